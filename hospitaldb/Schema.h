@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace hospitaldb {
+
+// Bumped whenever a table, column or index changes; a database of another
+// version is refused at log-on.
+constexpr int kSchemaVersion = 1;
+
+enum class ColType {
+    Text,      // VARCHAR(size) / TEXT
+    Int,       // 32-bit
+    SmallInt,  // 16-bit; also the flags that tell -1 from 1
+    BigInt,
+    Flag,      // 0/1 read as a Boolean (stored as SMALLINT)
+    Double,
+    Money,     // NUMERIC(19,4) on PostgreSQL
+    DateTime,  // TIMESTAMP; ISO text on SQLite
+    Blob,
+    Identity,  // an integer key the database numbers
+};
+
+struct Column {
+    QString name;
+    ColType type = ColType::Text;
+    int size = 0;
+    bool notNull = false;
+    QString defaultSql;  // a literal, e.g. "0" or "''"
+};
+
+struct Index {
+    QStringList columns;
+    bool unique = false;
+};
+
+struct Table {
+    QString database;  // "Inventory"
+    QString name;      // "tbInvStockcard"
+    QList<Column> columns;
+    QStringList primaryKey;
+    QList<Index> indexes;
+
+    QString qualifiedName() const { return database + QLatin1Char('.') + name; }
+};
+
+// Builds one table fluently: schema.table("Inventory", "tbX").text("A", 10).key({"A"}).
+class TableBuilder {
+public:
+    explicit TableBuilder(Table& t) : t_(t) {}
+    TableBuilder& text(const QString& name, int size = 0);
+    TableBuilder& integer(const QString& name);
+    TableBuilder& smallInt(const QString& name);
+    TableBuilder& bigInt(const QString& name);
+    TableBuilder& flag(const QString& name);
+    TableBuilder& dbl(const QString& name);
+    TableBuilder& money(const QString& name);
+    TableBuilder& dateTime(const QString& name);
+    TableBuilder& blob(const QString& name);
+    TableBuilder& identity(const QString& name);
+    // Modifiers of the column added last.
+    TableBuilder& notNull();
+    TableBuilder& defaultValue(const QString& sqlLiteral);
+    TableBuilder& key(const QStringList& columns);
+    TableBuilder& index(const QStringList& columns);
+    TableBuilder& unique(const QStringList& columns);
+
+private:
+    TableBuilder& add(const QString& name, ColType type, int size = 0);
+    Table& t_;
+};
+
+// The one source of truth for the hospital databases as this program needs
+// them.  Each area of the program adds its tables in a function of its own
+// (see the files under tables/).
+class Schema {
+public:
+    static const Schema& instance();
+
+    TableBuilder table(const QString& database, const QString& name);
+    const QList<Table>& tables() const { return tables_; }
+    const Table* find(const QString& qualifiedName) const;
+
+    // CREATE statements for the connection's backend, in order.
+    QStringList createStatements(const db::Connection& connection) const;
+    // Creates every schema, table and index.  Runs inside the caller's
+    // transaction when there is one.
+    void create(db::Connection& connection) const;
+    // Empties every table (tests start each case from nothing).
+    void clear(db::Connection& connection) const;
+
+private:
+    QList<Table> tables_;
+};
+
+}  // namespace hospitaldb

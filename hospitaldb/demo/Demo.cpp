@@ -1,0 +1,19 @@
+#include "hospitaldb/demo/Demo.h"
+
+#include <QList>
+
+namespace hospitaldb::demo {
+
+const QList<DemoUser>& users() {
+    static const QList<DemoUser> list = {
+        {"1001", "PHARMA", "Maria L. Santos", "Pharmacist", false},
+        {"2001", "SUPER", "Jose P. Reyes", "Chief Pharmacist", true},
+    };
+    return list;
+}
+
+void fill(db::Connection& connection, const Options& options) {
+    fillSettings(connection, options);
+}
+
+}  // namespace hospitaldb::demo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace hospitaldb::demo {
+
+struct Options {
+    // Grows every table a pharmacy fills day by day (patients, items, stock
+    // card, requests) by this factor, for benchmarks.  1 is a small hospital.
+    int scale = 1;
+    // The installation's password cipher, with which the demo users'
+    // passwords are enciphered.
+    QString cipherKey;
+    int cipherSeed = 0;
+};
+
+// The demo hospital's users, whose passwords the README gives.
+struct DemoUser {
+    const char* employeeId;
+    const char* password;
+    const char* name;
+    const char* position;
+    bool supervisor;
+};
+const QList<DemoUser>& users();
+
+// Fills a small believable hospital into empty databases.
+void fill(db::Connection& connection, const Options& options);
+
+// Each area fills its own tables.
+void fillSettings(db::Connection& connection, const Options& options);
+
+}  // namespace hospitaldb::demo

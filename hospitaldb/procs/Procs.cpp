@@ -1,0 +1,7 @@
+#include "hospitaldb/procs/Procs.h"
+
+namespace hospitaldb::procs {
+
+void registerAll() {}
+
+}  // namespace hospitaldb::procs

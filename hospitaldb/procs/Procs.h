@@ -1,0 +1,10 @@
+#pragma once
+
+// The hospital's stored procedures as this program calls them, written in
+// C++ over the session's connection so they behave the same on SQLite and
+// PostgreSQL.  Each area registers its procedures in a file of its own.
+namespace hospitaldb::procs {
+
+void registerAll();
+
+}  // namespace hospitaldb::procs

@@ -1,0 +1,9 @@
+#include "hospitaldb/tables/Tables.h"
+
+namespace hospitaldb::tables {
+
+void addAll(Schema& schema) {
+    addSettingsTables(schema);
+}
+
+}  // namespace hospitaldb::tables

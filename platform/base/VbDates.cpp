@@ -1,0 +1,531 @@
+// VB's Format for dates, and the date text forms the program reads and writes.
+//
+// Choices where VB's behaviour depends on the machine or is loosely defined:
+// - Names, separators and the named formats are those of English (United
+//   States) on Windows: Short Date "m/d/yyyy", Long Date "dddd, mmmm d, yyyy",
+//   Medium Date "dd-mmm-yy", Long Time "h:mm:ss AM/PM", Medium Time
+//   "hh:mm AM/PM", Short Time "hh:mm".
+// - m and mm are minutes when the nearest date/time token before them
+//   (literals skipped) is h or hh, or the nearest one after them is s or ss;
+//   otherwise they are the month.  So "hh:mm", "mm:ss" and "nn" are minutes.
+// - Any AM/PM token anywhere in the pattern puts every h and hh on the
+//   12-hour clock (12 for noon and midnight).
+// - AM/PM and A/P print in the case written for each letter: "am/pm" gives
+//   "pm"; AMPM (the system designator) always prints "AM"/"PM".
+// - Milliseconds are dropped, not rounded: the program stores whole seconds.
+// - ww counts weeks from Sunday, week 1 being the one that holds January 1
+//   (VB's defaults).
+
+#include <QHash>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/base/VbDecimal_p.h"
+#include "platform/base/VbValues.h"
+
+namespace vb {
+
+namespace {
+
+const std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                              "Thursday", "Friday", "Saturday"};
+const std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
+
+enum class DK {
+    Literal,
+    Day,
+    Day2,
+    DayAbbr,
+    DayName,
+    ShortDate,
+    LongDate,
+    Weekday,
+    Week,
+    Month,
+    Month2,
+    MonthAbbr,
+    MonthName,
+    Quarter,
+    DayOfYear,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    AmPm,        // AM/PM or A/P, cased as written
+    SystemAmPm,  // AMPM
+    LongTime,
+    General,
+};
+
+struct DTok {
+    DK kind;
+    QString text;  // Literal: the text; AmPm: the token as written
+};
+
+struct DateFormat {
+    std::vector<DTok> tokens;
+    bool twelveHour = false;
+};
+
+bool isLiteral(const DTok& t) {
+    return t.kind == DK::Literal;
+}
+
+std::shared_ptr<const DateFormat> parseDateFormat(QStringView src) {
+    auto format = std::make_shared<DateFormat>();
+    auto& toks = format->tokens;
+    auto literal = [&toks](QStringView text) {
+        if (!toks.empty() && toks.back().kind == DK::Literal)
+            toks.back().text += text;
+        else
+            toks.push_back({DK::Literal, text.toString()});
+    };
+    const qsizetype n = src.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src[i];
+        const char16_t lc = c.toLower().unicode();
+        if (c == u'\\') {
+            if (i + 1 < n) literal(src.mid(i + 1, 1));
+            i += 2;
+            continue;
+        }
+        if (c == u'"') {
+            qsizetype close = src.indexOf(u'"', i + 1);
+            if (close < 0) close = n;
+            literal(src.mid(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        if (lc == u'a') {
+            if (src.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+                toks.push_back({DK::AmPm, src.mid(i, 5).toString()});
+                format->twelveHour = true;
+                i += 5;
+            } else if (src.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+                toks.push_back({DK::AmPm, src.mid(i, 3).toString()});
+                format->twelveHour = true;
+                i += 3;
+            } else if (src.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+                toks.push_back({DK::SystemAmPm, {}});
+                format->twelveHour = true;
+                i += 4;
+            } else {
+                literal(src.mid(i, 1));
+                ++i;
+            }
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && src[i + run].toLower().unicode() == lc) ++run;
+        DK kind = DK::Literal;
+        qsizetype take = 1;
+        switch (lc) {
+            case u'd': {
+                static const DK byCount[] = {DK::Day,     DK::Day2,      DK::DayAbbr,
+                                             DK::DayName, DK::ShortDate, DK::LongDate};
+                take = std::min<qsizetype>(run, 6);
+                kind = byCount[take - 1];
+                break;
+            }
+            case u'm': {
+                static const DK byCount[] = {DK::Month, DK::Month2, DK::MonthAbbr, DK::MonthName};
+                take = std::min<qsizetype>(run, 4);
+                kind = byCount[take - 1];
+                break;
+            }
+            case u'y':
+                take = run >= 4 ? 4 : run >= 2 ? 2 : 1;
+                kind = take == 4 ? DK::Year4 : take == 2 ? DK::Year2 : DK::DayOfYear;
+                break;
+            case u'h':
+                take = std::min<qsizetype>(run, 2);
+                kind = take == 2 ? DK::Hour2 : DK::Hour;
+                break;
+            case u'n':
+                take = std::min<qsizetype>(run, 2);
+                kind = take == 2 ? DK::Minute2 : DK::Minute;
+                break;
+            case u's':
+                take = std::min<qsizetype>(run, 2);
+                kind = take == 2 ? DK::Second2 : DK::Second;
+                break;
+            case u'w':
+                take = std::min<qsizetype>(run, 2);
+                kind = take == 2 ? DK::Week : DK::Weekday;
+                break;
+            case u'q':
+                kind = DK::Quarter;
+                break;
+            case u'c':
+                kind = DK::General;
+                break;
+            case u't':
+                if (run >= 5) {
+                    take = 5;
+                    kind = DK::LongTime;
+                } else {
+                    take = run;
+                }
+                break;
+            default:
+                break;
+        }
+        if (kind == DK::Literal)
+            literal(src.mid(i, take));
+        else
+            toks.push_back({kind, {}});
+        i += take;
+    }
+
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+        if (toks[k].kind != DK::Month && toks[k].kind != DK::Month2) continue;
+        bool minute = false;
+        for (std::size_t b = k; b > 0; --b) {
+            if (isLiteral(toks[b - 1])) continue;
+            minute = toks[b - 1].kind == DK::Hour || toks[b - 1].kind == DK::Hour2;
+            break;
+        }
+        for (std::size_t a = k + 1; !minute && a < toks.size(); ++a) {
+            if (isLiteral(toks[a])) continue;
+            minute = toks[a].kind == DK::Second || toks[a].kind == DK::Second2;
+            break;
+        }
+        if (minute) toks[k].kind = toks[k].kind == DK::Month ? DK::Minute : DK::Minute2;
+    }
+    return format;
+}
+
+std::shared_ptr<const DateFormat> cachedDateFormat(const QString& pattern) {
+    thread_local QHash<QString, std::shared_ptr<const DateFormat>> cache;
+    const auto it = cache.constFind(pattern);
+    if (it != cache.constEnd()) return it.value();
+    if (cache.size() >= 64) cache.clear();
+    auto format = parseDateFormat(pattern);
+    cache.insert(pattern, format);
+    return format;
+}
+
+QString two(int v) {
+    return QString::number(v).rightJustified(2, u'0');
+}
+
+int hour12(int hour) {
+    return hour % 12 == 0 ? 12 : hour % 12;
+}
+
+QString amPm(int hour, QStringView written) {
+    const bool pm = hour >= 12;
+    if (written.size() == 3) {  // A/P
+        const QChar letter = written[pm ? 2 : 0];
+        return QString(letter.isUpper() ? (pm ? u'P' : u'A') : (pm ? u'p' : u'a'));
+    }
+    const QChar letter = written[pm ? 3 : 0];  // AM/PM
+    if (letter.isUpper()) return pm ? QStringLiteral("PM") : QStringLiteral("AM");
+    return pm ? QStringLiteral("pm") : QStringLiteral("am");
+}
+
+QString shortDate(const QDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
+}
+
+QString longTime(const QTime& t) {
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(hour12(t.hour()))
+        .arg(two(t.minute()), two(t.second()), t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString longDate(const QDate& d) {
+    return QStringLiteral("%1, %2 %3, %4")
+        .arg(QLatin1String(kDayNames[d.dayOfWeek() % 7]), QLatin1String(kMonthNames[d.month() - 1]))
+        .arg(d.day())
+        .arg(d.year());
+}
+
+QString render(const DateFormat& format, const QDateTime& value) {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const int hour = format.twelveHour ? hour12(time.hour()) : time.hour();
+    QString out;
+    for (const DTok& tok : format.tokens) {
+        switch (tok.kind) {
+            case DK::Literal:
+                out += tok.text;
+                break;
+            case DK::Day:
+                out += QString::number(date.day());
+                break;
+            case DK::Day2:
+                out += two(date.day());
+                break;
+            case DK::DayAbbr:
+                out += QLatin1String(kDayNames[date.dayOfWeek() % 7], 3);
+                break;
+            case DK::DayName:
+                out += QLatin1String(kDayNames[date.dayOfWeek() % 7]);
+                break;
+            case DK::ShortDate:
+                out += shortDate(date);
+                break;
+            case DK::LongDate:
+                out += longDate(date);
+                break;
+            case DK::Weekday:
+                out += QString::number(date.dayOfWeek() % 7 + 1);
+                break;
+            case DK::Week: {
+                const int jan1 = QDate(date.year(), 1, 1).dayOfWeek() % 7;  // Sunday = 0
+                out += QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1);
+                break;
+            }
+            case DK::Month:
+                out += QString::number(date.month());
+                break;
+            case DK::Month2:
+                out += two(date.month());
+                break;
+            case DK::MonthAbbr:
+                out += QLatin1String(kMonthNames[date.month() - 1], 3);
+                break;
+            case DK::MonthName:
+                out += QLatin1String(kMonthNames[date.month() - 1]);
+                break;
+            case DK::Quarter:
+                out += QString::number((date.month() - 1) / 3 + 1);
+                break;
+            case DK::DayOfYear:
+                out += QString::number(date.dayOfYear());
+                break;
+            case DK::Year2:
+                out += two(date.year() % 100);
+                break;
+            case DK::Year4:
+                out += QString::number(date.year());
+                break;
+            case DK::Hour:
+                out += QString::number(hour);
+                break;
+            case DK::Hour2:
+                out += two(hour);
+                break;
+            case DK::Minute:
+                out += QString::number(time.minute());
+                break;
+            case DK::Minute2:
+                out += two(time.minute());
+                break;
+            case DK::Second:
+                out += QString::number(time.second());
+                break;
+            case DK::Second2:
+                out += two(time.second());
+                break;
+            case DK::AmPm:
+                out += amPm(time.hour(), tok.text);
+                break;
+            case DK::SystemAmPm:
+                out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                break;
+            case DK::LongTime:
+                out += longTime(time);
+                break;
+            case DK::General:
+                out += detail::generalDate(value);
+                break;
+        }
+    }
+    return out;
+}
+
+const char* namedDatePattern(const QString& pattern) {
+    struct Entry {
+        QLatin1String name;
+        const char* pattern;
+    };
+    static const Entry kNamed[] = {
+        {QLatin1String("General Date"), "c"},        {QLatin1String("Long Date"), "dddddd"},
+        {QLatin1String("Medium Date"), "dd-mmm-yy"}, {QLatin1String("Short Date"), "ddddd"},
+        {QLatin1String("Long Time"), "ttttt"},       {QLatin1String("Medium Time"), "hh:mm AMPM"},
+        {QLatin1String("Short Time"), "hh:mm"},
+    };
+    if (pattern.size() < 9 || pattern.size() > 12 || !pattern.at(0).isLetter()) return nullptr;
+    for (const Entry& e : kNamed)
+        if (pattern.compare(e.name, Qt::CaseInsensitive) == 0) return e.pattern;
+    return nullptr;
+}
+
+// Reads 'min'..'max' decimal digits at s[i].
+bool readNumber(QStringView s, qsizetype& i, int min, int max, int& value) {
+    value = 0;
+    int count = 0;
+    while (count < max && i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+        value = value * 10 + (s[i].unicode() - u'0');
+        ++i;
+        ++count;
+    }
+    return count >= min;
+}
+
+bool expect(QStringView s, qsizetype& i, char16_t c) {
+    if (i >= s.size() || s[i] != c) return false;
+    ++i;
+    return true;
+}
+
+// "yyyy-MM-dd", then optionally " HH:mm:ss" or "THH:mm:ss", then optionally
+// a fraction of a second of up to nine digits (PostgreSQL gives six).
+QDateTime parseDbText(QStringView s) {
+    qsizetype i = 0;
+    int year = 0, month = 0, day = 0;
+    if (!readNumber(s, i, 4, 4, year) || !expect(s, i, u'-') || !readNumber(s, i, 2, 2, month) ||
+        !expect(s, i, u'-') || !readNumber(s, i, 2, 2, day))
+        return {};
+    const QDate date(year, month, day);
+    if (!date.isValid()) return {};
+    if (i == s.size()) return QDateTime(date, QTime(0, 0));
+    if (s[i] != u' ' && s[i] != u'T') return {};
+    ++i;
+    int hour = 0, minute = 0, second = 0;
+    if (!readNumber(s, i, 2, 2, hour) || !expect(s, i, u':') || !readNumber(s, i, 2, 2, minute) ||
+        !expect(s, i, u':') || !readNumber(s, i, 2, 2, second))
+        return {};
+    int msec = 0;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        int digits = 0;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && digits < 9) {
+            if (digits < 3) msec = msec * 10 + (s[i].unicode() - u'0');
+            ++digits;
+            ++i;
+        }
+        if (digits == 0) return {};
+        for (int k = digits; k < 3; ++k) msec *= 10;
+    }
+    if (i != s.size()) return {};
+    const QTime time(hour, minute, second, msec);
+    if (!time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+}  // namespace
+
+namespace detail {
+
+QString generalDate(const QDateTime& value) {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const bool midnight = time.hour() == 0 && time.minute() == 0 && time.second() == 0;
+    if (date == QDate(1899, 12, 30)) return longTime(time);  // VB's day zero: a time alone
+    if (midnight) return shortDate(date);
+    return shortDate(date) + u' ' + longTime(time);
+}
+
+}  // namespace detail
+
+QString FormatDate(const QDateTime& value, const QString& pattern) {
+    if (!value.isValid()) return {};
+    if (pattern.isEmpty()) return detail::generalDate(value);
+    const char* named = namedDatePattern(pattern);
+    const auto format = cachedDateFormat(named ? QString::fromLatin1(named) : pattern);
+    return render(*format, value);
+}
+
+QString dateText(const QDateTime& value) {
+    return FormatDate(value, QStringLiteral("mm/dd/yyyy"));
+}
+
+QString dateTimeText(const QDateTime& value) {
+    return FormatDate(value, QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+}
+
+QString slipDateTimeText(const QDateTime& value) {
+    return FormatDate(value, QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+}
+
+QDateTime parseDateText(const QString& text) {
+    const QString trimmed = Trim(text);
+    const QStringView s(trimmed);
+    qsizetype i = 0;
+    int month = 0, day = 0, year = 0;
+    if (!readNumber(s, i, 1, 2, month) || !expect(s, i, u'/') || !readNumber(s, i, 1, 2, day) ||
+        !expect(s, i, u'/') || !readNumber(s, i, 4, 4, year))
+        return {};
+    const QDate date(year, month, day);
+    if (!date.isValid()) return {};
+    if (i == s.size()) return QDateTime(date, QTime(0, 0));
+
+    if (s[i] != u' ') return {};
+    while (i < s.size() && s[i] == u' ') ++i;
+    int hour = 0, minute = 0, second = 0;
+    if (!readNumber(s, i, 1, 2, hour) || !expect(s, i, u':') || !readNumber(s, i, 2, 2, minute)) return {};
+    if (i < s.size() && s[i] == u':' && !(++i, readNumber(s, i, 2, 2, second))) return {};
+    while (i < s.size() && s[i] == u' ') ++i;
+    int designator = 0;  // 0 none, 1 AM, 2 PM
+    if (i + 2 == s.size()) {
+        const QStringView word = s.mid(i, 2);
+        if (word.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0)
+            designator = 1;
+        else if (word.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0)
+            designator = 2;
+        else
+            return {};
+        i += 2;
+    }
+    if (i != s.size()) return {};
+    if (designator != 0) {
+        if (hour < 1 || hour > 12) return {};
+        hour = hour % 12 + (designator == 2 ? 12 : 0);
+    }
+    const QTime time(hour, minute, second);
+    if (!time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+bool isEmptyDate(const QVariant& value) {
+    if (detail::isNull(value)) return true;
+    static const QDateTime kEmpty(QDate(1900, 1, 1), QTime(0, 0));
+    QDateTime dt;
+    QString text;
+    if (detail::textOf(value, &text)) {
+        if (Trim(text).isEmpty()) return true;
+        dt = parseDateText(text);
+        if (!dt.isValid()) dt = parseDbText(Trim(text));
+        if (!dt.isValid()) return false;  // text, but not a date: not "not set"
+    } else if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
+        dt = fromDb(value);
+        if (!dt.isValid()) return true;
+    } else {
+        return false;
+    }
+    return dt.date() == kEmpty.date() && dt.time() == kEmpty.time();
+}
+
+QString dbDateTime(const QDateTime& value) {
+    if (!value.isValid()) return {};
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime fromDb(const QVariant& value) {
+    if (detail::isNull(value)) return {};
+    switch (value.typeId()) {
+        case QMetaType::QDateTime:
+            return value.toDateTime();
+        case QMetaType::QDate: {
+            const QDate date = value.toDate();
+            return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+        }
+        default:
+            break;
+    }
+    QString text;
+    if (detail::textOf(value, &text)) return parseDbText(text);
+    return {};
+}
+
+}  // namespace vb

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QSqlQuery>
+
+#include "platform/db/ConnectionSettings.h"
+#include "platform/db/Recordset.h"
+
+namespace db {
+
+using Params = QVariantList;
+
+// The hospital databases the program works in.  Each is a schema qualifier in
+// SQL: "Inventory.tbInvStockcard".  On SQLite each is a file of its own in the
+// data folder, attached under its name; on PostgreSQL each is a schema.
+const QStringList& hospitalDatabases();
+
+// The one place that knows how the two backends differ.
+class Dialect {
+public:
+    explicit Dialect(Backend backend) : backend_(backend) {}
+    Backend backend() const { return backend_; }
+    bool isSQLite() const { return backend_ == Backend::SQLite; }
+    // Appended to a SELECT that reads a row it will update in the same
+    // transaction.  SQLite's writer lock (BEGIN IMMEDIATE) already serialises.
+    QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }
+    QString beginWrite() const { return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"); }
+
+private:
+    Backend backend_;
+};
+
+// The session's one database connection.  Every value reaches SQL as a bound
+// parameter ('?' placeholders, in order); statements are portable SQL that
+// runs unchanged on SQLite and PostgreSQL.  Failures throw AppError whose
+// description is the database's message and whose source is empty, for the
+// caller to set (see db::sourced).
+class Connection {
+public:
+    // Opens the hospital databases that `settings` names.  Throws AppError
+    // with a clear message when they are missing or unreachable.  With
+    // `mustExist` false the SQLite files are created (used by the tool that
+    // creates databases).
+    static std::unique_ptr<Connection> open(const ConnectionSettings& settings, bool mustExist = true);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The open connection whose connectionString() is `connectionString`, or
+    // nullptr.  Family libraries connect through this, so they work on the
+    // session's own connection (and inside its transactions).
+    static Connection* find(const QString& connectionString);
+
+    const ConnectionSettings& settings() const { return settings_; }
+    Backend backend() const { return settings_.backend; }
+    const Dialect& dialect() const { return dialect_; }
+    QString connectionString() const { return settings_.connectionString(); }
+    QSqlDatabase database() const;
+    bool isOpen() const;
+
+    // Runs a statement and fetches every row.
+    Recordset query(const QString& sql, const Params& params = {});
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // First column of the first row, or a null QVariant when there is none.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a stored procedure of the registry with positional values (the
+    // form "Inventory..Pharma_X 'a', 'b'" of the old code).
+    Recordset call(const QString& procedure, const Params& params = {});
+
+    // "Now" as the server sees it; statements never ask the database for the
+    // time.  Tests fix it with setClock.
+    QDateTime serverNow() const;
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+    // The workstation's identity as the server reports it; nullopt when the
+    // server cannot tell (the start-up refuses to go on then).
+    std::optional<QString> hostId() const { return hostId_; }
+    void setHostId(std::optional<QString> id) { hostId_ = std::move(id); }
+
+    // The employee working on this connection, which procedures that stamp
+    // who did something read.  Set by the current-user component.
+    QString employeeCode() const { return employeeCode_; }
+    void setEmployeeCode(const QString& code) { employeeCode_ = code; }
+
+    // Seconds a statement may run before it is cancelled (PostgreSQL) or a
+    // lock is waited for (SQLite).
+    int commandTimeout() const { return commandTimeout_; }
+    void setCommandTimeout(int seconds);
+
+    int transactionDepth() const { return txDepth_; }
+
+    // While a guard lives, statements are traced without their values (for
+    // statements that carry passwords).
+    class QuietTrace {
+    public:
+        explicit QuietTrace(Connection& c) : c_(c) { ++c_.quiet_; }
+        ~QuietTrace() { --c_.quiet_; }
+
+    private:
+        Connection& c_;
+    };
+
+private:
+    friend class Transaction;
+    explicit Connection(const ConnectionSettings& settings);
+    void openSQLite(bool mustExist);
+    void openPostgreSQL();
+    QSqlQuery& prepared(const QString& sql);
+    QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
+    void trace(const QString& sql, const Params& params) const;
+    [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) const;
+
+    ConnectionSettings settings_;
+    Dialect dialect_;
+    QString name_;
+    std::function<QDateTime()> clock_;
+    std::optional<QString> hostId_;
+    QString employeeCode_;
+    int commandTimeout_ = 30;
+    int txDepth_ = 0;
+    int quiet_ = 0;
+    bool trace_ = false;
+    QHash<QString, QSqlQuery*> statements_;
+};
+
+// Runs `f`; an AppError that leaves it without a source gets `source`
+// ("mdlMain.LoadHospitalInfo"), which is how the old code named where a
+// failure happened.
+template <class F>
+auto sourced(const QString& source, F&& f) -> decltype(f());
+
+// RAII transaction.  The outermost guard begins a write transaction (on
+// SQLite BEGIN IMMEDIATE, so it waits for the busy timeout rather than failing
+// at the first write); inner guards use savepoints.  Anything not committed
+// is rolled back when the guard goes out of scope.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& c_;
+    int level_;
+    bool done_ = false;
+};
+
+}  // namespace db
+
+#include "platform/db/Connection.inl"

@@ -1,0 +1,153 @@
+#include "platform/db/Procedures.h"
+
+#include <unordered_map>
+
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+
+namespace db {
+
+namespace {
+
+// Node-based, so a pointer to a registered procedure stays valid while
+// others are added.
+std::unordered_map<QString, Procedure>& registry() {
+    static std::unordered_map<QString, Procedure> procedures;
+    return procedures;
+}
+
+}  // namespace
+
+QVariant ProcCall::arg(int index) const {
+    if (index < 0 || index >= int(params_.size())) return QVariant();
+    return params_[size_t(index)].value;
+}
+
+QVariant ProcCall::arg(const QString& name, int index) const {
+    for (const Parameter& p : params_)
+        if (!p.name.isEmpty() && p.name.compare(name, Qt::CaseInsensitive) == 0) return p.value;
+    return arg(index);
+}
+
+QString ProcCall::text(int index) const {
+    const QVariant v = arg(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double ProcCall::number(int index) const { return arg(index).toDouble(); }
+
+qint64 ProcCall::integer(int index) const { return arg(index).toLongLong(); }
+
+QDateTime ProcCall::dateTime(int index) const {
+    const QVariant v = arg(index);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    QDateTime dt = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(v.toString(), Qt::ISODate);
+    return dt;
+}
+
+void ProcCall::setOutput(const QString& name, const QVariant& value) {
+    for (Parameter& p : params_)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+            p.value = value;
+            return;
+        }
+    throw AppError(QString(), QStringLiteral("Procedure has no output parameter %1").arg(name));
+}
+
+// ---------------------------------------------------------------------------
+
+QString ProcedureRegistry::canonical(const QString& name) {
+    QString n = name.trimmed().toLower();
+    n.replace(QStringLiteral(".dbo."), QStringLiteral("."));
+    n.replace(QStringLiteral(".."), QStringLiteral("."));
+    if (!n.contains(QLatin1Char('.'))) n.prepend(QStringLiteral("inventory."));
+    return n;
+}
+
+void ProcedureRegistry::add(const QString& name, Procedure procedure) {
+    // Procedures are registered once at start-up, before any call; a later
+    // registration (tests) replaces the body in place, so resolved pointers
+    // stay valid.
+    registry()[canonical(name)] = std::move(procedure);
+}
+
+bool ProcedureRegistry::contains(const QString& name) { return registry().count(canonical(name)) > 0; }
+
+Recordset ProcedureRegistry::run(Connection& connection, const QString& name, std::vector<Parameter>& params) {
+    // Callers use a handful of spellings over and over; remember each.
+    static QHash<QString, const Procedure*> resolved;
+    const Procedure* procedure = resolved.value(name, nullptr);
+    if (!procedure) {
+        const auto it = registry().find(canonical(name));
+        if (it == registry().end())
+            throw AppError(QString(), QStringLiteral("Could not find stored procedure '%1'.").arg(name), 2812);
+        procedure = &it->second;
+        resolved.insert(name, procedure);
+    }
+    ProcCall call(connection, params);
+    (*procedure)(call);
+    return call.result;
+}
+
+Recordset ProcedureRegistry::run(Connection& connection, const QString& name, const QVariantList& values) {
+    std::vector<Parameter> params;
+    params.reserve(size_t(values.size()));
+    for (const QVariant& v : values) params.push_back(Parameter{QString(), ParamType::Text, v, 0, false});
+    return run(connection, name, params);
+}
+
+// ---------------------------------------------------------------------------
+
+Command::Command(Connection& connection, QString procedure) : c_(connection), procedure_(std::move(procedure)) {}
+
+Command& Command::text(const QString& name, const QString& value, int size) {
+    params_.push_back(Parameter{name, ParamType::Text, size > 0 ? value.left(size) : value, size, false});
+    return *this;
+}
+
+Command& Command::integer(const QString& name, qint32 value) {
+    params_.push_back(Parameter{name, ParamType::Integer, QVariant(value), 0, false});
+    return *this;
+}
+
+Command& Command::smallInt(const QString& name, qint16 value) {
+    params_.push_back(Parameter{name, ParamType::SmallInt, QVariant(int(value)), 0, false});
+    return *this;
+}
+
+Command& Command::dbl(const QString& name, double value) {
+    params_.push_back(Parameter{name, ParamType::Double, QVariant(value), 0, false});
+    return *this;
+}
+
+Command& Command::money(const QString& name, double value) {
+    // Currency holds four decimals.
+    params_.push_back(Parameter{name, ParamType::Money, QVariant(vb::CCur(value)), 0, false});
+    return *this;
+}
+
+Command& Command::dateTime(const QString& name, const QDateTime& value) {
+    params_.push_back(Parameter{name, ParamType::DateTime, QVariant(value), 0, false});
+    return *this;
+}
+
+Command& Command::output(const QString& name, ParamType type, int size) {
+    params_.push_back(Parameter{name, type, QVariant(), size, true});
+    return *this;
+}
+
+void Command::execute() { ProcedureRegistry::run(c_, procedure_, params_); }
+
+Recordset Command::open() { return ProcedureRegistry::run(c_, procedure_, params_); }
+
+QVariant Command::outputValue(const QString& name) const {
+    for (const Parameter& p : params_)
+        if (p.output && p.name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (p.type == ParamType::Text && p.size > 0) return p.value.toString().left(p.size);
+            return p.value;
+        }
+    return QVariant();
+}
+
+}  // namespace db

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+
+// A client-side result: every row is fetched when the recordset is filled, so
+// it can be walked, counted and bound to a grid after the statement is done.
+// Fields are found by name without regard to case; the column names are kept
+// as the statement gave them, for grid headings.
+class Recordset {
+public:
+    Recordset() = default;
+    // Cells row by row, in chunks of kChunk (filled by Connection::query).
+    static constexpr int kChunkBits = 12;
+    static constexpr int kChunk = 1 << kChunkBits;
+    using Chunks = std::vector<std::vector<QVariant>>;
+    Recordset(QStringList columns, Chunks cells, int rowCount);
+
+    bool isOpen() const { return open_; }
+    void close();
+
+    bool eof() const { return !open_ || pos_ >= rowCount_; }
+    bool bof() const { return !open_ || pos_ < 0 || rowCount_ == 0; }
+    void moveNext();
+    void movePrevious();
+    void moveFirst() { pos_ = 0; }
+    void moveLast() { pos_ = rowCount_ > 0 ? rowCount_ - 1 : 0; }
+    int position() const { return pos_; }
+    void setPosition(int row) { pos_ = row; }
+    int recordCount() const { return rowCount_; }
+
+    int fieldCount() const { return int(columns_.size()); }
+    const QStringList& fieldNames() const { return columns_; }
+    QString fieldName(int column) const { return columns_.value(column); }
+    // -1 when there is no such column.
+    int fieldIndex(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // The current row's value.  Throws AppError as the original data layer
+    // did: an unknown name ("Item cannot be found ...") or no current row
+    // ("Either BOF or EOF is True ...").
+    QVariant field(const QString& name) const;
+    QVariant field(int column) const;
+    // Convenience for the common reads; Null gives "" / 0.
+    QString text(const QString& name) const;
+    double number(const QString& name) const;
+    bool isNull(const QString& name) const { return field(name).isNull(); }
+
+    // Any row, for grids.
+    const QVariant& value(int row, int column) const { return cell(row * int(columns_.size()) + column); }
+    void setValue(int row, int column, const QVariant& v) {
+        const int i = row * int(columns_.size()) + column;
+        cells_[size_t(i >> kChunkBits)][size_t(i & (kChunk - 1))] = v;
+    }
+
+private:
+    int checkedIndex(const QString& name) const;
+    void requireCurrentRow() const;
+
+    const QVariant& cell(int i) const { return cells_[size_t(i >> kChunkBits)][size_t(i & (kChunk - 1))]; }
+
+    QStringList columns_;
+    // Row-major cells in fixed chunks: a large result grows without moving
+    // what it already holds.
+    Chunks cells_;
+    int rowCount_ = 0;
+    int pos_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// The hospital databases carry the version of the program's schema that
+// created them, so a program never works on tables it does not know.  It is
+// kept beside the six databases: in the SQLite main file, in PostgreSQL's
+// public schema.
+namespace schema_version {
+
+// -1 when the databases hold no version (not created by this program).
+int stored(Connection& connection);
+void write(Connection& connection, int version);
+// Throws AppError with a clear message unless the stored version is `expected`.
+void require(Connection& connection, int expected);
+
+}  // namespace schema_version
+}  // namespace db

@@ -1,0 +1,242 @@
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QList>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+QList<Form*>& shownStack() {
+    static QList<Form*> stack;
+    return stack;
+}
+
+ModalHandler& modalHandler() {
+    static ModalHandler handler;
+    return handler;
+}
+
+QList<std::function<void()>>& resets() {
+    static QList<std::function<void()>> r;
+    return r;
+}
+
+// Key preview: a window whose KeyPreview is set sees each key before the
+// control that has the focus, as on the old platform.
+class KeyPreviewFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
+        if (!fw) return false;
+        // Only the first delivery of a key counts; Qt may offer it to parents.
+        if (static_cast<QWidget*>(watched) != QApplication::focusWidget() && watched != fw) return false;
+        return fw->form().previewKey(static_cast<QKeyEvent*>(event));
+    }
+};
+
+void installKeyPreview() {
+    static KeyPreviewFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new KeyPreviewFilter;
+        qApp->installEventFilter(filter);
+    }
+}
+
+}  // namespace
+
+bool Form::previewKey(QKeyEvent* event) { return KeyPreview && Form_KeyDown(event); }
+
+void registerFormReset(std::function<void()> reset) { resets().append(std::move(reset)); }
+
+void resetAllInstances() {
+    auto all = std::move(resets());
+    resets().clear();
+    for (auto& r : all) r();
+    shownStack().clear();
+}
+
+void setModalHandler(ModalHandler handler) { modalHandler() = std::move(handler); }
+
+Form* activeForm() { return shownStack().isEmpty() ? nullptr : shownStack().last(); }
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twipsRect(left, top, width, height));
+}
+
+// ---------------------------------------------------------------------------
+
+FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The close box asks the form, as the control menu did.
+    if (form_.unloading_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    form_.Unload(vbFormControlMenu);
+}
+
+bool FormWindow::event(QEvent* e) {
+    return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------------------
+
+Form::Form() = default;
+
+Form::~Form() {
+    shownStack().removeAll(this);
+    if (window_) {
+        unloading_ = true;
+        delete window_.data();
+    }
+}
+
+void Form::Load() {
+    if (window_) return;
+    installKeyPreview();
+    auto* w = new FormWindow(*this);
+    w->setObjectName(formName());
+    window_ = w;
+    createControls(w);
+    if (!pendingCaption_.isEmpty()) w->setWindowTitle(pendingCaption_);
+    if (designHeightTwips_ > 0) w->resize(w->width(), twips(designHeightTwips_));
+    Form_Load();
+}
+
+bool Form::queryClose(int mode) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    if (cancel) return false;
+    Form_Unload(cancel);
+    return !cancel;
+}
+
+bool Form::Unload(UnloadMode mode) {
+    if (!window_ || unloading_) return true;
+    if (!queryClose(mode)) return false;
+    destroyWindow();
+    return true;
+}
+
+void Form::destroyWindow() {
+    if (!window_) return;
+    unloading_ = true;
+    FormWindow* w = window_;
+    w->hide();
+    window_ = nullptr;
+    shownStack().removeAll(this);
+    delete w;
+    unloading_ = false;
+    designHeightTwips_ = 0;
+    pendingCaption_.clear();
+    controlsDestroyed();
+}
+
+void Form::Show() {
+    Load();
+    if (!window_) return;
+    const bool wasVisible = window_->isVisible();
+    window_->show();
+    if (!wasVisible) {
+        shownStack().removeAll(this);
+        shownStack().append(this);
+        activate();
+    }
+}
+
+void Form::Hide() {
+    if (window_) window_->hide();
+}
+
+bool Form::isVisible() const { return window_ && window_->isVisible(); }
+
+QString Form::Caption() const { return window_ ? window_->windowTitle() : pendingCaption_; }
+
+void Form::setCaption(const QString& caption) {
+    if (window_)
+        window_->setWindowTitle(caption);
+    else
+        pendingCaption_ = caption;
+}
+
+void Form::setClientSizeTwips(int widthTwips, int heightTwips) {
+    if (window_) window_->setFixedSize(twips(widthTwips), twips(heightTwips));
+}
+
+void Form::setHeightTwips(int heightTwips) {
+    // Setting a size property loads the window first, as on the old platform.
+    Load();
+    if (!window_) return;
+    const int w = window_->width();
+    window_->setFixedSize(w, twips(heightTwips));
+}
+
+int Form::heightTwips() const { return window_ ? window_->height() * 15 : 0; }
+
+void Form::activate() {
+    if (window_) Form_Activate();
+}
+
+// ---------------------------------------------------------------------------
+
+void ShowModal(Form& form) {
+    form.Load();
+    if (!form.window_) return;
+    FormWindow* w = form.window_;
+    w->setWindowModality(Qt::ApplicationModal);
+    shownStack().removeAll(&form);
+    shownStack().append(&form);
+
+    QEventLoop loop;
+    QPointer<FormWindow> guard(w);
+    struct Watcher : QObject {
+        QEventLoop* loop;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Hide && static_cast<QWidget*>(o)->isWindow()) loop->quit();
+            return false;
+        }
+    } watcher;
+    watcher.loop = &loop;
+    w->installEventFilter(&watcher);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+
+    w->show();
+    w->raise();
+    w->activateWindow();
+    form.activate();
+
+    if (modalHandler() && guard && guard->isVisible()) {
+        ModalHandler handler = modalHandler();
+        QPointer<Form> formGuard(&form);
+        QTimer::singleShot(0, &loop, [handler, formGuard] {
+            if (formGuard && formGuard->isVisible()) handler(*formGuard);
+        });
+    }
+    // Form_Activate may already have closed the window.
+    if (guard && guard->isVisible()) loop.exec();
+
+    if (guard) {
+        guard->removeEventFilter(&watcher);
+        guard->setWindowModality(Qt::NonModal);
+    }
+    shownStack().removeAll(&form);
+    // The window beneath is activated again when a modal window over it
+    // closes.
+    if (Form* beneath = activeForm()) beneath->activate();
+}
+
+}  // namespace ui

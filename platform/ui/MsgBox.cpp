@@ -1,0 +1,88 @@
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/base/AppError.h"
+
+namespace ui {
+
+namespace {
+QString& titleStore() {
+    static QString title = QStringLiteral("Pharmacy Dispensing");
+    return title;
+}
+MsgBoxHandler& handlerStore() {
+    static MsgBoxHandler handler;
+    return handler;
+}
+}  // namespace
+
+QString programTitle() { return titleStore(); }
+void setProgramTitle(const QString& title) { titleStore() = title; }
+void setMsgBoxHandler(MsgBoxHandler handler) { handlerStore() = std::move(handler); }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    MsgBoxCall call{prompt, style, title.isEmpty() ? programTitle() : title};
+    if (handlerStore()) return handlerStore()(call);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(call.title);
+    box.setText(prompt);
+    switch (call.icon()) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice {
+        QString caption;
+        int answer;
+    };
+    QList<Choice> choices;
+    switch (call.buttons()) {
+        case vbOKCancel: choices = {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Cancel"), vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            choices = {{QStringLiteral("&Abort"), vbAbort}, {QStringLiteral("&Retry"), vbRetry},
+                       {QStringLiteral("&Ignore"), vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo},
+                       {QStringLiteral("Cancel"), vbCancel}};
+            break;
+        case vbYesNo: choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo}}; break;
+        case vbRetryCancel:
+            choices = {{QStringLiteral("&Retry"), vbRetry}, {QStringLiteral("Cancel"), vbCancel}};
+            break;
+        default: choices = {{QStringLiteral("OK"), vbOK}}; break;
+    }
+    QList<QPushButton*> buttons;
+    for (const Choice& c : choices) buttons << box.addButton(c.caption, QMessageBox::AcceptRole);
+    const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    box.setDefaultButton(buttons.value(qMin(defaultIndex, int(buttons.size()) - 1)));
+    // Esc and the close box give Cancel where there is one, otherwise the
+    // only button of an OK box; a Yes/No box cannot be dismissed without an
+    // answer, as on the old platform.
+    int escapeAnswer = 0;
+    for (const Choice& c : choices)
+        if (c.answer == vbCancel) escapeAnswer = vbCancel;
+    if (choices.size() == 1) escapeAnswer = vbOK;
+    if (escapeAnswer) {
+        for (int i = 0; i < choices.size(); ++i)
+            if (choices[i].answer == escapeAnswer) box.setEscapeButton(buttons[i]);
+    }
+    box.exec();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return choices[i].answer;
+    return escapeAnswer ? escapeAnswer : choices.last().answer;
+}
+
+void ReportError(const QString& source, const QString& description) {
+    MsgBox(description, vbCritical, source);
+}
+
+void ReportError(const AppError& error) { ReportError(error.source(), error.description()); }
+
+}  // namespace ui

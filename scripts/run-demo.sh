@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, creates the demo hospital if there is
+# none, and starts the program on it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh
+db=build/hospitaldb/pharmacy-db
+$db configure                       # leaves an existing settings file alone
+if ! $db check >/dev/null 2>&1; then
+  $db demo
+fi
+echo "Log on as 1001 / PHARMA (pharmacist) or 2001 / SUPER (supervisor)."
+exec build/app/pharmacy

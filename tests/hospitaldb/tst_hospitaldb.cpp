@@ -1,0 +1,248 @@
+// Creating, opening and refusing hospital databases, on the backend this run
+// tests, and the settings file they are found by.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "hospitaldb/Database.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/demo/Demo.h"
+#include "platform/base/AppError.h"
+#include "platform/base/PasswordCipher.h"
+#include "platform/db/SchemaVersion.h"
+#include "tests/support/TestSupport.h"
+
+using testsupport::TestDatabase;
+
+namespace {
+
+QString runTool(const QStringList& args, int* exitCode) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
+    p.waitForFinished(60000);
+    *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAll());
+}
+
+QString writeIni(const QTemporaryDir& dir, const QString& body) {
+    const QString path = dir.filePath(QStringLiteral("pharmacy.ini"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(body.toUtf8());
+    return path;
+}
+
+QString describeFailure(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return QStringLiteral("<no error>");
+}
+
+}  // namespace
+
+class TestHospitalDb : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+
+private Q_SLOTS:
+    void initTestCase() { tdb = std::make_unique<TestDatabase>(); }
+    void cleanupTestCase() { tdb.reset(); }
+
+    void everyTableOfTheSchemaExists() {
+        for (const hospitaldb::Table& t : hospitaldb::Schema::instance().tables()) {
+            const QVariant n = tdb->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.qualifiedName());
+            QCOMPARE(n.toInt(), 0);
+        }
+        QCOMPARE(db::schema_version::stored(tdb->connection()), hospitaldb::kSchemaVersion);
+    }
+
+    void createRefusesAPlaceThatHoldsDatabases() {
+        const QString why = describeFailure([&] { hospitaldb::create(tdb->settings()); });
+        QVERIFY2(why.contains(QStringLiteral("already holds")), qPrintable(why));
+        QVERIFY(hospitaldb::exists(tdb->settings()));
+    }
+
+    void aFailedCreationLeavesNothingBehind() {
+        const db::ConnectionSettings place = tdb->emptyPlace();
+        const QString why = describeFailure([&] {
+            hospitaldb::create(place, [](db::Connection& c) {
+                c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 1)"));
+                throw AppError(QStringLiteral("demo"), QStringLiteral("disk full"));
+            });
+        });
+        QCOMPARE(why, QStringLiteral("disk full"));
+        QVERIFY(!hospitaldb::exists(place));
+        // And the place can be used afterwards.
+        auto c = hospitaldb::create(place);
+        QCOMPARE(db::schema_version::stored(*c), hospitaldb::kSchemaVersion);
+    }
+
+    void openRefusesAnotherSchemaVersion() {
+        const db::ConnectionSettings place = tdb->emptyPlace();
+        {
+            auto c = hospitaldb::create(place);
+            db::schema_version::write(*c, hospitaldb::kSchemaVersion + 41);
+        }
+        const QString why = describeFailure([&] { hospitaldb::open(place); });
+        QVERIFY2(why.contains(QStringLiteral("schema version %1").arg(hospitaldb::kSchemaVersion + 41)),
+                 qPrintable(why));
+    }
+
+    void openRefusesAPlaceWithoutDatabases() {
+        if (testsupport::backend() != db::Backend::SQLite) QSKIP("a folder is a SQLite place");
+        QTemporaryDir dir;
+        db::ConnectionSettings s = tdb->settings();
+        s.dataFolder = dir.path();
+        const QString why = describeFailure([&] { hospitaldb::open(s); });
+        QVERIFY2(why.contains(QStringLiteral("holds no hospital database")), qPrintable(why));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Inventory.db"))));
+    }
+
+    void aDataFolderThatCannotBeMadeIsNamed() {
+        if (testsupport::backend() != db::Backend::SQLite) QSKIP("a folder is a SQLite place");
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        blocker.open(QIODevice::WriteOnly);
+        blocker.close();
+        db::ConnectionSettings s = tdb->settings();
+        s.dataFolder = dir.filePath(QStringLiteral("file/data"));
+        const QString why = describeFailure([&] { hospitaldb::create(s); });
+        QVERIFY2(why.contains(QStringLiteral("cannot be created")), qPrintable(why));
+    }
+
+    void anUnreachableServerIsNamed() {
+        db::ConnectionSettings s;
+        s.backend = db::Backend::PostgreSQL;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = 1;  // nothing listens there
+        s.databaseName = QStringLiteral("pharmacy");
+        s.user = QStringLiteral("nobody");
+        const QString why = describeFailure([&] { hospitaldb::open(s); });
+        QVERIFY2(why.contains(QStringLiteral("cannot be reached")), qPrintable(why));
+    }
+
+    void demoHospitalHasSettingsAndUsersWithEncipheredPasswords() {
+        tdb->reset();
+        tdb->loadDemo();
+        db::Connection& c = tdb->connection();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbHospitalInfo")).toInt(), 1);
+        for (const auto& u : hospitaldb::demo::users()) {
+            const QString stored = c.scalar(QStringLiteral("SELECT Password FROM password.tbpasswordmain "
+                                                           "WHERE EmployeeId = ? AND departmentid = '15'"),
+                                            {QString::fromLatin1(u.employeeId)})
+                                       .toString();
+            QVERIFY(stored != QString::fromLatin1(u.password));
+            QCOMPARE(modEncryption::PasswordCipher(QStringLiteral("D"), TestDatabase::cipherKey(), stored,
+                                                   TestDatabase::cipherSeed()),
+                     QString::fromLatin1(u.password));
+        }
+        // A supervisor can approve; the pharmacist cannot.
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE Right_Code1 = 'A' "
+                                         "AND Right_Code2 = 'S'"))
+                     .toInt(),
+                 1);
+    }
+
+    void settingsFileProblemsAreNamed_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no backend") << QStringLiteral("[cipher]\nkey=ABC\nseed=20\n") << QStringLiteral("names no database backend");
+        QTest::newRow("unknown backend") << QStringLiteral("[database]\nbackend=oracle\n")
+                                         << QStringLiteral("unknown database backend \"oracle\"");
+        QTest::newRow("no folder") << QStringLiteral("[database]\nbackend=sqlite\n[cipher]\nkey=ABC\nseed=20\n")
+                                   << QStringLiteral("names no data folder");
+        QTest::newRow("no cipher") << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n")
+                                   << QStringLiteral("has no password cipher");
+        QTest::newRow("bad seed") << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n[cipher]\nkey=ABC\nseed=300\n")
+                                  << QStringLiteral("invalid cipher seed");
+        QTest::newRow("bad key") << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n[cipher]\nkey=abc1\nseed=30\n")
+                                 << QStringLiteral("invalid cipher key");
+        QTest::newRow("bad port") << QStringLiteral("[database]\nbackend=postgresql\nname=p\nport=http\n")
+                                  << QStringLiteral("invalid port");
+    }
+    void settingsFileProblemsAreNamed() {
+        QFETCH(QString, ini);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = writeIni(dir, ini);
+        const QString why = describeFailure([&] { db::ConnectionSettings::load(path); });
+        QVERIFY2(why.contains(expected), qPrintable(why));
+        QVERIFY2(why.contains(path), qPrintable(why));
+    }
+
+    void aMissingSettingsFileIsNamed() {
+        const QString why = describeFailure([] { db::ConnectionSettings::load(QStringLiteral("/nonexistent/p.ini")); });
+        QVERIFY2(why.contains(QStringLiteral("does not exist")), qPrintable(why));
+    }
+
+    void settingsRoundTrip() {
+        QTemporaryDir dir;
+        db::ConnectionSettings s;
+        s.backend = db::Backend::PostgreSQL;
+        s.host = QStringLiteral("db.hospital.lan");
+        s.port = 5433;
+        s.databaseName = QStringLiteral("hospital");
+        s.user = QStringLiteral("pharmacy");
+        s.cipherKey = QStringLiteral("ABCDEFGHIJKLM");
+        s.cipherSeed = 200;
+        s.spoolFolder = QStringLiteral("/var/spool/pharmacy");
+        const QString path = dir.filePath(QStringLiteral("sub/p.ini"));
+        s.save(path);
+        const auto back = db::ConnectionSettings::load(path);
+        QCOMPARE(back.host, s.host);
+        QCOMPARE(back.port, 5433);
+        QCOMPARE(back.cipherSeed, 200);
+        QCOMPARE(back.spoolFolder, s.spoolFolder);
+        // Settings can hold a server password: only their owner reads them.
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+
+    // The administration tool, as a maintainer uses it.
+    void toolCreatesChecksAndRefuses() {
+        if (testsupport::backend() != db::Backend::SQLite) QSKIP("the tool is exercised on SQLite here");
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("p.ini"));
+        int rc = -1;
+        QString out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("check")}, &rc);
+        QCOMPARE(rc, 1);
+        QVERIFY2(out.contains(QStringLiteral("does not exist")), qPrintable(out));
+
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--folder"),
+                       dir.filePath(QStringLiteral("data"))},
+                      &rc);
+        QCOMPARE(rc, 0);
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("check")}, &rc);
+        QCOMPARE(rc, 1);
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("demo"), QStringLiteral("--scale"),
+                       QStringLiteral("2")},
+                      &rc);
+        QVERIFY2(rc == 0, qPrintable(out));
+        QVERIFY(out.contains(QStringLiteral("2001 / SUPER")));
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("check")}, &rc);
+        QVERIFY2(rc == 0, qPrintable(out));
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("init")}, &rc);
+        QCOMPARE(rc, 1);
+        QVERIFY2(out.contains(QStringLiteral("already holds")), qPrintable(out));
+
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--backend"),
+                       QStringLiteral("mysql"), QStringLiteral("--force")},
+                      &rc);
+        QCOMPARE(rc, 2);
+        QVERIFY2(out.contains(QStringLiteral("unknown backend \"mysql\"")), qPrintable(out));
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("demo"), QStringLiteral("--scale"),
+                       QStringLiteral("0")},
+                      &rc);
+        QCOMPARE(rc, 2);
+    }
+};
+
+PHARMACY_TEST_MAIN(TestHospitalDb)
+#include "tst_hospitaldb.moc"

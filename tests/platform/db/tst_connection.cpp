@@ -1,0 +1,215 @@
+// The data layer on the backend this run tests: statements with bound values,
+// the client-side recordset, dates, transactions and the procedure registry.
+
+#include <QtTest>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "tests/support/TestSupport.h"
+
+using testsupport::TestDatabase;
+
+class TestConnection : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    db::Connection& c() { return tdb->connection(); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        tdb = std::make_unique<TestDatabase>();
+        db::ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Test_EchoSwitch"), [](db::ProcCall& call) {
+            call.result = call.db.query(QStringLiteral("SELECT IDKey, KeyValue AS \"Value Shown\" FROM "
+                                                       "Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                                        {call.text(0)});
+        });
+        db::ProcedureRegistry::add(QStringLiteral("Billing..Test_Output"), [](db::ProcCall& call) {
+            call.setOutput(QStringLiteral("@IdNum"), call.text(0) + QStringLiteral("-") + call.hostId());
+        });
+    }
+    void init() { tdb->reset(); }
+    void cleanupTestCase() { tdb.reset(); }
+
+    void recordsetReadsAllRowsByNameWithoutRegardToCase() {
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, ?), (?, ?), (?, ?)"),
+                    {QStringLiteral("1"), 1.5, QStringLiteral("2"), QVariant(), QStringLiteral("3"), 0});
+        db::Recordset rs = c().query(QStringLiteral("SELECT IDKey, KeyValue AS \"Key Value\" FROM "
+                                                    "Inventory.tbPharmaSwitch ORDER BY IDKey"));
+        QVERIFY(rs.isOpen());
+        QCOMPARE(rs.recordCount(), 3);
+        // The quoted alias keeps its case for grid headings.
+        QCOMPARE(rs.fieldName(1), QStringLiteral("Key Value"));
+        QCOMPARE(rs.field(QStringLiteral("idkey")).toString(), QStringLiteral("1"));
+        QCOMPARE(rs.field(QStringLiteral("KEY VALUE")).toDouble(), 1.5);
+        rs.moveNext();
+        QVERIFY(rs.isNull(QStringLiteral("Key Value")));
+        QCOMPARE(rs.text(QStringLiteral("Key Value")), QString());
+        rs.moveNext();
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.value(2, 0).toString(), QStringLiteral("3"));
+    }
+
+    void recordsetRefusesUnknownFieldsAndReadsPastTheEnd() {
+        db::Recordset rs = c().query(QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch"));
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.recordCount(), 0);
+        try {
+            rs.field(QStringLiteral("IDKey"));
+            QFAIL("reading a field at EOF must fail");
+        } catch (const AppError& e) {
+            QVERIFY(e.description().startsWith(QStringLiteral("Either BOF or EOF is True")));
+        }
+        try {
+            rs.field(QStringLiteral("NoSuchColumn"));
+            QFAIL("an unknown field must fail");
+        } catch (const AppError& e) {
+            QVERIFY(e.description().startsWith(QStringLiteral("Item cannot be found")));
+        }
+    }
+
+    // Text that would have broken a statement built by concatenation is a
+    // value like any other.
+    void valuesAreBoundNeverSpliced() {
+        const QString nasty = QStringLiteral("x' OR '1'='1");
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                    {QStringLiteral("real")});
+        QCOMPARE(c().query(QStringLiteral("SELECT * FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"), {nasty})
+                     .recordCount(),
+                 0);
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 2)"), {nasty});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"), {nasty})
+                     .toInt(),
+                 2);
+    }
+
+    void datesRoundTripAndCompareAsDates() {
+        const QDateTime when(QDate(2026, 3, 9), QTime(23, 59, 58));
+        c().execute(QStringLiteral("CREATE TABLE Inventory.tmpDates (d TIMESTAMP%1)")
+                        .arg(c().dialect().isSQLite() ? QString() : QStringLiteral("(0)")));
+        c().execute(QStringLiteral("INSERT INTO Inventory.tmpDates (d) VALUES (?), (?), (?)"),
+                    {when, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 2, 28), QTime(8, 0))});
+        // One day as a range of timestamps, the same on both backends.
+        const int n = c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tmpDates WHERE d >= ? AND d < ?"),
+                                 {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDateTime(QDate(2026, 3, 10), QTime(0, 0))})
+                          .toInt();
+        QCOMPARE(n, 1);
+        // Read back in the stored text form on both backends.
+        QCOMPARE(c().scalar(QStringLiteral("SELECT MAX(d) FROM Inventory.tmpDates")).toString(),
+                 QStringLiteral("2026-03-10 00:00:00"));
+        c().execute(QStringLiteral("DROP TABLE Inventory.tmpDates"));
+    }
+
+    void serverNowFollowsTheInjectedClock() {
+        QCOMPARE(c().serverNow(), testsupport::fixedNow());
+        c().setClock([] { return QDateTime(QDate(2030, 1, 1), QTime(1, 2, 3, 456)); });
+        QCOMPARE(c().serverNow(), QDateTime(QDate(2030, 1, 1), QTime(1, 2, 3)));
+    }
+
+    void failuresCarryTheDatabaseMessageAndNoSource() {
+        try {
+            c().query(QStringLiteral("SELECT NoSuchColumn FROM Inventory.tbPharmaSwitch"));
+            QFAIL("a bad statement must fail");
+        } catch (const AppError& e) {
+            QVERIFY(e.source().isEmpty());
+            QVERIFY2(e.description().contains(QStringLiteral("nosuchcolumn"), Qt::CaseInsensitive),
+                     qPrintable(e.description()));
+        }
+        // The procedure that meets it names itself; an inner name wins.
+        try {
+            db::sourced(QStringLiteral("mdlMain.Main"), [&] {
+                return db::sourced(QStringLiteral("mdlMain.LoadHospitalInfo"), [&] {
+                    return c().query(QStringLiteral("SELECT x FROM Inventory.NoSuchTable"));
+                });
+            });
+            QFAIL("must fail");
+        } catch (const AppError& e) {
+            QCOMPARE(e.source(), QStringLiteral("mdlMain.LoadHospitalInfo"));
+        }
+        // The connection is still usable afterwards.
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        {
+            db::Transaction tx(c());
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('x')"));
+        }
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo")).toInt(), 0);
+        {
+            db::Transaction tx(c());
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            {
+                // An inner part that fails is undone alone.
+                db::Transaction inner(c());
+                c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('b', 1)"));
+            }
+            c().execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('x')"));
+            tx.commit();
+        }
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 1);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo")).toInt(), 1);
+        QCOMPARE(c().transactionDepth(), 0);
+    }
+
+    void aFailedStatementInsideATransactionLosesTheWholeSave() {
+        try {
+            db::Transaction tx(c());
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 2)"));
+            tx.commit();
+            QFAIL("a duplicate key must fail");
+        } catch (const AppError&) {
+        }
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
+        QCOMPARE(c().transactionDepth(), 0);
+    }
+
+    void procedureNamesResolveInEveryForm_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two dots") << QStringLiteral("Inventory..Test_EchoSwitch");
+        QTest::newRow("dbo") << QStringLiteral("Inventory.dbo.Test_EchoSwitch");
+        QTest::newRow("schema") << QStringLiteral("INVENTORY.test_echoswitch");
+        QTest::newRow("bare runs in Inventory") << QStringLiteral("Test_EchoSwitch");
+    }
+    void procedureNamesResolveInEveryForm() {
+        QFETCH(QString, name);
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 7)"));
+        db::Recordset rs = c().call(name, {QStringLiteral("1")});
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.field(QStringLiteral("value shown")).toInt(), 7);
+    }
+
+    void unknownProcedureFailsLikeTheServer() {
+        try {
+            c().call(QStringLiteral("Inventory..Pharma_NoSuchThing"));
+            QFAIL("must fail");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number(), 2812);
+            QVERIFY(e.description().contains(QStringLiteral("Pharma_NoSuchThing")));
+        }
+    }
+
+    void commandCutsFixedTextAndKeepsMoneyToFourDecimals() {
+        db::Command cmd(c(), QStringLiteral("Billing.dbo.Test_Output"));
+        cmd.text(QStringLiteral("@Patient"), QStringLiteral("ABCDEFGHIJKL"), 10)
+            .money(QStringLiteral("@Amount"), 12.345678)
+            .output(QStringLiteral("@IdNum"), db::ParamType::Text, 14);
+        cmd.execute();
+        QCOMPARE(cmd.parameters().at(0).value.toString(), QStringLiteral("ABCDEFGHIJ"));
+        QCOMPARE(cmd.parameters().at(1).value.toDouble(), 12.3457);
+        // The output is cut to its declared size too.
+        QCOMPARE(cmd.outputValue(QStringLiteral("@idnum")).toString(), QStringLiteral("ABCDEFGHIJ-WS-"));
+    }
+
+    void connectionIsFoundByItsConnectionString() {
+        QCOMPARE(db::Connection::find(c().connectionString()), &c());
+        QVERIFY(!c().connectionString().contains(QStringLiteral("assword")));
+        QCOMPARE(db::Connection::find(QStringLiteral("Provider=sqlite;Data Source=/nowhere")), nullptr);
+    }
+};
+
+PHARMACY_TEST_MAIN(TestConnection)
+#include "tst_connection.moc"

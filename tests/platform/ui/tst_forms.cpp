@@ -1,0 +1,229 @@
+// Windows as the program uses them: loading and unloading, modal showing
+// with its test seam, activation, key preview, message boxes, twips, the
+// idle clock and the single-instance lock.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/IdleTracker.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/SingleInstance.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+QStringList gEvents;
+
+// A prompt in the old style: a property in, an answer out, OK and Esc.
+class frmAsk : public ui::SingleForm<frmAsk> {
+public:
+    QString formName() const override { return QStringLiteral("frmAsk"); }
+    QString Question;  // in
+    QString Answer;    // out; kept after the window unloads
+    bool VetoClose = false;
+
+protected:
+    void createControls(QWidget* w) override {
+        w->resize(ui::twips(3000), ui::twips(1500));
+        auto* lbl = new QLabel(w);
+        lbl->setObjectName(QStringLiteral("lblQuestion"));
+        txtAnswer = new QLineEdit(w);
+        txtAnswer->setObjectName(QStringLiteral("txtAnswer"));
+        auto* ok = new QPushButton(QStringLiteral("&OK"), w);
+        ok->setObjectName(QStringLiteral("cmdOK"));
+        QObject::connect(ok, &QPushButton::clicked, w, [this] { cmdOK_Click(); });
+        KeyPreview = true;
+    }
+    void controlsDestroyed() override { txtAnswer = nullptr; }
+    void Form_Load() override {
+        gEvents << QStringLiteral("ask.load");
+        control<QLabel>(QStringLiteral("lblQuestion"))->setText(Question);
+    }
+    void Form_Activate() override { gEvents << QStringLiteral("ask.activate"); }
+    void Form_QueryUnload(bool& cancel, int mode) override {
+        gEvents << QStringLiteral("ask.queryunload.%1").arg(mode);
+        cancel = VetoClose;
+    }
+    void Form_Unload(bool&) override { gEvents << QStringLiteral("ask.unload"); }
+    bool Form_KeyDown(QKeyEvent* e) override {
+        if (e->key() != Qt::Key_Escape) return false;
+        Answer = QStringLiteral("ESC");
+        Unload();
+        return true;
+    }
+
+private:
+    void cmdOK_Click() {
+        Answer = txtAnswer->text();
+        Unload();
+    }
+    QLineEdit* txtAnswer = nullptr;
+};
+
+// A window that opens the prompt from its handler, like a main window.
+class frmHost : public ui::SingleForm<frmHost> {
+public:
+    QString formName() const override { return QStringLiteral("frmHost"); }
+    QString Got;
+
+protected:
+    void createControls(QWidget* w) override {
+        auto* b = new QPushButton(QStringLiteral("Ask"), w);
+        b->setObjectName(QStringLiteral("cmdAsk"));
+        QObject::connect(b, &QPushButton::clicked, w, [this] {
+            frmAsk::instance().Question = QStringLiteral("Your name?");
+            ui::ShowModal(frmAsk::instance());
+            Got = frmAsk::instance().Answer;
+        });
+    }
+    void Form_Activate() override { gEvents << QStringLiteral("host.activate"); }
+};
+
+}  // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { gEvents.clear(); }
+    void cleanup() { ui::resetAllInstances(); }
+
+    void modalPromptAnswersThroughItsProperties() {
+        Modals modals;
+        modals.on(QStringLiteral("frmAsk"), [](ui::Form& f) {
+            QCOMPARE(f.control<QLabel>(QStringLiteral("lblQuestion"))->text(), QStringLiteral("Your name?"));
+            typeInto(f, QStringLiteral("txtAnswer"), QStringLiteral("Ana"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        frmHost::instance().Show();
+        click(frmHost::instance(), QStringLiteral("cmdAsk"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(frmHost::instance().Got, QStringLiteral("Ana"));
+        // Unloaded, but the object keeps its answer.
+        QVERIFY(!frmAsk::instance().isLoaded());
+        QCOMPARE(frmAsk::instance().Answer, QStringLiteral("Ana"));
+        // The host is activated when shown and again when the prompt closes.
+        QCOMPARE(gEvents, (QStringList{QStringLiteral("host.activate"), QStringLiteral("ask.load"),
+                                       QStringLiteral("ask.activate"), QStringLiteral("ask.queryunload.1"),
+                                       QStringLiteral("ask.unload"), QStringLiteral("host.activate")}));
+    }
+
+    void eachShowingStartsFromTheDesignState() {
+        Modals modals;
+        modals.on(QStringLiteral("frmAsk"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtAnswer"), QStringLiteral("first"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        modals.on(QStringLiteral("frmAsk"), [](ui::Form& f) {
+            QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtAnswer"))->text(), QString());
+            click(f, QStringLiteral("cmdOK"));
+        });
+        ui::ShowModal(frmAsk::instance());
+        ui::ShowModal(frmAsk::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(frmAsk::instance().Answer, QString());
+    }
+
+    void keyPreviewSeesKeysBeforeTheFocusedBox() {
+        Modals modals;
+        modals.on(QStringLiteral("frmAsk"),
+                  [](ui::Form& f) { pressKey(f, QStringLiteral("txtAnswer"), Qt::Key_Escape); });
+        ui::ShowModal(frmAsk::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(frmAsk::instance().Answer, QStringLiteral("ESC"));
+    }
+
+    void closeBoxAsksTheWindowWhichMayRefuse() {
+        frmAsk& f = frmAsk::instance();
+        f.VetoClose = true;
+        f.Show();
+        QVERIFY(!f.window()->close());
+        QVERIFY(f.isLoaded());
+        QVERIFY(gEvents.contains(QStringLiteral("ask.queryunload.0")));
+        f.VetoClose = false;
+        QVERIFY(f.window()->close());
+        QVERIFY(!f.isLoaded());
+    }
+
+    void aWindowNobodyExpectedIsClosedAndReported() {
+        Modals modals;
+        ui::ShowModal(frmAsk::instance());
+        QVERIFY(!modals.ok());
+        QVERIFY(modals.report().contains(QStringLiteral("unexpected window frmAsk")));
+    }
+
+    void messagesAreAnsweredAndRecorded() {
+        Messages m;
+        m.expect(QStringLiteral("Are you sure to close this program?"), ui::vbYesNo + ui::vbQuestion,
+                 QStringLiteral("MESSAGE"), ui::vbYes);
+        QCOMPARE(ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbYesNo + ui::vbQuestion,
+                            QStringLiteral("MESSAGE")),
+                 int(ui::vbYes));
+        VERIFY_MESSAGES(m);
+        // A box without a title carries the program's.
+        m.expect(QStringLiteral("Saved."));
+        ui::MsgBox(QStringLiteral("Saved."), ui::vbInformation);
+        QCOMPARE(m.shown().last().title, ui::programTitle());
+        QCOMPARE(m.shown().last().icon(), int(ui::vbInformation));
+        VERIFY_MESSAGES(m);
+        // An unexpected Yes/No box is answered No and reported.
+        QCOMPARE(ui::MsgBox(QStringLiteral("Delete everything?"), ui::vbYesNo), int(ui::vbNo));
+        QVERIFY(!m.ok());
+    }
+
+    void errorsAreReportedWithTheirSourceAsTitle() {
+        Messages m;
+        m.expect(QStringLiteral("Connection lost"), ui::vbCritical, QStringLiteral("mdlMain.LoadHospitalInfo"));
+        ui::ReportError(QStringLiteral("mdlMain.LoadHospitalInfo"), QStringLiteral("Connection lost"));
+        VERIFY_MESSAGES(m);
+    }
+
+    void twipsConvertAtFifteenToAPixel_data() {
+        QTest::addColumn<int>("tw");
+        QTest::addColumn<int>("px");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("exact") << 3690 << 246;
+        QTest::newRow("rounds down") << 2407 << 160;
+        QTest::newRow("rounds up") << 2408 << 161;
+        QTest::newRow("negative") << -150 << -10;
+    }
+    void twipsConvertAtFifteenToAPixel() {
+        QFETCH(int, tw);
+        QFETCH(int, px);
+        QCOMPARE(ui::twips(tw), px);
+    }
+
+    void idleTimeCountsFromTheLastInput() {
+        qint64 now = 1000;
+        auto& idle = ui::IdleTracker::instance();
+        idle.install();
+        idle.setClock([&] { return now; });
+        now += 59000;
+        QCOMPARE(idle.idleMilliseconds(), qint64(59000));
+        frmAsk::instance().Show();
+        QTest::keyClick(frmAsk::instance().control<QLineEdit>(QStringLiteral("txtAnswer")), Qt::Key_A);
+        QCOMPARE(idle.idleMilliseconds(), qint64(0));
+        now += 1500;
+        QTest::mouseMove(frmAsk::instance().window(), QPoint(5, 5));
+        now += 250;
+        QCOMPARE(idle.idleMilliseconds(), qint64(250));
+        idle.setClock({});
+    }
+
+    void secondInstanceIsRefusedUntilTheFirstEnds() {
+        const QString key = QStringLiteral("pharmacy-test-%1").arg(QCoreApplication::applicationPid());
+        auto first = std::make_unique<ui::SingleInstance>(key);
+        QVERIFY(first->tryAcquire());
+        ui::SingleInstance second(key);
+        QVERIFY(!second.tryAcquire());
+        first.reset();
+        QVERIFY(second.tryAcquire());
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"

@@ -1,0 +1,262 @@
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include "hospitaldb/Database.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/demo/Demo.h"
+#include "platform/base/AppError.h"
+
+namespace testsupport {
+
+db::Backend backend() {
+    return qEnvironmentVariable("PHARMACY_TEST_BACKEND").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) ==
+                   0
+               ? db::Backend::PostgreSQL
+               : db::Backend::SQLite;
+}
+
+bool backendAvailable() {
+    if (backend() == db::Backend::SQLite) return true;
+    return !qEnvironmentVariableIsEmpty("PHARMACY_TEST_PG");
+}
+
+QString backendLabel() { return db::backendName(backend()); }
+
+QDateTime fixedNow() { return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)); }
+
+// ---------------------------------------------------------------------------
+
+TestDatabase::TestDatabase() {
+    hospitaldb::registerProcedures();
+    settings_.cipherKey = cipherKey();
+    settings_.cipherSeed = cipherSeed();
+    settings_.workstation = QStringLiteral("WS-TEST-01");
+    settings_.spoolFolder = spool_.path();
+    if (backend() == db::Backend::SQLite) {
+        settings_.backend = db::Backend::SQLite;
+        settings_.dataFolder = folder_.path() + QStringLiteral("/data");
+        connection_ = hospitaldb::create(settings_);
+    } else {
+        // A database of this test program's own, made through an admin
+        // connection and dropped at the end.
+        const db::ConnectionSettings admin =
+            db::ConnectionSettings::fromPostgresConnInfo(qEnvironmentVariable("PHARMACY_TEST_PG"));
+        pgDatabase_ = QStringLiteral("pharmacy_t%1_%2")
+                          .arg(QCoreApplication::applicationPid())
+                          .arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        pgAdmin_ = QStringLiteral("pharmacy-test-admin");
+        {
+            QSqlDatabase a = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), pgAdmin_);
+            a.setHostName(admin.host);
+            a.setPort(admin.port);
+            a.setDatabaseName(admin.databaseName);
+            a.setUserName(admin.user);
+            a.setPassword(admin.password);
+            if (!a.open()) qFatal("cannot reach the test PostgreSQL server: %s", qPrintable(a.lastError().text()));
+            QSqlQuery q(a);
+            if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase_)))
+                qFatal("cannot create the test database: %s", qPrintable(q.lastError().text()));
+        }
+        settings_.backend = db::Backend::PostgreSQL;
+        settings_.host = admin.host;
+        settings_.port = admin.port;
+        settings_.user = admin.user;
+        settings_.password = admin.password;
+        settings_.databaseName = pgDatabase_;
+        connection_ = hospitaldb::create(settings_);
+    }
+    connection_->setClock([] { return fixedNow(); });
+}
+
+TestDatabase::~TestDatabase() {
+    connection_.reset();
+    if (!pgDatabase_.isEmpty()) {
+        {
+            QSqlDatabase a = QSqlDatabase::database(pgAdmin_);
+            QSqlQuery q(a);
+            for (const QString& name : extraPgDatabases_ + QStringList{pgDatabase_})
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        }
+        QSqlDatabase::removeDatabase(pgAdmin_);
+    }
+}
+
+db::ConnectionSettings TestDatabase::emptyPlace() {
+    db::ConnectionSettings s = settings_;
+    if (backend() == db::Backend::SQLite) {
+        auto dir = std::make_shared<QTemporaryDir>();
+        extraFolders_ << dir;
+        s.dataFolder = dir->path() + QStringLiteral("/data");
+        return s;
+    }
+    s.databaseName = pgDatabase_ + QStringLiteral("_x%1").arg(extraPgDatabases_.size() + 1);
+    QSqlQuery q(QSqlDatabase::database(pgAdmin_));
+    if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(s.databaseName)))
+        qFatal("cannot create a scratch database: %s", qPrintable(q.lastError().text()));
+    extraPgDatabases_ << s.databaseName;
+    return s;
+}
+
+void TestDatabase::reset() {
+    connection_->setClock([] { return fixedNow(); });
+    connection_->setHostId(settings_.workstation);
+    db::Transaction tx(*connection_);
+    hospitaldb::Schema::instance().clear(*connection_);
+    tx.commit();
+}
+
+void TestDatabase::loadDemo() {
+    db::Transaction tx(*connection_);
+    hospitaldb::demo::fill(*connection_, {1, cipherKey(), cipherSeed()});
+    tx.commit();
+}
+
+// ---------------------------------------------------------------------------
+
+Messages::Messages() {
+    ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) { return answer(call); });
+}
+
+Messages::~Messages() { ui::setMsgBoxHandler({}); }
+
+Messages& Messages::expect(const QString& prompt, int answer) {
+    pending_.append(Expected{prompt, answer, false, 0, QString()});
+    return *this;
+}
+
+Messages& Messages::expect(const QString& prompt, int style, const QString& title, int answer) {
+    pending_.append(Expected{prompt, answer, true, style, title});
+    return *this;
+}
+
+QStringList Messages::prompts() const {
+    QStringList out;
+    for (const auto& c : shown_) out << c.prompt;
+    return out;
+}
+
+void Messages::clear() {
+    pending_.clear();
+    shown_.clear();
+    problems_.clear();
+}
+
+int Messages::answer(const ui::MsgBoxCall& call) {
+    shown_.append(call);
+    const int fallback = call.buttons() == ui::vbYesNo                                        ? int(ui::vbNo)
+                         : call.buttons() == ui::vbOKCancel || call.buttons() == ui::vbYesNoCancel ? int(ui::vbCancel)
+                                                                                                   : int(ui::vbOK);
+    if (pending_.isEmpty()) {
+        problems_ << QStringLiteral("unexpected message \"%1\" (title \"%2\")").arg(call.prompt, call.title);
+        return fallback;
+    }
+    const Expected e = pending_.takeFirst();
+    if (e.prompt != call.prompt) {
+        problems_ << QStringLiteral("expected message \"%1\" but got \"%2\"").arg(e.prompt, call.prompt);
+        return fallback;
+    }
+    if (e.checkStyle && (e.style != call.style || e.title != call.title))
+        problems_ << QStringLiteral("message \"%1\": expected style %2 title \"%3\", got style %4 title \"%5\"")
+                         .arg(call.prompt)
+                         .arg(e.style)
+                         .arg(e.title)
+                         .arg(call.style)
+                         .arg(call.title);
+    return e.answer;
+}
+
+QString Messages::report() const {
+    QStringList lines = problems_;
+    for (const auto& e : pending_) lines << QStringLiteral("expected message never shown: \"%1\"").arg(e.prompt);
+    lines << QStringLiteral("shown: [%1]").arg(prompts().join(QStringLiteral("] [")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------
+
+Modals::Modals() {
+    ui::setModalHandler([this](ui::Form& f) { handle(f); });
+}
+
+Modals::~Modals() { ui::setModalHandler({}); }
+
+Modals& Modals::on(const QString& formName, Hands hands) {
+    queue_.append({formName, std::move(hands)});
+    return *this;
+}
+
+int Modals::pendingCount() const { return int(queue_.size()); }
+
+void Modals::handle(ui::Form& form) {
+    const QString name = form.formName();
+    shown_ << name;
+    for (int i = 0; i < queue_.size(); ++i) {
+        if (queue_[i].first != name) continue;
+        Hands hands = queue_.takeAt(i).second;
+        hands(form);
+        if (form.isVisible()) {
+            // Hands that leave the window open must close it themselves later
+            // (a nested modal, say); give them a moment, then close it.
+            QPointer<ui::Form> guard(&form);
+            QTimer::singleShot(3000, [this, guard, name] {
+                if (guard && guard->isVisible()) {
+                    problems_ << QStringLiteral("window %1 was left open").arg(name);
+                    guard->Unload(ui::vbFormCode);
+                    if (guard && guard->isVisible()) guard->Hide();
+                }
+            });
+        }
+        return;
+    }
+    problems_ << QStringLiteral("unexpected window %1").arg(name);
+    if (!form.Unload(ui::vbFormCode)) form.Hide();
+}
+
+QString Modals::report() const {
+    QStringList lines = problems_;
+    for (const auto& q : queue_) lines << QStringLiteral("expected window never shown: %1").arg(q.first);
+    lines << QStringLiteral("shown: %1").arg(shown_.join(QStringLiteral(", ")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------
+
+QWidget* find(ui::Form& form, const QString& name) {
+    QWidget* w = form.control<QWidget>(name);
+    if (!w && form.window() && form.window()->objectName() == name) w = form.window();
+    if (!w) qWarning("no control %s on %s", qPrintable(name), qPrintable(form.formName()));
+    return w;
+}
+
+void click(ui::Form& form, const QString& name) {
+    QWidget* w = find(form, name);
+    if (!w) return;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->click();
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void typeInto(ui::Form& form, const QString& name, const QString& text) {
+    QWidget* w = find(form, name);
+    if (!w) return;
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+    QTest::keyClicks(w, text);
+}
+
+void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWidget* w = find(form, name);
+    if (!w) return;
+    w->setFocus();
+    QTest::keyClick(w, key, mods);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QApplication>
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
+
+namespace testsupport {
+
+// The backend this run tests on: PHARMACY_TEST_BACKEND ("sqlite", the
+// default, or "postgresql").  PostgreSQL runs need PHARMACY_TEST_PG, a libpq
+// connection string of a role that may create databases.
+db::Backend backend();
+bool backendAvailable();
+QString backendLabel();
+
+// A fresh set of hospital databases with the whole schema, for one test
+// program: a temporary folder on SQLite, a database of its own on
+// PostgreSQL (dropped at the end).  reset() empties every table between
+// cases; fixtures fill it.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    db::Connection& connection() { return *connection_; }
+    const db::ConnectionSettings& settings() const { return settings_; }
+    // Empties every table and puts the clock back to the fixed test time.
+    void reset();
+    // The demo hospital (what "pharmacy-db demo" creates), scale 1.
+    void loadDemo();
+    // Settings of a new, empty place for hospital databases (a folder on
+    // SQLite, an empty database on PostgreSQL), cleaned up with this object.
+    db::ConnectionSettings emptyPlace();
+
+    // Folder where printing goes (a PDF per print job).
+    QString spoolFolder() const { return spool_.path(); }
+
+    // The cipher of the test installation.
+    static QString cipherKey() { return QStringLiteral("TESTCIPHERKEY"); }
+    static int cipherSeed() { return 77; }
+
+private:
+    db::ConnectionSettings settings_;
+    std::unique_ptr<db::Connection> connection_;
+    QTemporaryDir folder_;
+    QTemporaryDir spool_;
+    QString pgAdmin_;
+    QString pgDatabase_;
+    QStringList extraPgDatabases_;
+    QList<std::shared_ptr<QTemporaryDir>> extraFolders_;
+};
+
+// The fixed "now" of every test: Monday 2026-03-09 10:15:00.
+QDateTime fixedNow();
+
+// Answers message boxes as a user would, and records every box shown.
+// Expected boxes are answered in order; a box nobody expected is recorded as
+// a problem (answered Cancel/No/OK so the program goes on) and fails the test
+// at verify().
+class Messages {
+public:
+    Messages();
+    ~Messages();
+    // The next box must show `prompt` (exactly); answer it with `answer`.
+    Messages& expect(const QString& prompt, int answer = ui::vbOK);
+    // Like expect, and check its style (buttons + icon) and title too.
+    Messages& expect(const QString& prompt, int style, const QString& title, int answer = ui::vbOK);
+    const QList<ui::MsgBoxCall>& shown() const { return shown_; }
+    QStringList prompts() const;
+    // True when every expected box came, in order, and no other.
+    bool ok() const { return problems_.isEmpty() && pending_.isEmpty(); }
+    QString report() const;
+    void clear();
+
+private:
+    struct Expected {
+        QString prompt;
+        int answer;
+        bool checkStyle;
+        int style;
+        QString title;
+    };
+    int answer(const ui::MsgBoxCall& call);
+    QList<Expected> pending_;
+    QList<ui::MsgBoxCall> shown_;
+    QStringList problems_;
+};
+
+#define VERIFY_MESSAGES(m) QVERIFY2((m).ok(), qPrintable((m).report()))
+
+// Plays the user's hands on modal windows: each showing of the named window
+// runs the next hands queued for it.  A modal window that nobody expected,
+// or that the hands leave open, is closed and recorded as a problem.
+class Modals {
+public:
+    using Hands = std::function<void(ui::Form&)>;
+    Modals();
+    ~Modals();
+    Modals& on(const QString& formName, Hands hands);
+    QStringList shown() const { return shown_; }
+    bool ok() const { return problems_.isEmpty() && pendingCount() == 0; }
+    QString report() const;
+
+private:
+    int pendingCount() const;
+    void handle(ui::Form& form);
+    QList<QPair<QString, Hands>> queue_;
+    QStringList shown_;
+    QStringList problems_;
+};
+
+#define VERIFY_MODALS(m) QVERIFY2((m).ok(), qPrintable((m).report()))
+
+// Hands for a window: find controls by objectName and use them.
+QWidget* find(ui::Form& form, const QString& name);
+void click(ui::Form& form, const QString& name);
+void typeInto(ui::Form& form, const QString& name, const QString& text);
+void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+}  // namespace testsupport
+
+// Test main: a QApplication (offscreen by CTest's environment), then the
+// test class.  A PostgreSQL run without a server is skipped (exit 77).
+#define PHARMACY_TEST_MAIN(TestClass)                                          \
+    int main(int argc, char** argv) {                                          \
+        QApplication app(argc, argv);                                          \
+        if (!testsupport::backendAvailable()) return 77;                       \
+        TestClass tc;                                                          \
+        QTEST_SET_MAIN_SOURCE_PATH                                             \
+        return QTest::qExec(&tc, argc, argv);                                  \
+    }
