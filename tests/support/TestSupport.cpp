@@ -12,6 +12,8 @@
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
+#include "core/mdlMain.h"
+#include "platform/libraries/SessionUser.h"
 
 namespace testsupport {
 
@@ -116,6 +118,30 @@ void TestDatabase::loadDemo() {
     db::Transaction tx(*connection_);
     hospitaldb::demo::fill(*connection_, {1, cipherKey(), cipherSeed()});
     tx.commit();
+}
+
+// ---------------------------------------------------------------------------
+
+Session::Session(TestDatabase& database, const QString& employeeCode, const QString& employeeName,
+                 const QString& position) {
+    mdlMain::resetSessionState();
+    mdlMain::gUser = std::make_unique<SessionUser>();
+    mdlMain::gUser->borrow(database.connection());
+    mdlMain::gUser->PasswordDeptCode = QStringLiteral("15");
+    mdlMain::gUser->setIdentity(employeeCode, employeeName, position, true);
+    mdlMain::gEmployeeCode = employeeCode;
+    mdlMain::gEmployeeName = employeeName;
+    mdlMain::gPosition = position;
+    mdlMain::gHostID = database.connection().hostId().value_or(QString());
+    mdlMain::gLocationID = QStringLiteral("20");
+    mdlMain::gReportPath = qEnvironmentVariable("PHARMACY_REPORTS_DIR");
+    mdlMain::gClientReportPath = mdlMain::gReportPath + QLatin1Char('/');
+}
+
+Session::~Session() {
+    ui::resetAllInstances();
+    mdlMain::resetSessionState();
+    mdlMain::gUser.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,18 @@ private:
     QList<std::shared_ptr<QTemporaryDir>> extraFolders_;
 };
 
+// A logged-on session on a test database: the current user holds the test
+// database's connection and the session values are those of a start-up on
+// the main pharmacy.  Ending it puts the session state and every window
+// back to their start.
+class Session {
+public:
+    explicit Session(TestDatabase& database, const QString& employeeCode = QStringLiteral("1001"),
+                     const QString& employeeName = QStringLiteral("Maria L. Santos"),
+                     const QString& position = QStringLiteral("Pharmacist"));
+    ~Session();
+};
+
 // The fixed "now" of every test: Monday 2026-03-09 10:15:00.
 QDateTime fixedNow();
 

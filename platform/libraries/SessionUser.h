@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/db/Connection.h"
+
+// The current-user component ("SessionLib.SessionUser"): logs the user on
+// with a dialog of its own against the hospital's password table and owns
+// the session's one database connection.  Its identity members keep the
+// user who logged on at start-up.
+class SessionUser {
+public:
+    SessionUser();
+    ~SessionUser();
+
+    // Department whose password rows may log on ("15", the pharmacy).
+    QString PasswordDeptCode;
+
+    // Runs the log-on; returns when it has ended, whether or not a user
+    // logged on (Connected() tells).
+    void ShowMain();
+
+    // True when a user is logged on and the connection is open.
+    bool Connected() const;
+    db::Connection& sqlconnection();
+
+    QString EmployeeCode() const { return employeeCode_; }
+    QString EmployeeName() const { return employeeName_; }
+    QString Position() const { return position_; }
+    // May the user open the user-rights dialog?
+    bool checkusersettings() const { return canUserSettings_; }
+
+    // Report log-on.  Reports read through the session's own connection, so
+    // no server password is kept or handed out: ServerPassword() is empty.
+    QString ServerName() const;
+    QString UserID() const;
+    QString ServerPassword() const { return QString(); }
+
+    // ---- Our own members.
+
+    // Makes `connection` the session's connection (owned, or borrowed from
+    // a test fixture).
+    void adopt(std::unique_ptr<db::Connection> connection);
+    void borrow(db::Connection& connection);
+    // Sets who is logged on (the log-on dialog; tests).
+    void setIdentity(const QString& code, const QString& name, const QString& position, bool canUserSettings);
+    // Another employee took the session over at the lock screen: what the
+    // session records from now on names that employee.
+    void switchIdentity(const QString& code, const QString& name);
+
+private:
+    std::unique_ptr<db::Connection> owned_;
+    db::Connection* connection_ = nullptr;
+    QString employeeCode_;
+    QString employeeName_;
+    QString position_;
+    bool canUserSettings_ = false;
+};
