@@ -1,0 +1,132 @@
+#include "platform/reports/Printing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <xlsxwriter.h>
+
+#include "platform/base/AppError.h"
+#include "platform/reports/ReportDocument.h"
+
+namespace reports {
+
+namespace {
+
+QPageLayout pageLayout(const Document& d) {
+    return QPageLayout(d.pageSize, d.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+void paintAll(const Document& d, QPainter& painter, QPagedPaintDevice& device, double dotsPerPoint) {
+    const QRectF target(0, 0, d.pageSizePoints.width() * dotsPerPoint, d.pageSizePoints.height() * dotsPerPoint);
+    for (int i = 0; i < d.pageCount(); ++i) {
+        if (i > 0) device.newPage();
+        d.paintPage(painter, i, target);
+    }
+}
+
+}  // namespace
+
+void writePdf(const Document& document, const QString& path, const QString& title) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Pharmacy Dispensing"));
+        writer.setPageLayout(pageLayout(document));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written.").arg(path));
+        paintAll(document, painter, writer, writer.resolution() / 72.0);
+        painter.end();
+    }
+    if (!file.commit())
+        throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+}
+
+void printToDefaultPrinter(const Document& document, const QString& jobName) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw AppError(QString(), QStringLiteral("There is no default printer."));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    printer.setFullPage(true);
+    printer.setCopyCount(1);
+    printer.setPageLayout(pageLayout(document));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw AppError(QString(), QStringLiteral("The printer \"%1\" cannot be used.").arg(info.printerName()));
+    paintAll(document, painter, printer, printer.resolution() / 72.0);
+    painter.end();
+}
+
+QString spoolFileName(const QString& folder, const QString& baseName, const QDateTime& when) {
+    const QString stem = baseName + QLatin1Char('.') + when.toString(QStringLiteral("yyyyMMdd.HHmmss"));
+    for (int n = 1;; ++n) {
+        const QString path = QDir(folder).filePath(QStringLiteral("%1.%2.pdf").arg(stem).arg(n));
+        if (!QFileInfo::exists(path)) return path;
+    }
+}
+
+void writeSpreadsheet(const Document& document, const QString& path, bool columnHeadings) {
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    lxw_workbook* book = workbook_new(QFile::encodeName(partial).constData());
+    if (!book) throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written.").arg(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    QHash<QString, lxw_format*> numberFormats;
+    auto numberFormat = [&](const QString& pattern, bool isBold) -> lxw_format* {
+        const QString key = pattern + (isBold ? QStringLiteral("\x01b") : QString());
+        if (pattern.isEmpty()) return isBold ? bold : nullptr;
+        if (!numberFormats.contains(key)) {
+            lxw_format* f = workbook_add_format(book);
+            format_set_num_format(f, pattern.toUtf8().constData());
+            if (isBold) format_set_bold(f);
+            numberFormats.insert(key, f);
+        }
+        return numberFormats.value(key);
+    };
+
+    for (int c = 0; c < document.sheetColumnWidths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(document.sheetColumnWidths[c] / 5.5, 6.0),
+                             nullptr);
+    lxw_row_t row = 0;
+    for (const SheetRow& s : document.sheet) {
+        if (s.kind == SheetRow::Headings && !columnHeadings) continue;
+        const bool isBold = s.kind == SheetRow::Headings || s.kind == SheetRow::Totals;
+        for (int c = 0; c < s.cells.size(); ++c) {
+            const QVariant& v = s.cells[c];
+            if (v.typeId() == QMetaType::Double) {
+                worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(),
+                                       numberFormat(s.formats.value(c), isBold));
+            } else {
+                const QString text = v.toString();
+                if (!text.isEmpty())
+                    worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(),
+                                           isBold ? bold : nullptr);
+            }
+        }
+        ++row;
+    }
+    const lxw_error err = workbook_close(book);
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(partial);
+        throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written: %2")
+                                      .arg(path, QString::fromUtf8(lxw_strerror(err))));
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written.").arg(path));
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,145 @@
+#include "platform/reports/Report.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/reports/Printing.h"
+#include "platform/reports/ReportValues.h"
+
+namespace reports {
+
+QString localPath(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // "folder" & "\name" of a folder that already ends in a separator.
+    while (p.contains(QStringLiteral("//"))) p.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+
+void ParameterField::SetCurrentValue(const QVariant& value) {
+    QString why;
+    const QVariant v = toParameterValue(def_.type, value, &why);
+    if (!why.isEmpty())
+        throw AppError(QString(), QStringLiteral("The value \"%1\" cannot be given to the parameter field \"%2\": it "
+                                                 "is %3.")
+                                      .arg(value.toString(), def_.name, why));
+    value_ = v;
+    set_ = true;
+    if (owner_) owner_->invalidate();
+}
+
+void DatabaseTable::SetLogOnInfo(const QString& server, const QString& database, const QString& user,
+                                 const QString& password) {
+    // Reports read through the session's connection; the log-on is noted,
+    // and the password is not kept anywhere.
+    Q_UNUSED(password);
+    server_ = server;
+    database_ = database;
+    user_ = user;
+}
+
+// ---------------------------------------------------------------------------
+
+Report::Report(ReportDefinition definition, db::Connection& connection)
+    : ReportTitle(definition.title), definition_(std::move(definition)), connection_(connection) {
+    for (const ParameterDef& p : definition_.parameters) parameters_.append(ParameterField(p));
+    for (ParameterField& p : parameters_) p.owner_ = this;
+    for (const QString& t : definition_.data.tables) tables_.append(DatabaseTable(t));
+}
+
+Report::~Report() = default;
+
+ParameterField& Report::parameter(const QString& name) {
+    for (ParameterField& p : parameters_)
+        if (p.ParameterFieldName() == name) return p;
+    throw AppError(QString(), QStringLiteral("The report \"%1\" has no parameter field \"%2\".")
+                                  .arg(QFileInfo(definition_.path).fileName(), name));
+}
+
+db::Recordset Report::readData() {
+    auto valueOf = [&](const QString& name, const QString& modifier) -> QVariant {
+        const ParameterField& p = parameters_.at(definition_.parameterIndex(name));
+        const QVariant v = p.CurrentValue();
+        switch (p.type()) {
+            case ParamType::Date: {
+                if (v.isNull()) return QVariant(QMetaType(QMetaType::QDateTime));
+                QDateTime dt = v.toDateTime();
+                if (modifier == QLatin1String("day")) dt = QDateTime(dt.date(), QTime(0, 0));
+                if (modifier == QLatin1String("nextday")) dt = QDateTime(dt.date().addDays(1), QTime(0, 0));
+                return dt;
+            }
+            case ParamType::Integer: return int(v.value<qint16>());
+            case ParamType::Number: return v.toDouble();
+            case ParamType::Text: return v.toString();
+        }
+        return v;
+    };
+    db::Params params;
+    if (!definition_.data.procedure.isEmpty()) {
+        for (const QString& a : definition_.data.procedureArguments) params << valueOf(a, QString());
+        return connection_.call(definition_.data.procedure, params);
+    }
+    for (const auto& p : definition_.data.sqlParameters) params << valueOf(p.first, p.second);
+    return connection_.query(definition_.data.sql, params);
+}
+
+const Document& Report::document() {
+    if (document_ && renderedTitle_ == ReportTitle && renderedComments_ == ReportComments) return *document_;
+    document_.reset();
+    const db::Recordset data = readData();
+    LayoutInput in;
+    in.definition = &definition_;
+    for (const ParameterField& p : parameters_) in.parameterValues << p.CurrentValue();
+    in.title = ReportTitle;
+    in.comments = ReportComments;
+    in.printDate = connection_.serverNow();
+    in.data = &data;
+    document_ = layOut(in);
+    renderedTitle_ = ReportTitle;
+    renderedComments_ = ReportComments;
+    return *document_;
+}
+
+void Report::PrintOut() {
+    const Document& doc = document();
+    const QString base = QFileInfo(definition_.path).completeBaseName();
+    const QString spool = connection_.settings().spoolFolder;
+    lastSpoolFile_.clear();
+    if (spool.isEmpty()) {
+        printToDefaultPrinter(doc, base);
+        return;
+    }
+    if (!QDir().mkpath(spool))
+        throw AppError(QString(), QStringLiteral("The spool folder \"%1\" cannot be created.").arg(spool));
+    const QString file = spoolFileName(spool, base, QDateTime::currentDateTime());
+    writePdf(doc, file, ReportTitle.isEmpty() ? base : ReportTitle);
+    lastSpoolFile_ = file;
+}
+
+void Report::Export(bool prompt) {
+    Q_UNUSED(prompt);  // the runtime never prompts
+    const ReportExportOptions& o = exportOptions_;
+    if (o.DestinationType != crEDTDiskFile || o.FormatType != crEFTExcel)
+        throw AppError(QString(), QStringLiteral("Only a spreadsheet file on disk can be exported."));
+    if (o.DiskFileName.trimmed().isEmpty())
+        throw AppError(QString(), QStringLiteral("No file was named for the export."));
+    const QString path = localPath(o.DiskFileName);
+    const Document& doc = document();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(QString(), QStringLiteral("The folder \"%1\" cannot be created.").arg(folder));
+    writeSpreadsheet(doc, path, o.ExcelTabHasColumnHeadings);
+}
+
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<Report> Application::OpenReport(const QString& path, int openMethod) {
+    Q_UNUSED(openMethod);  // the file is always read whole, as a private copy
+    return std::unique_ptr<Report>(new Report(ReportDefinition::load(localPath(path)), connection_));
+}
+
+}  // namespace reports

@@ -1,0 +1,136 @@
+#pragma once
+
+// A report file as the runtime reads it: its parameter fields, the data it
+// reads and its layout.  The format is described in REPORTS/README.md.
+
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace reports {
+
+// The kinds of value a parameter field takes.
+enum class ParamType {
+    Text,     // any text; a number is taken as its text
+    Number,   // double
+    Integer,  // 16-bit integer
+    Date,     // "mm/dd/yyyy" text (a time may follow) or a date value
+};
+QString paramTypeName(ParamType type);
+
+struct ParameterDef {
+    QString name;          // as the file has it ("@STRIDNUM", "HospitalName")
+    ParamType type = ParamType::Text;
+    QVariant defaultValue;  // already of the parameter's type
+};
+
+// A piece of text with placeholders ("{?@STRIDNUM}", "{RefNum|mm/dd/yyyy}",
+// "{sum:Amount|#,##0.00}", "{#PAGE}"), parsed once when the file is read.
+struct TemplatePart {
+    enum Kind { Literal, Parameter, Field, Sum, Count, Page, Pages, Title, Comments, PrintDate };
+    Kind kind = Literal;
+    QString text;    // the literal, or the name of the parameter / field
+    QString format;  // VB format pattern, or for dates in SQL "day" / "nextday"
+};
+struct Template {
+    QList<TemplatePart> parts;
+    bool isEmpty() const { return parts.isEmpty(); }
+    bool uses(TemplatePart::Kind kind) const;
+    static Template parse(const QString& text);  // throws AppError on a malformed placeholder
+};
+
+enum class Align { Left, Center, Right };
+
+struct TextStyle {
+    double size = 0;  // points; 0 = the report's size
+    bool bold = false;
+    bool italic = false;
+};
+
+struct Cell {
+    Template text;
+    double width = 0;  // points; 0 = a share of what the other cells leave
+    double percent = 0;  // a share of the line's width instead
+    Align align = Align::Left;
+    TextStyle style;
+    bool wrap = false;
+};
+
+// One element of a band, laid out top to bottom.
+struct BandItem {
+    enum Kind { Text, Row, Rule, Space, Totals };
+    Kind kind = Text;
+    QList<Cell> cells;  // Text: one cell across the width; Row: the cells
+    double height = 0;  // Space: points; Rule: line weight
+    Template label;     // Totals: text under the first columns
+    TextStyle style;    // Totals
+};
+
+struct Band {
+    QList<BandItem> items;
+    bool isEmpty() const { return items.isEmpty(); }
+};
+
+struct Column {
+    QString field;
+    QString heading;
+    double width = 0;  // points; 0 = a share of what is left
+    Align align = Align::Left;
+    QString format;
+    bool sum = false;
+    bool wrap = false;
+};
+
+struct Group {
+    QString field;
+    Template tree;  // the entry in the viewer's group tree
+    Band header;
+    Band footer;
+};
+
+// Where the report's data comes from: portable SQL with named parameters,
+// or a stored procedure of the registry with parameters as its arguments.
+struct DataSource {
+    QString sql;
+    QList<QPair<QString, QString>> sqlParameters;  // in order of the '?': (parameter, modifier)
+    QString procedure;
+    QStringList procedureArguments;  // parameter names
+    QStringList tables;  // the table locations the report declares
+    bool isEmpty() const { return sql.isEmpty() && procedure.isEmpty(); }
+};
+
+struct ReportDefinition {
+    QString path;
+    QString title;  // the report's title text, until the program sets it
+    QList<ParameterDef> parameters;
+    DataSource data;
+
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    double marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;  // points
+    QString fontFamily = QStringLiteral("DejaVu Sans");
+    double fontSize = 9;
+
+    Band reportHeader, pageHeader, reportFooter, pageFooter;
+    QList<Column> columns;
+    bool columnHeadings = true;
+    QList<Group> groups;
+
+    // Fields summed anywhere in the layout (columns with sum, {sum:X}).
+    QStringList summedFields;
+
+    int parameterIndex(const QString& name) const;  // exact name; -1 when absent
+
+    // Reads and checks a report file.  Throws AppError (no source) when the
+    // file is missing, unreadable or not a valid report, or when its query or
+    // layout names a parameter the file does not declare.
+    static ReportDefinition load(const QString& path);
+};
+
+// Millimetres to points.
+constexpr double mm(double millimetres) { return millimetres * 72.0 / 25.4; }
+
+}  // namespace reports

@@ -1,0 +1,618 @@
+#include "platform/reports/ReportDocument.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/reports/ReportValues.h"
+
+namespace reports {
+
+// ---------------------------------------------------------------------------
+// Page text and painting
+
+QString Page::text() const {
+    QList<const TextOp*> ops;
+    for (const TextOp& t : texts)
+        if (!t.text.trimmed().isEmpty()) ops << &t;
+    std::stable_sort(ops.begin(), ops.end(), [](const TextOp* a, const TextOp* b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 1.0) return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList lines;
+    QStringList current;
+    double top = -1e9;
+    for (const TextOp* op : ops) {
+        if (std::abs(op->rect.top() - top) > 1.0 && !current.isEmpty()) {
+            lines << current.join(QStringLiteral("  "));
+            current.clear();
+        }
+        top = op->rect.top();
+        current << op->text.simplified();
+    }
+    if (!current.isEmpty()) lines << current.join(QStringLiteral("  "));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Document::text() const {
+    QStringList all;
+    for (const Page& p : pages) all << p.text();
+    return all.join(QLatin1Char('\f'));
+}
+
+void Document::paintPage(QPainter& painter, int index, const QRectF& target) const {
+    if (index < 0 || index >= pages.size() || pageSizePoints.isEmpty()) return;
+    const Page& page = pages.at(index);
+    const double scale = target.width() / pageSizePoints.width();
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setPen(Qt::black);
+    for (const LineOp& l : page.lines) {
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(l.weight * scale, 0.5));
+        painter.setPen(pen);
+        painter.drawLine(QLineF(target.topLeft() + l.line.p1() * scale, target.topLeft() + l.line.p2() * scale));
+    }
+    painter.setPen(Qt::black);
+    for (const TextOp& t : page.texts) {
+        // A point size is turned into pixels by the device's resolution; the
+        // page is drawn at `scale` device pixels per point.
+        QFont f = t.font;
+        f.setPointSizeF(std::max(t.font.pointSizeF() * scale * 72.0 / dpi, 0.5));
+        painter.setFont(f);
+        const QRectF r(target.left() + t.rect.left() * scale, target.top() + t.rect.top() * scale,
+                       t.rect.width() * scale, t.rect.height() * scale);
+        painter.drawText(r, t.flags | Qt::TextDontClip, t.text);
+    }
+    painter.restore();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+namespace {
+
+constexpr double kPad = 2.0;  // points of space on either side of a cell's text
+const QString kPagesMarker = QStringLiteral("\x1dPAGES\x1d");
+
+// Text is measured at 720 dots per inch and brought back to points, so the
+// measures hold for the PDF, the printer and the screen alike.
+class Measurer {
+public:
+    Measurer() : ref_(1, 1, QImage::Format_ARGB32) {
+        ref_.setDotsPerMeterX(28346);
+        ref_.setDotsPerMeterY(28346);
+    }
+    double lineHeight(const QFont& f) const { return QFontMetricsF(f, &ref_).height() / 10.0; }
+    double textHeight(const QFont& f, double width, const QString& text) const {
+        if (text.isEmpty()) return lineHeight(f);
+        const QRectF r = QFontMetricsF(f, &ref_).boundingRect(QRectF(0, 0, std::max(width, 1.0) * 10.0, 1e8),
+                                                              Qt::TextWordWrap, text);
+        return std::max(r.height() / 10.0, lineHeight(f));
+    }
+    QString elide(const QFont& f, const QString& text, double width) const {
+        return QFontMetricsF(f, &ref_).elidedText(text, Qt::ElideRight, std::max(width, 1.0) * 10.0);
+    }
+
+private:
+    QImage ref_;
+};
+
+struct Scope {
+    QList<double> sums;  // by ReportDefinition::summedFields
+    int count = 0;
+};
+
+struct Ctx {
+    int row = -1;
+    const Scope* scope = nullptr;
+    int page = 0;
+};
+
+int alignFlag(Align a) {
+    switch (a) {
+        case Align::Left: return Qt::AlignLeft;
+        case Align::Center: return Qt::AlignHCenter;
+        case Align::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+class Layout {
+public:
+    Layout(const LayoutInput& in) : in_(in), def_(*in.definition), rs_(*in.data) {}
+
+    Document run() {
+        doc_.pageSize = def_.pageSize;
+        doc_.orientation = def_.orientation;
+        const QSizeF portrait = def_.pageSize.size(QPageSize::Point);
+        doc_.pageSizePoints = def_.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+        left_ = def_.marginLeft;
+        width_ = doc_.pageSizePoints.width() - def_.marginLeft - def_.marginRight;
+        if (width_ < 20) throw AppError(QString(), QStringLiteral("The report's margins leave no room on the page."));
+
+        resolveFields();
+        computeColumns();
+        computeScopes();
+
+        const int rows = rs_.recordCount();
+        const Ctx first{rows > 0 ? 0 : -1, &grand_, 1};
+        footerHeight_ = bandHeight(def_.pageFooter, first);
+        bottom_ = doc_.pageSizePoints.height() - def_.marginBottom - footerHeight_;
+
+        // The export starts with the headers, once.
+        sheetBand(def_.reportHeader, first);
+        sheetBand(def_.pageHeader, first);
+        if (!def_.columns.isEmpty() && def_.columnHeadings) {
+            SheetRow h;
+            h.kind = SheetRow::Headings;
+            for (const Column& c : def_.columns) h.cells << c.heading;
+            doc_.sheet << h;
+        }
+
+        startPage(first.row, true);
+
+        const int levels = int(def_.groups.size());
+        for (int r = 0; r < rows; ++r) {
+            const int brk = breakLevel(r);
+            for (int level = brk; level < levels; ++level) {
+                const Ctx c{r, &groupScope_[level][groupIndex_[level][r]], 0};
+                const Group& g = def_.groups[level];
+                // A group header keeps its first line of detail with it.
+                const double need = bandHeight(g.header, c) + (level == levels - 1 ? detailHeight(r) : 0);
+                if (y_ + need > bottom_ && hasBody_) newPage(r);
+                doc_.groupTree << GroupTreeEntry{level, evaluate(g.tree, c).simplified(), int(doc_.pages.size()) - 1};
+                placeBand(g.header, c);
+                sheetBand(g.header, c);
+            }
+            placeDetail(r);
+            const int next = r + 1 < rows ? breakLevel(r + 1) : 0;
+            for (int level = levels - 1; level >= next && levels > 0; --level) {
+                const Ctx c{r, &groupScope_[level][groupIndex_[level][r]], 0};
+                placeBand(def_.groups[level].footer, c);
+                sheetBand(def_.groups[level].footer, c);
+            }
+        }
+
+        const Ctx last{rows > 0 ? rows - 1 : -1, &grand_, 0};
+        placeBand(def_.reportFooter, last);
+        sheetBand(def_.reportFooter, last);
+        finishPage(last.row);
+
+        const QString total = QString::number(doc_.pages.size());
+        for (Page& p : doc_.pages)
+            for (TextOp& t : p.texts) t.text.replace(kPagesMarker, total);
+        for (SheetRow& s : doc_.sheet)
+            for (QVariant& v : s.cells)
+                if (v.typeId() == QMetaType::QString) v = v.toString().replace(kPagesMarker, total);
+        for (const ColumnBox& c : cols_) doc_.sheetColumnWidths << c.width;
+        return doc_;
+    }
+
+private:
+    struct ColumnBox {
+        double x = 0;
+        double width = 0;
+    };
+
+    // ---- data
+
+    void resolveFields() {
+        auto require = [&](const QString& name) {
+            const QString key = name.toLower();
+            if (fieldIndex_.contains(key)) return;
+            const int i = rs_.fieldIndex(name);
+            if (i < 0)
+                throw AppError(QString(),
+                               QStringLiteral("The report field \"%1\" is not in the data that the report reads.")
+                                   .arg(name));
+            fieldIndex_.insert(key, i);
+        };
+        auto visit = [&](const Template& t) {
+            for (const TemplatePart& p : t.parts)
+                if (p.kind == TemplatePart::Field || p.kind == TemplatePart::Sum) require(p.text);
+        };
+        auto visitBand = [&](const Band& b) {
+            for (const BandItem& item : b.items)
+                for (const Cell& c : item.cells) visit(c.text);
+        };
+        for (const Column& c : def_.columns) require(c.field);
+        for (const Group& g : def_.groups) {
+            require(g.field);
+            visit(g.tree);
+            visitBand(g.header);
+            visitBand(g.footer);
+        }
+        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter}) visitBand(*b);
+        for (const QString& f : def_.summedFields) require(f);
+        for (const QString& f : def_.summedFields) sumIndex_ << fieldIndex_.value(f);
+        for (const Group& g : def_.groups) groupField_ << fieldIndex_.value(g.field.toLower());
+    }
+
+    QVariant fieldValue(const QString& name, int row) const {
+        if (row < 0 || row >= rs_.recordCount()) return QVariant();
+        return rs_.value(row, fieldIndex_.value(name.toLower()));
+    }
+
+    int breakLevel(int r) const {
+        if (r == 0) return 0;
+        for (int level = 0; level < groupField_.size(); ++level) {
+            const int f = groupField_[level];
+            if (rs_.value(r, f) != rs_.value(r - 1, f)) return level;
+        }
+        return int(groupField_.size());
+    }
+
+    void computeScopes() {
+        const int rows = rs_.recordCount();
+        const int n = int(sumIndex_.size());
+        grand_.sums = QList<double>(n, 0.0);
+        const int levels = int(def_.groups.size());
+        groupScope_.resize(levels);
+        groupIndex_.resize(levels);
+        for (int level = 0; level < levels; ++level) groupIndex_[level].resize(rows);
+        for (int r = 0; r < rows; ++r) {
+            const int brk = breakLevel(r);
+            for (int level = 0; level < levels; ++level) {
+                if (level >= brk) groupScope_[level].append(Scope{QList<double>(n, 0.0), 0});
+                groupIndex_[level][r] = int(groupScope_[level].size()) - 1;
+            }
+            for (int i = 0; i < n; ++i) {
+                const double v = numberOf(rs_.value(r, sumIndex_[i]));
+                grand_.sums[i] += v;
+                for (int level = 0; level < levels; ++level) groupScope_[level].last().sums[i] += v;
+            }
+            ++grand_.count;
+            for (int level = 0; level < levels; ++level) ++groupScope_[level].last().count;
+        }
+    }
+
+    // ---- text of templates
+
+    QString evaluate(const Template& t, const Ctx& c) const {
+        QString out;
+        for (const TemplatePart& p : t.parts) {
+            switch (p.kind) {
+                case TemplatePart::Literal: out += p.text; break;
+                case TemplatePart::Parameter: {
+                    const int i = def_.parameterIndex(p.text);
+                    out += displayText(in_.parameterValues.value(i), p.format);
+                    break;
+                }
+                case TemplatePart::Field: out += displayText(fieldValue(p.text, c.row), p.format); break;
+                case TemplatePart::Sum: {
+                    const int i = int(def_.summedFields.indexOf(p.text.toLower()));
+                    const double v = c.scope && i >= 0 ? c.scope->sums.value(i) : 0.0;
+                    out += p.format.isEmpty() ? vb::CStr(v) : vb::Format(v, p.format);
+                    break;
+                }
+                case TemplatePart::Count: {
+                    const int v = c.scope ? c.scope->count : 0;
+                    out += p.format.isEmpty() ? QString::number(v) : vb::Format(double(v), p.format);
+                    break;
+                }
+                case TemplatePart::Page: out += QString::number(c.page > 0 ? c.page : int(doc_.pages.size())); break;
+                case TemplatePart::Pages: out += kPagesMarker; break;
+                case TemplatePart::Title: out += in_.title; break;
+                case TemplatePart::Comments: out += in_.comments; break;
+                case TemplatePart::PrintDate:
+                    out += vb::FormatDate(in_.printDate, p.format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : p.format);
+                    break;
+            }
+        }
+        return out;
+    }
+
+    // ---- fonts and geometry
+
+    QFont font(const TextStyle& s, bool boldToo = false) const {
+        QFont f(def_.fontFamily);
+        f.setPointSizeF(s.size > 0 ? s.size : def_.fontSize);
+        f.setBold(s.bold || boldToo);
+        f.setItalic(s.italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        // No ligatures: the printed text must read back letter for letter.
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        return f;
+    }
+
+    // Fixed widths first; cells without a width share what is left.
+    static QList<ColumnBox> distribute(const QList<double>& fixed, double left, double width) {
+        double used = 0;
+        int flexible = 0;
+        for (double w : fixed) {
+            used += w;
+            if (w <= 0) ++flexible;
+        }
+        double shrink = 1.0;
+        if (used > width) shrink = width / used;
+        const double share = flexible > 0 ? std::max(width - used * shrink, 0.0) / flexible : 0.0;
+        QList<ColumnBox> out;
+        double x = left;
+        for (double w : fixed) {
+            const double cw = w > 0 ? w * shrink : share;
+            out << ColumnBox{x, cw};
+            x += cw;
+        }
+        return out;
+    }
+
+    void computeColumns() {
+        QList<double> widths;
+        for (const Column& c : def_.columns) widths << c.width;
+        cols_ = distribute(widths, left_, width_);
+    }
+
+    QList<ColumnBox> cellBoxes(const QList<Cell>& cells) const {
+        QList<double> widths;
+        for (const Cell& c : cells) widths << (c.percent > 0 ? width_ * c.percent / 100.0 : c.width);
+        return distribute(widths, left_, width_);
+    }
+
+    // One prepared piece of text: its box, the text as it will print and its
+    // height.
+    struct Piece {
+        QRectF box;
+        QString text;
+        QFont font;
+        int flags = 0;
+        double height = 0;
+    };
+
+    Piece piece(const QString& raw, const QFont& f, double x, double w, Align a, bool wrap) const {
+        Piece p;
+        p.font = f;
+        const double inner = std::max(w - 2 * kPad, 1.0);
+        p.flags = alignFlag(a) | Qt::AlignTop;
+        if (wrap) {
+            p.text = raw;
+            p.flags |= Qt::TextWordWrap;
+            p.height = measure_.textHeight(f, inner, raw);
+        } else {
+            p.text = measure_.elide(f, QString(raw).replace(QLatin1Char('\n'), QLatin1Char(' ')), inner);
+            p.height = measure_.lineHeight(f);
+        }
+        p.box = QRectF(x + kPad, 0, inner, p.height);
+        return p;
+    }
+
+    QList<Piece> itemPieces(const BandItem& item, const Ctx& c, double* height) const {
+        QList<Piece> out;
+        *height = 0;
+        switch (item.kind) {
+            case BandItem::Text: {
+                const Cell& cell = item.cells.first();
+                out << piece(evaluate(cell.text, c), font(cell.style), left_, width_, cell.align, cell.wrap);
+                break;
+            }
+            case BandItem::Row: {
+                const QList<ColumnBox> boxes = cellBoxes(item.cells);
+                for (int i = 0; i < item.cells.size(); ++i) {
+                    const Cell& cell = item.cells[i];
+                    out << piece(evaluate(cell.text, c), font(cell.style), boxes[i].x, boxes[i].width, cell.align,
+                                 cell.wrap);
+                }
+                break;
+            }
+            case BandItem::Totals: {
+                const QFont f = font(item.style);
+                int firstSum = int(def_.columns.size());
+                for (int i = 0; i < def_.columns.size(); ++i)
+                    if (def_.columns[i].sum) {
+                        firstSum = i;
+                        break;
+                    }
+                if (firstSum > 0) {
+                    const double w = cols_[firstSum - 1].x + cols_[firstSum - 1].width - left_;
+                    out << piece(evaluate(item.label, c), f, left_, w, Align::Left, false);
+                }
+                for (int i = 0; i < def_.columns.size(); ++i) {
+                    const Column& col = def_.columns[i];
+                    if (!col.sum) continue;
+                    const double v = sumOf(col.field, c);
+                    out << piece(col.format.isEmpty() ? vb::CStr(v) : vb::Format(v, col.format), f, cols_[i].x,
+                                 cols_[i].width, col.align, false);
+                }
+                break;
+            }
+            case BandItem::Rule: *height = item.height + 3.0; return out;
+            case BandItem::Space: *height = item.height; return out;
+        }
+        for (const Piece& p : out) *height = std::max(*height, p.height);
+        *height += 1.0;
+        return out;
+    }
+
+    double sumOf(const QString& field, const Ctx& c) const {
+        const int i = int(def_.summedFields.indexOf(field.toLower()));
+        return c.scope && i >= 0 ? c.scope->sums.value(i) : 0.0;
+    }
+
+    double bandHeight(const Band& band, const Ctx& c) const {
+        double total = 0;
+        for (const BandItem& item : band.items) {
+            double h = 0;
+            itemPieces(item, c, &h);
+            total += h;
+        }
+        return total;
+    }
+
+    QList<Piece> detailPieces(int r, double* height) const {
+        QList<Piece> out;
+        *height = 0;
+        for (int i = 0; i < def_.columns.size(); ++i) {
+            const Column& col = def_.columns[i];
+            const QVariant v = rs_.value(r, fieldIndex_.value(col.field.toLower()));
+            out << piece(displayText(v, col.format), font(TextStyle()), cols_[i].x, cols_[i].width, col.align,
+                         col.wrap);
+            *height = std::max(*height, out.last().height);
+        }
+        if (!out.isEmpty()) *height += 1.0;
+        return out;
+    }
+
+    double detailHeight(int r) const {
+        double h = 0;
+        detailPieces(r, &h);
+        return h;
+    }
+
+    // ---- pages
+
+    void emitPieces(const QList<Piece>& pieces, double top) {
+        Page& page = doc_.pages.last();
+        for (const Piece& p : pieces) {
+            TextOp op;
+            op.rect = p.box.translated(0, top);
+            op.text = p.text;
+            op.font = p.font;
+            op.flags = p.flags;
+            page.texts << op;
+        }
+    }
+
+    void placeItem(const BandItem& item, const Ctx& c, bool body) {
+        double h = 0;
+        const QList<Piece> pieces = itemPieces(item, c, &h);
+        if (body && y_ + h > bottom_ && hasBody_) {
+            newPage(c.row);
+        }
+        if (item.kind == BandItem::Rule) {
+            const double mid = y_ + h / 2.0;
+            doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
+        } else {
+            emitPieces(pieces, y_);
+        }
+        y_ += h;
+        if (body) hasBody_ = true;
+    }
+
+    void placeBand(const Band& band, const Ctx& c) {
+        for (const BandItem& item : band.items) placeItem(item, c, true);
+    }
+
+    void placeHeadings() {
+        if (def_.columns.isEmpty() || !def_.columnHeadings) return;
+        QList<Piece> pieces;
+        double h = 0;
+        for (int i = 0; i < def_.columns.size(); ++i) {
+            const Column& col = def_.columns[i];
+            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align, true);
+            h = std::max(h, pieces.last().height);
+        }
+        emitPieces(pieces, y_ + 1.0);
+        y_ += h + 2.0;
+        doc_.pages.last().lines << LineOp{QLineF(left_, y_, left_ + width_, y_), 0.5};
+        y_ += 2.0;
+    }
+
+    void placeDetail(int r) {
+        double h = 0;
+        const QList<Piece> pieces = detailPieces(r, &h);
+        if (y_ + h > bottom_ && hasBody_) newPage(r);
+        emitPieces(pieces, y_);
+        y_ += h;
+        hasBody_ = true;
+        SheetRow s;
+        s.kind = SheetRow::Detail;
+        for (const Column& col : def_.columns) {
+            const QVariant v = rs_.value(r, fieldIndex_.value(col.field.toLower()));
+            if (isNumber(v) && v.typeId() != QMetaType::QString) {
+                s.cells << numberOf(v);
+            } else if (v.typeId() == QMetaType::QString && !col.format.isEmpty() && isNumber(v)) {
+                s.cells << numberOf(v);
+            } else {
+                s.cells << displayText(v, col.format);
+            }
+            s.formats << col.format;
+        }
+        doc_.sheet << s;
+    }
+
+    void startPage(int row, bool first) {
+        doc_.pages.append(Page());
+        y_ = def_.marginTop;
+        hasBody_ = false;
+        const Ctx c{row, &grand_, int(doc_.pages.size())};
+        // The report header comes once, above the first page header.
+        if (first)
+            for (const BandItem& item : def_.reportHeader.items) placeItem(item, c, false);
+        for (const BandItem& item : def_.pageHeader.items) placeItem(item, c, false);
+        placeHeadings();
+    }
+
+    void finishPage(int row) {
+        const Ctx c{row, &grand_, int(doc_.pages.size())};
+        const double saved = y_;
+        y_ = doc_.pageSizePoints.height() - def_.marginBottom - footerHeight_;
+        for (const BandItem& item : def_.pageFooter.items) placeItem(item, c, false);
+        y_ = saved;
+    }
+
+    void newPage(int row) {
+        finishPage(row);
+        startPage(row, false);
+    }
+
+    // ---- export
+
+    void sheetBand(const Band& band, const Ctx& c) {
+        for (const BandItem& item : band.items) {
+            SheetRow s;
+            switch (item.kind) {
+                case BandItem::Text:
+                    s.cells << evaluate(item.cells.first().text, c);
+                    break;
+                case BandItem::Row:
+                    for (const Cell& cell : item.cells) s.cells << evaluate(cell.text, c);
+                    break;
+                case BandItem::Totals: {
+                    s.kind = SheetRow::Totals;
+                    for (int i = 0; i < def_.columns.size(); ++i) {
+                        const Column& col = def_.columns[i];
+                        s.cells << (col.sum ? QVariant(sumOf(col.field, c)) : QVariant(QString()));
+                        s.formats << col.format;
+                    }
+                    if (!s.cells.isEmpty() && !def_.columns.first().sum) s.cells[0] = evaluate(item.label, c);
+                    break;
+                }
+                case BandItem::Rule:
+                case BandItem::Space:
+                    continue;
+            }
+            bool empty = true;
+            for (const QVariant& v : s.cells) empty = empty && v.toString().trimmed().isEmpty();
+            if (!empty) doc_.sheet << s;
+        }
+    }
+
+    const LayoutInput& in_;
+    const ReportDefinition& def_;
+    const db::Recordset& rs_;
+    Measurer measure_;
+    Document doc_;
+    QHash<QString, int> fieldIndex_;
+    QList<int> sumIndex_;
+    QList<int> groupField_;
+    Scope grand_;
+    QList<QList<Scope>> groupScope_;
+    QList<QList<int>> groupIndex_;
+    QList<ColumnBox> cols_;
+    double left_ = 0, width_ = 0, y_ = 0, bottom_ = 0, footerHeight_ = 0;
+    bool hasBody_ = false;
+};
+
+}  // namespace
+
+Document layOut(const LayoutInput& input) { return Layout(input).run(); }
+
+}  // namespace reports

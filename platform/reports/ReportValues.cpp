@@ -1,0 +1,145 @@
+#include "platform/reports/ReportValues.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+
+namespace reports {
+
+namespace {
+
+bool isNumericType(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A date as the database hands it back: a date value, or the stored text.
+QDateTime storedDate(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) return vb::fromDb(v);
+    if (v.typeId() != QMetaType::QString) return QDateTime();
+    static const QRegularExpression stored(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    const QString s = v.toString();
+    if (!stored.match(s).hasMatch()) return QDateTime();
+    return vb::fromDb(s);
+}
+
+}  // namespace
+
+QVariant emptyParameterValue(ParamType type) {
+    switch (type) {
+        case ParamType::Text: return QString();
+        case ParamType::Number: return 0.0;
+        case ParamType::Integer: return QVariant::fromValue<qint16>(0);
+        case ParamType::Date: return QVariant(QMetaType(QMetaType::QDateTime));
+    }
+    return QVariant();
+}
+
+QVariant toParameterValue(ParamType type, const QVariant& value, QString* why) {
+    why->clear();
+    const bool isText = value.typeId() == QMetaType::QString;
+    switch (type) {
+        case ParamType::Text:
+            if (value.isNull()) return QString();
+            if (isText) return value.toString();
+            if (isNumericType(value)) return vb::CStr(value.toDouble());
+            if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+                return vb::dateText(vb::fromDb(value));
+            *why = QStringLiteral("not a text");
+            return QVariant();
+        case ParamType::Number:
+            if (isNumericType(value)) return value.toDouble();
+            if (isText && vb::IsNumeric(value.toString())) return vb::CDbl(value.toString());
+            *why = QStringLiteral("not a number");
+            return QVariant();
+        case ParamType::Integer: {
+            double d = 0;
+            if (isNumericType(value))
+                d = value.toDouble();
+            else if (isText && vb::IsNumeric(value.toString()))
+                d = vb::CDbl(value.toString());
+            else {
+                *why = QStringLiteral("not a whole number");
+                return QVariant();
+            }
+            if (d != std::floor(d) || d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max()) {
+                *why = QStringLiteral("not a whole number from -32768 to 32767");
+                return QVariant();
+            }
+            return QVariant::fromValue<qint16>(qint16(d));
+        }
+        case ParamType::Date: {
+            if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
+                const QDateTime dt = vb::fromDb(value);
+                if (dt.isValid()) return dt;
+            } else if (isText) {
+                QString text = value.toString().trimmed();
+                if (text.isEmpty()) return QVariant(QMetaType(QMetaType::QDateTime));
+                static const QRegularExpression fraction(QStringLiteral("(\\d:\\d\\d:\\d\\d)\\.\\d+"));
+                text.replace(fraction, QStringLiteral("\\1"));
+                const QDateTime dt = vb::parseDateText(text);
+                if (dt.isValid()) return dt;
+            }
+            *why = QStringLiteral("not a date in the form mm/dd/yyyy");
+            return QVariant();
+        }
+    }
+    return QVariant();
+}
+
+bool isNumber(const QVariant& value) {
+    if (isNumericType(value)) return true;
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        value.toString().toDouble(&ok);
+        return ok;
+    }
+    return false;
+}
+
+double numberOf(const QVariant& value) {
+    if (value.isNull()) return 0;
+    if (isNumericType(value)) return value.toDouble();
+    bool ok = false;
+    const double d = value.toString().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+QString displayText(const QVariant& value, const QString& format) {
+    if (value.isNull()) return format.isEmpty() ? QString() : vb::Format(value, format);
+    const QDateTime date = storedDate(value);
+    if (date.isValid()) {
+        if (!format.isEmpty()) return vb::FormatDate(date, format);
+        return date.time() == QTime(0, 0) ? vb::dateText(date) : vb::dateTimeText(date);
+    }
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) return QString();
+    if (isNumericType(value)) {
+        if (value.typeId() == QMetaType::Short) return format.isEmpty() ? vb::CStr(value.toInt()) : vb::Format(value.toDouble(), format);
+        return format.isEmpty() ? vb::CStr(value.toDouble()) : vb::Format(value.toDouble(), format);
+    }
+    const QString text = value.toString();
+    if (format.isEmpty()) return text;
+    // PostgreSQL hands NUMERIC columns back as text; format them as numbers.
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (ok) return vb::Format(d, format);
+    return vb::Format(QVariant(text), format);
+}
+
+}  // namespace reports

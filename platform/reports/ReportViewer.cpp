@@ -1,0 +1,213 @@
+#include "platform/reports/ReportViewer.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/reports/Report.h"
+
+namespace reports {
+
+// One page of the report, drawn at the viewer's zoom.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("pageView")); }
+
+    void show(const Document* doc, int page, double pixelsPerPoint) {
+        doc_ = doc;
+        page_ = page;
+        scale_ = pixelsPerPoint;
+        if (doc_ && !doc_->pageSizePoints.isEmpty())
+            setFixedSize((doc_->pageSizePoints * scale_).toSize() + QSize(2 * kBorder, 2 * kBorder));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        if (!doc_ || doc_->pageCount() == 0) return;
+        const QRectF target(kBorder, kBorder, doc_->pageSizePoints.width() * scale_,
+                            doc_->pageSizePoints.height() * scale_);
+        p.fillRect(target, Qt::white);
+        doc_->paintPage(p, page_, target);
+    }
+
+private:
+    static constexpr int kBorder = 8;
+    const Document* doc_ = nullptr;
+    int page_ = 0;
+    double scale_ = 1.0;
+};
+
+namespace {
+QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
+}
+}  // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 0);
+    print_ = button(this, QStringLiteral("cmdPrintReport"), QStringLiteral("Print"), QStringLiteral("Print Report"));
+    first_ = button(this, QStringLiteral("cmdFirstPage"), QStringLiteral("|<"), QStringLiteral("First Page"));
+    previous_ = button(this, QStringLiteral("cmdPreviousPage"), QStringLiteral("<"), QStringLiteral("Previous Page"));
+    next_ = button(this, QStringLiteral("cmdNextPage"), QStringLiteral(">"), QStringLiteral("Next Page"));
+    last_ = button(this, QStringLiteral("cmdLastPage"), QStringLiteral(">|"), QStringLiteral("Last Page"));
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName(QStringLiteral("lblPage"));
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    zoomBox_->addItem(QStringLiteral("Page Width"), 1);
+    zoomBox_->addItem(QStringLiteral("Whole Page"), 2);
+    for (int z : {50, 75, 100, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
+    for (QWidget* w : std::initializer_list<QWidget*>{print_, first_, previous_, pageLabel_, next_, last_, zoomBox_})
+        bar->addWidget(w);
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    splitter_ = new QSplitter(this);
+    tree_ = new QTreeWidget(splitter_);
+    tree_->setObjectName(QStringLiteral("tvwGroupTree"));
+    tree_->setHeaderHidden(true);
+    scroll_ = new QScrollArea(splitter_);
+    scroll_->setObjectName(QStringLiteral("scrPage"));
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    view_ = new PageView(scroll_);
+    scroll_->setWidget(view_);
+    splitter_->addWidget(tree_);
+    splitter_->addWidget(scroll_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({160, 600});
+    layout->addWidget(splitter_, 1);
+
+    connect(print_, &QToolButton::clicked, this, [this] { PrintReport(); });
+    connect(first_, &QToolButton::clicked, this, [this] { ShowFirstPage(); });
+    connect(previous_, &QToolButton::clicked, this, [this] { ShowPreviousPage(); });
+    connect(next_, &QToolButton::clicked, this, [this] { ShowNextPage(); });
+    connect(last_, &QToolButton::clicked, this, [this] { ShowLastPage(); });
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { zoomChosen(i); });
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treeClicked(item); });
+    updateControls();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setReportSource(Report* report) {
+    report_ = report;
+    document_.reset();
+    page_ = 0;
+    fillTree();
+    updateControls();
+}
+
+void ReportViewer::ViewReport() {
+    document_.reset();
+    page_ = 0;
+    if (report_) document_ = report_->document();
+    fillTree();
+    updateControls();
+}
+
+void ReportViewer::PrintReport() {
+    if (!report_) return;
+    report_->PrintOut();
+}
+
+void ReportViewer::Zoom(int level) {
+    zoom_ = level == 1 || level == 2 ? level : std::clamp(level, 10, 400);
+    const int i = zoomBox_->findData(zoom_);
+    if (i >= 0) zoomBox_->setCurrentIndex(i);
+    updateControls();
+}
+
+void ReportViewer::zoomChosen(int index) { Zoom(zoomBox_->itemData(index).toInt()); }
+
+void ReportViewer::setDisplayGroupTree(bool on) {
+    displayTree_ = on;
+    updateControls();
+}
+
+void ReportViewer::setEnableGroupTree(bool on) {
+    enableTree_ = on;
+    updateControls();
+}
+
+bool ReportViewer::groupTreeShown() const { return displayTree_ && enableTree_ && tree_->topLevelItemCount() > 0; }
+
+int ReportViewer::pageCount() const { return document_ ? document_->pageCount() : 0; }
+
+void ReportViewer::ShowFirstPage() { ShowNthPage(1); }
+void ReportViewer::ShowPreviousPage() { ShowNthPage(currentPage() - 1); }
+void ReportViewer::ShowNextPage() { ShowNthPage(currentPage() + 1); }
+void ReportViewer::ShowLastPage() { ShowNthPage(pageCount()); }
+
+void ReportViewer::ShowNthPage(int page) {
+    if (pageCount() == 0) return;
+    page_ = std::clamp(page, 1, pageCount()) - 1;
+    updateControls();
+}
+
+QString ReportViewer::currentPageText() const {
+    if (!document_ || document_->pageCount() == 0) return QString();
+    return document_->pages.at(page_).text();
+}
+
+void ReportViewer::fillTree() {
+    tree_->clear();
+    if (!document_) return;
+    QList<QTreeWidgetItem*> parents;
+    for (const GroupTreeEntry& e : document_->groupTree) {
+        while (parents.size() > e.level) parents.removeLast();
+        auto* item = parents.isEmpty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.last());
+        item->setText(0, e.label);
+        item->setData(0, Qt::UserRole, e.page);
+        parents.append(item);
+    }
+}
+
+void ReportViewer::treeClicked(QTreeWidgetItem* item) {
+    if (item) ShowNthPage(item->data(0, Qt::UserRole).toInt() + 1);
+}
+
+void ReportViewer::updateControls() {
+    const int pages = pageCount();
+    pageLabel_->setText(pages ? QStringLiteral("%1 of %2").arg(page_ + 1).arg(pages) : QString());
+    first_->setEnabled(pages && page_ > 0);
+    previous_->setEnabled(pages && page_ > 0);
+    next_->setEnabled(pages && page_ < pages - 1);
+    last_->setEnabled(pages && page_ < pages - 1);
+    print_->setEnabled(report_ && document_);
+    tree_->setVisible(groupTreeShown());
+
+    double scale = logicalDpiY() / 72.0;
+    if (document_ && !document_->pageSizePoints.isEmpty()) {
+        const QSizeF page = document_->pageSizePoints;
+        const QSize room = scroll_->viewport()->size() - QSize(24, 24);
+        if (zoom_ == 1)
+            scale = std::max(room.width(), 100) / page.width();
+        else if (zoom_ == 2)
+            scale = std::min(std::max(room.width(), 100) / page.width(), std::max(room.height(), 100) / page.height());
+        else
+            scale *= zoom_ / 100.0;
+    }
+    view_->show(document_ ? &*document_ : nullptr, page_, scale);
+}
+
+}  // namespace reports

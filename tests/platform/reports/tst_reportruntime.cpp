@@ -1,0 +1,532 @@
+// The report runtime: report files with parameters, groups and totals read
+// through the session's connection, printed to the PDF spool, exported as a
+// spreadsheet and shown in the viewer; and every way a report can fail
+// without printing anything.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/base/AppError.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportViewer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Lines of three charge slips of one patient, and one line of another.
+const char* kLinesReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Lines by Slip">
+  <page size="A4" margin="12"/>
+  <font size="9"/>
+  <parameters>
+    <parameter name="@IDNUM" type="text"/>
+    <parameter name="PATIENTNAME" type="text"/>
+    <parameter name="TOTALPOSTED" type="number"/>
+    <parameter name="@FROMDATE" type="date" default="01/01/2000"/>
+    <parameter name="@TODATE" type="date" default="12/31/2099"/>
+    <parameter name="COPIES" type="integer" default="1"/>
+    <parameter name="UNUSED" type="text" default="as the file says"/>
+  </parameters>
+  <data>
+    <query><![CDATA[
+      SELECT Slip, ItemID, ItemName, Quantity, Amount, TransDate
+        FROM Inventory.tstReportLines
+       WHERE IdNum = {?@IDNUM}
+         AND TransDate >= {?@FROMDATE|day} AND TransDate < {?@TODATE|nextday}
+       ORDER BY Slip, ItemID
+    ]]></query>
+  </data>
+  <pageHeader>
+    <text align="center" bold="yes" size="12">{#TITLE}</text>
+    <text align="center">{#COMMENTS}</text>
+    <row><cell>Patient: {?@IDNUM} {?PATIENTNAME}</cell><cell align="right">Page {#PAGE} of {#PAGES}</cell></row>
+  </pageHeader>
+  <columns>
+    <column field="ItemID" heading="Code" width="25"/>
+    <column field="ItemName" heading="Description"/>
+    <column field="Quantity" heading="Qty" width="20" align="right" format="0"/>
+    <column field="Amount" heading="Amount" width="30" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="Slip" tree="Slip {Slip}">
+    <header><text bold="yes">Charge slip {Slip} of {TransDate|mm/dd/yyyy} ({count} lines)</text></header>
+    <footer><totals label="Slip total"/><rule/></footer>
+  </group>
+  <reportFooter>
+    <totals label="Grand total"/>
+    <row><cell>Total posted as given</cell><cell align="right">{?TOTALPOSTED|#,##0.00}</cell></row>
+    <text>Unused field: {?UNUSED}; copies {?COPIES}; lines {count}; sum {sum:Amount|0.00}</text>
+  </reportFooter>
+</report>
+)";
+
+QString writeFile(const QString& folder, const QString& name, const QString& text) {
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(text.toUtf8());
+    return path;
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString unzipEntry(const QString& path, const QString& entry) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList spooled(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+
+}  // namespace
+
+class TestReportRuntime : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase db_;
+    QTemporaryDir reports_;
+    QString linesPath_;
+
+    db::Connection& c() { return db_.connection(); }
+
+    void addLine(const QString& idnum, const QString& slip, const QString& item, const QString& name, double qty,
+                 double amount, const QDateTime& when) {
+        c().execute(QStringLiteral("INSERT INTO Inventory.tstReportLines (IdNum, Slip, ItemID, ItemName, Quantity, "
+                                   "Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {idnum, slip, item, name, qty, amount, when});
+    }
+
+    std::unique_ptr<reports::Report> open(const QString& path) {
+        return reports::Application(c()).OpenReport(path);
+    }
+
+    void clearSpool() {
+        QDir spool(db_.spoolFolder());
+        for (const QString& f : spooled(db_.spoolFolder())) spool.remove(f);
+    }
+
+private slots:
+    void initTestCase() {
+        c().execute(QStringLiteral("CREATE TABLE Inventory.tstReportLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
+                                   "ItemID VARCHAR(10), ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount "
+                                   "NUMERIC(19,4), TransDate TIMESTAMP)"));
+        linesPath_ = writeFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
+    }
+
+    void init() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        clearSpool();
+        const QDateTime d1(QDate(2026, 3, 2), QTime(9, 30)), d2(QDate(2026, 3, 5), QTime(14, 5));
+        addLine(QStringLiteral("0000123"), QStringLiteral("C0001"), QStringLiteral("PARA500"),
+                QStringLiteral("Paracetamol 500 mg tablet"), 10, 25.5, d1);
+        addLine(QStringLiteral("0000123"), QStringLiteral("C0001"), QStringLiteral("AMOX500"),
+                QStringLiteral("Amoxicillin 500 mg capsule"), 21, 210, d1);
+        addLine(QStringLiteral("0000123"), QStringLiteral("C0002"), QStringLiteral("NSS1L"),
+                QStringLiteral("Sodium chloride 0.9% 1 L"), 2, 180.25, d2);
+        addLine(QStringLiteral("0000999"), QStringLiteral("C0003"), QStringLiteral("PARA500"),
+                QStringLiteral("Paracetamol 500 mg tablet"), 4, 10.2, d2);
+    }
+
+    // A report with parameters, groups and totals, printed to the spool
+    // folder: the PDF holds the groups, the totals and the values given.
+    void printsGroupsAndTotalsToThePdfSpool() {
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        r->parameter(QStringLiteral("PATIENTNAME")).SetCurrentValue(QStringLiteral("DELA CRUZ, JUAN"));
+        r->parameter(QStringLiteral("TOTALPOSTED")).SetCurrentValue(415.75);
+        r->ReportTitle = QStringLiteral("San Isidro General Hospital");
+        r->ReportComments = QStringLiteral("Manila");
+        r->PrintOut();
+
+        const QStringList files = spooled(db_.spoolFolder());
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QLatin1String("Lines.")));
+        QCOMPARE(r->lastSpoolFile(), QDir(db_.spoolFolder()).filePath(files.first()));
+        QCOMPARE(pdfPages(r->lastSpoolFile()), 1);
+        const QString text = pdfText(r->lastSpoolFile()).simplified();
+        for (const char* expected :
+             {"San Isidro General Hospital", "Manila", "Patient: 0000123 DELA CRUZ, JUAN", "Page 1 of 1",
+              "Code Description Qty Amount", "Charge slip C0001 of 03/02/2026 (2 lines)",
+              "AMOX500 Amoxicillin 500 mg capsule 21 210.00", "PARA500 Paracetamol 500 mg tablet 10 25.50",
+              "Slip total 235.50", "Charge slip C0002 of 03/05/2026 (1 lines)", "Slip total 180.25",
+              "Grand total 415.75", "Total posted as given 415.75",
+              "Unused field: as the file says; copies 1; lines 3; sum 415.75"})
+            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QStringLiteral("%1\n--- in ---\n%2")
+                                                                          .arg(QLatin1String(expected), text)));
+        QVERIFY(!text.contains(QLatin1String("C0003")));  // the other patient's slip
+        // Rows within a slip come in the query's order.
+        QVERIFY(text.indexOf(QLatin1String("AMOX500")) < text.indexOf(QLatin1String("PARA500")));
+    }
+
+    // A long report breaks into pages that each repeat the page header and
+    // the headings; a group header never ends a page alone, and the group
+    // tree knows the page where each slip starts.
+    void breaksPagesAndKeepsGroupsTogether() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
+        {
+            db::Transaction tx(c());
+            for (int slip = 1; slip <= 12; ++slip)
+                for (int i = 0; i < 12; ++i)
+                    addLine(QStringLiteral("0000123"), QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(i), 1,
+                            1.5, d);
+            tx.commit();
+        }
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        const reports::Document& doc = r->document();
+        QVERIFY2(doc.pageCount() >= 3, qPrintable(QString::number(doc.pageCount())));
+        QCOMPARE(doc.groupTree.size(), 12);
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList lines = doc.pages[p].text().split(QLatin1Char('\n'));
+            QVERIFY(lines.contains(QStringLiteral("Code  Description  Qty  Amount")));
+            QVERIFY(doc.pages[p].text().contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())));
+            // The last printed line of a page is never a slip heading.
+            QString lastBody;
+            for (const QString& l : lines)
+                if (!l.startsWith(QLatin1String("Patient:")) && !l.startsWith(QLatin1String("Page"))) lastBody = l;
+            QVERIFY2(!lastBody.startsWith(QLatin1String("Charge slip")), qPrintable(lastBody));
+        }
+        for (const reports::GroupTreeEntry& e : doc.groupTree) {
+            QVERIFY(doc.pages[e.page].text().contains(QStringLiteral("Charge slip %1").arg(e.label.mid(5))));
+        }
+        QVERIFY(doc.pages.last().text().simplified().contains(QLatin1String("Grand total 216.00")));
+
+        r->PrintOut();
+        QCOMPARE(pdfPages(r->lastSpoolFile()), doc.pageCount());
+    }
+
+    // Each parameter type takes what it should and refuses what it should,
+    // and a refused value leaves the field as it was.
+    void parameterValuesByType_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shown");  // as the report footer or header prints it
+
+        QTest::newRow("text takes text") << "PATIENTNAME" << QVariant(QStringLiteral("SANTOS, ANA")) << true
+                                         << "Patient: 0000123 SANTOS, ANA";
+        QTest::newRow("text takes a number") << "PATIENTNAME" << QVariant(12.5) << true << "Patient: 0000123 12.5";
+        QTest::newRow("number takes a double") << "TOTALPOSTED" << QVariant(1234.5) << true
+                                               << "Total posted as given 1,234.50";
+        QTest::newRow("number takes numeric text") << "TOTALPOSTED" << QVariant(QStringLiteral("99.999")) << true
+                                                   << "Total posted as given 100.00";
+        QTest::newRow("number refuses words") << "TOTALPOSTED" << QVariant(QStringLiteral("ninety")) << false << "";
+        QTest::newRow("number refuses empty text") << "TOTALPOSTED" << QVariant(QString()) << false << "";
+        QTest::newRow("integer takes a whole number") << "COPIES" << QVariant(3) << true << "copies 3";
+        QTest::newRow("integer refuses a fraction") << "COPIES" << QVariant(2.5) << false << "";
+        QTest::newRow("integer refuses 40000") << "COPIES" << QVariant(40000) << false << "";
+        QTest::newRow("date takes mm/dd/yyyy") << "@FROMDATE" << QVariant(QStringLiteral("03/05/2026")) << true
+                                               << "Charge slip C0002";
+        QTest::newRow("date takes the end of a day")
+            << "@TODATE" << QVariant(QStringLiteral("03/02/2026 23:59:59.99")) << true << "Grand total 235.50";
+        QTest::newRow("date refuses a day that does not exist")
+            << "@FROMDATE" << QVariant(QStringLiteral("02/30/2026")) << false << "";
+        QTest::newRow("date refuses words") << "@FROMDATE" << QVariant(QStringLiteral("yesterday")) << false << "";
+    }
+
+    void parameterValuesByType() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(bool, accepted);
+        QFETCH(QString, shown);
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        reports::ParameterField& f = r->parameter(field);
+        const QVariant before = f.CurrentValue();
+        try {
+            f.SetCurrentValue(value);
+            QVERIFY2(accepted, "the value was taken");
+        } catch (const AppError& e) {
+            QVERIFY2(!accepted, qPrintable(e.description()));
+            QCOMPARE(e.source(), QString());
+            QVERIFY2(e.description().startsWith(
+                         QStringLiteral("The value \"%1\" cannot be given to the parameter field \"%2\": it is not ")
+                             .arg(value.toString(), field)),
+                     qPrintable(e.description()));
+            QCOMPARE(f.CurrentValue(), before);
+            QVERIFY(!f.hasCurrentValue());
+            return;
+        }
+        const QString text = r->document().text().simplified();
+        QVERIFY2(text.contains(shown), qPrintable(text));
+    }
+
+    // Every way a report fails raises an error with the reason and prints
+    // nothing.
+    void failuresPrintNothing_data() {
+        QTest::addColumn<QString>("file");      // report text ("" = none)
+        QTest::addColumn<QString>("expected");  // the error's description; %1 is the file's path
+
+        QTest::newRow("missing file") << QString() << "The report file \"%1\" does not exist.";
+        QTest::newRow("undeclared parameter in the query")
+            << "<report><data><query>SELECT 1 AS A FROM Inventory.tstReportLines WHERE IdNum = {?@NOPE}</query></data>"
+               "</report>"
+            << "The report file \"%1\" uses the parameter field \"@NOPE\", which it does not declare.";
+        QTest::newRow("undeclared parameter in the layout")
+            << "<report><data><query>SELECT 1 AS A</query></data><pageHeader><text>{?HOSPNAME}</text></pageHeader>"
+               "</report>"
+            << "The report file \"%1\" uses the parameter field \"HOSPNAME\", which it does not declare.";
+        QTest::newRow("not a report") << "<html/>"
+                                      << "The report file \"%1\" is not a valid report: the file does not start with "
+                                         "<report> (line 1).";
+        QTest::newRow("bad parameter type")
+            << "<report><parameters><parameter name=\"X\" type=\"money\"/></parameters></report>"
+            << "The report file \"%1\" is not a valid report: unknown parameter type \"money\" (line 1).";
+    }
+
+    void failuresPrintNothing() {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        const QString path = file.isEmpty() ? QDir(reports_.path()).filePath(QStringLiteral("Missing.rpt"))
+                                            : writeFile(reports_.path(), QStringLiteral("Broken.rpt"), file);
+        try {
+            auto r = open(path);
+            r->PrintOut();
+            QFAIL("the report opened");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), expected.arg(path));
+        }
+        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+    }
+
+    // A report opened with backslashes in its path, as the program writes
+    // them, is found.
+    void backslashPathsAreFolderSeparators() {
+        auto r = open(reports_.path() + QStringLiteral("\\Lines.rpt"));
+        QCOMPARE(r->filePath(), linesPath_);
+    }
+
+    void unknownParameterName() {
+        auto r = open(linesPath_);
+        try {
+            r->parameter(QStringLiteral("@idnum"));
+            QFAIL("a parameter was found");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), QStringLiteral("The report \"Lines.rpt\" has no parameter field \"@idnum\"."));
+        }
+    }
+
+    // A query the database refuses, or a layout field the data lacks, is
+    // found before anything is written.
+    void failingDataPrintsNothing_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");  // start of the description
+        QTest::newRow("missing table") << "SELECT ItemID AS A FROM Inventory.tstNoSuchTable" << "";
+        QTest::newRow("missing field") << "SELECT ItemID AS A FROM Inventory.tstReportLines"
+                                       << "The report field \"B\" is not in the data that the report reads.";
+    }
+
+    void failingDataPrintsNothing() {
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        const QString path =
+            writeFile(reports_.path(), QStringLiteral("Failing.rpt"),
+                      QStringLiteral("<report><data><query>%1</query></data><columns><column field=\"A\"/><column "
+                                     "field=\"B\"/></columns></report>")
+                          .arg(query));
+        auto r = open(path);
+        QVERIFY_THROWS_EXCEPTION(AppError, r->PrintOut());
+        try {
+            r->PrintOut();
+        } catch (const AppError& e) {
+            QVERIFY(!e.description().isEmpty());
+            if (!expected.isEmpty()) QCOMPARE(e.description(), expected);
+        }
+        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(r->lastSpoolFile().isEmpty());
+    }
+
+    // The tables the report reads, as the program sees them; their
+    // re-pointing and log-on are noted and change nothing that is read.
+    void tablesAndLogOn() {
+        auto r = open(linesPath_);
+        QCOMPARE(r->Tables().size(), 1);
+        reports::DatabaseTable& t = r->Tables().first();
+        QCOMPARE(t.Location(), QStringLiteral("Inventory.dbo.tstReportLines"));
+        t.setLocation(QStringLiteral("Billing.dbo.tstReportLines"));
+        t.SetLogOnInfo(QStringLiteral("dbserver"), QStringLiteral("Billing"), QStringLiteral("1001"),
+                       QStringLiteral("secret"));
+        QCOMPARE(t.Location(), QStringLiteral("Billing.dbo.tstReportLines"));
+        QCOMPARE(t.logOnDatabase(), QStringLiteral("Billing"));
+        QCOMPARE(t.logOnUser(), QStringLiteral("1001"));
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000999"));
+        QVERIFY(r->document().text().contains(QLatin1String("Charge slip C0003")));
+
+        const QString listed = writeFile(
+            reports_.path(), QStringLiteral("Listed.rpt"),
+            QStringLiteral("<report><data><query>SELECT 1 AS A</query><table location=\"ReportView\"/><table "
+                           "location=\"Pharmacy.dbo.Pharma_X\"/></data></report>"));
+        auto l = open(listed);
+        QCOMPARE(l->Tables().size(), 2);
+        QCOMPARE(l->Tables().at(0).Location(), QStringLiteral("ReportView"));
+        QCOMPARE(l->Tables().at(1).Location(), QStringLiteral("Pharmacy.dbo.Pharma_X"));
+    }
+
+    // The export: a spreadsheet under the name given, with the headings,
+    // the groups, the lines (numbers as numbers) and the totals.
+    void exportsASpreadsheet() {
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        QTemporaryDir out;
+        const QString path = out.path() + QStringLiteral("/My Documents/Lines.2026.03.09.10.15.00.xls");
+        r->ExportOptions().DiskFileName = path;
+        r->ExportOptions().DestinationType = reports::crEDTDiskFile;
+        r->ExportOptions().FormatType = reports::crEFTExcel;
+        r->ExportOptions().ExcelTabHasColumnHeadings = true;
+        r->Export(false);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        const QString strings = unzipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
+        for (const char* s : {"Code", "Description", "Amount", "Charge slip C0001 of 03/02/2026 (2 lines)",
+                              "Amoxicillin 500 mg capsule", "Slip total", "Grand total"})
+            QVERIFY2(strings.contains(QLatin1String(s)), s);
+        const QString sheet = unzipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        for (const char* v : {"<v>210</v>", "<v>25.5</v>", "<v>235.5</v>", "<v>415.75</v>"})
+            QVERIFY2(sheet.contains(QLatin1String(v)), v);
+        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+
+        r->ExportOptions().FormatType = 14;
+        try {
+            r->Export(false);
+            QFAIL("exported in another format");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), QStringLiteral("Only a spreadsheet file on disk can be exported."));
+        }
+    }
+
+    // The viewer shows the same pages: page through, zoom, the group tree,
+    // and print from it.
+    void viewerPagesZoomsAndPrints() {
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        reports::ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        viewer.setReportSource(r.get());
+        viewer.ViewReport();
+        QCOMPARE(viewer.pageCount(), 1);
+        QCOMPARE(viewer.currentPageText(), r->document().pages.first().text());
+        QVERIFY(viewer.currentPageText().simplified().contains(QLatin1String("Grand total 415.75")));
+        QCOMPARE(viewer.findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("1 of 1"));
+        QVERIFY(!viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage"))->isEnabled());
+
+        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Slip C0001"));
+        QVERIFY(tree->isVisible());
+        viewer.setDisplayGroupTree(false);
+        QVERIFY(!tree->isVisible());
+        viewer.setDisplayGroupTree(true);
+        viewer.setEnableGroupTree(false);
+        QVERIFY(!tree->isVisible());
+
+        auto* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
+        viewer.Zoom(100);
+        const int at100 = page->width();
+        viewer.Zoom(200);
+        QVERIFY(page->width() > at100 * 19 / 10);
+        QCOMPARE(viewer.findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText(), QStringLiteral("200%"));
+
+        QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
+        QCOMPARE(spooled(db_.spoolFolder()).size(), 1);
+        QVERIFY(pdfText(r->lastSpoolFile()).contains(QLatin1String("Grand total")));
+    }
+
+    void viewerPagesThroughALongReport() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        for (int slip = 1; slip <= 10; ++slip)
+            for (int i = 0; i < 15; ++i)
+                addLine(QStringLiteral("0000123"), QStringLiteral("S%1").arg(slip, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("IT%1").arg(i), QStringLiteral("Item"), 1, 1, QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        reports::ReportViewer viewer;
+        viewer.setReportSource(r.get());
+        viewer.ViewReport();
+        const int pages = viewer.pageCount();
+        QVERIFY(pages >= 3);
+        QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage")), Qt::LeftButton);
+        QCOMPARE(viewer.currentPage(), 2);
+        QVERIFY(viewer.currentPageText().contains(QStringLiteral("Page 2 of %1").arg(pages)));
+        QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdLastPage")), Qt::LeftButton);
+        QCOMPARE(viewer.currentPage(), pages);
+        QVERIFY(!viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage"))->isEnabled());
+        QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdFirstPage")), Qt::LeftButton);
+        QCOMPARE(viewer.currentPage(), 1);
+        // A click in the group tree goes to the page where that group starts.
+        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+        QTreeWidgetItem* lastSlip = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        emit tree->itemClicked(lastSlip, 0);
+        QVERIFY(viewer.currentPageText().contains(QLatin1String("Charge slip S010")));
+    }
+
+    // A slip on a small page goes straight to the spool folder: no message,
+    // no window.
+    void slipPrintsStraightToTheSpool() {
+        const QString slip = writeFile(reports_.path(), QStringLiteral("TestSlip.rpt"), QStringLiteral(R"(
+<report title="CHARGE SLIP">
+  <page width="105" height="148" margin="5"/>
+  <font size="7"/>
+  <parameters><parameter name="REFNUM"/><parameter name="NAME"/></parameters>
+  <data><query>SELECT ItemName, Quantity, Amount FROM Inventory.tstReportLines WHERE Slip = {?REFNUM} ORDER BY ItemName</query></data>
+  <reportHeader>
+    <text align="center" bold="yes">{#TITLE} No. {?REFNUM}</text>
+    <row><cell width="60%">Name: {?NAME}</cell><cell align="right">{#PRINTDATE|mm/dd/yyyy}</cell></row>
+  </reportHeader>
+  <columns>
+    <column field="ItemName" heading="Item" wrap="yes"/>
+    <column field="Quantity" heading="Qty" width="10" align="right"/>
+    <column field="Amount" heading="Amount" width="18" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <reportFooter><totals label="TOTAL"/><space height="8"/><row><cell>Received by: ____________</cell></row></reportFooter>
+</report>)"));
+        Messages messages;
+        Modals modals;
+        auto r = open(slip);
+        r->parameter(QStringLiteral("REFNUM")).SetCurrentValue(QStringLiteral("C0001"));
+        r->parameter(QStringLiteral("NAME")).SetCurrentValue(QStringLiteral("DELA CRUZ, JUAN"));
+        r->EnableParameterPrompting = false;
+        r->PrintOut();
+        VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown(), QStringList());
+        QCOMPARE(spooled(db_.spoolFolder()).size(), 1);
+        const QString text = pdfText(r->lastSpoolFile()).simplified();
+        for (const char* s : {"CHARGE SLIP No. C0001", "Name: DELA CRUZ, JUAN 03/09/2026", "Item Qty Amount",
+                              "Amoxicillin 500 mg capsule 21 210.00", "TOTAL 235.50", "Received by:"})
+            QVERIFY2(text.contains(QLatin1String(s)), qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(s), text)));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {r->lastSpoolFile()});
+        info.waitForFinished();
+        // 105 x 148 mm is 297.6 x 419.5 points.
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Page size:\\s+29[78]"))));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestReportRuntime)
+#include "tst_reportruntime.moc"
