@@ -1,0 +1,58 @@
+#include "core/mdlMainReports.h"
+
+#include "core/frmReportViewer.h"
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/reports/Report.h"
+#include "platform/ui/Form.h"
+
+namespace mdlMain {
+
+std::unique_ptr<reports::Report> gReport;
+
+void OpenCrystalReport(const QString& reportFile, const QVariantList& values) {
+    gReport.reset();
+    auto application = std::make_unique<reports::Application>(Db());
+    // A private copy of the file (open method 1).
+    gReport = application->OpenReport(reportFile, 1);
+
+    const QString database = QStringLiteral("Inventory");
+    for (reports::DatabaseTable& table : gReport->Tables()) {
+        const QString location = table.Location();
+        const int dot = int(location.indexOf(QLatin1Char('.')));
+        // The database is the part before the first point; a location
+        // without one names no database to replace.
+        if (dot < 0)
+            throw AppError(QString(), QStringLiteral("The table location \"%1\" of the report cannot be pointed at "
+                                                     "the database \"%2\".")
+                                          .arg(location, database));
+        table.setLocation(database + location.mid(dot));
+        table.SetLogOnInfo(gUser->ServerName(), database, gUser->UserID(), gUser->ServerPassword());
+    }
+
+    QList<reports::ParameterField>& fields = gReport->ParameterFields();
+    for (int i = 0; i < fields.size() && i < values.size(); ++i) fields[i].SetCurrentValue(values.at(i));
+    application.reset();
+}
+
+void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool modal) {
+    if (printNow) {
+        if (!gReport) throw AppError(QString(), QStringLiteral("No report is open."));
+        gReport->EnableParameterPrompting = false;
+        gReport->PrintOut();
+        gReport.reset();
+        return;
+    }
+    std::unique_ptr<ReportViewerWindow> window;
+    if (modal)
+        window = std::make_unique<frmReportViewervbModal>();
+    else
+        window = std::make_unique<frmReportViewer>();
+    window->ShowGroupTree = showGroupTree;
+    window->setCaption(caption);
+    window->DirectPrint = printNow;
+    ui::ShowModal(*window);
+}
+
+}  // namespace mdlMain

@@ -1,0 +1,38 @@
+#pragma once
+
+// Reports opened outside the numbered report window: a report file is opened
+// into the session's one report object, its parameter fields filled by
+// position, and then printed straight away or shown in a report-viewer
+// window.  The employee medicines report dialog uses these.
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace reports {
+class Report;
+}
+
+namespace mdlMain {
+
+// The report opened last; empty when none is open.  A direct print and the
+// closing of a viewer window release it.
+extern std::unique_ptr<reports::Report> gReport;
+
+// Opens `reportFile` (full path) into gReport, releasing the report held
+// before; points every table of the report at the "Inventory" database with
+// the current user's log-on; then gives the report's parameter fields, in
+// the report's order, the values at the same positions of `values` (fields
+// beyond the last value keep theirs, values beyond the last field are not
+// used).  Errors of the report runtime are not caught: they reach the caller
+// without a source, for the caller to name itself.
+void OpenCrystalReport(const QString& reportFile, const QVariantList& values);
+
+// With `printNow`, prints gReport on the default printer without a dialog
+// and releases it.  Otherwise shows gReport in a new report-viewer window
+// (the modal one when `modal`), with the group tree as `showGroupTree` says
+// and `caption` as the window's caption; the window is shown modally and
+// releases gReport when it closes.
+void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool modal);
+
+}  // namespace mdlMain

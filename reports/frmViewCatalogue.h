@@ -1,0 +1,56 @@
+#pragma once
+
+// The catalogue of the report window: for each report number, its caption,
+// its report file, the parameter fields it fills and with what, and the
+// steps beyond the common frame.  Each area adds the rows of its reports in
+// frmViewCatalogue.cpp.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class frmView;
+
+namespace frmViewCatalogue {
+
+// How a parameter field's name in the report file is compared with the
+// entry's names.
+enum class NameMatch {
+    TrimUpper,    // blanks around it removed and capitalised (the usual rule)
+    Upper,        // capitalised, blanks kept
+    AsTheyStand,  // exactly as the file has it
+};
+
+// The name a field is compared by under `rule`.
+QString comparedName(const QString& fieldName, NameMatch rule);
+
+// A value read from the window (or the session) when the window loads.
+using Value = std::function<QVariant(const frmView&)>;
+
+struct Param {
+    QString name;
+    Value value;
+};
+
+struct Entry {
+    int number = 0;
+    QString caption;                                // empty: the window keeps its caption
+    std::function<QString(const frmView&)> file;    // "\Name.rpt", joined to gReportPath
+    QList<Param> params;
+    bool hospitalFields = true;                     // HOSPITALNAME and HOSPITALADDRESS
+    NameMatch match = NameMatch::TrimUpper;
+    bool groupTreeOff = false;
+    QString database = QStringLiteral("Inventory");  // where the tables are pointed
+    bool headerTexts = false;                       // the report's two header texts
+    QStringList exportClients;                      // offered the export besides QJ
+};
+
+// The entry of report `number`, or nullptr when it has none.
+const Entry* find(int number);
+
+// Every entry, by number.
+QList<int> numbers();
+
+}  // namespace frmViewCatalogue

@@ -1,0 +1,108 @@
+#pragma once
+
+// Stock-card lines, items and company accounts for the report tests.
+//
+// The report files read the stock card, the item master and the company
+// accounts by the columns REPORTS/README.md lists.  Where the schema does
+// not define one of these tables yet, the tests create it here with just
+// those columns; once the schema has it, the schema's table is used and
+// these inserts must fit it.
+
+#include <QDateTime>
+#include <QProcess>
+#include <QString>
+
+#include "hospitaldb/Schema.h"
+#include "platform/db/Connection.h"
+
+namespace reportdata {
+
+inline void ensureTable(db::Connection& c, const QString& name, const QString& columns) {
+    if (hospitaldb::Schema::instance().find(name)) return;
+    const QString probe = QStringLiteral("SELECT COUNT(*) FROM %1").arg(name);
+    try {
+        c.scalar(probe);
+        return;  // made by an earlier test case of this program
+    } catch (...) {
+    }
+    c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns));
+}
+
+inline void ensureTables(db::Connection& c) {
+    ensureTable(c, QStringLiteral("Inventory.tbInvStockcard"),
+                QStringLiteral("IdNum VARCHAR(10), HospNum VARCHAR(10), ItemID VARCHAR(10), TransDate TIMESTAMP, "
+                               "RefNum VARCHAR(10), CreditMemoNum VARCHAR(10), Quantity DOUBLE PRECISION, "
+                               "Amount NUMERIC(19,4), Discount NUMERIC(19,4), UserID VARCHAR(10), "
+                               "DosageID VARCHAR(35), TransType SMALLINT, PatientType VARCHAR(1), "
+                               "AccountNum VARCHAR(10)"));
+    ensureTable(c, QStringLiteral("Inventory.tbInvMaster"),
+                QStringLiteral("ItemID VARCHAR(10), DrugName VARCHAR(80), Description VARCHAR(80)"));
+    ensureTable(c, QStringLiteral("Build_File.tbCoCompany"),
+                QStringLiteral("AccountNum VARCHAR(10), Company VARCHAR(80), BusinessClass VARCHAR(10)"));
+}
+
+inline void clear(db::Connection& c) {
+    for (const char* t : {"Inventory.tbInvStockcard", "Inventory.tbInvMaster", "Build_File.tbCoCompany"})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+inline void addItem(db::Connection& c, const QString& id, const QString& name, const QString& description) {
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, DrugName, Description) VALUES (?, ?, ?)"),
+              {id, name, description});
+}
+
+inline void addCompany(db::Connection& c, const QString& account, const QString& company, const QString& bc) {
+    c.execute(QStringLiteral("INSERT INTO Build_File.tbCoCompany (AccountNum, Company, BusinessClass) VALUES (?, ?, ?)"),
+              {account, company, bc});
+}
+
+struct Line {
+    Line(QString idnum, QString hospnum, QString item, QDateTime when, QString refnum, double quantity, double amount)
+        : idnum(std::move(idnum)), hospnum(std::move(hospnum)), item(std::move(item)), when(std::move(when)),
+          refnum(std::move(refnum)), quantity(quantity), amount(amount) {}
+    Line& returned(const QString& creditMemo) {
+        transType = 2;
+        this->creditMemo = creditMemo;
+        return *this;
+    }
+    Line& withDosage(const QString& d) {
+        dosage = d;
+        return *this;
+    }
+    Line& outPatient() {
+        patientType = QStringLiteral("O");
+        return *this;
+    }
+    Line& chargedTo(const QString& a) {
+        account = a;
+        return *this;
+    }
+
+    QString idnum, hospnum, item;
+    QDateTime when;
+    QString refnum;
+    double quantity = 0, amount = 0;
+    int transType = 0;  // 2 returned, 3 adjusted
+    QString creditMemo;
+    QString dosage;
+    QString patientType;  // "O" out-patient
+    QString account;
+    QString user = QStringLiteral("1001");
+};
+
+inline void addLine(db::Connection& c, const Line& l) {
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, HospNum, ItemID, TransDate, RefNum, "
+                             "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, TransType, PatientType, "
+                             "AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+              {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.user, l.dosage,
+               l.transType, l.patientType, l.account});
+}
+
+inline QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace reportdata
