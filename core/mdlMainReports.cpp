@@ -24,9 +24,10 @@ void OpenCrystalReport(const QString& reportFile, const QVariantList& values) {
         // The database is the part before the first point; a location
         // without one names no database to replace.
         if (dot < 0)
-            throw AppError(QString(), QStringLiteral("The table location \"%1\" of the report cannot be pointed at "
-                                                     "the database \"%2\".")
-                                          .arg(location, database));
+            throw AppError(QString(),
+                           QStringLiteral("The table location \"%1\" of the report cannot be pointed at "
+                                          "the database \"%2\".")
+                               .arg(location, database));
         table.setLocation(database + location.mid(dot));
         table.SetLogOnInfo(gUser->ServerName(), database, gUser->UserID(), gUser->ServerPassword());
     }

@@ -33,11 +33,14 @@ public:
 // These reports take the hospital's name and address from the cash records;
 // every other report from the session.
 std::pair<QString, QString> hospitalHeader(const QString& reportBaseName) {
-    static const QStringList fromCashInfo{
-        QStringLiteral("SummarySalesLog"),          QStringLiteral("ReportConsumptionIssuance_Pharma"),
-        QStringLiteral("ReportPharmacyTotalDailyOutput_Pharma"), QStringLiteral("PharmaIncomeReport_ZOKWEB"),
-        QStringLiteral("ListOfMonthlyReturnedItems"), QStringLiteral("FirstDoseIssuancesReport"),
-        QStringLiteral("ReportPackageRequest"),     QStringLiteral("PackageRequestChargeslip")};
+    static const QStringList fromCashInfo{QStringLiteral("SummarySalesLog"),
+                                          QStringLiteral("ReportConsumptionIssuance_Pharma"),
+                                          QStringLiteral("ReportPharmacyTotalDailyOutput_Pharma"),
+                                          QStringLiteral("PharmaIncomeReport_ZOKWEB"),
+                                          QStringLiteral("ListOfMonthlyReturnedItems"),
+                                          QStringLiteral("FirstDoseIssuancesReport"),
+                                          QStringLiteral("ReportPackageRequest"),
+                                          QStringLiteral("PackageRequestChargeslip")};
     if (frmView::CashInfoHospital && fromCashInfo.contains(reportBaseName, Qt::CaseInsensitive))
         return frmView::CashInfoHospital();
     return {gHospitalName, gHospitalAddress};
@@ -94,8 +97,10 @@ void frmView::buildReport() {
     QList<frmViewCatalogue::Param> params = entry->params;
     if (entry->hospitalFields) {
         const auto header = hospitalHeader(QFileInfo(reportPath_).completeBaseName());
-        params.append({QStringLiteral("HOSPITALNAME"), [header](const frmView&) { return QVariant(header.first); }});
-        params.append({QStringLiteral("HOSPITALADDRESS"), [header](const frmView&) { return QVariant(header.second); }});
+        params.append(
+            {QStringLiteral("HOSPITALNAME"), [header](const frmView&) { return QVariant(header.first); }});
+        params.append({QStringLiteral("HOSPITALADDRESS"),
+                       [header](const frmView&) { return QVariant(header.second); }});
     }
     for (reports::ParameterField& field : crReport_->ParameterFields()) {
         const QString name = frmViewCatalogue::comparedName(field.ParameterFieldName(), entry->match);
@@ -132,10 +137,12 @@ void frmView::offerExport() {
                                ? QDir(profile).filePath(QStringLiteral("My Documents"))
                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = QFileInfo(reportPath_).completeBaseName() + QLatin1Char('.') +
-                         Db().serverNow().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) + QStringLiteral(".xls");
+                         Db().serverNow().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
+                         QStringLiteral(".xls");
     const QString path = QDir(folder).filePath(name);
 
-    if (ui::MsgBox(QStringLiteral("Do you want to export the file?"), ui::vbYesNo + ui::vbInformation) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Do you want to export the file?"), ui::vbYesNo + ui::vbInformation) !=
+        ui::vbYes)
         return;
     reports::ReportExportOptions& o = crReport_->ExportOptions();
     o.DiskFileName = path;

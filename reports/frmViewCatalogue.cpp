@@ -9,9 +9,12 @@ namespace frmViewCatalogue {
 
 QString comparedName(const QString& fieldName, NameMatch rule) {
     switch (rule) {
-        case NameMatch::TrimUpper: return vb::Trim(fieldName).toUpper();
-        case NameMatch::Upper: return fieldName.toUpper();
-        case NameMatch::AsTheyStand: return fieldName;
+        case NameMatch::TrimUpper:
+            return vb::Trim(fieldName).toUpper();
+        case NameMatch::Upper:
+            return fieldName.toUpper();
+        case NameMatch::AsTheyStand:
+            return fieldName;
     }
     return fieldName;
 }
@@ -46,7 +49,8 @@ Value postedListSex() {
 }
 
 // An entry with the usual rules; a row changes what differs.
-Entry entry(int number, const QString& caption, std::function<QString(const frmView&)> file, QList<Param> params) {
+Entry entry(int number, const QString& caption, std::function<QString(const frmView&)> file,
+            QList<Param> params) {
     Entry e;
     e.number = number;
     e.caption = caption;
@@ -61,31 +65,32 @@ QMap<int, Entry> build() {
 
     // ---- Reports 1 to 33.
 
-    add(entry(9, QStringLiteral("List of Posted Medicines (In-Patient)"), fixed(QStringLiteral("\\PostedByIndividual.rpt")),
-         {{QStringLiteral("@STRIDNUM"), text(&frmView::AdmNum)},
-          {QStringLiteral("TOTALPOSTED"), number(&frmView::TotalPosted)},
-          {QStringLiteral("TOTALRETURNED"), number(&frmView::TotalReturned)},
-          {QStringLiteral("TOTALDISCOUNT"), number(&frmView::TotalDiscount)},
-          {QStringLiteral("TOTALADJUSTED"), number(&frmView::TotalAdjusted)}}));
+    add(entry(9, QStringLiteral("List of Posted Medicines (In-Patient)"),
+              fixed(QStringLiteral("\\PostedByIndividual.rpt")),
+              {{QStringLiteral("@STRIDNUM"), text(&frmView::AdmNum)},
+               {QStringLiteral("TOTALPOSTED"), number(&frmView::TotalPosted)},
+               {QStringLiteral("TOTALRETURNED"), number(&frmView::TotalReturned)},
+               {QStringLiteral("TOTALDISCOUNT"), number(&frmView::TotalDiscount)},
+               {QStringLiteral("TOTALADJUSTED"), number(&frmView::TotalAdjusted)}}));
 
     add(entry(10, QStringLiteral("List of Posted Medicines (Out-Patient)"),
-         fixed(QStringLiteral("\\PostedByIndividualOP.rpt")),
-         {{QStringLiteral("@STRIDNUM"), text(&frmView::AdmNum)},
-          {QStringLiteral("TOTALPOSTED"), number(&frmView::TotalPosted)},
-          {QStringLiteral("TOTALRETURNED"), number(&frmView::TotalReturned)},
-          {QStringLiteral("TOTALDISCOUNT"), number(&frmView::TotalDiscount)}}));
+              fixed(QStringLiteral("\\PostedByIndividualOP.rpt")),
+              {{QStringLiteral("@STRIDNUM"), text(&frmView::AdmNum)},
+               {QStringLiteral("TOTALPOSTED"), number(&frmView::TotalPosted)},
+               {QStringLiteral("TOTALRETURNED"), number(&frmView::TotalReturned)},
+               {QStringLiteral("TOTALDISCOUNT"), number(&frmView::TotalDiscount)}}));
 
     // The drug profile keeps the window's caption.
     add(entry(16, QString(), fixed(QStringLiteral("\\PharmacyMedicationProfile.rpt")),
-         {{QStringLiteral("@IDNUM"), text(&frmView::AdmNum)},
-          {QStringLiteral("IDNUM"), text(&frmView::AdmNum)},
-          {QStringLiteral("PATIENTNAME"), text(&frmView::PatientName)},
-          {QStringLiteral("DOCTOR"), text(&frmView::Doctor)},
-          {QStringLiteral("ROOM"), text(&frmView::Room)},
-          {QStringLiteral("HOSPNUM"), text(&frmView::HospNum)},
-          {QStringLiteral("STATION"), text(&frmView::Station)},
-          {QStringLiteral("AGE"), postedListAge()},
-          {QStringLiteral("SEX"), postedListSex()}}));
+              {{QStringLiteral("@IDNUM"), text(&frmView::AdmNum)},
+               {QStringLiteral("IDNUM"), text(&frmView::AdmNum)},
+               {QStringLiteral("PATIENTNAME"), text(&frmView::PatientName)},
+               {QStringLiteral("DOCTOR"), text(&frmView::Doctor)},
+               {QStringLiteral("ROOM"), text(&frmView::Room)},
+               {QStringLiteral("HOSPNUM"), text(&frmView::HospNum)},
+               {QStringLiteral("STATION"), text(&frmView::Station)},
+               {QStringLiteral("AGE"), postedListAge()},
+               {QStringLiteral("SEX"), postedListSex()}}));
 
     return c;
 }
@@ -103,6 +108,8 @@ const Entry* find(int number) {
     return it == c.end() ? nullptr : &*it;
 }
 
-QList<int> numbers() { return catalogue().keys(); }
+QList<int> numbers() {
+    return catalogue().keys();
+}
 
 }  // namespace frmViewCatalogue

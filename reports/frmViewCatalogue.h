@@ -36,15 +36,15 @@ struct Param {
 
 struct Entry {
     int number = 0;
-    QString caption;                                // empty: the window keeps its caption
-    std::function<QString(const frmView&)> file;    // "\Name.rpt", joined to gReportPath
+    QString caption;                              // empty: the window keeps its caption
+    std::function<QString(const frmView&)> file;  // "\Name.rpt", joined to gReportPath
     QList<Param> params;
-    bool hospitalFields = true;                     // HOSPITALNAME and HOSPITALADDRESS
+    bool hospitalFields = true;  // HOSPITALNAME and HOSPITALADDRESS
     NameMatch match = NameMatch::TrimUpper;
     bool groupTreeOff = false;
     QString database = QStringLiteral("Inventory");  // where the tables are pointed
-    bool headerTexts = false;                       // the report's two header texts
-    QStringList exportClients;                      // offered the export besides QJ
+    bool headerTexts = false;                        // the report's two header texts
+    QStringList exportClients;                       // offered the export besides QJ
 };
 
 // The entry of report `number`, or nullptr when it has none.

@@ -1,5 +1,6 @@
 #include "platform/reports/Printing.h"
 
+#include <xlsxwriter.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <xlsxwriter.h>
 
 #include "platform/base/AppError.h"
 #include "platform/reports/ReportDocument.h"
@@ -23,7 +23,8 @@ QPageLayout pageLayout(const Document& d) {
 }
 
 void paintAll(const Document& d, QPainter& painter, QPagedPaintDevice& device, double dotsPerPoint) {
-    const QRectF target(0, 0, d.pageSizePoints.width() * dotsPerPoint, d.pageSizePoints.height() * dotsPerPoint);
+    const QRectF target(0, 0, d.pageSizePoints.width() * dotsPerPoint,
+                        d.pageSizePoints.height() * dotsPerPoint);
     for (int i = 0; i < d.pageCount(); ++i) {
         if (i > 0) device.newPage();
         d.paintPage(painter, i, target);
@@ -35,7 +36,8 @@ void paintAll(const Document& d, QPainter& painter, QPagedPaintDevice& device, d
 void writePdf(const Document& document, const QString& path, const QString& title) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+        throw AppError(QString(),
+                       QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setTitle(title);
@@ -48,7 +50,8 @@ void writePdf(const Document& document, const QString& path, const QString& titl
         painter.end();
     }
     if (!file.commit())
-        throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+        throw AppError(QString(),
+                       QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
 }
 
 void printToDefaultPrinter(const Document& document, const QString& jobName) {
@@ -61,7 +64,8 @@ void printToDefaultPrinter(const Document& document, const QString& jobName) {
     printer.setPageLayout(pageLayout(document));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw AppError(QString(), QStringLiteral("The printer \"%1\" cannot be used.").arg(info.printerName()));
+        throw AppError(QString(),
+                       QStringLiteral("The printer \"%1\" cannot be used.").arg(info.printerName()));
     paintAll(document, painter, printer, printer.resolution() / 72.0);
     painter.end();
 }
@@ -96,8 +100,8 @@ void writeSpreadsheet(const Document& document, const QString& path, bool column
     };
 
     for (int c = 0; c < document.sheetColumnWidths.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(document.sheetColumnWidths[c] / 5.5, 6.0),
-                             nullptr);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                             std::max(document.sheetColumnWidths[c] / 5.5, 6.0), nullptr);
     lxw_row_t row = 0;
     for (const SheetRow& s : document.sheet) {
         if (s.kind == SheetRow::Headings && !columnHeadings) continue;

@@ -24,9 +24,10 @@ void ParameterField::SetCurrentValue(const QVariant& value) {
     QString why;
     const QVariant v = toParameterValue(def_.type, value, &why);
     if (!why.isEmpty())
-        throw AppError(QString(), QStringLiteral("The value \"%1\" cannot be given to the parameter field \"%2\": it "
-                                                 "is %3.")
-                                      .arg(value.toString(), def_.name, why));
+        throw AppError(QString(),
+                       QStringLiteral("The value \"%1\" cannot be given to the parameter field \"%2\": it "
+                                      "is %3.")
+                           .arg(value.toString(), def_.name, why));
     value_ = v;
     set_ = true;
     if (owner_) owner_->invalidate();
@@ -72,9 +73,12 @@ db::Recordset Report::readData() {
                 if (modifier == QLatin1String("nextday")) dt = QDateTime(dt.date().addDays(1), QTime(0, 0));
                 return dt;
             }
-            case ParamType::Integer: return int(v.value<qint16>());
-            case ParamType::Number: return v.toDouble();
-            case ParamType::Text: return v.toString();
+            case ParamType::Integer:
+                return int(v.value<qint16>());
+            case ParamType::Number:
+                return v.toDouble();
+            case ParamType::Text:
+                return v.toString();
         }
         return v;
     };

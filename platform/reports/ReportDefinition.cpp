@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSizeF>
 #include <QSet>
+#include <QSizeF>
 #include <QXmlStreamReader>
 
 #include "platform/base/AppError.h"
@@ -14,10 +14,14 @@ namespace reports {
 
 QString paramTypeName(ParamType type) {
     switch (type) {
-        case ParamType::Text: return QStringLiteral("text");
-        case ParamType::Number: return QStringLiteral("number");
-        case ParamType::Integer: return QStringLiteral("integer");
-        case ParamType::Date: return QStringLiteral("date");
+        case ParamType::Text:
+            return QStringLiteral("text");
+        case ParamType::Number:
+            return QStringLiteral("number");
+        case ParamType::Integer:
+            return QStringLiteral("integer");
+        case ParamType::Date:
+            return QStringLiteral("date");
     }
     return QString();
 }
@@ -157,9 +161,10 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) const {
-        throw AppError(QString(), QStringLiteral("The report file \"%1\" is not a valid report: %2 (line %3).")
-                                      .arg(path_, why)
-                                      .arg(xml_.lineNumber()));
+        throw AppError(QString(),
+                       QStringLiteral("The report file \"%1\" is not a valid report: %2 (line %3).")
+                           .arg(path_, why)
+                           .arg(xml_.lineNumber()));
     }
 
     QString attr(const QString& name) const { return xml_.attributes().value(name).toString(); }
@@ -249,11 +254,13 @@ private:
 
     void readParameters() {
         while (xml_.readNextStartElement()) {
-            if (xml_.name() != QLatin1String("parameter")) fail(QStringLiteral("<parameters> holds <parameter>s"));
+            if (xml_.name() != QLatin1String("parameter"))
+                fail(QStringLiteral("<parameters> holds <parameter>s"));
             ParameterDef p;
             p.name = attr(QStringLiteral("name"));
             if (p.name.isEmpty()) fail(QStringLiteral("a parameter without a name"));
-            if (def_.parameterIndex(p.name) >= 0) fail(QStringLiteral("the parameter \"%1\" twice").arg(p.name));
+            if (def_.parameterIndex(p.name) >= 0)
+                fail(QStringLiteral("the parameter \"%1\" twice").arg(p.name));
             const QString type = attr(QStringLiteral("type")).trimmed().toLower();
             if (type.isEmpty() || type == QLatin1String("text"))
                 p.type = ParamType::Text;
@@ -349,11 +356,13 @@ private:
         QStringList out;
         if (!def_.data.procedure.isEmpty()) {
             const QStringList parts = def_.data.procedure.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-            out << (parts.size() >= 2 ? parts.first() + QStringLiteral(".dbo.") + parts.last() : def_.data.procedure);
+            out << (parts.size() >= 2 ? parts.first() + QStringLiteral(".dbo.") + parts.last()
+                                      : def_.data.procedure);
             return out;
         }
         static const QRegularExpression qualified(
-            QStringLiteral("\\b(%1)\\.(?:dbo\\.)?([A-Za-z_][A-Za-z0-9_]*)").arg(databases().join(QLatin1Char('|'))),
+            QStringLiteral("\\b(%1)\\.(?:dbo\\.)?([A-Za-z_][A-Za-z0-9_]*)")
+                .arg(databases().join(QLatin1Char('|'))),
             QRegularExpression::CaseInsensitiveOption);
         auto it = qualified.globalMatch(def_.data.sql);
         while (it.hasNext()) {
@@ -409,7 +418,8 @@ private:
                 item.height = mm(number(QStringLiteral("height"), 3));
                 xml_.skipCurrentElement();
             } else if (n == QLatin1String("totals")) {
-                if (def_.columns.isEmpty()) fail(QStringLiteral("<totals> needs the <columns> declared before it"));
+                if (def_.columns.isEmpty())
+                    fail(QStringLiteral("<totals> needs the <columns> declared before it"));
                 item.kind = BandItem::Totals;
                 item.style = style();
                 if (!has(QStringLiteral("bold"))) item.style.bold = true;
@@ -446,7 +456,8 @@ private:
         Group g;
         g.field = attr(QStringLiteral("field")).trimmed();
         if (g.field.isEmpty()) fail(QStringLiteral("a group without a field"));
-        g.tree = templ(has(QStringLiteral("tree")) ? attr(QStringLiteral("tree")) : QStringLiteral("{%1}").arg(g.field));
+        g.tree = templ(has(QStringLiteral("tree")) ? attr(QStringLiteral("tree"))
+                                                   : QStringLiteral("{%1}").arg(g.field));
         while (xml_.readNextStartElement()) {
             if (xml_.name() == QLatin1String("header"))
                 g.header = readBand();
@@ -463,10 +474,11 @@ private:
     void check() {
         auto requireParam = [&](const QString& name) {
             if (def_.parameterIndex(name) < 0)
-                throw AppError(QString(),
-                               QStringLiteral("The report file \"%1\" uses the parameter field \"%2\", which it "
-                                              "does not declare.")
-                                   .arg(path_, name));
+                throw AppError(
+                    QString(),
+                    QStringLiteral("The report file \"%1\" uses the parameter field \"%2\", which it "
+                                   "does not declare.")
+                        .arg(path_, name));
         };
         QSet<QString> sums;
         auto visit = [&](const Template& t) {
@@ -483,7 +495,8 @@ private:
         };
         for (const auto& p : def_.data.sqlParameters) requireParam(p.first);
         for (const QString& a : def_.data.procedureArguments) requireParam(a);
-        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter}) visitBand(*b);
+        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter})
+            visitBand(*b);
         for (const Group& g : def_.groups) {
             visit(g.tree);
             visitBand(g.header);
@@ -507,7 +520,9 @@ ReportDefinition ReportDefinition::load(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw AppError(QString(), QStringLiteral("The report file \"%1\" does not exist.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QString(), QStringLiteral("The report file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+        throw AppError(
+            QString(),
+            QStringLiteral("The report file \"%1\" cannot be read: %2").arg(path, file.errorString()));
     Reader reader(path, &file);
     return reader.read();
 }

@@ -22,7 +22,7 @@ enum class ParamType {
 QString paramTypeName(ParamType type);
 
 struct ParameterDef {
-    QString name;          // as the file has it ("@STRIDNUM", "HospitalName")
+    QString name;  // as the file has it ("@STRIDNUM", "HospitalName")
     ParamType type = ParamType::Text;
     QVariant defaultValue;  // already of the parameter's type
 };
@@ -52,7 +52,7 @@ struct TextStyle {
 
 struct Cell {
     Template text;
-    double width = 0;  // points; 0 = a share of what the other cells leave
+    double width = 0;    // points; 0 = a share of what the other cells leave
     double percent = 0;  // a share of the line's width instead
     Align align = Align::Left;
     TextStyle style;
@@ -98,7 +98,7 @@ struct DataSource {
     QList<QPair<QString, QString>> sqlParameters;  // in order of the '?': (parameter, modifier)
     QString procedure;
     QStringList procedureArguments;  // parameter names
-    QStringList tables;  // the table locations the report declares
+    QStringList tables;              // the table locations the report declares
     bool isEmpty() const { return sql.isEmpty() && procedure.isEmpty(); }
 };
 
@@ -131,6 +131,8 @@ struct ReportDefinition {
 };
 
 // Millimetres to points.
-constexpr double mm(double millimetres) { return millimetres * 72.0 / 25.4; }
+constexpr double mm(double millimetres) {
+    return millimetres * 72.0 / 25.4;
+}
 
 }  // namespace reports

@@ -59,7 +59,8 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
         QPen pen(Qt::black);
         pen.setWidthF(std::max(l.weight * scale, 0.5));
         painter.setPen(pen);
-        painter.drawLine(QLineF(target.topLeft() + l.line.p1() * scale, target.topLeft() + l.line.p2() * scale));
+        painter.drawLine(
+            QLineF(target.topLeft() + l.line.p1() * scale, target.topLeft() + l.line.p2() * scale));
     }
     painter.setPen(Qt::black);
     for (const TextOp& t : page.texts) {
@@ -119,9 +120,12 @@ struct Ctx {
 
 int alignFlag(Align a) {
     switch (a) {
-        case Align::Left: return Qt::AlignLeft;
-        case Align::Center: return Qt::AlignHCenter;
-        case Align::Right: return Qt::AlignRight;
+        case Align::Left:
+            return Qt::AlignLeft;
+        case Align::Center:
+            return Qt::AlignHCenter;
+        case Align::Right:
+            return Qt::AlignRight;
     }
     return Qt::AlignLeft;
 }
@@ -137,7 +141,8 @@ public:
         doc_.pageSizePoints = def_.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
         left_ = def_.marginLeft;
         width_ = doc_.pageSizePoints.width() - def_.marginLeft - def_.marginRight;
-        if (width_ < 20) throw AppError(QString(), QStringLiteral("The report's margins leave no room on the page."));
+        if (width_ < 20)
+            throw AppError(QString(), QStringLiteral("The report's margins leave no room on the page."));
 
         resolveFields();
         computeColumns();
@@ -169,7 +174,8 @@ public:
                 // A group header keeps its first line of detail with it.
                 const double need = bandHeight(g.header, c) + (level == levels - 1 ? detailHeight(r) : 0);
                 if (y_ + need > bottom_ && hasBody_) newPage(r);
-                doc_.groupTree << GroupTreeEntry{level, evaluate(g.tree, c).simplified(), int(doc_.pages.size()) - 1};
+                doc_.groupTree << GroupTreeEntry{level, evaluate(g.tree, c).simplified(),
+                                                 int(doc_.pages.size()) - 1};
                 placeBand(g.header, c);
                 sheetBand(g.header, c);
             }
@@ -211,9 +217,10 @@ private:
             if (fieldIndex_.contains(key)) return;
             const int i = rs_.fieldIndex(name);
             if (i < 0)
-                throw AppError(QString(),
-                               QStringLiteral("The report field \"%1\" is not in the data that the report reads.")
-                                   .arg(name));
+                throw AppError(
+                    QString(),
+                    QStringLiteral("The report field \"%1\" is not in the data that the report reads.")
+                        .arg(name));
             fieldIndex_.insert(key, i);
         };
         auto visit = [&](const Template& t) {
@@ -231,7 +238,8 @@ private:
             visitBand(g.header);
             visitBand(g.footer);
         }
-        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter}) visitBand(*b);
+        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter})
+            visitBand(*b);
         for (const QString& f : def_.summedFields) require(f);
         for (const QString& f : def_.summedFields) sumIndex_ << fieldIndex_.value(f);
         for (const Group& g : def_.groups) groupField_ << fieldIndex_.value(g.field.toLower());
@@ -281,13 +289,17 @@ private:
         QString out;
         for (const TemplatePart& p : t.parts) {
             switch (p.kind) {
-                case TemplatePart::Literal: out += p.text; break;
+                case TemplatePart::Literal:
+                    out += p.text;
+                    break;
                 case TemplatePart::Parameter: {
                     const int i = def_.parameterIndex(p.text);
                     out += displayText(in_.parameterValues.value(i), p.format);
                     break;
                 }
-                case TemplatePart::Field: out += displayText(fieldValue(p.text, c.row), p.format); break;
+                case TemplatePart::Field:
+                    out += displayText(fieldValue(p.text, c.row), p.format);
+                    break;
                 case TemplatePart::Sum: {
                     const int i = int(def_.summedFields.indexOf(p.text.toLower()));
                     const double v = c.scope && i >= 0 ? c.scope->sums.value(i) : 0.0;
@@ -299,12 +311,21 @@ private:
                     out += p.format.isEmpty() ? QString::number(v) : vb::Format(double(v), p.format);
                     break;
                 }
-                case TemplatePart::Page: out += QString::number(c.page > 0 ? c.page : int(doc_.pages.size())); break;
-                case TemplatePart::Pages: out += kPagesMarker; break;
-                case TemplatePart::Title: out += in_.title; break;
-                case TemplatePart::Comments: out += in_.comments; break;
+                case TemplatePart::Page:
+                    out += QString::number(c.page > 0 ? c.page : int(doc_.pages.size()));
+                    break;
+                case TemplatePart::Pages:
+                    out += kPagesMarker;
+                    break;
+                case TemplatePart::Title:
+                    out += in_.title;
+                    break;
+                case TemplatePart::Comments:
+                    out += in_.comments;
+                    break;
                 case TemplatePart::PrintDate:
-                    out += vb::FormatDate(in_.printDate, p.format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : p.format);
+                    out += vb::FormatDate(in_.printDate,
+                                          p.format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : p.format);
                     break;
             }
         }
@@ -397,8 +418,8 @@ private:
                 const QList<ColumnBox> boxes = cellBoxes(item.cells);
                 for (int i = 0; i < item.cells.size(); ++i) {
                     const Cell& cell = item.cells[i];
-                    out << piece(evaluate(cell.text, c), font(cell.style), boxes[i].x, boxes[i].width, cell.align,
-                                 cell.wrap);
+                    out << piece(evaluate(cell.text, c), font(cell.style), boxes[i].x, boxes[i].width,
+                                 cell.align, cell.wrap);
                 }
                 break;
             }
@@ -418,13 +439,17 @@ private:
                     const Column& col = def_.columns[i];
                     if (!col.sum) continue;
                     const double v = sumOf(col.field, c);
-                    out << piece(col.format.isEmpty() ? vb::CStr(v) : vb::Format(v, col.format), f, cols_[i].x,
-                                 cols_[i].width, col.align, false);
+                    out << piece(col.format.isEmpty() ? vb::CStr(v) : vb::Format(v, col.format), f,
+                                 cols_[i].x, cols_[i].width, col.align, false);
                 }
                 break;
             }
-            case BandItem::Rule: *height = item.height + 3.0; return out;
-            case BandItem::Space: *height = item.height; return out;
+            case BandItem::Rule:
+                *height = item.height + 3.0;
+                return out;
+            case BandItem::Space:
+                *height = item.height;
+                return out;
         }
         for (const Piece& p : out) *height = std::max(*height, p.height);
         *height += 1.0;
@@ -506,7 +531,8 @@ private:
         double h = 0;
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
-            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align, true);
+            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align,
+                            true);
             h = std::max(h, pieces.last().height);
         }
         emitPieces(pieces, y_ + 1.0);
@@ -613,6 +639,8 @@ private:
 
 }  // namespace
 
-Document layOut(const LayoutInput& input) { return Layout(input).run(); }
+Document layOut(const LayoutInput& input) {
+    return Layout(input).run();
+}
 
 }  // namespace reports

@@ -23,7 +23,7 @@ namespace reports {
 struct TextOp {
     QRectF rect;  // points from the page's top-left corner
     QString text;
-    QFont font;   // point size as laid out
+    QFont font;  // point size as laid out
     int flags = 0;
 };
 
@@ -52,7 +52,7 @@ struct GroupTreeEntry {
 struct SheetRow {
     enum Kind { Text, Headings, Detail, Totals };
     Kind kind = Text;
-    QVariantList cells;  // text, or double for numbers
+    QVariantList cells;   // text, or double for numbers
     QStringList formats;  // number formats by cell (may be shorter)
 };
 

@@ -43,10 +43,14 @@ QDateTime storedDate(const QVariant& v) {
 
 QVariant emptyParameterValue(ParamType type) {
     switch (type) {
-        case ParamType::Text: return QString();
-        case ParamType::Number: return 0.0;
-        case ParamType::Integer: return QVariant::fromValue<qint16>(0);
-        case ParamType::Date: return QVariant(QMetaType(QMetaType::QDateTime));
+        case ParamType::Text:
+            return QString();
+        case ParamType::Number:
+            return 0.0;
+        case ParamType::Integer:
+            return QVariant::fromValue<qint16>(0);
+        case ParamType::Date:
+            return QVariant(QMetaType(QMetaType::QDateTime));
     }
     return QVariant();
 }
@@ -78,7 +82,8 @@ QVariant toParameterValue(ParamType type, const QVariant& value, QString* why) {
                 *why = QStringLiteral("not a whole number");
                 return QVariant();
             }
-            if (d != std::floor(d) || d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max()) {
+            if (d != std::floor(d) || d < std::numeric_limits<qint16>::min() ||
+                d > std::numeric_limits<qint16>::max()) {
                 *why = QStringLiteral("not a whole number from -32768 to 32767");
                 return QVariant();
             }
@@ -130,7 +135,8 @@ QString displayText(const QVariant& value, const QString& format) {
     }
     if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) return QString();
     if (isNumericType(value)) {
-        if (value.typeId() == QMetaType::Short) return format.isEmpty() ? vb::CStr(value.toInt()) : vb::Format(value.toDouble(), format);
+        if (value.typeId() == QMetaType::Short)
+            return format.isEmpty() ? vb::CStr(value.toInt()) : vb::Format(value.toDouble(), format);
         return format.isEmpty() ? vb::CStr(value.toDouble()) : vb::Format(value.toDouble(), format);
     }
     const QString text = value.toString();

@@ -65,9 +65,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 0);
-    print_ = button(this, QStringLiteral("cmdPrintReport"), QStringLiteral("Print"), QStringLiteral("Print Report"));
+    print_ = button(this, QStringLiteral("cmdPrintReport"), QStringLiteral("Print"),
+                    QStringLiteral("Print Report"));
     first_ = button(this, QStringLiteral("cmdFirstPage"), QStringLiteral("|<"), QStringLiteral("First Page"));
-    previous_ = button(this, QStringLiteral("cmdPreviousPage"), QStringLiteral("<"), QStringLiteral("Previous Page"));
+    previous_ =
+        button(this, QStringLiteral("cmdPreviousPage"), QStringLiteral("<"), QStringLiteral("Previous Page"));
     next_ = button(this, QStringLiteral("cmdNextPage"), QStringLiteral(">"), QStringLiteral("Next Page"));
     last_ = button(this, QStringLiteral("cmdLastPage"), QStringLiteral(">|"), QStringLiteral("Last Page"));
     pageLabel_ = new QLabel(this);
@@ -77,7 +79,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     zoomBox_->addItem(QStringLiteral("Page Width"), 1);
     zoomBox_->addItem(QStringLiteral("Whole Page"), 2);
     for (int z : {50, 75, 100, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
-    for (QWidget* w : std::initializer_list<QWidget*>{print_, first_, previous_, pageLabel_, next_, last_, zoomBox_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{print_, first_, previous_, pageLabel_, next_, last_, zoomBox_})
         bar->addWidget(w);
     bar->addStretch();
     layout->addLayout(bar);
@@ -137,7 +140,9 @@ void ReportViewer::Zoom(int level) {
     updateControls();
 }
 
-void ReportViewer::zoomChosen(int index) { Zoom(zoomBox_->itemData(index).toInt()); }
+void ReportViewer::zoomChosen(int index) {
+    Zoom(zoomBox_->itemData(index).toInt());
+}
 
 void ReportViewer::setDisplayGroupTree(bool on) {
     displayTree_ = on;
@@ -149,14 +154,26 @@ void ReportViewer::setEnableGroupTree(bool on) {
     updateControls();
 }
 
-bool ReportViewer::groupTreeShown() const { return displayTree_ && enableTree_ && tree_->topLevelItemCount() > 0; }
+bool ReportViewer::groupTreeShown() const {
+    return displayTree_ && enableTree_ && tree_->topLevelItemCount() > 0;
+}
 
-int ReportViewer::pageCount() const { return document_ ? document_->pageCount() : 0; }
+int ReportViewer::pageCount() const {
+    return document_ ? document_->pageCount() : 0;
+}
 
-void ReportViewer::ShowFirstPage() { ShowNthPage(1); }
-void ReportViewer::ShowPreviousPage() { ShowNthPage(currentPage() - 1); }
-void ReportViewer::ShowNextPage() { ShowNthPage(currentPage() + 1); }
-void ReportViewer::ShowLastPage() { ShowNthPage(pageCount()); }
+void ReportViewer::ShowFirstPage() {
+    ShowNthPage(1);
+}
+void ReportViewer::ShowPreviousPage() {
+    ShowNthPage(currentPage() - 1);
+}
+void ReportViewer::ShowNextPage() {
+    ShowNthPage(currentPage() + 1);
+}
+void ReportViewer::ShowLastPage() {
+    ShowNthPage(pageCount());
+}
 
 void ReportViewer::ShowNthPage(int page) {
     if (pageCount() == 0) return;
@@ -203,7 +220,8 @@ void ReportViewer::updateControls() {
         if (zoom_ == 1)
             scale = std::max(room.width(), 100) / page.width();
         else if (zoom_ == 2)
-            scale = std::min(std::max(room.width(), 100) / page.width(), std::max(room.height(), 100) / page.height());
+            scale = std::min(std::max(room.width(), 100) / page.width(),
+                             std::max(room.height(), 100) / page.height());
         else
             scale *= zoom_ / 100.0;
     }

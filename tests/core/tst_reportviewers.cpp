@@ -23,7 +23,9 @@ using reportdata::Line;
 
 namespace {
 
-QStringList spooled(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+QStringList spooled(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
 
 QString writeFile(const QString& folder, const QString& name, const QString& text) {
     const QString path = QDir(folder).filePath(name);
@@ -34,7 +36,8 @@ QString writeFile(const QString& folder, const QString& name, const QString& tex
 }
 
 // The eight values of the employee medicines dialog, in order.
-QVariantList employeeValues(const QString& account, const QString& type, const QString& businessClass = QString()) {
+QVariantList employeeValues(const QString& account, const QString& type,
+                            const QString& businessClass = QString()) {
     return {account,
             QStringLiteral("España Boulevard, Sampaloc, Manila"),
             QStringLiteral("SAN ISIDRO GENERAL HOSPITAL EMPLOYEES"),
@@ -56,7 +59,9 @@ private:
     QTemporaryDir files_;
 
     db::Connection& c() { return db_.connection(); }
-    QString employeeReport() const { return mdlMain::gReportPath + QStringLiteral("\\EmployeeMed_Summary.rpt"); }
+    QString employeeReport() const {
+        return mdlMain::gReportPath + QStringLiteral("\\EmployeeMed_Summary.rpt");
+    }
 
 private slots:
     void initTestCase() { reportdata::ensureTables(c()); }
@@ -71,25 +76,29 @@ private slots:
                             QStringLiteral("Paracetamol 500 mg tablet"));
         reportdata::addItem(c(), QStringLiteral("CETI10"), QStringLiteral("VIRLIX"),
                             QStringLiteral("Cetirizine 10 mg tablet"));
-        reportdata::addCompany(c(), QStringLiteral("EMP001"), QStringLiteral("SIGH EMPLOYEES"), QStringLiteral("EMP"));
-        reportdata::addCompany(c(), QStringLiteral("EMP002"), QStringLiteral("SIGH CONSULTANTS"), QStringLiteral("EMP"));
+        reportdata::addCompany(c(), QStringLiteral("EMP001"), QStringLiteral("SIGH EMPLOYEES"),
+                               QStringLiteral("EMP"));
+        reportdata::addCompany(c(), QStringLiteral("EMP002"), QStringLiteral("SIGH CONSULTANTS"),
+                               QStringLiteral("EMP"));
         const QDateTime d(QDate(2026, 3, 4), QTime(11, 0));
-        reportdata::addLine(c(), Line(QStringLiteral("0000777B"), QStringLiteral("H0031001"), QStringLiteral("PARA500"), d,
-                                      QStringLiteral("C0000301"), 10, 45.5)
+        reportdata::addLine(c(), Line(QStringLiteral("0000777B"), QStringLiteral("H0031001"),
+                                      QStringLiteral("PARA500"), d, QStringLiteral("C0000301"), 10, 45.5)
                                      .outPatient()
                                      .chargedTo(QStringLiteral("EMP001")));
-        reportdata::addLine(c(), Line(QStringLiteral("0000131"), QStringLiteral("H0031001"), QStringLiteral("CETI10"), d,
-                                      QStringLiteral("C0000302"), 5, 60)
+        reportdata::addLine(c(), Line(QStringLiteral("0000131"), QStringLiteral("H0031001"),
+                                      QStringLiteral("CETI10"), d, QStringLiteral("C0000302"), 5, 60)
                                      .chargedTo(QStringLiteral("EMP001")));
-        reportdata::addLine(c(), Line(QStringLiteral("0000780B"), QStringLiteral("H0031544"), QStringLiteral("CETI10"),
-                                      d.addDays(1), QStringLiteral("C0000305"), 2, 24)
-                                     .outPatient()
-                                     .chargedTo(QStringLiteral("EMP002")));
+        reportdata::addLine(
+            c(), Line(QStringLiteral("0000780B"), QStringLiteral("H0031544"), QStringLiteral("CETI10"),
+                      d.addDays(1), QStringLiteral("C0000305"), 2, 24)
+                     .outPatient()
+                     .chargedTo(QStringLiteral("EMP002")));
         // Outside the period.
-        reportdata::addLine(c(), Line(QStringLiteral("0000777B"), QStringLiteral("H0031001"), QStringLiteral("CETI10"),
-                                      QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QStringLiteral("C0000399"), 1, 12)
-                                     .outPatient()
-                                     .chargedTo(QStringLiteral("EMP001")));
+        reportdata::addLine(
+            c(), Line(QStringLiteral("0000777B"), QStringLiteral("H0031001"), QStringLiteral("CETI10"),
+                      QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QStringLiteral("C0000399"), 1, 12)
+                     .outPatient()
+                     .chargedTo(QStringLiteral("EMP001")));
     }
 
     void cleanup() {
@@ -104,13 +113,15 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("all patients") << "A"
-                                      << QStringList{"C0000301", "C0000302", "Total of H0031001 105.50",
-                                                     "Total for the company 105.50"}
-                                      << QStringList{"C0000305", "C0000399"};
-        QTest::newRow("out-patients") << "O" << QStringList{"Out-Patient 0000777B", "Total for the company 45.50"}
-                                      << QStringList{"C0000302", "C0000399"};
-        QTest::newRow("in-patients") << "I" << QStringList{"In-Patient 0000131", "Total for the company 60.00"}
+        QTest::newRow("all patients")
+            << "A"
+            << QStringList{"C0000301", "C0000302", "Total of H0031001 105.50", "Total for the company 105.50"}
+            << QStringList{"C0000305", "C0000399"};
+        QTest::newRow("out-patients")
+            << "O" << QStringList{"Out-Patient 0000777B", "Total for the company 45.50"}
+            << QStringList{"C0000302", "C0000399"};
+        QTest::newRow("in-patients") << "I"
+                                     << QStringList{"In-Patient 0000131", "Total for the company 60.00"}
                                      << QStringList{"C0000301"};
     }
 
@@ -121,7 +132,8 @@ private slots:
         mdlMain::OpenCrystalReport(employeeReport(), employeeValues(QStringLiteral("EMP001"), type));
         QVERIFY(mdlMain::gReport);
         QVariantList values;
-        for (const reports::ParameterField& f : mdlMain::gReport->ParameterFields()) values << f.CurrentValue();
+        for (const reports::ParameterField& f : mdlMain::gReport->ParameterFields())
+            values << f.CurrentValue();
         QCOMPARE(values.size(), 8);
         QCOMPARE(values[0], QVariant(QStringLiteral("EMP001")));
         QCOMPARE(values[4].toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
@@ -151,7 +163,8 @@ private slots:
         VERIFY_MESSAGES(messages);
         QCOMPARE(caption, QStringLiteral("Employee Medicines"));
         QVERIFY(tree);
-        for (const QString& e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" in ") + text));
+        for (const QString& e : expected)
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" in ") + text));
         for (const QString& a : absent) QVERIFY2(!text.contains(a), qPrintable(a));
         QVERIFY(text.contains(QLatin1String("SAN ISIDRO GENERAL HOSPITAL EMPLOYEES")));
         QVERIFY(text.contains(QLatin1String("Period: 03/01/2026 to 03/09/2026")));
@@ -165,15 +178,18 @@ private slots:
         mdlMain::OpenCrystalReport(mdlMain::gReportPath + QStringLiteral("\\EmployeeMedBC_Summary.rpt"),
                                    employeeValues(QString(), QStringLiteral("A"), QStringLiteral("EMP")));
         const QString text = mdlMain::gReport->document().text().simplified();
-        for (const char* e : {"EMP001 SIGH EMPLOYEES", "Total for SIGH EMPLOYEES 105.50", "EMP002 SIGH CONSULTANTS",
-                              "Total for SIGH CONSULTANTS 24.00", "Total for the business class 129.50"})
-            QVERIFY2(text.contains(QLatin1String(e)), qPrintable(QLatin1String(e) + QStringLiteral(" in ") + text));
+        for (const char* e :
+             {"EMP001 SIGH EMPLOYEES", "Total for SIGH EMPLOYEES 105.50", "EMP002 SIGH CONSULTANTS",
+              "Total for SIGH CONSULTANTS 24.00", "Total for the business class 129.50"})
+            QVERIFY2(text.contains(QLatin1String(e)),
+                     qPrintable(QLatin1String(e) + QStringLiteral(" in ") + text));
     }
 
     // Print now: straight to the spool folder, no window, no message, and
     // the report is released.
     void printNowGoesStraightToTheSpool() {
-        mdlMain::OpenCrystalReport(employeeReport(), employeeValues(QStringLiteral("EMP001"), QStringLiteral("A")));
+        mdlMain::OpenCrystalReport(employeeReport(),
+                                   employeeValues(QStringLiteral("EMP001"), QStringLiteral("A")));
         Modals modals;
         Messages messages;
         mdlMain::ShowReport(true, QStringLiteral("Employee Medicines"), true, true);
@@ -183,7 +199,8 @@ private slots:
         QVERIFY(!mdlMain::gReport);
         const QStringList files = spooled(db_.spoolFolder());
         QCOMPARE(files.size(), 1);
-        const QString text = reportdata::pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
+        const QString text =
+            reportdata::pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
         QVERIFY2(text.contains(QLatin1String("Total for the company 105.50")), qPrintable(text));
     }
 
@@ -195,11 +212,13 @@ private slots:
         QTest::addColumn<QVariantList>("expected");
         const QVariantList defaults{QStringLiteral("first"), 1.0, QStringLiteral("third")};
         QTest::newRow("none") << QVariantList{} << defaults;
-        QTest::newRow("fewer") << QVariantList{QStringLiteral("A")} << QVariantList{QStringLiteral("A"), 1.0,
-                                                                                      QStringLiteral("third")};
-        QTest::newRow("as many") << QVariantList{QStringLiteral("A"), QStringLiteral("2.5"), QStringLiteral("C")}
+        QTest::newRow("fewer") << QVariantList{QStringLiteral("A")}
+                               << QVariantList{QStringLiteral("A"), 1.0, QStringLiteral("third")};
+        QTest::newRow("as many") << QVariantList{QStringLiteral("A"), QStringLiteral("2.5"),
+                                                 QStringLiteral("C")}
                                  << QVariantList{QStringLiteral("A"), 2.5, QStringLiteral("C")};
-        QTest::newRow("more") << QVariantList{QStringLiteral("A"), 3, QStringLiteral("C"), QStringLiteral("D")}
+        QTest::newRow("more") << QVariantList{QStringLiteral("A"), 3, QStringLiteral("C"),
+                                              QStringLiteral("D")}
                               << QVariantList{QStringLiteral("A"), 3.0, QStringLiteral("C")};
     }
 
@@ -212,7 +231,8 @@ private slots:
 </parameters><data><query>SELECT ItemID FROM Inventory.tbInvMaster</query></data></report>)"));
         mdlMain::OpenCrystalReport(path, given);
         QVariantList values;
-        for (const reports::ParameterField& f : mdlMain::gReport->ParameterFields()) values << f.CurrentValue();
+        for (const reports::ParameterField& f : mdlMain::gReport->ParameterFields())
+            values << f.CurrentValue();
         QCOMPARE(values, expected);
     }
 
@@ -235,8 +255,9 @@ private slots:
             QFAIL("opened");
         } catch (const AppError& e) {
             QCOMPARE(e.source(), QString());
-            QCOMPARE(e.description(), QStringLiteral("The table location \"ReportView\" of the report cannot be "
-                                                     "pointed at the database \"Inventory\"."));
+            QCOMPARE(e.description(),
+                     QStringLiteral("The table location \"ReportView\" of the report cannot be "
+                                    "pointed at the database \"Inventory\"."));
         }
     }
 
@@ -250,8 +271,9 @@ private slots:
             mdlMain::OpenCrystalReport(missing, {});
             QFAIL("opened");
         } catch (const AppError& e) {
-            QCOMPARE(e.description(),
-                     QStringLiteral("The report file \"%1\" does not exist.").arg(reports::localPath(missing)));
+            QCOMPARE(
+                e.description(),
+                QStringLiteral("The report file \"%1\" does not exist.").arg(reports::localPath(missing)));
         }
         QVERIFY(!mdlMain::gReport);
 
@@ -261,9 +283,10 @@ private slots:
             mdlMain::OpenCrystalReport(employeeReport(), values);
             QFAIL("opened");
         } catch (const AppError& e) {
-            QCOMPARE(e.description(), QStringLiteral("The value \"the first of March\" cannot be given to the "
-                                                     "parameter field \"@STARTDATE\": it is not a date in the form "
-                                                     "mm/dd/yyyy."));
+            QCOMPARE(e.description(),
+                     QStringLiteral("The value \"the first of March\" cannot be given to the "
+                                    "parameter field \"@STARTDATE\": it is not a date in the form "
+                                    "mm/dd/yyyy."));
         }
         QVERIFY(spooled(db_.spoolFolder()).isEmpty());
 

@@ -29,12 +29,13 @@ inline void ensureTable(db::Connection& c, const QString& name, const QString& c
 }
 
 inline void ensureTables(db::Connection& c) {
-    ensureTable(c, QStringLiteral("Inventory.tbInvStockcard"),
-                QStringLiteral("IdNum VARCHAR(10), HospNum VARCHAR(10), ItemID VARCHAR(10), TransDate TIMESTAMP, "
-                               "RefNum VARCHAR(10), CreditMemoNum VARCHAR(10), Quantity DOUBLE PRECISION, "
-                               "Amount NUMERIC(19,4), Discount NUMERIC(19,4), UserID VARCHAR(10), "
-                               "DosageID VARCHAR(35), TransType SMALLINT, PatientType VARCHAR(1), "
-                               "AccountNum VARCHAR(10)"));
+    ensureTable(
+        c, QStringLiteral("Inventory.tbInvStockcard"),
+        QStringLiteral("IdNum VARCHAR(10), HospNum VARCHAR(10), ItemID VARCHAR(10), TransDate TIMESTAMP, "
+                       "RefNum VARCHAR(10), CreditMemoNum VARCHAR(10), Quantity DOUBLE PRECISION, "
+                       "Amount NUMERIC(19,4), Discount NUMERIC(19,4), UserID VARCHAR(10), "
+                       "DosageID VARCHAR(35), TransType SMALLINT, PatientType VARCHAR(1), "
+                       "AccountNum VARCHAR(10)"));
     ensureTable(c, QStringLiteral("Inventory.tbInvMaster"),
                 QStringLiteral("ItemID VARCHAR(10), DrugName VARCHAR(80), Description VARCHAR(80)"));
     ensureTable(c, QStringLiteral("Build_File.tbCoCompany"),
@@ -47,19 +48,27 @@ inline void clear(db::Connection& c) {
 }
 
 inline void addItem(db::Connection& c, const QString& id, const QString& name, const QString& description) {
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, DrugName, Description) VALUES (?, ?, ?)"),
-              {id, name, description});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, DrugName, Description) VALUES (?, ?, ?)"),
+        {id, name, description});
 }
 
 inline void addCompany(db::Connection& c, const QString& account, const QString& company, const QString& bc) {
-    c.execute(QStringLiteral("INSERT INTO Build_File.tbCoCompany (AccountNum, Company, BusinessClass) VALUES (?, ?, ?)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO Build_File.tbCoCompany (AccountNum, Company, BusinessClass) VALUES (?, ?, ?)"),
               {account, company, bc});
 }
 
 struct Line {
-    Line(QString idnum, QString hospnum, QString item, QDateTime when, QString refnum, double quantity, double amount)
-        : idnum(std::move(idnum)), hospnum(std::move(hospnum)), item(std::move(item)), when(std::move(when)),
-          refnum(std::move(refnum)), quantity(quantity), amount(amount) {}
+    Line(QString idnum, QString hospnum, QString item, QDateTime when, QString refnum, double quantity,
+         double amount)
+        : idnum(std::move(idnum)),
+          hospnum(std::move(hospnum)),
+          item(std::move(item)),
+          when(std::move(when)),
+          refnum(std::move(refnum)),
+          quantity(quantity),
+          amount(amount) {}
     Line& returned(const QString& creditMemo) {
         transType = 2;
         this->creditMemo = creditMemo;
@@ -91,11 +100,12 @@ struct Line {
 };
 
 inline void addLine(db::Connection& c, const Line& l) {
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, HospNum, ItemID, TransDate, RefNum, "
-                             "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, TransType, PatientType, "
-                             "AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-              {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.user, l.dosage,
-               l.transType, l.patientType, l.account});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, HospNum, ItemID, TransDate, RefNum, "
+                       "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, TransType, PatientType, "
+                       "AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+        {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.user, l.dosage,
+         l.transType, l.patientType, l.account});
 }
 
 inline QString pdfText(const QString& path) {

@@ -23,7 +23,9 @@ using reportdata::Line;
 
 namespace {
 
-QStringList spooled(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+QStringList spooled(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
 
 QString writeFile(const QString& folder, const QString& name, const QString& text) {
     const QString path = QDir(folder).filePath(name);
@@ -92,16 +94,19 @@ private slots:
         reportdata::addItem(c(), QStringLiteral("NSS1L"), QStringLiteral("PNSS"), QStringLiteral("0.9% 1 L"));
         const QDateTime d1(QDate(2026, 3, 6), QTime(8, 20)), d2(QDate(2026, 3, 7), QTime(14, 5));
         const QString ip = QStringLiteral("0000123"), hn = QStringLiteral("H0045871");
-        reportdata::addLine(c(), Line(ip, hn, QStringLiteral("PARA500"), d1, QStringLiteral("C0000101"), 10, 45.5)
-                                     .withDosage(QStringLiteral("1 tab q4h")));
-        reportdata::addLine(c(), Line(ip, hn, QStringLiteral("AMOX500"), d1, QStringLiteral("C0000101"), 21, 1420)
-                                     .withDosage(QStringLiteral("1 cap TID")));
+        reportdata::addLine(c(),
+                            Line(ip, hn, QStringLiteral("PARA500"), d1, QStringLiteral("C0000101"), 10, 45.5)
+                                .withDosage(QStringLiteral("1 tab q4h")));
+        reportdata::addLine(c(),
+                            Line(ip, hn, QStringLiteral("AMOX500"), d1, QStringLiteral("C0000101"), 21, 1420)
+                                .withDosage(QStringLiteral("1 cap TID")));
         reportdata::addLine(c(), Line(ip, hn, QStringLiteral("NSS1L"), d2, QStringLiteral("C0000107"), 2, 175)
                                      .withDosage(QStringLiteral("KVO")));
-        reportdata::addLine(c(), Line(ip, hn, QStringLiteral("AMOX500"), d2, QStringLiteral("C0000101"), 3, 210)
-                                     .returned(QStringLiteral("CM000012")));
-        reportdata::addLine(c(), Line(QStringLiteral("0000456B"), QStringLiteral("H0052210"), QStringLiteral("PARA500"),
-                                      d2, QStringLiteral("C0000110"), 6, 27.3)
+        reportdata::addLine(c(),
+                            Line(ip, hn, QStringLiteral("AMOX500"), d2, QStringLiteral("C0000101"), 3, 210)
+                                .returned(QStringLiteral("CM000012")));
+        reportdata::addLine(c(), Line(QStringLiteral("0000456B"), QStringLiteral("H0052210"),
+                                      QStringLiteral("PARA500"), d2, QStringLiteral("C0000110"), 6, 27.3)
                                      .outPatient());
     }
 
@@ -122,26 +127,52 @@ private slots:
         QTest::addColumn<QStringList>("absent");
 
         QTest::newRow("9 in-patient list")
-            << 9 << "0000123" << "List of Posted Medicines (In-Patient)" << "PostedByIndividual.rpt"
-            << QStringList{"San Isidro General Hospital", "España Boulevard, Sampaloc, Manila",
-                           "LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 0000123 Hospital No.: H0045871",
-                           "Issued", "03/06/2026 08:20 AM C0000101 AMOX500 AMOXIL Amoxicillin", "1 cap TID 21 1,420.00 1001",
-                           "Total Issued 1,640.50", "Returned", "CM000012", "Total Returned 210.00",
-                           "Total Posted: 1,640.50", "Total Returned: 210.00", "Total Adjusted: 12.50",
-                           "Total Discount: 82.03", "Page 1 of 1"}
+            << 9 << "0000123"
+            << "List of Posted Medicines (In-Patient)"
+            << "PostedByIndividual.rpt"
+            << QStringList{"San Isidro General Hospital",
+                           "España Boulevard, Sampaloc, Manila",
+                           "LIST OF POSTED MEDICINES (IN-PATIENT)",
+                           "Admission No.: 0000123 Hospital No.: H0045871",
+                           "Issued",
+                           "03/06/2026 08:20 AM C0000101 AMOX500 AMOXIL Amoxicillin",
+                           "1 cap TID 21 1,420.00 1001",
+                           "Total Issued 1,640.50",
+                           "Returned",
+                           "CM000012",
+                           "Total Returned 210.00",
+                           "Total Posted: 1,640.50",
+                           "Total Returned: 210.00",
+                           "Total Adjusted: 12.50",
+                           "Total Discount: 82.03",
+                           "Page 1 of 1"}
             << QStringList{"0000456B", "C0000110"};
         QTest::newRow("10 out-patient list")
-            << 10 << "0000456B" << "List of Posted Medicines (Out-Patient)" << "PostedByIndividualOP.rpt"
-            << QStringList{"LIST OF POSTED MEDICINES (OUT-PATIENT)", "Patient No.: 0000456B Hospital No.: H0052210",
-                           "03/07/2026 02:05 PM C0000110 PARA500 BIOGESIC Paracetamol", "6 27.30 1001", "Total Issued 27.30",
-                           "Total Posted: 1,640.50", "Total Discount: 82.03"}
+            << 10 << "0000456B"
+            << "List of Posted Medicines (Out-Patient)"
+            << "PostedByIndividualOP.rpt"
+            << QStringList{"LIST OF POSTED MEDICINES (OUT-PATIENT)",
+                           "Patient No.: 0000456B Hospital No.: H0052210",
+                           "03/07/2026 02:05 PM C0000110 PARA500 BIOGESIC Paracetamol",
+                           "6 27.30 1001",
+                           "Total Issued 27.30",
+                           "Total Posted: 1,640.50",
+                           "Total Discount: 82.03"}
             << QStringList{"Total Adjusted", "C0000101"};
         QTest::newRow("16 drug profile")
-            << 16 << "0000123" << "Form1" << "PharmacyMedicationProfile.rpt"
-            << QStringList{"PHARMACY MEDICATION PROFILE", "Name: DELA CRUZ, JUAN P. Hospital No.: H0045871 Admission No.: 0000123",
-                           "Attending Physician: DR. REYES, MARIA Age: Sex:", "Station: 3RD FLOOR NORTH Room: 301-A",
-                           "AMOXIL Amoxicillin 500 mg capsule (AMOX500)", "03/06/2026 08:20 AM C0000101 1 cap TID 21 1001",
-                           "Total given 21", "PNSS 0.9% 1 L (NSS1L)", "Total given 2", "3 issues listed"}
+            << 16 << "0000123"
+            << "Form1"
+            << "PharmacyMedicationProfile.rpt"
+            << QStringList{"PHARMACY MEDICATION PROFILE",
+                           "Name: DELA CRUZ, JUAN P. Hospital No.: H0045871 Admission No.: 0000123",
+                           "Attending Physician: DR. REYES, MARIA Age: Sex:",
+                           "Station: 3RD FLOOR NORTH Room: 301-A",
+                           "AMOXIL Amoxicillin 500 mg capsule (AMOX500)",
+                           "03/06/2026 08:20 AM C0000101 1 cap TID 21 1001",
+                           "Total given 21",
+                           "PNSS 0.9% 1 L (NSS1L)",
+                           "Total given 2",
+                           "3 issues listed"}
             << QStringList{"CM000012"};
     }
 
@@ -172,7 +203,8 @@ private slots:
                 // with the session user's log-on.
                 QVERIFY(!view.report()->Tables().isEmpty());
                 for (const reports::DatabaseTable& t : view.report()->Tables()) {
-                    QVERIFY2(t.Location().startsWith(QLatin1String("Inventory.dbo.")), qPrintable(t.Location()));
+                    QVERIFY2(t.Location().startsWith(QLatin1String("Inventory.dbo.")),
+                             qPrintable(t.Location()));
                     QCOMPARE(t.logOnDatabase(), QStringLiteral("Inventory"));
                     QCOMPARE(t.logOnUser(), mdlMain::gUser->UserID());
                 }
@@ -188,10 +220,13 @@ private slots:
 
         const QStringList files = spooled(db_.spoolFolder());
         QCOMPARE(files.size(), 1);
-        const QString printed = reportdata::pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
+        const QString printed =
+            reportdata::pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
         for (const QString& e : expected) {
-            QVERIFY2(printed.contains(e), qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(e, printed)));
-            QVERIFY2(shownText.contains(e), qPrintable(QStringLiteral("\"%1\" not shown in:\n%2").arg(e, shownText)));
+            QVERIFY2(printed.contains(e),
+                     qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(e, printed)));
+            QVERIFY2(shownText.contains(e),
+                     qPrintable(QStringLiteral("\"%1\" not shown in:\n%2").arg(e, shownText)));
         }
         for (const QString& a : absent) QVERIFY2(!printed.contains(a), qPrintable(a));
     }
@@ -199,7 +234,9 @@ private slots:
     // Report 16 prints the age and sex that the in-patient posted-medicines
     // list filled last, whichever screen asks for it.
     void drugProfileTakesAgeAndSexFromThePostedList() {
-        frmView::PostedListAgeSex = [] { return std::pair<QString, QString>(QStringLiteral("67"), QStringLiteral("M")); };
+        frmView::PostedListAgeSex = [] {
+            return std::pair<QString, QString>(QStringLiteral("67"), QStringLiteral("M"));
+        };
         frmView& v = frmView::instance();
         setPostedList(v);
         v.WhatReport = 16;
@@ -236,12 +273,14 @@ private slots:
         QVariantList values;
         showAndClose(
             [&](frmView& view) {
-                for (const reports::ParameterField& f : view.report()->ParameterFields()) values << f.CurrentValue();
+                for (const reports::ParameterField& f : view.report()->ParameterFields())
+                    values << f.CurrentValue();
             },
             modals);
         VERIFY_MODALS(modals);
-        QCOMPARE(values, (QVariantList{QStringLiteral("0000123"), 1640.5, 210.0, 7.0, QStringLiteral("as the file says"),
-                                       mdlMain::gHospitalName, mdlMain::gHospitalAddress}));
+        QCOMPARE(values, (QVariantList{QStringLiteral("0000123"), 1640.5, 210.0, 7.0,
+                                       QStringLiteral("as the file says"), mdlMain::gHospitalName,
+                                       mdlMain::gHospitalAddress}));
     }
 
     // The three rules the catalogue's rows use to compare names.
@@ -250,10 +289,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("compared");
         using R = frmViewCatalogue::NameMatch;
-        QTest::newRow("usual: trimmed, capitalised") << int(R::TrimUpper) << " @StartDate " << "@STARTDATE";
-        QTest::newRow("usual: tabs are not blanks") << int(R::TrimUpper) << "\t@x" << "\t@X";
-        QTest::newRow("capitalised only") << int(R::Upper) << " @reportDate" << " @REPORTDATE";
-        QTest::newRow("as they stand") << int(R::AsTheyStand) << "@StartDate" << "@StartDate";
+        QTest::newRow("usual: trimmed, capitalised") << int(R::TrimUpper) << " @StartDate "
+                                                     << "@STARTDATE";
+        QTest::newRow("usual: tabs are not blanks") << int(R::TrimUpper) << "\t@x"
+                                                    << "\t@X";
+        QTest::newRow("capitalised only") << int(R::Upper) << " @reportDate"
+                                          << " @REPORTDATE";
+        QTest::newRow("as they stand") << int(R::AsTheyStand) << "@StartDate"
+                                       << "@StartDate";
     }
 
     void nameRules() {
@@ -280,14 +323,16 @@ private slots:
         QTemporaryDir profile;
         qputenv("USERPROFILE", profile.path().toUtf8());
         mdlMain::gClientName = client;
-        const QString file = QDir(profile.path()).filePath(QStringLiteral("My Documents/PostedByIndividual.2026.03.09.10.15.00.xls"));
+        const QString file =
+            QDir(profile.path())
+                .filePath(QStringLiteral("My Documents/PostedByIndividual.2026.03.09.10.15.00.xls"));
         Messages messages;
         if (answer) {
-            messages.expect(QStringLiteral("Do you want to export the file?"), ui::vbYesNo + ui::vbInformation,
-                            ui::programTitle(), answer);
+            messages.expect(QStringLiteral("Do you want to export the file?"),
+                            ui::vbYesNo + ui::vbInformation, ui::programTitle(), answer);
             if (answer == ui::vbYes)
-                messages.expect(QStringLiteral("Report was successfully exported to ") + file, ui::vbInformation,
-                                QStringLiteral("Information"));
+                messages.expect(QStringLiteral("Report was successfully exported to ") + file,
+                                ui::vbInformation, QStringLiteral("Information"));
         }
         frmView& v = frmView::instance();
         setPostedList(v);
@@ -299,14 +344,16 @@ private slots:
         VERIFY_MODALS(modals);
         QVERIFY(shown);
         QCOMPARE(QFile::exists(file), answer == ui::vbYes);
-        QCOMPARE(QDir(profile.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(), answer != ui::vbYes);
+        QCOMPARE(QDir(profile.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(),
+                 answer != ui::vbYes);
         if (answer == ui::vbYes) {
             QProcess unzip;
-            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")});
+            unzip.start(QStringLiteral("unzip"),
+                        {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")});
             unzip.waitForFinished();
             const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
-            for (const char* s : {"San Isidro General Hospital", "Drug Name", "AMOXIL Amoxicillin 500 mg capsule",
-                                  "Total Issued", "Total Posted:"})
+            for (const char* s : {"San Isidro General Hospital", "Drug Name",
+                                  "AMOXIL Amoxicillin 500 mg capsule", "Total Issued", "Total Posted:"})
                 QVERIFY2(strings.contains(QString::fromUtf8(s)), s);
         }
     }
@@ -332,16 +379,17 @@ private slots:
     // and no report is shown or printed.
     void failuresShowNothing_data() {
         QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("file");     // replaces PostedByIndividual.rpt ("" = leave the folder empty)
+        QTest::addColumn<QString>("file");  // replaces PostedByIndividual.rpt ("" = leave the folder empty)
         QTest::addColumn<QString>("message");  // %1 = the report file's path; "" = the database's own text
 
         QTest::newRow("missing file") << 9 << QString() << "The report file \"%1\" does not exist.";
-        QTest::newRow("value of the wrong type")
-            << 9
-            << "<report><parameters><parameter name=\"TOTALPOSTED\" type=\"date\"/></parameters><data><query>SELECT 1 "
-               "AS One</query></data></report>"
-            << "The value \"1640.5\" cannot be given to the parameter field \"TOTALPOSTED\": it is not a date in the "
-               "form mm/dd/yyyy.";
+        QTest::newRow("value of the wrong type") << 9
+                                                 << "<report><parameters><parameter name=\"TOTALPOSTED\" "
+                                                    "type=\"date\"/></parameters><data><query>SELECT 1 "
+                                                    "AS One</query></data></report>"
+                                                 << "The value \"1640.5\" cannot be given to the parameter "
+                                                    "field \"TOTALPOSTED\": it is not a date in the "
+                                                    "form mm/dd/yyyy.";
         QTest::newRow("failing query")
             << 9 << "<report><data><query>SELECT Nothing FROM Inventory.tbNoSuchTable</query></data></report>"
             << QString();

@@ -98,7 +98,9 @@ QString unzipEntry(const QString& path, const QString& entry) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QStringList spooled(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
+QStringList spooled(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
 
 }  // namespace
 
@@ -112,11 +114,12 @@ private:
 
     db::Connection& c() { return db_.connection(); }
 
-    void addLine(const QString& idnum, const QString& slip, const QString& item, const QString& name, double qty,
-                 double amount, const QDateTime& when) {
-        c().execute(QStringLiteral("INSERT INTO Inventory.tstReportLines (IdNum, Slip, ItemID, ItemName, Quantity, "
-                                   "Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {idnum, slip, item, name, qty, amount, when});
+    void addLine(const QString& idnum, const QString& slip, const QString& item, const QString& name,
+                 double qty, double amount, const QDateTime& when) {
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tstReportLines (IdNum, Slip, ItemID, ItemName, Quantity, "
+                           "Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {idnum, slip, item, name, qty, amount, when});
     }
 
     std::unique_ptr<reports::Report> open(const QString& path) {
@@ -130,9 +133,10 @@ private:
 
 private slots:
     void initTestCase() {
-        c().execute(QStringLiteral("CREATE TABLE Inventory.tstReportLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
-                                   "ItemID VARCHAR(10), ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount "
-                                   "NUMERIC(19,4), TransDate TIMESTAMP)"));
+        c().execute(
+            QStringLiteral("CREATE TABLE Inventory.tstReportLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
+                           "ItemID VARCHAR(10), ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount "
+                           "NUMERIC(19,4), TransDate TIMESTAMP)"));
         linesPath_ = writeFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
     }
 
@@ -174,8 +178,8 @@ private slots:
               "Slip total 235.50", "Charge slip C0002 of 03/05/2026 (1 lines)", "Slip total 180.25",
               "Grand total 415.75", "Total posted as given 415.75",
               "Unused field: as the file says; copies 1; lines 3; sum 415.75"})
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QStringLiteral("%1\n--- in ---\n%2")
-                                                                          .arg(QLatin1String(expected), text)));
+            QVERIFY2(text.contains(QLatin1String(expected)),
+                     qPrintable(QStringLiteral("%1\n--- in ---\n%2").arg(QLatin1String(expected), text)));
         QVERIFY(!text.contains(QLatin1String("C0003")));  // the other patient's slip
         // Rows within a slip come in the query's order.
         QVERIFY(text.indexOf(QLatin1String("AMOX500")) < text.indexOf(QLatin1String("PARA500")));
@@ -191,9 +195,10 @@ private slots:
             db::Transaction tx(c());
             for (int slip = 1; slip <= 12; ++slip)
                 for (int i = 0; i < 12; ++i)
-                    addLine(QStringLiteral("0000123"), QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(i), 1,
-                            1.5, d);
+                    addLine(QStringLiteral("0000123"),
+                            QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("Item %1").arg(i), 1, 1.5, d);
             tx.commit();
         }
         auto r = open(linesPath_);
@@ -204,11 +209,13 @@ private slots:
         for (int p = 0; p < doc.pageCount(); ++p) {
             const QStringList lines = doc.pages[p].text().split(QLatin1Char('\n'));
             QVERIFY(lines.contains(QStringLiteral("Code  Description  Qty  Amount")));
-            QVERIFY(doc.pages[p].text().contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())));
+            QVERIFY(doc.pages[p].text().contains(
+                QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())));
             // The last printed line of a page is never a slip heading.
             QString lastBody;
             for (const QString& l : lines)
-                if (!l.startsWith(QLatin1String("Patient:")) && !l.startsWith(QLatin1String("Page"))) lastBody = l;
+                if (!l.startsWith(QLatin1String("Patient:")) && !l.startsWith(QLatin1String("Page")))
+                    lastBody = l;
             QVERIFY2(!lastBody.startsWith(QLatin1String("Charge slip")), qPrintable(lastBody));
         }
         for (const reports::GroupTreeEntry& e : doc.groupTree) {
@@ -230,23 +237,27 @@ private slots:
 
         QTest::newRow("text takes text") << "PATIENTNAME" << QVariant(QStringLiteral("SANTOS, ANA")) << true
                                          << "Patient: 0000123 SANTOS, ANA";
-        QTest::newRow("text takes a number") << "PATIENTNAME" << QVariant(12.5) << true << "Patient: 0000123 12.5";
-        QTest::newRow("number takes a double") << "TOTALPOSTED" << QVariant(1234.5) << true
-                                               << "Total posted as given 1,234.50";
-        QTest::newRow("number takes numeric text") << "TOTALPOSTED" << QVariant(QStringLiteral("99.999")) << true
-                                                   << "Total posted as given 100.00";
-        QTest::newRow("number refuses words") << "TOTALPOSTED" << QVariant(QStringLiteral("ninety")) << false << "";
+        QTest::newRow("text takes a number")
+            << "PATIENTNAME" << QVariant(12.5) << true << "Patient: 0000123 12.5";
+        QTest::newRow("number takes a double")
+            << "TOTALPOSTED" << QVariant(1234.5) << true << "Total posted as given 1,234.50";
+        QTest::newRow("number takes numeric text")
+            << "TOTALPOSTED" << QVariant(QStringLiteral("99.999")) << true << "Total posted as given 100.00";
+        QTest::newRow("number refuses words")
+            << "TOTALPOSTED" << QVariant(QStringLiteral("ninety")) << false << "";
         QTest::newRow("number refuses empty text") << "TOTALPOSTED" << QVariant(QString()) << false << "";
         QTest::newRow("integer takes a whole number") << "COPIES" << QVariant(3) << true << "copies 3";
         QTest::newRow("integer refuses a fraction") << "COPIES" << QVariant(2.5) << false << "";
         QTest::newRow("integer refuses 40000") << "COPIES" << QVariant(40000) << false << "";
-        QTest::newRow("date takes mm/dd/yyyy") << "@FROMDATE" << QVariant(QStringLiteral("03/05/2026")) << true
-                                               << "Charge slip C0002";
+        QTest::newRow("date takes mm/dd/yyyy")
+            << "@FROMDATE" << QVariant(QStringLiteral("03/05/2026")) << true << "Charge slip C0002";
         QTest::newRow("date takes the end of a day")
-            << "@TODATE" << QVariant(QStringLiteral("03/02/2026 23:59:59.99")) << true << "Grand total 235.50";
+            << "@TODATE" << QVariant(QStringLiteral("03/02/2026 23:59:59.99")) << true
+            << "Grand total 235.50";
         QTest::newRow("date refuses a day that does not exist")
             << "@FROMDATE" << QVariant(QStringLiteral("02/30/2026")) << false << "";
-        QTest::newRow("date refuses words") << "@FROMDATE" << QVariant(QStringLiteral("yesterday")) << false << "";
+        QTest::newRow("date refuses words")
+            << "@FROMDATE" << QVariant(QStringLiteral("yesterday")) << false << "";
     }
 
     void parameterValuesByType() {
@@ -265,7 +276,8 @@ private slots:
             QVERIFY2(!accepted, qPrintable(e.description()));
             QCOMPARE(e.source(), QString());
             QVERIFY2(e.description().startsWith(
-                         QStringLiteral("The value \"%1\" cannot be given to the parameter field \"%2\": it is not ")
+                         QStringLiteral(
+                             "The value \"%1\" cannot be given to the parameter field \"%2\": it is not ")
                              .arg(value.toString(), field)),
                      qPrintable(e.description()));
             QCOMPARE(f.CurrentValue(), before);
@@ -284,16 +296,19 @@ private slots:
 
         QTest::newRow("missing file") << QString() << "The report file \"%1\" does not exist.";
         QTest::newRow("undeclared parameter in the query")
-            << "<report><data><query>SELECT 1 AS A FROM Inventory.tstReportLines WHERE IdNum = {?@NOPE}</query></data>"
+            << "<report><data><query>SELECT 1 AS A FROM Inventory.tstReportLines WHERE IdNum = "
+               "{?@NOPE}</query></data>"
                "</report>"
             << "The report file \"%1\" uses the parameter field \"@NOPE\", which it does not declare.";
         QTest::newRow("undeclared parameter in the layout")
-            << "<report><data><query>SELECT 1 AS A</query></data><pageHeader><text>{?HOSPNAME}</text></pageHeader>"
+            << "<report><data><query>SELECT 1 AS "
+               "A</query></data><pageHeader><text>{?HOSPNAME}</text></pageHeader>"
                "</report>"
             << "The report file \"%1\" uses the parameter field \"HOSPNAME\", which it does not declare.";
-        QTest::newRow("not a report") << "<html/>"
-                                      << "The report file \"%1\" is not a valid report: the file does not start with "
-                                         "<report> (line 1).";
+        QTest::newRow("not a report")
+            << "<html/>"
+            << "The report file \"%1\" is not a valid report: the file does not start with "
+               "<report> (line 1).";
         QTest::newRow("bad parameter type")
             << "<report><parameters><parameter name=\"X\" type=\"money\"/></parameters></report>"
             << "The report file \"%1\" is not a valid report: unknown parameter type \"money\" (line 1).";
@@ -327,7 +342,8 @@ private slots:
             r->parameter(QStringLiteral("@idnum"));
             QFAIL("a parameter was found");
         } catch (const AppError& e) {
-            QCOMPARE(e.description(), QStringLiteral("The report \"Lines.rpt\" has no parameter field \"@idnum\"."));
+            QCOMPARE(e.description(),
+                     QStringLiteral("The report \"Lines.rpt\" has no parameter field \"@idnum\"."));
         }
     }
 
@@ -336,7 +352,8 @@ private slots:
     void failingDataPrintsNothing_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("expected");  // start of the description
-        QTest::newRow("missing table") << "SELECT ItemID AS A FROM Inventory.tstNoSuchTable" << "";
+        QTest::newRow("missing table") << "SELECT ItemID AS A FROM Inventory.tstNoSuchTable"
+                                       << "";
         QTest::newRow("missing field") << "SELECT ItemID AS A FROM Inventory.tstReportLines"
                                        << "The report field \"B\" is not in the data that the report reads.";
     }
@@ -344,11 +361,11 @@ private slots:
     void failingDataPrintsNothing() {
         QFETCH(QString, query);
         QFETCH(QString, expected);
-        const QString path =
-            writeFile(reports_.path(), QStringLiteral("Failing.rpt"),
-                      QStringLiteral("<report><data><query>%1</query></data><columns><column field=\"A\"/><column "
-                                     "field=\"B\"/></columns></report>")
-                          .arg(query));
+        const QString path = writeFile(
+            reports_.path(), QStringLiteral("Failing.rpt"),
+            QStringLiteral("<report><data><query>%1</query></data><columns><column field=\"A\"/><column "
+                           "field=\"B\"/></columns></report>")
+                .arg(query));
         auto r = open(path);
         QVERIFY_THROWS_EXCEPTION(AppError, r->PrintOut());
         try {
@@ -450,7 +467,8 @@ private slots:
         const int at100 = page->width();
         viewer.Zoom(200);
         QVERIFY(page->width() > at100 * 19 / 10);
-        QCOMPARE(viewer.findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText(), QStringLiteral("200%"));
+        QCOMPARE(viewer.findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText(),
+                 QStringLiteral("200%"));
 
         QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
         QCOMPARE(spooled(db_.spoolFolder()).size(), 1);
@@ -462,7 +480,8 @@ private slots:
         for (int slip = 1; slip <= 10; ++slip)
             for (int i = 0; i < 15; ++i)
                 addLine(QStringLiteral("0000123"), QStringLiteral("S%1").arg(slip, 3, 10, QLatin1Char('0')),
-                        QStringLiteral("IT%1").arg(i), QStringLiteral("Item"), 1, 1, QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+                        QStringLiteral("IT%1").arg(i), QStringLiteral("Item"), 1, 1,
+                        QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
         auto r = open(linesPath_);
         r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
         reports::ReportViewer viewer;
@@ -519,12 +538,14 @@ private slots:
         const QString text = pdfText(r->lastSpoolFile()).simplified();
         for (const char* s : {"CHARGE SLIP No. C0001", "Name: DELA CRUZ, JUAN 03/09/2026", "Item Qty Amount",
                               "Amoxicillin 500 mg capsule 21 210.00", "TOTAL 235.50", "Received by:"})
-            QVERIFY2(text.contains(QLatin1String(s)), qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(s), text)));
+            QVERIFY2(text.contains(QLatin1String(s)),
+                     qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(s), text)));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {r->lastSpoolFile()});
         info.waitForFinished();
         // 105 x 148 mm is 297.6 x 419.5 points.
-        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Page size:\\s+29[78]"))));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Page size:\\s+29[78]"))));
     }
 };
 
