@@ -144,6 +144,11 @@ void ReportViewer::zoomChosen(int index) {
     Zoom(zoomBox_->itemData(index).toInt());
 }
 
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (zoom_ == 1 || zoom_ == 2) updateControls();
+}
+
 void ReportViewer::setDisplayGroupTree(bool on) {
     displayTree_ = on;
     updateControls();

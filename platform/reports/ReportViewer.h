@@ -63,6 +63,10 @@ public:
     // The text of the page shown.
     QString currentPageText() const;
 
+protected:
+    // The page-width and whole-page zooms follow the window's size.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void updateControls();
     void fillTree();
