@@ -14,6 +14,10 @@ const QList<DemoUser>& users() {
 
 void fill(db::Connection& connection, const Options& options) {
     fillSettings(connection, options);
+    fillReference(connection, options);
+    fillPatients(connection, options);
+    fillItems(connection, options);
+    fillPostings(connection, options);
 }
 
 }  // namespace hospitaldb::demo

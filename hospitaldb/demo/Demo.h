@@ -33,5 +33,9 @@ void fill(db::Connection& connection, const Options& options);
 
 // Each area fills its own tables.
 void fillSettings(db::Connection& connection, const Options& options);
+void fillReference(db::Connection& connection, const Options& options);  // companies, stations
+void fillPatients(db::Connection& connection, const Options& options);   // people, admissions, visits, clearances
+void fillItems(db::Connection& connection, const Options& options);      // items, stock and prices, card items
+void fillPostings(db::Connection& connection, const Options& options);   // stock-card lines, requests, card sales
 
 }  // namespace hospitaldb::demo

@@ -2,6 +2,11 @@
 
 namespace hospitaldb::procs {
 
-void registerAll() {}
+void registerAll() {
+    registerPrintProcs();
+    registerStockCardProcs();
+    registerPatientProcs();
+    registerItemProcs();
+}
 
 }  // namespace hospitaldb::procs

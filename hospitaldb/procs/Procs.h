@@ -7,4 +7,9 @@ namespace hospitaldb::procs {
 
 void registerAll();
 
+void registerPrintProcs();      // slip print work tables, cash-receipt rows
+void registerStockCardProcs();  // cash-sale posting, used numbers, request cancelling, posted-line read-backs
+void registerPatientProcs();    // billing state, plans and accounts of patients
+void registerItemProcs();       // price lists, card discounts, item attributes
+
 }  // namespace hospitaldb::procs

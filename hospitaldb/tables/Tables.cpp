@@ -4,6 +4,12 @@ namespace hospitaldb::tables {
 
 void addAll(Schema& schema) {
     addSettingsTables(schema);
+    addPatientTables(schema);
+    addInventoryTables(schema);
+    addPrintTables(schema);
+    addReferenceTables(schema);
+    addStationTables(schema);
+    addAssessmentTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -7,6 +7,12 @@ class Schema;
 namespace tables {
 void addAll(Schema& schema);
 
-void addSettingsTables(Schema& schema);  // hospital settings, switches, discounts, rights, passwords
+void addSettingsTables(Schema& schema);    // hospital settings, switches, discounts, rights, passwords
+void addPatientTables(Schema& schema);     // master index, admissions, admission tags, out-patient visits
+void addInventoryTables(Schema& schema);   // items, stock per location, stock card, document numbers
+void addPrintTables(Schema& schema);       // slip print work tables, preview area, cash-sale lines
+void addReferenceTables(Schema& schema);   // companies, stations
+void addStationTables(Schema& schema);     // nurse requests, take-home medicines, discharge notices
+void addAssessmentTables(Schema& schema);  // assessed lines, discount-card items
 }  // namespace tables
 }  // namespace hospitaldb

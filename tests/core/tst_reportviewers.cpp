@@ -64,7 +64,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { reportdata::ensureTables(c()); }
 
     void init() {
         db_.reset();

@@ -1,46 +1,15 @@
 #pragma once
 
-// Stock-card lines, items and company accounts for the report tests.
-//
-// The report files read the stock card, the item master and the company
-// accounts by the columns REPORTS/README.md lists.  Where the schema does
-// not define one of these tables yet, the tests create it here with just
-// those columns; once the schema has it, the schema's table is used and
-// these inserts must fit it.
+// Stock-card lines, items and company accounts for the report tests, written
+// with the columns the report files read (REPORTS/README.md lists them).
 
 #include <QDateTime>
 #include <QProcess>
 #include <QString>
 
-#include "hospitaldb/Schema.h"
 #include "platform/db/Connection.h"
 
 namespace reportdata {
-
-inline void ensureTable(db::Connection& c, const QString& name, const QString& columns) {
-    if (hospitaldb::Schema::instance().find(name)) return;
-    const QString probe = QStringLiteral("SELECT COUNT(*) FROM %1").arg(name);
-    try {
-        c.scalar(probe);
-        return;  // made by an earlier test case of this program
-    } catch (...) {
-    }
-    c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns));
-}
-
-inline void ensureTables(db::Connection& c) {
-    ensureTable(
-        c, QStringLiteral("Inventory.tbInvStockcard"),
-        QStringLiteral("IdNum VARCHAR(10), HospNum VARCHAR(10), ItemID VARCHAR(10), TransDate TIMESTAMP, "
-                       "RefNum VARCHAR(10), CreditMemoNum VARCHAR(10), Quantity DOUBLE PRECISION, "
-                       "Amount NUMERIC(19,4), Discount NUMERIC(19,4), UserID VARCHAR(10), "
-                       "DosageID VARCHAR(35), TransType SMALLINT, PatientType VARCHAR(1), "
-                       "AccountNum VARCHAR(10)"));
-    ensureTable(c, QStringLiteral("Inventory.tbInvMaster"),
-                QStringLiteral("ItemID VARCHAR(10), DrugName VARCHAR(80), Description VARCHAR(80)"));
-    ensureTable(c, QStringLiteral("Build_File.tbCoCompany"),
-                QStringLiteral("AccountNum VARCHAR(10), Company VARCHAR(80), BusinessClass VARCHAR(10)"));
-}
 
 inline void clear(db::Connection& c) {
     for (const char* t : {"Inventory.tbInvStockcard", "Inventory.tbInvMaster", "Build_File.tbCoCompany"})
@@ -49,7 +18,7 @@ inline void clear(db::Connection& c) {
 
 inline void addItem(db::Connection& c, const QString& id, const QString& name, const QString& description) {
     c.execute(
-        QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, DrugName, Description) VALUES (?, ?, ?)"),
+        QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description) VALUES (?, ?, ?)"),
         {id, name, description});
 }
 
@@ -102,7 +71,7 @@ struct Line {
 inline void addLine(db::Connection& c, const Line& l) {
     c.execute(
         QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, HospNum, ItemID, TransDate, RefNum, "
-                       "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, TransType, PatientType, "
+                       "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, DocKind, PatientType, "
                        "AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
         {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.user, l.dosage,
          l.transType, l.patientType, l.account});

@@ -76,7 +76,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { reportdata::ensureTables(c()); }
 
     void init() {
         db_.reset();

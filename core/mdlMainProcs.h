@@ -1,0 +1,167 @@
+#pragma once
+
+// The shared procedures of mdlMain that every charge screen calls: print
+// staging, stock-card posting of cash sales, document-number checks, grid
+// procedures, patient billing-state checks and the price, discount,
+// account, item and station look-ups.
+//
+// Every procedure runs on the session's connection (mdlMain::Db()).  A
+// database failure passes on to the caller as an AppError whose source is
+// the procedure ("mdlMain.OkeyCharge"); the caller reports it and abandons
+// its operation.  Look-ups answer their default when no row comes back.
+
+#include <QString>
+#include <functional>
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace mdlMain {
+
+// ---- Print staging.  Each call commits by itself.  Rows are kept under the
+// caller's keys (user, patient, document) and the workstation that staged
+// them; an erase removes only that workstation's rows under those keys.
+// Identifiers longer than their column (user 64, document, patient and item
+// 20 characters) are refused with an error, never cut; description, nurse
+// and senior-citizen number are cut as the slips always cut them.
+
+// Erases the charge-slip rows (the preview area's when useDump).
+void EraseCharge(const QString& strID, const QString& strIdNum, const QString& strRefNum, bool useDump);
+void EraseCM(const QString& strID, const QString& strIdNum, const QString& strRefNum);
+// One charge or assessment slip line; monQuantity is the line's amount.
+void AppendCharge(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+                  double monQuantity, const QString& IdNum, const QString& ItemId, double UnitPrice,
+                  double Discount, double DiscountType, const QString& Dosage, const QString& Nurse,
+                  const QString& SCNumber);
+// The same line into the preview area.
+void AppendChargeDump(const QString& UserID, const QString& RefNum, const QString& Description,
+                      double Quantity, double monQuantity, const QString& IdNum, const QString& ItemId,
+                      double UnitPrice, double Discount, double DiscountType, const QString& Dosage,
+                      const QString& Nurse, const QString& SCNumber);
+// One credit-memo or adjustment-slip line.
+void AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double intQuantity,
+              double monQuantity, const QString& ChargeSlip, qint16 intQtyIssued, const QString& IdNum);
+// Clears the cash-receipt rows of a workstation (its identity).
+void DeleteCashPrint(const QString& strUserID);
+
+// ---- Stock card.
+
+// One cash-sale line of a transcribed order: the 33 values the sale sends,
+// in the order the posting procedure takes them.  The defaults are the
+// fixed values of every line.
+struct CashSaleStockCard {
+    QString revenueCode = QStringLiteral("PH");   // 1
+    QString hospNum = QStringLiteral("CASH");     // 2
+    QString idNum;                                // 3: "CASH", or the receipt number
+    QString itemId;                               // 4
+    QString transDate;                            // 5: today, "mm/dd/yyyy"
+    QString revenueCode2 = QStringLiteral("PH");  // 6
+    QString receiptNum;                           // 7: the official receipt
+    double quantity = 0;                          // 8
+    double qtyIssued = 0;                         // 9
+    double amount = 0;                            // 10
+    QString userId;                               // 11
+    QString remarks;                              // 12: of the transcribed order
+    QString cashMark = QStringLiteral("*");       // 13
+    QString transType = QStringLiteral("D");      // 14
+    QString encoder;                              // 15
+    QString locationId;                           // 16
+    QString targetLocationId;                     // 17
+    // 18 is always "OP".
+    QString value19;                            // 19: always empty
+    QString requestNum;                         // 20: of the transcribed order
+    QString patientType = QStringLiteral("O");  // 21
+    qint16 value22 = 0;                         // 22
+    qint16 sourceKind = 1;                      // 23
+    QString discountLabel;                      // 24: the discount as the screen shows it
+    qint16 discounted = 0;                      // 25: 1 when the line carries the discount mark
+    QString patientName;                        // 26
+    QString invoiceRef;                         // 27: medicine or non-medicine reference
+    QString cashReportDate;                     // 28: the cash business day, "mm/dd/yyyy"
+    qint16 shift = 0;                           // 29
+    qint16 senior = 0;                          // 30: the senior-citizen box (0/1)
+    QString discount;                           // 31: the line's discount, "########0.00"
+    QString value32;                            // 32: always empty
+    QString doctorName;                         // 33
+};
+// Posts the line (stock card, cash-sale line, the workstation's receipt row).
+void AppendStockCard(const CashSaleStockCard& line);
+
+// Whether the charge slip already has stock-card lines (client XEF asks
+// its own procedure).  The number is checked trimmed.
+bool IsChargeSlipUsed(const QString& RefNum);
+// Whether the credit memo or adjustment slip already has stock-card lines.
+bool IsCreditMemoUsed(const QString& CMNum);
+
+// The number protocol of the saving screens: take the counter's number;
+// while the number is used (it has stock-card lines, or another save took
+// it), advance the counter and take it again.  The number is taken for this
+// save, so no other workstation gets it; run it inside the save's
+// transaction so a failed save gives it back.  A counter that yields no
+// unused number after a bounded number of tries (or does not advance) stops
+// the save with an error.  Returns the number as the counter gave it.
+QString TakeChargeSlipNumber(const std::function<QString()>& current, const std::function<void()>& advance);
+// Credit memos and adjustment slips share one series of numbers.
+QString TakeCreditMemoNumber(const std::function<QString()>& current, const std::function<void()>& advance);
+// Tries before the protocol gives up.
+constexpr int kMaxNumberTries = 100;
+
+// Cancels one request line at once (patient, "PH", item code, employee
+// code; kind 0 a nurse request, 1 a take-home medicine).  A failure is shown
+// in a "Message" box and the caller carries on.
+void CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
+                          const QString& user, qint16 extra);
+
+// ---- Grid procedures.
+
+// The selection colours of a list with (true) or without the focus.
+void SetGridFocusColor(ui::FlexGrid& grid, bool hasFocus);
+// The sum of the numeric cells of a column from firstRow to the last row.
+double GetGridColumnTotal(const ui::FlexGrid& grid, qint16 column, qint16 firstRow);
+// Whether a row other than the current one holds the value in the column
+// (both trimmed, letter case counts).
+bool IsDuplicateInGrid(const ui::FlexGrid& grid, qint16 column, const QString& value, qint16 firstRow);
+
+// ---- Patient billing-state checks.
+bool IssuedUnitDose(const QString& IdNum, const QString& ItemID);
+bool OkeyCharge(const QString& admissionNumber);
+bool OkeyChargeOPD(const QString& visitNumber);
+bool IsBillingDateToday(const QString& admissionNumber);
+bool IsCleared(const QString& admissionNumber);
+bool IsDischarged(const QString& admissionNumber);
+bool IsIPChargeAllowed(const QString& admissionNumber);
+bool IsOPDAdmittedToday(const QString& visitNumber);
+bool HasOPLateCharges(const QString& visitNumber);
+bool IsOPBillClosed(const QString& visitNumber);
+QString GetIdNumByRefNum(const QString& RefNum);
+
+// ---- Price and discount look-ups.  Money comes back as currency (four
+// decimals).
+double GetSeniorDiscount(double kind);  // 1 senior citizens, 2 cash employees, 3 second employee rate
+bool IsItemSeniorDiscounted(const QString& itemCode);
+QString GetActualAmount(const QString& chargeSlip, const QString& itemCode);
+double GetGSISAmount(const QString& itemCode);
+double GetFixedPrice(const QString& itemCode);
+double GetFixedCharge(const QString& itemCode);
+double GetFixedEmp(const QString& itemCode);
+double GetDiscountInfo(const QString& cardNumber, const QString& itemCode, const QString& cardType);
+double CountPurchasedItem(const QString& cardNumber, const QString& itemCode, const QString& cardType);
+bool IsMDRP(const QString& itemCode);
+bool IsCompanyNameBlank(const QString& accountCode);
+double GetFoundationPrice(const QString& itemCode, const QString& location);
+double GetHMOPrice(const QString& itemCode, const QString& location);
+bool IsFoundationPatient(const QString& patientId);
+
+// ---- Account, item and station look-ups.
+QString GetExecutivePackage(const QString& patientId);
+QString GetAccountDisplay(const QString& patientId);
+QString GetStationID(const QString& patientId, const QString& referenceNumber);
+bool IsCompanyClassS(const QString& accountCode);
+double GetCompanyCreditLimit(const QString& accountCode);
+double GetChargesAccount(const QString& accountCode);
+QString GetItemIdByBarcode(const QString& code);
+QString GetItemIdByGeneric(const QString& genericId);
+QString GetAntibioticClassColor(const QString& itemCode);
+
+}  // namespace mdlMain

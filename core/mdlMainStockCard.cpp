@@ -1,0 +1,122 @@
+// The stock card as the saving screens meet it outside the drug library:
+// the cash-sale posting, the used-number checks with the number protocol,
+// and the cancelling of request lines.
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/MsgBox.h"
+
+namespace mdlMain {
+
+namespace {
+
+bool hasRow(const db::Recordset& rs) {
+    return rs.recordCount() > 0;
+}
+
+// Takes `number` of the series for this save: false when another save took
+// it first.
+bool claim(const QString& kind, const QString& number) {
+    const db::Recordset rs =
+        Db().call(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"), {kind, number});
+    return hasRow(rs) && rs.number(QStringLiteral("Claimed")) != 0;
+}
+
+QString takeNumber(const char* name, const QString& kind, bool (*isUsed)(const QString&),
+                   const std::function<QString()>& current, const std::function<void()>& advance) {
+    return db::sourced(QStringLiteral("mdlMain.") + QLatin1String(name), [&] {
+        QString previous;
+        for (int attempt = 0; attempt < kMaxNumberTries; ++attempt) {
+            const QString number = current();
+            const QString trimmed = vb::Trim(number);
+            // A counter that gives no number, or the same one again after
+            // being advanced, will never give a free one.
+            if (trimmed.isEmpty() || (attempt > 0 && trimmed == previous)) break;
+            previous = trimmed;
+            if (!isUsed(number) && claim(kind, trimmed)) return number;
+            advance();
+        }
+        throw AppError(
+            QString(),
+            QStringLiteral("No unused document number could be found.  Please refer to your EDP staff."));
+    });
+}
+
+}  // namespace
+
+void AppendStockCard(const CashSaleStockCard& l) {
+    db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
+        Db().call(QStringLiteral("Inventory.dbo.Drug_AddStockCard"), {l.revenueCode,
+                                                                      l.hospNum,
+                                                                      l.idNum,
+                                                                      l.itemId,
+                                                                      l.transDate,
+                                                                      l.revenueCode2,
+                                                                      l.receiptNum,
+                                                                      l.quantity,
+                                                                      l.qtyIssued,
+                                                                      l.amount,
+                                                                      l.userId,
+                                                                      l.remarks,
+                                                                      l.cashMark,
+                                                                      l.transType,
+                                                                      l.encoder,
+                                                                      l.locationId,
+                                                                      l.targetLocationId,
+                                                                      QStringLiteral("OP"),
+                                                                      l.value19,
+                                                                      l.requestNum,
+                                                                      l.patientType,
+                                                                      l.value22,
+                                                                      l.sourceKind,
+                                                                      l.discountLabel,
+                                                                      l.discounted,
+                                                                      l.patientName,
+                                                                      l.invoiceRef,
+                                                                      l.cashReportDate,
+                                                                      l.shift,
+                                                                      l.senior,
+                                                                      l.discount,
+                                                                      l.value32,
+                                                                      l.doctorName});
+    });
+}
+
+bool IsChargeSlipUsed(const QString& RefNum) {
+    const QString number = vb::Trim(RefNum);
+    // Client XEF numbers slips per user and keeps its own check.
+    if (gClientName == QLatin1String("XEF"))
+        return hasRow(Db().call(QStringLiteral("Inventory.sp_Pharma_Validate_Chargeslip"), {number}));
+    return hasRow(Db().query(
+        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"), {number}));
+}
+
+bool IsCreditMemoUsed(const QString& CMNum) {
+    return hasRow(Db().query(
+        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? LIMIT 1"),
+        {vb::Trim(CMNum)}));
+}
+
+QString TakeChargeSlipNumber(const std::function<QString()>& current, const std::function<void()>& advance) {
+    return takeNumber("TakeChargeSlipNumber", QStringLiteral("CS"), IsChargeSlipUsed, current, advance);
+}
+
+QString TakeCreditMemoNumber(const std::function<QString()>& current, const std::function<void()>& advance) {
+    return takeNumber("TakeCreditMemoNumber", QStringLiteral("CM"), IsCreditMemoUsed, current, advance);
+}
+
+void CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
+                          const QString& user, qint16 extra) {
+    db::Params values{patient, department, item, user};
+    // Client QJ tells the kind of request line (0 nurse request, 1 take-home).
+    if (gClientName == QLatin1String("QJ")) values << int(extra);
+    try {
+        Db().call(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), values);
+    } catch (const AppError& e) {
+        ui::MsgBox(e.description(), ui::vbOKOnly, QStringLiteral("Message"));
+    }
+}
+
+}  // namespace mdlMain

@@ -1,0 +1,37 @@
+#pragma once
+
+// Small helpers shared by the stored procedures of this folder.
+
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/base/VbValues.h"
+#include "platform/db/Procedures.h"
+#include "platform/db/Recordset.h"
+
+namespace hospitaldb::procs {
+
+// A result of one row built in C++ (for answers a procedure computes rather
+// than selects).
+inline db::Recordset oneRow(const QStringList& columns, const QVariantList& values) {
+    db::Recordset::Chunks cells(1);
+    cells[0].assign(values.begin(), values.end());
+    return db::Recordset(columns, std::move(cells), 1);
+}
+
+// An identifier or code argument (patient, item, account, card, document):
+// the procedures trim them, whatever the caller sent.
+inline QString key(const db::ProcCall& call, int index) {
+    return vb::Trim(call.text(index));
+}
+inline QString key(const db::ProcCall& call, const QString& name, int index) {
+    const QVariant v = call.arg(name, index);
+    return v.isNull() ? QString() : vb::Trim(v.toString());
+}
+
+// The text form of a date at midnight, as the stored timestamps compare.
+inline QString dayStart(const QDate& d) {
+    return vb::dbDateTime(QDateTime(d, QTime(0, 0)));
+}
+
+}  // namespace hospitaldb::procs

@@ -1,0 +1,255 @@
+// Procedures around the stock card: the cash-sale posting, the used-number
+// checks and the taking of document numbers, the cancelling of request
+// lines, and what is read back from posted lines.
+
+#include "hospitaldb/procs/ProcSupport.h"
+#include "hospitaldb/procs/Procs.h"
+#include "platform/db/Connection.h"
+
+namespace hospitaldb::procs {
+
+namespace {
+
+// "mm/dd/yyyy" text as the cash-sale screen writes its dates; Null when it
+// is no date.
+QVariant dateValue(const QString& text) {
+    const QDateTime dt = vb::parseDateText(text);
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+// One cash-sale line of a transcribed order, the 33 values in the order the
+// sale screen sends them.  The line lands on the stock card (moving the
+// stock at its location), among the cash-sale lines under its receipt, and
+// among the cash-receipt rows of the calling workstation, which the receipt
+// prints.  All three or none.
+void addCashSaleLine(db::ProcCall& call) {
+    const QDateTime now = call.now();
+    const QString itemId = key(call, 3);
+    // The screen sends the day as text; the line keeps the time it was
+    // posted.
+    QDate day = vb::parseDateText(call.text(4)).date();
+    if (!day.isValid()) day = now.date();
+    const QDateTime transDate(day, now.time());
+    const QString receipt = key(call, 6);
+    const double quantity = call.number(7);
+    const double amount = call.number(9);
+    const QString location = key(call, 15);
+    const double discount = vb::Val(call.text(30));
+
+    db::Transaction tx(call.db);
+    call.db.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbInvStockcard (DeptCode1, HospNum, IdNum, CashIDnum, ItemID, "
+            "TransDate, DeptCode2, RefNum, Quantity, QtyIssued, Amount, UnitPrice, UserID, Remarks, "
+            "TransType, LocationID, TargetLocationID, RoomID, RequestNum, PatientType, SourceKind, "
+            "Shift, Discount, HostID) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {call.text(0),
+         key(call, 1),
+         key(call, 2),
+         key(call, 2),
+         itemId,
+         transDate,
+         call.text(5),
+         receipt,
+         quantity,
+         call.number(8),
+         amount,
+         quantity != 0 ? QVariant(amount / quantity) : QVariant(),
+         key(call, 10),
+         call.text(11),
+         call.text(13),
+         location,
+         key(call, 16),
+         call.text(17),
+         key(call, 19),
+         call.text(20),
+         int(call.integer(22)),
+         int(call.integer(28)),
+         discount,
+         call.hostId()});
+    const QVariant stockCardId = call.db.scalar(
+        QStringLiteral("SELECT MAX(StockCardID) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                       "ItemID = ? AND HostID = ?"),
+        {receipt, itemId, call.hostId()});
+    call.db.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, "
+            "Quantity, Amount, Discount, DiscountLabel, IsDiscounted, CashMark, PatientName, DoctorName, "
+            "CashReportDate, Shift, IsSenior, RequestNum, UserID, EncoderID, LocationID, HostID, TransDate) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {stockCardId,
+         receipt,
+         key(call, 26),
+         itemId,
+         quantity,
+         amount,
+         discount,
+         call.text(23),
+         int(call.integer(24)),
+         call.text(12),
+         call.text(25),
+         call.text(32),
+         dateValue(call.text(27)),
+         int(call.integer(28)),
+         int(call.integer(29)),
+         key(call, 19),
+         key(call, 10),
+         key(call, 14),
+         location,
+         call.hostId(),
+         transDate});
+    const QVariant description = call.db.scalar(
+        QStringLiteral("SELECT COALESCE(ItemName, '') FROM Inventory.tbInvMaster WHERE ItemID = ?"),
+        {itemId});
+    call.db.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (HostID, ORNumber, InvoiceRef, ItemID, "
+                       "Description, Quantity, Amount, Discount, DiscountLabel, PatientName, DoctorName, "
+                       "UserID, TransDate, CashReportDate, IsSenior) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {call.hostId(), receipt, key(call, 26), itemId, description.toString(), quantity, amount, discount,
+         call.text(23), call.text(25), call.text(32), key(call, 10), transDate, dateValue(call.text(27)),
+         int(call.integer(29))});
+    call.db.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
+                                   "WHERE ItemID = ? AND LocationID = ?"),
+                    {quantity, itemId, location});
+    tx.commit();
+}
+
+// A request line still open: its status is empty, a blank or Null.
+const QString kOpen = QStringLiteral("COALESCE(TRIM(RecordStatus), '') = ''");
+
+int cancelNurseRequest(db::ProcCall& call, const QString& patient, const QString& department,
+                       const QString& item, const QString& user) {
+    return call.db.execute(
+        QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'C', "
+                       "StatusBy = ?, StatusDate = ? WHERE IDNum = ? AND DepartmentID = ? AND "
+                       "ItemID = ? AND ") +
+            kOpen,
+        {user, call.now(), patient, department, item});
+}
+
+int cancelTakeHome(db::ProcCall& call, const QString& patient, const QString& item, const QString& user) {
+    return call.db.execute(
+        QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'C', StatusBy = ?, "
+                       "StatusDate = ? WHERE IdNum = ? AND ItemID = ? AND ") +
+            kOpen,
+        {user, call.now(), patient, item});
+}
+
+}  // namespace
+
+void registerStockCardProcs() {
+    using db::ProcCall;
+    using db::ProcedureRegistry;
+
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Drug_AddStockCard"), addCashSaleLine);
+
+    // Any row: the charge slip already carries stock-card lines.
+    ProcedureRegistry::add(QStringLiteral("Inventory.sp_Pharma_Validate_Chargeslip"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
+            {key(call, 0)});
+    });
+
+    // Takes a document number for the calling workstation: Claimed 1 when
+    // this call took it, 0 when it was taken before.  Run inside the save's
+    // transaction, the number is released again if the save fails; a second
+    // workstation taking the same number waits for the first one's save and
+    // then finds it taken.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"), [](ProcCall& call) {
+        const int inserted = call.db.execute(
+            QStringLiteral(
+                "INSERT INTO Inventory.tbPharmaDocumentNumber (DocumentKind, DocumentNum, UserID, HostID, "
+                "ClaimDate) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+            {key(call, 0), key(call, 1), call.employeeCode(), call.hostId(), call.now()});
+        call.result = oneRow({QStringLiteral("Claimed")}, {inserted > 0 ? 1 : 0});
+    });
+
+    // Cancels the open request line of the patient and item at once.  The
+    // fifth value says which kind of line: 0 a nurse request, 1 a take-home
+    // medicine.  Without it the nurse request is meant, or the take-home
+    // line when the patient has no such request open.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), [](ProcCall& call) {
+        const QString patient = key(call, 0), department = key(call, 1), item = key(call, 2),
+                      user = key(call, 3);
+        if (call.count() >= 5) {
+            if (call.integer(4) == 1)
+                cancelTakeHome(call, patient, item, user);
+            else
+                cancelNurseRequest(call, patient, department, item, user);
+            return;
+        }
+        if (cancelNurseRequest(call, patient, department, item, user) == 0)
+            cancelTakeHome(call, patient, item, user);
+    });
+
+    // The day the unit-dose drug was last issued to the patient, and the
+    // server's today, both as days (equal means issued today).  No row when
+    // it was never issued.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_IssuedDate"), [](ProcCall& call) {
+        const QVariant last = call.db.scalar(
+            QStringLiteral("SELECT MAX(TransDate) FROM Inventory.tbInvStockcard WHERE IdNum = ? AND "
+                           "ItemID = ? AND TransCode = 'UD'"),
+            {key(call, 0), key(call, 1)});
+        if (last.isNull()) return;
+        call.result =
+            oneRow({QStringLiteral("DateIssued"), QStringLiteral("DateToday")},
+                   {vb::fromDb(last).date().toString(Qt::ISODate), call.now().date().toString(Qt::ISODate)});
+    });
+
+    // What one unit of the item was charged on the slip (returns and
+    // adjustments filed under the slip left out).  No row when the slip did
+    // not issue the item.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetActualAmount"), [](ProcCall& call) {
+        db::Recordset rs = call.db.query(
+            QStringLiteral(
+                "SELECT SUM(Amount) AS Amount, SUM(Quantity) AS Quantity FROM Inventory.tbInvStockcard "
+                "WHERE RefNum = ? AND ItemID = ? AND COALESCE(DocKind, 0) NOT IN (2, 3)"),
+            {key(call, 0), key(call, 1)});
+        const double quantity = rs.number(QStringLiteral("Quantity"));
+        if (rs.isNull(QStringLiteral("Amount")) || quantity == 0) return;
+        call.result = oneRow({QStringLiteral("Amount")}, {rs.number(QStringLiteral("Amount")) / quantity});
+    });
+
+    // Medicines charged to a company account in the current calendar year.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetChargesAccount"), [](ProcCall& call) {
+        const int year = call.now().date().year();
+        call.result = call.db.query(
+            QStringLiteral("SELECT COALESCE(SUM(Amount), 0) AS Amount FROM Inventory.tbInvStockcard "
+                           "WHERE AccountNum = ? AND TransDate >= ? AND TransDate < ?"),
+            {key(call, 0), dayStart(QDate(year, 1, 1)), dayStart(QDate(year + 1, 1, 1))});
+    });
+
+    // The station of a patient's slip: the one the slip's lines were posted
+    // at, else (no reference, or lines without a station) the patient's own
+    // station as the admission or visit records it.  No row when neither is
+    // known.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetStation"), [](ProcCall& call) {
+        const QString patient = key(call, 0), reference = key(call, 1);
+        if (!reference.isEmpty()) {
+            db::Recordset rs = call.db.query(
+                QStringLiteral(
+                    "SELECT StationID FROM Inventory.tbInvStockcard WHERE IdNum = ? AND RefNum = ? AND "
+                    "COALESCE(StationID, '') <> '' ORDER BY StockCardID LIMIT 1"),
+                {patient, reference});
+            if (rs.recordCount() > 0) {
+                call.result = rs;
+                return;
+            }
+        }
+        for (const QString& table :
+             {QStringLiteral("Patient_Data.tbPatient"), QStringLiteral("Patient_Data.tbOutPatient")}) {
+            db::Recordset rs = call.db.query(
+                QStringLiteral("SELECT StationID FROM %1 WHERE IDNum = ? AND COALESCE(StationID, '') <> ''")
+                    .arg(table),
+                {patient});
+            if (rs.recordCount() > 0) {
+                call.result = rs;
+                return;
+            }
+        }
+    });
+}
+
+}  // namespace hospitaldb::procs

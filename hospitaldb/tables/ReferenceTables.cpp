@@ -1,0 +1,32 @@
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/tables/Tables.h"
+
+namespace hospitaldb::tables {
+
+// Reference files of Build_File that the pharmacy reads.
+void addReferenceTables(Schema& s) {
+    // Company and charge accounts.  Class "S" marks the employees' accounts;
+    // OutPrice accounts are charged at out-patient prices.
+    s.table(QStringLiteral("Build_File"), QStringLiteral("tbCoCompany"))
+        .text(QStringLiteral("AccountNum"), 20)
+        .notNull()
+        .text(QStringLiteral("Company"), 100)
+        .text(QStringLiteral("Address"), 200)
+        .text(QStringLiteral("Class"), 1)
+        // Business class of the account (Build_File.tbCoBusinessClass.Code).
+        .text(QStringLiteral("BusinessClass"), 10)
+        .money(QStringLiteral("CreditLimit"))
+        .flag(QStringLiteral("OutPrice"))
+        .key({QStringLiteral("AccountNum")})
+        .index({QStringLiteral("Company")});
+
+    // Nursing stations; Status "A" is active.
+    s.table(QStringLiteral("Build_File"), QStringLiteral("tbCoStation"))
+        .text(QStringLiteral("StationID"), 10)
+        .notNull()
+        .text(QStringLiteral("Station"), 50)
+        .text(QStringLiteral("Status"), 1)
+        .key({QStringLiteral("StationID")});
+}
+
+}  // namespace hospitaldb::tables

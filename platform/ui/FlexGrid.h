@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTableWidget>
+
+namespace db {
+class Recordset;
+}
+
+namespace ui {
+
+// A colour as the old controls took it: 0x00BBGGRR, or a system colour
+// (high bit set, the system colour's index in the low byte, such as
+// 0x80000005 the window background).
+QColor OleColor(quint32 value);
+
+// Cell alignments of the old grids.
+enum FlexAlignment : int {
+    flexAlignLeftTop = 0,
+    flexAlignLeftCenter = 1,
+    flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3,
+    flexAlignCenterCenter = 4,
+    flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6,
+    flexAlignRightCenter = 7,
+    flexAlignRightBottom = 8,
+    flexAlignGeneral = 9,  // text left, numbers right
+};
+
+// The grid every list and entry grid of the program is built on, with the
+// members the program has always used (Rows, Cols, FixedRows, FixedCols,
+// TextMatrix, Row, Col, FormatString, ColWidth in twips, the selection
+// colours, Redraw, Clear, binding a recordset).
+//
+// Rows and columns are numbered as the program numbers them: row 0 is the
+// fixed heading row when FixedRows is 1, data rows start at FixedRows;
+// columns start at 0, the first FixedCols of them fixed (grey, never
+// current).  The heading row stays in view while the rows scroll.  At most
+// one fixed row is kept (the program never asks for more).
+//
+// Every cell holds text; the grid does not edit cells itself (the entry
+// screens place their own editor over the current cell).  Indexes outside
+// the grid raise AppError "Invalid Row value" / "Invalid Column value".
+//
+// Events: EnterCell and LeaveCell whenever the current cell changes, by the
+// user or by code (LeaveCell while Row and Col still name the old cell),
+// RowColChange after it, Click, DblClick, GotFocus, LostFocus.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int Rows() const { return rowCount() + fixedRows_; }
+    // Fewer rows than fixed rows lowers FixedRows.  The current row moves to
+    // the last row when it no longer exists.
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+    int FixedRows() const { return fixedRows_; }
+    void setFixedRows(int rows);
+    int FixedCols() const { return fixedCols_; }
+    void setFixedCols(int cols);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The current cell's text.
+    QString Text() const { return TextMatrix(row_, col_); }
+    void setText(const QString& text) { setTextMatrix(row_, col_, text); }
+
+    // The current cell.
+    int Row() const { return row_; }
+    void setRow(int row);
+    int Col() const { return col_; }
+    void setCol(int col);
+
+    // Sections separated by "|", one per column from column 0: an optional
+    // alignment ("<" left, ">" right, "^" centre) and the heading text, which
+    // goes into row 0 as written.  Each column is made as wide as its
+    // heading.  The grid gets at least as many columns as there are
+    // sections; columns beyond them keep their place and lose their heading.
+    QString FormatString() const { return formatString_; }
+    void setFormatString(const QString& format);
+
+    // In twips; 0 hides the column, -1 gives the default width.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+
+    // Colours of the selected cell (OleColor values).
+    quint32 BackColorSel() const { return backColorSel_; }
+    void setBackColorSel(quint32 color);
+    quint32 ForeColorSel() const { return foreColorSel_; }
+    void setForeColorSel(quint32 color);
+
+    // False while a list is refilled: nothing is painted until it is true
+    // again.
+    bool Redraw() const { return redraw_; }
+    void setRedraw(bool on);
+
+    // The grid's width in twips.
+    int Width() const;
+
+    // Empties every cell, headings included; the shape stays.
+    void Clear();
+
+    // Binds a recordset: its columns become the grid's columns in their
+    // order with their names as headings (one fixed row, no fixed column),
+    // one row per record, values as text (Null empty).  A recordset without
+    // rows leaves one empty row under the headings.  The current cell becomes
+    // the first cell of the first row.
+    void setDataSource(const db::Recordset& recordset);
+
+    static constexpr int kDefaultColWidth = 960;  // twips
+
+Q_SIGNALS:
+    void EnterCell();
+    void LeaveCell();
+    void RowColChange();
+    void Click();
+    void DblClick();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void checkRow(int row) const;
+    void checkCol(int col) const;
+    QTableWidgetItem* cellItem(int row, int col);
+    void styleItem(QTableWidgetItem* item, int col) const;
+    void applyAlignment(int col);
+    void applyWidth(int col);
+    void ensureFixedCells();
+    void syncCurrent();
+    void moveTo(int row, int col);
+    // Changes of shape move Qt's current cell; they are no move of the user.
+    template <class F>
+    void quietly(F&& f) {
+        const bool was = syncing_;
+        syncing_ = true;
+        f();
+        syncing_ = was;
+    }
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    QList<int> colWidths_;
+    QList<int> colAlignments_;
+    QString formatString_;
+    quint32 backColorSel_ = 0x8000000D;  // highlight
+    quint32 foreColorSel_ = 0x8000000E;  // highlighted text
+    bool redraw_ = true;
+    bool syncing_ = false;
+};
+
+}  // namespace ui

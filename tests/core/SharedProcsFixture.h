@@ -1,0 +1,75 @@
+#pragma once
+
+// Stored rows for the tests of mdlMain's shared procedures: a row is a map
+// of column values with its table under the key "@table".
+
+#include <QDateTime>
+#include <QList>
+#include <QVariantMap>
+
+#include "platform/db/Connection.h"
+#include "tests/support/TestSupport.h"
+
+namespace sharedprocs {
+
+using Rows = QList<QVariantMap>;
+
+inline QVariantMap row(const QString& table, QVariantMap values) {
+    values.insert(QStringLiteral("@table"), table);
+    return values;
+}
+
+inline void insert(db::Connection& c, const QVariantMap& values) {
+    QStringList columns, marks;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == QLatin1String("@table")) continue;
+        columns << it.key();
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(values.value(QStringLiteral("@table")).toString(), columns.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", "))),
+              params);
+}
+
+inline void insert(db::Connection& c, const Rows& rows) {
+    for (const QVariantMap& r : rows) insert(c, r);
+}
+
+// A time on a day relative to the tests' fixed today.
+inline QDateTime day(int offset, int hour = 10, int minute = 0) {
+    return QDateTime(testsupport::fixedNow().date().addDays(offset), QTime(hour, minute));
+}
+
+// Minimal rows of the main tables.
+inline QVariantMap admission(const QString& id, QVariantMap values = {}) {
+    values.insert(QStringLiteral("IDNum"), id);
+    values.insert(QStringLiteral("HospNum"), QStringLiteral("H-") + id);
+    return row(QStringLiteral("Patient_Data.tbPatient"), values);
+}
+inline QVariantMap visit(const QString& id, QVariantMap values = {}) {
+    values.insert(QStringLiteral("IDNum"), id);
+    values.insert(QStringLiteral("HospNum"), QStringLiteral("H-") + id);
+    return row(QStringLiteral("Patient_Data.tbOutPatient"), values);
+}
+inline QVariantMap item(const QString& id, QVariantMap values = {}) {
+    values.insert(QStringLiteral("ItemID"), id);
+    return row(QStringLiteral("Inventory.tbInvMaster"), values);
+}
+inline QVariantMap invent(const QString& id, const QString& location, QVariantMap values = {}) {
+    values.insert(QStringLiteral("ItemID"), id);
+    values.insert(QStringLiteral("LocationID"), location);
+    return row(QStringLiteral("Inventory.tbInvent"), values);
+}
+inline QVariantMap company(const QString& account, QVariantMap values = {}) {
+    values.insert(QStringLiteral("AccountNum"), account);
+    return row(QStringLiteral("Build_File.tbCoCompany"), values);
+}
+inline QVariantMap stockLine(QVariantMap values) {
+    if (!values.contains(QStringLiteral("TransDate"))) values.insert(QStringLiteral("TransDate"), day(0));
+    return row(QStringLiteral("Inventory.tbInvStockcard"), values);
+}
+
+}  // namespace sharedprocs

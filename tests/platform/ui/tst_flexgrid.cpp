@@ -1,0 +1,308 @@
+// The grid every list and entry grid is built on: its shape, cells,
+// format strings, widths in twips, the current cell and its events, bound
+// recordsets and the selection colours.
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "tests/support/TestSupport.h"
+
+using ui::FlexGrid;
+
+namespace {
+
+db::Recordset recordset(const QStringList& columns, const QList<QVariantList>& rows) {
+    db::Recordset::Chunks cells(1);
+    for (const QVariantList& r : rows) cells[0].insert(cells[0].end(), r.begin(), r.end());
+    return db::Recordset(columns, std::move(cells), int(rows.size()));
+}
+
+int errorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestFlexGrid : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsInTheOldGridsShape() {
+        FlexGrid g;
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.Cols(), 2);
+        QCOMPARE(g.FixedRows(), 1);
+        QCOMPARE(g.FixedCols(), 1);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 1);
+        QCOMPARE(g.TextMatrix(0, 1), QString());
+    }
+
+    void cellsByRowAndColumn() {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(31);
+        g.setTextMatrix(0, 1, QStringLiteral("Code "));
+        for (int r = 1; r < g.Rows(); ++r) g.setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+        g.setTextMatrix(30, 3, QStringLiteral("12.50"));
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Code "));
+        QCOMPARE(g.TextMatrix(7, 0), QStringLiteral(" 7"));
+        QCOMPARE(g.TextMatrix(30, 3), QStringLiteral("12.50"));
+        QCOMPARE(g.TextMatrix(29, 3), QString());
+        g.setRow(30);
+        g.setCol(3);
+        QCOMPARE(g.Text(), QStringLiteral("12.50"));
+        QCOMPARE(errorNumber([&] { g.TextMatrix(31, 0); }), 30009);
+        QCOMPARE(errorNumber([&] { g.TextMatrix(-1, 0); }), 30009);
+        QCOMPARE(errorNumber([&] { g.TextMatrix(1, 4); }), 30010);
+        QCOMPARE(errorNumber([&] { g.setTextMatrix(1, 4, QString()); }), 30010);
+    }
+
+    // Fewer rows than the fixed ones: the fixed row goes (a grid with no
+    // rows at all is possible); the heading text survives a change of
+    // FixedRows as the first row's text.
+    void fixedRows() {
+        FlexGrid g;
+        g.setTextMatrix(0, 1, QStringLiteral("Head"));
+        g.setTextMatrix(1, 1, QStringLiteral("Line"));
+        g.setFixedRows(0);
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Head"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("Line"));
+        QVERIFY(!g.horizontalHeader()->isVisible() || g.isHidden());
+        g.setFixedRows(1);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Head"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("Line"));
+        g.setRows(0);
+        QCOMPARE(g.Rows(), 0);
+        QCOMPARE(g.FixedRows(), 0);
+        g.setRows(1);
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.FixedRows(), 0);
+    }
+
+    void formatStringLaysOutTheColumns() {
+        FlexGrid g;
+        g.setFormatString(QStringLiteral("<# |<Code |>Quantity |^Mark|Plain"));
+        QCOMPARE(g.Cols(), 5);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("# "));
+        QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Quantity "));
+        QCOMPARE(g.TextMatrix(0, 4), QStringLiteral("Plain"));
+        QCOMPARE(g.ColAlignment(1), int(ui::flexAlignLeftCenter));
+        QCOMPARE(g.ColAlignment(2), int(ui::flexAlignRightCenter));
+        QCOMPARE(g.ColAlignment(3), int(ui::flexAlignCenterCenter));
+        QCOMPARE(g.ColAlignment(4), int(ui::flexAlignGeneral));
+        QVERIFY(g.ColWidth(2) > g.ColWidth(0));
+        QCOMPARE(g.FormatString(), QStringLiteral("<# |<Code |>Quantity |^Mark|Plain"));
+        g.setRows(2);
+        g.setTextMatrix(1, 2, QStringLiteral("3"));
+        QVERIFY(g.item(0, 2)->textAlignment() & Qt::AlignRight);
+    }
+
+    // A list bound to seven columns and laid out by a five-heading format
+    // string keeps its seven columns; the last two lose their headings.
+    void formatStringOverABoundList() {
+        FlexGrid g;
+        g.setDataSource(
+            recordset({"IDNum", "HospNum", "LastName", "FirstName", "MiddleName", "Sex", "Address"},
+                      {{"26001001", "00104521", "Dela Cruz", "Juan", "Santos", "M", "Manila"}}));
+        g.setFormatString(
+            QStringLiteral("<Admission No. |<Hospital No. |<Last Name|<First Name |<Middle Name"));
+        QCOMPARE(g.Cols(), 7);
+        QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Last Name"));
+        QCOMPARE(g.TextMatrix(0, 5), QString());
+        QCOMPARE(g.TextMatrix(0, 6), QString());
+        QCOMPARE(g.TextMatrix(1, 6), QStringLiteral("Manila"));
+        for (int c = 0; c < 7; ++c) g.setColWidth(c, 1000 + c);
+        QCOMPARE(g.ColWidth(6), 1006);
+    }
+
+    // The empty layout of a posted-medicines list: widths are computed from
+    // one another in twips and read back exactly; zero width hides.
+    void widthsInTwips() {
+        FlexGrid g;
+        g.resize(660, 300);
+        QCOMPARE(g.Width(), 9900);
+        g.Clear();
+        g.setFormatString(QStringLiteral(
+            "<Trans. Date |<Ref. # |<Issued by |<Drug Name |<Drug Code |<Transaction |<Quantity |<Encoder"));
+        g.setCols(14);
+        g.setRows(2);
+        const int w = qRound(g.Width() / 11.0);
+        g.setColWidth(0, w);
+        g.setColWidth(1, g.ColWidth(0) + 100);
+        g.setColWidth(2, 3 * g.ColWidth(0) - 100);
+        g.setColWidth(3, g.ColWidth(2) + 1000);
+        g.setColWidth(12, 0);
+        g.setColWidth(13, 0);
+        g.setColWidth(0, g.ColWidth(0) + 200);
+        QCOMPARE(g.ColWidth(0), 1100);
+        QCOMPARE(g.ColWidth(1), 1000);
+        QCOMPARE(g.ColWidth(2), 2600);
+        QCOMPARE(g.ColWidth(3), 3600);
+        QCOMPARE(g.columnWidth(3), 240);
+        QVERIFY(g.isColumnHidden(12));
+        QVERIFY(!g.isColumnHidden(11));
+        QCOMPARE(g.TextMatrix(0, 7), QStringLiteral("Encoder"));
+        QCOMPARE(g.TextMatrix(0, 8), QString());
+        g.setColWidth(12, -1);
+        QCOMPARE(g.ColWidth(12), FlexGrid::kDefaultColWidth);
+        QVERIFY(!g.isColumnHidden(12));
+    }
+
+    void clearEmptiesEveryCellAndKeepsTheShape() {
+        FlexGrid g;
+        g.setFormatString(QStringLiteral("<A|<B|<C"));
+        g.setRows(3);
+        g.setTextMatrix(2, 2, QStringLiteral("x"));
+        g.Clear();
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.Cols(), 3);
+        QCOMPARE(g.TextMatrix(0, 0), QString());
+        QCOMPARE(g.TextMatrix(2, 2), QString());
+    }
+
+    void boundRecordset() {
+        FlexGrid g;
+        g.setDataSource(recordset({"Trans. Date", "Ref. #", "Quantity", "Amount", "Remark"},
+                                  {{"03/09/2026 10:15", "0012001", 21, 262.5, QVariant()},
+                                   {"03/09/2026 10:16", "CM000101", -7.0, -87.5, "Returned"}}));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.Cols(), 5);
+        QCOMPARE(g.FixedRows(), 1);
+        QCOMPARE(g.FixedCols(), 0);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("Trans. Date"));
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Ref. #"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("21"));
+        QCOMPARE(g.TextMatrix(1, 3), QStringLiteral("262.5"));
+        QCOMPARE(g.TextMatrix(1, 4), QString());
+        QCOMPARE(g.TextMatrix(2, 3), QStringLiteral("-87.5"));
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 0);
+
+        // Rebinding replaces everything; no rows leaves one empty line.
+        g.setDataSource(recordset({"OR #. ", "Patient Name "}, {}));
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.Cols(), 2);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("OR #. "));
+        QCOMPARE(g.TextMatrix(1, 0), QString());
+    }
+
+    // Moving the current cell by code raises LeaveCell while Row still
+    // names the old cell, then RowColChange and EnterCell on the new one.
+    void currentCellEventsFromCode() {
+        FlexGrid g;
+        g.setCols(5);
+        g.setRows(5);
+        QStringList events;
+        connect(&g, &FlexGrid::LeaveCell,
+                [&] { events << QStringLiteral("leave %1,%2").arg(g.Row()).arg(g.Col()); });
+        connect(&g, &FlexGrid::RowColChange, [&] { events << QStringLiteral("change"); });
+        connect(&g, &FlexGrid::EnterCell,
+                [&] { events << QStringLiteral("enter %1,%2").arg(g.Row()).arg(g.Col()); });
+        g.setRow(3);
+        g.setCol(4);
+        g.setRow(3);  // no move, no events
+        QCOMPARE(events,
+                 QStringList({"leave 1,1", "change", "enter 3,1", "leave 3,1", "change", "enter 3,4"}));
+        QCOMPARE(errorNumber([&] { g.setRow(5); }), 30009);
+        QCOMPARE(g.currentRow(), 2);
+        QCOMPARE(g.currentColumn(), 4);
+    }
+
+    // A click moves the current cell, never onto the fixed column.
+    void currentCellFromTheMouse() {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(6);
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy enter(&g, &FlexGrid::EnterCell);
+        QSignalSpy click(&g, &FlexGrid::Click);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 3)).center());
+        QCOMPARE(g.Row(), 3);
+        QCOMPARE(g.Col(), 3);
+        QCOMPARE(enter.count(), 1);
+        QCOMPARE(click.count(), 1);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(4, 0)).center());
+        QCOMPARE(g.Row(), 5);
+        QCOMPARE(g.Col(), 1);
+        QSignalSpy dbl(&g, &FlexGrid::DblClick);
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 2)).center());
+        QCOMPARE(dbl.count(), 1);
+    }
+
+    void focusEvents() {
+        QWidget w;
+        auto* g = new FlexGrid(&w);
+        auto* other = new QWidget(&w);
+        other->setFocusPolicy(Qt::StrongFocus);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QSignalSpy got(g, &FlexGrid::GotFocus);
+        QSignalSpy lost(g, &FlexGrid::LostFocus);
+        g->setFocus();
+        QTRY_COMPARE(got.count(), 1);
+        other->setFocus();
+        QTRY_COMPARE(lost.count(), 1);
+    }
+
+    void selectionColours() {
+        FlexGrid g;
+        g.setBackColorSel(0x80000018);
+        g.setForeColorSel(0x80000008);
+        QCOMPARE(g.BackColorSel(), quint32(0x80000018));
+        QCOMPARE(g.ForeColorSel(), quint32(0x80000008));
+        QCOMPARE(g.palette().color(QPalette::Active, QPalette::Highlight),
+                 QPalette().color(QPalette::ToolTipBase));
+        QCOMPARE(g.palette().color(QPalette::Inactive, QPalette::Highlight),
+                 QPalette().color(QPalette::ToolTipBase));
+        QCOMPARE(g.palette().color(QPalette::Active, QPalette::HighlightedText),
+                 QPalette().color(QPalette::Text));
+        g.setBackColorSel(0x80000005);
+        QCOMPARE(g.palette().color(QPalette::Active, QPalette::Highlight), QPalette().color(QPalette::Base));
+    }
+
+    void oleColours_data() {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("magenta") << quint32(16711935) << QColor(255, 0, 255);
+        QTest::newRow("blue") << quint32(16711680) << QColor(0, 0, 255);
+        QTest::newRow("green") << quint32(49152) << QColor(0, 192, 0);
+        QTest::newRow("orange") << quint32(33023) << QColor(255, 128, 0);
+        QTest::newRow("purple") << quint32(12583104) << QColor(192, 0, 192);
+        QTest::newRow("entry editor") << quint32(0xC0FFFF) << QColor(255, 255, 192);
+        QTest::newRow("info background") << quint32(0x80000018) << QPalette().color(QPalette::ToolTipBase);
+        QTest::newRow("window") << quint32(0x80000005) << QPalette().color(QPalette::Base);
+    }
+    void oleColours() {
+        QFETCH(quint32, value);
+        QFETCH(QColor, colour);
+        QCOMPARE(ui::OleColor(value), colour);
+    }
+
+    void redraw() {
+        FlexGrid g;
+        g.setRedraw(false);
+        QVERIFY(!g.Redraw());
+        QVERIFY(!g.updatesEnabled());
+        g.setRedraw(true);
+        QVERIFY(g.updatesEnabled());
+    }
+};
+
+PHARMACY_TEST_MAIN(TestFlexGrid)
+#include "tst_flexgrid.moc"
