@@ -14,6 +14,7 @@ const QList<DemoUser>& users() {
 
 void fill(db::Connection& connection, const Options& options) {
     fillSettings(connection, options);
+    fillStartup(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -33,5 +33,6 @@ void fill(db::Connection& connection, const Options& options);
 
 // Each area fills its own tables.
 void fillSettings(db::Connection& connection, const Options& options);
+void fillStartup(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo

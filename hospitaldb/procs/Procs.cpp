@@ -2,6 +2,8 @@
 
 namespace hospitaldb::procs {
 
-void registerAll() {}
+void registerAll() {
+    registerStartupProcs();
+}
 
 }  // namespace hospitaldb::procs

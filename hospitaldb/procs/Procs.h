@@ -7,4 +7,6 @@ namespace hospitaldb::procs {
 
 void registerAll();
 
+void registerStartupProcs();  // shift times, workstation location, per-user charge-slip counter
+
 }  // namespace hospitaldb::procs

@@ -4,6 +4,7 @@ namespace hospitaldb::tables {
 
 void addAll(Schema& schema) {
     addSettingsTables(schema);
+    addStartupTables(schema);
 }
 
 }  // namespace hospitaldb::tables

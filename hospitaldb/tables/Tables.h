@@ -8,5 +8,6 @@ namespace tables {
 void addAll(Schema& schema);
 
 void addSettingsTables(Schema& schema);  // hospital settings, switches, discounts, rights, passwords
+void addStartupTables(Schema& schema);   // shifts, workstation locations, per-user slip counters, dispensers
 }  // namespace tables
 }  // namespace hospitaldb
