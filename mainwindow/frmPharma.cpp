@@ -110,6 +110,14 @@ void frmPharma::setLocation() {
 }
 
 void frmPharma::Form_Activate() {
+    // The shift dialog shown from the first activation activates this
+    // window again when it closes; that is the same activation going on.
+    if (activating_) return;
+    activating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{activating_};
     try {
         if (gFirstActivate) {
             window()->repaint();

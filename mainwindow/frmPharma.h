@@ -37,6 +37,7 @@ private:
     // the lock screen's Entered takes this place.
     bool logOffEntered() const { return true; }
 
+    bool activating_ = false;
     QLabel* lblLocation = nullptr;
     QLabel* lblLocationBack = nullptr;
     QStatusBar* sbrPharma = nullptr;
