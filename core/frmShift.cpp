@@ -1,5 +1,6 @@
 #include "core/frmShift.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,13 @@ void frmShift::createControls(QWidget* w) {
     optMain[1] = make<QRadioButton>(Frame2, QStringLiteral("optMain(1)"), 800, 60, 800, 255);
     optMain[1]->setText(QStringLiteral("Satelite"));
     Frame2->hide();
+
+    // Frame2 stands inside Frame1, so each set of options is a group of its
+    // own (by parent alone the shifts and the location would be one).
+    auto* shifts = new QButtonGroup(w);
+    for (QRadioButton* b : {optFirst, optSecond, optThird, optFourth}) shifts->addButton(b);
+    auto* location = new QButtonGroup(w);
+    for (QRadioButton* b : optMain) location->addButton(b);
 
     cmdOK = make<QPushButton>(w, QStringLiteral("cmdOK"), 1492, 1770, 1215, 375);
     cmdOK->setText(QStringLiteral("&Ok"));

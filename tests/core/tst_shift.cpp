@@ -450,6 +450,27 @@ private Q_SLOTS:
         QCOMPARE(savedLocation().toInt(), saved);
     }
 
+    // The location options stand inside the shift frame; choosing one set
+    // must not clear the other.
+    void shiftAndLocationAreChosenApart() {
+        shiftTimes();
+        at(10, 15);
+        satellite(true);
+        Modals modals;
+        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
+            QVERIFY(opt(f, "optFirst")->isChecked());
+            QVERIFY(opt(f, "optMain(1)")->isChecked());
+            click(f, QStringLiteral("optFirst"));
+            QVERIFY(opt(f, "optFirst")->isChecked());
+            QVERIFY(opt(f, "optMain(1)")->isChecked());
+            click(f, QStringLiteral("cmdOK"));
+        });
+        ui::ShowModal(frmShift::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(frmShift::instance().Shift, qint16(1));
+        QCOMPARE(gLocationID, QStringLiteral("186"));
+    }
+
     void closedOtherwiseTheShiftStaysButTheLocationIsSaved() {
         shiftTimes();
         at(16, 0);
