@@ -1,9 +1,11 @@
 #include "core/frmSplash.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui/MsgBox.h"
@@ -40,6 +42,8 @@ QProgressBar* frmSplash::pb() const {
 void frmSplash::createControls(QWidget* w) {
     w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     w->setFixedSize(ui::twips(6000), ui::twips(3600));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
     w->setStyleSheet(QStringLiteral("background: white;"));
     auto* layout = new QVBoxLayout(w);
     auto* img = new QLabel(w);

@@ -1,11 +1,13 @@
 #include "platform/libraries/LogOnDialog.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
@@ -95,6 +97,10 @@ void LogOnDialog::createControls(QWidget* w) {
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
     w->setFixedSize(ui::twips(4800), ui::twips(1800));
+    // It comes before any other window of the program: put it where the
+    // user looks.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
 
     QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });
     QObject::connect(cmdCancel, &QPushButton::clicked, w, [this] { Unload(); });
