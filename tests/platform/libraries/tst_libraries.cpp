@@ -88,7 +88,11 @@ private Q_SLOTS:
 
     void logOnGivesTheSessionItsConnectionAndIdentity() {
         Modals modals;
-        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        modals.on(QStringLiteral("frmLogOn"), [](ui::Form& f) {
+            // What is typed as the password is never shown.
+            QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtPassword"))->echoMode(), QLineEdit::Password);
+            logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
+        });
         Messages messages;
         SessionUser u;
         u.PasswordDeptCode = QStringLiteral("15");
