@@ -157,9 +157,9 @@ bool InitComponents() {
 }
 
 void Main() {
-    // 1. The objects of the session, in the family's order.  The dispenser
-    //    look-up the family first puts where the picker goes is replaced by
-    //    the picker before anything uses it, so only the picker is kept.
+    // The objects of the session, in the family's order.  The dispenser
+    // look-up the family first puts where the picker goes is replaced by the
+    // picker before anything uses it, so only the picker is kept.
     gUser = std::make_unique<SessionUser>();
     gFSO = std::make_unique<FileSystemObject>();
     gDrug = std::make_unique<DrugCatalog>();
@@ -177,7 +177,7 @@ void Main() {
     gPatient = std::make_unique<InPatientRecord>();
     gDispenserList = std::make_unique<DispenserPicker>();
 
-    // 2. One program per workstation.
+    // One program per workstation.
     if (!instanceLock()) instanceLock() = std::make_unique<ui::SingleInstance>(instanceKey());
     if (!instanceLock()->tryAcquire()) {
         ui::MsgBox(QStringLiteral("Pharmacy Dispensing Program Already Loaded...."), ui::vbInformation,
@@ -185,38 +185,32 @@ void Main() {
         return;
     }
 
-    // 3.
     gFirstActivate = true;
     gShiftChanged = false;
 
-    // 4. The log-on belongs to the current-user component.
+    // The log-on belongs to the current-user component.
     gUser->PasswordDeptCode = QStringLiteral("15");
     gUser->RequiredSchemaVersion = gRequiredSchemaVersion;
     gUser->ShowMain();
     QCoreApplication::processEvents();
 
     QString failure;  // the message of the step that ended the start-up
-    int failureStyle = ui::vbInformation;
-    QString failureTitle;
     bool success = false;
     ui::Form* mainWindow = nullptr;
     frmSplash& splash = frmSplash::instance();
     try {
         db::sourced(QStringLiteral("mdlMain.Main"), [&] {
-            // 5.
             splash.Show();
             if (splash.window()) splash.window()->repaint();
 
-            // 6.
             if (!gUser->Connected()) {
                 failure = QStringLiteral(
                     "Unable to connect to server. Please contance EDP personell for assistance.");
                 return;
             }
-            // 7.
             Db().setCommandTimeout(240);
 
-            // 8. The workstation's identity as the server knows it.
+            // The workstation's identity as the server knows it.
             const std::optional<QString> hostId = Db().hostId();
             if (!hostId) {
                 ui::MsgBox(QStringLiteral("No Host ID was detected!  Please refer to your EDP staff."),
@@ -225,26 +219,24 @@ void Main() {
                 gHostID = vb::Trim(*hostId);
             }
 
-            // 9. The first read gives the drug picker's kind.
+            // The first read gives the drug picker's kind; it runs even
+            // for a workstation without identity.
             LoadHospitalInfo();
-            // 10.
             gListDrugs = std::make_unique<DrugPicker>(gByGeneric ? DrugPicker::Mode::ByGeneric
                                                                  : DrugPicker::Mode::ByBrand);
-            // 11.
             if (!hostId) return;
             if (!InitComponents()) {
                 failure = QStringLiteral("Important component was unable to connect to server.;") +
                           QStringLiteral("Please contact EDP personell for assistance.");
                 return;
             }
-            // 12. The second read alone decides whether start-up goes on.
+            // The second read alone decides whether start-up goes on.
             if (!LoadHospitalInfo()) return;
             LoadDiscountTypes();
             LoadPharmaSettings();
             gReportPath = reportFolder();
             gClientReportPath = gReportPath + QLatin1Char('/') + gClientName;
 
-            // 13.
             gEmployeeCode = gUser->EmployeeCode();
             gEmployeeName = gUser->EmployeeName();
             gPosition = gUser->Position();
@@ -267,11 +259,9 @@ void Main() {
         }
     }
 
-    // 14.
-    if (!success && !failure.isEmpty()) ui::MsgBox(failure, failureStyle, failureTitle);
+    if (!failure.isEmpty()) ui::MsgBox(failure, ui::vbInformation);
     splash.Unload();
 
-    // 15.
     gSkipExitPrompt = false;
     // The main window is shown last, once start-up has finished, as its
     // first activation (which asks for the shift) always came after it.
