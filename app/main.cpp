@@ -2,20 +2,27 @@
 #include <QWidget>
 
 #include "core/mdlMain.h"
+#include "core/mdlMainStartup.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
+#include "mainwindow/frmPharma.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pharmacy Dispensing"));
     QApplication::setApplicationVersion(QStringLiteral(PHARMACY_VERSION));
+    // The program ends when its main window unloads, not when some other
+    // window happens to be the last one closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     hospitaldb::registerProcedures();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
+    mdlMain::setMainWindowFactory([] { return new frmPharma; });
+    mdlMain::setEndProgramHandler([] {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        QCoreApplication::quit();
+    });
     mdlMain::Main();
-    // With no window left (a start-up that ended), the program ends.
-    if (QApplication::topLevelWidgets().isEmpty()) return 0;
-    bool anyVisible = false;
-    for (QWidget* w : QApplication::topLevelWidgets()) anyVisible = anyVisible || w->isVisible();
-    if (!anyVisible) return 0;
+    // Without a main window (a start-up that ended) the program ends here.
+    if (!mdlMain::gMainWindow || !mdlMain::gMainWindow->isVisible()) return 0;
     return app.exec();
 }

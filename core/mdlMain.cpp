@@ -1,13 +1,8 @@
 #include "core/mdlMain.h"
 
-#include <QApplication>
-
+#include "core/mdlMainStartup.h"
 #include "platform/base/AppError.h"
-#include "platform/db/SchemaVersion.h"
 #include "platform/libraries/SessionUser.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/SingleInstance.h"
 
 namespace mdlMain {
 
@@ -19,8 +14,8 @@ QString gEmployeeCode, gEmployeeName, gPosition, gHostID, gLocationID, gClientNa
     gHospitalAddress, gReportPath, gClientReportPath, gPHECartLocID, gCheckerID, gCheckerName;
 
 bool gByGeneric = false, gExDiscCashSupply = false, gAllowZeroOnHand = false, gAllowPriceChange = false,
-     gCompanyMarkup = false, gPharmaOptDiscountType = false, gValidateCardNumber = false, gMarkUpGroup = false,
-     gEmpOutPrice = false;
+     gCompanyMarkup = false, gPharmaOptDiscountType = false, gValidateCardNumber = false,
+     gMarkUpGroup = false, gEmpOutPrice = false;
 
 bool gSocializePricing = false, gOPDPrice = false, gEmpCreditLimit = false, gVatExempt = false,
      gShowColorAntibiotic = false, gPreNumberAssessment = false, gPresetDiscPercent = false,
@@ -51,61 +46,52 @@ db::Connection& Db() {
 }
 
 void resetSessionState() {
+    ReleaseAllObjects();
     for (QString* s : {&gEmployeeCode, &gEmployeeName, &gPosition, &gHostID, &gLocationID, &gClientName,
                        &gHospitalName, &gHospitalAddress, &gReportPath, &gClientReportPath, &gPHECartLocID,
                        &gCheckerID, &gCheckerName, &gCashReportDate})
         s->clear();
-    for (bool* b : {&gByGeneric, &gExDiscCashSupply, &gAllowZeroOnHand, &gAllowPriceChange, &gCompanyMarkup,
-                    &gPharmaOptDiscountType, &gValidateCardNumber, &gMarkUpGroup, &gEmpOutPrice,
-                    &gSocializePricing, &gOPDPrice, &gEmpCreditLimit, &gVatExempt, &gShowColorAntibiotic,
-                    &gPreNumberAssessment, &gPresetDiscPercent, &gExcludeNonSenior, &gSeparateER,
-                    &gPharmaPackageRequest, &gIsTeskari, &gEmployeeDiscountPH, &gHasValidation, &gCheckBarCode,
-                    &gHasHMOMarkup, &gAutoDetectShift, &gCanProcessRequest, &gCanUnitDose, &gFirstActivate,
-                    &gShiftChanged, &gSkipExitPrompt, &gReloadPatientList, &gBarcodeRetryScan,
-                    &gBarcodeCancelRequest, &gCashSaleActivated})
+    for (bool* b : {&gByGeneric,
+                    &gExDiscCashSupply,
+                    &gAllowZeroOnHand,
+                    &gAllowPriceChange,
+                    &gCompanyMarkup,
+                    &gPharmaOptDiscountType,
+                    &gValidateCardNumber,
+                    &gMarkUpGroup,
+                    &gEmpOutPrice,
+                    &gSocializePricing,
+                    &gOPDPrice,
+                    &gEmpCreditLimit,
+                    &gVatExempt,
+                    &gShowColorAntibiotic,
+                    &gPreNumberAssessment,
+                    &gPresetDiscPercent,
+                    &gExcludeNonSenior,
+                    &gSeparateER,
+                    &gPharmaPackageRequest,
+                    &gIsTeskari,
+                    &gEmployeeDiscountPH,
+                    &gHasValidation,
+                    &gCheckBarCode,
+                    &gHasHMOMarkup,
+                    &gAutoDetectShift,
+                    &gCanProcessRequest,
+                    &gCanUnitDose,
+                    &gFirstActivate,
+                    &gShiftChanged,
+                    &gSkipExitPrompt,
+                    &gReloadPatientList,
+                    &gBarcodeRetryScan,
+                    &gBarcodeCancelRequest,
+                    &gCashSaleActivated})
         *b = false;
     for (qint16* i : {&gMaxReceiptEntry, &gDefaultDiscount, &gRefreshRate, &gSCDiscount}) *i = 0;
-    for (double* d : {&gGSISMemberRate, &gGSISDependentRate, &gDiscSenior, &gDiscCash, &gDiscEmployee, &gVATRate,
-                      &gGSISDependent, &gGSISMember, &gCashSeniorRate, &gCashEmployeeRate, &gItemDiscountRate})
+    for (double* d :
+         {&gGSISMemberRate, &gGSISDependentRate, &gDiscSenior, &gDiscCash, &gDiscEmployee, &gVATRate,
+          &gGSISDependent, &gGSISMember, &gCashSeniorRate, &gCashEmployeeRate, &gItemDiscountRate})
         *d = 0;
     gRs.close();
-}
-
-namespace {
-std::unique_ptr<ui::SingleInstance> gInstance;
-
-// Until the start-up sequence lands: an empty main window on the session's
-// connection.
-class PlaceholderMain : public ui::Form {
-public:
-    QString formName() const override { return QStringLiteral("frmPharma"); }
-
-protected:
-    void createControls(QWidget* w) override {
-        w->resize(900, 600);
-        w->setWindowTitle(QStringLiteral("Pharmacy Dispensing"));
-    }
-};
-}  // namespace
-
-void Main() {
-    gInstance = std::make_unique<ui::SingleInstance>();
-    if (!gInstance->tryAcquire()) {
-        ui::MsgBox(QStringLiteral("Pharmacy Dispensing Program Already Loaded...."), ui::vbInformation,
-                   QStringLiteral("MESSAGE"));
-        return;
-    }
-    try {
-        const auto settings = db::ConnectionSettings::load(db::ConnectionSettings::defaultPath());
-        gUser = std::make_unique<SessionUser>();
-        gUser->adopt(db::Connection::open(settings));
-        db::schema_version::require(gUser->sqlconnection(), gRequiredSchemaVersion);
-    } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("mdlMain.Main")) : e);
-        return;
-    }
-    gMainWindow = new PlaceholderMain;
-    gMainWindow->Show();
 }
 
 }  // namespace mdlMain

@@ -11,4 +11,7 @@ if ! $db check >/dev/null 2>&1; then
   $db demo
 fi
 echo "Log on as 1001 / PHARMA (pharmacist) or 2001 / SUPER (supervisor)."
+# The program looks for its REPORTS folder beside itself; from the build tree
+# it takes the repository's.
+export PHARMACY_REPORTS_DIR="${PHARMACY_REPORTS_DIR:-$PWD/REPORTS}"
 exec build/app/pharmacy

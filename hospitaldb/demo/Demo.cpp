@@ -18,6 +18,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillPatients(connection, options);
     fillItems(connection, options);
     fillPostings(connection, options);
+    fillStartup(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -37,5 +37,6 @@ void fillReference(db::Connection& connection, const Options& options);  // comp
 void fillPatients(db::Connection& connection, const Options& options);   // people, admissions, visits, clearances
 void fillItems(db::Connection& connection, const Options& options);      // items, stock and prices, card items
 void fillPostings(db::Connection& connection, const Options& options);   // stock-card lines, requests, card sales
+void fillStartup(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo

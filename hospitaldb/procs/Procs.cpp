@@ -7,6 +7,7 @@ void registerAll() {
     registerStockCardProcs();
     registerPatientProcs();
     registerItemProcs();
+    registerStartupProcs();
 }
 
 }  // namespace hospitaldb::procs

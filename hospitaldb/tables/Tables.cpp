@@ -10,6 +10,7 @@ void addAll(Schema& schema) {
     addReferenceTables(schema);
     addStationTables(schema);
     addAssessmentTables(schema);
+    addStartupTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -14,5 +14,6 @@ void addPrintTables(Schema& schema);       // slip print work tables, preview ar
 void addReferenceTables(Schema& schema);   // companies, stations
 void addStationTables(Schema& schema);     // nurse requests, take-home medicines, discharge notices
 void addAssessmentTables(Schema& schema);  // assessed lines, discount-card items
+void addStartupTables(Schema& schema);   // shifts, workstation locations, per-user slip counters, dispensers
 }  // namespace tables
 }  // namespace hospitaldb

@@ -1,17 +1,44 @@
 #include "platform/libraries/SessionUser.h"
 
+#include "platform/base/AppError.h"
+#include "platform/db/SchemaVersion.h"
+#include "platform/libraries/LogOnDialog.h"
+#include "platform/ui/MsgBox.h"
+
 SessionUser::SessionUser() = default;
 SessionUser::~SessionUser() = default;
 
 void SessionUser::ShowMain() {
-    // The log-on dialog comes with the start-up sequence.
+    owned_.reset();
+    connection_ = nullptr;
+    setIdentity(QString(), QString(), QString(), false);
+
+    db::ConnectionSettings settings;
+    std::unique_ptr<db::Connection> connection;
+    try {
+        settings = db::ConnectionSettings::load(db::ConnectionSettings::defaultPath());
+        connection = db::Connection::open(settings);
+        if (RequiredSchemaVersion > 0) db::schema_version::require(*connection, RequiredSchemaVersion);
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
+        return;
+    }
+
+    LogOnDialog dialog(*connection, PasswordDeptCode, settings.cipherKey, settings.cipherSeed);
+    ui::ShowModal(dialog);
+    if (!dialog.LoggedOn) return;  // the connection closes with it
+    adopt(std::move(connection));
+    const LogOnDialog::User& u = *dialog.LoggedOn;
+    setIdentity(u.employeeCode, u.name, u.position, u.canUserSettings);
 }
 
 bool SessionUser::Connected() const {
     return connection_ != nullptr && connection_->isOpen() && !employeeCode_.isEmpty();
 }
 
-db::Connection& SessionUser::sqlconnection() { return *connection_; }
+db::Connection& SessionUser::sqlconnection() {
+    return *connection_;
+}
 
 QString SessionUser::ServerName() const {
     if (!connection_) return QString();
@@ -19,7 +46,9 @@ QString SessionUser::ServerName() const {
     return s.backend == db::Backend::SQLite ? s.dataFolder : s.host;
 }
 
-QString SessionUser::UserID() const { return connection_ ? connection_->settings().user : QString(); }
+QString SessionUser::UserID() const {
+    return connection_ ? connection_->settings().user : QString();
+}
 
 void SessionUser::adopt(std::unique_ptr<db::Connection> connection) {
     owned_ = std::move(connection);

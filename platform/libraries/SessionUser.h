@@ -17,8 +17,13 @@ public:
     // Department whose password rows may log on ("15", the pharmacy).
     QString PasswordDeptCode;
 
-    // Runs the log-on; returns when it has ended, whether or not a user
-    // logged on (Connected() tells).
+    // Runs the log-on: opens the connection the program's settings file
+    // names (db::ConnectionSettings::defaultPath()), checks that the
+    // databases are of RequiredSchemaVersion, and shows the log-on window
+    // (LogOnDialog).  Returns when the log-on has ended, whether or not a
+    // user logged on; Connected() tells.  What went wrong on the way (no
+    // settings, no database, another schema version) is shown to the user
+    // and leaves the component unconnected.
     void ShowMain();
 
     // True when a user is logged on and the connection is open.
@@ -38,6 +43,9 @@ public:
     QString ServerPassword() const { return QString(); }
 
     // ---- Our own members.
+
+    // The schema version the program needs of the databases; 0 = not checked.
+    int RequiredSchemaVersion = 0;
 
     // Makes `connection` the session's connection (owned, or borrowed from
     // a test fixture).

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// "Shift Entry": asks for the work shift (proposing the one the server's
+// time falls in), records the workstation's pharmacy location when it
+// closes, and for client XEF shows the user's next charge-slip number and
+// asks for the checker.
+//
+// Controls keep their design names as objectNames; the two members of the
+// option array optMain are "optMain(0)" (Main) and "optMain(1)" (Satelite).
+class frmShift : public ui::SingleForm<frmShift> {
+public:
+    QString formName() const override { return QStringLiteral("frmShift"); }
+
+    // The current shift: 1, 2 or 3 as chosen (4 is never offered); 0 until
+    // the first choice of the session.  Every posting records it.
+    qint16 Shift = 0;
+
+    // Puts the session user's next charge-slip counter into txtChargeslip.
+    void GetChargeSlipNumber();
+
+    // Client ZOKWEB: whether the time of day has reached the time a shift
+    // label's caption shows ("( 7:00 AM )").  A caption that shows no time
+    // (as the label of an empty description, "(  )") is never reached.
+    static bool timeReachedCaption(const QTime& now, const QString& caption);
+
+protected:
+    void createControls(QWidget* window) override;
+    void controlsDestroyed() override;
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    void loadShiftDescriptions();
+    void cmdOK_Click();
+    void cmdSearch_Click();
+    QRadioButton* shiftOption(int shift) const;
+
+    qint16 shiftAtLoad_ = 0;
+    bool loadFailed_ = false;
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optFirst = nullptr;
+    QRadioButton* optSecond = nullptr;
+    QRadioButton* optThird = nullptr;
+    QRadioButton* optFourth = nullptr;
+    QLabel* lblFirst = nullptr;
+    QLabel* lblSecond = nullptr;
+    QLabel* lblThird = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* optMain[2] = {nullptr, nullptr};
+    QPushButton* cmdOK = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QLineEdit* txtChargeslip = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QLineEdit* txtCheckerID = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QLineEdit* txtCheckerName = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace ui {
+class Form;
+}
+
+// The start-up of the program (mdlMain::Main, declared in mdlMain.h) and
+// what it hands over to the main window.
+namespace mdlMain {
+
+// Connects the 21 family libraries to the session connection, in their
+// fixed order, raising the splash bar by one for each; stops at the first
+// that does not connect (False).  Then, whatever the outcome, loads the
+// options object and reads its two values.
+bool InitComponents();
+
+// The main window is built by a later layer of the program; the program's
+// entry point tells start-up how to create a new one.
+using MainWindowFactory = std::function<ui::Form*()>;
+void setMainWindowFactory(MainWindowFactory factory);
+
+// The name under which a running program is known on the workstation (a
+// test holds its own).  Changing it lets go of the one held.
+void setSingleInstanceKey(const QString& key);
+
+// Ends the program after the main window unloaded: the entry point installs
+// what ending means (closing every window and leaving the event loop).
+void setEndProgramHandler(std::function<void()> handler);
+void EndProgram();
+
+// What the main window releases when it unloads, in its order: the current
+// user (and with it the connection), the library objects, the shift record
+// and the drug record's result set.
+void ReleaseSessionObjects();
+// Everything start-up created, the main window included (a new session).
+void ReleaseAllObjects();
+
+}  // namespace mdlMain

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/libraries/FamilyLibrary.h"
+
+// Normalises a typed hospital number.  Created on first use; connected at start-up.
+class HospitalNumberFormat : public FamilyLibrary {
+public:
+    QString libraryName() const override { return QStringLiteral("HospitalNumberFormat"); }
+
+    // Connects to the open session connection named by the string (taken by
+    // reference, as the family's early-bound classes take it; not changed).
+    bool Connect(QString& connectionString) { return connectTo(connectionString); }
+};

@@ -1,0 +1,150 @@
+#include "platform/libraries/LogOnDialog.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/base/AppError.h"
+#include "platform/base/PasswordCipher.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Log On");
+
+// Compares without stopping at the first difference, so the time taken does
+// not tell how much of a guess was right.
+bool sameText(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    unsigned diff = unsigned(x.size() ^ y.size());
+    const qsizetype n = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
+    return diff == 0;
+}
+
+}  // namespace
+
+LogOnDialog::LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed)
+    : connection_(connection),
+      deptCode_(std::move(deptCode)),
+      cipherKey_(std::move(cipherKey)),
+      cipherSeed_(cipherSeed) {}
+
+LogOnDialog::~LogOnDialog() = default;
+
+std::optional<LogOnDialog::User> LogOnDialog::CheckPassword(db::Connection& connection,
+                                                            const QString& deptCode,
+                                                            const QString& employeeId,
+                                                            const QString& password, const QString& cipherKey,
+                                                            int cipherSeed) {
+    const QString id = vb::Trim(employeeId);
+    if (id.isEmpty() || password.isEmpty()) return std::nullopt;
+    db::Recordset rs =
+        connection.query(QStringLiteral("SELECT EmployeeId, Password, Name, Position, CanUserSettings "
+                                        "FROM password.tbpasswordmain "
+                                        "WHERE EmployeeId = ? AND departmentid = ?"),
+                         {id, deptCode});
+    if (rs.eof()) return std::nullopt;
+    // The stored text is compared exactly as the cipher wrote it (it may
+    // hold blanks).  A row without a password lets nobody in.
+    const QString stored = rs.text(QStringLiteral("Password"));
+    if (stored.isEmpty()) return std::nullopt;
+    const QString typed = modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, password, cipherSeed);
+    if (!sameText(typed, stored)) return std::nullopt;
+    User u;
+    u.employeeCode = vb::Trim(rs.text(QStringLiteral("EmployeeId")));
+    u.name = rs.text(QStringLiteral("Name"));
+    u.position = rs.text(QStringLiteral("Position"));
+    u.canUserSettings = !rs.isNull(QStringLiteral("CanUserSettings")) &&
+                        rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
+    return u;
+}
+
+void LogOnDialog::createControls(QWidget* w) {
+    w->setWindowTitle(QStringLiteral("Log On - ") + ui::programTitle());
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* grid = new QGridLayout(w);
+    auto* lblID = new QLabel(QStringLiteral("&Employee No.:"), w);
+    txtEmployeeID = new QLineEdit(w);
+    txtEmployeeID->setObjectName(QStringLiteral("txtEmployeeID"));
+    txtEmployeeID->setMaxLength(15);
+    lblID->setBuddy(txtEmployeeID);
+    auto* lblPassword = new QLabel(QStringLiteral("&Password:"), w);
+    txtPassword = new QLineEdit(w);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setMaxLength(15);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblPassword->setBuddy(txtPassword);
+    grid->addWidget(lblID, 0, 0);
+    grid->addWidget(txtEmployeeID, 0, 1);
+    grid->addWidget(lblPassword, 1, 0);
+    grid->addWidget(txtPassword, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), w);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), w);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    w->setFixedSize(ui::twips(4800), ui::twips(1800));
+    // It comes before any other window of the program: put it where the
+    // user looks.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+
+    QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });
+    QObject::connect(cmdCancel, &QPushButton::clicked, w, [this] { Unload(); });
+    QObject::connect(txtEmployeeID, &QLineEdit::returnPressed, w, [this] { txtPassword->setFocus(); });
+    QObject::connect(txtPassword, &QLineEdit::returnPressed, w, [this] { cmdOK_Click(); });
+    KeyPreview = true;
+}
+
+void LogOnDialog::controlsDestroyed() {
+    txtEmployeeID = nullptr;
+    txtPassword = nullptr;
+}
+
+bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return false;
+    Unload();
+    return true;
+}
+
+void LogOnDialog::cmdOK_Click() {
+    std::optional<User> user;
+    try {
+        user = CheckPassword(connection_, deptCode_, txtEmployeeID->text(), txtPassword->text(), cipherKey_,
+                             cipherSeed_);
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
+        return;
+    }
+    if (user) {
+        LoggedOn = user;
+        Unload();
+        return;
+    }
+    ++FailedTries;
+    txtPassword->clear();
+    if (FailedTries >= kMaxTries) {
+        ui::MsgBox(QStringLiteral("The employee number or the password is not correct.  The log-on is ended "
+                                  "after %1 tries.")
+                       .arg(kMaxTries),
+                   ui::vbExclamation, kTitle);
+        Unload();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("The employee number or the password is not correct.  Please try again."),
+               ui::vbExclamation, kTitle);
+    txtPassword->setFocus();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+namespace db {
+class Connection;
+}
+
+// The current-user component's own log-on window ("frmLogOn"): employee
+// number and password, checked against the hospital's password table.  A
+// wrong pair is refused with one message that does not tell which of the two
+// was wrong; after kMaxTries wrong pairs the window closes without a user.
+class LogOnDialog : public ui::Form {
+public:
+    // The row of the employee who logged on.
+    struct User {
+        QString employeeCode;
+        QString name;
+        QString position;
+        bool canUserSettings = false;
+    };
+
+    static constexpr int kMaxTries = 3;
+
+    LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed);
+    ~LogOnDialog() override;
+    QString formName() const override { return QStringLiteral("frmLogOn"); }
+
+    // The connection the log-on checks against (and the session will keep).
+    db::Connection& connection() const { return connection_; }
+
+    // Set when a user logged on; empty when the window was closed otherwise.
+    std::optional<User> LoggedOn;
+    int FailedTries = 0;
+
+    // The check itself: the employee's row of department `deptCode` whose
+    // stored (enciphered) password is the cipher of `password`.  The typed
+    // password never reaches a statement or a log.
+    static std::optional<User> CheckPassword(db::Connection& connection, const QString& deptCode,
+                                             const QString& employeeId, const QString& password,
+                                             const QString& cipherKey, int cipherSeed);
+
+protected:
+    void createControls(QWidget* window) override;
+    void controlsDestroyed() override;
+    bool Form_KeyDown(QKeyEvent* event) override;
+
+private:
+    void cmdOK_Click();
+
+    db::Connection& connection_;
+    QString deptCode_;
+    QString cipherKey_;
+    int cipherSeed_;
+    QLineEdit* txtEmployeeID = nullptr;
+    QLineEdit* txtPassword = nullptr;
+};

@@ -1,0 +1,126 @@
+#include "platform/libraries/PickListDialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/base/AppError.h"
+#include "platform/ui/MsgBox.h"
+
+PickListDialog::PickListDialog(QString formName, QString caption, Finder search)
+    : formName_(std::move(formName)), caption_(std::move(caption)), search_(std::move(search)) {}
+
+PickListDialog::~PickListDialog() = default;
+
+QString PickListDialog::pick() {
+    Chosen.clear();
+    ui::ShowModal(*this);
+    return Chosen;
+}
+
+void PickListDialog::createControls(QWidget* w) {
+    w->setWindowTitle(caption_);
+    w->resize(ui::twips(6600), ui::twips(5400));
+    auto* layout = new QVBoxLayout(w);
+    auto* row = new QHBoxLayout;
+    auto* lbl = new QLabel(QStringLiteral("&Search:"), w);
+    txtSearch = new QLineEdit(w);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    lbl->setBuddy(txtSearch);
+    row->addWidget(lbl);
+    row->addWidget(txtSearch, 1);
+    layout->addLayout(row);
+
+    flexList = new QTableWidget(w);
+    flexList->setObjectName(QStringLiteral("flexList"));
+    flexList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    flexList->setSelectionMode(QAbstractItemView::SingleSelection);
+    flexList->verticalHeader()->hide();
+    flexList->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(flexList, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), w);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), w);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    QObject::connect(txtSearch, &QLineEdit::textEdited, w, [this](const QString& text) { fill(text); });
+    QObject::connect(flexList, &QTableWidget::cellDoubleClicked, w, [this](int, int) { choose(); });
+    QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { choose(); });
+    QObject::connect(cmdCancel, &QPushButton::clicked, w, [this] { Unload(); });
+    KeyPreview = true;
+}
+
+void PickListDialog::controlsDestroyed() {
+    txtSearch = nullptr;
+    flexList = nullptr;
+}
+
+void PickListDialog::Form_Load() {
+    Chosen.clear();
+    txtSearch->setText(Search);
+    // A failure to read the first list passes to the opener, which reports it.
+    showRows(search_(Search));
+}
+
+void PickListDialog::fill(const QString& text) {
+    try {
+        showRows(search_(text));
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(formName_ + QStringLiteral(".txtSearch_Change"))
+                                             : e);
+    }
+}
+
+void PickListDialog::showRows(const db::Recordset& rs) {
+    flexList->setRowCount(rs.recordCount());
+    flexList->setColumnCount(rs.fieldCount());
+    flexList->setHorizontalHeaderLabels(rs.fieldNames());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            flexList->setItem(r, c, new QTableWidgetItem(rs.value(r, c).toString()));
+    if (rs.recordCount() > 0) flexList->selectRow(0);
+    flexList->resizeColumnsToContents();
+}
+
+void PickListDialog::choose() {
+    const int row = flexList->currentRow();
+    if (row < 0 || !flexList->item(row, 0)) return;
+    Chosen = flexList->item(row, 0)->text();
+    Unload();
+}
+
+bool PickListDialog::Form_KeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            Unload();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            choose();
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            // Arrows move through the list while the search box has the focus.
+            if (txtSearch->hasFocus() && flexList->rowCount() > 0) {
+                const int step = event->key() == Qt::Key_Down ? 1 : -1;
+                const int row = qBound(0, flexList->currentRow() + step, flexList->rowCount() - 1);
+                flexList->selectRow(row);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}

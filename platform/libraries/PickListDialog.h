@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QTableWidget;
+
+// The list the family's pickers show: a search box over a list whose first
+// column is the code handed back.  Typing narrows the list; Enter, a
+// double-click or OK chooses the current row; Esc, Cancel or the close box
+// choose nothing.
+class PickListDialog : public ui::Form {
+public:
+    using Finder = std::function<db::Recordset(const QString&)>;
+    PickListDialog(QString formName, QString caption, Finder search);
+    ~PickListDialog() override;
+
+    QString formName() const override { return formName_; }
+
+    // The text the list starts with (set before showing).
+    QString Search;
+    // The code chosen at the last showing; "" when nothing was chosen.
+    QString Chosen;
+
+    // Shows the list modally and returns Chosen.
+    QString pick();
+
+protected:
+    void createControls(QWidget* window) override;
+    void controlsDestroyed() override;
+    void Form_Load() override;
+    bool Form_KeyDown(QKeyEvent* event) override;
+
+private:
+    void fill(const QString& text);
+    void showRows(const db::Recordset& rs);
+    void choose();
+
+    QString formName_;
+    QString caption_;
+    Finder search_;
+    QLineEdit* txtSearch = nullptr;
+    QTableWidget* flexList = nullptr;
+};

@@ -1,0 +1,372 @@
+// The current-user component's log-on and the family-library stand-ins the
+// start-up connects: connecting by the session's connection string, the
+// dispenser look-up and picker, and the workstation's two local options.
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "hospitaldb/Database.h"
+#include "hospitaldb/Schema.h"
+#include "platform/base/AppError.h"
+#include "platform/base/PasswordCipher.h"
+#include "platform/libraries/DispenserLookup.h"
+#include "platform/libraries/DispenserPicker.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/libraries/LogOnDialog.h"
+#include "platform/libraries/PharmacyOptions.h"
+#include "platform/libraries/SessionUser.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Hands that log on with the given employee number and password.
+Modals::Hands logOnAs(const QString& id, const QString& password) {
+    return [id, password](ui::Form& f) {
+        typeInto(f, QStringLiteral("txtEmployeeID"), id);
+        typeInto(f, QStringLiteral("txtPassword"), password);
+        click(f, QStringLiteral("cmdOK"));
+    };
+}
+
+const QString kWrong =
+    QStringLiteral("The employee number or the password is not correct.  Please try again.");
+const QString kLast =
+    QStringLiteral("The employee number or the password is not correct.  The log-on is ended after 3 tries.");
+
+}  // namespace
+
+class TestLibraries : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    QTemporaryDir config;
+    db::Connection& c() { return tdb->connection(); }
+    QString settingsPath() const { return config.filePath(QStringLiteral("pharmacy.ini")); }
+
+    void user(const QString& id, const QString& dept, const QVariant& password, const QString& name,
+              const QString& position, int canUserSettings) {
+        const QVariant stored =
+            password.isNull()
+                ? QVariant()
+                : QVariant(modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
+                                                         password.toString(), TestDatabase::cipherSeed()));
+        c().execute(
+            QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
+                           "Position, CanUserSettings) VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, dept, stored, name, position, canUserSettings});
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        tdb = std::make_unique<TestDatabase>();
+        qputenv("PHARMACY_SETTINGS", settingsPath().toUtf8());
+    }
+    void init() {
+        tdb->reset();
+        tdb->settings().save(settingsPath());
+        QFile::remove(PharmacyOptions::storePath());
+        FamilyLibrary::failConnectAt(0);
+        user(QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+             QStringLiteral("Maria L. Santos"), QStringLiteral("Pharmacist"), 0);
+        user(QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+             QStringLiteral("Jose P. Reyes"), QStringLiteral("Chief Pharmacist"), 1);
+        user(QStringLiteral("3001"), QStringLiteral("20"), QStringLiteral("NURSE"),
+             QStringLiteral("Nena Cruz"), QStringLiteral("Nurse"), 0);
+        user(QStringLiteral("4001"), QStringLiteral("15"), QVariant(), QStringLiteral("No Password"),
+             QStringLiteral("Pharmacist"), 0);
+    }
+    void cleanupTestCase() {
+        tdb.reset();
+        qunsetenv("PHARMACY_SETTINGS");
+    }
+
+    // ---- The current user.
+
+    void logOnGivesTheSessionItsConnectionAndIdentity() {
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [](ui::Form& f) {
+            // What is typed as the password is never shown.
+            QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtPassword"))->echoMode(), QLineEdit::Password);
+            logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
+        });
+        Messages messages;
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(u.Connected());
+        QCOMPARE(u.EmployeeCode(), QStringLiteral("2001"));
+        QCOMPARE(u.EmployeeName(), QStringLiteral("Jose P. Reyes"));
+        QCOMPARE(u.Position(), QStringLiteral("Chief Pharmacist"));
+        QVERIFY(u.checkusersettings());
+        // The component owns a connection of its own, which stamps the user.
+        QVERIFY(&u.sqlconnection() != &c());
+        QCOMPARE(u.sqlconnection().employeeCode(), QStringLiteral("2001"));
+        QCOMPARE(u.sqlconnection().connectionString(), tdb->settings().connectionString());
+        // Reports get no server password.
+        QCOMPARE(u.ServerPassword(), QString());
+    }
+
+    void aWrongPairIsRefusedUntilTheTriesRunOut() {
+        Modals modals;
+        QStringList passwordsLeft;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            for (const QString& guess :
+                 {QStringLiteral("pharma"), QStringLiteral("PHARM"), QStringLiteral("x")}) {
+                typeInto(f, QStringLiteral("txtEmployeeID"), QStringLiteral("1001"));
+                typeInto(f, QStringLiteral("txtPassword"), guess);
+                click(f, QStringLiteral("cmdOK"));
+                if (auto* box = f.control<QLineEdit>(QStringLiteral("txtPassword")))
+                    passwordsLeft << box->text();
+            }
+        });
+        Messages messages;
+        messages.expect(kWrong, ui::vbExclamation, QStringLiteral("Log On"))
+            .expect(kWrong, ui::vbExclamation, QStringLiteral("Log On"))
+            .expect(kLast, ui::vbExclamation, QStringLiteral("Log On"));
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!u.Connected());
+        QCOMPARE(u.EmployeeCode(), QString());
+        // The password box is emptied after each wrong try.
+        QCOMPARE(passwordsLeft, (QStringList{QString(), QString()}));
+    }
+
+    void aWrongTryThenTheRightOneLogsOn() {
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [](ui::Form& f) {
+            logOnAs(QStringLiteral("1001"), QStringLiteral("SUPER"))(f);
+            QVERIFY(f.isVisible());
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+        });
+        Messages messages;
+        messages.expect(kWrong);
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(u.Connected());
+        QCOMPARE(u.EmployeeCode(), QStringLiteral("1001"));
+        QVERIFY(!u.checkusersettings());
+    }
+
+    // Every refusal reads the same, whatever was wrong.
+    void refusalsDoNotTellWhatWasWrong_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("unknown employee") << QStringLiteral("9999") << QStringLiteral("PHARMA");
+        QTest::newRow("other department") << QStringLiteral("3001") << QStringLiteral("NURSE");
+        QTest::newRow("no stored password") << QStringLiteral("4001") << QStringLiteral("x");
+        QTest::newRow("empty password") << QStringLiteral("1001") << QString();
+        QTest::newRow("quote in the number") << QStringLiteral("1001' OR '1'='1") << QStringLiteral("x");
+    }
+    void refusalsDoNotTellWhatWasWrong() {
+        QFETCH(QString, id);
+        QFETCH(QString, password);
+        QVERIFY(!LogOnDialog::CheckPassword(c(), QStringLiteral("15"), id, password,
+                                            TestDatabase::cipherKey(), TestDatabase::cipherSeed()));
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            logOnAs(id, password)(f);
+            click(f, QStringLiteral("cmdCancel"));
+        });
+        Messages messages;
+        messages.expect(kWrong);
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!u.Connected());
+    }
+
+    void theEmployeeNumberIsTakenWithoutBlanks() {
+        const auto user = LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral(" 1001 "),
+                                                     QStringLiteral("PHARMA"), TestDatabase::cipherKey(),
+                                                     TestDatabase::cipherSeed());
+        QVERIFY(user);
+        QCOMPARE(user->employeeCode, QStringLiteral("1001"));
+        QCOMPARE(user->name, QStringLiteral("Maria L. Santos"));
+    }
+
+    void anAbandonedLogOnLeavesNoConnection_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void anAbandonedLogOnLeavesNoConnection() {
+        QFETCH(bool, escape);
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [escape](ui::Form& f) {
+            if (escape)
+                pressKey(f, QStringLiteral("txtEmployeeID"), Qt::Key_Escape);
+            else
+                click(f, QStringLiteral("cmdCancel"));
+        });
+        Messages messages;
+        SessionUser u;
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!u.Connected());
+    }
+
+    void whatKeepsTheLogOnFromStartingIsShown_data() {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("no settings file")
+            << 0 << QStringLiteral("ConnectionSettings.load") << QStringLiteral("does not exist");
+        QTest::newRow("settings without cipher")
+            << 1 << QStringLiteral("ConnectionSettings.load") << QStringLiteral("password cipher");
+        QTest::newRow("no databases there") << 2 << QStringLiteral("Connection.open") << QString();
+        QTest::newRow("another schema version")
+            << 3 << QStringLiteral("Connection.open") << QStringLiteral("schema version");
+    }
+    void whatKeepsTheLogOnFromStartingIsShown() {
+        QFETCH(int, problem);
+        QFETCH(QString, title);
+        QFETCH(QString, words);
+        SessionUser u;
+        switch (problem) {
+            case 0:
+                QFile::remove(settingsPath());
+                break;
+            case 1: {
+                db::ConnectionSettings s = tdb->settings();
+                s.cipherKey.clear();
+                s.save(settingsPath());
+                break;
+            }
+            case 2:
+                tdb->emptyPlace().save(settingsPath());
+                u.RequiredSchemaVersion = hospitaldb::kSchemaVersion;
+                break;
+            case 3:
+                u.RequiredSchemaVersion = 999;
+                break;
+        }
+        Messages messages;
+        Modals modals;
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        QVERIFY(modals.shown().isEmpty());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().title, title);
+        QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
+        QVERIFY2(messages.shown().first().prompt.contains(words),
+                 qPrintable(messages.shown().first().prompt));
+        QVERIFY(!u.Connected());
+    }
+
+    // ---- The family libraries.
+
+    void librariesConnectToTheOpenConnectionOfTheirString() {
+        DrugCatalog drug;
+        QVERIFY(!drug.isConnected());
+        QVERIFY(!drug.InitConnect(QStringLiteral("Provider=sqlite;Data Source=/nowhere")));
+        QVERIFY(!drug.isConnected());
+        QVERIFY(drug.InitConnect(c().connectionString()));
+        QVERIFY(drug.isConnected());
+        QCOMPARE(FamilyLibrary::connectLog(), (QStringList{QStringLiteral("DrugCatalogLib.DrugCatalog"),
+                                                           QStringLiteral("DrugCatalogLib.DrugCatalog")}));
+    }
+
+    void aTestCanMakeTheKthConnectFail() {
+        FamilyLibrary::failConnectAt(2);
+        DrugPicker brand(DrugPicker::Mode::ByBrand);
+        DrugPicker generic(DrugPicker::Mode::ByGeneric);
+        DispenserLookup dispensers;
+        QVERIFY(brand.InitConnection(c().connectionString()));
+        QVERIFY(!generic.InitConnection(c().connectionString()));
+        QVERIFY(!generic.isConnected());
+        QVERIFY(dispensers.InitConnection(c().connectionString()));
+        QCOMPARE(FamilyLibrary::connectLog(),
+                 (QStringList{QStringLiteral("DrugPickerLib.DrugPicker"),
+                              QStringLiteral("GenericDrugPickerLib.GenericDrugPicker"),
+                              QStringLiteral("DispenserLib.DispenserLookup")}));
+    }
+
+    void aLibraryWhoseConnectionClosedSaysSo() {
+        auto other = hospitaldb::create(tdb->emptyPlace());
+        DispenserLookup lookup;
+        QVERIFY(lookup.InitConnection(other->connectionString()));
+        QVERIFY(!lookup.Search(QStringLiteral("1002")));
+        other.reset();
+        try {
+            lookup.Search(QStringLiteral("1002"));
+            QFAIL("the connection is gone");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(),
+                     QStringLiteral("DispenserLib.DispenserLookup is not connected to the database."));
+        }
+    }
+
+    void dispenserLookupKeepsTheLastFoundOnAMiss() {
+        c().execute(
+            QStringLiteral("INSERT INTO Build_File.tbPharmaDispenser (Code, DispenserName) VALUES "
+                           "('1002', 'Ana C. Dela Cruz'), ('1003', 'Ramon B. Villanueva')"));
+        DispenserLookup lookup;
+        QVERIFY(lookup.InitConnection(c().connectionString()));
+        QVERIFY(lookup.Search(QStringLiteral("1003")));
+        QCOMPARE(lookup.Code, QStringLiteral("1003"));
+        QCOMPARE(lookup.DispenserName, QStringLiteral("Ramon B. Villanueva"));
+        QVERIFY(!lookup.Search(QStringLiteral("Ramon")));
+        QVERIFY(!lookup.Search(QStringLiteral(" 1002")));
+        QCOMPARE(lookup.Code, QStringLiteral("1003"));
+        QCOMPARE(lookup.DispenserName, QStringLiteral("Ramon B. Villanueva"));
+    }
+
+    void dispenserPickerListsMatchesAndReturnsTheChosenCode() {
+        c().execute(
+            QStringLiteral("INSERT INTO Build_File.tbPharmaDispenser (Code, DispenserName) VALUES "
+                           "('1002', 'Ana C. Dela Cruz'), ('1003', 'Ramon B. Villanueva'), "
+                           "('1004', 'Liza M. Bautista')"));
+        DispenserPicker picker;
+        QVERIFY(picker.InitConnection(c().connectionString()));
+        Modals modals;
+        modals.on(QStringLiteral("frmDispenserList"), [](ui::Form& f) {
+            auto* list = f.control<QTableWidget>(QStringLiteral("flexList"));
+            // Code or name, without regard to case.
+            QCOMPARE(list->rowCount(), 2);
+            QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+            QCOMPARE(list->item(0, 1)->text(), QStringLiteral("Ana C. Dela Cruz"));
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("BAUT"));
+            QCOMPARE(list->rowCount(), 1);
+            pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Return);
+        });
+        QCOMPARE(picker.ShowList(QStringLiteral("LA")), QStringLiteral("1004"));
+        modals.on(QStringLiteral("frmDispenserList"),
+                  [](ui::Form& f) { pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Escape); });
+        QCOMPARE(picker.ShowList(), QString());
+        VERIFY_MODALS(modals);
+    }
+
+    void optionsAreTheWorkstationsOwn() {
+        PharmacyOptions options;
+        QCOMPARE(QFileInfo(PharmacyOptions::storePath()).dir(), QFileInfo(settingsPath()).dir());
+        QVERIFY(!options.Load());
+        QCOMPARE(options.RefreshRate(), PharmacyOptions::kDefaultRefreshRate);
+        QCOMPARE(options.SCDiscount(), PharmacyOptions::kDefaultSCDiscount);
+        qint16 refresh = 12;
+        qint16 discount = 25;
+        options.Save(refresh, discount);
+        QCOMPARE(refresh, qint16(12));
+        PharmacyOptions again;
+        QVERIFY(again.Load());
+        QCOMPARE(again.RefreshRate(), qint16(12));
+        QCOMPARE(again.SCDiscount(), qint16(25));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestLibraries)
+#include "tst_libraries.moc"
