@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "core/mdlMain.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -48,21 +49,7 @@ inline bool anyRow(const char* name, const Statement& statement) {
 
 // ---- The value tests of the old program, on column values as they come.
 
-inline bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
+inline bool isNumber(const QVariant& v) { return vb::IsNumberValue(v); }
 
 // "= True": a Boolean true or the number -1.  The number 1 is not true: a
 // column that tells -1 from 1 keeps them apart.

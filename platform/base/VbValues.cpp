@@ -153,6 +153,8 @@ double dateSerial(const QDateTime& value) {
 
 }  // namespace detail
 
+bool IsNumberValue(const QVariant& value) { return !value.isNull() && detail::isNumberType(value.typeId()); }
+
 using detail::Decimal;
 using detail::Rounding;
 

@@ -31,6 +31,10 @@ QString RTrim(const QString& text);
 double Val(const QString& text);
 
 // VB's IsNumeric: whether CDbl would accept the value.
+// True when the value holds a number of any numeric type (text never counts,
+// whatever it reads).
+bool IsNumberValue(const QVariant& value);
+
 bool IsNumeric(const QString& text);
 bool IsNumeric(const QVariant& value);
 inline bool IsNumeric(const char* text) {

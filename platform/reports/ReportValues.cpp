@@ -11,23 +11,7 @@ namespace reports {
 
 namespace {
 
-bool isNumericType(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            return true;
-        default:
-            return false;
-    }
-}
+bool isNumericType(const QVariant& v) { return vb::IsNumberValue(v); }
 
 // A date as the database hands it back: a date value, or the stored text.
 QDateTime storedDate(const QVariant& v) {

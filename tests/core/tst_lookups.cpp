@@ -15,9 +15,10 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/SessionUser.h"
-#include "tests/core/SharedProcsFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Rows.h"
 
-using namespace sharedprocs;
+using namespace testrows;
 using testsupport::TestDatabase;
 
 namespace {
@@ -109,12 +110,8 @@ struct Answer {
 
 Q_DECLARE_METATYPE(Answer)
 
-class TestLookups : public QObject {
+class TestLookups : public testsupport::DbTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::optional<testsupport::Session> session;
-
-    db::Connection& c() { return tdb->connection(); }
 
     // Stored rows -> answer.
     void table() {
@@ -134,19 +131,6 @@ class TestLookups : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { tdb = std::make_unique<TestDatabase>(); }
-    void cleanupTestCase() {
-        session.reset();
-        tdb.reset();
-    }
-    void init() {
-        tdb->reset();
-        session.emplace(*tdb);
-    }
-    void cleanup() {
-        session.reset();
-        hospitaldb::procs::registerAll();
-    }
 
     // ---- Patient billing-state checks.
 

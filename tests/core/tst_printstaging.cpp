@@ -12,7 +12,8 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/SessionUser.h"
-#include "tests/core/SharedProcsFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Rows.h"
 
 using testsupport::TestDatabase;
 
@@ -27,12 +28,8 @@ void stage(const QString& user, const QString& patient, const QString& slip, con
 
 }  // namespace
 
-class TestPrintStaging : public QObject {
+class TestPrintStaging : public testsupport::DbTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::optional<testsupport::Session> session;
-
-    db::Connection& c() { return tdb->connection(); }
 
     // The descriptions staged under a slip's keys, in staging order, as
     // this workstation's slip reads them.
@@ -52,19 +49,6 @@ class TestPrintStaging : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { tdb = std::make_unique<TestDatabase>(); }
-    void cleanupTestCase() {
-        session.reset();
-        tdb.reset();
-    }
-    void init() {
-        tdb->reset();
-        session.emplace(*tdb);
-    }
-    void cleanup() {
-        session.reset();
-        hospitaldb::procs::registerAll();
-    }
 
     // Every argument in its column; money kept to four decimals.
     void chargeRowFields_data() {

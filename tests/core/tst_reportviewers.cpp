@@ -16,24 +16,13 @@
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
 #include "tests/reports/ReportData.h"
+#include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
 using reportdata::Line;
 
 namespace {
-
-QStringList spooled(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
-
-QString writeFile(const QString& folder, const QString& name, const QString& text) {
-    const QString path = QDir(folder).filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
-    f.write(text.toUtf8());
-    return path;
-}
 
 // The eight values of the employee medicines dialog, in order.
 QVariantList employeeValues(const QString& account, const QString& type,
@@ -69,7 +58,7 @@ private slots:
         db_.reset();
         reportdata::clear(c());
         QDir spool(db_.spoolFolder());
-        for (const QString& f : spooled(db_.spoolFolder())) spool.remove(f);
+        for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
         session_ = std::make_unique<Session>(db_);
         reportdata::addItem(c(), QStringLiteral("PARA500"), QStringLiteral("BIOGESIC"),
                             QStringLiteral("Paracetamol 500 mg tablet"));
@@ -169,7 +158,7 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Period: 03/01/2026 to 03/09/2026")));
         // Closing the viewer released the report.
         QVERIFY(!mdlMain::gReport);
-        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
     }
 
     // By business class: the companies of the class, each with its total.
@@ -196,10 +185,10 @@ private slots:
         VERIFY_MESSAGES(messages);
         QCOMPARE(modals.shown(), QStringList());
         QVERIFY(!mdlMain::gReport);
-        const QStringList files = spooled(db_.spoolFolder());
+        const QStringList files = spooledPdfs(db_.spoolFolder());
         QCOMPARE(files.size(), 1);
         const QString text =
-            reportdata::pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
+            pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
         QVERIFY2(text.contains(QLatin1String("Total for the company 105.50")), qPrintable(text));
     }
 
@@ -224,7 +213,7 @@ private slots:
     void parametersByPosition() {
         QFETCH(QVariantList, given);
         QFETCH(QVariantList, expected);
-        const QString path = writeFile(files_.path(), QStringLiteral("Positions.rpt"), QStringLiteral(R"(
+        const QString path = writeTextFile(files_.path(), QStringLiteral("Positions.rpt"), QStringLiteral(R"(
 <report><parameters>
   <parameter name="ONE" default="first"/><parameter name="TWO" type="number" default="1"/><parameter name="THREE" default="third"/>
 </parameters><data><query>SELECT ItemID FROM Inventory.tbInvMaster</query></data></report>)"));
@@ -239,7 +228,7 @@ private slots:
     // location without a point cannot be, and the opening fails.  A failure
     // reaches the caller without a source.
     void tableLocations() {
-        const QString path = writeFile(files_.path(), QStringLiteral("Locations.rpt"), QStringLiteral(R"(
+        const QString path = writeTextFile(files_.path(), QStringLiteral("Locations.rpt"), QStringLiteral(R"(
 <report><data><query>SELECT 1 AS A</query>
   <table location="Pharmacy.dbo.ReportView"/><table location="Patient_Data.dbo.tbPatient"/>
 </data></report>)"));
@@ -247,7 +236,7 @@ private slots:
         QCOMPARE(mdlMain::gReport->Tables().at(0).Location(), QStringLiteral("Inventory.dbo.ReportView"));
         QCOMPARE(mdlMain::gReport->Tables().at(1).Location(), QStringLiteral("Inventory.dbo.tbPatient"));
 
-        const QString bare = writeFile(files_.path(), QStringLiteral("Bare.rpt"), QStringLiteral(R"(
+        const QString bare = writeTextFile(files_.path(), QStringLiteral("Bare.rpt"), QStringLiteral(R"(
 <report><data><query>SELECT 1 AS A</query><table location="ReportView"/></data></report>)"));
         try {
             mdlMain::OpenCrystalReport(bare, {});
@@ -287,7 +276,7 @@ private slots:
                                     "parameter field \"@STARTDATE\": it is not a date in the form "
                                     "mm/dd/yyyy."));
         }
-        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
 
         mdlMain::gReport.reset();
         try {

@@ -14,9 +14,10 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/SessionUser.h"
-#include "tests/core/SharedProcsFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Rows.h"
 
-using namespace sharedprocs;
+using namespace testrows;
 using testsupport::TestDatabase;
 
 namespace {
@@ -66,12 +67,8 @@ struct Counter {
 
 }  // namespace
 
-class TestStockCard : public QObject {
+class TestStockCard : public testsupport::DbTestCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::optional<testsupport::Session> session;
-
-    db::Connection& c() { return tdb->connection(); }
 
     QString status(const QString& table, const QString& request) {
         const QVariant v = c().scalar(
@@ -80,19 +77,6 @@ class TestStockCard : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { tdb = std::make_unique<TestDatabase>(); }
-    void cleanupTestCase() {
-        session.reset();
-        tdb.reset();
-    }
-    void init() {
-        tdb->reset();
-        session.emplace(*tdb);
-    }
-    void cleanup() {
-        session.reset();
-        hospitaldb::procs::registerAll();
-    }
 
     // ---- AppendStockCard.
 

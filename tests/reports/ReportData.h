@@ -4,7 +4,6 @@
 // with the columns the report files read (REPORTS/README.md lists them).
 
 #include <QDateTime>
-#include <QProcess>
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -75,13 +74,6 @@ inline void addLine(db::Connection& c, const Line& l) {
                        "AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
         {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.user, l.dosage,
          l.transType, l.patientType, l.account});
-}
-
-inline QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace reportdata

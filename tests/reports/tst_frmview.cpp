@@ -4,6 +4,7 @@
 // failure reported with nothing shown.
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -16,26 +17,11 @@
 #include "reports/frmView.h"
 #include "reports/frmViewCatalogue.h"
 #include "tests/reports/ReportData.h"
+#include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
 using reportdata::Line;
-
-namespace {
-
-QStringList spooled(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
-
-QString writeFile(const QString& folder, const QString& name, const QString& text) {
-    const QString path = QDir(folder).filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
-    f.write(text.toUtf8());
-    return path;
-}
-
-}  // namespace
 
 class TestFrmView : public QObject {
     Q_OBJECT
@@ -48,7 +34,7 @@ private:
 
     void clearSpool() {
         QDir spool(db_.spoolFolder());
-        for (const QString& f : spooled(db_.spoolFolder())) spool.remove(f);
+        for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
     }
 
     // Shows frmView modally; `hands` look at it while it is shown, then
@@ -217,10 +203,10 @@ private slots:
         QCOMPARE(shownCaption, caption);
         QVERIFY(treeShown);
 
-        const QStringList files = spooled(db_.spoolFolder());
+        const QStringList files = spooledPdfs(db_.spoolFolder());
         QCOMPARE(files.size(), 1);
         const QString printed =
-            reportdata::pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
+            pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
         for (const QString& e : expected) {
             QVERIFY2(printed.contains(e),
                      qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(e, printed)));
@@ -251,7 +237,7 @@ private slots:
     // compared; a field no name matches keeps the file's own value.
     void parameterFieldsMatchedByName() {
         QTemporaryDir folder;
-        writeFile(folder.path(), QStringLiteral("PostedByIndividual.rpt"), QStringLiteral(R"(
+        writeTextFile(folder.path(), QStringLiteral("PostedByIndividual.rpt"), QStringLiteral(R"(
 <report>
   <parameters>
     <parameter name=" @stridnum "/>
@@ -405,7 +391,7 @@ private slots:
         QTemporaryDir folder;
         mdlMain::gReportPath = folder.path();
         const QString path = QDir(folder.path()).filePath(QStringLiteral("PostedByIndividual.rpt"));
-        if (!file.isEmpty()) writeFile(folder.path(), QStringLiteral("PostedByIndividual.rpt"), file);
+        if (!file.isEmpty()) writeTextFile(folder.path(), QStringLiteral("PostedByIndividual.rpt"), file);
         frmView& v = frmView::instance();
         setPostedList(v);
         v.WhatReport = qint16(number);
@@ -426,7 +412,7 @@ private slots:
         VERIFY_MODALS(modals);
         QCOMPARE(modals.shown(), QStringList());
         QVERIFY(!v.isLoaded());
-        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
     }
 
     // The admission list and the medicines under PHIC show the window beside

@@ -15,6 +15,7 @@
 #include "platform/base/AppError.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
+#include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -67,39 +68,11 @@ const char* kLinesReport = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-QString writeFile(const QString& folder, const QString& name, const QString& text) {
-    const QString path = QDir(folder).filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
-    f.write(text.toUtf8());
-    return path;
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
 QString unzipEntry(const QString& path, const QString& entry) {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList spooled(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
 }
 
 }  // namespace
@@ -128,7 +101,7 @@ private:
 
     void clearSpool() {
         QDir spool(db_.spoolFolder());
-        for (const QString& f : spooled(db_.spoolFolder())) spool.remove(f);
+        for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
     }
 
 private slots:
@@ -137,7 +110,7 @@ private slots:
             QStringLiteral("CREATE TABLE Inventory.tstReportLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
                            "ItemID VARCHAR(10), ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount "
                            "NUMERIC(19,4), TransDate TIMESTAMP)"));
-        linesPath_ = writeFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
+        linesPath_ = writeTextFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
     }
 
     void init() {
@@ -165,7 +138,7 @@ private slots:
         r->ReportComments = QStringLiteral("Manila");
         r->PrintOut();
 
-        const QStringList files = spooled(db_.spoolFolder());
+        const QStringList files = spooledPdfs(db_.spoolFolder());
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().startsWith(QLatin1String("Lines.")));
         QCOMPARE(r->lastSpoolFile(), QDir(db_.spoolFolder()).filePath(files.first()));
@@ -318,7 +291,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, expected);
         const QString path = file.isEmpty() ? QDir(reports_.path()).filePath(QStringLiteral("Missing.rpt"))
-                                            : writeFile(reports_.path(), QStringLiteral("Broken.rpt"), file);
+                                            : writeTextFile(reports_.path(), QStringLiteral("Broken.rpt"), file);
         try {
             auto r = open(path);
             r->PrintOut();
@@ -326,7 +299,7 @@ private slots:
         } catch (const AppError& e) {
             QCOMPARE(e.description(), expected.arg(path));
         }
-        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
     }
 
     // A report opened with backslashes in its path, as the program writes
@@ -361,7 +334,7 @@ private slots:
     void failingDataPrintsNothing() {
         QFETCH(QString, query);
         QFETCH(QString, expected);
-        const QString path = writeFile(
+        const QString path = writeTextFile(
             reports_.path(), QStringLiteral("Failing.rpt"),
             QStringLiteral("<report><data><query>%1</query></data><columns><column field=\"A\"/><column "
                            "field=\"B\"/></columns></report>")
@@ -374,7 +347,7 @@ private slots:
             QVERIFY(!e.description().isEmpty());
             if (!expected.isEmpty()) QCOMPARE(e.description(), expected);
         }
-        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
         QVERIFY(r->lastSpoolFile().isEmpty());
     }
 
@@ -394,7 +367,7 @@ private slots:
         r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000999"));
         QVERIFY(r->document().text().contains(QLatin1String("Charge slip C0003")));
 
-        const QString listed = writeFile(
+        const QString listed = writeTextFile(
             reports_.path(), QStringLiteral("Listed.rpt"),
             QStringLiteral("<report><data><query>SELECT 1 AS A</query><table location=\"ReportView\"/><table "
                            "location=\"Pharmacy.dbo.Pharma_X\"/></data></report>"));
@@ -425,7 +398,7 @@ private slots:
         const QString sheet = unzipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
         for (const char* v : {"<v>210</v>", "<v>25.5</v>", "<v>235.5</v>", "<v>415.75</v>"})
             QVERIFY2(sheet.contains(QLatin1String(v)), v);
-        QVERIFY(spooled(db_.spoolFolder()).isEmpty());
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
 
         r->ExportOptions().FormatType = 14;
         try {
@@ -471,7 +444,7 @@ private slots:
                  QStringLiteral("200%"));
 
         QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
-        QCOMPARE(spooled(db_.spoolFolder()).size(), 1);
+        QCOMPARE(spooledPdfs(db_.spoolFolder()).size(), 1);
         QVERIFY(pdfText(r->lastSpoolFile()).contains(QLatin1String("Grand total")));
     }
 
@@ -507,7 +480,7 @@ private slots:
     // A slip on a small page goes straight to the spool folder: no message,
     // no window.
     void slipPrintsStraightToTheSpool() {
-        const QString slip = writeFile(reports_.path(), QStringLiteral("TestSlip.rpt"), QStringLiteral(R"(
+        const QString slip = writeTextFile(reports_.path(), QStringLiteral("TestSlip.rpt"), QStringLiteral(R"(
 <report title="CHARGE SLIP">
   <page width="105" height="148" margin="5"/>
   <font size="7"/>
@@ -534,7 +507,7 @@ private slots:
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);
         QCOMPARE(modals.shown(), QStringList());
-        QCOMPARE(spooled(db_.spoolFolder()).size(), 1);
+        QCOMPARE(spooledPdfs(db_.spoolFolder()).size(), 1);
         const QString text = pdfText(r->lastSpoolFile()).simplified();
         for (const char* s : {"CHARGE SLIP No. C0001", "Name: DELA CRUZ, JUAN 03/09/2026", "Item Qty Amount",
                               "Amoxicillin 500 mg capsule 21 210.00", "TOTAL 235.50", "Received by:"})

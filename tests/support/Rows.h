@@ -1,7 +1,7 @@
 #pragma once
 
-// Stored rows for the tests of mdlMain's shared procedures: a row is a map
-// of column values with its table under the key "@table".
+// Stored rows for tests: a row is a map of column values with its table
+// under the key "@table"; helpers build minimal rows of the main tables.
 
 #include <QDateTime>
 #include <QList>
@@ -10,7 +10,7 @@
 #include "platform/db/Connection.h"
 #include "tests/support/TestSupport.h"
 
-namespace sharedprocs {
+namespace testrows {
 
 using Rows = QList<QVariantMap>;
 
@@ -72,4 +72,4 @@ inline QVariantMap stockLine(QVariantMap values) {
     return row(QStringLiteral("Inventory.tbInvStockcard"), values);
 }
 
-}  // namespace sharedprocs
+}  // namespace testrows

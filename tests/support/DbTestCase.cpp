@@ -1,0 +1,25 @@
+#include "tests/support/DbTestCase.h"
+
+#include "hospitaldb/procs/Procs.h"
+
+namespace testsupport {
+
+void DbTestCase::initTestCase() { tdb = std::make_unique<TestDatabase>(); }
+
+void DbTestCase::cleanupTestCase() {
+    session.reset();
+    tdb.reset();
+}
+
+void DbTestCase::init() {
+    tdb->reset();
+    prepare();
+    session.emplace(*tdb);
+}
+
+void DbTestCase::cleanup() {
+    session.reset();
+    hospitaldb::procs::registerAll();
+}
+
+}  // namespace testsupport

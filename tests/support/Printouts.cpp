@@ -1,0 +1,47 @@
+#include "tests/support/Printouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtGlobal>
+
+namespace testsupport {
+
+QStringList spooledPdfs(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString onlySpooledText(const QString& folder) {
+    const QStringList files = spooledPdfs(folder);
+    if (files.size() != 1) {
+        qWarning("expected one spooled PDF in %s, found %d", qPrintable(folder), int(files.size()));
+        return QString();
+    }
+    return pdfText(QDir(folder).filePath(files.first()));
+}
+
+QString writeTextFile(const QString& folder, const QString& name, const QString& text) {
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(text.toUtf8());
+    return path;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program printed: the spool folder receives one PDF per print job
+// when the settings name one (the tests' settings do).
+namespace testsupport {
+
+// The PDF files in the spool folder, by name.
+QStringList spooledPdfs(const QString& folder);
+// The text of a PDF as pdftotext lays it out.
+QString pdfText(const QString& path);
+int pdfPages(const QString& path);
+// The text of the only PDF in the folder ("" and a warning when there is
+// not exactly one).
+QString onlySpooledText(const QString& folder);
+
+// Writes a text file (a report file under test, a settings file) and returns
+// its path.
+QString writeTextFile(const QString& folder, const QString& name, const QString& text);
+
+}  // namespace testsupport
