@@ -216,8 +216,7 @@ void Connection::trace(const QString& sql, const Params& params) const {
                  qPrintable(values.join(QStringLiteral(" | "))));
 }
 
-void Connection::fail(const QSqlQuery& q, const QString&) const {
-    const QSqlError e = q.lastError();
+void Connection::fail(const QSqlError& e) const {
     bool ok = false;
     const int number = e.nativeErrorCode().toInt(&ok);
     if (trace_) std::fprintf(stderr, "[sql] FAILED: %s\n", qPrintable(describe(e)));
@@ -236,7 +235,7 @@ QSqlQuery& Connection::prepared(const QString& sql) {
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q->prepare(sql)) {
         std::unique_ptr<QSqlQuery> failed(q);
-        fail(*failed, sql);
+        fail(failed->lastError());
     }
     statements_.insert(sql, q);
     return *q;
@@ -251,16 +250,16 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
         QSqlQuery& q = *local;
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.exec(sql)) fail(q, sql);
+        if (!q.exec(sql)) fail(q.lastError());
         return q;
     }
     QSqlQuery& q = prepared(sql);
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, bindable(params.at(i)));
     if (!q.exec()) {
-        // A failed prepared statement may be unusable afterwards (an aborted
-        // transaction on PostgreSQL); prepare it anew next time.
-        std::unique_ptr<QSqlQuery> dropped(statements_.take(sql));
-        fail(*dropped, sql);
+        // The prepared statement stays usable for the next call.
+        const QSqlError e = q.lastError();
+        q.finish();
+        fail(e);
     }
     return q;
 }
@@ -297,8 +296,9 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         ++rows;
     }
     if (q.lastError().isValid()) {
+        const QSqlError e = q.lastError();
         q.finish();
-        fail(q, sql);
+        fail(e);
     }
     q.finish();
     return Recordset(std::move(columns), std::move(cells), n == 0 ? 0 : rows);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -117,7 +118,7 @@ private:
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
     void trace(const QString& sql, const Params& params) const;
-    [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) const;
+    [[noreturn]] void fail(const QSqlError& error) const;
 
     ConnectionSettings settings_;
     Dialect dialect_;
