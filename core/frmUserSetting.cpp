@@ -49,7 +49,7 @@ QString frmUserSetting::listFormat() {
 void frmUserSetting::createControls(QWidget* w) {
     w->setWindowTitle(QStringLiteral("User Setting"));
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setFixedSize(ui::twips(9840), ui::twips(6000));
+    w->setFixedSize(ui::twips(10320), ui::twips(6000));
 
     auto* Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 6000, 5820);
     Frame1->setTitle(QStringLiteral("Employee List"));
@@ -60,20 +60,20 @@ void frmUserSetting::createControls(QWidget* w) {
     grdList = make<ui::FlexGrid>(Frame1, QStringLiteral("grdList"), 120, 720, 5760, 4980);
     grdList->setFormatString(listFormat());
 
-    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 6240, 60, 3480, 4860);
+    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 6240, 60, 3960, 4860);
     Frame2->setTitle(QStringLiteral("Employee Rights"));
-    chkSelectAll = make<QCheckBox>(Frame2, QStringLiteral("chkSelectAll"), 180, 300, 3120, 315);
+    chkSelectAll = make<QCheckBox>(Frame2, QStringLiteral("chkSelectAll"), 180, 300, 3600, 315);
     chkSelectAll->setText(QStringLiteral("Select All"));
     for (size_t i = 0; i < chkRights.size(); ++i) {
         const Right& r = rights()[i];
-        chkRights[i] = make<QCheckBox>(Frame2, QString::fromLatin1(r.checkBox), 180, 780 + int(i) * 420, 3180, 315);
+        chkRights[i] = make<QCheckBox>(Frame2, QString::fromLatin1(r.checkBox), 180, 780 + int(i) * 420, 3660, 315);
         chkRights[i]->setText(QString::fromLatin1(r.caption));
     }
 
-    cmdSave = make<QPushButton>(w, QStringLiteral("cmdSave"), 6240, 5070, 1650, 450);
+    cmdSave = make<QPushButton>(w, QStringLiteral("cmdSave"), 6240, 5070, 1890, 450);
     cmdSave->setText(QStringLiteral("&Save"));
     cmdSave->setAutoDefault(false);
-    cmdClose = make<QPushButton>(w, QStringLiteral("cmdClose"), 8070, 5070, 1650, 450);
+    cmdClose = make<QPushButton>(w, QStringLiteral("cmdClose"), 8310, 5070, 1890, 450);
     cmdClose->setText(QStringLiteral("&Close"));
     cmdClose->setAutoDefault(false);
 
