@@ -70,7 +70,8 @@ void frmBuildDiscount::Form_Load() {
                 Db().query(QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT "
                                           "FROM Inventory.tbPharmaDiscountType LIMIT 1"));
             if (rs.eof()) {
-                for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT}) box->setText(QStringLiteral("0"));
+                for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT})
+                    box->setText(QStringLiteral("0"));
                 return;
             }
             // A percentage never filled in reads as 0, as start-up reads it.

@@ -55,11 +55,11 @@ bool frmDeletePassword::CheckPassword(const QString& userId, const QString& pass
     const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
     // The enciphered password must not reach the statement trace.
     db::Connection::QuietTrace quiet(c);
-    const db::Recordset rs =
-        c.query(QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
-                               "WHERE departmentid IN ('15', '00') AND Right_Code1 = 'A' AND Right_Code2 = 'S' "
-                               "AND upper(EmployeeId) = upper(?) AND Password = ?"),
-                {userId, enciphered});
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
+                       "WHERE departmentid IN ('15', '00') AND Right_Code1 = 'A' AND Right_Code2 = 'S' "
+                       "AND upper(EmployeeId) = upper(?) AND Password = ?"),
+        {userId, enciphered});
     return !rs.eof();
 }
 
@@ -110,8 +110,9 @@ void frmDeletePassword::createControls(QWidget* w) {
     panel->setPalette(tip);
     Label1 = make<QLabel>(panel, QStringLiteral("Label1"), 120, 90, kWidth - 240, kFullHeight - 2490 - 180);
     Label1->setWordWrap(true);
-    Label1->setText(QStringLiteral("* Patients account was already discharged and billed. Please contact your EDP "
-                                   "or Supervisor for password verification."));
+    Label1->setText(
+        QStringLiteral("* Patients account was already discharged and billed. Please contact your EDP "
+                       "or Supervisor for password verification."));
 
     QWidget::setTabOrder(txtUserID, txtPassword);
     QWidget::setTabOrder(txtPassword, cmdEnter);

@@ -141,7 +141,8 @@ void frmLogOff::createControls(QWidget* w) {
     });
     // A click on the animation leaves the program (after asking).
     controlevents::on(Animation1, [this](QEvent* e) {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             exitProgram();
             return true;
         }
@@ -158,8 +159,8 @@ void frmLogOff::controlsDestroyed() {
 void frmLogOff::Form_Load() {
     // The clip is a resource of the installation; without it (or without a
     // player for it) the place stays empty.
-    auto* clip = new QMovie(QCoreApplication::applicationDirPath() + QStringLiteral("/torvex2.avi"), QByteArray(),
-                            Animation1);
+    auto* clip = new QMovie(QCoreApplication::applicationDirPath() + QStringLiteral("/torvex2.avi"),
+                            QByteArray(), Animation1);
     if (clip->isValid()) {
         Animation1->setMovie(clip);
         clip->start();
@@ -215,8 +216,8 @@ void frmLogOff::logOn() {
 }
 
 void frmLogOff::exitProgram() {
-    if (ui::MsgBox(QStringLiteral("Are you sure to exit this program?"), ui::vbYesNo + ui::vbQuestion, kTitle) !=
-        ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure to exit this program?"), ui::vbYesNo + ui::vbQuestion,
+                   kTitle) != ui::vbYes)
         return;
     gSkipExitPrompt = true;
     Entered = false;
@@ -235,13 +236,14 @@ bool frmLogOff::AllowEntry() {
         return false;
     }
     return db::sourced(QStringLiteral("frmLogOff.AllowEntry"), [&] {
-        db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetPassword"),
-                                     {employee, QStringLiteral("15")});
+        db::Recordset rs =
+            Db().call(QStringLiteral("Inventory.dbo.Pharma_GetPassword"), {employee, QStringLiteral("15")});
         // An unknown employee and a wrong password are refused alike.  A row
         // without a password lets nobody in.
         const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("Password"));
         if (stored.isEmpty() ||
-            !sameText(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(), password.toUpper())) {
+            !sameText(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
+                      password.toUpper())) {
             ui::MsgBox(QStringLiteral("Invalid identification entry!"), ui::vbExclamation, kTitle);
             return false;
         }
@@ -249,9 +251,9 @@ bool frmLogOff::AllowEntry() {
         // The session goes on in the hands of the employee who logged on:
         // what it records names that employee, and the rights are theirs.
         const QString name = rs.text(QStringLiteral("Name"));
-        const bool canUserSettings =
-            rs.hasField(QStringLiteral("CanUserSettings")) && !rs.isNull(QStringLiteral("CanUserSettings")) &&
-            rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
+        const bool canUserSettings = rs.hasField(QStringLiteral("CanUserSettings")) &&
+                                     !rs.isNull(QStringLiteral("CanUserSettings")) &&
+                                     rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
         gEmployeeCode = employee;
         gEmployeeName = name;
         Rights = rs.text(QStringLiteral("Rights"));

@@ -66,7 +66,8 @@ void frmUserSetting::createControls(QWidget* w) {
     chkSelectAll->setText(QStringLiteral("Select All"));
     for (size_t i = 0; i < chkRights.size(); ++i) {
         const Right& r = rights()[i];
-        chkRights[i] = make<QCheckBox>(Frame2, QString::fromLatin1(r.checkBox), 180, 780 + int(i) * 420, 3660, 315);
+        chkRights[i] =
+            make<QCheckBox>(Frame2, QString::fromLatin1(r.checkBox), 180, 780 + int(i) * 420, 3660, 315);
         chkRights[i]->setText(QString::fromLatin1(r.caption));
     }
 
@@ -128,13 +129,14 @@ void frmUserSetting::LoadUserRights(const QString& employeeCode) {
         db::sourced(QStringLiteral("frmUserSetting.LoadUserRights"), [&] {
             QStringList columns;
             for (const Right& r : rights()) columns << QString::fromLatin1(r.column);
-            const db::Recordset rs =
-                Db().query(QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                               .arg(columns.join(QStringLiteral(", "))),
-                           {employeeCode});
+            const db::Recordset rs = Db().query(
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
+                    .arg(columns.join(QStringLiteral(", "))),
+                {employeeCode});
             // No row: no rights.  A right never filled in is not given.
             for (size_t i = 0; i < chkRights.size(); ++i) {
-                const bool on = !rs.eof() && !rs.isNull(columns[int(i)]) && vb::CBool(rs.field(columns[int(i)]));
+                const bool on =
+                    !rs.eof() && !rs.isNull(columns[int(i)]) && vb::CBool(rs.field(columns[int(i)]));
                 chkRights[i]->setChecked(on);
             }
             shownEmployee_ = employeeCode;

@@ -105,11 +105,13 @@ void frmPharma::createControls(QWidget* w) {
 
     QMenu* mnuOptionsChange = menuBar->addMenu(QStringLiteral("Option&s"));
     mnuOptionsChange->setObjectName(QStringLiteral("mnuOptionsChange"));
-    addEntry(mnuOptionsChange, "mnuChangeShift", QStringLiteral("C&hanges Shift"), [this] { mnuChangeShift_Click(); });
+    addEntry(mnuOptionsChange, "mnuChangeShift", QStringLiteral("C&hanges Shift"),
+             [this] { mnuChangeShift_Click(); });
     QAction* mnuLogOff =
         addEntry(mnuOptionsChange, "mnuLogOff", QStringLiteral("&Log-Off"), [this] { mnuLogOff_Click(); });
     mnuLogOff->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addEntry(mnuOptionsChange, "mnuUserSetting", QStringLiteral("&User Settings"), [this] { mnuUserSetting_Click(); });
+    addEntry(mnuOptionsChange, "mnuUserSetting", QStringLiteral("&User Settings"),
+             [this] { mnuUserSetting_Click(); });
     addEntry(mnuOptionsChange, "mnuDiscountType", QStringLiteral("Build Discount Percentage"),
              [this] { mnuDiscountType_Click(); });
     addEntry(mnuOptionsChange, "mnuOptions", QStringLiteral("&Options"), [this] { mnuOptions_Click(); });
@@ -179,9 +181,9 @@ void frmPharma::Form_Load() {
 
 qint64 frmPharma::GetIdleLimit() {
     return db::sourced(QStringLiteral("frmPharma.GetIdleLimit"), [] {
-        const db::Recordset rs = Db().query(
-            QStringLiteral("SELECT COALESCE(PHCSRIdleTime, 59) AS PHCSRIdleTime FROM Patient_Data.tbHospitalInfo "
-                           "LIMIT 1"));
+        const db::Recordset rs = Db().query(QStringLiteral(
+            "SELECT COALESCE(PHCSRIdleTime, 59) AS PHCSRIdleTime FROM Patient_Data.tbHospitalInfo "
+            "LIMIT 1"));
         // Without a settings row the limit is the one of an unset setting.
         return rs.eof() ? qint64(59) : qint64(rs.number(QStringLiteral("PHCSRIdleTime")));
     });
@@ -198,10 +200,10 @@ void frmPharma::LoadUserSettings(const QString& EmployeeID) {
         db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
             QStringList columns;
             for (const RightGate& g : rightGates()) columns << QString::fromLatin1(g.column);
-            const db::Recordset rs =
-                Db().query(QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                               .arg(columns.join(QStringLiteral(", "))),
-                           {EmployeeID});
+            const db::Recordset rs = Db().query(
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
+                    .arg(columns.join(QStringLiteral(", "))),
+                {EmployeeID});
             auto granted = [&](const QString& column) {
                 return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
             };

@@ -10,10 +10,10 @@ namespace {
 // The nine rights of a user, in the order the user-rights dialog sends them.
 const QStringList& rightColumns() {
     static const QStringList columns = {
-        QStringLiteral("canManualPosting"),  QStringLiteral("canProcessRequest"),
-        QStringLiteral("canUnitDose"),       QStringLiteral("canReturned"),
-        QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
-        QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"),
+        QStringLiteral("canManualPosting"), QStringLiteral("canProcessRequest"),
+        QStringLiteral("canUnitDose"),      QStringLiteral("canReturned"),
+        QStringLiteral("canCorrection"),    QStringLiteral("canViewPostedMeds"),
+        QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),
         QStringLiteral("canViewReport")};
     return columns;
 }
@@ -27,9 +27,10 @@ void registerAccessProcs() {
     // employee number is compared without regard to case, as the server did.
     db::ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetPassword"), [](db::ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT EmployeeId, Password, Name, Rights, Position, CanUserSettings "
-                           "FROM password.tbpasswordmain WHERE upper(EmployeeId) = upper(?) AND departmentid = ? "
-                           "ORDER BY EmployeeId"),
+            QStringLiteral(
+                "SELECT EmployeeId, Password, Name, Rights, Position, CanUserSettings "
+                "FROM password.tbpasswordmain WHERE upper(EmployeeId) = upper(?) AND departmentid = ? "
+                "ORDER BY EmployeeId"),
             {key(call, 0), key(call, 1)});
     });
 
@@ -73,10 +74,10 @@ void registerAccessProcs() {
         QStringLiteral("Inventory.dbo.Pharma_InsertDiscountType"), [](db::ProcCall& call) {
             db::Transaction tx(call.db);
             call.db.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaDiscountType"));
-            call.db.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (Cash, Employee, "
-                                           "SeniorCitizen, VAT) VALUES (?, ?, ?, ?)"),
-                            {vb::Val(call.text(0)), vb::Val(call.text(1)), vb::Val(call.text(2)),
-                             vb::Val(call.text(3))});
+            call.db.execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (Cash, Employee, "
+                               "SeniorCitizen, VAT) VALUES (?, ?, ?, ?)"),
+                {vb::Val(call.text(0)), vb::Val(call.text(1)), vb::Val(call.text(2)), vb::Val(call.text(3))});
             tx.commit();
         });
 }

@@ -18,20 +18,21 @@ namespace accessfixture {
 
 // One row of the password table; the password is enciphered with the test
 // installation's cipher (a null password is stored as Null).
-inline void addEmployee(db::Connection& c, const QString& id, const QString& department, const QVariant& password,
-                        const QString& name, const QString& rightCode1, const QString& rightCode2,
-                        const QString& rights = QString(), bool canUserSettings = false,
+inline void addEmployee(db::Connection& c, const QString& id, const QString& department,
+                        const QVariant& password, const QString& name, const QString& rightCode1,
+                        const QString& rightCode2, const QString& rights = QString(),
+                        bool canUserSettings = false,
                         const QString& position = QStringLiteral("Pharmacist")) {
-    const QVariant stored =
-        password.isNull() ? QVariant()
-                          : QVariant(modEncryption::PasswordCipher(QStringLiteral("E"),
-                                                                   testsupport::TestDatabase::cipherKey(),
-                                                                   password.toString(),
-                                                                   testsupport::TestDatabase::cipherSeed()));
-    c.execute(QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
-                             "Position, Rights, Right_Code1, Right_Code2, CanUserSettings) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {id, department, stored, name, position, rights, rightCode1, rightCode2, canUserSettings ? 1 : 0});
+    const QVariant stored = password.isNull()
+                                ? QVariant()
+                                : QVariant(modEncryption::PasswordCipher(
+                                      QStringLiteral("E"), testsupport::TestDatabase::cipherKey(),
+                                      password.toString(), testsupport::TestDatabase::cipherSeed()));
+    c.execute(
+        QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
+                       "Position, Rights, Right_Code1, Right_Code2, CanUserSettings) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, department, stored, name, position, rights, rightCode1, rightCode2, canUserSettings ? 1 : 0});
 }
 
 // While it lives, `schema.table` is renamed away, so every statement on it

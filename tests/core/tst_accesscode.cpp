@@ -67,21 +67,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("approver");  // empty: refused
-        QTest::newRow("pharmacy supervisor") << "2001" << "SUPER" << "2001";
-        QTest::newRow("department 00 supervisor") << "3001" << "CHIEF" << "3001";
-        QTest::newRow("blanks around the identity") << "  2001  " << "SUPER" << "2001";
-        QTest::newRow("blanks around the password") << "2001" << " SUPER " << "2001";
-        QTest::newRow("identity in other case") << "sv-07" << "Mixed9" << "sv-07";
-        QTest::newRow("wrong password") << "2001" << "SUPPER" << "";
-        QTest::newRow("password in other case") << "SV-07" << "MIXED9" << "";
-        QTest::newRow("no right codes") << "1001" << "PHARMA" << "";
-        QTest::newRow("right code A only") << "1002" << "HALF" << "";
-        QTest::newRow("other department") << "4001" << "NURSE" << "";
-        QTest::newRow("unknown identity") << "9999" << "SUPER" << "";
-        QTest::newRow("empty boxes") << "" << "" << "";
-        QTest::newRow("identity that closes the quote") << "x' or '1'='1" << "x' or '1'='1" << "";
-        QTest::newRow("identity that comments out the password") << "2001' --" << "anything" << "";
-        QTest::newRow("password that closes the quote") << "2001" << "' or '1'='1" << "";
+        QTest::newRow("pharmacy supervisor") << "2001"
+                                             << "SUPER"
+                                             << "2001";
+        QTest::newRow("department 00 supervisor") << "3001"
+                                                  << "CHIEF"
+                                                  << "3001";
+        QTest::newRow("blanks around the identity") << "  2001  "
+                                                    << "SUPER"
+                                                    << "2001";
+        QTest::newRow("blanks around the password") << "2001"
+                                                    << " SUPER "
+                                                    << "2001";
+        QTest::newRow("identity in other case") << "sv-07"
+                                                << "Mixed9"
+                                                << "sv-07";
+        QTest::newRow("wrong password") << "2001"
+                                        << "SUPPER"
+                                        << "";
+        QTest::newRow("password in other case") << "SV-07"
+                                                << "MIXED9"
+                                                << "";
+        QTest::newRow("no right codes") << "1001"
+                                        << "PHARMA"
+                                        << "";
+        QTest::newRow("right code A only") << "1002"
+                                           << "HALF"
+                                           << "";
+        QTest::newRow("other department") << "4001"
+                                          << "NURSE"
+                                          << "";
+        QTest::newRow("unknown identity") << "9999"
+                                          << "SUPER"
+                                          << "";
+        QTest::newRow("empty boxes") << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("identity that closes the quote") << "x' or '1'='1"
+                                                        << "x' or '1'='1"
+                                                        << "";
+        QTest::newRow("identity that comments out the password") << "2001' --"
+                                                                 << "anything"
+                                                                 << "";
+        QTest::newRow("password that closes the quote") << "2001"
+                                                        << "' or '1'='1"
+                                                        << "";
     }
     void whoMayApprove() {
         QFETCH(QString, id);
@@ -189,7 +219,8 @@ private Q_SLOTS:
         frmDeletePassword& prompt = frmDeletePassword::instance();
         // An approval of an earlier action ...
         Modals modals;
-        modals.on(QStringLiteral("frmDeletePassword"), signIn(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        modals.on(QStringLiteral("frmDeletePassword"),
+                  signIn(QStringLiteral("2001"), QStringLiteral("SUPER")));
         QVERIFY(frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation));
         QCOMPARE(prompt.VerifyID, QStringLiteral("2001"));
         // ... is gone as soon as the prompt shows again, and Esc leaves none.
@@ -212,7 +243,8 @@ private Q_SLOTS:
 
     void anApprovalCanBeForgotten() {
         Modals modals;
-        modals.on(QStringLiteral("frmDeletePassword"), signIn(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        modals.on(QStringLiteral("frmDeletePassword"),
+                  signIn(QStringLiteral("2001"), QStringLiteral("SUPER")));
         QVERIFY(frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation));
         frmDeletePassword::instance().ClearApproval();
         QVERIFY(!frmDeletePassword::instance().OKCharge);
@@ -265,7 +297,8 @@ private Q_SLOTS:
                                                        QStringLiteral("SUPER"), TestDatabase::cipherSeed()));
         QCOMPARE(cipher, QStringLiteral("4DF4 F C 514"));
         QCOMPARE(modEncryption::PasswordCipher(QStringLiteral("D"), cipher), QStringLiteral("SUPER"));
-        QCOMPARE(c().scalar(QStringLiteral("SELECT Password FROM password.tbpasswordmain WHERE EmployeeId = '2001'"))
+        QCOMPARE(c().scalar(QStringLiteral(
+                                "SELECT Password FROM password.tbpasswordmain WHERE EmployeeId = '2001'"))
                      .toString(),
                  cipher);
     }

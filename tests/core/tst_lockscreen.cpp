@@ -51,19 +51,20 @@ private Q_SLOTS:
         tdb->reset();
         session = std::make_unique<Session>(*tdb);
         // The session's user may not open the user-rights dialog.
-        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Pharmacist"),
-                           false);
+        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                           QStringLiteral("Pharmacist"), false);
         addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
         addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
         addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
-                    QStringLiteral("Rosa M. Bautista"), QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("AS"));
+                    QStringLiteral("Rosa M. Bautista"), QStringLiteral("A"), QStringLiteral("S"),
+                    QStringLiteral("AS"));
         addEmployee(c(), QStringLiteral("ph07"), QStringLiteral("15"), QStringLiteral("relief"),
                     QStringLiteral("Carlo D. Lim"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("1009"), QStringLiteral("15"), QVariant(), QStringLiteral("No Password"),
-                    QString(), QString(), QStringLiteral("AS"));
+        addEmployee(c(), QStringLiteral("1009"), QStringLiteral("15"), QVariant(),
+                    QStringLiteral("No Password"), QString(), QString(), QStringLiteral("AS"));
     }
     void cleanup() { session.reset(); }
     void cleanupTestCase() { tdb.reset(); }
@@ -74,15 +75,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("style");
         const int info = ui::vbInformation, warn = ui::vbExclamation;
-        QTest::newRow("no employee number") << "" << "SUPER" << "You have not entered your Employee # yet." << info;
-        QTest::newRow("blanks for a number") << "   " << "SUPER" << "You have not entered your Employee # yet." << info;
-        QTest::newRow("no password") << "2001" << "" << "You have not entered your password." << info;
-        QTest::newRow("unknown employee") << "9999" << "SUPER" << "Invalid identification entry!" << warn;
-        QTest::newRow("wrong password") << "2001" << "SUPPER" << "Invalid identification entry!" << warn;
-        QTest::newRow("another department only") << "4001" << "NURSE" << "Invalid identification entry!" << warn;
-        QTest::newRow("row without a password") << "1009" << "X" << "Invalid identification entry!" << warn;
-        QTest::newRow("quote in the number") << "2001' OR '1'='1" << "SUPER" << "Invalid identification entry!"
-                                             << warn;
+        QTest::newRow("no employee number") << ""
+                                            << "SUPER"
+                                            << "You have not entered your Employee # yet." << info;
+        QTest::newRow("blanks for a number") << "   "
+                                             << "SUPER"
+                                             << "You have not entered your Employee # yet." << info;
+        QTest::newRow("no password") << "2001"
+                                     << ""
+                                     << "You have not entered your password." << info;
+        QTest::newRow("unknown employee") << "9999"
+                                          << "SUPER"
+                                          << "Invalid identification entry!" << warn;
+        QTest::newRow("wrong password") << "2001"
+                                        << "SUPPER"
+                                        << "Invalid identification entry!" << warn;
+        QTest::newRow("another department only") << "4001"
+                                                 << "NURSE"
+                                                 << "Invalid identification entry!" << warn;
+        QTest::newRow("row without a password") << "1009"
+                                                << "X"
+                                                << "Invalid identification entry!" << warn;
+        QTest::newRow("quote in the number") << "2001' OR '1'='1"
+                                             << "SUPER"
+                                             << "Invalid identification entry!" << warn;
     }
     void refusalsLeaveTheSessionAlone() {
         QFETCH(QString, employee);

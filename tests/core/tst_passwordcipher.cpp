@@ -24,16 +24,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("cipher");
         // The chaining value first, as two upper-case hex digits.
-        QTest::newRow("empty text") << "ABCDEFGHIJKLM" << 77 << "" << "4D";
-        QTest::newRow("seed 16") << "ABCDEFGHIJKLM" << 16 << "" << "10";
-        QTest::newRow("seed 255") << "ABCDEFGHIJKLM" << 255 << "" << "FF";
-        QTest::newRow("six letters") << "ABCDEFGHIJKLM" << 77 << "PHARMA" << "4DDC67EB7A8285";
+        QTest::newRow("empty text") << "ABCDEFGHIJKLM" << 77 << ""
+                                    << "4D";
+        QTest::newRow("seed 16") << "ABCDEFGHIJKLM" << 16 << ""
+                                 << "10";
+        QTest::newRow("seed 255") << "ABCDEFGHIJKLM" << 255 << ""
+                                  << "FF";
+        QTest::newRow("six letters") << "ABCDEFGHIJKLM" << 77 << "PHARMA"
+                                     << "4DDC67EB7A8285";
         // Values below 16 are written as a blank and one digit.
-        QTest::newRow("blank-padded fields") << "TESTCIPHERKEY" << 77 << "SUPER" << "4DF4 F C 514";
+        QTest::newRow("blank-padded fields") << "TESTCIPHERKEY" << 77 << "SUPER"
+                                             << "4DF4 F C 514";
         // The key starts over after its last letter (A, B, C, A, ...).
-        QTest::newRow("key wraps") << "ABC" << 16 << "ABCDEFG" << "1010101015181D25";
+        QTest::newRow("key wraps") << "ABC" << 16 << "ABCDEFG"
+                                   << "1010101015181D25";
         // Code plus chaining value is taken modulo 255.
-        QTest::newRow("modulo 255") << "ZZZZZZZZZZZZZ" << 255 << "a b" << "FF3B 139";
+        QTest::newRow("modulo 255") << "ZZZZZZZZZZZZZ" << 255 << "a b"
+                                    << "FF3B 139";
     }
     void knownCipherTexts() {
         QFETCH(QString, key);
@@ -46,7 +53,8 @@ private Q_SLOTS:
 
     void cipherTextIsTwoPlusTwoPerCharacter_data() {
         QTest::addColumn<QString>("plain");
-        for (const char* t : {"", "A", "PHARMA", "FIFTEEN CHARS!!", "a much longer pass phrase than any box takes"})
+        for (const char* t :
+             {"", "A", "PHARMA", "FIFTEEN CHARS!!", "a much longer pass phrase than any box takes"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void cipherTextIsTwoPlusTwoPerCharacter() {
@@ -92,7 +100,8 @@ private Q_SLOTS:
     }
     void otherModesGiveNothing() {
         QFETCH(QString, mode);
-        QCOMPARE(PasswordCipher(mode, QStringLiteral("TESTCIPHERKEY"), QStringLiteral("PHARMA"), 77), QString());
+        QCOMPARE(PasswordCipher(mode, QStringLiteral("TESTCIPHERKEY"), QStringLiteral("PHARMA"), 77),
+                 QString());
         QCOMPARE(PasswordCipher(mode, QStringLiteral("TESTCIPHERKEY"), QStringLiteral("4DF4 F C 514"), 77),
                  QString());
     }
@@ -110,9 +119,11 @@ private Q_SLOTS:
 
     void aLastSingleCharacterCountsAsAPair() {
         // 0xD xor 'A' (65) is 76, not above the chaining value 77: 255 + 76 - 77.
-        QCOMPARE(PasswordCipher(D, QStringLiteral("ABC"), QStringLiteral("4DD"), 77), QString(QChar(ushort(254))));
+        QCOMPARE(PasswordCipher(D, QStringLiteral("ABC"), QStringLiteral("4DD"), 77),
+                 QString(QChar(ushort(254))));
         // The same value written as its blank-padded field.
-        QCOMPARE(PasswordCipher(D, QStringLiteral("ABC"), QStringLiteral("4D D"), 77), QString(QChar(ushort(254))));
+        QCOMPARE(PasswordCipher(D, QStringLiteral("ABC"), QStringLiteral("4D D"), 77),
+                 QString(QChar(ushort(254))));
     }
 };
 

@@ -75,17 +75,19 @@ class TestSettingsDialogs : public QObject {
     void rightsRow(const QString& employee, const QString& nine) {
         db::Params values{employee};
         for (QChar ch : nine) values << (ch == QLatin1Char('1') ? 1 : 0);
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
-                                   "canProcessRequest, canUnitDose, canReturned, canCorrection, canViewPostedMeds, "
-                                   "canDrugInquiry, canVerification, canViewReport) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    values);
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
+                           "canProcessRequest, canUnitDose, canReturned, canCorrection, canViewPostedMeds, "
+                           "canDrugInquiry, canVerification, canViewReport) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
     }
     QString rightsOf(const QString& employee) {
         const db::Recordset rs = c().query(
-            QStringLiteral("SELECT canManualPosting, canProcessRequest, canUnitDose, canReturned, canCorrection, "
-                           "canViewPostedMeds, canDrugInquiry, canVerification, canViewReport "
-                           "FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?"),
+            QStringLiteral(
+                "SELECT canManualPosting, canProcessRequest, canUnitDose, canReturned, canCorrection, "
+                "canViewPostedMeds, canDrugInquiry, canVerification, canViewReport "
+                "FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?"),
             {employee});
         if (rs.eof()) return QStringLiteral("no row");
         QString s;
@@ -97,11 +99,12 @@ class TestSettingsDialogs : public QObject {
     }
     QList<QVariantList> discountRows() {
         QList<QVariantList> rows;
-        db::Recordset rs =
-            c().query(QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM Inventory.tbPharmaDiscountType"));
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM Inventory.tbPharmaDiscountType"));
         for (; !rs.eof(); rs.moveNext())
             rows << QVariantList{rs.number(QStringLiteral("Cash")), rs.number(QStringLiteral("Employee")),
-                                 rs.number(QStringLiteral("SeniorCitizen")), rs.number(QStringLiteral("VAT"))};
+                                 rs.number(QStringLiteral("SeniorCitizen")),
+                                 rs.number(QStringLiteral("VAT"))};
         return rows;
     }
 
@@ -138,11 +141,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discountText");
         QTest::addColumn<int>("refresh");
         QTest::addColumn<int>("discount");
-        QTest::newRow("whole numbers") << "10" << "20" << 10 << 20;
-        QTest::newRow("12.5 rounds to the even 12") << "12.5" << "13.5" << 12 << 14;
-        QTest::newRow("letters only are 0") << "abc" << "twenty" << 0 << 0;
-        QTest::newRow("a blank, 7 and a word") << " 7 mins" << "5 %" << 7 << 5;
-        QTest::newRow("empty boxes") << "" << "" << 0 << 0;
+        QTest::newRow("whole numbers") << "10"
+                                       << "20" << 10 << 20;
+        QTest::newRow("12.5 rounds to the even 12") << "12.5"
+                                                    << "13.5" << 12 << 14;
+        QTest::newRow("letters only are 0") << "abc"
+                                            << "twenty" << 0 << 0;
+        QTest::newRow("a blank, 7 and a word") << " 7 mins"
+                                               << "5 %" << 7 << 5;
+        QTest::newRow("empty boxes") << ""
+                                     << "" << 0 << 0;
     }
     void optionsKeepTheNumberEachBoxStandsFor() {
         QFETCH(QString, refreshText);
@@ -220,8 +228,9 @@ private Q_SLOTS:
         QFETCH(bool, hasRow);
         QFETCH(QStringList, shown);
         if (hasRow)
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (SeniorCitizen, Cash, Employee, "
-                                       "VAT) VALUES (20, 5, 10, 12.5)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (SeniorCitizen, Cash, Employee, "
+                               "VAT) VALUES (20, 5, 10, 12.5)"));
         Modals modals;
         modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
             QCOMPARE(f.Caption(), QStringLiteral("BUILD FILE"));
@@ -238,8 +247,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("typed");  // cash, employee, senior, VAT
         QTest::addColumn<QVariantList>("stored");
         QTest::newRow("plain") << QStringList{"5", "10", "20", "12"} << QVariantList{5.0, 10.0, 20.0, 12.0};
-        QTest::newRow("decimals kept") << QStringList{"12.50", "7.25", "20", "0.5"}
-                                       << QVariantList{12.5, 7.25, 20.0, 0.5};
+        QTest::newRow("decimals kept")
+            << QStringList{"12.50", "7.25", "20", "0.5"} << QVariantList{12.5, 7.25, 20.0, 0.5};
         QTest::newRow("letters are 0, leading numbers read")
             << QStringList{"abc", " 7 pct", "", "12%"} << QVariantList{0.0, 7.0, 0.0, 12.0};
     }
@@ -247,8 +256,9 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(QVariantList, stored);
         // The row the hospital had; saving leaves one row, the new one.
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) "
-                                   "VALUES (20, 5, 10, 12)"));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) "
+                           "VALUES (20, 5, 10, 12)"));
         gDiscCash = 5;
         gDiscEmployee = 10;
         gDiscSenior = 20;
@@ -262,7 +272,8 @@ private Q_SLOTS:
             click(f, QStringLiteral("cmdSave"));
         });
         Messages messages;
-        messages.expect(QStringLiteral("Data successfully saved."), ui::vbInformation, QStringLiteral("Message"));
+        messages.expect(QStringLiteral("Data successfully saved."), ui::vbInformation,
+                        QStringLiteral("Message"));
         ui::ShowModal(frmBuildDiscount::instance());
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
@@ -275,7 +286,8 @@ private Q_SLOTS:
 
     void discountsFromAnEmptyTableSaveFourZeros() {
         Modals modals;
-        modals.on(QStringLiteral("frmBuildDiscount"), [](ui::Form& f) { click(f, QStringLiteral("cmdSave")); });
+        modals.on(QStringLiteral("frmBuildDiscount"),
+                  [](ui::Form& f) { click(f, QStringLiteral("cmdSave")); });
         Messages messages;
         messages.expect(QStringLiteral("Data successfully saved."));
         ui::ShowModal(frmBuildDiscount::instance());
@@ -371,8 +383,9 @@ private Q_SLOTS:
         addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("C"),
                     QStringLiteral("Jose P. Reyes"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("110101110"));
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
-                                   "canProcessRequest) VALUES ('2001', 1, NULL)"));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
+                           "canProcessRequest) VALUES ('2001', 1, NULL)"));
         Modals modals;
         Messages messages;
         messages.expect(QStringLiteral("Data successfully saved!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
@@ -497,9 +510,11 @@ private Q_SLOTS:
     void saveEmployeeSettingsTakesTheNineInOrder() {
         // As the dialog sends them: employee 123 with only the first and the
         // last right.
-        c().call(QStringLiteral("Inventory..Pharma_SaveEmployeeSettings"), {QStringLiteral("123"), 1, 0, 0, 0, 0, 0, 0, 0, 1});
+        c().call(QStringLiteral("Inventory..Pharma_SaveEmployeeSettings"),
+                 {QStringLiteral("123"), 1, 0, 0, 0, 0, 0, 0, 0, 1});
         QCOMPARE(rightsOf(QStringLiteral("123")), QStringLiteral("100000001"));
-        c().call(QStringLiteral("Inventory..Pharma_SaveEmployeeSettings"), {QStringLiteral("123"), 0, 1, 1, 0, 0, 0, 0, 1, 0});
+        c().call(QStringLiteral("Inventory..Pharma_SaveEmployeeSettings"),
+                 {QStringLiteral("123"), 0, 1, 1, 0, 0, 0, 0, 1, 0});
         QCOMPARE(rightsOf(QStringLiteral("123")), QStringLiteral("011000010"));
         QCOMPARE(rightsRows(), 1);
     }

@@ -57,9 +57,9 @@ struct Gate {
     QList<int> buttons;
 };
 const QList<Gate> kGates = {
-    {"mnuManualPosting", {4, 5}}, {"mnuPending", {}},       {"mnuAutoDispense", {}},
-    {"mnuPostReturnedMedicines", {7}}, {"mnuAdjustment", {8}}, {"mnuListOfMedicinesPosted", {10}},
-    {"mnuDrugsInquiry", {11}},    {"mnuVerification", {}},  {"mnuReport", {}},
+    {"mnuManualPosting", {4, 5}},      {"mnuPending", {}},      {"mnuAutoDispense", {}},
+    {"mnuPostReturnedMedicines", {7}}, {"mnuAdjustment", {8}},  {"mnuListOfMedicinesPosted", {10}},
+    {"mnuDrugsInquiry", {11}},         {"mnuVerification", {}}, {"mnuReport", {}},
 };
 
 // The menus and toolbar buttons the rights gate, as the complete main window
@@ -97,7 +97,8 @@ QAction* button(ui::Form& w, int index) {
 // "1" where a gated menu entry is enabled, per right, as in a rights row.
 QString enabledGates(ui::Form& w) {
     QString s;
-    for (const Gate& g : kGates) s += action(w, g.menuEntry)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    for (const Gate& g : kGates)
+        s += action(w, g.menuEntry)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
 
@@ -120,19 +121,22 @@ class TestIdleLock : public QObject {
     void rightsRow(const QString& employee, const QString& nine) {
         db::Params values{employee};
         for (QChar ch : nine)
-            values << (ch == QLatin1Char('1') ? QVariant(1) : ch == QLatin1Char('0') ? QVariant(0) : QVariant());
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
-                                   "canProcessRequest, canUnitDose, canReturned, canCorrection, canViewPostedMeds, "
-                                   "canDrugInquiry, canVerification, canViewReport) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    values);
+            values << (ch == QLatin1Char('1')   ? QVariant(1)
+                       : ch == QLatin1Char('0') ? QVariant(0)
+                                                : QVariant());
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
+                           "canProcessRequest, canUnitDose, canReturned, canCorrection, canViewPostedMeds, "
+                           "canDrugInquiry, canVerification, canViewReport) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
     }
     void staff() {
         addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
         addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
-                    QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("AS"),
-                    true, QStringLiteral("Chief Pharmacist"));
+                    QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
+                    QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
     }
     // A new main window, loaded and shown as start-up does (the shift is
     // asked on the first activation); its timer is stopped so that only
@@ -315,8 +319,8 @@ private Q_SLOTS:
         staff();
         rightsRow(QStringLiteral("1001"), QStringLiteral("111111110"));
         rightsRow(QStringLiteral("2001"), QStringLiteral("100000001"));
-        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Pharmacist"),
-                           false);
+        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                           QStringLiteral("Pharmacist"), false);
         frmPharma& w = open();
         addGatedControls(w);
         w.LoadUserSettings(gEmployeeCode);
@@ -427,12 +431,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<bool>("processRequest");
         QTest::addColumn<bool>("unitDose");
-        QTest::newRow("all nine") << "111111111" << "111111111" << true << true;
-        QTest::newRow("no manual posting") << "011111111" << "011111111" << true << true;
-        QTest::newRow("no reports") << "111111110" << "111111110" << true << true;
-        QTest::newRow("no requests, no unit dose") << "100111111" << "100111111" << false << false;
-        QTest::newRow("a right never filled in") << "1n1111111" << "101111111" << false << true;
-        QTest::newRow("no row") << "-" << "000000000" << false << false;
+        QTest::newRow("all nine") << "111111111"
+                                  << "111111111" << true << true;
+        QTest::newRow("no manual posting") << "011111111"
+                                           << "011111111" << true << true;
+        QTest::newRow("no reports") << "111111110"
+                                    << "111111110" << true << true;
+        QTest::newRow("no requests, no unit dose") << "100111111"
+                                                   << "100111111" << false << false;
+        QTest::newRow("a right never filled in") << "1n1111111"
+                                                 << "101111111" << false << true;
+        QTest::newRow("no row") << "-"
+                                << "000000000" << false << false;
     }
     void rightsGateTheMenusAndTheToolbar() {
         QFETCH(QString, row);
@@ -445,7 +455,8 @@ private Q_SLOTS:
         w.LoadUserSettings(QStringLiteral("1001"));
         QCOMPARE(enabledGates(w), enabled);
         for (int i = 0; i < kGates.size(); ++i)
-            for (int b : kGates[i].buttons) QCOMPARE(button(w, b)->isEnabled(), enabled[i] == QLatin1Char('1'));
+            for (int b : kGates[i].buttons)
+                QCOMPARE(button(w, b)->isEnabled(), enabled[i] == QLatin1Char('1'));
         // Controls no right touches.
         QVERIFY(action(w, "mnuEmployeesMeds")->isEnabled());
         QVERIFY(button(w, 1)->isEnabled());
@@ -463,7 +474,8 @@ private Q_SLOTS:
         QVERIFY(gCanProcessRequest && gCanUnitDose);
         c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaUserSettings"));
         Modals modals;
-        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) { click(f, QStringLiteral("cmdClose")); });
+        modals.on(QStringLiteral("frmUserSetting"),
+                  [](ui::Form& f) { click(f, QStringLiteral("cmdClose")); });
         action(w, "mnuUserSetting")->trigger();
         VERIFY_MODALS(modals);
         QCOMPARE(enabledGates(w), QStringLiteral("000000000"));
@@ -476,21 +488,22 @@ private Q_SLOTS:
         frmPharma& w = open();
         QVERIFY(!action(w, "mnuReport")->isEnabled());
         Modals modals;
-        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Pharmacist"),
-                           false);
+        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                           QStringLiteral("Pharmacist"), false);
         action(w, "mnuUserSetting")->trigger();
         VERIFY_MODALS(modals);
         QVERIFY(modals.shown().isEmpty());
 
         // One who may gives herself the reports; the menus follow at once.
-        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Pharmacist"),
-                           true);
+        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                           QStringLiteral("Pharmacist"), true);
         Messages messages;
         messages.expect(QStringLiteral("Data successfully saved!"));
         modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
             typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("1001"));
             auto* g = f.control<ui::FlexGrid>(QStringLiteral("grdList"));
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->visualRect(g->model()->index(0, 1)).center());
             click(f, QStringLiteral("chkViewReport"));
             click(f, QStringLiteral("cmdSave"));
             click(f, QStringLiteral("cmdClose"));
@@ -513,7 +526,8 @@ private Q_SLOTS:
         action(w, "mnuOptions")->trigger();
         action(w, "mnuDiscountType")->trigger();
         VERIFY_MODALS(modals);
-        QCOMPARE(modals.shown(), (QStringList{QStringLiteral("frmOptions"), QStringLiteral("frmBuildDiscount")}));
+        QCOMPARE(modals.shown(),
+                 (QStringList{QStringLiteral("frmOptions"), QStringLiteral("frmBuildDiscount")}));
     }
 
     // The demo hospital end to end: a supervisor approves, a wrong code is
@@ -521,8 +535,8 @@ private Q_SLOTS:
     // supervisor takes it over with his rights.
     void theDemoHospital() {
         tdb->loadDemo();
-        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Pharmacist"),
-                           false);
+        gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                           QStringLiteral("Pharmacist"), false);
         frmPharma& w = open();
         QCOMPARE(w.idleLimit(), qint64(300));
 
