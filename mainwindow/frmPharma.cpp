@@ -189,6 +189,18 @@ qint64 frmPharma::GetIdleLimit() {
     });
 }
 
+void frmPharma::enableGates(const std::function<bool(const QString& column)>& granted) {
+    auto* toolbar = window() ? window()->findChild<QToolBar*>(QStringLiteral("tbrPharma")) : nullptr;
+    for (const RightGate& g : rightGates()) {
+        const bool on = granted(QString::fromLatin1(g.column));
+        if (QAction* entry = menuEntry(QString::fromLatin1(g.menuEntry))) entry->setEnabled(on);
+        if (!toolbar) continue;
+        const QList<QAction*> buttons = toolbar->actions();
+        for (int index : g.toolbarButtons)
+            if (index >= 1 && index <= buttons.size()) buttons[index - 1]->setEnabled(on);
+    }
+}
+
 QAction* frmPharma::menuEntry(const QString& name) const {
     if (!window()) return nullptr;
     if (auto* menu = window()->findChild<QMenu*>(name)) return menu->menuAction();
@@ -196,6 +208,10 @@ QAction* frmPharma::menuEntry(const QString& name) const {
 }
 
 void frmPharma::LoadUserSettings(const QString& EmployeeID) {
+    loadRights(EmployeeID);
+}
+
+bool frmPharma::loadRights(const QString& EmployeeID) {
     try {
         db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
             QStringList columns;
@@ -207,22 +223,16 @@ void frmPharma::LoadUserSettings(const QString& EmployeeID) {
             auto granted = [&](const QString& column) {
                 return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
             };
-            auto* toolbar = window() ? window()->findChild<QToolBar*>(QStringLiteral("tbrPharma")) : nullptr;
-            for (const RightGate& g : rightGates()) {
-                const bool on = granted(QString::fromLatin1(g.column));
-                if (QAction* entry = menuEntry(QString::fromLatin1(g.menuEntry))) entry->setEnabled(on);
-                if (!toolbar) continue;
-                const QList<QAction*> buttons = toolbar->actions();
-                for (int index : g.toolbarButtons)
-                    if (index >= 1 && index <= buttons.size()) buttons[index - 1]->setEnabled(on);
-            }
+            enableGates(granted);
             if (rs.eof()) return;
             gCanProcessRequest = granted(QStringLiteral("canProcessRequest"));
             gCanUnitDose = granted(QStringLiteral("canUnitDose"));
         });
     } catch (const AppError& e) {
         ui::ReportError(e);
+        return false;
     }
+    return true;
 }
 
 void frmPharma::TimerAutoLock_Timer() {
@@ -249,7 +259,9 @@ void frmPharma::afterLockScreen() {
         mnuIncomeSummary->setVisible(frmLogOff::instance().Rights.contains(QLatin1Char('S')));
     gCanProcessRequest = false;
     gCanUnitDose = false;
-    LoadUserSettings(gEmployeeCode);
+    // Rights that could not be read are none: the previous employee's must
+    // not stay with the new one.
+    if (!loadRights(gEmployeeCode)) enableGates([](const QString&) { return false; });
 }
 
 void frmPharma::mnuLogOff_Click() {

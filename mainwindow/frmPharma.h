@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/ui/Form.h"
 
@@ -69,6 +70,10 @@ private:
     static qint64 GetIdleLimit();
     // After the lock screen closed: a log-on there handed the session over.
     void afterLockScreen();
+    // LoadUserSettings; false when the rights could not be read.
+    bool loadRights(const QString& EmployeeID);
+    // Enables each gated menu entry and toolbar button by its right column.
+    void enableGates(const std::function<bool(const QString& column)>& granted);
     // A menu entry by name, whether an action or a submenu.
     QAction* menuEntry(const QString& name) const;
 

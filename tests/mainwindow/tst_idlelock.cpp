@@ -371,6 +371,30 @@ private Q_SLOTS:
         QVERIFY(!action(w, "mnuIncomeSummary")->isVisible());
     }
 
+    void rightsThatCannotBeReadAfterAHandOverAreNone() {
+        staff();
+        rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
+        rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
+        frmPharma& w = open();
+        addGatedControls(w);
+        w.LoadUserSettings(gEmployeeCode);
+        idleFor(60000);
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        {
+            MessageLog log;
+            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+            w.TimerAutoLock_Timer();
+            QCOMPARE(log.shown.size(), 1);
+            QCOMPARE(log.shown[0].title, QStringLiteral("frmPharma.LoadUserSettings"));
+        }
+        VERIFY_MODALS(modals);
+        QCOMPARE(gEmployeeCode, QStringLiteral("2001"));
+        QCOMPARE(enabledGates(w), QStringLiteral("000000000"));
+        QVERIFY(!button(w, 4)->isEnabled());
+        QVERIFY(!gCanProcessRequest && !gCanUnitDose);
+    }
+
     void logOffShowsTheIncomeSummaryOnlyForRightsWithS() {
         staff();
         frmPharma& w = open();
