@@ -8,6 +8,7 @@ void registerAll() {
     registerPatientProcs();
     registerItemProcs();
     registerStartupProcs();
+    registerAccessProcs();
 }
 
 }  // namespace hospitaldb::procs

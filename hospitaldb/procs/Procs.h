@@ -11,6 +11,7 @@ void registerPrintProcs();      // slip print work tables, cash-receipt rows
 void registerStockCardProcs();  // cash-sale posting, used numbers, request cancelling, posted-line read-backs
 void registerPatientProcs();    // billing state, plans and accounts of patients
 void registerItemProcs();       // price lists, card discounts, item attributes
-void registerStartupProcs();  // shift times, workstation location, per-user charge-slip counter
+void registerStartupProcs();    // shift times, workstation location, per-user charge-slip counter
+void registerAccessProcs();     // passwords, employee list, user rights, discount percentages
 
 }  // namespace hospitaldb::procs

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// Events of one control handled by its window, as the old controls raised
+// them to their form (KeyDown of a text box, MouseMove or Click of an image).
+// The handler returns true when it consumed the event.
+namespace controlevents {
+
+class Filter : public QObject {
+public:
+    using Handler = std::function<bool(QEvent*)>;
+    Filter(QObject* parent, Handler handler)
+        : QObject(parent), handler_(std::make_shared<const Handler>(std::move(handler))) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A handler may unload the window, and with it the control and this
+        // filter: it runs on a reference of its own.
+        const std::shared_ptr<const Handler> handler = handler_;
+        return (*handler)(event);
+    }
+
+private:
+    std::shared_ptr<const Handler> handler_;
+};
+
+// Calls `handler` for every event `control` receives.
+inline void on(QWidget* control, Filter::Handler handler) {
+    control->installEventFilter(new Filter(control, std::move(handler)));
+}
+
+// Calls `handler` for every key pressed in `control`.
+inline void onKeyDown(QWidget* control, std::function<bool(QKeyEvent*)> handler) {
+    on(control, [handler = std::move(handler)](QEvent* e) {
+        return e->type() == QEvent::KeyPress && handler(static_cast<QKeyEvent*>(e));
+    });
+}
+
+// A press of Enter (either key).
+inline bool isEnter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+}  // namespace controlevents

@@ -1,0 +1,103 @@
+#include "core/frmBuildDiscount.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/MsgBox.h"
+
+using namespace mdlMain;
+
+namespace {
+
+template <class W>
+W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    ui::placeTwips(w, left, top, width, height);
+    return w;
+}
+
+// A caption, its box and a "%" after it, on one line of a frame.
+QLineEdit* percentLine(QWidget* frame, int line, const QString& caption, const QString& boxName) {
+    const int top = 300 + line * 420;
+    auto* l = make<QLabel>(frame, QStringLiteral("lbl") + boxName.mid(3), 180, top + 60, 1500, 255);
+    l->setText(caption);
+    auto* box = make<QLineEdit>(frame, boxName, 1740, top, 1000, 315);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setBuddy(box);
+    auto* pct = make<QLabel>(frame, QStringLiteral("lblPct") + boxName.mid(3), 2800, top + 60, 300, 255);
+    pct->setText(QStringLiteral("%"));
+    return box;
+}
+
+}  // namespace
+
+void frmBuildDiscount::createControls(QWidget* w) {
+    w->setWindowTitle(QStringLiteral("BUILD FILE"));
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    w->setFixedSize(ui::twips(3540), ui::twips(3420));
+
+    auto* Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 3300, 1500);
+    Frame1->setTitle(QStringLiteral("Discount"));
+    txtCash = percentLine(Frame1, 0, QStringLiteral("Cash"), QStringLiteral("txtCash"));
+    txtEmployee = percentLine(Frame1, 1, QStringLiteral("Employee"), QStringLiteral("txtEmployee"));
+    txtSC = percentLine(Frame1, 2, QStringLiteral("Senior Citizen"), QStringLiteral("txtSC"));
+
+    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 120, 1650, 3300, 780);
+    Frame2->setTitle(QStringLiteral("VAT"));
+    txtVAT = percentLine(Frame2, 0, QStringLiteral("VAT"), QStringLiteral("txtVAT"));
+
+    cmdSave = make<QPushButton>(w, QStringLiteral("cmdSave"), 2205, 2580, 1215, 450);
+    cmdSave->setText(QStringLiteral("SAVE"));
+    cmdSave->setAutoDefault(false);
+    QObject::connect(cmdSave, &QPushButton::clicked, w, [this] { cmdSave_Click(); });
+}
+
+void frmBuildDiscount::controlsDestroyed() {
+    txtCash = txtEmployee = txtSC = txtVAT = nullptr;
+    cmdSave = nullptr;
+}
+
+void frmBuildDiscount::Form_Load() {
+    try {
+        db::sourced(QStringLiteral("frmBuildDiscount.Form_Load"), [&] {
+            const db::Recordset rs =
+                Db().query(QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT "
+                                          "FROM Inventory.tbPharmaDiscountType LIMIT 1"));
+            if (rs.eof()) {
+                for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT})
+                    box->setText(QStringLiteral("0"));
+                return;
+            }
+            // A percentage never filled in reads as 0, as start-up reads it.
+            txtCash->setText(vb::CStr(rs.number(QStringLiteral("Cash"))));
+            txtEmployee->setText(vb::CStr(rs.number(QStringLiteral("Employee"))));
+            txtSC->setText(vb::CStr(rs.number(QStringLiteral("SeniorCitizen"))));
+            txtVAT->setText(vb::CStr(rs.number(QStringLiteral("VAT"))));
+        });
+    } catch (const AppError& e) {
+        // The dialog is not shown.
+        ui::ReportError(e);
+        Unload();
+    }
+}
+
+void frmBuildDiscount::cmdSave_Click() {
+    saved_ = true;
+    try {
+        Db().call(QStringLiteral("Inventory..Pharma_InsertDiscountType"),
+                  {vb::Val(txtCash->text()), vb::Val(txtEmployee->text()), vb::Val(txtSC->text()),
+                   vb::Val(txtVAT->text())});
+    } catch (const AppError& e) {
+        saved_ = false;
+        ui::MsgBox(e.description(), ui::vbOKOnly, QStringLiteral("Message"));
+    }
+    if (saved_)
+        ui::MsgBox(QStringLiteral("Data successfully saved."), ui::vbInformation, QStringLiteral("Message"));
+    Unload();
+}

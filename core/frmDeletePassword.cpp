@@ -1,0 +1,180 @@
+#include "core/frmDeletePassword.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/ControlEvents.h"
+#include "core/mdlMain.h"
+#include "core/modEncryption.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/MsgBox.h"
+
+using namespace mdlMain;
+
+namespace {
+
+constexpr int kWidth = 3690;
+
+template <class W>
+W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    ui::placeTwips(w, left, top, width, height);
+    return w;
+}
+
+void centreOnScreen(QWidget* w) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+}
+
+}  // namespace
+
+frmDeletePassword::Approval frmDeletePassword::Ask(Purpose purpose) {
+    frmDeletePassword& f = instance();
+    f.setHeightTwips(purpose == Purpose::SaveValidation ? kValidationHeight : kFullHeight);
+    if (f.window()) centreOnScreen(f.window());
+    ui::ShowModal(f);
+    Approval a;
+    a.approved = f.OKCharge;
+    if (a.approved) a.approver = f.VerifyID;
+    return a;
+}
+
+void frmDeletePassword::ClearApproval() {
+    OKCharge = false;
+    VerifyID.clear();
+}
+
+bool frmDeletePassword::CheckPassword(const QString& userId, const QString& password) {
+    db::Connection& c = Db();
+    const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
+    // The enciphered password must not reach the statement trace.
+    db::Connection::QuietTrace quiet(c);
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
+                       "WHERE departmentid IN ('15', '00') AND Right_Code1 = 'A' AND Right_Code2 = 'S' "
+                       "AND upper(EmployeeId) = upper(?) AND Password = ?"),
+        {userId, enciphered});
+    return !rs.eof();
+}
+
+void frmDeletePassword::createControls(QWidget* w) {
+    // No title bar, no control box, a fixed single border.
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    w->setFixedSize(ui::twips(kWidth), ui::twips(kFullHeight));
+
+    lblHeading[0] = make<QLabel>(w, QStringLiteral("lblHeading(0)"), 0, 0, kWidth, 420);
+    lblHeading[0]->setText(QStringLiteral("Access Code Entry"));
+    lblHeading[0]->setAlignment(Qt::AlignCenter);
+    lblHeading[0]->setAutoFillBackground(true);
+    lblHeading[0]->setStyleSheet(QStringLiteral("color: white; background: #000080;"));
+    QFont heading = lblHeading[0]->font();
+    heading.setBold(true);
+    heading.setPointSize(heading.pointSize() + 2);
+    lblHeading[0]->setFont(heading);
+
+    lblHeading[1] = make<QLabel>(w, QStringLiteral("lblHeading(1)"), 120, 480, 3450, 255);
+    lblHeading[1]->setText(QStringLiteral("Please sign in to validate user..."));
+
+    lblHeading[2] = make<QLabel>(w, QStringLiteral("lblHeading(2)"), 240, 780, 3210, 255);
+    lblHeading[2]->setText(QStringLiteral("User Code / ID"));
+    txtUserID = make<QLineEdit>(w, QStringLiteral("txtUserID"), 240, 1035, 3210, 345);
+    QFont bold = txtUserID->font();
+    bold.setBold(true);
+    txtUserID->setFont(bold);
+    lblHeading[2]->setBuddy(txtUserID);
+
+    lblHeading[3] = make<QLabel>(w, QStringLiteral("lblHeading(3)"), 240, 1440, 3210, 255);
+    lblHeading[3]->setText(QStringLiteral("User Password"));
+    txtPassword = make<QLineEdit>(w, QStringLiteral("txtPassword"), 240, 1695, 3210, 345);
+    // Each typed character shows as a bullet.
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    lblHeading[3]->setBuddy(txtPassword);
+
+    cmdEnter = make<QPushButton>(w, QStringLiteral("cmdEnter"), 2340, 2010, 1110, 330);
+    cmdEnter->setText(QStringLiteral("&OK"));
+    cmdEnter->setAutoDefault(false);
+
+    // The notice of the billed-patient override, on a panel of the tooltip
+    // colour; the save validation's height cuts it off.
+    auto* panel = make<QWidget>(w, QStringLiteral("picNotice"), 0, 2490, kWidth, kFullHeight - 2490);
+    panel->setAutoFillBackground(true);
+    QPalette tip = panel->palette();
+    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
+    panel->setPalette(tip);
+    Label1 = make<QLabel>(panel, QStringLiteral("Label1"), 120, 90, kWidth - 240, kFullHeight - 2490 - 180);
+    Label1->setWordWrap(true);
+    Label1->setText(
+        QStringLiteral("* Patients account was already discharged and billed. Please contact your EDP "
+                       "or Supervisor for password verification."));
+
+    QWidget::setTabOrder(txtUserID, txtPassword);
+    QWidget::setTabOrder(txtPassword, cmdEnter);
+    centreOnScreen(w);
+
+    QObject::connect(cmdEnter, &QPushButton::clicked, w, [this] { cmdEnter_Click(); });
+    // Each box handles its own keys: Enter moves on (or checks, in the
+    // password box); Esc closes the prompt unapproved.
+    controlevents::onKeyDown(txtUserID, [this](QKeyEvent* e) {
+        if (controlevents::isEnter(e)) {
+            txtPassword->setFocus();
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            Unload();
+            return true;
+        }
+        return false;
+    });
+    controlevents::onKeyDown(txtPassword, [this](QKeyEvent* e) {
+        if (controlevents::isEnter(e)) {
+            cmdEnter_Click();
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            Unload();
+            return true;
+        }
+        return false;
+    });
+}
+
+void frmDeletePassword::controlsDestroyed() {
+    for (QLabel*& l : lblHeading) l = nullptr;
+    txtUserID = txtPassword = nullptr;
+    cmdEnter = nullptr;
+    Label1 = nullptr;
+}
+
+void frmDeletePassword::Form_Activate() {
+    ClearApproval();
+    txtUserID->setFocus();
+}
+
+void frmDeletePassword::cmdEnter_Click() {
+    const QString userId = vb::Trim(txtUserID->text());
+    const QString password = vb::Trim(txtPassword->text());
+    bool approved = false;
+    try {
+        approved = db::sourced(QStringLiteral("frmDeletePassword.cmdEnter_Click"),
+                               [&] { return CheckPassword(userId, password); });
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+        if (txtPassword) txtPassword->setFocus();
+        return;
+    }
+    if (approved) {
+        OKCharge = true;
+        VerifyID = userId;
+        Unload();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Password not valid!"), ui::vbInformation);
+    if (txtPassword) txtPassword->setFocus();
+}

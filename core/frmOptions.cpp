@@ -1,0 +1,98 @@
+#include "core/frmOptions.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/PharmacyOptions.h"
+#include "platform/ui/MsgBox.h"
+
+using namespace mdlMain;
+
+namespace {
+
+template <class W>
+W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    ui::placeTwips(w, left, top, width, height);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
+    auto* l = make<QLabel>(parent, name, left, top, width, 255);
+    l->setText(text);
+    return l;
+}
+
+}  // namespace
+
+qint16 frmOptions::BoxValue(const QString& text) {
+    return vb::CInt(vb::Val(text));
+}
+
+void frmOptions::createControls(QWidget* w) {
+    w->setWindowTitle(QStringLiteral("Options"));
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    w->setFixedSize(ui::twips(4800), ui::twips(2745));
+
+    auto* Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 4560, 795);
+    Frame1->setTitle(QStringLiteral("Communication Files"));
+    label(Frame1, QStringLiteral("Label1"), QStringLiteral("Comm. File List Refresh Rate"), 120, 360, 2700);
+    txtRefreshRate = make<QLineEdit>(Frame1, QStringLiteral("txtRefreshRate"), 2880, 300, 855, 315);
+    txtRefreshRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label(Frame1, QStringLiteral("Label2"), QStringLiteral("mins."), 3795, 360, 600);
+
+    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 120, 930, 4560, 795);
+    Frame2->setTitle(QStringLiteral("Senior Citizens"));
+    label(Frame2, QStringLiteral("Label3"), QStringLiteral("Senior Citizen Discount"), 120, 360, 2700);
+    txtSCDiscount = make<QLineEdit>(Frame2, QStringLiteral("txtSCDiscount"), 2880, 300, 855, 315);
+    txtSCDiscount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label(Frame2, QStringLiteral("Label4"), QStringLiteral("%"), 3795, 360, 600);
+
+    cmdOK = make<QPushButton>(w, QStringLiteral("cmdOK"), 3465, 1920, 1215, 405);
+    cmdOK->setText(QStringLiteral("&OK"));
+    cmdOK->setAutoDefault(false);
+    QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });
+    KeyPreview = true;
+}
+
+void frmOptions::controlsDestroyed() {
+    txtRefreshRate = txtSCDiscount = nullptr;
+    cmdOK = nullptr;
+}
+
+void frmOptions::Form_Load() {
+    gOptions->Load();
+    txtSCDiscount->setText(QString::number(gOptions->SCDiscount()));
+    txtRefreshRate->setText(QString::number(gOptions->RefreshRate()));
+}
+
+bool frmOptions::Form_KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return false;
+    Unload();
+    return true;
+}
+
+void frmOptions::cmdOK_Click() {
+    try {
+        db::sourced(QStringLiteral("frmOptions.cmdOK_Click"), [&] {
+            // Both values are read before either is kept: a value the options
+            // cannot hold changes nothing.
+            const qint16 refreshRate = BoxValue(txtRefreshRate->text());
+            const qint16 scDiscount = BoxValue(txtSCDiscount->text());
+            gRefreshRate = refreshRate;
+            gSCDiscount = scDiscount;
+            gOptions->Save(gRefreshRate, gSCDiscount);
+        });
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+        return;
+    }
+    Unload();
+}

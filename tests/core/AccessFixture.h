@@ -1,0 +1,68 @@
+#pragma once
+
+// What the tests of the supervisor prompt, the lock screen and the settings
+// dialogs share: employees in the password table, a table taken away for a
+// while (to make the database fail), and a record of messages whose text the
+// database writes.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "platform/base/PasswordCipher.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "tests/support/TestSupport.h"
+
+namespace accessfixture {
+
+// One row of the password table; the password is enciphered with the test
+// installation's cipher (a null password is stored as Null).
+inline void addEmployee(db::Connection& c, const QString& id, const QString& department,
+                        const QVariant& password, const QString& name, const QString& rightCode1,
+                        const QString& rightCode2, const QString& rights = QString(),
+                        bool canUserSettings = false,
+                        const QString& position = QStringLiteral("Pharmacist")) {
+    const QVariant stored = password.isNull()
+                                ? QVariant()
+                                : QVariant(modEncryption::PasswordCipher(
+                                      QStringLiteral("E"), testsupport::TestDatabase::cipherKey(),
+                                      password.toString(), testsupport::TestDatabase::cipherSeed()));
+    c.execute(
+        QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
+                       "Position, Rights, Right_Code1, Right_Code2, CanUserSettings) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, department, stored, name, position, rights, rightCode1, rightCode2, canUserSettings ? 1 : 0});
+}
+
+// While it lives, `schema.table` is renamed away, so every statement on it
+// fails as a database failure would.
+class TableOutage {
+public:
+    TableOutage(db::Connection& c, const QString& schema, const QString& table)
+        : c_(c), schema_(schema), table_(table) {
+        c_.execute(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %2_gone").arg(schema_, table_));
+    }
+    ~TableOutage() { c_.execute(QStringLiteral("ALTER TABLE %1.%2_gone RENAME TO %2").arg(schema_, table_)); }
+
+private:
+    db::Connection& c_;
+    QString schema_;
+    QString table_;
+};
+
+// Records every message and answers it with `answer` (for messages that
+// carry the database's own text, which differs between backends).
+class MessageLog {
+public:
+    explicit MessageLog(int answer = ui::vbOK) {
+        ui::setMsgBoxHandler([this, answer](const ui::MsgBoxCall& call) {
+            shown << call;
+            return answer;
+        });
+    }
+    ~MessageLog() { ui::setMsgBoxHandler({}); }
+    QList<ui::MsgBoxCall> shown;
+};
+
+}  // namespace accessfixture

@@ -1,0 +1,524 @@
+// The options dialog, the discount-percentage dialog and the user-rights
+// dialog: what they show, what they save (and send), and their failures.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/frmBuildDiscount.h"
+#include "core/frmOptions.h"
+#include "core/frmUserSetting.h"
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+#include "platform/libraries/PharmacyOptions.h"
+#include "platform/ui/FlexGrid.h"
+#include "tests/core/AccessFixture.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+using namespace accessfixture;
+using namespace mdlMain;
+
+namespace {
+
+QString boxText(ui::Form& f, const char* name) {
+    return f.control<QLineEdit>(QString::fromLatin1(name))->text();
+}
+
+ui::FlexGrid* grid(ui::Form& f) {
+    return f.control<ui::FlexGrid>(QStringLiteral("grdList"));
+}
+
+void clickRow(ui::Form& f, int row) {
+    ui::FlexGrid* g = grid(f);
+    const QModelIndex cell = g->model()->index(row - g->FixedRows(), 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+}
+
+// The list's employee codes, from row 1 down.
+QStringList listedCodes(ui::Form& f) {
+    QStringList codes;
+    for (int r = 1; r < grid(f)->Rows(); ++r) codes << grid(f)->TextMatrix(r, 1);
+    return codes;
+}
+
+QCheckBox* right(ui::Form& f, int i) {
+    return f.control<QCheckBox>(QString::fromLatin1(frmUserSetting::rights()[size_t(i)].checkBox));
+}
+
+// The nine boxes as "100000001".
+QString ticks(ui::Form& f) {
+    QString s;
+    for (int i = 0; i < 9; ++i) s += right(f, i)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+}  // namespace
+
+class TestSettingsDialogs : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Session> session;
+    QTemporaryDir settingsFolder;
+    db::Connection& c() { return tdb->connection(); }
+
+    void storedOptions(qint16 refresh, qint16 discount) {
+        PharmacyOptions o;
+        o.Save(refresh, discount);
+    }
+    QPair<int, int> optionsOnFile() {
+        PharmacyOptions o;
+        o.Load();
+        return {o.RefreshRate(), o.SCDiscount()};
+    }
+    void rightsRow(const QString& employee, const QString& nine) {
+        db::Params values{employee};
+        for (QChar ch : nine) values << (ch == QLatin1Char('1') ? 1 : 0);
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
+                           "canProcessRequest, canUnitDose, canReturned, canCorrection, canViewPostedMeds, "
+                           "canDrugInquiry, canVerification, canViewReport) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
+    }
+    QString rightsOf(const QString& employee) {
+        const db::Recordset rs = c().query(
+            QStringLiteral(
+                "SELECT canManualPosting, canProcessRequest, canUnitDose, canReturned, canCorrection, "
+                "canViewPostedMeds, canDrugInquiry, canVerification, canViewReport "
+                "FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?"),
+            {employee});
+        if (rs.eof()) return QStringLiteral("no row");
+        QString s;
+        for (int i = 0; i < 9; ++i) s += rs.field(i).toInt() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    int rightsRows() {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaUserSettings")).toInt();
+    }
+    QList<QVariantList> discountRows() {
+        QList<QVariantList> rows;
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM Inventory.tbPharmaDiscountType"));
+        for (; !rs.eof(); rs.moveNext())
+            rows << QVariantList{rs.number(QStringLiteral("Cash")), rs.number(QStringLiteral("Employee")),
+                                 rs.number(QStringLiteral("SeniorCitizen")),
+                                 rs.number(QStringLiteral("VAT"))};
+        return rows;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        qputenv("PHARMACY_SETTINGS", settingsFolder.filePath(QStringLiteral("pharmacy.ini")).toLocal8Bit());
+        tdb = std::make_unique<TestDatabase>();
+    }
+    void init() {
+        tdb->reset();
+        session = std::make_unique<Session>(*tdb);
+        QFile::remove(PharmacyOptions::storePath());
+    }
+    void cleanup() { session.reset(); }
+    void cleanupTestCase() { tdb.reset(); }
+
+    // ---- Options
+
+    void optionsShowWhatTheOptionsObjectKeeps() {
+        storedOptions(15, 12);
+        Modals modals;
+        modals.on(QStringLiteral("frmOptions"), [](ui::Form& f) {
+            QCOMPARE(f.Caption(), QStringLiteral("Options"));
+            QCOMPARE(boxText(f, "txtRefreshRate"), QStringLiteral("15"));
+            QCOMPARE(boxText(f, "txtSCDiscount"), QStringLiteral("12"));
+            pressKey(f, QStringLiteral("txtRefreshRate"), Qt::Key_Escape);
+        });
+        ui::ShowModal(frmOptions::instance());
+        VERIFY_MODALS(modals);
+    }
+
+    void optionsKeepTheNumberEachBoxStandsFor_data() {
+        QTest::addColumn<QString>("refreshText");
+        QTest::addColumn<QString>("discountText");
+        QTest::addColumn<int>("refresh");
+        QTest::addColumn<int>("discount");
+        QTest::newRow("whole numbers") << "10"
+                                       << "20" << 10 << 20;
+        QTest::newRow("12.5 rounds to the even 12") << "12.5"
+                                                    << "13.5" << 12 << 14;
+        QTest::newRow("letters only are 0") << "abc"
+                                            << "twenty" << 0 << 0;
+        QTest::newRow("a blank, 7 and a word") << " 7 mins"
+                                               << "5 %" << 7 << 5;
+        QTest::newRow("empty boxes") << ""
+                                     << "" << 0 << 0;
+    }
+    void optionsKeepTheNumberEachBoxStandsFor() {
+        QFETCH(QString, refreshText);
+        QFETCH(QString, discountText);
+        QFETCH(int, refresh);
+        QFETCH(int, discount);
+        storedOptions(5, 20);
+        Modals modals;
+        modals.on(QStringLiteral("frmOptions"), [&](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtRefreshRate"), refreshText);
+            typeInto(f, QStringLiteral("txtSCDiscount"), discountText);
+            click(f, QStringLiteral("cmdOK"));
+        });
+        Messages messages;
+        ui::ShowModal(frmOptions::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!frmOptions::instance().isLoaded());
+        QCOMPARE(int(gRefreshRate), refresh);
+        QCOMPARE(int(gSCDiscount), discount);
+        QCOMPARE(optionsOnFile(), qMakePair(refresh, discount));
+    }
+
+    void optionsEscapeChangesNothing() {
+        storedOptions(5, 20);
+        gRefreshRate = 5;
+        gSCDiscount = 20;
+        Modals modals;
+        modals.on(QStringLiteral("frmOptions"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("30"));
+            typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("25"));
+            pressKey(f, QStringLiteral("txtSCDiscount"), Qt::Key_Escape);
+        });
+        ui::ShowModal(frmOptions::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(int(gRefreshRate), 5);
+        QCOMPARE(int(gSCDiscount), 20);
+        QCOMPARE(optionsOnFile(), qMakePair(5, 20));
+    }
+
+    void optionsRefuseANumberTheyCannotHold() {
+        storedOptions(5, 20);
+        gRefreshRate = 5;
+        gSCDiscount = 20;
+        Modals modals;
+        modals.on(QStringLiteral("frmOptions"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("30"));
+            typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("40000"));
+            {
+                MessageLog log;
+                click(f, QStringLiteral("cmdOK"));
+                QCOMPARE(log.shown.size(), 1);
+                QCOMPARE(log.shown[0].title, QStringLiteral("frmOptions.cmdOK_Click"));
+            }
+            // Nothing was kept; the dialog is still there to put it right.
+            QVERIFY(f.isVisible());
+            QCOMPARE(int(gRefreshRate), 5);
+            typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("32767"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        ui::ShowModal(frmOptions::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(optionsOnFile(), qMakePair(30, 32767));
+    }
+
+    // ---- Discount percentages
+
+    void discountsShowTheRowOrZeros_data() {
+        QTest::addColumn<bool>("hasRow");
+        QTest::addColumn<QStringList>("shown");  // cash, employee, senior, VAT
+        QTest::newRow("no row") << false << QStringList{"0", "0", "0", "0"};
+        QTest::newRow("a row") << true << QStringList{"5", "10", "20", "12.5"};
+    }
+    void discountsShowTheRowOrZeros() {
+        QFETCH(bool, hasRow);
+        QFETCH(QStringList, shown);
+        if (hasRow)
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (SeniorCitizen, Cash, Employee, "
+                               "VAT) VALUES (20, 5, 10, 12.5)"));
+        Modals modals;
+        modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
+            QCOMPARE(f.Caption(), QStringLiteral("BUILD FILE"));
+            QCOMPARE((QStringList{boxText(f, "txtCash"), boxText(f, "txtEmployee"), boxText(f, "txtSC"),
+                                  boxText(f, "txtVAT")}),
+                     shown);
+            f.window()->close();
+        });
+        ui::ShowModal(frmBuildDiscount::instance());
+        VERIFY_MODALS(modals);
+    }
+
+    void discountsSaveTheNumbersAndClose_data() {
+        QTest::addColumn<QStringList>("typed");  // cash, employee, senior, VAT
+        QTest::addColumn<QVariantList>("stored");
+        QTest::newRow("plain") << QStringList{"5", "10", "20", "12"} << QVariantList{5.0, 10.0, 20.0, 12.0};
+        QTest::newRow("decimals kept")
+            << QStringList{"12.50", "7.25", "20", "0.5"} << QVariantList{12.5, 7.25, 20.0, 0.5};
+        QTest::newRow("letters are 0, leading numbers read")
+            << QStringList{"abc", " 7 pct", "", "12%"} << QVariantList{0.0, 7.0, 0.0, 12.0};
+    }
+    void discountsSaveTheNumbersAndClose() {
+        QFETCH(QStringList, typed);
+        QFETCH(QVariantList, stored);
+        // The row the hospital had; saving leaves one row, the new one.
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) "
+                           "VALUES (20, 5, 10, 12)"));
+        gDiscCash = 5;
+        gDiscEmployee = 10;
+        gDiscSenior = 20;
+        gVATRate = 12;
+        Modals modals;
+        modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtCash"), typed[0]);
+            typeInto(f, QStringLiteral("txtEmployee"), typed[1]);
+            typeInto(f, QStringLiteral("txtSC"), typed[2]);
+            typeInto(f, QStringLiteral("txtVAT"), typed[3]);
+            click(f, QStringLiteral("cmdSave"));
+        });
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved."), ui::vbInformation,
+                        QStringLiteral("Message"));
+        ui::ShowModal(frmBuildDiscount::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!frmBuildDiscount::instance().isLoaded());
+        QCOMPARE(discountRows(), QList<QVariantList>{stored});
+        // The running session keeps the rates it started with.
+        QCOMPARE(gDiscCash, 5.0);
+        QCOMPARE(gDiscSenior, 20.0);
+    }
+
+    void discountsFromAnEmptyTableSaveFourZeros() {
+        Modals modals;
+        modals.on(QStringLiteral("frmBuildDiscount"),
+                  [](ui::Form& f) { click(f, QStringLiteral("cmdSave")); });
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved."));
+        ui::ShowModal(frmBuildDiscount::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(discountRows(), (QList<QVariantList>{{0.0, 0.0, 0.0, 0.0}}));
+    }
+
+    void discountsCloseAfterAFailedSaveWithoutSuccess() {
+        Modals modals;
+        MessageLog log;
+        modals.on(QStringLiteral("frmBuildDiscount"), [this](ui::Form& f) {
+            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaDiscountType"));
+            typeInto(f, QStringLiteral("txtCash"), QStringLiteral("7"));
+            click(f, QStringLiteral("cmdSave"));
+        });
+        ui::ShowModal(frmBuildDiscount::instance());
+        VERIFY_MODALS(modals);
+        QVERIFY(!frmBuildDiscount::instance().isLoaded());
+        // Only the database's description, in a box titled "Message".
+        QCOMPARE(log.shown.size(), 1);
+        QCOMPARE(log.shown[0].title, QStringLiteral("Message"));
+        QCOMPARE(log.shown[0].style, int(ui::vbOKOnly));
+        QVERIFY(log.shown[0].prompt != QStringLiteral("Data successfully saved."));
+        QVERIFY(!log.shown[0].prompt.isEmpty());
+        QVERIFY(discountRows().isEmpty());
+    }
+
+    void discountsThatCannotBeReadAreNotShown() {
+        Modals modals;
+        MessageLog log;
+        {
+            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaDiscountType"));
+            ui::ShowModal(frmBuildDiscount::instance());
+        }
+        VERIFY_MODALS(modals);
+        QVERIFY(modals.shown().isEmpty());
+        QCOMPARE(log.shown.size(), 1);
+        QCOMPARE(log.shown[0].title, QStringLiteral("frmBuildDiscount.Form_Load"));
+    }
+
+    // ---- User rights
+
+    void userRightsListThePharmacysEmployees() {
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"));
+        addEmployee(c(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("C"),
+                    QStringLiteral("Ana C. Dela Cruz"), QString(), QString());
+        addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("D"),
+                    QStringLiteral("Rosa M. Bautista"), QString(), QString());
+        addEmployee(c(), QStringLiteral("1003"), QStringLiteral("15"), QStringLiteral("E"),
+                    QStringLiteral("Liza O'Brien Tan"), QString(), QString());
+        Modals modals;
+        Messages messages;
+        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
+            QCOMPARE(f.Caption(), QStringLiteral("User Setting"));
+            QCOMPARE(grid(f)->FormatString(), frmUserSetting::listFormat());
+            QCOMPARE(grid(f)->TextMatrix(0, 1), QStringLiteral("Employee Code "));
+            // Every employee of the pharmacy, by name.
+            QCOMPARE(listedCodes(f), (QStringList{"1002", "2001", "1003", "1001"}));
+            QCOMPARE(grid(f)->TextMatrix(1, 2), QStringLiteral("Ana C. Dela Cruz"));
+            QCOMPARE(grid(f)->TextMatrix(1, 0), QString());
+            // Each change of the search text searches again.
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("san"));
+            QCOMPARE(listedCodes(f), QStringList{"1001"});
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("200"));
+            QCOMPARE(listedCodes(f), QStringList{"2001"});
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("o'b"));
+            QCOMPARE(listedCodes(f), QStringList{"1003"});
+            // Nobody: the list empties under its headings (its rows stay:
+            // "z" found two, "zz" and "zzz" nobody).
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("zzz"));
+            QCOMPARE(listedCodes(f), (QStringList{QString(), QString()}));
+            QCOMPARE(grid(f)->TextMatrix(2, 2), QString());
+            QCOMPARE(grid(f)->TextMatrix(0, 2).trimmed(), QStringLiteral("Name"));
+            // Another department's employee is not offered.
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("4001"));
+            QCOMPARE(listedCodes(f).join(QString()), QString());
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+    }
+
+    void userRightsShowAndSaveTheClickedEmployeesRights() {
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        addEmployee(c(), QStringLiteral("123"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Benjie R. Cruz"), QString(), QString());
+        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("C"),
+                    QStringLiteral("Jose P. Reyes"), QString(), QString());
+        rightsRow(QStringLiteral("1001"), QStringLiteral("110101110"));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, canManualPosting, "
+                           "canProcessRequest) VALUES ('2001', 1, NULL)"));
+        Modals modals;
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
+            QCOMPARE(listedCodes(f), (QStringList{"123", "2001", "1001"}));
+            clickRow(f, 3);
+            QCOMPARE(ticks(f), QStringLiteral("110101110"));
+            // Rights never filled in are not given.
+            clickRow(f, 2);
+            QCOMPARE(ticks(f), QStringLiteral("100000000"));
+            // An employee without a row has none.
+            clickRow(f, 1);
+            QCOMPARE(ticks(f), QStringLiteral("000000000"));
+            click(f, QStringLiteral("chkManualPosting"));
+            click(f, QStringLiteral("chkViewReport"));
+            click(f, QStringLiteral("cmdSave"));
+            QVERIFY(f.isVisible());
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(rightsOf(QStringLiteral("123")), QStringLiteral("100000001"));
+        QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("110101110"));
+    }
+
+    void userRightsSelectAllTicksAndUnticksTheNine() {
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        rightsRow(QStringLiteral("1001"), QStringLiteral("010000100"));
+        Modals modals;
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved!"));
+        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
+            clickRow(f, 1);
+            click(f, QStringLiteral("chkSelectAll"));
+            QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            click(f, QStringLiteral("chkSelectAll"));
+            QCOMPARE(ticks(f), QStringLiteral("000000000"));
+            click(f, QStringLiteral("chkDrugInquiry"));
+            // Showing another employee leaves Select All as it is.
+            click(f, QStringLiteral("chkSelectAll"));
+            clickRow(f, 1);
+            QVERIFY(f.control<QCheckBox>(QStringLiteral("chkSelectAll"))->isChecked());
+            QCOMPARE(ticks(f), QStringLiteral("010000100"));
+            click(f, QStringLiteral("chkSelectAll"));
+            QCOMPARE(ticks(f), QStringLiteral("000000000"));
+            click(f, QStringLiteral("cmdSave"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("000000000"));
+    }
+
+    void userRightsAreSavedForTheEmployeeShownOnly() {
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Jose P. Reyes"), QString(), QString());
+        rightsRow(QStringLiteral("1001"), QStringLiteral("000000000"));
+        rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
+        Modals modals;
+        Messages messages;
+        messages.expect(QStringLiteral("Please select an employee from the list."), ui::vbInformation,
+                        QStringLiteral("MESSAGE"));
+        messages.expect(QStringLiteral("Data successfully saved!"));
+        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
+            // Before any click the boxes show nobody's rights: nothing to save.
+            click(f, QStringLiteral("chkSelectAll"));
+            click(f, QStringLiteral("cmdSave"));
+            // Jose (row 1) is shown; the keyboard moves the list to Maria.
+            clickRow(f, 1);
+            QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            grid(f)->setFocus();
+            QTest::keyClick(grid(f), Qt::Key_Down);
+            QCOMPARE(grid(f)->Row(), 2);
+            QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            click(f, QStringLiteral("chkCorrection"));
+            click(f, QStringLiteral("cmdSave"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(rightsOf(QStringLiteral("2001")), QStringLiteral("111101111"));
+        QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("000000000"));
+        QCOMPARE(rightsRows(), 2);
+    }
+
+    void userRightsAFailedSaveWarns() {
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        Modals modals;
+        MessageLog log;
+        modals.on(QStringLiteral("frmUserSetting"), [this, &log](ui::Form& f) {
+            clickRow(f, 1);
+            click(f, QStringLiteral("chkSelectAll"));
+            {
+                TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+                click(f, QStringLiteral("cmdSave"));
+            }
+            QCOMPARE(log.shown.size(), 1);
+            QCOMPARE(log.shown[0].style, int(ui::vbCritical));
+            QCOMPARE(log.shown[0].title, QStringLiteral("Warning!"));
+            // A failed look-up of rights leaves the boxes as they were.
+            {
+                TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+                clickRow(f, 1);
+            }
+            QCOMPARE(log.shown.size(), 2);
+            QCOMPARE(log.shown[1].title, QStringLiteral("frmUserSetting.LoadUserRights"));
+            QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("no row"));
+    }
+
+    void saveEmployeeSettingsTakesTheNineInOrder() {
+        // As the dialog sends them: employee 123 with only the first and the
+        // last right.
+        c().call(QStringLiteral("Inventory..Pharma_SaveEmployeeSettings"),
+                 {QStringLiteral("123"), 1, 0, 0, 0, 0, 0, 0, 0, 1});
+        QCOMPARE(rightsOf(QStringLiteral("123")), QStringLiteral("100000001"));
+        c().call(QStringLiteral("Inventory..Pharma_SaveEmployeeSettings"),
+                 {QStringLiteral("123"), 0, 1, 1, 0, 0, 0, 0, 1, 0});
+        QCOMPARE(rightsOf(QStringLiteral("123")), QStringLiteral("011000010"));
+        QCOMPARE(rightsRows(), 1);
+    }
+};
+
+PHARMACY_TEST_MAIN(TestSettingsDialogs)
+#include "tst_settingsdialogs.moc"
