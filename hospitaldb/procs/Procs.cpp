@@ -8,6 +8,7 @@ void registerAll() {
     registerPatientProcs();
     registerItemProcs();
     registerStartupProcs();
+    registerRecordsProcs();
 }
 
 }  // namespace hospitaldb::procs

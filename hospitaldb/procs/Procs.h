@@ -12,5 +12,6 @@ void registerStockCardProcs();  // cash-sale posting, used numbers, request canc
 void registerPatientProcs();    // billing state, plans and accounts of patients
 void registerItemProcs();       // price lists, card discounts, item attributes
 void registerStartupProcs();  // shift times, workstation location, per-user charge-slip counter
+void registerRecordsProcs();  // drug and patient records, name search, assessment lists, transcriptions, choice log
 
 }  // namespace hospitaldb::procs
