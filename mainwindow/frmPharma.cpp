@@ -16,6 +16,7 @@
 #include "core/mdlMainStartup.h"
 #include "platform/base/AppError.h"
 #include "platform/ui/MsgBox.h"
+#include "records/MasterPatientInfo.h"
 
 using namespace mdlMain;
 
@@ -161,5 +162,6 @@ void frmPharma::Form_QueryUnload(bool& cancel, int) {
 
 void frmPharma::Form_Unload(bool&) {
     ReleaseSessionObjects();
+    gMasterPatient.reset();
     EndProgram();
 }
