@@ -42,7 +42,7 @@ QString DrugPicker::ShowList(const QString& search, const QVariant&, const QStri
                 QStringLiteral("SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "
                                "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
                                "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                               "WHERE COALESCE(m.Status, 0) <> 1 AND (? = '' OR m.GenericID = ?) AND "
+                               "WHERE COALESCE(m.Status, 0) <> 1 AND (COALESCE(?, '') = '' OR m.GenericID = ?) AND "
                                "(upper(m.ItemName) LIKE upper(?) ESCAPE '\\' OR upper(m.ItemID) LIKE "
                                "upper(?) ESCAPE '\\') ORDER BY m.ItemName, m.Description LIMIT %1")
                     .arg(kListRows),
