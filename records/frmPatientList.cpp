@@ -215,7 +215,9 @@ bool frmPatientList::Form_KeyDown(QKeyEvent* event) {
         cmdCancel_Click();
         return true;
     }
-    if (!flexMSHList || !flexMSHList->hasFocus()) return false;
+    // The list's own keys (the window's focus widget: the key may reach the
+    // window after the list passed it on).
+    if (!flexMSHList || window()->focusWidget() != flexMSHList) return false;
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -220,7 +220,7 @@ bool frmTranscription::Form_KeyDown(QKeyEvent* event) {
         return true;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && flexMSHList &&
-        flexMSHList->hasFocus() && cmdProcess->isEnabled()) {
+        window()->focusWidget() == flexMSHList && cmdProcess->isEnabled()) {
         cmdProcess_Click();
         return true;
     }
