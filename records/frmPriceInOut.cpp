@@ -91,7 +91,10 @@ void frmPriceInOut::createControls(QWidget* w) {
     QObject::connect(txtNewPrice, &QLineEdit::returnPressed, w, [this] {
         if (txtNewPrice_Validate() && txtTotalAmount) txtTotalAmount->setFocus(Qt::OtherFocusReason);
     });
-    QObject::connect(txtTotalAmount, &QLineEdit::returnPressed, w, [this] { imgProceed_Click(); });
+    // Queued: proceeding unloads the window, which must not happen inside
+    // the box's own key handling.
+    QObject::connect(txtTotalAmount, &QLineEdit::returnPressed, w, [this] { imgProceed_Click(); },
+                     Qt::QueuedConnection);
 }
 
 void frmPriceInOut::controlsDestroyed() {

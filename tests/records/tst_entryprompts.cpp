@@ -116,6 +116,7 @@ private Q_SLOTS:
             // A figure typed into the total does not count.
             typeInto(f, QStringLiteral("txtTotalAmount"), QStringLiteral("999"));
             pressKey(f, QStringLiteral("txtTotalAmount"), Qt::Key_Return);
+            QTRY_VERIFY(!f.isLoaded());
         });
         ui::ShowModal(frmPriceInOut::instance());
         VERIFY_MODALS(modals);
