@@ -13,9 +13,11 @@ using namespace mdlMain;
 
 bool MasterPatientInfo::Search(const QString& hospitalNumber) {
     return db::sourced(QStringLiteral("MasterPatientInfo.Search"), [&] {
-        db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_MasterPatientInfo"), {hospitalNumber});
+        db::Recordset rs =
+            Db().call(QStringLiteral("Inventory.dbo.Pharma_MasterPatientInfo"), {hospitalNumber});
         if (rs.recordCount() <= 0) return false;
-        for (const char* column : {"PatientName", "HospNum", "Sex", "Age", "MasterAccountCode", "MasterAccountName"})
+        for (const char* column :
+             {"PatientName", "HospNum", "Sex", "Age", "MasterAccountCode", "MasterAccountName"})
             if (rs.isNull(QString::fromLatin1(column)))
                 throw AppError(QString(), QStringLiteral("Invalid use of Null"), vbErrInvalidUseOfNull);
         PatientName = rs.text(QStringLiteral("PatientName"));
@@ -29,8 +31,9 @@ bool MasterPatientInfo::Search(const QString& hospitalNumber) {
 }
 
 bool MasterPatientInfo::isBilled(const QString& admissionNumber) {
-    db::Recordset rs = Db().query(
-        QStringLiteral("SELECT IDNum, BillingDate FROM Patient_Data.tbPatient WHERE IDNum = ?"), {admissionNumber});
+    db::Recordset rs =
+        Db().query(QStringLiteral("SELECT IDNum, BillingDate FROM Patient_Data.tbPatient WHERE IDNum = ?"),
+                   {admissionNumber});
     if (rs.eof()) return false;
     // The empty date some older systems leave reads as an open bill.
     const QVariant billed = rs.field(QStringLiteral("BillingDate"));

@@ -79,9 +79,11 @@ QuantityOutcome CommitQuantity(QuantityLine& line, const QuantityRules& rules) {
     return out;
 }
 
-void LogChoice(const QString& choice, const QString& itemCode, const QString& quantity, const QString& stock) {
+void LogChoice(const QString& choice, const QString& itemCode, const QString& quantity,
+               const QString& stock) {
     if (choice.isEmpty()) return;
-    Db().call(QStringLiteral("Inventory..sp_Pharma_LogChoice"), {choice, itemCode, quantity, stock, gEmployeeCode});
+    Db().call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
+              {choice, itemCode, quantity, stock, gEmployeeCode});
 }
 
 }  // namespace records

@@ -8,10 +8,10 @@
 //
 //     records::QuantityLine line{description, quantity, stock, unitPrice};
 //     records::QuantityRules rules;
-//     rules.substitute = [&](const QString& code, records::QuantityLine& l) { ...put the item on the row... };
-//     const records::QuantityOutcome out = records::CommitQuantity(line, rules);
-//     if (out.answer != records::QuantityAnswer::Refused) row.choiceColumn = out.logChoice;
-//     if (out.answer == records::QuantityAnswer::Commit) ...write the quantity and the amount...
+//     rules.substitute = [&](const QString& code, records::QuantityLine& l) { ...put the item on the row...
+//     }; const records::QuantityOutcome out = records::CommitQuantity(line, rules); if (out.answer !=
+//     records::QuantityAnswer::Refused) row.choiceColumn = out.logChoice; if (out.answer ==
+//     records::QuantityAnswer::Commit) ...write the quantity and the amount...
 
 #include <QString>
 #include <functional>

@@ -12,7 +12,9 @@ using namespace mdlMain;
 
 namespace {
 
-QString source(const char* operation) { return QStringLiteral("clsAssessInfo.") + QLatin1String(operation); }
+QString source(const char* operation) {
+    return QStringLiteral("clsAssessInfo.") + QLatin1String(operation);
+}
 
 db::Recordset cashAssessmentInfo(qint16 patientKind, qint16 searchKind, const QString& text) {
     return Db().call(QStringLiteral("Inventory..Pharma_CashAssessmentInfo"), {patientKind, searchKind, text});
@@ -53,8 +55,8 @@ db::Recordset clsAssessInfo::PatientList(qint16 patientKind, qint16 searchKind, 
 
 db::Recordset clsAssessInfo::PatientListCashReturn(const QString& name) {
     return db::sourced(source("PatientListCashReturn"), [&] {
-        return rowsOrNothing(
-            Db().call(QStringLiteral("Inventory..Pharma_SearchCashTransbyName"), {name, QStringLiteral("PH")}));
+        return rowsOrNothing(Db().call(QStringLiteral("Inventory..Pharma_SearchCashTransbyName"),
+                                       {name, QStringLiteral("PH")}));
     });
 }
 
@@ -77,7 +79,8 @@ bool clsAssessInfo::GetMedicareType(const QString& code) {
 
 QString clsAssessInfo::GetPatientTotalCharges(const QString& patientId) {
     return db::sourced(source("GetPatientTotalCharges"), [&] {
-        db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetPatientTotalCharges"), {patientId});
+        db::Recordset rs =
+            Db().call(QStringLiteral("Inventory.dbo.Pharma_GetPatientTotalCharges"), {patientId});
         if (rs.eof()) return QStringLiteral("0.00");
         return vb::Format(rs.number(QStringLiteral("TotalAmount")), QStringLiteral("########0.00"));
     });

@@ -14,15 +14,16 @@ AutoNew<clsCashInfo> gCashInfo;
 
 using namespace mdlMain;
 
-db::Recordset clsCashInfo::reopen(const QString& source, const QString& procedure, const QVariantList& values) {
+db::Recordset clsCashInfo::reopen(const QString& source, const QString& procedure,
+                                  const QVariantList& values) {
     list_.close();
     list_ = db::sourced(source, [&] { return Db().call(procedure, values); });
     return list_;
 }
 
 db::Recordset clsCashInfo::LoadPharmaPaidAssessment(qint16 period) {
-    return reopen(QStringLiteral("LoadPharmaPaidAssessment"), QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentList"),
-                  {period});
+    return reopen(QStringLiteral("LoadPharmaPaidAssessment"),
+                  QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentList"), {period});
 }
 
 db::Recordset clsCashInfo::LoadPharmaPaidAssessmentItems(const QString& referenceNumber) {
@@ -32,15 +33,15 @@ db::Recordset clsCashInfo::LoadPharmaPaidAssessmentItems(const QString& referenc
 
 db::Recordset clsCashInfo::LoadPharmaAssessment(qint16 list, const QString& search) {
     if (search.isEmpty())
-        return reopen(QStringLiteral("LoadPharmaAssessment"), QStringLiteral("Inventory.dbo.Pharma_AssessmentList"),
-                      {list});
+        return reopen(QStringLiteral("LoadPharmaAssessment"),
+                      QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {list});
     return reopen(QStringLiteral("LoadPharmaAssessment"),
                   QStringLiteral("Inventory.dbo.Pharma_AssessmentList_WithSearch"), {list, search});
 }
 
 db::Recordset clsCashInfo::LoadPharmaPresctiption(qint16 list, qint16 kind) {
-    return reopen(QStringLiteral("LoadPharmaPresctiption"), QStringLiteral("Inventory.dbo.Pharma_PrescriptionList"),
-                  {list, kind});
+    return reopen(QStringLiteral("LoadPharmaPresctiption"),
+                  QStringLiteral("Inventory.dbo.Pharma_PrescriptionList"), {list, kind});
 }
 
 void clsCashInfo::Revoke_Assessment(const QString& referenceNumber) {
@@ -55,8 +56,9 @@ void clsCashInfo::Revoke_Assessment(const QString& referenceNumber) {
 
 bool clsCashInfo::GetHospitalInfo() {
     return db::sourced(QStringLiteral("clsCashInfo.GetHospitalInfo"), [&] {
-        db::Recordset rs = Db().query(QStringLiteral("SELECT Company, Address1 AS Address "
-                                                     "FROM Patient_Data.tbHospitalInfo LIMIT 1"));
+        db::Recordset rs =
+            Db().query(QStringLiteral("SELECT Company, Address1 AS Address "
+                                      "FROM Patient_Data.tbHospitalInfo LIMIT 1"));
         if (rs.eof()) return false;
         const QString company = rs.text(QStringLiteral("Company"));
         const QString address = rs.text(QStringLiteral("Address"));
@@ -70,16 +72,18 @@ bool clsCashInfo::GetHospitalInfo() {
 
 void clsCashInfo::Update_CashCommunication(const QString& referenceNumber) {
     db::sourced(QStringLiteral("clsCashInfo.Update_CashCommunication"), [&] {
-        Db().execute(QStringLiteral("UPDATE Billing.tbCashCommunication SET RecordStatus = 'Y' WHERE Refnum = ?"),
-                     {referenceNumber});
+        Db().execute(
+            QStringLiteral("UPDATE Billing.tbCashCommunication SET RecordStatus = 'Y' WHERE Refnum = ?"),
+            {referenceNumber});
     });
 }
 
 QString clsCashInfo::GetCashAdmNum(const QString& referenceNumber) {
     return db::sourced(QStringLiteral("clsCashInfo.GetCashAdmNum"), [&] {
-        db::Recordset rs = Db().query(QStringLiteral("SELECT COALESCE(CashIDnum, 'CASH') AS CashIDnum "
-                                                     "FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
-                                      {referenceNumber});
+        db::Recordset rs =
+            Db().query(QStringLiteral("SELECT COALESCE(CashIDnum, 'CASH') AS CashIDnum "
+                                      "FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
+                       {referenceNumber});
         return rs.eof() ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIdnum"));
     });
 }

@@ -15,7 +15,8 @@ namespace {
 
 // A column copied into a property must hold a value.
 const db::Recordset& required(const db::Recordset& rs, const QString& column) {
-    if (rs.isNull(column)) throw AppError(QString(), QStringLiteral("Invalid use of Null"), vbErrInvalidUseOfNull);
+    if (rs.isNull(column))
+        throw AppError(QString(), QStringLiteral("Invalid use of Null"), vbErrInvalidUseOfNull);
     return rs;
 }
 

@@ -54,7 +54,8 @@ bool frmListDrugs::Form_KeyDown(QKeyEvent* event) {
     QWidget* focus = window() ? window()->focusWidget() : nullptr;
     const bool onOption = focus == Option1[0] || focus == Option1[1];
     if (!onOption) return false;
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->text().isEmpty()) return false;
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->text().isEmpty())
+        return false;
     Command1_Click();
     return true;
 }

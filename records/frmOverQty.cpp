@@ -23,7 +23,8 @@ void frmOverQty::createControls(QWidget* w) {
     w->setPalette(pal);
 
     // The background picture's texts.
-    auto picture = [w](const QString& name, const QString& text, int top, int size, bool bold, const char* colour) {
+    auto picture = [w](const QString& name, const QString& text, int top, int size, bool bold,
+                       const char* colour) {
         auto* l = new QLabel(text, w);
         l->setObjectName(name);
         QFont f = w->font();
@@ -36,9 +37,10 @@ void frmOverQty::createControls(QWidget* w) {
         ui::placeTwips(l, 0, top, kWidth, 400);
     };
     picture(QStringLiteral("picHeading"), QStringLiteral("Transaction Suspended"), 120, 14, true, "#c00000");
-    picture(QStringLiteral("picVerify"), QStringLiteral("Pls. verify the following quantities"), 540, 10, false,
-            "#404040");
-    picture(QStringLiteral("picQuestion"), QStringLiteral("Are the enries correct?"), 2550, 11, true, "#004080");
+    picture(QStringLiteral("picVerify"), QStringLiteral("Pls. verify the following quantities"), 540, 10,
+            false, "#404040");
+    picture(QStringLiteral("picQuestion"), QStringLiteral("Are the enries correct?"), 2550, 11, true,
+            "#004080");
 
     const int tops[7] = {960, 1380, 1740, 2100, 1380, 1740, 2100};
     for (int i = 0; i < 7; ++i) {
@@ -61,8 +63,10 @@ void frmOverQty::createControls(QWidget* w) {
         ui::placeTwips(lblLabel[i], 2700, tops[i], 1500, 330);
     }
 
-    imgYes.create(w, QStringLiteral("imgYes"), QStringLiteral("YES"), QColor(0x00, 0x60, 0x00), 1100, 3050, 1300, 540);
-    imgNo.create(w, QStringLiteral("imgNo"), QStringLiteral("NO"), QColor(0xc0, 0x00, 0x00), 2800, 3050, 1300, 540);
+    imgYes.create(w, QStringLiteral("imgYes"), QStringLiteral("YES"), QColor(0x00, 0x60, 0x00), 1100, 3050,
+                  1300, 540);
+    imgNo.create(w, QStringLiteral("imgNo"), QStringLiteral("NO"), QColor(0xc0, 0x00, 0x00), 2800, 3050, 1300,
+                 540);
     for (records::PictureButton* image : imgYes.image) {
         QObject::connect(image, &records::PictureButton::clicked, w, [this] { answer(1); });
         QObject::connect(image, &records::PictureButton::hovered, w, [this] {

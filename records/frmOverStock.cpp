@@ -62,16 +62,18 @@ void frmOverStock::createControls(QWidget* w) {
 
     imgProceed.create(w, QStringLiteral("imgProceed"), QStringLiteral("Proceed with transaction."),
                       QColor(0x00, 0x40, 0x80), 1950, 1200, 3100, 480);
-    imgFind.create(w, QStringLiteral("imgFind"), QStringLiteral("Find substitute drug."), QColor(0x00, 0x40, 0x80),
-                   1950, 1800, 3100, 480);
+    imgFind.create(w, QStringLiteral("imgFind"), QStringLiteral("Find substitute drug."),
+                   QColor(0x00, 0x40, 0x80), 1950, 1800, 3100, 480);
     imgCancel.create(w, QStringLiteral("imgCancel"), QStringLiteral("Cancel"), QColor(0xc0, 0x00, 0x00), 1950,
                      2400, 3100, 480);
 
-    const QList<std::pair<records::PicturePair*, int>> buttons = {{&imgProceed, 1}, {&imgFind, 2}, {&imgCancel, 3}};
+    const QList<std::pair<records::PicturePair*, int>> buttons = {
+        {&imgProceed, 1}, {&imgFind, 2}, {&imgCancel, 3}};
     for (const auto& [pair, index] : buttons) {
         for (records::PictureButton* image : pair->image) {
             const int button = index;
-            QObject::connect(image, &records::PictureButton::hovered, w, [this, button] { showMarked(button); });
+            QObject::connect(image, &records::PictureButton::hovered, w,
+                             [this, button] { showMarked(button); });
         }
     }
     for (records::PictureButton* image : imgProceed.image)

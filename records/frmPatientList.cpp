@@ -100,7 +100,8 @@ void frmPatientList::createControls(QWidget* w) {
         SetGridFocusColor(*flexMSHList, true);
         if (flexMSHList->Row() != 1) firstRowCounter_ = 0;
     });
-    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, w, [this] { SetGridFocusColor(*flexMSHList, false); });
+    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, w,
+                     [this] { SetGridFocusColor(*flexMSHList, false); });
     KeyPreview = true;
 }
 
@@ -116,7 +117,7 @@ void frmPatientList::Form_Load() {
     isCancel = true;
     firstRowCounter_ = 0;
     chkAuto->setChecked(true);
-    setCaption(ListOption == kInPatients          ? QStringLiteral("PatientList (Registered IN-PATIENT )")
+    setCaption(ListOption == kInPatients         ? QStringLiteral("PatientList (Registered IN-PATIENT )")
                : ListOption == kCashTransactions ? QStringLiteral("PatientList (Cash Transaction)")
                                                  : QStringLiteral("PatientList (Registered OUT-PATIENT )"));
     // The opener's text starts the search (through the automatic search);
@@ -137,7 +138,8 @@ void frmPatientList::search() {
             PatientList(txtSearch->text(), ListOption);
     } catch (const AppError& e) {
         // The list keeps what it showed.
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPatientList.PatientList")) : e);
+        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPatientList.PatientList"))
+                                             : e);
     }
 }
 
@@ -153,7 +155,8 @@ void frmPatientList::PatientListCashReturn(const QString& text) {
          {0, 500, 100, 500, 400, 200});
 }
 
-void frmPatientList::fill(const db::Recordset& rows, const QString& format, int divisor, const QList<int>& extra) {
+void frmPatientList::fill(const db::Recordset& rows, const QString& format, int divisor,
+                          const QList<int>& extra) {
     if (!flexMSHList) return;
     Hourglass hourglass;
     flexMSHList->setRedraw(false);
@@ -167,13 +170,15 @@ void frmPatientList::fill(const db::Recordset& rows, const QString& format, int 
     flexMSHList->setFixedCols(0);
     flexMSHList->setFormatString(format);
     const int w = int(std::lround(double(flexMSHList->Width()) / divisor));
-    for (int c = 0; c < extra.size() && c < flexMSHList->Cols(); ++c) flexMSHList->setColWidth(c, w + extra[c]);
+    for (int c = 0; c < extra.size() && c < flexMSHList->Cols(); ++c)
+        flexMSHList->setColWidth(c, w + extra[c]);
     SetGridFocusColor(*flexMSHList, true);
     flexMSHList->setRedraw(true);
 }
 
 bool frmPatientList::hasPatientRow() const {
-    return flexMSHList && flexMSHList->Rows() > 1 && !vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 0)).isEmpty();
+    return flexMSHList && flexMSHList->Rows() > 1 &&
+           !vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 0)).isEmpty();
 }
 
 void frmPatientList::cmdOK_Click() {
@@ -189,8 +194,9 @@ void frmPatientList::cmdOK_Click() {
         isCancel = false;
         const QString first = flexMSHList->Rows() > 1 ? flexMSHList->TextMatrix(row, 0) : QString();
         if (!first.isEmpty()) {
-            TransDate = QDateTime(QDate::fromString(flexMSHList->TextMatrix(row, 4), QStringLiteral("MM/dd/yyyy")),
-                                  QTime(0, 0));
+            TransDate =
+                QDateTime(QDate::fromString(flexMSHList->TextMatrix(row, 4), QStringLiteral("MM/dd/yyyy")),
+                          QTime(0, 0));
             ORNumber = first;
             PatientsName = flexMSHList->TextMatrix(row, 1);
         } else {

@@ -1,12 +1,12 @@
 #include "records/frmPriceInOut.h"
 
 #include <QFocusEvent>
-#include <cmath>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <cmath>
 
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
@@ -93,8 +93,8 @@ void frmPriceInOut::createControls(QWidget* w) {
     });
     // Queued: proceeding unloads the window, which must not happen inside
     // the box's own key handling.
-    QObject::connect(txtTotalAmount, &QLineEdit::returnPressed, w, [this] { imgProceed_Click(); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        txtTotalAmount, &QLineEdit::returnPressed, w, [this] { imgProceed_Click(); }, Qt::QueuedConnection);
 }
 
 void frmPriceInOut::controlsDestroyed() {
@@ -172,7 +172,8 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == txtNewPrice && event->type() == QEvent::FocusOut) {
         // Leaving the box by Tab or by the mouse validates it, as Enter does.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason)
             QTimer::singleShot(0, window(), [this] { txtNewPrice_Validate(); });
     } else if (watched == window() && event->type() == QEvent::MouseMove) {
         imgProceed.mark(false);

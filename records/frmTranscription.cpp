@@ -29,8 +29,9 @@ public:
 };
 
 void report(const AppError& e, const char* procedure) {
-    ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmTranscription.") + QLatin1String(procedure))
-                                         : e);
+    ui::ReportError(e.source().isEmpty()
+                        ? e.withSource(QStringLiteral("frmTranscription.") + QLatin1String(procedure))
+                        : e);
 }
 
 }  // namespace
@@ -84,8 +85,10 @@ void frmTranscription::createControls(QWidget* w) {
     QObject::connect(flexMSHList, &ui::FlexGrid::DblClick, w, [this] {
         if (cmdProcess && cmdProcess->isEnabled()) cmdProcess_Click();
     });
-    QObject::connect(flexMSHList, &ui::FlexGrid::GotFocus, w, [this] { SetGridFocusColor(*flexMSHList, true); });
-    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, w, [this] { SetGridFocusColor(*flexMSHList, false); });
+    QObject::connect(flexMSHList, &ui::FlexGrid::GotFocus, w,
+                     [this] { SetGridFocusColor(*flexMSHList, true); });
+    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, w,
+                     [this] { SetGridFocusColor(*flexMSHList, false); });
     QObject::connect(flexMSHList, &ui::FlexGrid::EnterCell, w, [this] {
         SetGridFocusColor(*flexMSHList, true);
         if (cmdProcess && cmdProcess->isEnabled()) {
@@ -137,8 +140,8 @@ void frmTranscription::LoadList() {
     if (!flexMSHList) return;
     db::sourced(QStringLiteral("frmTranscription.LoadList"), [&] {
         const QString sort = chkSorted->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        db::Recordset rs =
-            Db().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"), {QStringLiteral("PH"), sort});
+        db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"),
+                                     {QStringLiteral("PH"), sort});
         flexMSHList->setRedraw(false);
         clearList();
         if (rs.recordCount() == 0) {

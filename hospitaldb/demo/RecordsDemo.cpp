@@ -23,12 +23,14 @@ void fillRecords(db::Connection& c, const Options& o) {
     const QVariant none;
 
     const char* const generics[][2] = {
-        {"1001", "Amoxicillin"},     {"1002", "Cefuroxime"},          {"1003", "Ciprofloxacin"},
-        {"1004", "Ceftriaxone"},     {"1005", "Meropenem"},           {"1010", "Paracetamol"},
-        {"1020", "Metformin"},       {"1021", "Losartan"},            {"1022", "Amlodipine"},
-        {"1030", "Omeprazole"},      {"1031", "Salbutamol"},          {"1032", "Acetylsalicylic acid"},
-        {"1033", "Ascorbic acid"},   {"1034", "Insulin (human)"},     {"1040", "Sodium chloride"},
-        {"1041", "Dextrose + lactated Ringer's"},
+        {"1001", "Amoxicillin"},     {"1002", "Cefuroxime"},
+        {"1003", "Ciprofloxacin"},   {"1004", "Ceftriaxone"},
+        {"1005", "Meropenem"},       {"1010", "Paracetamol"},
+        {"1020", "Metformin"},       {"1021", "Losartan"},
+        {"1022", "Amlodipine"},      {"1030", "Omeprazole"},
+        {"1031", "Salbutamol"},      {"1032", "Acetylsalicylic acid"},
+        {"1033", "Ascorbic acid"},   {"1034", "Insulin (human)"},
+        {"1040", "Sodium chloride"}, {"1041", "Dextrose + lactated Ringer's"},
     };
     for (const auto& g : generics)
         c.execute(QStringLiteral("INSERT INTO Inventory.tbInvGeneric (GenericID, GenericName) VALUES (?, ?)"),
@@ -50,34 +52,40 @@ void fillRecords(db::Connection& c, const Options& o) {
         "INSERT INTO Inventory.tbInvPrescription (RequestNum, Kind, IdNum, HospNum, RoomID, StationID, "
         "DepartmentID, GenericID, ItemID, Quantity, DosageID, Remarks, DoctorID, RequestedBy, RequestDate, "
         "RecordStatus, isAssessed) VALUES (?, ?, ?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-    c.execute(prescriptionSql, {"T2600021", "T", "26001001", "00104521", "201-A", "2W", "1001", none, 21.0, "TID",
-                                "For 7 days", "D0012", "Lorna B. Pascual, RN", at(now, 0, 7, 40), none});
-    c.execute(prescriptionSql, {"T2600022", "T", "26001001", "00104521", "201-A", "2W", "1010", none, 10.0, "PRN",
-                                "For fever above 38.5", "D0012", "Lorna B. Pascual, RN", at(now, 0, 7, 45), none});
-    c.execute(prescriptionSql, {"T2600023", "T", "26001007", "00104527", "301", "3E", "1020", none, 60.0, "BID",
-                                "With meals", "D0045", "Gina T. Soriano, RN", at(now, 0, 6, 30), none});
-    c.execute(prescriptionSql, {"T2600024", "T", "26001005", "00104525", "ICU-3", "ICU", "1004", none, 2.0, "OD",
-                                none, "D0007", "Ramil C. Ocampo, RN", at(now, 1, 22, 10), none});
-    c.execute(prescriptionSql, {"T2600015", "T", "26001006", "00104526", "204", "2W", "1033", none, 30.0, "OD",
-                                none, "D0031", "Lorna B. Pascual, RN", at(now, 2, 8, 0), "P"});
-    c.execute(prescriptionSql, {"R2600003", "R", "26001007", "00104527", "301", "3E", none, "LOSA50", 30.0, "OD",
-                                "Refill, 1 month", "D0045", "Gina T. Soriano, RN", at(now, 0, 9, 15), none});
-    c.execute(prescriptionSql, {"R2600001", "R", "26001003", "00104523", "210-B", "2W", none, "METF500", 60.0,
-                                "BID", "Refill, 1 month", "D0012", "Lorna B. Pascual, RN", at(now, 4, 10, 0),
-                                none});
+    c.execute(prescriptionSql,
+              {"T2600021", "T", "26001001", "00104521", "201-A", "2W", "1001", none, 21.0, "TID",
+               "For 7 days", "D0012", "Lorna B. Pascual, RN", at(now, 0, 7, 40), none});
+    c.execute(prescriptionSql,
+              {"T2600022", "T", "26001001", "00104521", "201-A", "2W", "1010", none, 10.0, "PRN",
+               "For fever above 38.5", "D0012", "Lorna B. Pascual, RN", at(now, 0, 7, 45), none});
+    c.execute(prescriptionSql,
+              {"T2600023", "T", "26001007", "00104527", "301", "3E", "1020", none, 60.0, "BID", "With meals",
+               "D0045", "Gina T. Soriano, RN", at(now, 0, 6, 30), none});
+    c.execute(prescriptionSql, {"T2600024", "T", "26001005", "00104525", "ICU-3", "ICU", "1004", none, 2.0,
+                                "OD", none, "D0007", "Ramil C. Ocampo, RN", at(now, 1, 22, 10), none});
+    c.execute(prescriptionSql, {"T2600015", "T", "26001006", "00104526", "204", "2W", "1033", none, 30.0,
+                                "OD", none, "D0031", "Lorna B. Pascual, RN", at(now, 2, 8, 0), "P"});
+    c.execute(prescriptionSql,
+              {"R2600003", "R", "26001007", "00104527", "301", "3E", none, "LOSA50", 30.0, "OD",
+               "Refill, 1 month", "D0045", "Gina T. Soriano, RN", at(now, 0, 9, 15), none});
+    c.execute(prescriptionSql,
+              {"R2600001", "R", "26001003", "00104523", "210-B", "2W", none, "METF500", 60.0, "BID",
+               "Refill, 1 month", "D0012", "Lorna B. Pascual, RN", at(now, 4, 10, 0), none});
 
     const QString ordersSql = QStringLiteral(
         "INSERT INTO Inventory.tbInvPrescriptionOrders (IdNum, Orders, OrderDate) VALUES (?, ?, ?)");
-    c.execute(ordersSql, {"26001001",
-                          "Amoxicillin 500 mg cap TID x 7 days.  Paracetamol 500 mg tab q4h PRN for fever.",
-                          at(now, 0, 7, 30)});
+    c.execute(ordersSql,
+              {"26001001", "Amoxicillin 500 mg cap TID x 7 days.  Paracetamol 500 mg tab q4h PRN for fever.",
+               at(now, 0, 7, 30)});
     c.execute(ordersSql, {"26001007", "Metformin 500 mg tab BID with meals.  Monitor CBG before meals.",
                           at(now, 0, 6, 20)});
 
     // Take-home medicines waiting today.
     const QString homeSql = QStringLiteral(
-        "INSERT INTO Station.tbNurseHomeMeds (RequestNum, IdNum, ItemID, DosageID, Quantity, Amount, Remarks, "
-        "RequestDate, RequestedBy, DoctorID, ReferenceNum, RecordStatus) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "INSERT INTO Station.tbNurseHomeMeds (RequestNum, IdNum, ItemID, DosageID, Quantity, Amount, "
+        "Remarks, "
+        "RequestDate, RequestedBy, DoctorID, ReferenceNum, RecordStatus) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, "
         "NULL, NULL)");
     c.execute(homeSql, {"H2600011", "26001001", "LOSA50", "OD", 30.0, 420.00, "Take-home, 1 month",
                         at(now, 0, 8, 20), "N104", "D0012"});
@@ -88,7 +96,8 @@ void fillRecords(db::Connection& c, const Options& o) {
 
     // Counter assessments.
     const QString lineSql = QStringLiteral(
-        "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, AssessDate, Status, "
+        "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, AssessDate, "
+        "Status, "
         "PatientName, UserID, IdNum, HospNum, DoctorID, UnitPrice, Discount, DiscountRate, Shift, ORNumber, "
         "PaidDate, PaidBy, RevokeDate, RevokedBy, ProcessedDate, ProcessedBy) "
         "VALUES (?, 'PH', ?, ?, ?, ?, ?, ?, '1001', ?, ?, ?, ?, 0, 0, 1, ?, ?, ?, ?, ?, ?, ?)");
@@ -120,15 +129,16 @@ void fillRecords(db::Connection& c, const Options& o) {
         const QByteArray state(l.state);
         const bool paid = state == "P" || state == "D";
         const QVariant stateAt = at(now, l.stateDaysBack, l.hour, 40);
-        c.execute(lineSql,
-                  {QString::fromLatin1(l.refNum), QString::fromLatin1(l.item), l.quantity, l.quantity * l.price,
-                   at(now, l.daysBack, l.hour, 15), state == "R" ? QVariant(QStringLiteral("R")) : none,
-                   QString::fromLatin1(l.buyer), QString::fromLatin1(l.idNum), QString::fromLatin1(l.hospNum),
-                   QStringLiteral("D0031"), l.price, paid ? QVariant(QString::fromLatin1(l.orNumber)) : none,
-                   paid ? stateAt : none, paid ? QVariant(QStringLiteral("3101")) : none,
-                   state == "R" ? stateAt : none, state == "R" ? QVariant(QStringLiteral("2001")) : none,
-                   state == "D" ? at(now, l.stateDaysBack, l.hour + 1) : none,
-                   state == "D" ? QVariant(QStringLiteral("1001")) : none});
+        c.execute(
+            lineSql,
+            {QString::fromLatin1(l.refNum), QString::fromLatin1(l.item), l.quantity, l.quantity * l.price,
+             at(now, l.daysBack, l.hour, 15), state == "R" ? QVariant(QStringLiteral("R")) : none,
+             QString::fromLatin1(l.buyer), QString::fromLatin1(l.idNum), QString::fromLatin1(l.hospNum),
+             QStringLiteral("D0031"), l.price, paid ? QVariant(QString::fromLatin1(l.orNumber)) : none,
+             paid ? stateAt : none, paid ? QVariant(QStringLiteral("3101")) : none,
+             state == "R" ? stateAt : none, state == "R" ? QVariant(QStringLiteral("2001")) : none,
+             state == "D" ? at(now, l.stateDaysBack, l.hour + 1) : none,
+             state == "D" ? QVariant(QStringLiteral("1001")) : none});
     }
     for (const char* ref : {"PH1039", "PH1040", "PH1041", "PH1042"})
         c.execute(QStringLiteral("INSERT INTO Billing.tbCashCommunication (Refnum, RevenueID, RecordStatus, "
@@ -141,12 +151,13 @@ void fillRecords(db::Connection& c, const Options& o) {
     for (int i = 0; i < (o.scale - 1) * 40; ++i) {
         const bool paid = i % 2 == 0;
         const QVariant day = at(now, i % 20, 8 + i % 10);
-        c.execute(lineSql, {QStringLiteral("PH%1").arg(20000 + i), QString::fromLatin1(items[i % 6]), 10.0, 50.0,
-                            day, none, QStringLiteral("Buyer %1").arg(i), QStringLiteral("ASSESS"),
-                            QStringLiteral("CASH"), QStringLiteral("D0031"), 5.0,
-                            paid ? QVariant(QStringLiteral("PH%1").arg(9000000 + i, 8, 10, QLatin1Char('0'))) : none,
-                            paid ? day : none, paid ? QVariant(QStringLiteral("3101")) : none, none, none, none,
-                            none});
+        c.execute(
+            lineSql,
+            {QStringLiteral("PH%1").arg(20000 + i), QString::fromLatin1(items[i % 6]), 10.0, 50.0, day, none,
+             QStringLiteral("Buyer %1").arg(i), QStringLiteral("ASSESS"), QStringLiteral("CASH"),
+             QStringLiteral("D0031"), 5.0,
+             paid ? QVariant(QStringLiteral("PH%1").arg(9000000 + i, 8, 10, QLatin1Char('0'))) : none,
+             paid ? day : none, paid ? QVariant(QStringLiteral("3101")) : none, none, none, none, none});
     }
 }
 

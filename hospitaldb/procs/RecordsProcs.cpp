@@ -45,7 +45,9 @@ QString likePrefix(const QString& text) {
     return t + QLatin1Char('%');
 }
 
-QString likeAnywhere(const QString& text) { return QLatin1Char('%') + likePrefix(text); }
+QString likeAnywhere(const QString& text) {
+    return QLatin1Char('%') + likePrefix(text);
+}
 
 QString fullName(const db::Recordset& rs) {
     return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
@@ -108,34 +110,35 @@ void assessmentList(db::ProcCall& call, const QString& search) {
     const bool revoked = list == 3 || list == 4;
     const Period p = period(call, list == 1 || list == 3);
     QString where = revoked ? QStringLiteral("a.Status = 'R' AND a.RevokeDate >= ? AND a.RevokeDate < ?")
-                            : QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate IS NULL AND "
-                                             "a.AssessDate >= ? AND a.AssessDate < ?");
+                            : QStringLiteral(
+                                  "COALESCE(a.Status, '') <> 'R' AND a.PaidDate IS NULL AND "
+                                  "a.AssessDate >= ? AND a.AssessDate < ?");
     db::Params params{p.from, p.to};
     if (list < 1 || list > 4) where += QStringLiteral(" AND 1 = 0");
     if (!vb::Trim(search).isEmpty()) {
-        where += QStringLiteral(" AND (upper(a.RefNum) LIKE upper(?) ESCAPE '\\' OR upper(a.PatientName) "
-                                "LIKE upper(?) ESCAPE '\\')");
+        where += QStringLiteral(
+            " AND (upper(a.RefNum) LIKE upper(?) ESCAPE '\\' OR upper(a.PatientName) "
+            "LIKE upper(?) ESCAPE '\\')");
         params << likeAnywhere(vb::Trim(search)) << likeAnywhere(vb::Trim(search));
     }
-    const QList<QVariantList> found =
-        assessments(call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
+    const QList<QVariantList> found = assessments(
+        call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
     QList<QVariantList> out;
     for (const QVariantList& a : found)
         out.append({a[0], a[1], a[2], a[3], a[4], a[5], revoked ? a[10] : a[6]});
-    call.result = rows({QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
-                        QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
-                        QStringLiteral("Amount"),
-                        revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")},
-                       out);
+    call.result = rows(
+        {QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
+         QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
+         QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")},
+        out);
 }
 
 // The nine columns of the main window's patient list.
 const QStringList& patientListColumns() {
-    static const QStringList columns{QStringLiteral("Hosp. #"),  QStringLiteral("Patient ID"),
-                                     QStringLiteral("Patient Name"), QStringLiteral("Room"),
-                                     QStringLiteral("Station"),  QStringLiteral("StationID"),
-                                     QStringLiteral("Billed"),   QStringLiteral("STAT"),
-                                     QStringLiteral(" ")};
+    static const QStringList columns{
+        QStringLiteral("Hosp. #"), QStringLiteral("Patient ID"), QStringLiteral("Patient Name"),
+        QStringLiteral("Room"),    QStringLiteral("Station"),    QStringLiteral("StationID"),
+        QStringLiteral("Billed"),  QStringLiteral("STAT"),       QStringLiteral(" ")};
     return columns;
 }
 
@@ -172,13 +175,12 @@ void registerRecordsProcs() {
                            "WHERE m.HospNum = ?"),
             {key(call, 0)});
         if (rs.eof()) return;
-        call.result = oneRow({QStringLiteral("PatientName"), QStringLiteral("HospNum"), QStringLiteral("Sex"),
-                              QStringLiteral("Age"), QStringLiteral("MasterAccountCode"),
-                              QStringLiteral("MasterAccountName")},
-                             {fullName(rs), rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("Sex")),
-                              ageText(rs.field(QStringLiteral("BirthDate")), call.now().date()),
-                              rs.text(QStringLiteral("MasterAccountCode")),
-                              rs.text(QStringLiteral("MasterAccountName"))});
+        call.result = oneRow(
+            {QStringLiteral("PatientName"), QStringLiteral("HospNum"), QStringLiteral("Sex"),
+             QStringLiteral("Age"), QStringLiteral("MasterAccountCode"), QStringLiteral("MasterAccountName")},
+            {fullName(rs), rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("Sex")),
+             ageText(rs.field(QStringLiteral("BirthDate")), call.now().date()),
+             rs.text(QStringLiteral("MasterAccountCode")), rs.text(QStringLiteral("MasterAccountName"))});
     });
 
     // ---- The cash buyer and the patient name search.
@@ -190,10 +192,12 @@ void registerRecordsProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CashAssessmentInfo"), [](ProcCall& call) {
         const bool inPatient = call.integer(0) == 3;
         const QString from =
-            inPatient ? QStringLiteral("Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = "
-                                       "p.HospNum WHERE p.DcrDate IS NULL")
-                      : QStringLiteral("Patient_Data.tbOutPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = "
-                                       "p.HospNum WHERE 1 = 1");
+            inPatient ? QStringLiteral(
+                            "Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = "
+                            "p.HospNum WHERE p.DcrDate IS NULL")
+                      : QStringLiteral(
+                            "Patient_Data.tbOutPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = "
+                            "p.HospNum WHERE 1 = 1");
         if (call.integer(1) == 2) {
             call.result = call.db.query(
                 QStringLiteral("SELECT p.IDNum AS \"IDNum\", m.HospNum AS \"HospNum\", m.FirstName AS "
@@ -244,10 +248,10 @@ void registerRecordsProcs() {
                         vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
                                  rs.text(QStringLiteral("Description"))),
                         dayText(rs.field(QStringLiteral("TransDate"))), QStringLiteral("CASH")});
-        call.result = rows({QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
-                            QStringLiteral("Description"), QStringLiteral("Trans Date"),
-                            QStringLiteral("TransType")},
-                           out);
+        call.result =
+            rows({QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
+                  QStringLiteral("Description"), QStringLiteral("Trans Date"), QStringLiteral("TransType")},
+                 out);
     });
 
     // The generic name of an item; no row for an item without one.
@@ -269,9 +273,10 @@ void registerRecordsProcs() {
     // no row when nothing was posted.
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetPatientTotalCharges"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT SUM(CASE WHEN COALESCE(DocKind, 0) IN (2, 3) THEN -abs(Amount) ELSE Amount "
-                           "END) AS \"TotalAmount\" FROM Inventory.tbInvStockcard WHERE IdNum = ? "
-                           "HAVING COUNT(*) > 0"),
+            QStringLiteral(
+                "SELECT SUM(CASE WHEN COALESCE(DocKind, 0) IN (2, 3) THEN -abs(Amount) ELSE Amount "
+                "END) AS \"TotalAmount\" FROM Inventory.tbInvStockcard WHERE IdNum = ? "
+                "HAVING COUNT(*) > 0"),
             {key(call, 0)});
     });
 
@@ -282,13 +287,15 @@ void registerRecordsProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentList"), [](ProcCall& call) {
         const int list = int(call.integer(0));
         const Period p = period(call, list == 1);
-        QString where = QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= ? AND a.PaidDate < ?");
+        QString where =
+            QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= ? AND a.PaidDate < ?");
         if (list != 1 && list != 2) where += QStringLiteral(" AND 1 = 0");
-        const QList<QVariantList> found = assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"));
+        const QList<QVariantList> found =
+            assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"));
         QList<QVariantList> out;
         for (const QVariantList& a : found)
-            out.append({a[9].toBool() ? QString() : QStringLiteral("*"), a[7], a[1], a[2], a[4], a[5], a[8],
-                        a[0]});
+            out.append(
+                {a[9].toBool() ? QString() : QStringLiteral("*"), a[7], a[1], a[2], a[4], a[5], a[8], a[0]});
         call.result = rows({QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"),
                             QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),
                             QStringLiteral("Cashier"), QStringLiteral("Assessment #")},
@@ -319,7 +326,8 @@ void registerRecordsProcs() {
                            "COALESCE(Status, '') <> 'R'"),
             {vb::dbDateTime(call.now()), call.employeeCode(), key(call, 0)});
         if (changed == 0)
-            throw AppError(QString(), QStringLiteral("Assessment %1 is not an unpaid assessment.").arg(key(call, 0)));
+            throw AppError(QString(),
+                           QStringLiteral("Assessment %1 is not an unpaid assessment.").arg(key(call, 0)));
     });
 
     // Patients with open take-home medicines (kind 1: list 1 in-patients of
@@ -332,28 +340,33 @@ void registerRecordsProcs() {
         const Period p = period(call, takeHome ? (list == 1 || list == 3) : list == 1);
         QString lines;
         if (takeHome)
-            lines = QStringLiteral("SELECT IdNum, MIN(RequestDate) AS RequestDate FROM Station.tbNurseHomeMeds "
-                                   "WHERE COALESCE(RecordStatus, '') = '' AND RequestDate >= ? AND "
-                                   "RequestDate < ? GROUP BY IdNum");
+            lines = QStringLiteral(
+                "SELECT IdNum, MIN(RequestDate) AS RequestDate FROM Station.tbNurseHomeMeds "
+                "WHERE COALESCE(RecordStatus, '') = '' AND RequestDate >= ? AND "
+                "RequestDate < ? GROUP BY IdNum");
         else
-            lines = QStringLiteral("SELECT IdNum, MIN(RequestDate) AS RequestDate FROM Inventory.tbInvPrescription "
-                                   "WHERE Kind = 'R' AND DepartmentID = 'PH' AND COALESCE(RecordStatus, '') = '' "
-                                   "AND RequestDate >= ? AND RequestDate < ? GROUP BY IdNum");
+            lines = QStringLiteral(
+                "SELECT IdNum, MIN(RequestDate) AS RequestDate FROM Inventory.tbInvPrescription "
+                "WHERE Kind = 'R' AND DepartmentID = 'PH' AND COALESCE(RecordStatus, '') = '' "
+                "AND RequestDate >= ? AND RequestDate < ? GROUP BY IdNum");
         const bool outPatient = takeHome && (list == 3 || list == 4);
-        const QString patients =
-            outPatient ? QStringLiteral("Patient_Data.tbOutPatient p JOIN (%1) l ON l.IdNum = p.IDNum "
-                                        "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                                        "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID")
-                       : QStringLiteral("Patient_Data.tbPatient p JOIN (%1) l ON l.IdNum = p.IDNum "
-                                        "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                                        "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID");
+        const QString patients = outPatient
+                                     ? QStringLiteral(
+                                           "Patient_Data.tbOutPatient p JOIN (%1) l ON l.IdNum = p.IDNum "
+                                           "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                                           "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID")
+                                     : QStringLiteral(
+                                           "Patient_Data.tbPatient p JOIN (%1) l ON l.IdNum = p.IDNum "
+                                           "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                                           "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID");
         const QString room = outPatient ? QStringLiteral("''") : QStringLiteral("p.RoomID");
         const QString billed = outPatient ? QStringLiteral("NULL") : QStringLiteral("p.BillingDate");
-        const QString sql = QStringLiteral("SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
-                                     "%1 AS RoomID, COALESCE(s.Station, '') AS Station, "
-                                     "COALESCE(p.StationID, '') AS StationID, %2 AS BillingDate FROM %3 "
-                                     "ORDER BY l.RequestDate, p.IDNum")
-                          .arg(room, billed, patients.arg(lines));
+        const QString sql = QStringLiteral(
+                                "SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
+                                "%1 AS RoomID, COALESCE(s.Station, '') AS Station, "
+                                "COALESCE(p.StationID, '') AS StationID, %2 AS BillingDate FROM %3 "
+                                "ORDER BY l.RequestDate, p.IDNum")
+                                .arg(room, billed, patients.arg(lines));
         const bool known = takeHome ? list >= 1 && list <= 4 : list == 1 || list == 2;
         QList<QVariantList> out;
         if (!known) {
@@ -365,8 +378,8 @@ void registerRecordsProcs() {
             out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
                         rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("Station")),
                         rs.text(QStringLiteral("StationID")),
-                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"), QString(),
-                        QString()});
+                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
+                        QString(), QString()});
         call.result = rows(patientListColumns(), out);
     });
 
@@ -378,15 +391,16 @@ void registerRecordsProcs() {
         const QString order = call.integer(1) == 1 ? QStringLiteral("m.LastName, m.FirstName, p.IDNum")
                                                    : QStringLiteral("l.RequestDate, p.IDNum");
         db::Recordset rs = call.db.query(
-            QStringLiteral("SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
-                           "COALESCE(l.RoomID, p.RoomID) AS RoomID, COALESCE(s.Station, '') AS Station, "
-                           "COALESCE(p.StationID, '') AS StationID, p.BillingDate, l.RequestedBy, "
-                           "COALESCE(m.Address, '') AS Address FROM Patient_Data.tbPatient p "
-                           "JOIN (SELECT IdNum, MIN(RequestDate) AS RequestDate, MAX(RoomID) AS RoomID, "
-                           "MAX(RequestedBy) AS RequestedBy FROM Inventory.tbInvPrescription WHERE Kind = 'T' "
-                           "AND DepartmentID = ? AND COALESCE(RecordStatus, '') = '' GROUP BY IdNum) l ON "
-                           "l.IdNum = p.IDNum JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                           "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID ORDER BY %1")
+            QStringLiteral(
+                "SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
+                "COALESCE(l.RoomID, p.RoomID) AS RoomID, COALESCE(s.Station, '') AS Station, "
+                "COALESCE(p.StationID, '') AS StationID, p.BillingDate, l.RequestedBy, "
+                "COALESCE(m.Address, '') AS Address FROM Patient_Data.tbPatient p "
+                "JOIN (SELECT IdNum, MIN(RequestDate) AS RequestDate, MAX(RoomID) AS RoomID, "
+                "MAX(RequestedBy) AS RequestedBy FROM Inventory.tbInvPrescription WHERE Kind = 'T' "
+                "AND DepartmentID = ? AND COALESCE(RecordStatus, '') = '' GROUP BY IdNum) l ON "
+                "l.IdNum = p.IDNum JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID ORDER BY %1")
                 .arg(order),
             {key(call, 0)});
         QList<QVariantList> out;
@@ -396,10 +410,11 @@ void registerRecordsProcs() {
                         rs.text(QStringLiteral("StationID")),
                         rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
                         rs.text(QStringLiteral("RequestedBy")), rs.text(QStringLiteral("Address"))});
-        call.result = rows({QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
-                            QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
-                            QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")},
-                           out);
+        call.result =
+            rows({QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
+                  QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
+                  QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")},
+                 out);
     });
 
     // ---- Stock-prompt log.
@@ -407,10 +422,11 @@ void registerRecordsProcs() {
     // One row per posted line that carries the pharmacist's answer; the
     // quantity and stock as the grid showed them.
     ProcedureRegistry::add(QStringLiteral("Inventory.sp_Pharma_LogChoice"), [](ProcCall& call) {
-        call.db.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
-                                       "StockOnHand, EmployeeID, HostID, LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {call.text(0), key(call, 1), call.text(2), call.text(3), key(call, 4), call.hostId(),
-                         vb::dbDateTime(call.now())});
+        call.db.execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
+                           "StockOnHand, EmployeeID, HostID, LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {call.text(0), key(call, 1), call.text(2), call.text(3), key(call, 4), call.hostId(),
+             vb::dbDateTime(call.now())});
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/db/Connection.h"
 
-bool DrugRecord::SearchDrug(const QString& code) { return SearchDrug(code, defaultLocation()); }
+bool DrugRecord::SearchDrug(const QString& code) {
+    return SearchDrug(code, defaultLocation());
+}
 
 bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     db::Recordset rs = catalog_.db().query(

@@ -27,7 +27,9 @@ QString text(ui::Form& f, const QString& name) {
     return QStringLiteral("<none>");
 }
 
-void closeBox(ui::Form& f) { f.window()->close(); }
+void closeBox(ui::Form& f) {
+    f.window()->close();
+}
 
 const QString kInvalid = QStringLiteral("Please enter valid amount.");
 
@@ -62,7 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QStringList>("shown");  // quantity, actual price, new price, total
         QTest::newRow("whole") << 3.0 << 5.0 << 12.0 << 36.0 << QStringList{"3", "05.00", "12.00", "36.00"};
-        QTest::newRow("fraction") << 2.5 << 48.5 << 52.0 << 130.0 << QStringList{"2.5", "48.50", "52.00", "130.00"};
+        QTest::newRow("fraction") << 2.5 << 48.5 << 52.0 << 130.0
+                                  << QStringList{"2.5", "48.50", "52.00", "130.00"};
         QTest::newRow("large") << 1200.0 << 1350.0 << 1350.0 << 1620000.0
                                << QStringList{"1200", "1350.00", "1350.00", "1620000.00"};
     }
@@ -79,7 +82,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmPriceInOut"), [&](ui::Form& f) {
             for (const char* name : {"lblQuantity", "lblOldPrice", "txtNewPrice", "txtTotalAmount"})
                 seen << text(f, QString::fromLatin1(name));
-            caption = text(f, QStringLiteral("lblCaption")) + QLatin1Char('|') + text(f, QStringLiteral("lblDesc"));
+            caption =
+                text(f, QStringLiteral("lblCaption")) + QLatin1Char('|') + text(f, QStringLiteral("lblDesc"));
             QCOMPARE(f.window()->focusWidget(), find(f, QStringLiteral("txtNewPrice")));
             closeBox(f);
         });
@@ -95,10 +99,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("totalShown");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("total");
-        QTest::newRow("3 at 12.5") << 3.0 << "12.5" << "37.50" << 12.5 << 37.5;
-        QTest::newRow("1 at 7.5") << 1.0 << "7.5" << "07.50" << 7.5 << 7.5;
-        QTest::newRow("2.5 at 4") << 2.5 << "4" << "10.00" << 4.0 << 10.0;
-        QTest::newRow("0.5 at 13") << 0.5 << "13" << "06.50" << 13.0 << 6.5;
+        QTest::newRow("3 at 12.5") << 3.0 << "12.5"
+                                   << "37.50" << 12.5 << 37.5;
+        QTest::newRow("1 at 7.5") << 1.0 << "7.5"
+                                  << "07.50" << 7.5 << 7.5;
+        QTest::newRow("2.5 at 4") << 2.5 << "4"
+                                  << "10.00" << 4.0 << 10.0;
+        QTest::newRow("0.5 at 13") << 0.5 << "13"
+                                   << "06.50" << 13.0 << 6.5;
     }
     void priceAccepted() {
         QFETCH(double, quantity);
@@ -186,11 +194,16 @@ private Q_SLOTS:
     void drugListLocation_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("location");
-        QTest::newRow("Enter at once") << "enter" << "20";
-        QTest::newRow("special by mouse, OK") << "mouse" << "109";
-        QTest::newRow("special chosen, Enter on it") << "chosen" << "109";
-        QTest::newRow("a letter typed on the options") << "letter" << "20";
-        QTest::newRow("Esc on the options") << "esc" << "20";
+        QTest::newRow("Enter at once") << "enter"
+                                       << "20";
+        QTest::newRow("special by mouse, OK") << "mouse"
+                                              << "109";
+        QTest::newRow("special chosen, Enter on it") << "chosen"
+                                                     << "109";
+        QTest::newRow("a letter typed on the options") << "letter"
+                                                       << "20";
+        QTest::newRow("Esc on the options") << "esc"
+                                            << "20";
     }
     void drugListLocation() {
         QFETCH(QString, way);

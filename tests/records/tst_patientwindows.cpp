@@ -23,7 +23,9 @@ using namespace mdlMain;
 
 namespace {
 
-ui::FlexGrid* grid(ui::Form& f) { return f.control<ui::FlexGrid>(QStringLiteral("flexMSHList")); }
+ui::FlexGrid* grid(ui::Form& f) {
+    return f.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+}
 
 // The first cells of the list's rows.
 QStringList firstCells(ui::Form& f, int column = 0) {
@@ -84,17 +86,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("in-patients") << 3 << "JU" << "PatientList (Registered IN-PATIENT )" << QStringList{"26001001"};
-        QTest::newRow("out-patients") << 4 << "RO" << "PatientList (Registered OUT-PATIENT )"
-                                      << QStringList{"26002004B", "26002002B"};
-        QTest::newRow("neither box") << 0 << "MIGUEL" << "PatientList (Registered OUT-PATIENT )"
-                                     << QStringList{"26002006B"};
-        QTest::newRow("empty text lists at once") << 3 << "" << "PatientList (Registered IN-PATIENT )"
-                                                  << QStringList{"26001005", "26001001", "26001006", "26001002",
-                                                                 "26001007"};
-        QTest::newRow("nobody") << 3 << "ZZ" << "PatientList (Registered IN-PATIENT )" << QStringList{""};
-        QTest::newRow("cash transactions") << 5 << "MENDOZA" << "PatientList (Cash Transaction)"
-                                           << QStringList{"PH00004501"};
+        QTest::newRow("in-patients") << 3 << "JU"
+                                     << "PatientList (Registered IN-PATIENT )" << QStringList{"26001001"};
+        QTest::newRow("out-patients")
+            << 4 << "RO"
+            << "PatientList (Registered OUT-PATIENT )" << QStringList{"26002004B", "26002002B"};
+        QTest::newRow("neither box") << 0 << "MIGUEL"
+                                     << "PatientList (Registered OUT-PATIENT )" << QStringList{"26002006B"};
+        QTest::newRow("empty text lists at once")
+            << 3 << ""
+            << "PatientList (Registered IN-PATIENT )"
+            << QStringList{"26001005", "26001001", "26001006", "26001002", "26001007"};
+        QTest::newRow("nobody") << 3 << "ZZ"
+                                << "PatientList (Registered IN-PATIENT )" << QStringList{""};
+        QTest::newRow("cash transactions") << 5 << "MENDOZA"
+                                           << "PatientList (Cash Transaction)" << QStringList{"PH00004501"};
     }
     void searchOpensInItsMode() {
         QFETCH(int, mode);
@@ -176,7 +182,8 @@ private Q_SLOTS:
                 f.window()->close();
         });
         QCOMPARE(frmPatientList::instance().isCancel, cancelled);
-        QCOMPARE(frmPatientList::instance().HospNumber, cancelled ? QStringLiteral("earlier") : QStringLiteral("26002002B"));
+        QCOMPARE(frmPatientList::instance().HospNumber,
+                 cancelled ? QStringLiteral("earlier") : QStringLiteral("26002002B"));
     }
 
     // OK on a list without patients hands nothing back.
@@ -219,8 +226,10 @@ private Q_SLOTS:
             remarksAfterMove = f.control<QLabel>(QStringLiteral("lblRemarks"))->text();
             click(f, QStringLiteral("cmdClose"));
         });
-        QCOMPARE(sorted, (QStringList{QStringLiteral("26001007"), QStringLiteral("26001001"), QStringLiteral("26001005")}));
-        QCOMPARE(unsorted, (QStringList{QStringLiteral("26001005"), QStringLiteral("26001007"), QStringLiteral("26001001")}));
+        QCOMPARE(sorted, (QStringList{QStringLiteral("26001007"), QStringLiteral("26001001"),
+                                      QStringLiteral("26001005")}));
+        QCOMPARE(unsorted, (QStringList{QStringLiteral("26001005"), QStringLiteral("26001007"),
+                                        QStringLiteral("26001001")}));
         QCOMPARE(remarks, QStringLiteral("Metformin 500 mg tab BID with meals.  Monitor CBG before meals."));
         QCOMPARE(remarksAfterMove, QString());
     }
@@ -254,7 +263,8 @@ private Q_SLOTS:
 
     void transcriptionWithoutPatients() {
         db::Transaction tx(c());
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P' WHERE Kind = 'T'"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P' WHERE Kind = 'T'"));
         openTranscription([](ui::Form& f) {
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdProcess"))->isEnabled());
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());

@@ -39,12 +39,15 @@ class TestRecords : public QObject {
 
     // A test item of its own at the main pharmacy.
     void item(const QString& id, const QVariant& description, const QVariant& status) {
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description, ClassID, Status, "
-                                   "IsSeniorDiscounted) VALUES (?, 'Test item', ?, 'A', ?, 0)"),
+        c().execute(QStringLiteral(
+                        "INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description, ClassID, Status, "
+                        "IsSeniorDiscounted) VALUES (?, 'Test item', ?, 'A', ?, 0)"),
                     {id, description, status});
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbInvent (ItemID, LocationID, StockOnHand, SellingPriceIn, "
-                                   "SellingPriceOut, AverageCost, RateA, MarkupIn) VALUES (?, '20', 5, 10, 9, 4, 8, 25)"),
-                    {id});
+        c().execute(
+            QStringLiteral(
+                "INSERT INTO Inventory.tbInvent (ItemID, LocationID, StockOnHand, SellingPriceIn, "
+                "SellingPriceOut, AverageCost, RateA, MarkupIn) VALUES (?, '20', 5, 10, 9, 4, 8, 25)"),
+            {id});
     }
     void dropItem(const QString& id) {
         c().execute(QStringLiteral("DELETE FROM Inventory.tbInvent WHERE ItemID = ?"), {id});
@@ -129,7 +132,9 @@ private Q_SLOTS:
     }
 
     // A code with an apostrophe is a value, not a piece of the statement.
-    void drugCodeWithApostrophe() { QVERIFY(!gDrugInfo->Search(QStringLiteral("X' OR '1'='1"), QStringLiteral("20"))); }
+    void drugCodeWithApostrophe() {
+        QVERIFY(!gDrugInfo->Search(QStringLiteral("X' OR '1'='1"), QStringLiteral("20")));
+    }
 
     // ---- Master-patient record.
 
@@ -146,13 +151,15 @@ private Q_SLOTS:
     }
 
     void masterPatientCompanyAccount() {
-        c().execute(QStringLiteral("UPDATE Patient_Data.tbMaster SET MasterAccountCode = 'C-PRC' WHERE HospNum = "
-                                   "'00104531'"));
+        c().execute(
+            QStringLiteral("UPDATE Patient_Data.tbMaster SET MasterAccountCode = 'C-PRC' WHERE HospNum = "
+                           "'00104531'"));
         QVERIFY(gMasterPatient->Search(QStringLiteral("00104531")));
         QCOMPARE(gMasterPatient->MasterAccountCode, QStringLiteral("C-PRC"));
         QVERIFY(!gMasterPatient->MasterAccountName.isEmpty());
-        c().execute(QStringLiteral("UPDATE Patient_Data.tbMaster SET MasterAccountCode = NULL WHERE HospNum = "
-                                   "'00104531'"));
+        c().execute(
+            QStringLiteral("UPDATE Patient_Data.tbMaster SET MasterAccountCode = NULL WHERE HospNum = "
+                           "'00104531'"));
     }
 
     void isBilled_data() {
@@ -171,10 +178,12 @@ private Q_SLOTS:
 
     // The empty date older systems leave reads as an open bill.
     void isBilledEmptyDate() {
-        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = ? WHERE IDNum = '26001006'"),
-                    {QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
+        c().execute(
+            QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = ? WHERE IDNum = '26001006'"),
+            {QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
         QVERIFY(!gMasterPatient->isBilled(QStringLiteral("26001006")));
-        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = NULL WHERE IDNum = '26001006'"));
+        c().execute(
+            QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = NULL WHERE IDNum = '26001006'"));
     }
 
     // ---- Cash buyer.
@@ -215,8 +224,9 @@ private Q_SLOTS:
         QCOMPARE(a.CivilStatus, QStringLiteral("M"));
         QCOMPARE(a.ZipCode, QStringLiteral("1003"));
         QCOMPARE(a.Address, QStringLiteral("1425 Oroquieta St., Sta. Cruz, Manila"));
-        c().execute(QStringLiteral("UPDATE Patient_Data.tbMaster SET BirthDate = NULL, Barangay = NULL WHERE "
-                                   "HospNum = '00104527'"));
+        c().execute(
+            QStringLiteral("UPDATE Patient_Data.tbMaster SET BirthDate = NULL, Barangay = NULL WHERE "
+                           "HospNum = '00104527'"));
         QVERIFY(a.PatientInformationFound(3, 2, QStringLiteral("26001007")));
         QCOMPARE(a.BirthDate, QString());
         QCOMPARE(a.Barangay, QString());
@@ -291,9 +301,12 @@ private Q_SLOTS:
         QVERIFY(!a.GetMedicareType(QStringLiteral("Q")));
         QCOMPARE(a.GetMaxCharges(), 5000.0);
         QCOMPARE(a.GetPatientTotalCharges(QStringLiteral("NOBODY")), QStringLiteral("0.00"));
-        const double posted = c().scalar(QStringLiteral("SELECT SUM(Amount) FROM Inventory.tbInvStockcard WHERE "
-                                                        "IdNum = 'CASH'")).toDouble();
-        QCOMPARE(a.GetPatientTotalCharges(QStringLiteral("CASH")), vb::Format(posted, QStringLiteral("########0.00")));
+        const double posted =
+            c().scalar(QStringLiteral("SELECT SUM(Amount) FROM Inventory.tbInvStockcard WHERE "
+                                      "IdNum = 'CASH'"))
+                .toDouble();
+        QCOMPARE(a.GetPatientTotalCharges(QStringLiteral("CASH")),
+                 vb::Format(posted, QStringLiteral("########0.00")));
         c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaMaxCharges"));
         QCOMPARE(a.GetMaxCharges(), 3000.0);
         c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaMaxCharges (MaxCharges) VALUES (NULL)"));
@@ -342,13 +355,16 @@ private Q_SLOTS:
     void paidListMarksDispensed() {
         const db::Recordset rs = gCashInfo->LoadPharmaPaidAssessment(1);
         QCOMPARE(column(rs, 0), (QStringList{QStringLiteral("*"), QString()}));
-        QCOMPARE(column(rs, 2), (QStringList{QStringLiteral("Ramos, Eduardo Flores"), QStringLiteral("Salonga, Perla R.")}));
+        QCOMPARE(column(rs, 2),
+                 (QStringList{QStringLiteral("Ramos, Eduardo Flores"), QStringLiteral("Salonga, Perla R.")}));
         QCOMPARE(column(rs, 1), (QStringList{QStringLiteral("PH00004511"), QStringLiteral("PH00004512")}));
     }
 
     void unpaidListSearch() {
-        QCOMPARE(column(gCashInfo->LoadPharmaAssessment(1, QStringLiteral("dizon")), 0), QStringList{"PH1041"});
-        QCOMPARE(column(gCashInfo->LoadPharmaAssessment(1, QStringLiteral("1042")), 0), QStringList{"PH1042"});
+        QCOMPARE(column(gCashInfo->LoadPharmaAssessment(1, QStringLiteral("dizon")), 0),
+                 QStringList{"PH1041"});
+        QCOMPARE(column(gCashInfo->LoadPharmaAssessment(1, QStringLiteral("1042")), 0),
+                 QStringList{"PH1042"});
         QCOMPARE(gCashInfo->LoadPharmaAssessment(1, QStringLiteral("O'Brien")).recordCount(), 0);
     }
 
@@ -385,11 +401,13 @@ private Q_SLOTS:
     // ---- Revoke.
 
     void revokeUnpaid() {
-        c().execute(QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, "
-                                   "AssessDate, PatientName) VALUES ('PH7001', 'PH', 'PARA500', 10, 20, ?, 'Test')"),
+        c().execute(QStringLiteral(
+                        "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, "
+                        "AssessDate, PatientName) VALUES ('PH7001', 'PH', 'PARA500', 10, 20, ?, 'Test')"),
                     {fixedNow()});
         Messages messages;
-        messages.expect(QStringLiteral("Request has been revoked."), ui::vbInformation, QStringLiteral("Message"));
+        messages.expect(QStringLiteral("Request has been revoked."), ui::vbInformation,
+                        QStringLiteral("Message"));
         gCashInfo->Revoke_Assessment(QStringLiteral("PH7001"));
         VERIFY_MESSAGES(messages);
         QVERIFY(!column(gCashInfo->LoadPharmaAssessment(1, QString()), 0).contains(QStringLiteral("PH7001")));
@@ -418,8 +436,9 @@ private Q_SLOTS:
         messages.expect(QStringLiteral("Error in Saving. "), ui::vbCritical, QStringLiteral("Message"));
         gCashInfo->Revoke_Assessment(refNum);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashAssessment WHERE Status = 'R'")),
-                 before);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashAssessment WHERE Status = 'R'")),
+            before);
     }
 
     // ---- Hospital header and the small operations.
@@ -447,11 +466,15 @@ private Q_SLOTS:
 
     void cashCommunicationAndAdmNum() {
         gCashInfo->Update_CashCommunication(QStringLiteral("PH1041"));
-        QCOMPARE(c().scalar(QStringLiteral("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE Refnum = "
-                                           "'PH1041'")).toString(),
-                 QStringLiteral("Y"));
-        QVERIFY(c().scalar(QStringLiteral("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE Refnum = "
-                                          "'PH1042'")).isNull());
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE Refnum = "
+                                      "'PH1041'"))
+                .toString(),
+            QStringLiteral("Y"));
+        QVERIFY(
+            c().scalar(QStringLiteral("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE Refnum = "
+                                      "'PH1042'"))
+                .isNull());
         QCOMPARE(gCashInfo->GetCashAdmNum(QStringLiteral("PH00004501")), QStringLiteral("PH00004501"));
         QCOMPARE(gCashInfo->GetCashAdmNum(QStringLiteral("NOSLIP")), QStringLiteral("CASH"));
         c().execute(QStringLiteral("UPDATE Billing.tbCashCommunication SET RecordStatus = NULL"));

@@ -30,10 +30,9 @@ QString labelText(ui::Form& f, const QString& name) {
 // Which of the three buttons shows its highlighted picture: "P", "F", "C".
 QString marked(ui::Form& f) {
     QString out;
-    const QList<QPair<QString, QString>> buttons = {
-        {QStringLiteral("imgProceed"), QStringLiteral("P")},
-        {QStringLiteral("imgFind"), QStringLiteral("F")},
-        {QStringLiteral("imgCancel"), QStringLiteral("C")}};
+    const QList<QPair<QString, QString>> buttons = {{QStringLiteral("imgProceed"), QStringLiteral("P")},
+                                                    {QStringLiteral("imgFind"), QStringLiteral("F")},
+                                                    {QStringLiteral("imgCancel"), QStringLiteral("C")}};
     for (const auto& [name, letter] : buttons) {
         QWidget* normal = f.control<QWidget>(name + QStringLiteral("(0)"));
         QWidget* high = f.control<QWidget>(name + QStringLiteral("(1)"));
@@ -44,7 +43,9 @@ QString marked(ui::Form& f) {
     return out;
 }
 
-void closeBox(ui::Form& f) { f.window()->close(); }
+void closeBox(ui::Form& f) {
+    f.window()->close();
+}
 
 void hover(QWidget* w) {
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -52,7 +53,8 @@ void hover(QWidget* w) {
 }
 
 void moveOverWindow(ui::Form& f) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(f.window(), &move);
 }
 
@@ -114,16 +116,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("logChoice");
         const int up = Qt::Key_Up, down = Qt::Key_Down, tab = Qt::Key_Tab, enter = Qt::Key_Return;
-        QTest::newRow("Enter at once proceeds") << QList<int>{enter} << "1" << "Proceed with Transaction";
-        QTest::newRow("Up from proceed wraps to cancel") << QList<int>{up, enter} << "X" << "Cancel";
-        QTest::newRow("Down marks find") << QList<int>{down, enter} << "2" << "Find Substitute Drug";
-        QTest::newRow("Tab moves down") << QList<int>{tab, tab, enter} << "X" << "Cancel";
-        QTest::newRow("Down from cancel wraps to proceed")
-            << QList<int>{down, down, down, enter} << "1" << "Proceed with Transaction";
-        QTest::newRow("Up twice marks find") << QList<int>{up, up, enter} << "2" << "Find Substitute Drug";
-        QTest::newRow("Enter on the keypad") << QList<int>{down, int(Qt::Key_Enter)} << "2" << "Find Substitute Drug";
-        QTest::newRow("Esc cancels") << QList<int>{int(Qt::Key_Escape)} << "X" << "Cancel";
-        QTest::newRow("Esc cancels whatever is marked") << QList<int>{down, int(Qt::Key_Escape)} << "X" << "Cancel";
+        QTest::newRow("Enter at once proceeds") << QList<int>{enter} << "1"
+                                                << "Proceed with Transaction";
+        QTest::newRow("Up from proceed wraps to cancel") << QList<int>{up, enter} << "X"
+                                                         << "Cancel";
+        QTest::newRow("Down marks find") << QList<int>{down, enter} << "2"
+                                         << "Find Substitute Drug";
+        QTest::newRow("Tab moves down") << QList<int>{tab, tab, enter} << "X"
+                                        << "Cancel";
+        QTest::newRow("Down from cancel wraps to proceed") << QList<int>{down, down, down, enter} << "1"
+                                                           << "Proceed with Transaction";
+        QTest::newRow("Up twice marks find") << QList<int>{up, up, enter} << "2"
+                                             << "Find Substitute Drug";
+        QTest::newRow("Enter on the keypad") << QList<int>{down, int(Qt::Key_Enter)} << "2"
+                                             << "Find Substitute Drug";
+        QTest::newRow("Esc cancels") << QList<int>{int(Qt::Key_Escape)} << "X"
+                                     << "Cancel";
+        QTest::newRow("Esc cancels whatever is marked") << QList<int>{down, int(Qt::Key_Escape)} << "X"
+                                                        << "Cancel";
     }
     void stockPromptKeys() {
         QFETCH(QList<int>, keys);
@@ -141,9 +151,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("logChoice");
-        QTest::newRow("proceed") << "imgProceed(1)" << "1" << "Proceed With Transaction";
-        QTest::newRow("find") << "imgFind(0)" << "2" << "Find Substitute Drug";
-        QTest::newRow("cancel") << "imgCancel(0)" << "X" << "Cancel";
+        QTest::newRow("proceed") << "imgProceed(1)"
+                                 << "1"
+                                 << "Proceed With Transaction";
+        QTest::newRow("find") << "imgFind(0)"
+                              << "2"
+                              << "Find Substitute Drug";
+        QTest::newRow("cancel") << "imgCancel(0)"
+                                << "X"
+                                << "Cancel";
     }
     void stockPromptClicks() {
         QFETCH(QString, image);
@@ -196,8 +212,10 @@ private Q_SLOTS:
 
     void stockPromptShowsItsText() {
         answerStockPrompt([](ui::Form& f) {
-            QCOMPARE(labelText(f, QStringLiteral("Label1")), QStringLiteral("Stock is not available to fill Prescription"));
-            QCOMPARE(labelText(f, QStringLiteral("Label2")), QStringLiteral("Stock is not available to fill Prescription"));
+            QCOMPARE(labelText(f, QStringLiteral("Label1")),
+                     QStringLiteral("Stock is not available to fill Prescription"));
+            QCOMPARE(labelText(f, QStringLiteral("Label2")),
+                     QStringLiteral("Stock is not available to fill Prescription"));
             QCOMPARE(f.Caption(), QString());
             click(f, QStringLiteral("imgCancel(0)"));
         });
@@ -211,9 +229,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownQuantity");
         QTest::addColumn<QString>("shownPrice");
         QTest::addColumn<QString>("shownTotal");
-        QTest::newRow("fraction") << 2.5 << 12.0 << "2.5" << "12.00" << "30.00";
-        QTest::newRow("below one") << 1.0 << 0.5 << "1" << ".50" << ".50";
-        QTest::newRow("large") << 150.0 << 128.0 << "150" << "128.00" << "19200.00";
+        QTest::newRow("fraction") << 2.5 << 12.0 << "2.5"
+                                  << "12.00"
+                                  << "30.00";
+        QTest::newRow("below one") << 1.0 << 0.5 << "1"
+                                   << ".50"
+                                   << ".50";
+        QTest::newRow("large") << 150.0 << 128.0 << "150"
+                               << "128.00"
+                               << "19200.00";
     }
     void largeLineShowsTheLine() {
         QFETCH(double, quantity);
@@ -230,9 +254,10 @@ private Q_SLOTS:
             for (int i : {0, 1, 2, 3, 4, 5, 6}) shown << labelText(f, QStringLiteral("lblLabel(%1)").arg(i));
             click(f, QStringLiteral("imgYes(0)"));
         });
-        QCOMPARE(shown, (QStringList{QStringLiteral(" Ceftriaxone1 g vial"), QStringLiteral("Quantity       :"),
-                                     QStringLiteral("Unit Price    :"), QStringLiteral("Total values:"), shownQuantity,
-                                     shownPrice, shownTotal}));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral(" Ceftriaxone1 g vial"), QStringLiteral("Quantity       :"),
+                              QStringLiteral("Unit Price    :"), QStringLiteral("Total values:"),
+                              shownQuantity, shownPrice, shownTotal}));
     }
 
     void largeLineAnswers_data() {
@@ -328,8 +353,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("logChoice");
-        QTest::newRow("proceed by Enter") << "Enter" << int(QuantityAnswer::Commit) << "Proceed with Transaction";
-        QTest::newRow("proceed by click") << "imgProceed(0)" << int(QuantityAnswer::Commit) << "Proceed With Transaction";
+        QTest::newRow("proceed by Enter")
+            << "Enter" << int(QuantityAnswer::Commit) << "Proceed with Transaction";
+        QTest::newRow("proceed by click")
+            << "imgProceed(0)" << int(QuantityAnswer::Commit) << "Proceed With Transaction";
         QTest::newRow("cancel") << "imgCancel(0)" << int(QuantityAnswer::Abandon) << "Cancel";
         QTest::newRow("close box") << "close" << int(QuantityAnswer::Abandon) << "Cancel";
     }
@@ -358,7 +385,8 @@ private Q_SLOTS:
     void largeLineFollowsTheStockPrompt() {
         {
             Modals modals;
-            modals.on(QStringLiteral("frmOverStock"), [](ui::Form& f) { click(f, QStringLiteral("imgCancel(0)")); });
+            modals.on(QStringLiteral("frmOverStock"),
+                      [](ui::Form& f) { click(f, QStringLiteral("imgCancel(0)")); });
             records::QuantityLine line{QStringLiteral(" Meropenem1 g vial"), 500, 40, 1350};
             QCOMPARE(records::CommitQuantity(line, {}).answer, QuantityAnswer::Abandon);
             VERIFY_MODALS(modals);
@@ -383,7 +411,8 @@ private Q_SLOTS:
             Modals modals;
             modals.on(QStringLiteral("frmOverStock"),
                       [](ui::Form& f) { pressKey(f, QStringLiteral("frmOverStock"), Qt::Key_Return); });
-            modals.on(QStringLiteral("frmOverQty"), [](ui::Form& f) { click(f, QStringLiteral("imgYes(0)")); });
+            modals.on(QStringLiteral("frmOverQty"),
+                      [](ui::Form& f) { click(f, QStringLiteral("imgYes(0)")); });
             records::QuantityLine line{QStringLiteral(" Meropenem1 g vial"), 50, 40, 1350};
             const records::QuantityOutcome out = records::CommitQuantity(line, {});
             VERIFY_MODALS(modals);
@@ -442,7 +471,8 @@ private Q_SLOTS:
         useDrugLibraries(DrugPicker::Mode::ByBrand);
         QString onRow;
         Modals modals;
-        modals.on(QStringLiteral("frmOverStock"), [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
         modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
             typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("CEFT"));
             click(f, QStringLiteral("cmdOK"));
@@ -475,7 +505,8 @@ private Q_SLOTS:
         QFETCH(bool, found);
         useDrugLibraries(DrugPicker::Mode::ByBrand);
         Modals modals;
-        modals.on(QStringLiteral("frmOverStock"), [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
         modals.on(QStringLiteral("frmDrugList"), [pick](ui::Form& f) {
             typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("LOSA"));
             click(f, pick ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"));
@@ -499,7 +530,8 @@ private Q_SLOTS:
         useDrugLibraries(DrugPicker::Mode::ByGeneric);
         QString onRow;
         Modals modals;
-        modals.on(QStringLiteral("frmOverStock"), [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
         modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
             typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("Omepra"));
             click(f, QStringLiteral("cmdOK"));
@@ -518,8 +550,9 @@ private Q_SLOTS:
         records::LogChoice(QStringLiteral("Proceed with Transaction"), QStringLiteral("AMOX500 "),
                            QStringLiteral("12"), QStringLiteral("10"));
         records::LogChoice(QString(), QStringLiteral("PARA500"), QStringLiteral("1"), QStringLiteral("5000"));
-        db::Recordset rs = c().query(QStringLiteral(
-            "SELECT Choice, ItemID, Quantity, StockOnHand, EmployeeID, HostID, LogDate FROM Inventory.tbPharmaChoiceLog"));
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT Choice, ItemID, Quantity, StockOnHand, EmployeeID, HostID, "
+                                     "LogDate FROM Inventory.tbPharmaChoiceLog"));
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.text(QStringLiteral("Choice")), QStringLiteral("Proceed with Transaction"));
         QCOMPARE(rs.text(QStringLiteral("ItemID")), QStringLiteral("AMOX500"));

@@ -75,10 +75,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("generic");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("by name") << "para" << "" << QStringList{"PARA250S", "PARA500"};
-        QTest::newRow("by code") << "CEFU" << "" << QStringList{"CEFU750"};
-        QTest::newRow("one generic") << "" << "1010" << QStringList{"PARA250S", "PARA500"};
-        QTest::newRow("a wildcard is a letter") << "%" << "" << QStringList{};
+        QTest::newRow("by name") << "para"
+                                 << "" << QStringList{"PARA250S", "PARA500"};
+        QTest::newRow("by code") << "CEFU"
+                                 << "" << QStringList{"CEFU750"};
+        QTest::newRow("one generic") << ""
+                                     << "1010" << QStringList{"PARA250S", "PARA500"};
+        QTest::newRow("a wildcard is a letter") << "%"
+                                                << "" << QStringList{};
     }
     void brandPicker() {
         QFETCH(QString, search);
@@ -103,7 +107,8 @@ private Q_SLOTS:
         DrugPicker picker(DrugPicker::Mode::ByBrand);
         QVERIFY(picker.InitConnection(c().connectionString()));
         Modals modals;
-        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) { pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Escape); });
+        modals.on(QStringLiteral("frmDrugList"),
+                  [](ui::Form& f) { pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Escape); });
         QCOMPARE(picker.ShowList(), QString());
         VERIFY_MODALS(modals);
     }
