@@ -6,6 +6,7 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "records/Records.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
     hospitaldb::registerProcedures();
+    records::InstallReportHooks();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -285,7 +285,8 @@ void ReleaseSessionObjects() {
     gIssuedMeds.reset();
     gItemCodeFormat.reset();
     gOptions.reset();
-    // The master-patient record is released here too once it exists.
+    // The master-patient record (records library) is released by the main
+    // window's unload.
     gShift.reset();
     gDispensers.reset();
     gDispenserList.reset();

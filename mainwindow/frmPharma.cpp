@@ -25,6 +25,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
+#include "records/MasterPatientInfo.h"
 
 using namespace mdlMain;
 
@@ -346,5 +347,6 @@ void frmPharma::Form_QueryUnload(bool& cancel, int) {
 void frmPharma::Form_Unload(bool&) {
     if (TimerAutoLock) TimerAutoLock->stop();
     ReleaseSessionObjects();
+    gMasterPatient.reset();
     EndProgram();
 }

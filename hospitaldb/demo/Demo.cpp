@@ -19,6 +19,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillItems(connection, options);
     fillPostings(connection, options);
     fillStartup(connection, options);
+    fillRecords(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -38,5 +38,6 @@ void fillPatients(db::Connection& connection, const Options& options);   // peop
 void fillItems(db::Connection& connection, const Options& options);      // items, stock and prices, card items
 void fillPostings(db::Connection& connection, const Options& options);   // stock-card lines, requests, card sales
 void fillStartup(db::Connection& connection, const Options& options);
+void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
 
 }  // namespace hospitaldb::demo

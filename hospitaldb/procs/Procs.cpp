@@ -9,6 +9,7 @@ void registerAll() {
     registerItemProcs();
     registerStartupProcs();
     registerAccessProcs();
+    registerRecordsProcs();
 }
 
 }  // namespace hospitaldb::procs

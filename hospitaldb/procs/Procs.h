@@ -13,5 +13,6 @@ void registerPatientProcs();    // billing state, plans and accounts of patients
 void registerItemProcs();       // price lists, card discounts, item attributes
 void registerStartupProcs();    // shift times, workstation location, per-user charge-slip counter
 void registerAccessProcs();     // passwords, employee list, user rights, discount percentages
+void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
 
 }  // namespace hospitaldb::procs

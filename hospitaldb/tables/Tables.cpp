@@ -11,6 +11,7 @@ void addAll(Schema& schema) {
     addStationTables(schema);
     addAssessmentTables(schema);
     addStartupTables(schema);
+    addRecordsTables(schema);
 }
 
 }  // namespace hospitaldb::tables

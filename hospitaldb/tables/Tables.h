@@ -15,5 +15,6 @@ void addReferenceTables(Schema& schema);   // companies, stations
 void addStationTables(Schema& schema);     // nurse requests, take-home medicines, discharge notices
 void addAssessmentTables(Schema& schema);  // assessed lines, discount-card items
 void addStartupTables(Schema& schema);   // shifts, workstation locations, per-user slip counters, dispensers
+void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
 }  // namespace tables
 }  // namespace hospitaldb

@@ -1,13 +1,73 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/libraries/FamilyLibrary.h"
+
+class DrugCatalog;
+
+// Stock and prices of the current item at the location it was searched at.
+// Percentages are whole numbers (20 = 20 %).
+struct InventRecord {
+    double StockOnHand = 0;
+    double SellingPriceIn = 0;
+    double SellingPriceOut = 0;
+    double AverageCost = 0;
+    double RateA = 0;  // base rate of the mark-up group
+    double RateB = 0;  // company rate
+    double MarkupIn = 0;
+    double MarkupOut = 0;
+    QString barCode;
+};
+
+// The catalogue's current item: the item of the last successful SearchDrug.
+// A search that finds nothing leaves every property as it was, so a screen
+// that reads the record later (a save, a print) still sees the item it
+// showed.
+class DrugRecord {
+public:
+    explicit DrugRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    DrugRecord(const DrugRecord&) = delete;
+    DrugRecord& operator=(const DrugRecord&) = delete;
+
+    // Finds the item (its code trimmed) at the location, or at the main
+    // pharmacy ("20") when no location is given, and makes it the current
+    // item.  False when the location does not hold the item.  The location
+    // is only read.  A database failure throws AppError.
+    bool SearchDrug(const QString& code);
+    bool SearchDrug(const QString& code, const QString& location);
+
+    QString DrugCode;
+    QString DrugName;
+    QString Description;
+    QString GenericName;
+    QString OralOrInjectible;
+    // 1 for an inactive item, 0 for an active one.
+    int Status = 0;
+    bool isInactive() const { return Status == 1; }
+    // The item takes the senior-citizen discount.
+    bool SeniorCitizenDiscounted = false;
+    InventRecord Invent;
+
+    // The location every search without one reads.
+    static QString defaultLocation() { return QStringLiteral("20"); }
+
+private:
+    DrugCatalog& catalog_;
+};
 
 // "DrugCatalogLib.DrugCatalog".  The drug catalogue: drug search, stock and prices, the document-number
 // counters and the stock-card posting of the pharmacy.
 class DrugCatalog : public FamilyLibrary {
 public:
+    DrugCatalog() : Drug(*this) {}
     QString libraryName() const override { return QStringLiteral("DrugCatalogLib.DrugCatalog"); }
 
     // Connects to the open session connection named by the string.
     bool InitConnect(const QString& connectionString) { return connectTo(connectionString); }
+
+    DrugRecord Drug;
+
+private:
+    friend class DrugRecord;
 };

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+
 #include "platform/libraries/FamilyLibrary.h"
 
 // The drug picker.  One class serves both pickers of the family: the
 // brand-name picker ("DrugPickerLib.DrugPicker") and the generic-name picker
 // ("GenericDrugPickerLib.GenericDrugPicker"), chosen when it is created by
 // the hospital setting that says how the pharmacy looks drugs up.
+//
+// Both show a real list (window "frmDrugList") with a search box and return
+// only when the user has chosen or given up.
 class DrugPicker : public FamilyLibrary {
 public:
     enum class Mode { ByBrand, ByGeneric };
@@ -18,6 +24,26 @@ public:
     }
 
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
+
+    // Called without arguments, the generic picker lists the generic names
+    // and answers the chosen generic identifier (which the caller turns into
+    // an item code); the brand picker lists the items.  "" when nothing was
+    // chosen.
+    QString ShowList();
+    // Lists the items (code, name, description and the stock at `location`,
+    // the main pharmacy when none is given) whose code or name starts with
+    // `search`, restricted to one generic when `genericCode` is given, and
+    // answers the chosen item code, "" when nothing was chosen.  The second
+    // argument belongs to the picker and is ignored; `location` is only read.
+    QString ShowList(const QString& search, const QVariant& reserved = QVariant(),
+                     const QString* location = nullptr, const QString& genericCode = QString());
+
+    // Set by some look-ups before a showing; kept, without effect on the
+    // list.
+    bool DrugsOrCsr = false;
+
+    // Rows the list shows at most, however short the search text.
+    static constexpr int kListRows = 500;
 
 private:
     Mode mode_;

@@ -1,0 +1,433 @@
+// The shared records of the charge screens: the drug and master-patient
+// records, the cash buyer and the patient name search, the cash assessment
+// lists, the transcription notes and the stock-prompt log.
+
+#include <QDate>
+#include <QList>
+
+#include "hospitaldb/procs/ProcSupport.h"
+#include "hospitaldb/procs/Procs.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+
+namespace hospitaldb::procs {
+
+namespace {
+
+// How many rows a name search hands back: enough to pick from while the
+// user types, never the whole patient index.
+constexpr int kSearchRows = 200;
+
+// How far back the "previous" lists reach.
+constexpr int kPreviousDays = 30;
+
+// A result built row by row in C++.
+db::Recordset rows(const QStringList& columns, const QList<QVariantList>& values) {
+    const int n = int(columns.size());
+    db::Recordset::Chunks cells;
+    int i = 0;
+    for (const QVariantList& row : values) {
+        for (int c = 0; c < n; ++c, ++i) {
+            if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
+            cells.back().push_back(row.value(c));
+        }
+    }
+    return db::Recordset(columns, std::move(cells), int(values.size()));
+}
+
+// A text argument as the prefix of a LIKE pattern, its wildcards taken as
+// they stand (the statements say ESCAPE '\').
+QString likePrefix(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return t + QLatin1Char('%');
+}
+
+QString likeAnywhere(const QString& text) {
+    return QLatin1Char('%') + likePrefix(text);
+}
+
+QString fullName(const db::Recordset& rs) {
+    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
+           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
+}
+
+QString dayText(const QVariant& stored) {
+    const QDateTime d = vb::fromDb(stored);
+    return d.isValid() ? vb::dateText(d) : QString();
+}
+
+// Whole years of age on `today`; empty when the birth date is unknown.
+QString ageText(const QVariant& birth, const QDate& today) {
+    const QDateTime b = vb::fromDb(birth);
+    if (!b.isValid()) return QString();
+    int years = today.year() - b.date().year();
+    if (today < b.date().addYears(years)) --years;
+    return QString::number(years);
+}
+
+// The "current" list is today's, the "previous" one the days before it.
+struct Period {
+    QString from, to;
+};
+Period period(const db::ProcCall& call, bool current) {
+    const QDate today = call.now().date();
+    if (current) return {dayStart(today), dayStart(today.addDays(1))};
+    return {dayStart(today.addDays(-kPreviousDays)), dayStart(today)};
+}
+
+// One row per assessment of the lines found by `where` (over the alias a).
+QList<QVariantList> assessments(db::ProcCall& call, const QString& where, const db::Params& params,
+                                const QString& dateColumn) {
+    const QString sql = QStringLiteral(
+                            "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, "
+                            "MIN(a.HospNum) AS HospNum, MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, "
+                            "MIN(a.UserID) AS UserID, MIN(a.ORNumber) AS ORNumber, MIN(a.PaidBy) AS PaidBy, "
+                            "MAX(a.ProcessedDate) AS ProcessedDate, MIN(a.RevokedBy) AS RevokedBy "
+                            "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
+                            "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
+                            .arg(dateColumn, where);
+    db::Recordset rs = call.db.query(sql, params);
+    QList<QVariantList> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        out.append({rs.text(QStringLiteral("RefNum")), rs.text(QStringLiteral("PatientName")),
+                    rs.text(QStringLiteral("IdNum")), rs.text(QStringLiteral("HospNum")),
+                    vb::slipDateTimeText(vb::fromDb(rs.field(QStringLiteral("ListDate")))),
+                    vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("#,##0.00")),
+                    rs.text(QStringLiteral("UserID")), rs.text(QStringLiteral("ORNumber")),
+                    rs.text(QStringLiteral("PaidBy")), rs.isNull(QStringLiteral("ProcessedDate")),
+                    rs.text(QStringLiteral("RevokedBy"))});
+    }
+    return out;
+}
+
+// The unpaid (1 current, 2 previous) and revoked (3 current, 4 previous)
+// assessments, filtered by number or buyer when a search text is given.
+void assessmentList(db::ProcCall& call, const QString& search) {
+    const int list = int(call.integer(0));
+    const bool revoked = list == 3 || list == 4;
+    const Period p = period(call, list == 1 || list == 3);
+    QString where = revoked ? QStringLiteral("a.Status = 'R' AND a.RevokeDate >= ? AND a.RevokeDate < ?")
+                            : QStringLiteral(
+                                  "COALESCE(a.Status, '') <> 'R' AND a.PaidDate IS NULL AND "
+                                  "a.AssessDate >= ? AND a.AssessDate < ?");
+    db::Params params{p.from, p.to};
+    if (list < 1 || list > 4) where += QStringLiteral(" AND 1 = 0");
+    if (!vb::Trim(search).isEmpty()) {
+        where += QStringLiteral(
+            " AND (upper(a.RefNum) LIKE upper(?) ESCAPE '\\' OR upper(a.PatientName) "
+            "LIKE upper(?) ESCAPE '\\')");
+        params << likeAnywhere(vb::Trim(search)) << likeAnywhere(vb::Trim(search));
+    }
+    const QList<QVariantList> found = assessments(
+        call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
+    QList<QVariantList> out;
+    for (const QVariantList& a : found)
+        out.append({a[0], a[1], a[2], a[3], a[4], a[5], revoked ? a[10] : a[6]});
+    call.result = rows(
+        {QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
+         QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
+         QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")},
+        out);
+}
+
+// The nine columns of the main window's patient list.
+const QStringList& patientListColumns() {
+    static const QStringList columns{
+        QStringLiteral("Hosp. #"), QStringLiteral("Patient ID"), QStringLiteral("Patient Name"),
+        QStringLiteral("Room"),    QStringLiteral("Station"),    QStringLiteral("StationID"),
+        QStringLiteral("Billed"),  QStringLiteral("STAT"),       QStringLiteral(" ")};
+    return columns;
+}
+
+}  // namespace
+
+void registerRecordsProcs() {
+    using db::ProcCall;
+    using db::ProcedureRegistry;
+
+    // ---- Drug and master-patient records.
+
+    // One item at one location: no row when the location does not hold it.
+    // Status is the item's inactive flag as stored (Null = active).
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Drug_MiniInfo"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT m.ItemName AS \"Drug Name\", m.Description AS \"Description\", "
+                           "i.StockOnHand AS \"Stock\", i.SellingPriceIn AS \"IP Price\", "
+                           "i.SellingPriceOut AS \"OP Price\", m.ClassID AS \"ClassID\", "
+                           "m.IsSeniorDiscounted AS \"Discounted\", i.AverageCost AS \"UnitCost\", "
+                           "i.RateA * i.MarkupIn / 100 AS \"MarkUpAmount\", m.Status AS \"Status\" "
+                           "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
+                           "WHERE m.ItemID = ? AND i.LocationID = ?"),
+            {key(call, 0), key(call, 1)});
+    });
+
+    // The person of a hospital number.  A person without a company account
+    // is charged on an account of his own hospital number.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_MasterPatientInfo"), [](ProcCall& call) {
+        db::Recordset rs = call.db.query(
+            QStringLiteral("SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, "
+                           "COALESCE(m.MasterAccountCode, m.HospNum) AS MasterAccountCode, "
+                           "COALESCE(c.Company, '') AS MasterAccountName FROM Patient_Data.tbMaster m "
+                           "LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = m.MasterAccountCode "
+                           "WHERE m.HospNum = ?"),
+            {key(call, 0)});
+        if (rs.eof()) return;
+        call.result = oneRow(
+            {QStringLiteral("PatientName"), QStringLiteral("HospNum"), QStringLiteral("Sex"),
+             QStringLiteral("Age"), QStringLiteral("MasterAccountCode"), QStringLiteral("MasterAccountName")},
+            {fullName(rs), rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("Sex")),
+             ageText(rs.field(QStringLiteral("BirthDate")), call.now().date()),
+             rs.text(QStringLiteral("MasterAccountCode")), rs.text(QStringLiteral("MasterAccountName"))});
+    });
+
+    // ---- The cash buyer and the patient name search.
+
+    // Patient kind 3: admitted in-patients (not discharged); any other kind:
+    // out-patient visits.  Search kind 2 finds one patient by identifier;
+    // search kind 1 lists the patients whose first name starts with the
+    // text, a page at a time.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CashAssessmentInfo"), [](ProcCall& call) {
+        const bool inPatient = call.integer(0) == 3;
+        const QString from =
+            inPatient ? QStringLiteral(
+                            "Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = "
+                            "p.HospNum WHERE p.DcrDate IS NULL")
+                      : QStringLiteral(
+                            "Patient_Data.tbOutPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = "
+                            "p.HospNum WHERE 1 = 1");
+        if (call.integer(1) == 2) {
+            call.result = call.db.query(
+                QStringLiteral("SELECT p.IDNum AS \"IDNum\", m.HospNum AS \"HospNum\", m.FirstName AS "
+                               "\"FirstName\", m.LastName AS \"LastName\", m.MiddleName AS \"MiddleName\", "
+                               "m.ZipCode AS \"ZipCode\", m.Barangay AS \"Barangay\", m.HouseStreet AS "
+                               "\"HouseStreet\", m.Address AS \"Address\", m.Sex AS \"Sex\", m.BirthDate AS "
+                               "\"BirthDate\", m.CivilStatusID AS \"CivilStatusID\" FROM %1 AND p.IDNum = ?")
+                    .arg(from),
+                {key(call, 2)});
+            return;
+        }
+        db::Recordset rs = call.db.query(
+            QStringLiteral("SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
+                           "m.Address FROM %1 AND upper(m.FirstName) LIKE upper(?) ESCAPE '\\' "
+                           "ORDER BY m.FirstName, m.LastName, p.IDNum LIMIT %2")
+                .arg(from)
+                .arg(kSearchRows),
+            {likePrefix(call.text(2))});
+        QList<QVariantList> out;
+        for (; !rs.eof(); rs.moveNext())
+            out.append({rs.text(QStringLiteral("IDNum")), rs.text(QStringLiteral("HospNum")),
+                        rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
+                        rs.text(QStringLiteral("MiddleName")), dayText(rs.field(QStringLiteral("AdmDate"))),
+                        rs.text(QStringLiteral("Address"))});
+        call.result = rows({inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
+                            QStringLiteral("Hospital No."), QStringLiteral("Last Name"),
+                            QStringLiteral("First Name"), QStringLiteral("Middle Name"),
+                            inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
+                            QStringLiteral("Address")},
+                           out);
+    });
+
+    // Cash-sale lines of the buyers whose name starts with the text, the
+    // latest first.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_SearchCashTransbyName"), [](ProcCall& call) {
+        db::Recordset rs = call.db.query(
+            QStringLiteral("SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
+                           "COALESCE(m.Description, '') AS Description, s.TransDate "
+                           "FROM Inventory.tbPharmaCashStockCard s LEFT JOIN Inventory.tbInvMaster m ON "
+                           "m.ItemID = s.ItemID WHERE upper(s.PatientName) LIKE upper(?) ESCAPE '\\' "
+                           "ORDER BY s.TransDate DESC, s.CISlip LIMIT %1")
+                .arg(kSearchRows),
+            {likePrefix(call.text(0))});
+        QList<QVariantList> out;
+        for (; !rs.eof(); rs.moveNext())
+            out.append({rs.text(QStringLiteral("CISlip")), rs.text(QStringLiteral("PatientName")),
+                        rs.text(QStringLiteral("ItemID")),
+                        vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
+                                 rs.text(QStringLiteral("Description"))),
+                        dayText(rs.field(QStringLiteral("TransDate"))), QStringLiteral("CASH")});
+        call.result =
+            rows({QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
+                  QStringLiteral("Description"), QStringLiteral("Trans Date"), QStringLiteral("TransType")},
+                 out);
+    });
+
+    // The generic name of an item; no row for an item without one.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetGeneric"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT g.GenericName AS \"Generic\" FROM Inventory.tbInvMaster m JOIN "
+                           "Inventory.tbInvGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"),
+            {key(call, 0)});
+    });
+
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetMedicareType"), [](ProcCall& call) {
+        call.result = call.db.query(QStringLiteral("SELECT MedicareType AS \"MedicareType\", Description AS "
+                                                   "\"Description\" FROM Inventory.tbPharmaMedicareType "
+                                                   "WHERE MedicareType = ?"),
+                                    {key(call, 0)});
+    });
+
+    // What the patient has been charged, returns and adjustments taken off;
+    // no row when nothing was posted.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetPatientTotalCharges"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral(
+                "SELECT SUM(CASE WHEN COALESCE(DocKind, 0) IN (2, 3) THEN -abs(Amount) ELSE Amount "
+                "END) AS \"TotalAmount\" FROM Inventory.tbInvStockcard WHERE IdNum = ? "
+                "HAVING COUNT(*) > 0"),
+            {key(call, 0)});
+    });
+
+    // ---- Cash assessment lists.
+
+    // Paid assessments: 1 paid today, 2 paid before.  Column 0 is "*" once
+    // the pharmacy has dispensed the assessment; column 7 its number.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentList"), [](ProcCall& call) {
+        const int list = int(call.integer(0));
+        const Period p = period(call, list == 1);
+        QString where =
+            QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= ? AND a.PaidDate < ?");
+        if (list != 1 && list != 2) where += QStringLiteral(" AND 1 = 0");
+        const QList<QVariantList> found =
+            assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"));
+        QList<QVariantList> out;
+        for (const QVariantList& a : found)
+            out.append(
+                {a[9].toBool() ? QString() : QStringLiteral("*"), a[7], a[1], a[2], a[4], a[5], a[8], a[0]});
+        call.result = rows({QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"),
+                            QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),
+                            QStringLiteral("Cashier"), QStringLiteral("Assessment #")},
+                           out);
+    });
+
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentItems"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT a.ItemID AS \"Code\", COALESCE(m.ItemName, '') AS \"Drug Name\", "
+                           "COALESCE(m.Description, '') AS \"Description\", a.Quantity AS \"Quantity\", "
+                           "a.UnitPrice AS \"Unit Price\", a.Amount AS \"Amount\" "
+                           "FROM Billing.tbCashAssessment a LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = "
+                           "a.ItemID WHERE a.RefNum = ? AND a.RevenueID = 'PH' ORDER BY a.AssessmentLineID"),
+            {key(call, 0)});
+    });
+
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_AssessmentList"),
+                           [](ProcCall& call) { assessmentList(call, QString()); });
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_AssessmentList_WithSearch"),
+                           [](ProcCall& call) { assessmentList(call, call.text(1)); });
+
+    // An unpaid assessment becomes revoked.  A paid, revoked or unknown
+    // number is refused: what the cashier has taken money for stays.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CashRevokeAssessment"), [](ProcCall& call) {
+        const int changed = call.db.execute(
+            QStringLiteral("UPDATE Billing.tbCashAssessment SET Status = 'R', RevokeDate = ?, RevokedBy = ? "
+                           "WHERE RefNum = ? AND RevenueID = 'PH' AND PaidDate IS NULL AND "
+                           "COALESCE(Status, '') <> 'R'"),
+            {vb::dbDateTime(call.now()), call.employeeCode(), key(call, 0)});
+        if (changed == 0)
+            throw AppError(QString(),
+                           QStringLiteral("Assessment %1 is not an unpaid assessment.").arg(key(call, 0)));
+    });
+
+    // Patients with open take-home medicines (kind 1: list 1 in-patients of
+    // today, 2 in-patients before, 3 out-patients of today, 4 out-patients
+    // before) or open refills (kind 0: list 1 today, 2 before), one row per
+    // patient in the layout of the main window's patient list.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PrescriptionList"), [](ProcCall& call) {
+        const int list = int(call.integer(0));
+        const bool takeHome = call.integer(1) == 1;
+        const Period p = period(call, takeHome ? (list == 1 || list == 3) : list == 1);
+        QString lines;
+        if (takeHome)
+            lines = QStringLiteral(
+                "SELECT IdNum, MIN(RequestDate) AS RequestDate FROM Station.tbNurseHomeMeds "
+                "WHERE COALESCE(RecordStatus, '') = '' AND RequestDate >= ? AND "
+                "RequestDate < ? GROUP BY IdNum");
+        else
+            lines = QStringLiteral(
+                "SELECT IdNum, MIN(RequestDate) AS RequestDate FROM Inventory.tbInvPrescription "
+                "WHERE Kind = 'R' AND DepartmentID = 'PH' AND COALESCE(RecordStatus, '') = '' "
+                "AND RequestDate >= ? AND RequestDate < ? GROUP BY IdNum");
+        const bool outPatient = takeHome && (list == 3 || list == 4);
+        const QString patients = outPatient
+                                     ? QStringLiteral(
+                                           "Patient_Data.tbOutPatient p JOIN (%1) l ON l.IdNum = p.IDNum "
+                                           "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                                           "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID")
+                                     : QStringLiteral(
+                                           "Patient_Data.tbPatient p JOIN (%1) l ON l.IdNum = p.IDNum "
+                                           "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                                           "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID");
+        const QString room = outPatient ? QStringLiteral("''") : QStringLiteral("p.RoomID");
+        const QString billed = outPatient ? QStringLiteral("NULL") : QStringLiteral("p.BillingDate");
+        const QString sql = QStringLiteral(
+                                "SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
+                                "%1 AS RoomID, COALESCE(s.Station, '') AS Station, "
+                                "COALESCE(p.StationID, '') AS StationID, %2 AS BillingDate FROM %3 "
+                                "ORDER BY l.RequestDate, p.IDNum")
+                                .arg(room, billed, patients.arg(lines));
+        const bool known = takeHome ? list >= 1 && list <= 4 : list == 1 || list == 2;
+        QList<QVariantList> out;
+        if (!known) {
+            call.result = rows(patientListColumns(), out);
+            return;
+        }
+        db::Recordset rs = call.db.query(sql, {p.from, p.to});
+        for (; !rs.eof(); rs.moveNext())
+            out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
+                        rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("Station")),
+                        rs.text(QStringLiteral("StationID")),
+                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
+                        QString(), QString()});
+        call.result = rows(patientListColumns(), out);
+    });
+
+    // ---- Transcription notes.
+
+    // The patients with open transcribed orders addressed to the department:
+    // sort 1 by name, any other value in the order the orders came.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"), [](ProcCall& call) {
+        const QString order = call.integer(1) == 1 ? QStringLiteral("m.LastName, m.FirstName, p.IDNum")
+                                                   : QStringLiteral("l.RequestDate, p.IDNum");
+        db::Recordset rs = call.db.query(
+            QStringLiteral(
+                "SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
+                "COALESCE(l.RoomID, p.RoomID) AS RoomID, COALESCE(s.Station, '') AS Station, "
+                "COALESCE(p.StationID, '') AS StationID, p.BillingDate, l.RequestedBy, "
+                "COALESCE(m.Address, '') AS Address FROM Patient_Data.tbPatient p "
+                "JOIN (SELECT IdNum, MIN(RequestDate) AS RequestDate, MAX(RoomID) AS RoomID, "
+                "MAX(RequestedBy) AS RequestedBy FROM Inventory.tbInvPrescription WHERE Kind = 'T' "
+                "AND DepartmentID = ? AND COALESCE(RecordStatus, '') = '' GROUP BY IdNum) l ON "
+                "l.IdNum = p.IDNum JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID ORDER BY %1")
+                .arg(order),
+            {key(call, 0)});
+        QList<QVariantList> out;
+        for (; !rs.eof(); rs.moveNext())
+            out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
+                        rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("Station")),
+                        rs.text(QStringLiteral("StationID")),
+                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
+                        rs.text(QStringLiteral("RequestedBy")), rs.text(QStringLiteral("Address"))});
+        call.result =
+            rows({QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
+                  QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
+                  QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")},
+                 out);
+    });
+
+    // ---- Stock-prompt log.
+
+    // One row per posted line that carries the pharmacist's answer; the
+    // quantity and stock as the grid showed them.
+    ProcedureRegistry::add(QStringLiteral("Inventory.sp_Pharma_LogChoice"), [](ProcCall& call) {
+        call.db.execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
+                           "StockOnHand, EmployeeID, HostID, LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {call.text(0), key(call, 1), call.text(2), call.text(3), key(call, 4), call.hostId(),
+             vb::dbDateTime(call.now())});
+    });
+}
+
+}  // namespace hospitaldb::procs

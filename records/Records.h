@@ -1,0 +1,15 @@
+#pragma once
+
+// What the records library wires into the rest of the program.
+namespace records {
+
+// Lets the report window read what the records hold (the cash records'
+// hospital header).  The program's entry point calls it once.
+void InstallReportHooks();
+
+// Releases the session's shared records (gAssessInfo, gCashInfo,
+// gMasterPatient, gDrugInfo, gDrugInfoCash); their next use creates them
+// anew.
+void ReleaseSharedRecords();
+
+}  // namespace records

@@ -1,0 +1,103 @@
+#include "records/clsCashInfo.h"
+
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "records/Records.h"
+#include "reports/frmView.h"
+
+namespace mdlMain {
+AutoNew<clsCashInfo> gCashInfo;
+}  // namespace mdlMain
+
+using namespace mdlMain;
+
+db::Recordset clsCashInfo::reopen(const QString& source, const QString& procedure,
+                                  const QVariantList& values) {
+    list_.close();
+    list_ = db::sourced(source, [&] { return Db().call(procedure, values); });
+    return list_;
+}
+
+db::Recordset clsCashInfo::LoadPharmaPaidAssessment(qint16 period) {
+    return reopen(QStringLiteral("LoadPharmaPaidAssessment"),
+                  QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentList"), {period});
+}
+
+db::Recordset clsCashInfo::LoadPharmaPaidAssessmentItems(const QString& referenceNumber) {
+    return reopen(QStringLiteral("LoadPharmaPaidAssessmentItems"),
+                  QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentItems"), {referenceNumber});
+}
+
+db::Recordset clsCashInfo::LoadPharmaAssessment(qint16 list, const QString& search) {
+    if (search.isEmpty())
+        return reopen(QStringLiteral("LoadPharmaAssessment"),
+                      QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {list});
+    return reopen(QStringLiteral("LoadPharmaAssessment"),
+                  QStringLiteral("Inventory.dbo.Pharma_AssessmentList_WithSearch"), {list, search});
+}
+
+db::Recordset clsCashInfo::LoadPharmaPresctiption(qint16 list, qint16 kind) {
+    return reopen(QStringLiteral("LoadPharmaPresctiption"),
+                  QStringLiteral("Inventory.dbo.Pharma_PrescriptionList"), {list, kind});
+}
+
+void clsCashInfo::Revoke_Assessment(const QString& referenceNumber) {
+    try {
+        Db().call(QStringLiteral("Inventory..Pharma_CashRevokeAssessment"), {referenceNumber});
+    } catch (const AppError&) {
+        ui::MsgBox(QStringLiteral("Error in Saving. "), ui::vbCritical, QStringLiteral("Message"));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Request has been revoked."), ui::vbInformation, QStringLiteral("Message"));
+}
+
+bool clsCashInfo::GetHospitalInfo() {
+    return db::sourced(QStringLiteral("clsCashInfo.GetHospitalInfo"), [&] {
+        db::Recordset rs =
+            Db().query(QStringLiteral("SELECT Company, Address1 AS Address "
+                                      "FROM Patient_Data.tbHospitalInfo LIMIT 1"));
+        if (rs.eof()) return false;
+        const QString company = rs.text(QStringLiteral("Company"));
+        const QString address = rs.text(QStringLiteral("Address"));
+        ServerDate = vb::dateTimeText(Db().serverNow());
+        HospitalName = company;
+        HospitalAddress = address;
+        hospitalInfoLoaded_ = true;
+        return true;
+    });
+}
+
+void clsCashInfo::Update_CashCommunication(const QString& referenceNumber) {
+    db::sourced(QStringLiteral("clsCashInfo.Update_CashCommunication"), [&] {
+        Db().execute(
+            QStringLiteral("UPDATE Billing.tbCashCommunication SET RecordStatus = 'Y' WHERE Refnum = ?"),
+            {referenceNumber});
+    });
+}
+
+QString clsCashInfo::GetCashAdmNum(const QString& referenceNumber) {
+    return db::sourced(QStringLiteral("clsCashInfo.GetCashAdmNum"), [&] {
+        db::Recordset rs =
+            Db().query(QStringLiteral("SELECT COALESCE(CashIDnum, 'CASH') AS CashIDnum "
+                                      "FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
+                       {referenceNumber});
+        return rs.eof() ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIdnum"));
+    });
+}
+
+namespace records {
+
+void InstallReportHooks() {
+    // Eight reports print the hospital header of the cash records, read
+    // from the settings the first time a report asks for it.
+    frmView::CashInfoHospital = [] {
+        clsCashInfo& cash = *gCashInfo;
+        if (!cash.hospitalInfoLoaded()) cash.GetHospitalInfo();
+        return std::pair<QString, QString>(cash.HospitalName, cash.HospitalAddress);
+    };
+}
+
+}  // namespace records

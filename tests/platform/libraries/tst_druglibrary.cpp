@@ -1,0 +1,134 @@
+// The drug catalogue's search and current item, and the drug pickers' list
+// (brand and generic), on the demo hospital.
+
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+class TestDrugLibrary : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Session> session;
+    db::Connection& c() { return tdb->connection(); }
+
+    QStringList listed(ui::Form& f) {
+        QStringList out;
+        auto* t = f.control<QTableWidget>(QStringLiteral("flexList"));
+        for (int r = 0; r < t->rowCount(); ++r) out << t->item(r, 0)->text();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        tdb = std::make_unique<TestDatabase>();
+        tdb->loadDemo();
+    }
+    void init() { session = std::make_unique<Session>(*tdb); }
+    void cleanup() { session.reset(); }
+    void cleanupTestCase() { tdb.reset(); }
+
+    void searchDrugMakesTheCurrentItem() {
+        DrugCatalog catalog;
+        QVERIFY(catalog.InitConnect(c().connectionString()));
+        DrugRecord& d = catalog.Drug;
+        const QString satellite = QStringLiteral("186");
+        QVERIFY(d.SearchDrug(QStringLiteral(" AMOX500 "), satellite));
+        QCOMPARE(d.DrugCode, QStringLiteral("AMOX500"));
+        QCOMPARE(d.DrugName, QStringLiteral("Amoxicillin"));
+        QCOMPARE(d.Description, QStringLiteral("500 mg capsule"));
+        QCOMPARE(d.GenericName, QStringLiteral("Amoxicillin"));
+        QCOMPARE(d.Invent.StockOnHand, 300.0);
+        QCOMPARE(d.Invent.SellingPriceIn, 12.5);
+        QCOMPARE(d.Invent.SellingPriceOut, 11.75);
+        QCOMPARE(d.Invent.MarkupIn, 30.0);
+        QCOMPARE(d.Invent.barCode, QStringLiteral("4800016110016"));
+        QVERIFY(d.SeniorCitizenDiscounted);
+        QVERIFY(!d.isInactive());
+        QCOMPARE(satellite, QStringLiteral("186"));
+        // Without a location: the main pharmacy.
+        QVERIFY(d.SearchDrug(QStringLiteral("AMOX500")));
+        QCOMPARE(d.Invent.StockOnHand, 1200.0);
+        // Not found: the current item stays.
+        QVERIFY(!d.SearchDrug(QStringLiteral("NOSUCH")));
+        QVERIFY(!d.SearchDrug(QStringLiteral("SYR3CC"), QStringLiteral("109")));
+        QCOMPARE(d.DrugCode, QStringLiteral("AMOX500"));
+        QCOMPARE(d.Invent.StockOnHand, 1200.0);
+        // The inactive flag.
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = 'ASA80'"));
+        QVERIFY(d.SearchDrug(QStringLiteral("ASA80")));
+        QVERIFY(d.isInactive());
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 0 WHERE ItemID = 'ASA80'"));
+    }
+
+    void searchDrugNeedsAConnection() {
+        DrugCatalog catalog;
+        QVERIFY_THROWS_EXCEPTION(AppError, catalog.Drug.SearchDrug(QStringLiteral("AMOX500")));
+    }
+
+    void brandPicker_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("generic");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("by name") << "para"
+                                 << "" << QStringList{"PARA250S", "PARA500"};
+        QTest::newRow("by code") << "CEFU"
+                                 << "" << QStringList{"CEFU750"};
+        QTest::newRow("one generic") << ""
+                                     << "1010" << QStringList{"PARA250S", "PARA500"};
+        QTest::newRow("a wildcard is a letter") << "%"
+                                                << "" << QStringList{};
+    }
+    void brandPicker() {
+        QFETCH(QString, search);
+        QFETCH(QString, generic);
+        QFETCH(QStringList, rows);
+        DrugPicker picker(DrugPicker::Mode::ByBrand);
+        QVERIFY(picker.InitConnection(c().connectionString()));
+        QStringList seen;
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), [&](ui::Form& f) {
+            seen = listed(f);
+            click(f, seen.isEmpty() ? QStringLiteral("cmdCancel") : QStringLiteral("cmdOK"));
+        });
+        const QString satellite = QStringLiteral("186");
+        const QString chosen = picker.ShowList(search, QVariant(), &satellite, generic);
+        VERIFY_MODALS(modals);
+        QCOMPARE(seen, rows);
+        QCOMPARE(chosen, rows.value(0));
+    }
+
+    void pickerCancelled() {
+        DrugPicker picker(DrugPicker::Mode::ByBrand);
+        QVERIFY(picker.InitConnection(c().connectionString()));
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"),
+                  [](ui::Form& f) { pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Escape); });
+        QCOMPARE(picker.ShowList(), QString());
+        VERIFY_MODALS(modals);
+    }
+
+    // Without arguments the generic picker answers a generic; with any
+    // argument it lists items like the brand picker.
+    void genericPicker() {
+        DrugPicker picker(DrugPicker::Mode::ByGeneric);
+        QVERIFY(picker.InitConnection(c().connectionString()));
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("metf"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) { click(f, QStringLiteral("cmdOK")); });
+        QCOMPARE(picker.ShowList(), QStringLiteral("1020"));
+        QCOMPARE(picker.ShowList(QStringLiteral("METF")), QStringLiteral("METF500"));
+        VERIFY_MODALS(modals);
+    }
+};
+
+PHARMACY_TEST_MAIN(TestDrugLibrary)
+#include "tst_druglibrary.moc"
