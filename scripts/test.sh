@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
-scripts/build.sh
+scripts/build.sh tests
 
 pgdir=""
 stop_pg() {
@@ -32,5 +32,5 @@ if [[ -z "${PHARMACY_TEST_PG:-}" ]]; then
   export PHARMACY_TEST_PG="host=127.0.0.1 port=$port dbname=pharmacy_admin user=pharmacy"
 fi
 
-cd build
+cd build-tests
 ctest -j"$(nproc)" --output-on-failure --no-tests=error
