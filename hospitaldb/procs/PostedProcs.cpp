@@ -135,7 +135,7 @@ void registerPostedProcs() {
     // Credit-memo and adjustment-slip rows (document, patient, user key).
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipCMLines"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT ChargeSlip, ItemID, Description, Quantity, Amount FROM "
+            QStringLiteral("SELECT ChargeSlip, Description, Quantity, Amount FROM "
                            "Inventory.tbPharmaCMPrint WHERE RefNum = ? AND IdNum = ? AND UserID = ? AND "
                            "HostID = ? ORDER BY PrintID"),
             {key(call, 0), key(call, 1), key(call, 2), call.hostId()});

@@ -167,7 +167,11 @@ private Q_SLOTS:
     // ---- Opening with the opener's number.
 
     void inPatientListWithItsTotals() {
+        // Whatever pointer the opener left, the list comes up with the
+        // ordinary one.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         openList(true, QStringLiteral(" 26000101"), [](ui::Form& f) {
+            QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(f.Caption(), QStringLiteral("List of Posted Medicines ( IN-PATIENT )"));
             QCOMPARE(findText(f), QStringLiteral(" 26000101"));
             QVERIFY(!f.control<QLineEdit>(QStringLiteral("txtFind"))->isEnabled());
