@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/ControlEvents.h"
@@ -173,17 +175,17 @@ void PostedListScreen::createControls(QWidget* w) {
     ui::placeTwips(fraPatInfo, 120, 60, 11760, 1680);
     auto* findLabel =
         captionLabel(fraPatInfo, QStringLiteral("Label1"),
-                     ip ? QStringLiteral("&Admission No.") : QStringLiteral("&OPD No."), 240, 300, 1200);
+                     ip ? QStringLiteral("&Admission No.") : QStringLiteral("&OPD No."), 240, 300, 1500);
     txtFind = new QLineEdit(fraPatInfo);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    ui::placeTwips(txtFind, 1440, 270, 2100, 360);
+    ui::placeTwips(txtFind, 1800, 270, 2100, 360);
     findLabel->setBuddy(txtFind);
     cmdFind = new QPushButton(fraPatInfo);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     cmdFind->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdFind->setToolTip(QStringLiteral("Find"));
     cmdFind->setAutoDefault(false);
-    ui::placeTwips(cmdFind, 3600, 240, 480, 420);
+    ui::placeTwips(cmdFind, 3960, 240, 480, 420);
 
     // Caption, label index, left, top, caption width, value width.
     struct HeaderField {
@@ -197,7 +199,7 @@ void PostedListScreen::createControls(QWidget* w) {
                                                               {"Sex", 6, 10020, 780, 500, 700},
                                                               {"Doctor", 2, 240, 1200, 1200, 2880},
                                                               {"Station", 3, 4440, 1200, 800, 3300},
-                                                              {"Room No.", 4, 8580, 1200, 940, 2300}}
+                                                              {"Room No.", 4, 8580, 1200, 940, 2100}}
                                          : QList<HeaderField>{{"Hospital No.", 0, 240, 780, 1200, 1800},
                                                               {"Name", 1, 3360, 780, 700, 4400},
                                                               {"Age", 3, 8580, 780, 500, 800},
@@ -587,6 +589,16 @@ void PostedListScreen::listLines() {
         return;
     }
     flexMSHList->setDataSource(list_);
+    // The bound lines show whole: each column as wide as what it holds,
+    // quantities and amounts to the right.
+    const QAbstractItemView* view = flexMSHList;
+    for (int c = 0; c < flexMSHList->Cols(); ++c)
+        flexMSHList->setColWidth(
+            c,
+            (std::max(view->sizeHintForColumn(c), flexMSHList->horizontalHeader()->sectionSizeHint(c)) + 4) *
+                15);
+    for (int c : {6, kColAmount, kColGross})
+        if (c < flexMSHList->Cols()) flexMSHList->setColAlignment(c, ui::flexAlignRightCenter);
     chkSenior->setEnabled(true);
     ComputeTotals();
 }
