@@ -5,8 +5,27 @@
 #include "records/clsAssessInfo.h"
 #include "records/clsCashInfo.h"
 #include "records/clsDrugInfo.h"
+#include "records/frmListPosted.h"
+#include "reports/frmView.h"
 
 namespace records {
+
+void InstallReportHooks() {
+    using namespace mdlMain;
+    // Eight reports print the hospital header of the cash records, read
+    // from the settings the first time a report asks for it.
+    frmView::CashInfoHospital = [] {
+        clsCashInfo& cash = *gCashInfo;
+        if (!cash.hospitalInfoLoaded()) cash.GetHospitalInfo();
+        return std::pair<QString, QString>(cash.HospitalName, cash.HospitalAddress);
+    };
+    // The drug profile prints the age and sex the in-patient posted-
+    // medicines list read last, without opening the list.
+    frmView::PostedListAgeSex = [] {
+        const frmListPosted& list = frmListPosted::instance();
+        return std::pair<QString, QString>(list.Age, list.Sex);
+    };
+}
 
 void ReleaseSharedRecords() {
     using namespace mdlMain;

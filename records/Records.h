@@ -4,7 +4,8 @@
 namespace records {
 
 // Lets the report window read what the records hold (the cash records'
-// hospital header).  The program's entry point calls it once.
+// hospital header, the age and sex of the in-patient posted-medicines
+// list).  The program's entry point calls it once.
 void InstallReportHooks();
 
 // Releases the session's shared records (gAssessInfo, gCashInfo,

@@ -5,8 +5,6 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
-#include "records/Records.h"
-#include "reports/frmView.h"
 
 namespace mdlMain {
 AutoNew<clsCashInfo> gCashInfo;
@@ -87,17 +85,3 @@ QString clsCashInfo::GetCashAdmNum(const QString& referenceNumber) {
         return rs.eof() ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIdnum"));
     });
 }
-
-namespace records {
-
-void InstallReportHooks() {
-    // Eight reports print the hospital header of the cash records, read
-    // from the settings the first time a report asks for it.
-    frmView::CashInfoHospital = [] {
-        clsCashInfo& cash = *gCashInfo;
-        if (!cash.hospitalInfoLoaded()) cash.GetHospitalInfo();
-        return std::pair<QString, QString>(cash.HospitalName, cash.HospitalAddress);
-    };
-}
-
-}  // namespace records

@@ -10,6 +10,7 @@ void registerAll() {
     registerStartupProcs();
     registerAccessProcs();
     registerRecordsProcs();
+    registerPostedProcs();
 }
 
 }  // namespace hospitaldb::procs

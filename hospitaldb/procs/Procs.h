@@ -14,5 +14,6 @@ void registerItemProcs();       // price lists, card discounts, item attributes
 void registerStartupProcs();    // shift times, workstation location, per-user charge-slip counter
 void registerAccessProcs();     // passwords, employee list, user rights, discount percentages
 void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
+void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
 
 }  // namespace hospitaldb::procs

@@ -12,6 +12,7 @@ void addAll(Schema& schema) {
     addAssessmentTables(schema);
     addStartupTables(schema);
     addRecordsTables(schema);
+    addPatientRecordTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -1,5 +1,8 @@
 #include "platform/libraries/DrugCatalog.h"
 
+#include <cmath>
+
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 
 bool DrugRecord::SearchDrug(const QString& code) {
@@ -33,4 +36,58 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     Invent.MarkupOut = rs.number(QStringLiteral("MarkupOut"));
     Invent.barCode = rs.text(QStringLiteral("Barcode"));
     return true;
+}
+
+db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
+    Q_UNUSED(mode);
+    db::Recordset rs = catalog_.db().query(
+        QStringLiteral("SELECT s.TransDate, s.RefNum, s.CreditMemoNum, s.DocKind, s.UserID, "
+                       "u.DispenserName, m.ItemName, m.Description, s.ItemID, s.Quantity, s.Amount, "
+                       "s.DosageID, s.Shift, s.StationID, s.Remarks "
+                       "FROM Inventory.tbInvStockcard s "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+                       "LEFT JOIN Build_File.tbPharmaDispenser u ON u.Code = s.UserID "
+                       "WHERE s.IdNum = ? ORDER BY s.TransDate, s.StockCardID"),
+        {vb::Trim(idnum)});
+    const QStringList columns{
+        QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"),      QStringLiteral("Posted By"),
+        QStringLiteral("Drug Name"),   QStringLiteral("Drug Code"),   QStringLiteral("Transaction"),
+        QStringLiteral("Quantity"),    QStringLiteral("Amount"),      QStringLiteral("Dosage"),
+        QStringLiteral("Charge Slip"), QStringLiteral("Shift"),       QStringLiteral("Station"),
+        QStringLiteral("Remarks"),     QStringLiteral("Gross Amount")};
+    db::Recordset::Chunks cells;
+    int i = 0;
+    auto put = [&](const QVariant& v) {
+        if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
+        cells.back().push_back(v);
+        ++i;
+    };
+    int count = 0;
+    for (; !rs.eof(); rs.moveNext(), ++count) {
+        const int kind = int(rs.number(QStringLiteral("DocKind")));
+        const bool issued = kind != 2 && kind != 3;
+        const QString amount =
+            vb::Format(std::fabs(rs.number(QStringLiteral("Amount"))), QStringLiteral("#,##0.00"));
+        const QString poster = rs.isNull(QStringLiteral("DispenserName"))
+                                   ? rs.text(QStringLiteral("UserID"))
+                                   : rs.text(QStringLiteral("DispenserName"));
+        put(vb::dateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))));
+        put(issued ? rs.text(QStringLiteral("RefNum")) : rs.text(QStringLiteral("CreditMemoNum")));
+        put(poster);
+        put(vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
+                     rs.text(QStringLiteral("Description"))));
+        put(rs.text(QStringLiteral("ItemID")));
+        put(issued      ? QStringLiteral("Issued")
+            : kind == 2 ? QStringLiteral("Returned")
+                        : QStringLiteral("Adjusted"));
+        put(vb::CStr(std::fabs(rs.number(QStringLiteral("Quantity")))));
+        put(amount);
+        put(rs.text(QStringLiteral("DosageID")));
+        put(rs.text(QStringLiteral("RefNum")));
+        put(rs.isNull(QStringLiteral("Shift")) ? QString() : vb::CStr(rs.number(QStringLiteral("Shift"))));
+        put(rs.text(QStringLiteral("StationID")));
+        put(rs.text(QStringLiteral("Remarks")));
+        put(amount);
+    }
+    return db::Recordset(columns, std::move(cells), count);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
 class DrugCatalog;
@@ -48,6 +49,34 @@ public:
     // The item takes the senior-citizen discount.
     bool SeniorCitizenDiscounted = false;
     InventRecord Invent;
+
+    // Every line posted to the patient (admission or visit number, trimmed),
+    // in the order they were posted: issued under charge slips, returned
+    // under credit memos, corrected under adjustment slips.  The posted-
+    // medicines lists ask with mode 2, the only list the library keeps; the
+    // mode is not read.  No row when nothing was posted.  Columns, by
+    // position (their names are the lists' headings):
+    //   0 "Trans. Date"   when posted, "mm/dd/yyyy hh:mm:ss"
+    //   1 "Ref. #"        the document: the charge slip of an issued line,
+    //                     the credit memo or adjustment slip of the others
+    //   2 "Posted By"     who posted the line (name, or code when unknown)
+    //   3 "Drug Name"     name and description of the item
+    //   4 "Drug Code"     item code
+    //   5 "Transaction"   "Issued", "Returned" or "Adjusted"
+    //   6 "Quantity"      the quantity, without sign
+    //   7 "Amount"        the amount, without sign, "#,##0.00"
+    //   8 "Dosage"
+    //   9 "Charge Slip"   the slip the item was issued under
+    //  10 "Shift"
+    //  11 "Station"       the station the line was posted for (the in-patient
+    //                     charge slip prints it before the room number)
+    //  12 "Remarks"
+    //  13 "Gross Amount"  the amount as column 7, before any senior-citizen
+    //                     discount a list takes off there
+    // Returned and adjusted lines show what was taken off the patient's
+    // charges: their quantity and amount are given without sign, whichever
+    // sign the posting stored.
+    db::Recordset ListPostedDrugs(const QString& idnum, int mode);
 
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }

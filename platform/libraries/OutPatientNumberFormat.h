@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/libraries/FamilyLibrary.h"
 
 // Normalises a typed out-patient visit number to its stored form.  Created on first use; connected at
@@ -11,4 +13,11 @@ public:
     // Connects to the open session connection named by the string (taken by
     // reference, as the family's early-bound classes take it; not changed).
     bool Connect(QString& connectionString) { return connectTo(connectionString); }
+
+    // The visit number typed as `text` in its stored form: its digits
+    // followed by "B", with the blanks, dashes, slashes and points people
+    // type between them taken out ("26-002002" and "26002002b" give
+    // "26002002B").  Empty when the text holds anything else, or no digit
+    // at all.
+    QString Format(const QString& text) const;
 };

@@ -1,12 +1,35 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/libraries/FamilyLibrary.h"
 
 // "OutPatientLib.OutPatientRecord".  The out-patient record: finds an out-patient visit.
+//
+// After a Search that answers True the properties describe that visit until
+// the next one that answers True; a Search that finds nothing leaves them as
+// they were.
 class OutPatientRecord : public FamilyLibrary {
 public:
     QString libraryName() const override { return QStringLiteral("OutPatientLib.OutPatientRecord"); }
 
     // Connects to the open session connection named by the string.
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
+
+    // Finds the visit of the number: a visit number as stored ("26002002B"),
+    // blanks around it and letter case aside.  False when there is no such
+    // visit.  A database failure throws AppError.
+    bool Search(const QString& number);
+
+    QString OPDNumber;
+    QString HospitalNumber;
+    QString PatientName;  // "Last, First Middle"
+    QString Age;          // whole years today, empty when the birth date is unknown
+    QString Sex;          // as recorded ("M", "F")
+    QString DoctorCode;
+    QString Doctor;  // "Dr. First M. Last"
+    // The account the visit is charged to: a company's code and name, or the
+    // patient's own hospital number and name.
+    QString AccountNumber;
+    QString AccountName;
 };

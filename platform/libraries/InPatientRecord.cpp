@@ -1,0 +1,35 @@
+#include "platform/libraries/InPatientRecord.h"
+
+#include "platform/db/Connection.h"
+#include "platform/libraries/PatientRecordText.h"
+
+bool InPatientRecord::LoadInfo(const QString& number) {
+    db::Connection& c = db();
+    db::Recordset rs = c.query(
+        QStringLiteral(
+            "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
+            "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
+            "d.MiddleName AS DoctorMiddle, p.RoomID, r.Room "
+            "FROM Patient_Data.tbPatient p "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.DoctorID "
+            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID WHERE p.IDNum = ?"),
+        {vb::Trim(number)});
+    if (rs.eof()) return false;
+    AdmissionNumber = rs.text(QStringLiteral("IDNum"));
+    HospitalNumber = rs.text(QStringLiteral("HospNum"));
+    StationID = rs.text(QStringLiteral("StationID"));
+    Station = rs.text(QStringLiteral("Station"));
+    PatientName =
+        patientrecord::personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
+                                  rs.text(QStringLiteral("MiddleName")));
+    Doctor = patientrecord::doctorName(rs.text(QStringLiteral("DoctorLast")),
+                                       rs.text(QStringLiteral("DoctorFirst")),
+                                       rs.text(QStringLiteral("DoctorMiddle")));
+    RoomNumber = rs.text(QStringLiteral("RoomID"));
+    Room = rs.text(QStringLiteral("Room"));
+    Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
+    Sex = rs.text(QStringLiteral("Sex"));
+    return true;
+}

@@ -1,0 +1,361 @@
+#include "records/PostedSlipReprint.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariant>
+#include <cmath>
+#include <memory>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/OutPatientRecord.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/reports/Report.h"
+
+using namespace mdlMain;
+
+namespace records {
+
+namespace {
+
+// The source the reprints name when they pass a failure on (the three that
+// catch their failures all give this one).
+const QString kReprintSource = QStringLiteral("frmListPosted.GetChargeRecords");
+
+// Parameter values by field name, as the slip reports name them.
+using SlipValues = QList<QPair<QString, QVariant>>;
+
+template <class T>
+T& library(const std::unique_ptr<T>& object, const char* name) {
+    if (!object) throw AppError(QString(), QStringLiteral("%1 is not connected.").arg(QLatin1String(name)));
+    return *object;
+}
+
+DrugRecord& drug() {
+    return library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+}
+
+QString text(const db::Recordset& rs, const QString& column) {
+    return vb::NullText(rs.field(column));
+}
+
+// The header values of a document: its first line's.
+struct DocumentHeader {
+    QString user;
+    QString dispenserName;
+    QString encoder;
+    QString dateTrans;
+};
+
+DocumentHeader headerOf(const db::Recordset& rs, bool withDate) {
+    DocumentHeader h;
+    h.user = text(rs, QStringLiteral("UserID"));
+    h.dispenserName = text(rs, QStringLiteral("DispenserName"));
+    h.encoder = text(rs, QStringLiteral("Encoder"));
+    if (withDate) h.dateTrans = text(rs, QStringLiteral("DateTrans"));
+    return h;
+}
+
+// The station text a charge slip prints: the name of a station the slips
+// name, else what the window gives for other codes.
+QString stationText(const QString& code, const QString& otherwise) {
+    const QString name = SlipStationName(code);
+    return name.isEmpty() ? otherwise : name;
+}
+
+// Opens the report, fills its parameter fields by their trimmed,
+// capitalised names, points its tables at the Inventory database with the
+// session's log-on and prints it without a dialog.  `title`, when given,
+// becomes the report's own title text before the fields are filled.
+void printSlip(const QString& file, const SlipValues& values, const QString* title) {
+    reports::Application application(Db());
+    std::unique_ptr<reports::Report> report =
+        application.OpenReport(gReportPath + QStringLiteral("\\") + file);
+    if (title) report->ReportTitle = *title;
+    for (reports::ParameterField& field : report->ParameterFields()) {
+        const QString name = vb::Trim(field.ParameterFieldName()).toUpper();
+        for (const auto& value : values) {
+            if (value.first == name) {
+                field.SetCurrentValue(value.second);
+                break;
+            }
+        }
+    }
+    report->EnableParameterPrompting = false;
+    for (reports::DatabaseTable& table : report->Tables()) {
+        const QString location = table.Location();
+        const int dot = int(location.indexOf(QLatin1Char('.')));
+        if (dot < 0)
+            throw AppError(QString(),
+                           QStringLiteral("The table location \"%1\" of the report cannot be pointed "
+                                          "at the database \"Inventory\".")
+                               .arg(location));
+        table.setLocation(QStringLiteral("Inventory") + location.mid(dot));
+        table.SetLogOnInfo(gUser->ServerName(), QStringLiteral("Inventory"), gUser->UserID(),
+                           gUser->ServerPassword());
+    }
+    report->PrintOut();
+}
+
+// The rows this workstation staged for a document are removed before they
+// are staged again, so a reprint never prints a line twice.  Other
+// workstations' rows of the same document stay: one of them may be printing
+// it at this moment.
+void deleteStagedRows(const QString& table, const QString& IdNum, const QString& RefNum) {
+    Db().execute(QStringLiteral("DELETE FROM %1 WHERE IdNum = ? AND RefNum = ? AND HostID = ?").arg(table),
+                 {vb::Trim(IdNum), vb::Trim(RefNum), Db().hostId().value_or(QString())});
+}
+
+// Runs `body`, passing any failure on under the reprints' own source.
+template <class F>
+void reportingAs(F&& body) {
+    try {
+        body();
+    } catch (const AppError& e) {
+        throw e.withSource(kReprintSource);
+    }
+}
+
+// The list's date as the slips print a request date.
+QString requestDate(const QString& listDate) {
+    return vb::FormatDate(vb::parseDateText(listDate), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+}
+
+// The charge-slip lines of a document, staged one print row per line whose
+// item the catalogue knows.
+void stageChargeLines(db::Recordset& rs, const QString& patient, bool inPatient) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        DrugRecord& d = drug();
+        if (!d.SearchDrug(text(rs, QStringLiteral("ItemID")))) continue;
+        const QString description = inPatient
+                                        ? NameFirstDescription(d.DrugName, d.Description, d.GenericName)
+                                        : GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
+        AppendCharge(
+            text(rs, QStringLiteral("UserID")), text(rs, QStringLiteral("REFNUM")), description,
+            vb::CDbl(rs.field(QStringLiteral("Quantity"))), vb::CDbl(rs.field(QStringLiteral("Amount"))),
+            patient, text(rs, QStringLiteral("ItemID")), 0, 0, 0,
+            inPatient ? vb::Trim(text(rs, QStringLiteral("DosageID"))) : QString(), QString(), QString());
+    }
+}
+
+// The lines of a credit memo or adjustment slip, staged under `user`: the
+// quantity without its sign, the amount as posted.
+void stageCreditMemoLines(db::Recordset& rs, const QString& user, const QString& RefNum,
+                          const QString& patient) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        DrugRecord& d = drug();
+        if (!d.SearchDrug(text(rs, QStringLiteral("ItemID")))) continue;
+        AppendCM(user, RefNum, GenericFirstDescription(d.DrugName, d.Description, d.GenericName),
+                 std::fabs(vb::CDbl(rs.field(QStringLiteral("Quantity")))),
+                 vb::CDbl(rs.field(QStringLiteral("Amount"))), text(rs, QStringLiteral("REFNUM")), 0,
+                 patient);
+    }
+}
+
+}  // namespace
+
+QString PostedListSelection::patientNumber() const {
+    return vb::Trim(findText);
+}
+
+QString SlipStationName(const QString& code) {
+    static const QList<QPair<QString, QString>> names{
+        {QStringLiteral("OR"), QStringLiteral("Operating Room")},
+        {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+        {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+        {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
+        {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
+        {QStringLiteral("RR"), QStringLiteral("Recovery Room")},
+    };
+    for (const auto& n : names)
+        if (n.first == code) return n.second;
+    return QString();
+}
+
+QString NameFirstDescription(const QString& drugName, const QString& description,
+                             const QString& genericName) {
+    if (genericName.size() > 0)
+        return vb::Trim(drugName) + QStringLiteral(" (") + vb::Trim(description) + QStringLiteral(") ") +
+               vb::Trim(genericName);
+    return vb::Trim(drugName) + QLatin1Char(' ') + vb::Trim(description);
+}
+
+QString GenericFirstDescription(const QString& drugName, const QString& description,
+                                const QString& genericName) {
+    if (genericName.size() > 0)
+        return vb::Trim(genericName) + QLatin1Char(' ') + vb::Trim(description) + QStringLiteral(" (") +
+               vb::Trim(drugName) + QLatin1Char(')');
+    return vb::Trim(drugName) + QLatin1Char(' ') + vb::Trim(description);
+}
+
+QString ChargeSlipReportFile(SlipPatient patient) {
+    return patient == SlipPatient::InPatient ? QStringLiteral("ChargeSlip1.rpt")
+                                             : QStringLiteral("OPDChargeSlipReprint.rpt");
+}
+
+QString CreditMemoReportFile(SlipPatient patient, qint16 kind) {
+    if (patient == SlipPatient::InPatient)
+        return kind == 1 ? QStringLiteral("CMSlip_2.rpt") : QStringLiteral("AdjustSlip_2.rpt");
+    return kind == 1 ? QStringLiteral("OPDCMSlip_2.rpt") : QStringLiteral("OPDAdjustSlip_2.rpt");
+}
+
+void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
+                                const QString& RefNum) {
+    const QString patient = list.patientNumber();
+    const QString station = stationText(GetStationID(patient, list.refNumCell), list.stationCaption);
+
+    deleteStagedRows(QStringLiteral("Inventory.tbPharmaChargePrint"), IdNum, RefNum);
+    db::Recordset rs =
+        Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {vb::Trim(IdNum), vb::Trim(RefNum)});
+    if (rs.recordCount() == 0) return;
+
+    const DocumentHeader h = headerOf(rs, true);
+    EraseCharge(h.user, patient, text(rs, QStringLiteral("REFNUM")), false);
+    stageChargeLines(rs, patient, true);
+    rs.close();
+
+    InPatientRecord& p = library(gPatient, "InPatientLib.InPatientRecord");
+    if (!p.LoadInfo(IdNum)) return;
+    const SlipValues values{
+        {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
+        {QStringLiteral("ADMNUM"), vb::Trim(p.AdmissionNumber)},
+        {QStringLiteral("HOSPNUM"), vb::Trim(p.HospitalNumber)},
+        {QStringLiteral("ROOM"), list.roomPrefix + QLatin1Char(' ') + vb::Trim(p.RoomNumber)},
+        {QStringLiteral("ENCODER"), vb::Trim(h.encoder)},
+        {QStringLiteral("ISSUEDBY"), vb::Trim(h.dispenserName)},
+        {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
+        {QStringLiteral("INPUTUSERID"), vb::Trim(h.user)},
+        {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
+        {QStringLiteral("TRANSDATE"), vb::Trim(h.dateTrans)},
+        {QStringLiteral("DOCTOR"), vb::Trim(list.doctorCaption)},
+        {QStringLiteral("COMPANY"), GetAccountDisplay(vb::Trim(p.AdmissionNumber))},
+        {QStringLiteral("STATION"), station},
+        {QStringLiteral("AGE"), vb::Trim(list.ageCaption)},
+        {QStringLiteral("SEX"), vb::Trim(list.sexCaption)},
+        {QStringLiteral("HOSPITALNAME"), gHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+        {QStringLiteral("DATEREQUEST"), requestDate(list.transDate)},
+        {QStringLiteral("PACKAGE"), GetExecutivePackage(patient)},
+    };
+    // The in-patient charge slip carries the hospital's name as its own
+    // title as well.
+    printSlip(ChargeSlipReportFile(SlipPatient::InPatient), values, &gHospitalName);
+}
+
+void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& IdNum, const QString& RefNum,
+                                qint16 kind) {
+    reportingAs([&] {
+        const QString patient = list.patientNumber();
+        deleteStagedRows(QStringLiteral("Inventory.tbPharmaCMPrint"), IdNum, RefNum);
+        db::Recordset rs =
+            Db().call(QStringLiteral("Inventory.dbo.Pharma_GetCMPrint"), {vb::Trim(IdNum), vb::Trim(RefNum)});
+        if (rs.recordCount() == 0) return;
+
+        const DocumentHeader h = headerOf(rs, false);
+        EraseCM(h.user, patient, vb::Trim(RefNum));
+        // The in-patient memo is staged and printed under the workstation.
+        stageCreditMemoLines(rs, gHostID, RefNum, patient);
+        rs.close();
+
+        InPatientRecord& p = library(gPatient, "InPatientLib.InPatientRecord");
+        if (!p.LoadInfo(IdNum)) return;
+        const SlipValues values{
+            {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
+            {QStringLiteral("ADMNUM"), vb::Trim(p.AdmissionNumber)},
+            {QStringLiteral("HOSPNUM"), vb::Trim(p.HospitalNumber)},
+            {QStringLiteral("ROOM"), vb::Trim(p.RoomNumber)},
+            {QStringLiteral("ENCODER"), vb::Trim(h.encoder)},
+            {QStringLiteral("RECEIVED"), vb::Trim(h.dispenserName)},
+            {QStringLiteral("INPUTUSERID"), vb::Trim(gHostID)},
+            {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
+            {QStringLiteral("HOSPITALNAME"), gHospitalName},
+            {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+        };
+        printSlip(CreditMemoReportFile(SlipPatient::InPatient, kind), values, nullptr);
+    });
+}
+
+void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
+                                 const QString& RefNum) {
+    const QString patient = list.patientNumber();
+    QString station = SlipStationName(GetStationID(patient, list.refNumCell));
+    if (station.isEmpty()) station = GetStationID(patient, list.refNumCell);
+
+    reportingAs([&] {
+        db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {IdNum, RefNum});
+        if (rs.recordCount() == 0) return;
+
+        const DocumentHeader h = headerOf(rs, true);
+        EraseCharge(h.user, patient, text(rs, QStringLiteral("REFNUM")), false);
+        stageChargeLines(rs, patient, false);
+        rs.close();
+
+        OutPatientRecord& p = library(gOPDPatient, "OutPatientLib.OutPatientRecord");
+        if (p.Search(IdNum)) {
+            const SlipValues values{
+                {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
+                {QStringLiteral("ADMNUM"), vb::Trim(p.OPDNumber)},
+                {QStringLiteral("HOSPNUM"), vb::Trim(p.HospitalNumber)},
+                {QStringLiteral("ROOM"), vb::Trim(p.Doctor)},
+                {QStringLiteral("ENCODER"), vb::Trim(h.encoder)},
+                {QStringLiteral("ISSUEDBY"), vb::Trim(h.dispenserName)},
+                {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
+                {QStringLiteral("INPUTUSERID"), vb::Trim(h.user)},
+                {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
+                {QStringLiteral("TRANSDATE"), vb::Trim(h.dateTrans)},
+                {QStringLiteral("ACCOUNT"), QStringLiteral("(") + vb::Trim(p.AccountNumber) +
+                                                QStringLiteral(") ") + vb::Trim(p.AccountName)},
+                {QStringLiteral("STATION"), station},
+                {QStringLiteral("AGE"), vb::Trim(list.ageCaption)},
+                {QStringLiteral("SEX"), vb::Trim(list.sexCaption)},
+                {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                {QStringLiteral("POSITION"), gPosition},
+                {QStringLiteral("@REFNUMBER"), vb::Trim(RefNum)},
+                {QStringLiteral("@IDNUM"), vb::Trim(p.OPDNumber)},
+                {QStringLiteral("@VARUSERID"), h.user},
+            };
+            printSlip(ChargeSlipReportFile(SlipPatient::OutPatient), values, nullptr);
+        }
+        // The out-patient slips leave no rows behind.
+        EraseCharge(h.user, patient, RefNum, false);
+    });
+}
+
+void ReprintOutPatientCreditMemo(const PostedListSelection& list, const QString& IdNum, const QString& RefNum,
+                                 qint16 kind) {
+    reportingAs([&] {
+        const QString patient = list.patientNumber();
+        db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetCMPrint"), {IdNum, RefNum});
+        if (rs.recordCount() == 0) return;
+
+        const DocumentHeader h = headerOf(rs, false);
+        EraseCM(h.user, patient, vb::Trim(RefNum));
+        stageCreditMemoLines(rs, h.user, RefNum, patient);
+        rs.close();
+
+        OutPatientRecord& p = library(gOPDPatient, "OutPatientLib.OutPatientRecord");
+        if (p.Search(IdNum)) {
+            const SlipValues values{
+                {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
+                {QStringLiteral("ADMNUM"), vb::Trim(IdNum)},
+                {QStringLiteral("HOSPNUM"), vb::Trim(p.HospitalNumber)},
+                {QStringLiteral("ENCODER"), vb::Trim(h.encoder)},
+                {QStringLiteral("RECEIVED"), vb::Trim(h.dispenserName)},
+                {QStringLiteral("INPUTUSERID"), vb::Trim(h.user)},
+                {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
+                {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+            };
+            printSlip(CreditMemoReportFile(SlipPatient::OutPatient, kind), values, nullptr);
+        }
+        EraseCM(h.user, patient, vb::Trim(RefNum));
+    });
+}
+
+}  // namespace records

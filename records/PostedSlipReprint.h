@@ -1,0 +1,76 @@
+#pragma once
+
+// The reprint of a posted slip from a posted-medicines list: the charge slip
+// of an issued line, the credit memo of a returned line, the adjustment slip
+// of an adjusted line.  The document's lines are read back from the stock
+// card, staged in the print work tables under the keys the slip report
+// reads, and the slip is printed straight to the printer.  Nothing is posted.
+//
+// The list windows (frmListPosted, frmListPostedOP) call these through
+// their GetChargeRecords1 / GetChargeRecords / GetCreditMemo, handing over
+// what the reprint reads of the window.
+
+#include <QString>
+
+namespace records {
+
+// What a reprint reads of the list window it runs from, as the window
+// shows it.
+struct PostedListSelection {
+    // The find box, " " followed by the patient number.
+    QString findText;
+    // The selected line: column 0 (when posted), column 1 (the document,
+    // untrimmed) and column 11 (the text the in-patient charge slip prints
+    // before the room number).
+    QString transDate;
+    QString refNumCell;
+    QString roomPrefix;
+    // Header labels, each with its leading blank.  The station, doctor,
+    // age and sex of the in-patient list; the age and sex of the
+    // out-patient list.
+    QString stationCaption;
+    QString doctorCaption;
+    QString ageCaption;
+    QString sexCaption;
+
+    // The patient number: the find box, trimmed.
+    QString patientNumber() const;
+};
+
+enum class SlipPatient { InPatient, OutPatient };
+
+// ---- The rules the reprints print by.
+
+// The printed name of a charge slip's station code; empty for a code the
+// slips do not name (codes are compared exactly).
+QString SlipStationName(const QString& code);
+// A line as the in-patient charge slip describes it: "ALPHA (500MG TAB)
+// BETA", or "ALPHA 500MG TAB" for an item without a generic name.
+QString NameFirstDescription(const QString& drugName, const QString& description, const QString& genericName);
+// A line as the other slips describe it: "BETA 500MG TAB (ALPHA)", or
+// "ALPHA 500MG TAB" for an item without a generic name.  An item has a
+// generic name when the text is not empty, blanks counting.
+QString GenericFirstDescription(const QString& drugName, const QString& description,
+                                const QString& genericName);
+// The report file of a document: the charge slip, or the credit memo
+// (kind 1) or the adjustment slip (any other kind).
+QString ChargeSlipReportFile(SlipPatient patient);
+QString CreditMemoReportFile(SlipPatient patient, qint16 kind);
+
+// ---- The reprints.  A document without lines, a line whose item the drug
+// catalogue does not know and a patient the patient records do not find
+// are no failures: nothing, or less, is printed.  Failures throw AppError.
+
+// The in-patient charge slip (frmListPosted.GetChargeRecords1).
+void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& IdNum, const QString& RefNum);
+// The in-patient credit memo or adjustment slip (frmListPosted.GetCreditMemo).
+void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& IdNum, const QString& RefNum,
+                                qint16 kind);
+// The out-patient charge slip (frmListPostedOP.GetChargeRecords).
+void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
+                                 const QString& RefNum);
+// The out-patient credit memo or adjustment slip (frmListPostedOP.GetCreditMemo).
+void ReprintOutPatientCreditMemo(const PostedListSelection& list, const QString& IdNum, const QString& RefNum,
+                                 qint16 kind);
+
+}  // namespace records
