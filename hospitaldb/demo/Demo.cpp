@@ -20,6 +20,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillPostings(connection, options);
     fillStartup(connection, options);
     fillRecords(connection, options);
+    fillMainWindow(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -39,5 +39,6 @@ void fillItems(db::Connection& connection, const Options& options);      // item
 void fillPostings(db::Connection& connection, const Options& options);   // stock-card lines, requests, card sales
 void fillStartup(db::Connection& connection, const Options& options);
 void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
+void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
 
 }  // namespace hospitaldb::demo

@@ -10,6 +10,7 @@ void registerAll() {
     registerStartupProcs();
     registerAccessProcs();
     registerRecordsProcs();
+    registerMainWindowProcs();
 }
 
 }  // namespace hospitaldb::procs

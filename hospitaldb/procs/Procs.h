@@ -14,5 +14,6 @@ void registerItemProcs();       // price lists, card discounts, item attributes
 void registerStartupProcs();    // shift times, workstation location, per-user charge-slip counter
 void registerAccessProcs();     // passwords, employee list, user rights, discount percentages
 void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
+void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 
 }  // namespace hospitaldb::procs

@@ -12,6 +12,7 @@ void addAll(Schema& schema) {
     addAssessmentTables(schema);
     addStartupTables(schema);
     addRecordsTables(schema);
+    addMainWindowTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -16,5 +16,6 @@ void addStationTables(Schema& schema);     // nurse requests, take-home medicine
 void addAssessmentTables(Schema& schema);  // assessed lines, discount-card items
 void addStartupTables(Schema& schema);   // shifts, workstation locations, per-user slip counters, dispensers
 void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
+void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
 }  // namespace tables
 }  // namespace hospitaldb

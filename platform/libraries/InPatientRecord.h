@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QVariant>
+
+#include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
 // "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with
@@ -10,4 +13,21 @@ public:
 
     // Connects to the open session connection named by the string.
     bool InitConnect(const QString& connectionString) { return connectTo(connectionString); }
+
+    // ---- The main window's patient lists (InPatientRecordLists.cpp).  Both
+    // answer one row per patient in the nine columns of the main window's
+    // patient list: hospital number, patient identifier, name, room (with
+    // "(RX)-" in front while the pharmacist's Rx mark is on), station name,
+    // station identifier, billing mark, STAT mark, a spare column.
+
+    // The patients with open nurse requests to the pharmacy: of all
+    // stations (kind 2) or of `station` (kind 1); patient class "I"
+    // admissions, "O" out-patient visits.  Sort code 1 first in, first out;
+    // 2 by name; any other by identifier.  `other` is not used.
+    db::Recordset LoadCommunication(const QString& station, const QString& other, qint16 kind,
+                                    qint16 sortCode, const QString& patientClass);
+    // The admitted patients with standing unit-dose orders: all (kind 1) or
+    // of `station` (kind 2).  Sort code as above; it may be empty.  Column 4
+    // holds the room without the Rx mark.
+    db::Recordset ListUnitDosePatients(const QString& station, qint16 kind, const QVariant& sortCode);
 };
