@@ -571,6 +571,8 @@ void frmPharma::Form_Activate() {
         } else {
             Unload();
         }
+        // (The discharge-notice and pending-request checks run here, whichever
+        // way the lock screen was left, once the window has them.)
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
     }

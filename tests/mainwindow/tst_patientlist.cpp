@@ -358,6 +358,31 @@ private Q_SLOTS:
         QVERIFY(grid(w)->isEnabled());
     }
 
+    void aClickLoadsOnceAndAClickOnTheSelectedNodeReloads() {
+        stations();
+        recordLists(patients(someRows(2)));
+        frmPharma& w = *open();
+        QTreeWidget* t = tree(w);
+        w.node(QStringLiteral("_1"))->setExpanded(true);
+        w.node(QStringLiteral("_2"))->setExpanded(true);
+        auto clickOn = [&](const char* key) {
+            const QRect r = t->visualItemRect(w.node(QString::fromLatin1(key)));
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        };
+        clickOn("_1.1");
+        QCOMPARE(calls.value(kPending), QStringList{"||2|2|I"});
+        clickOn("_1.1");
+        QCOMPARE(calls.value(kPending), (QStringList{"||2|2|I", "||2|2|I"}));
+        clickOn("_2.1");
+        QCOMPARE(calls.value(kPending), (QStringList{"||2|2|I", "||2|2|I", "||2|2|O"}));
+        // The arrow keys select, and so load, too.
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Up);
+        QCOMPARE(t->currentItem(), w.node(QStringLiteral("_2")));
+        QCOMPARE(callCount(), 3);
+        QCOMPARE(grid(w)->TextMatrix(1, 1), QString());
+    }
+
     void nodesWithoutAListKeepTheRows_data() {
         QTest::addColumn<QString>("key");
         QTest::newRow("by station") << "_1.2";
