@@ -167,6 +167,8 @@ extern bool gFirstActivate;
 extern bool gShiftChanged;
 extern bool gSkipExitPrompt;
 extern bool gReloadPatientList;
+// The main window's request dispatch knows the reload flag by this name.
+inline bool& gRequestBusy = gReloadPatientList;
 extern bool gBarcodeRetryScan;
 extern bool gBarcodeCancelRequest;
 

@@ -1,59 +1,125 @@
 #include "mainwindow/frmPharma.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
+#include "core/clsShift.h"
 #include "core/frmBuildDiscount.h"
 #include "core/frmLogOff.h"
 #include "core/frmOptions.h"
 #include "core/frmShift.h"
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
+#include "mainwindow/CategoryTree.h"
+#include "mainwindow/PharmaIcons.h"
+#include "mainwindow/PharmaLayout.h"
+#include "mainwindow/PharmaMenus.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Procedures.h"
+#include "platform/libraries/CompanyAccount.h"
+#include "platform/libraries/CompanyPicker.h"
+#include "platform/libraries/DispenserLookup.h"
+#include "platform/libraries/DispenserPicker.h"
+#include "platform/libraries/DosageLookup.h"
+#include "platform/libraries/DosagePicker.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/libraries/HospitalNumberFormat.h"
+#include "platform/libraries/InPatientNumberFormat.h"
+#include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/IssuedStock.h"
+#include "platform/libraries/ItemCodeFormat.h"
+#include "platform/libraries/OutPatientRecord.h"
+#include "platform/libraries/PharmacyOptions.h"
+#include "platform/libraries/PhysicianLookup.h"
+#include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/libraries/StationList.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
 #include "records/MasterPatientInfo.h"
+#include "records/clsCashInfo.h"
 
 using namespace mdlMain;
+using namespace mainwindow;
 
 namespace {
-const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
 
-// What each of a user's rights opens: the menu entry it enables (a parent
-// entry takes its whole submenu) and the toolbar buttons, by index.
-struct RightGate {
-    const char* column;
-    const char* menuEntry;
-    QList<int> toolbarButtons;
+const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
+const QString kListFormat = QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room");
+constexpr int kListColumns = 9;
+
+// The hourglass pointer while a list is read.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
 };
-const QList<RightGate>& rightGates() {
-    static const QList<RightGate> gates = {
-        {"canProcessRequest", "mnuPending", {}},
-        {"canUnitDose", "mnuAutoDispense", {}},
-        {"canManualPosting", "mnuManualPosting", {4, 5}},
-        {"canReturned", "mnuPostReturnedMedicines", {7}},
-        {"canCorrection", "mnuAdjustment", {8}},
-        {"canViewPostedMeds", "mnuListOfMedicinesPosted", {10}},
-        {"canDrugInquiry", "mnuDrugsInquiry", {11}},
-        {"canVerification", "mnuVerification", {}},
-        {"canViewReport", "mnuReport", {}},
-    };
-    return gates;
+
+// The drop-down buttons and the slot of their remembered choice.
+int dropDownSlot(int index) {
+    switch (index) {
+        case 4:
+            return 0;
+        case 7:
+            return 1;
+        case 8:
+            return 2;
+        case 10:
+            return 3;
+        default:
+            return -1;
+    }
 }
+
+// The Enabled property as the program set it: Qt's actions read as
+// disabled while they are hidden.
+const char* const kEnabled = "Enabled";
+
+void setEnabledState(QAction* a, bool on) {
+    a->setProperty(kEnabled, on);
+    a->setEnabled(on);
+}
+
+bool enabledState(const QAction* a) {
+    if (!a) return false;
+    const QVariant v = a->property(kEnabled);
+    return v.isValid() ? v.toBool() : a->isEnabled();
+}
+
+QString keyOf(const QTreeWidgetItem* item) {
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
 }  // namespace
+
+frmPharma::frmPharma() = default;
+frmPharma::~frmPharma() = default;
 
 QString frmPharma::ShiftCaption(int shift) {
     QString caption;
@@ -79,9 +145,13 @@ QString frmPharma::ShiftCaption(int shift) {
            QStringLiteral(" v.%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
+// ---------------------------------------------------------------------------
+// Controls
+
 void frmPharma::createControls(QWidget* w) {
     w->setWindowTitle(kDesignCaption);
     w->resize(ui::twips(15360), ui::twips(10500));
+    KeyPreview = true;
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -89,38 +159,45 @@ void frmPharma::createControls(QWidget* w) {
     auto* menuBar = new QMenuBar(w);
     menuBar->setObjectName(QStringLiteral("mnuPharma"));
     layout->setMenuBar(menuBar);
-    auto addEntry = [w](QMenu* menu, const char* name, const QString& caption, auto handler) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        QObject::connect(a, &QAction::triggered, w, handler);
-        return a;
-    };
+    buildMenus(menuBar);
 
-    QMenu* mnuReport = menuBar->addMenu(QStringLiteral("&Reports"));
-    mnuReport->setObjectName(QStringLiteral("mnuReport"));
-    // The report itself comes with the report dialogs; until then the entry
-    // only stands where the log-off shows or hides it.
-    mnuIncomeSummary = mnuReport->addAction(QStringLiteral("&Income Report Summary"));
-    mnuIncomeSummary->setObjectName(QStringLiteral("mnuIncomeSummary"));
-    mnuIncomeSummary->setEnabled(false);
+    // The window's inner area, where the panes are placed in twips as the
+    // layout computes them.
+    frmArea = new QWidget(w);
+    frmArea->setObjectName(QStringLiteral("frmArea"));
+    layout->addWidget(frmArea, 1);
+    frmArea->installEventFilter(this);
+    buildToolbar(frmArea);
 
-    QMenu* mnuOptionsChange = menuBar->addMenu(QStringLiteral("Option&s"));
-    mnuOptionsChange->setObjectName(QStringLiteral("mnuOptionsChange"));
-    addEntry(mnuOptionsChange, "mnuChangeShift", QStringLiteral("C&hanges Shift"),
-             [this] { mnuChangeShift_Click(); });
-    QAction* mnuLogOff =
-        addEntry(mnuOptionsChange, "mnuLogOff", QStringLiteral("&Log-Off"), [this] { mnuLogOff_Click(); });
-    mnuLogOff->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addEntry(mnuOptionsChange, "mnuUserSetting", QStringLiteral("&User Settings"),
-             [this] { mnuUserSetting_Click(); });
-    addEntry(mnuOptionsChange, "mnuDiscountType", QStringLiteral("Build Discount Percentage"),
-             [this] { mnuDiscountType_Click(); });
-    addEntry(mnuOptionsChange, "mnuOptions", QStringLiteral("&Options"), [this] { mnuOptions_Click(); });
+    fraCategory = new QGroupBox(QStringLiteral("&Category"), frmArea);
+    fraCategory->setObjectName(QStringLiteral("fraCategory"));
+    treCategory = new QTreeWidget(fraCategory);
+    treCategory->setObjectName(QStringLiteral("treCategory"));
+    treCategory->setHeaderHidden(true);
+    treCategory->setColumnCount(1);
+    treCategory->setIconSize(QSize(16, 16));
+    treCategory->installEventFilter(this);
+    treCategory->viewport()->installEventFilter(this);
+    QObject::connect(treCategory, &QTreeWidget::currentItemChanged, this,
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                         // Selecting by code (the tree's building, the
+                         // category jumps) is no click.
+                         if (buildingTree_ || !current) return;
+                         treCategory_NodeClick(current);
+                     });
+    QObject::connect(treCategory, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        // A click on the node that was already selected reloads it too.
+        if (item && item == clickedByPress_) treCategory_NodeClick(item);
+        clickedByPress_ = nullptr;
+    });
 
-    auto* fraList = new QFrame(w);
+    imgSplitter = new QFrame(frmArea);
+    imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    imgSplitter->setCursor(Qt::SplitHCursor);
+    imgSplitter->installEventFilter(this);
+
+    fraList = new QGroupBox(QStringLiteral("Patient &List"), frmArea);
     fraList->setObjectName(QStringLiteral("fraList"));
-    fraList->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(fraList, 1);
     // The location caption, with its grey shadow drawn 50 twips lower.
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(36);
@@ -128,15 +205,58 @@ void frmPharma::createControls(QWidget* w) {
     lblLocationBack = new QLabel(fraList);
     lblLocationBack->setObjectName(QStringLiteral("lblLocationBack"));
     lblLocationBack->setFont(f);
+    lblLocationBack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblLocationBack->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
-    ui::placeTwips(lblLocationBack, 50, 8550, 14000, 1000);
     lblLocation = new QLabel(fraList);
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
     lblLocation->setFont(f);
+    lblLocation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblLocation->setStyleSheet(QStringLiteral("color: #FF8000; background: transparent;"));
-    ui::placeTwips(lblLocation, 50, 8500, 14000, 1000);
 
-    sbrPharma = new QStatusBar(w);
+    flexMSHList = new ui::FlexGrid(fraList);
+    flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
+    flexMSHList->setCols(kListColumns);
+    flexMSHList->setFixedCols(0);
+    flexMSHList->setFormatString(kListFormat);
+    flexMSHList->installEventFilter(this);
+    flexMSHList->viewport()->installEventFilter(this);
+    flexMSHList->horizontalHeader()->viewport()->installEventFilter(this);
+    QObject::connect(flexMSHList, &ui::FlexGrid::EnterCell, this, [this] {
+        SetGridFocusColor(*flexMSHList, true);
+        rememberedRow_ = flexMSHList->Row();
+    });
+    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, this,
+                     [this] { SetGridFocusColor(*flexMSHList, false); });
+    QObject::connect(flexMSHList, &ui::FlexGrid::DblClick, this, [this] { flexMSHList_DblClick(); });
+
+    // The search box of the unpaid-assessment lists, shown by "Help Search
+    // Patient".
+    pictSearch = new QFrame(fraList);
+    pictSearch->setObjectName(QStringLiteral("pictSearch"));
+    pictSearch->setFrameShape(QFrame::Panel);
+    pictSearch->setFrameShadow(QFrame::Raised);
+    pictSearch->setAutoFillBackground(true);
+    auto* searchLayout = new QHBoxLayout(pictSearch);
+    searchLayout->setContentsMargins(6, 3, 6, 3);
+    auto* lblSearch = new QLabel(QStringLiteral("Patient / #:"), pictSearch);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    txtSearch = new QLineEdit(pictSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->installEventFilter(this);
+    searchLayout->addWidget(lblSearch);
+    searchLayout->addWidget(txtSearch, 1);
+    pictSearch->hide();
+
+    // The bar that follows the pointer while the splitter is dragged.
+    fraSplitter = new QFrame(frmArea);
+    fraSplitter->setObjectName(QStringLiteral("fraSplitter"));
+    fraSplitter->setAutoFillBackground(true);
+    QPalette bar = fraSplitter->palette();
+    bar.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));  // the application-workspace grey
+    fraSplitter->setPalette(bar);
+    fraSplitter->hide();
+
+    sbrPharma = new QStatusBar(frmArea);
     sbrPharma->setObjectName(QStringLiteral("sbrPharma"));
     sbrPharma->setSizeGripEnabled(false);
     sbrPanel1 = new QLabel(sbrPharma);
@@ -148,22 +268,195 @@ void frmPharma::createControls(QWidget* w) {
     lblIdle->setMinimumWidth(ui::twips(900));
     lblIdle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sbrPharma->addPermanentWidget(lblIdle);
-    layout->addWidget(sbrPharma);
+
+    layout->activate();
+    FitControls();
+    ClearGrid();
+}
+
+void frmPharma::buildMenus(QMenuBar* bar) {
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntryDef& e : MenuEntries()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        QAction* action = nullptr;
+        if (!e.parent) {
+            auto* menu = new QMenu(caption, window());
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            if (e.flags & Popup)
+                popups_.insert(name, menu);
+            else
+                bar->addMenu(menu);
+            action = menu->menuAction();
+        } else {
+            QMenu* parent = menus.value(QString::fromLatin1(e.parent));
+            if (caption == QLatin1String("-")) {
+                action = parent->addSeparator();
+                action->setObjectName(name);
+            } else if (isParentEntry(name)) {
+                QMenu* menu = parent->addMenu(caption);
+                menu->setObjectName(name);
+                menus.insert(name, menu);
+                action = menu->menuAction();
+            } else {
+                action = parent->addAction(caption);
+                action->setObjectName(name);
+                if (e.flags & Checkable) action->setCheckable(true);
+                connectCommand(action, name);
+            }
+        }
+        actions_.insert(name, action);
+        if (e.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+        if (e.flags & Checked) action->setChecked(true);
+        setEnabledState(action, !(e.flags & (Disabled | NoScreenYet)));
+        if (e.flags & Hidden) action->setVisible(false);
+    }
+}
+
+void frmPharma::buildToolbar(QWidget* area) {
+    tbrPharma = new QToolBar(area);
+    tbrPharma->setObjectName(QStringLiteral("tbrPharma"));
+    tbrPharma->setMovable(false);
+    tbrPharma->setIconSize(QSize(24, 24));
+    for (const ToolbarButtonDef& b : ToolbarButtons()) {
+        const int index = b.index;
+        if (b.separator) {
+            tbrPharma->addSeparator()->setObjectName(toolbarButtonName(index));
+            continue;
+        }
+        const QString tip = QString::fromLatin1(b.toolTip);
+        QAction* a = tbrPharma->addAction(ToolbarImage(index), tip);
+        a->setObjectName(toolbarButtonName(index));
+        a->setToolTip(tip);
+        QObject::connect(a, &QAction::triggered, this, [this, index] { tbrPharma_ButtonClick(index); });
+        if (b.dropDownIn) {
+            auto* menu = new QMenu(tbrPharma);
+            const char* captions[] = {b.dropDownIn, b.dropDownOut};
+            for (int entry = 1; entry <= 2; ++entry) {
+                QAction* item = menu->addAction(QString::fromLatin1(captions[entry - 1]));
+                item->setObjectName(toolbarButtonName(index) + QStringLiteral(".ButtonMenus(%1)").arg(entry));
+                QObject::connect(item, &QAction::triggered, this,
+                                 [this, index, entry] { tbrPharma_ButtonMenuClick(index, entry); });
+            }
+            a->setMenu(menu);
+            if (auto* button = qobject_cast<QToolButton*>(tbrPharma->widgetForAction(a)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        // A button whose screens are not part of the program yet stands
+        // disabled; the rights may enable it.
+        auto unavailable = [](const char* name) {
+            const MenuEntryDef* e = name ? findMenuEntry(QString::fromLatin1(name)) : nullptr;
+            return e && (e->flags & NoScreenYet);
+        };
+        setEnabledState(a, !(unavailable(b.command) && (!b.commandOut || unavailable(b.commandOut))));
+    }
+}
+
+void frmPharma::connectCommand(QAction* action, const QString& name) {
+    const std::function<void()> run = command(name);
+    if (!run) return;
+    if (action->isCheckable()) {
+        // The commands set the check marks themselves.
+        QObject::connect(action, &QAction::triggered, this, [action, run](bool checked) {
+            action->setChecked(!checked);
+            run();
+        });
+        return;
+    }
+    QObject::connect(action, &QAction::triggered, this, [run] { run(); });
+}
+
+std::function<void()> frmPharma::command(const QString& name) {
+    static const QHash<QString, void (frmPharma::*)()> commands = {
+        {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
+        {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
+        {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
+        {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
+        {QStringLiteral("mnuDrugsInquiry"), &frmPharma::mnuDrugsInquiry_Click},
+        {QStringLiteral("mnuChangeShift"), &frmPharma::mnuChangeShift_Click},
+        {QStringLiteral("mnuLogOff"), &frmPharma::mnuLogOff_Click},
+        {QStringLiteral("mnuUserSetting"), &frmPharma::mnuUserSetting_Click},
+        {QStringLiteral("mnuDiscountType"), &frmPharma::mnuDiscountType_Click},
+        {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
+        {QStringLiteral("mnuRxOn"), &frmPharma::mnuRxOn_Click},
+        {QStringLiteral("mnuRxOFF"), &frmPharma::mnuRxOFF_Click},
+        {QStringLiteral("mnuRevokeAssess"), &frmPharma::mnuRevokeAssess_Click},
+        {QStringLiteral("mnuHelpSearch"), &frmPharma::mnuHelpSearch_Click},
+        {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
+        {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
+        {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
+    };
+    const auto it = commands.constFind(name);
+    if (it == commands.constEnd()) return {};
+    const auto member = it.value();
+    return [this, member] { (this->*member)(); };
 }
 
 void frmPharma::controlsDestroyed() {
+    frmArea = nullptr;
+    tbrPharma = nullptr;
+    fraCategory = nullptr;
+    treCategory = nullptr;
+    fraList = nullptr;
+    flexMSHList = nullptr;
     lblLocation = lblLocationBack = nullptr;
+    imgSplitter = fraSplitter = pictSearch = nullptr;
+    txtSearch = nullptr;
     sbrPharma = nullptr;
     sbrPanel1 = nullptr;
     lblIdle = nullptr;
-    mnuIncomeSummary = nullptr;
+    nodes_.clear();
+    nodeByKey_.clear();
+    actions_.clear();
+    popups_.clear();
+    clickedByPress_ = nullptr;
 }
 
+QAction* frmPharma::menuEntry(const QString& name) const {
+    return actions_.value(name);
+}
+
+QAction* frmPharma::toolbarButton(int index) const {
+    if (!tbrPharma) return nullptr;
+    const QList<QAction*> buttons = tbrPharma->actions();
+    return index >= 1 && index <= buttons.size() ? buttons[index - 1] : nullptr;
+}
+
+void frmPharma::enableEntry(const QString& name, bool on) {
+    QAction* a = menuEntry(name);
+    if (!a) return;
+    const MenuEntryDef* e = findMenuEntry(name);
+    if (e && (e->flags & NoScreenYet)) on = false;
+    setEnabledState(a, on);
+}
+
+void frmPharma::enableButton(int index, bool on) {
+    if (QAction* a = toolbarButton(index)) setEnabledState(a, on);
+}
+
+bool frmPharma::isEntryEnabled(const QString& name) const {
+    return enabledState(menuEntry(name));
+}
+
+bool frmPharma::isButtonEnabled(int index) const {
+    return enabledState(toolbarButton(index));
+}
+
+// ---------------------------------------------------------------------------
+// Loading, activation, closing
+
 void frmPharma::Form_Load() {
+    rememberedRow_ = 1;
+    gRequestBusy = false;
     // Read once: a changed limit applies from the next start of the program.
     idleLimit_ = GetIdleLimit();
+    dropDownChoice_.fill(1);
+    LoadTreeView();
     frmLogOff::instance().Entered = true;
     LoadUserSettings(gEmployeeCode);
+    setLocation();
+    applyLoadAdjustments();
 
     // Idleness counts from the moment the session's window is there.
     ui::IdleTracker& idle = ui::IdleTracker::instance();
@@ -180,6 +473,52 @@ void frmPharma::Form_Load() {
     TimerAutoLock->start();
 }
 
+void frmPharma::applyLoadAdjustments() {
+    for (const ControlChange& change : LoadAdjustments(gClientName, gCompanyMarkup, gShowColorAntibiotic,
+                                                       gSeparateER, gPharmaPackageRequest)) {
+        int button = 0;
+        if (change.control.startsWith(QLatin1String("tbrPharma(")))
+            button = change.control.mid(10).chopped(1).toInt();
+        QAction* a = button ? toolbarButton(button) : menuEntry(change.control);
+        if (!a) {
+            // The pending indicators and their timers, where the window has
+            // them.
+            QObject* other = window()->findChild<QObject*>(change.control);
+            if (!other) other = findChild<QObject*>(change.control);
+            if (auto* timer = qobject_cast<QTimer*>(other);
+                timer && change.property == ControlChange::Running) {
+                if (change.value.toBool())
+                    timer->start();
+                else
+                    timer->stop();
+            } else if (auto* widget = qobject_cast<QWidget*>(other);
+                       widget && change.property == ControlChange::Visible) {
+                widget->setVisible(change.value.toBool());
+            }
+            continue;
+        }
+        switch (change.property) {
+            case ControlChange::Visible:
+                a->setVisible(change.value.toBool());
+                break;
+            case ControlChange::Enabled:
+                if (button)
+                    enableButton(button, change.value.toBool());
+                else
+                    enableEntry(change.control, change.value.toBool());
+                break;
+            case ControlChange::Checked:
+                a->setChecked(change.value.toBool());
+                break;
+            case ControlChange::Caption:
+                a->setText(change.value.toString());
+                break;
+            case ControlChange::Running:
+                break;
+        }
+    }
+}
+
 qint64 frmPharma::GetIdleLimit() {
     return db::sourced(QStringLiteral("frmPharma.GetIdleLimit"), [] {
         const db::Recordset rs = Db().query(QStringLiteral(
@@ -188,102 +527,6 @@ qint64 frmPharma::GetIdleLimit() {
         // Without a settings row the limit is the one of an unset setting.
         return rs.eof() ? qint64(59) : qint64(rs.number(QStringLiteral("PHCSRIdleTime")));
     });
-}
-
-void frmPharma::enableGates(const std::function<bool(const QString& column)>& granted) {
-    auto* toolbar = window() ? window()->findChild<QToolBar*>(QStringLiteral("tbrPharma")) : nullptr;
-    for (const RightGate& g : rightGates()) {
-        const bool on = granted(QString::fromLatin1(g.column));
-        if (QAction* entry = menuEntry(QString::fromLatin1(g.menuEntry))) entry->setEnabled(on);
-        if (!toolbar) continue;
-        const QList<QAction*> buttons = toolbar->actions();
-        for (int index : g.toolbarButtons)
-            if (index >= 1 && index <= buttons.size()) buttons[index - 1]->setEnabled(on);
-    }
-}
-
-QAction* frmPharma::menuEntry(const QString& name) const {
-    if (!window()) return nullptr;
-    if (auto* menu = window()->findChild<QMenu*>(name)) return menu->menuAction();
-    return window()->findChild<QAction*>(name);
-}
-
-void frmPharma::LoadUserSettings(const QString& EmployeeID) {
-    loadRights(EmployeeID);
-}
-
-bool frmPharma::loadRights(const QString& EmployeeID) {
-    try {
-        db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
-            QStringList columns;
-            for (const RightGate& g : rightGates()) columns << QString::fromLatin1(g.column);
-            const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
-                {EmployeeID});
-            auto granted = [&](const QString& column) {
-                return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
-            };
-            enableGates(granted);
-            if (rs.eof()) return;
-            gCanProcessRequest = granted(QStringLiteral("canProcessRequest"));
-            gCanUnitDose = granted(QStringLiteral("canUnitDose"));
-        });
-    } catch (const AppError& e) {
-        ui::ReportError(e);
-        return false;
-    }
-    return true;
-}
-
-void frmPharma::TimerAutoLock_Timer() {
-    frmLogOff& lock = frmLogOff::instance();
-    if (lock.isLoaded()) return;
-    const ui::IdleTracker& idle = ui::IdleTracker::instance();
-    // A tick counter that wrapped round still gives the small difference.
-    const quint32 idleMs = quint32(idle.tickCount() - idle.lastInputTick());
-    const double idleSeconds = vb::Round(idleMs / 1000.0);
-    if (lblIdle) lblIdle->setText(QString::number(qint64(idleSeconds)));
-    if (idleSeconds > double(idleLimit_)) {
-        ui::ShowModal(lock);
-        afterLockScreen();
-    }
-}
-
-void frmPharma::afterLockScreen() {
-    // Left by the exit: the window has closed (or closes when the screen
-    // beneath the lock screen goes).
-    if (!isLoaded() || !frmLogOff::instance().Entered) return;
-    // Whoever logged on works with their own rights from now on: the income
-    // summary follows their rights text, the menus their row of rights.
-    if (mnuIncomeSummary)
-        mnuIncomeSummary->setVisible(frmLogOff::instance().Rights.contains(QLatin1Char('S')));
-    gCanProcessRequest = false;
-    gCanUnitDose = false;
-    // Rights that could not be read are none: the previous employee's must
-    // not stay with the new one.
-    if (!loadRights(gEmployeeCode)) enableGates([](const QString&) { return false; });
-}
-
-void frmPharma::mnuLogOff_Click() {
-    frmLogOff& lock = frmLogOff::instance();
-    lock.Entered = false;
-    ui::ShowModal(lock);
-    afterLockScreen();
-}
-
-void frmPharma::mnuOptions_Click() {
-    ui::ShowModal(frmOptions::instance());
-}
-
-void frmPharma::mnuDiscountType_Click() {
-    ui::ShowModal(frmBuildDiscount::instance());
-}
-
-void frmPharma::mnuUserSetting_Click() {
-    if (!gUser || !gUser->checkusersettings()) return;
-    ui::ShowModal(frmUserSetting::instance());
-    if (isLoaded()) LoadUserSettings(gEmployeeCode);
 }
 
 void frmPharma::setLocation() {
@@ -318,13 +561,164 @@ void frmPharma::Form_Activate() {
         // dialog may have set another for a moment).
         setLocation();
         if (frmLogOff::instance().Entered) {
+            // A request screen that posted asked for the list again.
+            if (gRequestBusy) {
+                gRequestBusy = false;
+                ClickTreeView();
+                if (flexMSHList->isEnabled()) flexMSHList->setFocus();
+            }
             sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
         } else {
             Unload();
         }
+        // (The discharge-notice and pending-request checks run here, whichever
+        // way the lock screen was left, once the window has them.)
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
     }
+}
+
+bool frmPharma::Form_KeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            Unload();
+            return true;
+        case Qt::Key_F5:
+            mnuDrugsInquiry_Click();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmPharma::Form_QueryUnload(bool& cancel, int) {
+    if (gSkipExitPrompt) return;
+    if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbYesNo + ui::vbInformation,
+                   QStringLiteral("MESSAGE")) == ui::vbNo)
+        cancel = true;
+}
+
+void frmPharma::Form_Unload(bool&) {
+    if (TimerAutoLock) TimerAutoLock->stop();
+    // The session goes in the order it has always gone: the user (and with
+    // it the connection), the window's two lists, the libraries and shared
+    // records, the drug record's rows.
+    gUser.reset();
+    listRs_.close();
+    unitDoseRs_.close();
+    gPatient.reset();
+    gDrug.reset();
+    gInPatientNumberFormat.reset();
+    gListDrugs.reset();
+    gDosage.reset();
+    gDosageList.reset();
+    gCompanyAccount.reset();
+    gCompanyList.reset();
+    gDoctor.reset();
+    gDoctorList.reset();
+    gOPDPatient.reset();
+    gHospitalNumberFormat.reset();
+    gIssuedMeds.reset();
+    gItemCodeFormat.reset();
+    gOptions.reset();
+    gMasterPatient.reset();
+    gShift.reset();
+    gDispensers.reset();
+    gDispenserList.reset();
+    gRs.close();
+    EndProgram();
+}
+
+// ---------------------------------------------------------------------------
+// Rights
+
+void frmPharma::enableGates(const std::function<bool(const QString& column)>& granted) {
+    for (const RightGate& g : RightGates()) {
+        const bool on = granted(QString::fromLatin1(g.column));
+        enableEntry(QString::fromLatin1(g.menuEntry), on);
+        for (int index : g.toolbarButtons) enableButton(index, on);
+    }
+}
+
+void frmPharma::LoadUserSettings(const QString& EmployeeID) {
+    loadRights(EmployeeID);
+}
+
+bool frmPharma::loadRights(const QString& EmployeeID) {
+    try {
+        db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
+            QStringList columns;
+            for (const RightGate& g : RightGates()) columns << QString::fromLatin1(g.column);
+            const db::Recordset rs = Db().query(
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
+                    .arg(columns.join(QStringLiteral(", "))),
+                {EmployeeID});
+            auto granted = [&](const QString& column) {
+                return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
+            };
+            enableGates(granted);
+            if (rs.eof()) return;
+            gCanProcessRequest = granted(QStringLiteral("canProcessRequest"));
+            gCanUnitDose = granted(QStringLiteral("canUnitDose"));
+        });
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Idle lock, log-off, settings
+
+void frmPharma::TimerAutoLock_Timer() {
+    frmLogOff& lock = frmLogOff::instance();
+    if (lock.isLoaded()) return;
+    const ui::IdleTracker& idle = ui::IdleTracker::instance();
+    // A tick counter that wrapped round still gives the small difference.
+    const quint32 idleMs = quint32(idle.tickCount() - idle.lastInputTick());
+    const double idleSeconds = vb::Round(idleMs / 1000.0);
+    if (lblIdle) lblIdle->setText(QString::number(qint64(idleSeconds)));
+    if (idleSeconds > double(idleLimit_)) {
+        ui::ShowModal(lock);
+        afterLockScreen();
+    }
+}
+
+void frmPharma::afterLockScreen() {
+    // Left by the exit: the window has closed (or closes when the screen
+    // beneath the lock screen goes).
+    if (!isLoaded() || !frmLogOff::instance().Entered) return;
+    // Whoever logged on works with their own rights from now on: the income
+    // summary follows their rights text, the menus their row of rights.
+    if (QAction* summary = menuEntry(QStringLiteral("mnuIncomeSummary")))
+        summary->setVisible(frmLogOff::instance().Rights.contains(QLatin1Char('S')));
+    gCanProcessRequest = false;
+    gCanUnitDose = false;
+    // Rights that could not be read are none: the previous employee's must
+    // not stay with the new one.
+    if (!loadRights(gEmployeeCode)) enableGates([](const QString&) { return false; });
+}
+
+void frmPharma::mnuLogOff_Click() {
+    frmLogOff& lock = frmLogOff::instance();
+    lock.Entered = false;
+    ui::ShowModal(lock);
+    afterLockScreen();
+}
+
+void frmPharma::mnuOptions_Click() {
+    ui::ShowModal(frmOptions::instance());
+}
+
+void frmPharma::mnuDiscountType_Click() {
+    ui::ShowModal(frmBuildDiscount::instance());
+}
+
+void frmPharma::mnuUserSetting_Click() {
+    if (!gUser || !gUser->checkusersettings()) return;
+    ui::ShowModal(frmUserSetting::instance());
+    if (isLoaded()) LoadUserSettings(gEmployeeCode);
 }
 
 void frmPharma::mnuChangeShift_Click() {
@@ -337,16 +731,707 @@ void frmPharma::mnuChangeShift_Click() {
     if (after != before) gShiftChanged = true;
 }
 
-void frmPharma::Form_QueryUnload(bool& cancel, int) {
-    if (gSkipExitPrompt) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbYesNo + ui::vbInformation,
-                   QStringLiteral("MESSAGE")) == ui::vbNo)
-        cancel = true;
+void frmPharma::mnuDrugsInquiry_Click() {
+    if (!gListDrugs) return;
+    try {
+        gListDrugs->DrugsOrCsr = true;
+        // The chosen item is not used: the list is the inquiry.
+        gListDrugs->ShowList(QString(), QVariant(), &gLocationID);
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.mnuDrugsInquiry_Click"))
+                                             : e);
+    }
 }
 
-void frmPharma::Form_Unload(bool&) {
-    if (TimerAutoLock) TimerAutoLock->stop();
-    ReleaseSessionObjects();
-    gMasterPatient.reset();
-    EndProgram();
+// ---------------------------------------------------------------------------
+// The category tree
+
+bool frmPharma::LoadTreeView() {
+    StationList stations;
+    if (!gUser || !gUser->Connected() || !stations.Connect(Db().connectionString())) {
+        ui::MsgBox(
+            QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to server.;") +
+                QStringLiteral("Please contance EDP personell for assistance."),
+            ui::vbInformation);
+        return false;
+    }
+    QList<StationEntry> list;
+    db::Recordset rs =
+        db::sourced(QStringLiteral("frmPharma.LoadTreeView"), [&] { return stations.ListStations(); });
+    for (; !rs.eof(); rs.moveNext())
+        list.append({rs.text(QStringLiteral("StationID")), rs.text(QStringLiteral("Station"))});
+    rs.close();
+
+    buildingTree_ = true;
+    treCategory->clear();
+    nodes_.clear();
+    nodeByKey_.clear();
+    for (const CategoryNode& n : CategoryNodes(gClientName, gSeparateER, list)) {
+        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : nodeByKey_.value(n.parentKey);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treCategory);
+        item->setText(0, n.text);
+        item->setData(0, Qt::UserRole, n.key);
+        item->setIcon(0, TreeImage(n.image));
+        nodes_.append(item);
+        nodeByKey_.insert(n.key, item);
+        if (n.key == QLatin1String("_0")) item->setExpanded(true);
+        if (n.key == QLatin1String("_1")) treCategory->setCurrentItem(item);
+    }
+    buildingTree_ = false;
+    return true;
+}
+
+QTreeWidgetItem* frmPharma::node(const QString& key) const {
+    return nodeByKey_.value(key);
+}
+
+QString frmPharma::selectedParentKey() const {
+    const QTreeWidgetItem* n = treCategory ? treCategory->currentItem() : nullptr;
+    return n ? keyOf(n->parent()) : QString();
+}
+
+void frmPharma::reported(const QString& source, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(source) : e);
+    }
+}
+
+void frmPharma::treCategory_NodeClick(QTreeWidgetItem* clicked) {
+    if (!clicked || !isLoaded()) return;
+    // (The pending indicators of the in-patients and out-patients return to
+    // their quiet state here once the window has them.)
+    enableEntry(QStringLiteral("mnuProcessAssessment"), false);
+    const CommandStates s =
+        NodeClickStates(keyOf(clicked), keyOf(clicked->parent()), gCanProcessRequest, gCanUnitDose);
+    auto apply = [](const std::optional<bool>& state, const std::function<void(bool)>& set) {
+        if (state) set(*state);
+    };
+    apply(s.pending, [this](bool on) {
+        enableEntry(QStringLiteral("mnuPending"), on);
+        enableButton(1, on);
+    });
+    apply(s.autoDispense, [this](bool on) {
+        enableEntry(QStringLiteral("mnuAutoDispense"), on);
+        enableButton(2, on);
+    });
+    apply(s.transcriptionMenu,
+          [this](bool on) { enableEntry(QStringLiteral("mnuProcessTranscription"), on); });
+    apply(s.transcriptionButton, [this](bool on) { enableButton(14, on); });
+    apply(s.assessment, [this](bool on) {
+        enableEntry(QStringLiteral("mnuProcessAssessment"), on);
+        enableButton(17, on);
+    });
+    apply(s.revoke, [this](bool on) { enableButton(18, on); });
+    reported(QStringLiteral("frmPharma.treCategory_NodeClick"), [this] { ClickTreeView(); });
+}
+
+void frmPharma::ClickTreeView() {
+    if (!treCategory) return;
+    const QTreeWidgetItem* n = treCategory->currentItem();
+    // An empty tree (the station component did not connect) has no list.
+    if (!n) return;
+    Hourglass hourglass;
+    const QTreeWidgetItem* parent = n->parent();
+    const ListRequest r =
+        ReloadRequest(keyOf(n), n->text(0), keyOf(parent), parent ? parent->text(0) : QString());
+    const qint16 sort = SortCodeNumber(Sorted());
+    switch (r.loader) {
+        case Loader::Keep:
+            break;
+        case Loader::Clear:
+            ClearGrid();
+            break;
+        case Loader::List:
+            if (!LoadList(r.station, QString(), r.kind, sort, r.patientClass)) ClearGrid();
+            break;
+        case Loader::UnitDose:
+            if (!LoadUnitDoseList(r.station, r.kind, sort)) ClearGrid();
+            break;
+        case Loader::ListER:
+            if (!LoadListER(r.station, QString(), r.kind, sort, r.patientClass)) ClearGrid();
+            break;
+        case Loader::Assessment:
+            loadAssessmentList(r.kind, r.period, QString(), int(r.after));
+            break;
+    }
+}
+
+void frmPharma::loadAssessmentList(qint16 kind, qint16 period, const QString& search, int after) {
+    const auto effect = AfterAssessment(after);
+    // The assessment command here is "Process Assessment" with button 14.
+    auto assessment = [this](bool on) {
+        enableEntry(QStringLiteral("mnuProcessAssessment"), on);
+        enableButton(14, on);
+    };
+    if (!LoadListAssessment(kind, period, search)) {
+        ClearGrid();
+        if (effect == AfterAssessment::Other)
+            enableButton(14, false);
+        else
+            assessment(false);
+        return;
+    }
+    if (effect == AfterAssessment::Paid) {
+        assessment(true);
+        // An assessment the pharmacy has already dispensed.
+        if (flexMSHList->TextMatrix(flexMSHList->Row(), 0) == QLatin1String("*")) assessment(false);
+    } else if (effect == AfterAssessment::Unpaid) {
+        assessment(false);
+    }
+}
+
+QVariant frmPharma::Sorted() const {
+    const QAction* fifo = menuEntry(QStringLiteral("mnuFIFO"));
+    const QAction* sorted = menuEntry(QStringLiteral("mnuSorted"));
+    return SortCode(fifo && fifo->isChecked(), sorted && sorted->isChecked());
+}
+
+void frmPharma::ClearGrid() {
+    if (!flexMSHList) return;
+    flexMSHList->Clear();
+    flexMSHList->setFixedRows(1);
+    flexMSHList->setRows(2);
+    // The layout has nine columns whatever list was bound before.
+    if (flexMSHList->Cols() != kListColumns) flexMSHList->setCols(kListColumns);
+    flexMSHList->setFormatString(kListFormat);
+    applyColumnWidths(ListColumnUnit(flexMSHList->Width()));
+}
+
+void frmPharma::applyColumnWidths(int unit) {
+    const QList<int> widths = ListColumnWidths(unit);
+    for (int c = 0; c < widths.size() && c < flexMSHList->Cols(); ++c) flexMSHList->setColWidth(c, widths[c]);
+}
+
+bool frmPharma::showRows(const db::Recordset& rs) {
+    flexMSHList->setRedraw(false);
+    ClearGrid();
+    const bool hasRows = rs.recordCount() >= 1;
+    if (!hasRows) {
+        if (flexMSHList->isEnabled()) flexMSHList->setEnabled(false);
+    } else {
+        flexMSHList->setDataSource(rs);
+        if (!flexMSHList->isEnabled()) flexMSHList->setEnabled(true);
+    }
+    positionList();
+    flexMSHList->setRedraw(true);
+    SetGridFocusColor(*flexMSHList, true);
+    return hasRows;
+}
+
+void frmPharma::positionList() {
+    const int last = flexMSHList->Rows() - 1;
+    if (rememberedRow_ > last) rememberedRow_ = last;
+    flexMSHList->setRow(rememberedRow_);
+}
+
+namespace {
+
+// A loader's failure goes on under the loader's own name, with the list
+// painted again.
+template <class F>
+bool loading(ui::FlexGrid* list, const QString& source, F&& f) {
+    try {
+        return f();
+    } catch (const AppError& e) {
+        if (list) list->setRedraw(true);
+        throw e.withSource(source);
+    }
+}
+
+}  // namespace
+
+// The patients with open requests of the in-patient record: all (kind 2) or
+// of one station (kind 1).  True whether or not there were rows.
+bool frmPharma::LoadList(const QString& station, const QString& other, qint16 kind, qint16 sortCode,
+                         const QString& patientClass) {
+    return loading(flexMSHList, QStringLiteral("frmPharma.LoadList"), [&] {
+        listRs_.close();
+        if (!gPatient) throw AppError(QString(), QStringLiteral("The in-patient record is not available."));
+        listRs_ = gPatient->LoadCommunication(station, other, kind, sortCode, patientClass);
+        const bool rows = showRows(listRs_);
+        enableEntry(QStringLiteral("mnuPending"), rows && gCanProcessRequest);
+        Mark_Stat();
+        return true;
+    });
+}
+
+// The unit-dose patients: all (kind 1) or of one station (kind 2).  The
+// sort comes from the View menu itself.  True whether or not there were
+// rows.
+bool frmPharma::LoadUnitDoseList(const QString& station, qint16 kind, qint16) {
+    return loading(flexMSHList, QStringLiteral("frmPharma.LoadUnitDoseList"), [&] {
+        unitDoseRs_.close();
+        if (!gPatient) throw AppError(QString(), QStringLiteral("The in-patient record is not available."));
+        unitDoseRs_ = gPatient->ListUnitDosePatients(station, kind, Sorted());
+        const bool rows = showRows(unitDoseRs_);
+        enableEntry(QStringLiteral("mnuAutoDispense"), rows);
+        return true;
+    });
+}
+
+// The emergency-room patients with open requests.  True whether or not
+// there were rows; the list keeps its rows after the result set is let go.
+bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 kind, qint16 sortCode,
+                           const QString& patientClass) {
+    return loading(flexMSHList, QStringLiteral("frmPharma.LoadListER"), [&] {
+        db::Recordset rs =
+            Db().call(QStringLiteral("Inventory..Pharma_PatientListPending_ER"),
+                      {station, other, QString::number(kind), QString::number(sortCode), patientClass});
+        const bool rows = showRows(rs);
+        enableEntry(QStringLiteral("mnuPending"), rows && gCanProcessRequest);
+        rs.close();
+        return true;
+    });
+}
+
+// The cash lists: paid (kind 1), unpaid or revoked (2), take-home
+// medicines (5), refills (6).  True only when there were rows.
+bool frmPharma::LoadListAssessment(qint16 kind, qint16 period, const QString& search) {
+    Hourglass hourglass;
+    return loading(flexMSHList, QStringLiteral("frmPharma.LoadListAssessment"), [&] {
+        listRs_.close();
+        switch (kind) {
+            case 1:
+                listRs_ = gCashInfo->LoadPharmaPaidAssessment(period);
+                break;
+            case 5:
+                listRs_ = gCashInfo->LoadPharmaPresctiption(period, 1);
+                break;
+            case 6:
+                listRs_ = gCashInfo->LoadPharmaPresctiption(period, 0);
+                break;
+            default:
+                listRs_ = gCashInfo->LoadPharmaAssessment(period, search);
+                break;
+        }
+        return showRows(listRs_);
+    });
+}
+
+void frmPharma::Mark_Stat() {
+    if (!flexMSHList || flexMSHList->Cols() < 8) return;
+    // Marked cell by cell without moving the current cell, so the list
+    // stays on the row it was put on.
+    for (int row = 1; row < flexMSHList->Rows(); ++row) {
+        if (flexMSHList->TextMatrix(row, 7) != QLatin1String("*")) continue;
+        for (int col = 0; col <= 7; ++col) {
+            flexMSHList->setCellFontBold(row, col, true);
+            flexMSHList->setCellForeColor(row, col, 0xFF);
+            flexMSHList->setCellBackColor(row, col, 0xC0E0FF);
+        }
+    }
+}
+
+void frmPharma::LoadPatientSearch(const QString& search) {
+    const QTreeWidgetItem* n = treCategory ? treCategory->currentItem() : nullptr;
+    if (!n) return;
+    const ListRequest r = SearchRequest(keyOf(n), n->text(0), keyOf(n->parent()));
+    if (r.loader != Loader::Assessment) return;
+    reported(QStringLiteral("frmPharma.LoadPatientSearch"), [&] {
+        if (!LoadListAssessment(r.kind, r.period, search)) ClearGrid();
+        enableEntry(QStringLiteral("mnuProcessAssessment"), false);
+        enableButton(14, false);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The patient list's commands
+
+void frmPharma::flexMSHList_DblClick() {
+    if (!treCategory || !treCategory->currentItem()) return;
+    switch (DispatchFor(selectedParentKey(), gCanProcessRequest, gCanUnitDose)) {
+        case ListCommand::Pending:
+            mnuPending_Click();
+            break;
+        case ListCommand::AutoDispense:
+        case ListCommand::Transcription:
+        case ListCommand::TakeHomeIP:
+        case ListCommand::TakeHomeOP:
+            // Unit-dose dispensing, the transcription sale and the take-home
+            // prescriptions open here once their screens are part of the
+            // program.
+            break;
+        case ListCommand::None:
+            break;
+    }
+}
+
+void frmPharma::mnuPending_Click() {
+    if (!flexMSHList) return;
+    reported(QStringLiteral("frmPharma.mnuPending_Click"), [this] {
+        const QString id = vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 1));
+        if (IsAdmissionNumber(id) && gMasterPatient->isBilled(id)) {
+            ui::MsgBox(QStringLiteral("Patient's bill has been closed.  Please verify with Billing section."),
+                       ui::vbInformation, QStringLiteral("MESSAGE"));
+            return;
+        }
+        // The request screens of the in-patients and out-patients open here
+        // once they are part of the program.
+    });
+}
+
+void frmPharma::mnuSorted_Click() {
+    QAction* sorted = menuEntry(QStringLiteral("mnuSorted"));
+    QAction* fifo = menuEntry(QStringLiteral("mnuFIFO"));
+    sorted->setChecked(!sorted->isChecked());
+    fifo->setChecked(!sorted->isChecked());
+    reported(QStringLiteral("frmPharma.mnuSorted_Click"), [this] { ClickTreeView(); });
+}
+
+void frmPharma::mnuFIFO_Click() {
+    QAction* sorted = menuEntry(QStringLiteral("mnuSorted"));
+    QAction* fifo = menuEntry(QStringLiteral("mnuFIFO"));
+    fifo->setChecked(!fifo->isChecked());
+    sorted->setChecked(!fifo->isChecked());
+    reported(QStringLiteral("frmPharma.mnuFIFO_Click"), [this] { ClickTreeView(); });
+}
+
+void frmPharma::mnuRefresh_Click() {
+    reported(QStringLiteral("frmPharma.mnuRefresh_Click"), [this] { ClickTreeView(); });
+}
+
+void frmPharma::mnuRxOn_Click() {
+    rxMark(true);
+}
+
+void frmPharma::mnuRxOFF_Click() {
+    rxMark(false);
+}
+
+void frmPharma::rxMark(bool on) {
+    if (!flexMSHList) return;
+    const int row = flexMSHList->Row();
+    // The heading row names no patient.
+    if (row < flexMSHList->FixedRows() || flexMSHList->Cols() < 5) return;
+    try {
+        db::Command(Db(), on ? QStringLiteral("Inventory.dbo.Pharma_RxOn")
+                             : QStringLiteral("Inventory.dbo.Pharma_RxOff"))
+            .text(QStringLiteral("@strIdNum"), vb::Trim(flexMSHList->TextMatrix(row, 1)), 10)
+            .execute();
+        // The room without the mark: the unit-dose lists carry it in column
+        // 4; the request lists carry the station's name there, so their room
+        // is column 3 without its mark.
+        const QString parentKey = selectedParentKey();
+        QString room;
+        if (parentKey == QLatin1String("_3") || parentKey.startsWith(QLatin1String("_3."))) {
+            room = vb::Trim(flexMSHList->TextMatrix(row, 4));
+        } else {
+            room = vb::Trim(flexMSHList->TextMatrix(row, 3));
+            if (room.startsWith(QLatin1String("(RX)-")))
+                room = room.mid(5);
+            else if (room.startsWith(QLatin1String("(RX)")))
+                room = vb::Trim(room.mid(4));
+        }
+        flexMSHList->setTextMatrix(row, 3, on ? QStringLiteral("(RX)-") + room : room);
+    } catch (const AppError&) {
+        // The mark stays as it was; nothing is said.
+    }
+}
+
+void frmPharma::mnuRevokeAssess_Click() {
+    if (!flexMSHList) return;
+    RevokeAssessment(vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 0)));
+}
+
+void frmPharma::RevokeAssessment(const QString& referenceNumber) {
+    if (referenceNumber.isEmpty()) return;
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this request?"), ui::vbYesNo + ui::vbQuestion,
+                   QStringLiteral("Message")) != ui::vbYes)
+        return;
+    gCashInfo->Revoke_Assessment(referenceNumber);
+}
+
+void frmPharma::mnuHelpSearch_Click() {
+    if (!pictSearch) return;
+    pictSearch->show();
+    pictSearch->raise();
+    txtSearch->setFocus();
+}
+
+void frmPharma::mnuInpatient_Click() {
+    jumpToCategory(2);
+}
+
+void frmPharma::mnuOutPatient_Click() {
+    jumpToCategory(3);
+}
+
+void frmPharma::mnuERpatient_Click() {
+    jumpToCategory(4);
+}
+
+void frmPharma::jumpToCategory(int position) {
+    if (position < 1 || position > nodes_.size()) return;
+    QTreeWidgetItem* category = nodes_[position - 1];
+    category->setExpanded(true);
+    if (category->childCount() > 0) {
+        buildingTree_ = true;
+        treCategory->setCurrentItem(category->child(0));
+        buildingTree_ = false;
+    }
+    treCategory->setFocus();
+    treCategory_NodeClick(category);
+}
+
+void frmPharma::tbrPharma_ButtonClick(int index) {
+    for (const ToolbarButtonDef& b : ToolbarButtons()) {
+        if (b.index != index || b.separator) continue;
+        const char* name = b.command;
+        const int slot = dropDownSlot(index);
+        if (b.dropDownIn && slot >= 0) {
+            const quint8 choice = dropDownChoice_.at(size_t(slot));
+            name = choice == 1 ? b.command : choice == 2 ? b.commandOut : nullptr;
+        }
+        if (!name) return;
+        if (index == 18) {
+            // The revoke of the current row's assessment.
+            mnuRevokeAssess_Click();
+            return;
+        }
+        if (const std::function<void()> run = command(QString::fromLatin1(name))) run();
+        return;
+    }
+}
+
+void frmPharma::tbrPharma_ButtonMenuClick(int index, int entry) {
+    const int slot = dropDownSlot(index);
+    if (slot < 0 || (entry != 1 && entry != 2)) return;
+    dropDownChoice_.at(size_t(slot)) = quint8(entry);
+    for (const ToolbarButtonDef& b : ToolbarButtons())
+        if (b.index == index)
+            if (const std::function<void()> run =
+                    command(QString::fromLatin1(entry == 1 ? b.command : b.commandOut)))
+                run();
+}
+
+// ---------------------------------------------------------------------------
+// Keys and mouse
+
+bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
+    if (!isLoaded()) return false;
+    if (watched == frmArea && event->type() == QEvent::Resize) {
+        FitControls();
+        return false;
+    }
+    if (watched == imgSplitter) {
+        splitterDrag(event);
+        return false;
+    }
+    if (watched == treCategory && event->type() == QEvent::KeyPress)
+        return treCategory_KeyDown(static_cast<QKeyEvent*>(event));
+    if (treCategory && watched == treCategory->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A press on the selected node is a click that changes nothing; the
+        // click then reloads it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QTreeWidgetItem* item = treCategory->itemAt(mouse->position().toPoint());
+        clickedByPress_ = item && item == treCategory->currentItem() ? item : nullptr;
+        return false;
+    }
+    if (flexMSHList) {
+        if (watched == flexMSHList && event->type() == QEvent::KeyPress)
+            return flexMSHList_KeyDown(static_cast<QKeyEvent*>(event));
+        if (watched == flexMSHList->viewport() && event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            flexMSHList_MouseDown(mouse, false);
+            return mouse->button() == Qt::RightButton;
+        }
+        if (watched == flexMSHList->horizontalHeader()->viewport() &&
+            event->type() == QEvent::MouseButtonPress) {
+            flexMSHList_MouseDown(static_cast<QMouseEvent*>(event), true);
+            return false;
+        }
+    }
+    if (watched == txtSearch) {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                QTimer::singleShot(0, txtSearch, [edit = txtSearch] { edit->selectAll(); });
+                break;
+            case QEvent::FocusOut:
+                pictSearch->hide();
+                break;
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    LoadPatientSearch(txtSearch->text());
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool frmPharma::treCategory_KeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Right && flexMSHList->isEnabled()) {
+        flexMSHList->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool frmPharma::flexMSHList_KeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            if (treCategory->isEnabled()) {
+                treCategory->setFocus();
+                return true;
+            }
+            return false;
+        case Qt::Key_Delete:
+            // Whatever list is shown: the row's Rx mark is switched.
+            if (vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 3)).startsWith(QLatin1String("(RX)")))
+                mnuRxOFF_Click();
+            else
+                mnuRxOn_Click();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            flexMSHList_DblClick();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmPharma::flexMSHList_MouseDown(QMouseEvent* event, bool onHeader) {
+    try {
+        flexMSHList->setRedraw(false);
+        if (onHeader) {
+            flexMSHList->setRow(0);
+        } else {
+            const int row = flexMSHList->rowAt(event->position().toPoint().y());
+            if (row >= 0) flexMSHList->setRow(row + flexMSHList->FixedRows());
+        }
+        SetGridFocusColor(*flexMSHList, true);
+        flexMSHList->setRedraw(true);
+        if (event->button() != Qt::RightButton || flexMSHList->Row() == 0) return;
+        QPoint at = event->position().toPoint();
+        if (onHeader)
+            at = flexMSHList->horizontalHeader()->viewport()->mapTo(flexMSHList, at);
+        else
+            at = flexMSHList->viewport()->mapTo(flexMSHList, at);
+        const QString parentKey = selectedParentKey();
+        if (parentKey == QLatin1String("_3") || parentKey.startsWith(QLatin1String("_3."))) {
+            const bool marked =
+                vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 3)).startsWith(QLatin1String("(RX)"));
+            menuEntry(QStringLiteral("mnuRxOn"))->setChecked(marked);
+            menuEntry(QStringLiteral("mnuRxOFF"))->setChecked(!marked);
+            popUp(popups_.value(QStringLiteral("mnuPopUp")), at);
+        } else if (parentKey.startsWith(QLatin1String("_4.1")) ||
+                   parentKey.startsWith(QLatin1String("_4.2"))) {
+            popUp(popups_.value(QStringLiteral("mnuPopUp2")), at);
+        }
+    } catch (const AppError&) {
+        // Nothing pops up; nothing is said.
+        if (flexMSHList) flexMSHList->setRedraw(true);
+    }
+}
+
+void frmPharma::popUp(QMenu* menu, const QPoint& gridPos) {
+    if (!menu) return;
+    // The mouse position moved by the list frame's place in the window and
+    // 200 twips further down.
+    const QPoint inWindow = gridPos + fraList->pos() + QPoint(0, ui::twips(200));
+    menu->popup(frmArea->mapToGlobal(inWindow));
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void frmPharma::FitControls() {
+    if (!frmArea) return;
+    const int width = frmArea->width();
+    const int toolbarHeight = tbrPharma->sizeHint().height();
+    const int statusHeight = sbrPharma->sizeHint().height();
+    // The toolbar and the status bar keep to the top and the bottom.
+    tbrPharma->setGeometry(0, 0, width, toolbarHeight);
+    sbrPharma->setGeometry(0, frmArea->height() - statusHeight, width, statusHeight);
+
+    FitInput in;
+    in.scaleWidth = width * 15;
+    in.scaleHeight = frmArea->height() * 15;
+    in.toolbarHeight = toolbarHeight * 15;
+    in.statusBarHeight = statusHeight * 15;
+    in.categoryWidth = categoryWidth_;
+    const QHash<QString, QWidget*> controls = {
+        {QStringLiteral("fraCategory"), fraCategory}, {QStringLiteral("treCategory"), treCategory},
+        {QStringLiteral("fraList"), fraList},         {QStringLiteral("flexMSHList"), flexMSHList},
+        {QStringLiteral("lblLocation"), lblLocation}, {QStringLiteral("lblLocationBack"), lblLocationBack},
+        {QStringLiteral("imgSplitter"), imgSplitter},
+    };
+    for (const Placement& p : mainwindow::FitControls(in)) {
+        QWidget* control = controls.value(p.control);
+        const bool grid = control == flexMSHList;
+        if (grid) flexMSHList->setRedraw(false);
+        ui::placeTwips(control, p.rect.x(), p.rect.y(), p.rect.width(), p.rect.height());
+        if (grid) flexMSHList->setRedraw(true);
+    }
+    // The search box sits under the list, at its right.
+    const QSize box(ui::twips(3600), ui::twips(420));
+    pictSearch->setGeometry(qMax(0, fraList->width() - box.width() - ui::twips(70)),
+                            qMax(0, fraList->height() - ui::twips(1190)), box.width(), box.height());
+}
+
+void frmPharma::SizeControls(int barLeftTwips) {
+    SizeInput in;
+    in.barLeft = barLeftTwips;
+    in.barWidth = fraSplitter->width() * 15;
+    in.windowWidth = window()->width() * 15;
+    in.scaleWidth = frmArea->width() * 15;
+    auto twipsOf = [](const QWidget* w) {
+        const QRect g = w->geometry();
+        return QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15);
+    };
+    in.category = twipsOf(fraCategory);
+    in.list = twipsOf(fraList);
+    const SizeResult r = mainwindow::SizeControls(in);
+    const QHash<QString, QWidget*> controls = {
+        {QStringLiteral("fraCategory"), fraCategory},
+        {QStringLiteral("treCategory"), treCategory},
+        {QStringLiteral("fraList"), fraList},
+        {QStringLiteral("flexMSHList"), flexMSHList},
+    };
+    for (const Placement& p : r.placements) {
+        QWidget* control = controls.value(p.control);
+        const bool grid = control == flexMSHList;
+        if (grid) flexMSHList->setRedraw(false);
+        ui::placeTwips(control, p.rect.x(), p.rect.y(), p.rect.width(), p.rect.height());
+        if (control == fraCategory) categoryWidth_ = p.rect.width();
+        if (grid) {
+            applyColumnWidths(*r.columnUnit);
+            flexMSHList->setRedraw(true);
+        }
+    }
+    if (r.splitterLeft) imgSplitter->move(ui::twips(*r.splitterLeft), imgSplitter->y());
+}
+
+void frmPharma::splitterDrag(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            fraSplitter->setGeometry(imgSplitter->geometry());
+            fraSplitter->show();
+            fraSplitter->raise();
+            dragging_ = true;
+            break;
+        case QEvent::MouseMove:
+            if (dragging_) {
+                const int x = int(static_cast<QMouseEvent*>(event)->position().x()) * 15;
+                fraSplitter->move(ui::twips(x - 25 + 10 + categoryWidth_), fraSplitter->y());
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (dragging_) {
+                dragging_ = false;
+                SizeControls(fraSplitter->x() * 15);
+                fraSplitter->hide();
+            }
+            break;
+        default:
+            break;
+    }
 }

@@ -1,20 +1,46 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <array>
 #include <functional>
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
 class QAction;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QStatusBar;
 class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-// The main window.  Unlike the other windows it is created anew by the
-// start-up (mdlMain::Main) and is the program's only modeless window; the
-// program ends when it unloads.
+namespace ui {
+class FlexGrid;
+}
+
+// The main window: the category tree of work queues and the patient list,
+// the menus, toolbar and pop-up menus, the user's rights on them, the
+// shift in the caption and the idle lock.  Unlike the other windows it is
+// created anew by the start-up (mdlMain::Main) and is the program's only
+// modeless window; the program ends when it unloads.
+//
+// What the window decides without a widget lives beside it: the tree's
+// nodes, the command states of a node and the list it loads
+// (CategoryTree.h), the menus, toolbar, client adjustments and rights
+// (PharmaMenus.h) and the layout (PharmaLayout.h).
 class frmPharma : public ui::Form {
 public:
+    frmPharma();
+    ~frmPharma() override;
     QString formName() const override { return QStringLiteral("frmPharma"); }
 
     // The caption for a shift: "Pharmacy Dispensing (First Shift) v.1.0.0"
@@ -22,6 +48,51 @@ public:
     // client); an empty text for any other value.
     static QString ShiftCaption(int shift);
 
+    // ---- The category tree and the patient list.
+
+    // Builds the tree from the station list; false (after telling the user)
+    // when the station component could not connect, leaving the tree empty.
+    bool LoadTreeView();
+    // A click on a node (also run by the category jumps with a node of
+    // their own): sets the commands by the node and reloads the list.
+    void treCategory_NodeClick(QTreeWidgetItem* node);
+    // Reloads the list of the selected node.
+    void ClickTreeView();
+    // The loaders; each answers whether it loaded (see their notes in the
+    // .cpp).  A failure passes on with the source "frmPharma.<loader>".
+    bool LoadList(const QString& station, const QString& other, qint16 kind, qint16 sortCode,
+                  const QString& patientClass);
+    bool LoadUnitDoseList(const QString& station, qint16 kind, qint16 sortCode);
+    bool LoadListER(const QString& station, const QString& other, qint16 kind, qint16 sortCode,
+                    const QString& patientClass);
+    bool LoadListAssessment(qint16 kind, qint16 period, const QString& search);
+    // The list's empty layout.
+    void ClearGrid();
+    // The sort code of the View menu's marks (empty, 1 or 2).
+    QVariant Sorted() const;
+    // STAT requests in bold red on a light background.
+    void Mark_Stat();
+    // The search box's search (unpaid assessments only).
+    void LoadPatientSearch(const QString& search);
+    // A double-click or Enter on the patient list: the screen for the row.
+    void flexMSHList_DblClick();
+
+    // The tree's node with a key, nullptr when it has none.
+    QTreeWidgetItem* node(const QString& key) const;
+    // The row the list returns to after a reload.
+    int rememberedRow() const { return rememberedRow_; }
+
+    // ---- Commands.
+
+    // Post Prescriptions > Process Pending Requests (Ctrl+P, toolbar 1).
+    void mnuPending_Click();
+    // View > Sorted, FIFO, Refresh.
+    void mnuSorted_Click();
+    void mnuFIFO_Click();
+    void mnuRefresh_Click();
+    // Others > Drugs Inquiry (F5, toolbar 11): the drug list at the
+    // pharmacy's location.
+    void mnuDrugsInquiry_Click();
     // Options > Changes Shift.
     void mnuChangeShift_Click();
     // Options > Log-Off (Ctrl+O): the lock screen; afterwards "Income Report
@@ -33,19 +104,36 @@ public:
     // Only for a user who may (gUser's checkusersettings); the user's rights
     // are read again afterwards.
     void mnuUserSetting_Click();
+    // Pop-ups of the patient list: the Rx mark of the row's patient on and
+    // off, the revoke of the row's assessment, the search box.
+    void mnuRxOn_Click();
+    void mnuRxOFF_Click();
+    void mnuRevokeAssess_Click();
+    void mnuHelpSearch_Click();
+    // Pop-up "Check Pending": the first list of a category.
+    void mnuInpatient_Click();
+    void mnuOutPatient_Click();
+    void mnuERpatient_Click();
+    // The toolbar: a button by its index from 1, and an entry (1 in-patient,
+    // 2 out-patient) of a drop-down button, which the button remembers.
+    void tbrPharma_ButtonClick(int index);
+    void tbrPharma_ButtonMenuClick(int index, int entry);
 
     // Reads the employee's row of rights and enables or disables the menu
     // entries and toolbar buttons that each right gates; with a row it also
     // keeps the two rights the patient list consults (gCanProcessRequest,
     // gCanUnitDose).  No row disables every gated control and leaves the
     // two kept rights as they were; a right never filled in is not given.
-    //
-    // Gated controls are found by their objectNames (a menu entry is a
-    // QAction, or a QMenu whose entry it is), toolbar buttons by their index
-    // (from 1, separators counted) among the actions of the QToolBar
-    // "tbrPharma"; controls that do not exist (yet) are passed over.  A
-    // database failure is reported and changes nothing.
+    // A database failure is reported and changes nothing.
     void LoadUserSettings(const QString& EmployeeID);
+
+    // ---- Layout.
+
+    // Lays the panes out for the window's size (the window's resize runs it).
+    void FitControls();
+    // Lays the panes out after a splitter drag ended with the bar at
+    // `barLeftTwips`.
+    void SizeControls(int barLeftTwips);
 
     // The idle lock, every 1000 ms while the window is loaded: when nobody
     // has given the program any input for longer than the idle limit, the
@@ -57,32 +145,93 @@ public:
     qint64 idleLimit() const { return idleLimit_; }
     QTimer* TimerAutoLock = nullptr;
 
+    // A menu entry by objectName (a submenu by its menu action), nullptr
+    // when the window has none.
+    QAction* menuEntry(const QString& name) const;
+    // A toolbar button by its index from 1, separators counted.
+    QAction* toolbarButton(int index) const;
+    // The enabled state the window gave an entry or a button, also while
+    // it keeps the entry hidden (a hidden action reads as disabled).
+    bool isEntryEnabled(const QString& name) const;
+    bool isButtonEnabled(int index) const;
+
 protected:
     void createControls(QWidget* window) override;
     void controlsDestroyed() override;
     void Form_Load() override;
     void Form_Activate() override;
+    bool Form_KeyDown(QKeyEvent* event) override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus(QMenuBar* bar);
+    void buildToolbar(QWidget* area);
+    void connectCommand(QAction* action, const QString& name);
+    std::function<void()> command(const QString& name);
     void setLocation();
     static qint64 GetIdleLimit();
+    void applyLoadAdjustments();
     // After the lock screen closed: a log-on there handed the session over.
     void afterLockScreen();
     // LoadUserSettings; false when the rights could not be read.
     bool loadRights(const QString& EmployeeID);
     // Enables each gated menu entry and toolbar button by its right column.
     void enableGates(const std::function<bool(const QString& column)>& granted);
-    // A menu entry by name, whether an action or a submenu.
-    QAction* menuEntry(const QString& name) const;
+    // Enables a menu entry unless its screen is not there yet.
+    void enableEntry(const QString& name, bool on);
+    void enableButton(int index, bool on);
+    // Runs a tree or list handler, reporting its failure.
+    void reported(const QString& source, const std::function<void()>& f);
+    // The reload's and the search's effects of a cash or take-home list.
+    void loadAssessmentList(qint16 kind, qint16 period, const QString& search, int after);
+    // The common end of the loaders: bind or disable, return to the
+    // remembered row, paint the current cell.
+    bool showRows(const db::Recordset& rs);
+    void positionList();
+    // The selected node's key and its parent's key ("" when none).
+    QString selectedParentKey() const;
+    void rxMark(bool on);
+    void RevokeAssessment(const QString& referenceNumber);
+    void jumpToCategory(int position);
+    void flexMSHList_MouseDown(QMouseEvent* event, bool onHeader);
+    bool flexMSHList_KeyDown(QKeyEvent* event);
+    bool treCategory_KeyDown(QKeyEvent* event);
+    void popUp(QMenu* menu, const QPoint& gridPos);
+    void splitterDrag(QEvent* event);
+    void applyColumnWidths(int unit);
 
     bool activating_ = false;
+    bool buildingTree_ = false;
     qint64 idleLimit_ = 59;
+    int rememberedRow_ = 1;
+    // The remembered choice of the drop-down buttons 4, 7, 8 and 10.
+    std::array<quint8, 4> dropDownChoice_{1, 1, 1, 1};
+    int categoryWidth_ = 4755;  // twips: the split position
+    db::Recordset listRs_;      // the list result set
+    db::Recordset unitDoseRs_;  // the unit-dose result set
+    QTreeWidgetItem* clickedByPress_ = nullptr;
+
+    // Controls while loaded.
+    QWidget* frmArea = nullptr;
+    QToolBar* tbrPharma = nullptr;
+    QGroupBox* fraCategory = nullptr;
+    QTreeWidget* treCategory = nullptr;
+    QGroupBox* fraList = nullptr;
+    ui::FlexGrid* flexMSHList = nullptr;
     QLabel* lblLocation = nullptr;
     QLabel* lblLocationBack = nullptr;
+    QFrame* imgSplitter = nullptr;
+    QFrame* fraSplitter = nullptr;
+    QFrame* pictSearch = nullptr;
+    QLineEdit* txtSearch = nullptr;
     QStatusBar* sbrPharma = nullptr;
     QLabel* sbrPanel1 = nullptr;
     QLabel* lblIdle = nullptr;
-    QAction* mnuIncomeSummary = nullptr;
+    QList<QTreeWidgetItem*> nodes_;  // in the order they were added
+    QHash<QString, QTreeWidgetItem*> nodeByKey_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> popups_;
+    bool dragging_ = false;
 };

@@ -21,6 +21,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillStartup(connection, options);
     fillRecords(connection, options);
     fillPostedMedicines(connection, options);
+    fillMainWindow(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -11,6 +11,7 @@ void registerAll() {
     registerAccessProcs();
     registerRecordsProcs();
     registerPostedProcs();
+    registerMainWindowProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -15,5 +15,6 @@ void registerStartupProcs();    // shift times, workstation location, per-user c
 void registerAccessProcs();     // passwords, employee list, user rights, discount percentages
 void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
+void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 
 }  // namespace hospitaldb::procs

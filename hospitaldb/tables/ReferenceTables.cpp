@@ -20,12 +20,15 @@ void addReferenceTables(Schema& s) {
         .key({QStringLiteral("AccountNum")})
         .index({QStringLiteral("Company")});
 
-    // Nursing stations; Status "A" is active.
+    // Nursing stations; Status "A" is active.  IsEmergencyRoom marks the
+    // stations of the emergency room, whose requests the pharmacy can list
+    // apart from the other out-patients' (the separate-ER option).
     s.table(QStringLiteral("Build_File"), QStringLiteral("tbCoStation"))
         .text(QStringLiteral("StationID"), 10)
         .notNull()
         .text(QStringLiteral("Station"), 50)
         .text(QStringLiteral("Status"), 1)
+        .flag(QStringLiteral("IsEmergencyRoom"))
         .key({QStringLiteral("StationID")});
 }
 

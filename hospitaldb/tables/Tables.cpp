@@ -13,6 +13,7 @@ void addAll(Schema& schema) {
     addStartupTables(schema);
     addRecordsTables(schema);
     addPatientRecordTables(schema);
+    addMainWindowTables(schema);
 }
 
 }  // namespace hospitaldb::tables

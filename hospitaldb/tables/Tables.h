@@ -17,5 +17,6 @@ void addAssessmentTables(Schema& schema);  // assessed lines, discount-card item
 void addStartupTables(Schema& schema);   // shifts, workstation locations, per-user slip counters, dispensers
 void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
+void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
 }  // namespace tables
 }  // namespace hospitaldb

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
+#include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
 // "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with
@@ -33,4 +35,21 @@ public:
     QString Room;  // what the room is ("Private", "Ward", ...)
     QString Age;   // whole years today, empty when the birth date is unknown
     QString Sex;   // as recorded ("M", "F"); callers show its first character
+
+    // ---- The main window's patient lists (InPatientRecordLists.cpp).  Both
+    // answer one row per patient in the nine columns of the main window's
+    // patient list: hospital number, patient identifier, name, room (with
+    // "(RX)-" in front while the pharmacist's Rx mark is on), station name,
+    // station identifier, billing mark, STAT mark, a spare column.
+
+    // The patients with open nurse requests to the pharmacy: of all
+    // stations (kind 2) or of `station` (kind 1); patient class "I"
+    // admissions, "O" out-patient visits.  Sort code 1 first in, first out;
+    // 2 by name; any other by identifier.  `other` is not used.
+    db::Recordset LoadCommunication(const QString& station, const QString& other, qint16 kind,
+                                    qint16 sortCode, const QString& patientClass);
+    // The admitted patients with standing unit-dose orders: all (kind 1) or
+    // of `station` (kind 2).  Sort code as above; it may be empty.  Column 4
+    // holds the room without the Rx mark.
+    db::Recordset ListUnitDosePatients(const QString& station, qint16 kind, const QVariant& sortCode);
 };

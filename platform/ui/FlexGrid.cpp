@@ -207,6 +207,51 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     if (colAlignments_.at(col) == flexAlignGeneral) it->setTextAlignment(qtAlignment(flexAlignGeneral, text));
 }
 
+void FlexGrid::setCellFontBold(int row, int col, bool bold) {
+    checkRow(row);
+    checkCol(col);
+    if (row < fixedRows_) return;
+    QTableWidgetItem* it = cellItem(row, col);
+    QFont f = it->font();
+    f.setBold(bold);
+    it->setFont(f);
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
+    return it && it->font().bold();
+}
+
+void FlexGrid::setCellForeColor(int row, int col, quint32 color) {
+    checkRow(row);
+    checkCol(col);
+    if (row >= fixedRows_) cellItem(row, col)->setForeground(OleColor(color));
+}
+
+QColor FlexGrid::CellForeColor(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
+    return it && it->foreground().style() != Qt::NoBrush ? it->foreground().color()
+                                                         : palette().color(QPalette::Text);
+}
+
+void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
+    checkRow(row);
+    checkCol(col);
+    if (row >= fixedRows_) cellItem(row, col)->setBackground(OleColor(color));
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
+    return it && it->background().style() != Qt::NoBrush ? it->background().color()
+                                                         : palette().color(QPalette::Base);
+}
+
 void FlexGrid::setRow(int row) {
     checkRow(row);
     moveTo(row, col_);

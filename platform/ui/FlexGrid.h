@@ -96,6 +96,18 @@ public:
     quint32 ForeColorSel() const { return foreColorSel_; }
     void setForeColorSel(quint32 color);
 
+    // The look of one data cell: bold text, text colour and background
+    // colour (OleColor values), as the old grid's CellFontBold,
+    // CellForeColor and CellBackColor set them, here given by row and column
+    // so that marking cells does not move the current cell.  The look goes
+    // with the cell's contents when the grid is cleared or refilled.
+    void setCellFontBold(int row, int col, bool bold);
+    bool CellFontBold(int row, int col) const;
+    void setCellForeColor(int row, int col, quint32 color);
+    QColor CellForeColor(int row, int col) const;
+    void setCellBackColor(int row, int col, quint32 color);
+    QColor CellBackColor(int row, int col) const;
+
     // False while a list is refilled: nothing is painted until it is true
     // again.
     bool Redraw() const { return redraw_; }

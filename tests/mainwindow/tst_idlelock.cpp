@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -62,43 +61,17 @@ const QList<Gate> kGates = {
     {"mnuDrugsInquiry", {11}},         {"mnuVerification", {}}, {"mnuReport", {}},
 };
 
-// The menus and toolbar buttons the rights gate, as the complete main window
-// has them (this window has only the Reports menu of them yet).
-void addGatedControls(ui::Form& w) {
-    auto* bar = w.window()->findChild<QMenuBar*>(QStringLiteral("mnuPharma"));
-    QMenu* post = bar->addMenu(QStringLiteral("&Post Prescriptions"));
-    for (const char* name : {"mnuPending", "mnuAutoDispense", "mnuEmployeesMeds"})
-        post->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
-    QMenu* manual = post->addMenu(QStringLiteral("&Manual Posting"));
-    manual->setObjectName(QStringLiteral("mnuManualPosting"));
-    manual->addAction(QStringLiteral("&In-Patient"));
-    QMenu* others = bar->addMenu(QStringLiteral("&Others"));
-    for (const char* name : {"mnuPostReturnedMedicines", "mnuAdjustment", "mnuListOfMedicinesPosted"}) {
-        QMenu* m = others->addMenu(QString::fromLatin1(name));
-        m->setObjectName(QString::fromLatin1(name));
-        m->addAction(QStringLiteral("&In-Patient"));
-    }
-    for (const char* name : {"mnuDrugsInquiry", "mnuVerification"})
-        others->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
-    auto* toolbar = new QToolBar(w.window());
-    toolbar->setObjectName(QStringLiteral("tbrPharma"));
-    for (int i = 1; i <= 18; ++i) {
-        if (i == 3 || i == 6 || i == 13 || i == 15)
-            toolbar->addSeparator();
-        else
-            toolbar->addAction(QStringLiteral("button %1").arg(i));
-    }
-}
-
 QAction* button(ui::Form& w, int index) {
     return w.window()->findChild<QToolBar*>(QStringLiteral("tbrPharma"))->actions().at(index - 1);
 }
 
-// "1" where a gated menu entry is enabled, per right, as in a rights row.
-QString enabledGates(ui::Form& w) {
+// "1" where a gated menu entry is enabled, per right, as in a rights row
+// (the automatic dispensing's entry is enabled by its right although the
+// window keeps it hidden).
+QString enabledGates(frmPharma& w) {
     QString s;
     for (const Gate& g : kGates)
-        s += action(w, g.menuEntry)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        s += w.isEntryEnabled(QString::fromLatin1(g.menuEntry)) ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
 
@@ -322,7 +295,6 @@ private Q_SLOTS:
         gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
                            QStringLiteral("Pharmacist"), false);
         frmPharma& w = open();
-        addGatedControls(w);
         w.LoadUserSettings(gEmployeeCode);
         QCOMPARE(enabledGates(w), QStringLiteral("111111110"));
         QVERIFY(gCanProcessRequest && gCanUnitDose);
@@ -355,7 +327,6 @@ private Q_SLOTS:
                                             QStringLiteral("Chief Pharmacist"));
         gFirstActivate = true;
         frmPharma& w = open();
-        addGatedControls(w);
         w.LoadUserSettings(gEmployeeCode);
         QVERIFY(gCanProcessRequest && gCanUnitDose);
         idleFor(60000);
@@ -376,7 +347,6 @@ private Q_SLOTS:
         rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
         rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
         frmPharma& w = open();
-        addGatedControls(w);
         w.LoadUserSettings(gEmployeeCode);
         idleFor(60000);
         Modals modals;
@@ -475,15 +445,16 @@ private Q_SLOTS:
         QFETCH(bool, unitDose);
         if (row != QLatin1String("-")) rightsRow(QStringLiteral("1001"), row);
         frmPharma& w = open();
-        addGatedControls(w);
+        const bool employeesMeds = action(w, "mnuEmployeesMeds")->isEnabled();
         w.LoadUserSettings(QStringLiteral("1001"));
         QCOMPARE(enabledGates(w), enabled);
         for (int i = 0; i < kGates.size(); ++i)
             for (int b : kGates[i].buttons)
                 QCOMPARE(button(w, b)->isEnabled(), enabled[i] == QLatin1Char('1'));
-        // Controls no right touches.
-        QVERIFY(action(w, "mnuEmployeesMeds")->isEnabled());
-        QVERIFY(button(w, 1)->isEnabled());
+        // Controls no right touches: the employees' medicines entry, the
+        // pending requests' button (off since the window loaded), log-off.
+        QCOMPARE(action(w, "mnuEmployeesMeds")->isEnabled(), employeesMeds);
+        QVERIFY(!button(w, 1)->isEnabled());
         QVERIFY(button(w, 12)->isEnabled());
         QCOMPARE(gCanProcessRequest, processRequest);
         QCOMPARE(gCanUnitDose, unitDose);
@@ -493,7 +464,6 @@ private Q_SLOTS:
         staff();
         rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
         frmPharma& w = open();
-        addGatedControls(w);
         w.LoadUserSettings(gEmployeeCode);
         QVERIFY(gCanProcessRequest && gCanUnitDose);
         c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaUserSettings"));
