@@ -285,8 +285,6 @@ void ReleaseSessionObjects() {
     gIssuedMeds.reset();
     gItemCodeFormat.reset();
     gOptions.reset();
-    // The master-patient record (records library) is released by the main
-    // window's unload.
     gShift.reset();
     gDispensers.reset();
     gDispenserList.reset();

@@ -600,32 +600,13 @@ void frmPharma::Form_QueryUnload(bool& cancel, int) {
 
 void frmPharma::Form_Unload(bool&) {
     if (TimerAutoLock) TimerAutoLock->stop();
-    // The session goes in the order it has always gone: the user (and with
-    // it the connection), the window's two lists, the libraries and shared
-    // records, the drug record's rows.
+    // The user (and with it the connection) goes first, then the window's
+    // two lists, then the libraries and shared records.
     gUser.reset();
     listRs_.close();
     unitDoseRs_.close();
-    gPatient.reset();
-    gDrug.reset();
-    gInPatientNumberFormat.reset();
-    gListDrugs.reset();
-    gDosage.reset();
-    gDosageList.reset();
-    gCompanyAccount.reset();
-    gCompanyList.reset();
-    gDoctor.reset();
-    gDoctorList.reset();
-    gOPDPatient.reset();
-    gHospitalNumberFormat.reset();
-    gIssuedMeds.reset();
-    gItemCodeFormat.reset();
-    gOptions.reset();
     gMasterPatient.reset();
-    gShift.reset();
-    gDispensers.reset();
-    gDispenserList.reset();
-    gRs.close();
+    ReleaseSessionObjects();
     EndProgram();
 }
 
