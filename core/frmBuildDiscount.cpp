@@ -14,23 +14,17 @@ using namespace mdlMain;
 
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    ui::placeTwips(w, left, top, width, height);
-    return w;
-}
-
 // A caption, its box and a "%" after it, on one line of a frame.
 QLineEdit* percentLine(QWidget* frame, int line, const QString& caption, const QString& boxName) {
     const int top = 300 + line * 420;
-    auto* l = make<QLabel>(frame, QStringLiteral("lbl") + boxName.mid(3), 180, top + 60, 1500, 255);
+    auto* l =
+        ui::makeControl<QLabel>(frame, QStringLiteral("lbl") + boxName.mid(3), 180, top + 60, 1500, 255);
     l->setText(caption);
-    auto* box = make<QLineEdit>(frame, boxName, 1740, top, 1000, 315);
+    auto* box = ui::makeControl<QLineEdit>(frame, boxName, 1740, top, 1000, 315);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setBuddy(box);
-    auto* pct = make<QLabel>(frame, QStringLiteral("lblPct") + boxName.mid(3), 2800, top + 60, 300, 255);
+    auto* pct =
+        ui::makeControl<QLabel>(frame, QStringLiteral("lblPct") + boxName.mid(3), 2800, top + 60, 300, 255);
     pct->setText(QStringLiteral("%"));
     return box;
 }
@@ -42,17 +36,17 @@ void frmBuildDiscount::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(ui::twips(3540), ui::twips(3420));
 
-    auto* Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 3300, 1500);
+    auto* Frame1 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 3300, 1500);
     Frame1->setTitle(QStringLiteral("Discount"));
     txtCash = percentLine(Frame1, 0, QStringLiteral("Cash"), QStringLiteral("txtCash"));
     txtEmployee = percentLine(Frame1, 1, QStringLiteral("Employee"), QStringLiteral("txtEmployee"));
     txtSC = percentLine(Frame1, 2, QStringLiteral("Senior Citizen"), QStringLiteral("txtSC"));
 
-    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 120, 1650, 3300, 780);
+    auto* Frame2 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame2"), 120, 1650, 3300, 780);
     Frame2->setTitle(QStringLiteral("VAT"));
     txtVAT = percentLine(Frame2, 0, QStringLiteral("VAT"), QStringLiteral("txtVAT"));
 
-    cmdSave = make<QPushButton>(w, QStringLiteral("cmdSave"), 2205, 2580, 1215, 450);
+    cmdSave = ui::makeControl<QPushButton>(w, QStringLiteral("cmdSave"), 2205, 2580, 1215, 450);
     cmdSave->setText(QStringLiteral("SAVE"));
     cmdSave->setAutoDefault(false);
     QObject::connect(cmdSave, &QPushButton::clicked, w, [this] { cmdSave_Click(); });

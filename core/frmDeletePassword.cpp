@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kWidth = 3690;
 
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    ui::placeTwips(w, left, top, width, height);
-    return w;
-}
-
 void centreOnScreen(QWidget* w) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         w->move(screen->availableGeometry().center() - w->rect().center());
@@ -68,7 +60,7 @@ void frmDeletePassword::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     w->setFixedSize(ui::twips(kWidth), ui::twips(kFullHeight));
 
-    lblHeading[0] = make<QLabel>(w, QStringLiteral("lblHeading(0)"), 0, 0, kWidth, 420);
+    lblHeading[0] = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading(0)"), 0, 0, kWidth, 420);
     lblHeading[0]->setText(QStringLiteral("Access Code Entry"));
     lblHeading[0]->setAlignment(Qt::AlignCenter);
     lblHeading[0]->setAutoFillBackground(true);
@@ -78,37 +70,39 @@ void frmDeletePassword::createControls(QWidget* w) {
     heading.setPointSize(heading.pointSize() + 2);
     lblHeading[0]->setFont(heading);
 
-    lblHeading[1] = make<QLabel>(w, QStringLiteral("lblHeading(1)"), 120, 480, 3450, 255);
+    lblHeading[1] = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading(1)"), 120, 480, 3450, 255);
     lblHeading[1]->setText(QStringLiteral("Please sign in to validate user..."));
 
-    lblHeading[2] = make<QLabel>(w, QStringLiteral("lblHeading(2)"), 240, 780, 3210, 255);
+    lblHeading[2] = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading(2)"), 240, 780, 3210, 255);
     lblHeading[2]->setText(QStringLiteral("User Code / ID"));
-    txtUserID = make<QLineEdit>(w, QStringLiteral("txtUserID"), 240, 1035, 3210, 345);
+    txtUserID = ui::makeControl<QLineEdit>(w, QStringLiteral("txtUserID"), 240, 1035, 3210, 345);
     QFont bold = txtUserID->font();
     bold.setBold(true);
     txtUserID->setFont(bold);
     lblHeading[2]->setBuddy(txtUserID);
 
-    lblHeading[3] = make<QLabel>(w, QStringLiteral("lblHeading(3)"), 240, 1440, 3210, 255);
+    lblHeading[3] = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading(3)"), 240, 1440, 3210, 255);
     lblHeading[3]->setText(QStringLiteral("User Password"));
-    txtPassword = make<QLineEdit>(w, QStringLiteral("txtPassword"), 240, 1695, 3210, 345);
+    txtPassword = ui::makeControl<QLineEdit>(w, QStringLiteral("txtPassword"), 240, 1695, 3210, 345);
     // Each typed character shows as a bullet.
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
     lblHeading[3]->setBuddy(txtPassword);
 
-    cmdEnter = make<QPushButton>(w, QStringLiteral("cmdEnter"), 2340, 2010, 1110, 330);
+    cmdEnter = ui::makeControl<QPushButton>(w, QStringLiteral("cmdEnter"), 2340, 2010, 1110, 330);
     cmdEnter->setText(QStringLiteral("&OK"));
     cmdEnter->setAutoDefault(false);
 
     // The notice of the billed-patient override, on a panel of the tooltip
     // colour; the save validation's height cuts it off.
-    auto* panel = make<QWidget>(w, QStringLiteral("picNotice"), 0, 2490, kWidth, kFullHeight - 2490);
+    auto* panel =
+        ui::makeControl<QWidget>(w, QStringLiteral("picNotice"), 0, 2490, kWidth, kFullHeight - 2490);
     panel->setAutoFillBackground(true);
     QPalette tip = panel->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     panel->setPalette(tip);
-    Label1 = make<QLabel>(panel, QStringLiteral("Label1"), 120, 90, kWidth - 240, kFullHeight - 2490 - 180);
+    Label1 = ui::makeControl<QLabel>(panel, QStringLiteral("Label1"), 120, 90, kWidth - 240,
+                                     kFullHeight - 2490 - 180);
     Label1->setWordWrap(true);
     Label1->setText(
         QStringLiteral("* Patients account was already discharged and billed. Please contact your EDP "

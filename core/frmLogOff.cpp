@@ -24,14 +24,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("MESSAGE");
 
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    ui::placeTwips(w, left, top, width, height);
-    return w;
-}
-
 // Whatever is typed shows in capitals.
 class UpperCase : public QValidator {
 public:
@@ -85,20 +77,20 @@ void frmLogOff::createControls(QWidget* w) {
         w->move(screen->availableGeometry().center() - w->rect().center());
 
     // The words of the background.
-    auto* lblEmplNo = make<QLabel>(w, QStringLiteral("lblEmplNo"), 300, 480, 2475, 255);
+    auto* lblEmplNo = ui::makeControl<QLabel>(w, QStringLiteral("lblEmplNo"), 300, 480, 2475, 255);
     lblEmplNo->setText(QStringLiteral("Employee #"));
-    auto* lblPassword = make<QLabel>(w, QStringLiteral("lblPassword"), 300, 1320, 2475, 255);
+    auto* lblPassword = ui::makeControl<QLabel>(w, QStringLiteral("lblPassword"), 300, 1320, 2475, 255);
     lblPassword->setText(QStringLiteral("Password"));
 
     QFont bold = w->font();
     bold.setBold(true);
-    txtEmplNo = make<QLineEdit>(w, QStringLiteral("txtEmplNo"), 300, 780, 2475, 375);
+    txtEmplNo = ui::makeControl<QLineEdit>(w, QStringLiteral("txtEmplNo"), 300, 780, 2475, 375);
     txtEmplNo->setMaxLength(15);
     txtEmplNo->setFont(bold);
     txtEmplNo->setValidator(new UpperCase(txtEmplNo));
     lblEmplNo->setBuddy(txtEmplNo);
 
-    txtPassword = make<QLineEdit>(w, QStringLiteral("txtPassword"), 300, 1620, 2475, 375);
+    txtPassword = ui::makeControl<QLineEdit>(w, QStringLiteral("txtPassword"), 300, 1620, 2475, 375);
     txtPassword->setMaxLength(15);
     txtPassword->setFont(bold);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -106,11 +98,11 @@ void frmLogOff::createControls(QWidget* w) {
     txtPassword->setValidator(new UpperCase(txtPassword));
     lblPassword->setBuddy(txtPassword);
 
-    Animation1 = make<QLabel>(w, QStringLiteral("Animation1"), 3360, 300, 2295, 915);
+    Animation1 = ui::makeControl<QLabel>(w, QStringLiteral("Animation1"), 3360, 300, 2295, 915);
     Animation1->setAlignment(Qt::AlignCenter);
 
     for (int i = 0; i < 2; ++i) {
-        Image1[i] = make<QLabel>(w, QStringLiteral("Image1(%1)").arg(i), 3900, 1560, 1050, 675);
+        Image1[i] = ui::makeControl<QLabel>(w, QStringLiteral("Image1(%1)").arg(i), 3900, 1560, 1050, 675);
         Image1[i]->setPixmap(buttonPicture(Image1[i]->size(), i == 1));
         Image1[i]->setMouseTracking(true);
         Image1[i]->setCursor(Qt::PointingHandCursor);

@@ -16,16 +16,8 @@ using namespace mdlMain;
 
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    ui::placeTwips(w, left, top, width, height);
-    return w;
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
-    auto* l = make<QLabel>(parent, name, left, top, width, 255);
+    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
     l->setText(text);
     return l;
 }
@@ -41,21 +33,22 @@ void frmOptions::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(ui::twips(4800), ui::twips(2745));
 
-    auto* Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 4560, 795);
+    auto* Frame1 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 4560, 795);
     Frame1->setTitle(QStringLiteral("Communication Files"));
     label(Frame1, QStringLiteral("Label1"), QStringLiteral("Comm. File List Refresh Rate"), 120, 360, 2700);
-    txtRefreshRate = make<QLineEdit>(Frame1, QStringLiteral("txtRefreshRate"), 2880, 300, 855, 315);
+    txtRefreshRate =
+        ui::makeControl<QLineEdit>(Frame1, QStringLiteral("txtRefreshRate"), 2880, 300, 855, 315);
     txtRefreshRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Frame1, QStringLiteral("Label2"), QStringLiteral("mins."), 3795, 360, 600);
 
-    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 120, 930, 4560, 795);
+    auto* Frame2 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame2"), 120, 930, 4560, 795);
     Frame2->setTitle(QStringLiteral("Senior Citizens"));
     label(Frame2, QStringLiteral("Label3"), QStringLiteral("Senior Citizen Discount"), 120, 360, 2700);
-    txtSCDiscount = make<QLineEdit>(Frame2, QStringLiteral("txtSCDiscount"), 2880, 300, 855, 315);
+    txtSCDiscount = ui::makeControl<QLineEdit>(Frame2, QStringLiteral("txtSCDiscount"), 2880, 300, 855, 315);
     txtSCDiscount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Frame2, QStringLiteral("Label4"), QStringLiteral("%"), 3795, 360, 600);
 
-    cmdOK = make<QPushButton>(w, QStringLiteral("cmdOK"), 3465, 1920, 1215, 405);
+    cmdOK = ui::makeControl<QPushButton>(w, QStringLiteral("cmdOK"), 3465, 1920, 1215, 405);
     cmdOK->setText(QStringLiteral("&OK"));
     cmdOK->setAutoDefault(false);
     QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });

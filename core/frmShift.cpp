@@ -30,14 +30,6 @@ constexpr int kDesignHeight = 2790;
 constexpr int kHeightXEF = 3960;
 constexpr int kHeightOthers = 2900;
 
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    ui::placeTwips(w, left, top, width, height);
-    return w;
-}
-
 }  // namespace
 
 bool frmShift::timeReachedCaption(const QTime& now, const QString& caption) {
@@ -60,29 +52,29 @@ void frmShift::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     w->setFixedSize(ui::twips(kWidth), ui::twips(kDesignHeight));
 
-    Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 3960, 1665);
+    Frame1 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 3960, 1665);
     Frame1->setTitle(QStringLiteral("SHIFT"));
-    optFirst = make<QRadioButton>(Frame1, QStringLiteral("optFirst"), 200, 300, 1300, 300);
+    optFirst = ui::makeControl<QRadioButton>(Frame1, QStringLiteral("optFirst"), 200, 300, 1300, 300);
     optFirst->setText(QStringLiteral("&1st Shift"));
-    optSecond = make<QRadioButton>(Frame1, QStringLiteral("optSecond"), 200, 660, 1300, 300);
+    optSecond = ui::makeControl<QRadioButton>(Frame1, QStringLiteral("optSecond"), 200, 660, 1300, 300);
     optSecond->setText(QStringLiteral("&2nd Shift"));
-    optThird = make<QRadioButton>(Frame1, QStringLiteral("optThird"), 200, 1020, 1300, 300);
+    optThird = ui::makeControl<QRadioButton>(Frame1, QStringLiteral("optThird"), 200, 1020, 1300, 300);
     optThird->setText(QStringLiteral("&3rd Shift"));
-    optFourth = make<QRadioButton>(Frame1, QStringLiteral("optFourth"), 200, 1380, 1300, 300);
+    optFourth = ui::makeControl<QRadioButton>(Frame1, QStringLiteral("optFourth"), 200, 1380, 1300, 300);
     optFourth->setText(QStringLiteral("&4th Shift"));
     optFourth->hide();
-    lblFirst = make<QLabel>(Frame1, QStringLiteral("lblFirst"), 1550, 330, 2300, 255);
-    lblSecond = make<QLabel>(Frame1, QStringLiteral("lblSecond"), 1550, 690, 2300, 255);
-    lblThird = make<QLabel>(Frame1, QStringLiteral("lblThird"), 1550, 1050, 2300, 255);
-    Label1 = make<QLabel>(Frame1, QStringLiteral("Label1"), 1550, 1410, 2300, 255);
+    lblFirst = ui::makeControl<QLabel>(Frame1, QStringLiteral("lblFirst"), 1550, 330, 2300, 255);
+    lblSecond = ui::makeControl<QLabel>(Frame1, QStringLiteral("lblSecond"), 1550, 690, 2300, 255);
+    lblThird = ui::makeControl<QLabel>(Frame1, QStringLiteral("lblThird"), 1550, 1050, 2300, 255);
+    Label1 = ui::makeControl<QLabel>(Frame1, QStringLiteral("Label1"), 1550, 1410, 2300, 255);
     Label1->setText(QStringLiteral("( 9am to 5:59pm )"));
     Label1->hide();
 
-    Frame2 = make<QGroupBox>(Frame1, QStringLiteral("Frame2"), 2200, 1250, 1650, 375);
-    optMain[0] = make<QRadioButton>(Frame2, QStringLiteral("optMain(0)"), 60, 60, 700, 255);
+    Frame2 = ui::makeControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 2200, 1250, 1650, 375);
+    optMain[0] = ui::makeControl<QRadioButton>(Frame2, QStringLiteral("optMain(0)"), 60, 60, 700, 255);
     optMain[0]->setText(QStringLiteral("Main"));
     optMain[0]->setChecked(true);
-    optMain[1] = make<QRadioButton>(Frame2, QStringLiteral("optMain(1)"), 800, 60, 800, 255);
+    optMain[1] = ui::makeControl<QRadioButton>(Frame2, QStringLiteral("optMain(1)"), 800, 60, 800, 255);
     optMain[1]->setText(QStringLiteral("Satelite"));
     Frame2->hide();
 
@@ -93,13 +85,13 @@ void frmShift::createControls(QWidget* w) {
     auto* location = new QButtonGroup(w);
     for (QRadioButton* b : optMain) location->addButton(b);
 
-    cmdOK = make<QPushButton>(w, QStringLiteral("cmdOK"), 1492, 1770, 1215, 375);
+    cmdOK = ui::makeControl<QPushButton>(w, QStringLiteral("cmdOK"), 1492, 1770, 1215, 375);
     cmdOK->setText(QStringLiteral("&Ok"));
     cmdOK->setAutoDefault(false);
 
-    Frame3 = make<QGroupBox>(w, QStringLiteral("Frame3"), 120, 2220, 3960, 915);
+    Frame3 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame3"), 120, 2220, 3960, 915);
     Frame3->setTitle(QStringLiteral("CHARGESLIP #"));
-    txtChargeslip = make<QLineEdit>(Frame3, QStringLiteral("txtChargeslip"), 840, 330, 2280, 420);
+    txtChargeslip = ui::makeControl<QLineEdit>(Frame3, QStringLiteral("txtChargeslip"), 840, 330, 2280, 420);
     txtChargeslip->setAlignment(Qt::AlignCenter);
     txtChargeslip->setMaxLength(10);
     QFont big = txtChargeslip->font();
@@ -107,14 +99,15 @@ void frmShift::createControls(QWidget* w) {
     big.setBold(true);
     txtChargeslip->setFont(big);
 
-    Frame4 = make<QGroupBox>(w, QStringLiteral("Frame4"), 120, 3150, 3960, 705);
+    Frame4 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame4"), 120, 3150, 3960, 705);
     Frame4->setTitle(QStringLiteral("CHECKER"));
-    txtCheckerID = make<QLineEdit>(Frame4, QStringLiteral("txtCheckerID"), 120, 300, 1200, 315);
-    cmdSearch = make<QPushButton>(Frame4, QStringLiteral("cmdSearch"), 1370, 285, 375, 345);
+    txtCheckerID = ui::makeControl<QLineEdit>(Frame4, QStringLiteral("txtCheckerID"), 120, 300, 1200, 315);
+    cmdSearch = ui::makeControl<QPushButton>(Frame4, QStringLiteral("cmdSearch"), 1370, 285, 375, 345);
     cmdSearch->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdSearch->setAutoDefault(false);
     cmdSearch->setToolTip(QStringLiteral("Find the checker"));
-    txtCheckerName = make<QLineEdit>(Frame4, QStringLiteral("txtCheckerName"), 1800, 300, 2040, 315);
+    txtCheckerName =
+        ui::makeControl<QLineEdit>(Frame4, QStringLiteral("txtCheckerName"), 1800, 300, 2040, 315);
     txtCheckerName->setReadOnly(true);
 
     // Tab order: the options, OK, then the charge slip and the checker.

@@ -15,18 +15,6 @@
 
 using namespace mdlMain;
 
-namespace {
-
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    ui::placeTwips(w, left, top, width, height);
-    return w;
-}
-
-}  // namespace
-
 const std::array<frmUserSetting::Right, 9>& frmUserSetting::rights() {
     static const std::array<Right, 9> list = {{
         {"chkManualPosting", "Manual Posting", "canManualPosting"},
@@ -51,30 +39,30 @@ void frmUserSetting::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(ui::twips(10320), ui::twips(6000));
 
-    auto* Frame1 = make<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 6000, 5820);
+    auto* Frame1 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 6000, 5820);
     Frame1->setTitle(QStringLiteral("Employee List"));
-    txtSearch = make<QLineEdit>(Frame1, QStringLiteral("txtSearch"), 120, 300, 5280, 315);
-    auto* picSearch = make<QLabel>(Frame1, QStringLiteral("picSearch"), 5460, 300, 420, 315);
+    txtSearch = ui::makeControl<QLineEdit>(Frame1, QStringLiteral("txtSearch"), 120, 300, 5280, 315);
+    auto* picSearch = ui::makeControl<QLabel>(Frame1, QStringLiteral("picSearch"), 5460, 300, 420, 315);
     picSearch->setPixmap(w->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(ui::twips(300)));
     picSearch->setAlignment(Qt::AlignCenter);
-    grdList = make<ui::FlexGrid>(Frame1, QStringLiteral("grdList"), 120, 720, 5760, 4980);
+    grdList = ui::makeControl<ui::FlexGrid>(Frame1, QStringLiteral("grdList"), 120, 720, 5760, 4980);
     grdList->setFormatString(listFormat());
 
-    auto* Frame2 = make<QGroupBox>(w, QStringLiteral("Frame2"), 6240, 60, 3960, 4860);
+    auto* Frame2 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame2"), 6240, 60, 3960, 4860);
     Frame2->setTitle(QStringLiteral("Employee Rights"));
-    chkSelectAll = make<QCheckBox>(Frame2, QStringLiteral("chkSelectAll"), 180, 300, 3600, 315);
+    chkSelectAll = ui::makeControl<QCheckBox>(Frame2, QStringLiteral("chkSelectAll"), 180, 300, 3600, 315);
     chkSelectAll->setText(QStringLiteral("Select All"));
     for (size_t i = 0; i < chkRights.size(); ++i) {
         const Right& r = rights()[i];
-        chkRights[i] =
-            make<QCheckBox>(Frame2, QString::fromLatin1(r.checkBox), 180, 780 + int(i) * 420, 3660, 315);
+        chkRights[i] = ui::makeControl<QCheckBox>(Frame2, QString::fromLatin1(r.checkBox), 180,
+                                                  780 + int(i) * 420, 3660, 315);
         chkRights[i]->setText(QString::fromLatin1(r.caption));
     }
 
-    cmdSave = make<QPushButton>(w, QStringLiteral("cmdSave"), 6240, 5070, 1890, 450);
+    cmdSave = ui::makeControl<QPushButton>(w, QStringLiteral("cmdSave"), 6240, 5070, 1890, 450);
     cmdSave->setText(QStringLiteral("&Save"));
     cmdSave->setAutoDefault(false);
-    cmdClose = make<QPushButton>(w, QStringLiteral("cmdClose"), 8310, 5070, 1890, 450);
+    cmdClose = ui::makeControl<QPushButton>(w, QStringLiteral("cmdClose"), 8310, 5070, 1890, 450);
     cmdClose->setText(QStringLiteral("&Close"));
     cmdClose->setAutoDefault(false);
 

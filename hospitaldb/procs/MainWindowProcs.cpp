@@ -18,20 +18,6 @@ namespace hospitaldb::procs {
 
 namespace {
 
-// A result built row by row in C++.
-db::Recordset rows(const QStringList& columns, const QList<QVariantList>& values) {
-    const int n = int(columns.size());
-    db::Recordset::Chunks cells;
-    int i = 0;
-    for (const QVariantList& row : values) {
-        for (int c = 0; c < n; ++c, ++i) {
-            if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
-            cells.back().push_back(row.value(c));
-        }
-    }
-    return db::Recordset(columns, std::move(cells), int(values.size()));
-}
-
 QString fullName(const db::Recordset& rs) {
     return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
            QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
@@ -98,11 +84,11 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
                     rs.text(QStringLiteral("StationID")),
                     rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
                     rs.number(QStringLiteral("IsStat")) != 0 ? QStringLiteral("*") : QString(), QString()});
-    call.result =
-        rows({QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name"),
-              QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
-              QStringLiteral("Billed"), QStringLiteral("STAT"), QStringLiteral(" ")},
-             out);
+    call.result = db::Recordset::fromRows(
+        {QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name"),
+         QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
+         QStringLiteral("Billed"), QStringLiteral("STAT"), QStringLiteral(" ")},
+        out);
 }
 
 // The admitted patients with standing unit-dose orders.  Arguments:
@@ -135,11 +121,11 @@ void unitDosePatients(db::ProcCall& call) {
                     rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
                     QString(), QString()});
     }
-    call.result =
-        rows({QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name"),
-              QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("StationID"),
-              QStringLiteral("Billed"), QStringLiteral("STAT"), QStringLiteral(" ")},
-             out);
+    call.result = db::Recordset::fromRows(
+        {QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name"),
+         QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("StationID"),
+         QStringLiteral("Billed"), QStringLiteral("STAT"), QStringLiteral(" ")},
+        out);
 }
 
 }  // namespace

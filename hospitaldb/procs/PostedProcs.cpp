@@ -14,20 +14,6 @@ namespace hospitaldb::procs {
 
 namespace {
 
-// A result built row by row in C++.
-db::Recordset rows(const QStringList& columns, const QList<QVariantList>& values) {
-    const int n = int(columns.size());
-    db::Recordset::Chunks cells;
-    int i = 0;
-    for (const QVariantList& row : values) {
-        for (int c = 0; c < n; ++c, ++i) {
-            if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
-            cells.back().push_back(row.value(c));
-        }
-    }
-    return db::Recordset(columns, std::move(cells), int(values.size()));
-}
-
 // Who posted a line and who handed the medicines over or took them back,
 // by name.  The receiver of a return is the ReceivedBy code; an issue has
 // none (the charge screens pass 0), so its dispenser is the user who posted
@@ -72,11 +58,11 @@ void registerPostedProcs() {
                         rs.field(QStringLiteral("RefNum")), rs.field(QStringLiteral("ItemID")),
                         rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
                         rs.field(QStringLiteral("DosageID"))});
-        call.result =
-            rows({QStringLiteral("UserID"), QStringLiteral("DispenserName"), QStringLiteral("Encoder"),
-                  QStringLiteral("DateTrans"), QStringLiteral("REFNUM"), QStringLiteral("ItemID"),
-                  QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("DosageID")},
-                 out);
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral("UserID"), QStringLiteral("DispenserName"), QStringLiteral("Encoder"),
+             QStringLiteral("DateTrans"), QStringLiteral("REFNUM"), QStringLiteral("ItemID"),
+             QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("DosageID")},
+            out);
     });
 
     // The lines of one credit memo or adjustment slip of a patient (both
@@ -93,10 +79,11 @@ void registerPostedProcs() {
                         rs.field(QStringLiteral("Encoder")), rs.field(QStringLiteral("RefNum")),
                         rs.field(QStringLiteral("ItemID")), rs.field(QStringLiteral("Quantity")),
                         rs.field(QStringLiteral("Amount"))});
-        call.result = rows({QStringLiteral("UserID"), QStringLiteral("DispenserName"),
-                            QStringLiteral("Encoder"), QStringLiteral("REFNUM"), QStringLiteral("ItemID"),
-                            QStringLiteral("Quantity"), QStringLiteral("Amount")},
-                           out);
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral("UserID"), QStringLiteral("DispenserName"), QStringLiteral("Encoder"),
+             QStringLiteral("REFNUM"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+             QStringLiteral("Amount")},
+            out);
     });
 
     // The age (whole years today, Null when the birth date is unknown) and

@@ -21,20 +21,6 @@ constexpr int kSearchRows = 200;
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
 
-// A result built row by row in C++.
-db::Recordset rows(const QStringList& columns, const QList<QVariantList>& values) {
-    const int n = int(columns.size());
-    db::Recordset::Chunks cells;
-    int i = 0;
-    for (const QVariantList& row : values) {
-        for (int c = 0; c < n; ++c, ++i) {
-            if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
-            cells.back().push_back(row.value(c));
-        }
-    }
-    return db::Recordset(columns, std::move(cells), int(values.size()));
-}
-
 // A text argument as the prefix of a LIKE pattern, its wildcards taken as
 // they stand (the statements say ESCAPE '\').
 QString likePrefix(const QString& text) {
@@ -126,7 +112,7 @@ void assessmentList(db::ProcCall& call, const QString& search) {
     QList<QVariantList> out;
     for (const QVariantList& a : found)
         out.append({a[0], a[1], a[2], a[3], a[4], a[5], revoked ? a[10] : a[6]});
-    call.result = rows(
+    call.result = db::Recordset::fromRows(
         {QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
          QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
          QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")},
@@ -222,12 +208,13 @@ void registerRecordsProcs() {
                         rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
                         rs.text(QStringLiteral("MiddleName")), dayText(rs.field(QStringLiteral("AdmDate"))),
                         rs.text(QStringLiteral("Address"))});
-        call.result = rows({inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
-                            QStringLiteral("Hospital No."), QStringLiteral("Last Name"),
-                            QStringLiteral("First Name"), QStringLiteral("Middle Name"),
-                            inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
-                            QStringLiteral("Address")},
-                           out);
+        call.result = db::Recordset::fromRows(
+            {inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
+             QStringLiteral("Hospital No."), QStringLiteral("Last Name"), QStringLiteral("First Name"),
+             QStringLiteral("Middle Name"),
+             inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
+             QStringLiteral("Address")},
+            out);
     });
 
     // Cash-sale lines of the buyers whose name starts with the text, the
@@ -248,10 +235,10 @@ void registerRecordsProcs() {
                         vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
                                  rs.text(QStringLiteral("Description"))),
                         dayText(rs.field(QStringLiteral("TransDate"))), QStringLiteral("CASH")});
-        call.result =
-            rows({QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
-                  QStringLiteral("Description"), QStringLiteral("Trans Date"), QStringLiteral("TransType")},
-                 out);
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
+             QStringLiteral("Description"), QStringLiteral("Trans Date"), QStringLiteral("TransType")},
+            out);
     });
 
     // The generic name of an item; no row for an item without one.
@@ -296,10 +283,11 @@ void registerRecordsProcs() {
         for (const QVariantList& a : found)
             out.append(
                 {a[9].toBool() ? QString() : QStringLiteral("*"), a[7], a[1], a[2], a[4], a[5], a[8], a[0]});
-        call.result = rows({QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"),
-                            QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),
-                            QStringLiteral("Cashier"), QStringLiteral("Assessment #")},
-                           out);
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"), QStringLiteral("ID No."),
+             QStringLiteral("Paid"), QStringLiteral("Amount"), QStringLiteral("Cashier"),
+             QStringLiteral("Assessment #")},
+            out);
     });
 
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentItems"), [](ProcCall& call) {
@@ -370,7 +358,7 @@ void registerRecordsProcs() {
         const bool known = takeHome ? list >= 1 && list <= 4 : list == 1 || list == 2;
         QList<QVariantList> out;
         if (!known) {
-            call.result = rows(patientListColumns(), out);
+            call.result = db::Recordset::fromRows(patientListColumns(), out);
             return;
         }
         db::Recordset rs = call.db.query(sql, {p.from, p.to});
@@ -380,7 +368,7 @@ void registerRecordsProcs() {
                         rs.text(QStringLiteral("StationID")),
                         rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
                         QString(), QString()});
-        call.result = rows(patientListColumns(), out);
+        call.result = db::Recordset::fromRows(patientListColumns(), out);
     });
 
     // ---- Transcription notes.
@@ -410,11 +398,11 @@ void registerRecordsProcs() {
                         rs.text(QStringLiteral("StationID")),
                         rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
                         rs.text(QStringLiteral("RequestedBy")), rs.text(QStringLiteral("Address"))});
-        call.result =
-            rows({QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
-                  QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
-                  QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")},
-                 out);
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
+             QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
+             QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")},
+            out);
     });
 
     // ---- Stock-prompt log.

@@ -7,10 +7,23 @@ namespace db {
 namespace {
 // Low-level failures carry no source: the procedure that meets them names itself.
 const QString kSource;
-}
+}  // namespace
 
 Recordset::Recordset(QStringList columns, Chunks cells, int rowCount)
     : columns_(std::move(columns)), cells_(std::move(cells)), rowCount_(rowCount), open_(true) {}
+
+Recordset Recordset::fromRows(const QStringList& columns, const QList<QVariantList>& rows) {
+    const int n = int(columns.size());
+    Chunks cells;
+    int i = 0;
+    for (const QVariantList& row : rows) {
+        for (int c = 0; c < n; ++c, ++i) {
+            if ((i >> kChunkBits) >= int(cells.size())) cells.emplace_back();
+            cells.back().push_back(row.value(c));
+        }
+    }
+    return Recordset(columns, std::move(cells), n == 0 ? 0 : int(rows.size()));
+}
 
 void Recordset::close() {
     open_ = false;
@@ -36,15 +49,17 @@ int Recordset::fieldIndex(const QString& name) const {
 int Recordset::checkedIndex(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw AppError(kSource, QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                               "requested name or ordinal. (%1)")
-                                    .arg(name),
+        throw AppError(kSource,
+                       QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                      "requested name or ordinal. (%1)")
+                           .arg(name),
                        3265);
     return i;
 }
 
 void Recordset::requireCurrentRow() const {
-    if (!open_) throw AppError(kSource, QStringLiteral("Operation is not allowed when the object is closed."), 3704);
+    if (!open_)
+        throw AppError(kSource, QStringLiteral("Operation is not allowed when the object is closed."), 3704);
     if (pos_ < 0 || pos_ >= rowCount_)
         throw AppError(kSource,
                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "

@@ -20,6 +20,9 @@ public:
     static constexpr int kChunk = 1 << kChunkBits;
     using Chunks = std::vector<std::vector<QVariant>>;
     Recordset(QStringList columns, Chunks cells, int rowCount);
+    // A result built row by row in code (procedures that compose their
+    // answer); a missing value reads as Null.
+    static Recordset fromRows(const QStringList& columns, const QList<QVariantList>& rows);
 
     bool isOpen() const { return open_; }
     void close();

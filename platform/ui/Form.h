@@ -164,8 +164,19 @@ using ModalHandler = std::function<void(Form&)>;
 void setModalHandler(ModalHandler handler);
 
 // Converts twips (1/1440 inch) to pixels at 15 twips to a pixel.
-constexpr int twips(int value) { return (value + (value >= 0 ? 7 : -7)) / 15; }
+constexpr int twips(int value) {
+    return (value + (value >= 0 ? 7 : -7)) / 15;
+}
 QRect twipsRect(int left, int top, int width, int height);
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
+
+// A control of a window's design: its kind, its name and its place in twips.
+template <class W>
+W* makeControl(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    placeTwips(w, left, top, width, height);
+    return w;
+}
 
 }  // namespace ui
