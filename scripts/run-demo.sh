@@ -7,8 +7,16 @@ scripts/deps.sh
 scripts/build.sh
 db=build/hospitaldb/pharmacy-db
 $db configure                       # leaves an existing settings file alone
-if ! $db check >/dev/null 2>&1; then
-  $db demo
+if ! status=$($db check 2>&1); then
+  if [[ "$status" == "No hospital databases"* ]]; then
+    $db demo
+  else
+    # Databases of another version (an older demo, say): never removed here.
+    echo "$status" >&2
+    echo "To start over with a new demo hospital, remove the data folder named in" \
+         "~/.config/pharmacy/pharmacy.ini and run this command again." >&2
+    exit 1
+  fi
 fi
 echo "Log on as 1001 / PHARMA (pharmacist) or 2001 / SUPER (supervisor)."
 # The program looks for its REPORTS folder beside itself; from the build tree
