@@ -11,8 +11,11 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/OutPatientRecord.h"
 #include "records/Records.h"
+#include "records/frmListPosted.h"
+#include "records/frmListPostedOP.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
+#include "tests/support/TestSupport.h"
 
 namespace postedfixture {
 
@@ -130,6 +133,24 @@ inline void startSession(db::Connection& c) {
 inline void clearSpool(const QString& folder) {
     QDir spool(folder);
     for (const QString& f : testsupport::spooledPdfs(folder)) spool.remove(f);
+}
+
+// Opens the in-patient (or out-patient) list with the opener's number, as
+// the menus do; `hands` use it while it is shown, `viewHands` the report
+// window it opens.
+inline void openList(bool inPatient, const QString& number, testsupport::Modals::Hands hands,
+                     testsupport::Modals::Hands viewHands = {}) {
+    testsupport::Modals modals;
+    modals.on(inPatient ? QStringLiteral("frmListPosted") : QStringLiteral("frmListPostedOP"), std::move(hands));
+    if (viewHands) modals.on(QStringLiteral("frmView"), std::move(viewHands));
+    if (inPatient) {
+        frmListPosted::instance().IDNum = number;
+        ui::ShowModal(frmListPosted::instance());
+    } else {
+        frmListPostedOP::instance().IDNum = number;
+        ui::ShowModal(frmListPostedOP::instance());
+    }
+    VERIFY_MODALS(modals);
 }
 
 }  // namespace postedfixture

@@ -85,18 +85,7 @@ class TestPostedLists : public DbTestCase {
     // The report window it opens is handed to `viewHands`.
     void openList(bool inPatient, const QString& number, Modals::Hands hands, Modals::Hands viewHands = {}) {
         postedfixture::startSession(c());
-        Modals modals;
-        modals.on(inPatient ? QStringLiteral("frmListPosted") : QStringLiteral("frmListPostedOP"),
-                  std::move(hands));
-        if (viewHands) modals.on(QStringLiteral("frmView"), std::move(viewHands));
-        if (inPatient) {
-            frmListPosted::instance().IDNum = number;
-            ui::ShowModal(frmListPosted::instance());
-        } else {
-            frmListPostedOP::instance().IDNum = number;
-            ui::ShowModal(frmListPostedOP::instance());
-        }
-        VERIFY_MODALS(modals);
+        postedfixture::openList(inPatient, number, std::move(hands), std::move(viewHands));
     }
 
 private Q_SLOTS:

@@ -148,17 +148,7 @@ class TestSlipReprint : public DbTestCase {
 
     // Opens a list with the patient and lets `hands` work in it.
     void inList(bool inPatient, const QString& number, Modals::Hands hands) {
-        Modals modals;
-        modals.on(inPatient ? QStringLiteral("frmListPosted") : QStringLiteral("frmListPostedOP"),
-                  std::move(hands));
-        if (inPatient) {
-            frmListPosted::instance().IDNum = number;
-            ui::ShowModal(frmListPosted::instance());
-        } else {
-            frmListPostedOP::instance().IDNum = number;
-            ui::ShowModal(frmListPostedOP::instance());
-        }
-        VERIFY_MODALS(modals);
+        postedfixture::openList(inPatient, number, std::move(hands));
     }
 
 private Q_SLOTS:
