@@ -1,20 +1,12 @@
 #include "core/frmReportViewer.h"
 
-#include <QVBoxLayout>
 
 #include "core/mdlMainReports.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
 
 void ReportViewerWindow::createControls(QWidget* window) {
-    window->setWindowTitle(QStringLiteral("Form1"));
-    window->resize(ui::twips(13500), ui::twips(9750));
-    // The viewer fills the window, however it is sized.
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    CRViewer1 = new reports::ReportViewer(window);
-    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    layout->addWidget(CRViewer1);
+    CRViewer1 = reports::ReportViewer::fillWindow(window);
 }
 
 void ReportViewerWindow::Form_Load() {

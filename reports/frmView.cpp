@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -52,14 +51,7 @@ frmView::frmView() = default;
 frmView::~frmView() = default;
 
 void frmView::createControls(QWidget* window) {
-    window->setWindowTitle(QStringLiteral("Form1"));
-    window->resize(ui::twips(13500), ui::twips(9750));
-    // Form_Resize: the viewer fills the window.
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    CRViewer1 = new reports::ReportViewer(window);
-    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    layout->addWidget(CRViewer1);
+    CRViewer1 = reports::ReportViewer::fillWindow(window);
     // Enter closes the window wherever the focus is.
     KeyPreview = true;
 }

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/Form.h"
+
 #include "platform/reports/Report.h"
 
 namespace reports {
@@ -108,6 +110,17 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     connect(zoomBox_, &QComboBox::activated, this, [this](int i) { zoomChosen(i); });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treeClicked(item); });
     updateControls();
+}
+
+ReportViewer* ReportViewer::fillWindow(QWidget* window) {
+    window->setWindowTitle(QStringLiteral("Form1"));
+    window->resize(ui::twips(13500), ui::twips(9750));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* viewer = new ReportViewer(window);
+    viewer->setObjectName(QStringLiteral("CRViewer1"));
+    layout->addWidget(viewer);
+    return viewer;
 }
 
 ReportViewer::~ReportViewer() = default;

@@ -27,6 +27,10 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
+    // A viewer window's one control: the viewer "CRViewer1" filling
+    // `window` however it is sized, in the window's designed size.
+    static ReportViewer* fillWindow(QWidget* window);
+
     // The report to show; the viewer does not own it.
     void setReportSource(Report* report);
     Report* ReportSource() const { return report_; }
