@@ -12,4 +12,4 @@ else
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 cmake -S . -B "$dir" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${PHARMACY_JOBS:-$(nproc)}"

@@ -33,4 +33,4 @@ if [[ -z "${PHARMACY_TEST_PG:-}" ]]; then
 fi
 
 cd build-tests
-ctest -j"$(nproc)" --output-on-failure --no-tests=error
+ctest -j"${PHARMACY_JOBS:-$(nproc)}" --output-on-failure --no-tests=error
