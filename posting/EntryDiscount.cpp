@@ -10,15 +10,20 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/ControlEvents.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/Form.h"
 
 namespace posting {
 
 namespace {
 
+// A control at its design size, with its caption; the screen places it.
 template <class W>
-W* named(W* w, const QString& name) {
-    w->setObjectName(name);
+W* control(QWidget* parent, const QString& name, const QString& caption = QString(), int width = 1200,
+           int height = 315) {
+    W* w = ui::makeControl<W>(parent, name, 0, 0, width, height);
+    if (!caption.isEmpty()) w->setProperty("text", caption);
     return w;
 }
 
@@ -29,35 +34,32 @@ void toFirst(QComboBox* list) {
 }  // namespace
 
 EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks) : QObject(parent), hooks_(std::move(hooks)) {
-    c_.chkTypeA =
-        named(new QCheckBox(QStringLiteral("Discount Type &A"), parent), QStringLiteral("chkTypeA"));
-    c_.chkTypeB =
-        named(new QCheckBox(QStringLiteral("Discount Type &B"), parent), QStringLiteral("chkTypeB"));
-    c_.TypeA = named(new QGroupBox(parent), QStringLiteral("TypeA"));
-    c_.cmbA = named(new QComboBox(c_.TypeA), QStringLiteral("cmbA"));
-    c_.cmdApplyA = named(new QPushButton(QStringLiteral("A&pply"), c_.TypeA), QStringLiteral("cmdApplyA"));
-    c_.TypeB = named(new QGroupBox(parent), QStringLiteral("TypeB"));
-    auto* one = named(new QLabel(QStringLiteral("&1."), c_.TypeB), QStringLiteral("lblB1"));
-    c_.cmbB1 = named(new QComboBox(c_.TypeB), QStringLiteral("cmbB1"));
-    auto* two = named(new QLabel(QStringLiteral("&2."), c_.TypeB), QStringLiteral("lblB2"));
-    c_.cmbB2 = named(new QComboBox(c_.TypeB), QStringLiteral("cmbB2"));
+    c_.chkTypeA = control<QCheckBox>(parent, QStringLiteral("chkTypeA"), QStringLiteral("Discount Type &A"));
+    c_.chkTypeB = control<QCheckBox>(parent, QStringLiteral("chkTypeB"), QStringLiteral("Discount Type &B"));
+    c_.TypeA = control<QGroupBox>(parent, QStringLiteral("TypeA"));
+    c_.cmbA = control<QComboBox>(c_.TypeA, QStringLiteral("cmbA"));
+    c_.cmdApplyA = control<QPushButton>(c_.TypeA, QStringLiteral("cmdApplyA"), QStringLiteral("A&pply"));
+    c_.TypeB = control<QGroupBox>(parent, QStringLiteral("TypeB"));
+    auto* one = control<QLabel>(c_.TypeB, QStringLiteral("lblB1"), QStringLiteral("&1."));
+    c_.cmbB1 = control<QComboBox>(c_.TypeB, QStringLiteral("cmbB1"));
+    auto* two = control<QLabel>(c_.TypeB, QStringLiteral("lblB2"), QStringLiteral("&2."));
+    c_.cmbB2 = control<QComboBox>(c_.TypeB, QStringLiteral("cmbB2"));
     one->setBuddy(c_.cmbB1);
     two->setBuddy(c_.cmbB2);
-    c_.cmdApplyB = named(new QPushButton(QStringLiteral("App&ly"), c_.TypeB), QStringLiteral("cmdApplyB"));
+    c_.cmdApplyB = control<QPushButton>(c_.TypeB, QStringLiteral("cmdApplyB"), QStringLiteral("App&ly"));
 
     c_.lblPercentCaption =
-        named(new QLabel(QStringLiteral("Di&scount"), parent), QStringLiteral("lblPercentCaption"));
-    c_.txtDiscount = named(new QLineEdit(parent), QStringLiteral("txtDiscount"));
+        control<QLabel>(parent, QStringLiteral("lblPercentCaption"), QStringLiteral("Di&scount"));
+    c_.txtDiscount = control<QLineEdit>(parent, QStringLiteral("txtDiscount"));
     c_.lblPercentCaption->setBuddy(c_.txtDiscount);
-    c_.lblPercentSign = named(new QLabel(QStringLiteral("%"), parent), QStringLiteral("lblPercentSign"));
-    c_.lblGrossCaption =
-        named(new QLabel(QStringLiteral("Gross "), parent), QStringLiteral("lblGrossCaption"));
-    c_.lblGross = named(new QLabel(parent), QStringLiteral("lblGross"));
+    c_.lblPercentSign = control<QLabel>(parent, QStringLiteral("lblPercentSign"), QStringLiteral("%"));
+    c_.lblGrossCaption = control<QLabel>(parent, QStringLiteral("lblGrossCaption"), QStringLiteral("Gross "));
+    c_.lblGross = control<QLabel>(parent, QStringLiteral("lblGross"));
     c_.lblDiscountCaption =
-        named(new QLabel(QStringLiteral("Discount"), parent), QStringLiteral("lblDiscountCaption"));
-    c_.lblDiscount = named(new QLabel(parent), QStringLiteral("lblDiscount"));
-    c_.lblNetCaption = named(new QLabel(QStringLiteral("Net Amt."), parent), QStringLiteral("lblNetCaption"));
-    c_.lblNet = named(new QLabel(parent), QStringLiteral("lblNet"));
+        control<QLabel>(parent, QStringLiteral("lblDiscountCaption"), QStringLiteral("Discount"));
+    c_.lblDiscount = control<QLabel>(parent, QStringLiteral("lblDiscount"));
+    c_.lblNetCaption = control<QLabel>(parent, QStringLiteral("lblNetCaption"), QStringLiteral("Net Amt."));
+    c_.lblNet = control<QLabel>(parent, QStringLiteral("lblNet"));
 
     // Set-up: nothing to apply until a type is ticked.
     for (QWidget* w : {static_cast<QWidget*>(c_.TypeA), static_cast<QWidget*>(c_.TypeB),
@@ -160,7 +162,7 @@ bool EntryDiscount::eventFilter(QObject* watched, QEvent* event) {
     if (watched != c_.txtDiscount) return false;
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (controlevents::isEnter(e)) {
             if (hooks_.focusGrid) hooks_.focusGrid();
             return true;
         }

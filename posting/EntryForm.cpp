@@ -22,9 +22,10 @@ namespace {
 constexpr quint32 kVipColour = 0xC0C0FF;
 constexpr quint32 kRed = 0xFF;
 
+// A button of the shell at its design size; the screen places it.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
+    b->setText(caption);
     b->setToolTip(tip);
     return b;
 }

@@ -23,11 +23,31 @@ enum class PatientKind { OutPatient, InPatient };
 // bar-code print mark, the clear-line button, the price override by a
 // double-click on a line's amount, and the two blinking labels.
 //
-// A screen derives from it (ui::SingleForm<frmX, posting::EntryForm>), keeps
-// its lines in a LineTable, and in createControls builds its own controls and
-// calls createEntryControls, then places the shell's buttons (shell()).  It
-// supplies the commit and the look-up (each calls grid().cellDone() when it
-// succeeds) and, where it has them, the other virtual members below.
+// A screen derives from it, keeps its lines in a LineTable, and in
+// createControls builds its own controls and calls createEntryControls, then
+// places the grid and the shell's buttons.  It supplies the commit and the
+// look-up (each changes its typed line and calls grid().cellDone() when it
+// succeeds) and, where it has them, the other virtual members below:
+//
+//   class frmEntryOP : public ui::SingleForm<frmEntryOP, posting::EntryForm> {
+//   public:
+//       frmEntryOP() : SingleForm(posting::PatientKind::OutPatient) {}
+//   protected:
+//       void createControls(QWidget* w) override {
+//           ...                                    // fraList and the screen's own controls
+//           createEntryControls(w, fraList, posting::ChargeLayout(posting::ChargeScreen::OutPatient),
+//                               lines_);
+//           ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 4400);
+//           grid().setUp();                        // widths follow the grid's width
+//           ui::placeTwips(shell().cmdSave, ...);  // and the other buttons
+//       }
+//       void txtEntry_DblClick() override;         // e.g. lines_.line(grid().Row()).quantity = ...
+//       void cmdEntry_Click() override;
+//       posting::ChargeLines lines_ = posting::MakeChargeLines(posting::ChargeScreen::OutPatient);
+//   };
+//
+// A screen that overrides Form_QueryUnload or Form_KeyDown calls this
+// class's version; its own unload work goes in screenControlsDestroyed.
 class EntryForm : public ui::Form {
 public:
     // The patient a caller hands over before showing the screen (visit or
@@ -72,6 +92,8 @@ public:
     quint32 vipColour() const { return vipColour_; }
 
 protected:
+    // priceOverrideColumn: the column whose double-click changes the price
+    // (Amount on the charge screens).
     explicit EntryForm(PatientKind kind, int priceOverrideColumn = 6);
     ~EntryForm() override;
 

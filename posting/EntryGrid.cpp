@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "core/ControlEvents.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -20,10 +21,6 @@ constexpr int kLookupSizeTwips = 315;
 constexpr int kSpinnerWidthTwips = 240;
 // The editor sits inside the cell's lines.
 constexpr int kEditorInsetTwips = 25;
-
-bool isEnter(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
 
 bool isGridMove(int key) {
     switch (key) {
@@ -216,8 +213,10 @@ void EntryGrid::cellDone() {
 
 void EntryGrid::hideEditorOnFocusOf(QWidget* field) {
     if (!field) return;
-    field->installEventFilter(this);
-    field->setProperty("posting_hidesEditor", true);
+    controlevents::on(field, [self = QPointer<EntryGrid>(this)](QEvent* e) {
+        if (e->type() == QEvent::FocusIn && self) self->hideEditor(false);
+        return false;
+    });
 }
 
 // ---- The grid's events.
@@ -339,7 +338,6 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (type == QEvent::FocusIn && watched->property("posting_hidesEditor").toBool()) hideEditor(false);
     return false;
 }
 
@@ -390,7 +388,7 @@ bool EntryGrid::editorKey(QKeyEvent* e) {
             return true;
         }
     }
-    if (isEnter(e)) {
+    if (controlevents::isEnter(e)) {
         run(hooks_.commit);
         return true;
     }
