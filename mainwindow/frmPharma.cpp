@@ -60,6 +60,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
 #include "records/MasterPatientInfo.h"
 #include "records/clsCashInfo.h"
 
@@ -374,6 +376,8 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
         {QStringLiteral("mnuDrugsInquiry"), &frmPharma::mnuDrugsInquiry_Click},
+        {QStringLiteral("mnuManualInPatient"), &frmPharma::mnuManualInPatient_Click},
+        {QStringLiteral("mnuManualOutPatient"), &frmPharma::mnuManualOutPatient_Click},
         {QStringLiteral("mnuChangeShift"), &frmPharma::mnuChangeShift_Click},
         {QStringLiteral("mnuLogOff"), &frmPharma::mnuLogOff_Click},
         {QStringLiteral("mnuUserSetting"), &frmPharma::mnuUserSetting_Click},
@@ -722,6 +726,14 @@ void frmPharma::mnuDrugsInquiry_Click() {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.mnuDrugsInquiry_Click"))
                                              : e);
     }
+}
+
+void frmPharma::mnuManualInPatient_Click() {
+    ui::ShowModal(frmEntry::instance());
+}
+
+void frmPharma::mnuManualOutPatient_Click() {
+    ui::ShowModal(frmEntryOP::instance());
 }
 
 // ---------------------------------------------------------------------------

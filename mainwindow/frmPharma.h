@@ -93,6 +93,10 @@ public:
     // Others > Drugs Inquiry (F5, toolbar 11): the drug list at the
     // pharmacy's location.
     void mnuDrugsInquiry_Click();
+    // Post Prescriptions > Manual Posting > In-Patient, Out-Patient
+    // (toolbar 4): the manual charge screens, modal.
+    void mnuManualInPatient_Click();
+    void mnuManualOutPatient_Click();
     // Options > Changes Shift.
     void mnuChangeShift_Click();
     // Options > Log-Off (Ctrl+O): the lock screen; afterwards "Income Report

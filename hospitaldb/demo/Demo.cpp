@@ -23,6 +23,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
     fillChargeEntry(connection, options);
+    fillChargeLookups(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -12,6 +12,7 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerChargeLookupProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -857,8 +857,9 @@ private Q_SLOTS:
         QVERIFY(!w.menuEntry(QStringLiteral("mnuFIFO"))->isChecked());
         QVERIFY(w.menuEntry(QStringLiteral("mnuSorted"))->isChecked());
         // Entries whose screens are not part of the program yet stand disabled.
-        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuManualInPatient")));
+        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuEmployeesMeds")));
         QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuAdmissionList")));
+        QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualInPatient")));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualPosting")));
         select(w, QStringLiteral("_1.1"));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuPending")));
@@ -1051,12 +1052,20 @@ private Q_SLOTS:
         // not there yet, open nothing.
         w.tbrPharma_ButtonClick(9);
         w.tbrPharma_ButtonClick(17);
-        w.tbrPharma_ButtonClick(4);
         w.tbrPharma_ButtonMenuClick(10, 2);
         w.tbrPharma_ButtonClick(10);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QCOMPARE(modals.shown(), (QStringList{"frmDrugList", "frmLogOff"}));
+        // Manual posting: the in-patient screen, or the out-patient one once
+        // chosen from the button's menu, which the button then remembers.
+        for (const char* screen : {"frmEntry", "frmEntryOP", "frmEntryOP"})
+            modals.on(QString::fromLatin1(screen), [](ui::Form& f) { f.Unload(); });
+        w.tbrPharma_ButtonClick(4);
+        w.tbrPharma_ButtonMenuClick(4, 2);
+        w.tbrPharma_ButtonClick(4);
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown().mid(2), (QStringList{"frmEntry", "frmEntryOP", "frmEntryOP"}));
     }
 
     // ---- Layout.

@@ -1,0 +1,33 @@
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DosageLookup.h"
+#include "platform/libraries/DosagePicker.h"
+#include "platform/libraries/PickListDialog.h"
+
+bool DosageLookup::GetInfo(const QString& code) {
+    const QString key = vb::Trim(code);
+    if (key.isEmpty()) return false;
+    db::Recordset rs = db().query(QStringLiteral("SELECT DosageID, Frequency FROM Build_File.tbCoDosage "
+                                                 "WHERE upper(DosageID) = upper(?)"),
+                                  {key});
+    if (rs.eof()) return false;
+    DosageID = rs.text(QStringLiteral("DosageID"));
+    Frequency =
+        rs.isNull(QStringLiteral("Frequency")) ? QString() : vb::CStr(rs.number(QStringLiteral("Frequency")));
+    return true;
+}
+
+QString DosagePicker::ShowList() {
+    db::Connection& c = db();
+    PickListDialog list(
+        QStringLiteral("frmDosageList"), QStringLiteral("Dosages"), [&c](const QString& text) {
+            const QString like = PickListDialog::prefixPattern(text);
+            return c.query(
+                QStringLiteral("SELECT DosageID AS \"Code\", Dosage AS \"Dosage\", Frequency AS "
+                               "\"Frequency\" FROM Build_File.tbCoDosage WHERE upper(DosageID) LIKE "
+                               "upper(?) ESCAPE '\\' OR upper(Dosage) LIKE upper(?) ESCAPE '\\' "
+                               "ORDER BY DosageID"),
+                {like, like});
+        });
+    return list.pick();
+}
