@@ -28,12 +28,6 @@ namespace {
 const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
 const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
-    l->setText(caption);
-    return l;
-}
-
 }  // namespace
 
 struct ChargeEntryForm::Legend {
@@ -70,6 +64,20 @@ void ChargeEntryForm::focusIfEnabled(QWidget* w) {
 
 // ---- Building and loading.
 
+QLabel* ChargeEntryForm::captionLabel(QWidget* parent, const QString& name, const QString& text, int left,
+                                      int top, int width) {
+    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
+    l->setText(text);
+    return l;
+}
+
+QLabel* ChargeEntryForm::valueLabel(QWidget* parent, const QString& name, int left, int top, int width,
+                                    int height) {
+    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, height);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return l;
+}
+
 void ChargeEntryForm::createLegend(QWidget* window, int left, int top, int width) {
     legend_ = std::make_unique<Legend>();
     Legend& g = *legend_;
@@ -92,7 +100,7 @@ void ChargeEntryForm::createLegend(QWidget* window, int left, int top, int width
     int x = 120;
     for (const Colour& c : colours) {
         QLabel* name =
-            label(g.Frame4, QString::fromLatin1(c.name), QString::fromLatin1(c.caption), x, 300, 800);
+            captionLabel(g.Frame4, QString::fromLatin1(c.name), QString::fromLatin1(c.caption), x, 300, 800);
         QPalette p = name->palette();
         p.setColor(QPalette::WindowText, ui::OleColor(c.colour));
         name->setPalette(p);
@@ -100,7 +108,7 @@ void ChargeEntryForm::createLegend(QWidget* window, int left, int top, int width
         bold.setBold(true);
         name->setFont(bold);
         *c.meaning =
-            label(g.Frame4, QString::fromLatin1(c.meaningName), QString(), x + 840, 300, column - 960);
+            captionLabel(g.Frame4, QString::fromLatin1(c.meaningName), QString(), x + 840, 300, column - 960);
         x += column;
     }
 }
@@ -145,6 +153,14 @@ QString ChargeEntryForm::NextChargeSlip() {
 void ChargeEntryForm::startPatientLookUp() {
     isECartCharge = false;
     if (!locationAtLoad_.isEmpty()) gLocationID = locationAtLoad_;
+}
+
+std::optional<PriceOverride> ChargeEntryForm::priceOverrideOf(int row) const {
+    return ChargePriceOverride(lines_.line(row), screen());
+}
+
+void ChargeEntryForm::applyPriceOverride(int row, double unitPrice, double amount) {
+    ApplyChargePriceOverride(lines_.line(row), screen(), unitPrice, amount);
 }
 
 void ChargeEntryForm::screenControlsDestroyed() {

@@ -85,6 +85,11 @@ protected:
     void startPatientLookUp();
     // Gives the focus to a control when it is enabled.
     static void focusIfEnabled(QWidget* w);
+    // A caption of the patient area, and a sunken label that shows a value.
+    static QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                                int width);
+    static QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width,
+                              int height = 285);
     // The patient checks' dialogs: the supervisor prompt for a billed
     // patient, Yes/No questions titled "MESSAGE", and the notices.
     static CheckDialogs checkDialogs();
@@ -103,6 +108,10 @@ protected:
     // The doctor found by the doctor look-up.
     virtual void showDoctor(const QString& doctorName) = 0;
     virtual QLineEdit* doctorBox() const = 0;
+
+    // The price override of a line (a double-click on its amount).
+    std::optional<PriceOverride> priceOverrideOf(int row) const override;
+    void applyPriceOverride(int row, double unitPrice, double amount) override;
 
     void screenControlsDestroyed() override;
     // The screen's own controls are gone.

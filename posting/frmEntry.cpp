@@ -25,18 +25,6 @@ namespace {
 constexpr int kWidth = 11880;
 constexpr int kDesignHeight = 8280;
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
-    l->setText(text);
-    return l;
-}
-
-QLabel* value(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 285);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return l;
-}
-
 void setTextColour(QLabel* label, quint32 colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, ui::OleColor(colour));
@@ -54,20 +42,20 @@ void frmEntry::createControls(QWidget* w) {
     Controls& c = *c_;
 
     auto* patient = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 11640, 2400);
-    caption(patient, QStringLiteral("Label2"), QStringLiteral("Admission No."), 120, 330, 1250);
+    captionLabel(patient, QStringLiteral("Label2"), QStringLiteral("Admission No."), 120, 330, 1250);
     c.txtFind = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtFind"), 1400, 270, 1800, 315);
     c.cmdFind = ui::makeControl<QPushButton>(patient, QStringLiteral("cmdFind"), 3230, 270, 800, 315);
     c.cmdFind->setText(QStringLiteral("&Find"));
-    caption(patient, QStringLiteral("Label3"), QStringLiteral("Dr. Code"), 4200, 330, 780);
+    captionLabel(patient, QStringLiteral("Label3"), QStringLiteral("Dr. Code"), 4200, 330, 780);
     c.txtDocCode = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtDocCode"), 5000, 270, 1100, 315);
     c.cmdDocCode = ui::makeControl<QPushButton>(patient, QStringLiteral("cmdDocCode"), 6130, 270, 315, 315);
     c.cmdDocCode->setText(QStringLiteral("..."));
-    c.lblExecPackage = caption(patient, QStringLiteral("lblExecPackage"), QString(), 6600, 300, 2400);
+    c.lblExecPackage = captionLabel(patient, QStringLiteral("lblExecPackage"), QString(), 6600, 300, 2400);
     setTextColour(c.lblExecPackage, 0x800000);
-    c.lblTeskari =
-        caption(patient, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 9100, 300, 2400);
+    c.lblTeskari = captionLabel(patient, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"),
+                                9100, 300, 2400);
     setTextColour(c.lblTeskari, 0xFF);
-    c.lblSC = caption(patient, QStringLiteral("lblSC"), QString(), 9100, 600, 2400);
+    c.lblSC = captionLabel(patient, QStringLiteral("lblSC"), QString(), 9100, 600, 2400);
     for (QLabel* hidden : {c.lblExecPackage, c.lblTeskari, c.lblSC}) hidden->hide();
 
     // The patient's particulars beside the captions of Label1.
@@ -86,13 +74,13 @@ void frmEntry::createControls(QWidget* w) {
         {9, "Sex", 6100, 1650, 4200},        {6, "Total Charges", 6100, 1980, 4200},
     };
     for (const Info& i : infos) {
-        caption(patient, QStringLiteral("Label1(%1)").arg(i.index), QString::fromLatin1(i.caption), i.left,
-                i.top + 15, 1200);
+        captionLabel(patient, QStringLiteral("Label1(%1)").arg(i.index), QString::fromLatin1(i.caption),
+                     i.left, i.top + 15, 1200);
         c.lblPatInfo[i.index] =
-            value(patient, QStringLiteral("lblPatInfo(%1)").arg(i.index), i.left + 1280, i.top, i.width);
+            valueLabel(patient, QStringLiteral("lblPatInfo(%1)").arg(i.index), i.left + 1280, i.top, i.width);
     }
-    c.lblRoomClass = value(patient, QStringLiteral("lblRoomClass"), 4300, 1650, 800);
-    c.lblMarkUp = value(patient, QStringLiteral("lblMarkUp"), 5200, 1650, 700);
+    c.lblRoomClass = valueLabel(patient, QStringLiteral("lblRoomClass"), 4300, 1650, 800);
+    c.lblMarkUp = valueLabel(patient, QStringLiteral("lblMarkUp"), 5200, 1650, 700);
     c.lblRoomClass->hide();
     c.lblMarkUp->hide();
 
@@ -362,14 +350,6 @@ void frmEntry::amountChanged(ChargeLine&) {
 
 void frmEntry::RefreshTotals() {
     if (c_) c_->lblPatInfo[6]->setText(QLatin1Char(' ') + TotalCharges());
-}
-
-std::optional<PriceOverride> frmEntry::priceOverrideOf(int row) const {
-    return ChargePriceOverride(lines_.line(row), ChargeScreen::InPatient);
-}
-
-void frmEntry::applyPriceOverride(int row, double unitPrice, double amount) {
-    ApplyChargePriceOverride(lines_.line(row), ChargeScreen::InPatient, unitPrice, amount);
 }
 
 // ---- The doctor.

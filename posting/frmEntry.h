@@ -77,8 +77,6 @@ protected:
     QString PostedListNumber() const override;
     void RefreshTotals() override;
     void editingStarted() override;
-    std::optional<posting::PriceOverride> priceOverrideOf(int row) const override;
-    void applyPriceOverride(int row, double unitPrice, double amount) override;
 
     void priceLine(posting::ChargeLine& line, const DrugRecord& drug) override;
     void amountChanged(posting::ChargeLine& line) override;

@@ -28,18 +28,6 @@ namespace {
 constexpr int kWidth = 11880;
 constexpr int kDesignHeight = 7395;
 
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
-    l->setText(text);
-    return l;
-}
-
-QLabel* value(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 315);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return l;
-}
-
 QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int top) {
     auto* b = ui::makeControl<QPushButton>(parent, name, left, top, 315, 315);
     b->setText(QStringLiteral("..."));
@@ -57,35 +45,35 @@ void frmEntryOP::createControls(QWidget* w) {
     Controls& c = *c_;
 
     auto* patient = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 11640, 1800);
-    caption(patient, QStringLiteral("Label1"), QStringLiteral("OPD No."), 120, 330, 1000);
+    captionLabel(patient, QStringLiteral("Label1"), QStringLiteral("OPD No."), 120, 330, 1000);
     c.txtHospNum = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtHospNum"), 1200, 270, 1800, 315);
     c.cmdHospNum = lookupButton(patient, QStringLiteral("cmdHospNum"), 3030, 270);
-    c.lblTeskari =
-        caption(patient, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 3500, 300, 2200);
+    c.lblTeskari = captionLabel(patient, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"),
+                                3500, 300, 2200);
     QPalette red = c.lblTeskari->palette();
     red.setColor(QPalette::WindowText, ui::OleColor(0xFF));
     c.lblTeskari->setPalette(red);
     c.lblTeskari->hide();
-    caption(patient, QStringLiteral("Label2"), QStringLiteral("Charge Slip"), 8000, 330, 1100);
-    c.lblChargeSlip = value(patient, QStringLiteral("lblChargeSlip"), 9200, 270, 2200);
+    captionLabel(patient, QStringLiteral("Label2"), QStringLiteral("Charge Slip"), 8000, 330, 1100);
+    c.lblChargeSlip = valueLabel(patient, QStringLiteral("lblChargeSlip"), 9200, 270, 2200);
 
     const char* const heads[] = {"Name", "Hospital No.", "Sex", "Age"};
     const int lefts[][3] = {{120, 1200, 4200}, {5600, 6800, 1600}, {8600, 9200, 600}, {9900, 10400, 1000}};
     for (int i = 0; i < 4; ++i) {
-        caption(patient, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(heads[i]), lefts[i][0],
-                750, lefts[i][1] - lefts[i][0] - 60);
+        captionLabel(patient, QStringLiteral("Label%1").arg(i + 3), QString::fromLatin1(heads[i]),
+                     lefts[i][0], 750, lefts[i][1] - lefts[i][0] - 60);
         c.lblPatInfo[i] =
-            value(patient, QStringLiteral("lblPatInfo(%1)").arg(i), lefts[i][1], 690, lefts[i][2]);
+            valueLabel(patient, QStringLiteral("lblPatInfo(%1)").arg(i), lefts[i][1], 690, lefts[i][2]);
     }
 
-    caption(patient, QStringLiteral("Label7"), QStringLiteral("Doctor"), 120, 1170, 1000);
+    captionLabel(patient, QStringLiteral("Label7"), QStringLiteral("Doctor"), 120, 1170, 1000);
     c.txtDocCode = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtDocCode"), 1200, 1110, 1200, 315);
     c.cmdDocCode = lookupButton(patient, QStringLiteral("cmdDocCode"), 2430, 1110);
-    c.lblDoctor = value(patient, QStringLiteral("lblDoctor"), 2850, 1110, 3600);
-    caption(patient, QStringLiteral("Label8"), QStringLiteral("Account"), 6600, 1170, 850);
+    c.lblDoctor = valueLabel(patient, QStringLiteral("lblDoctor"), 2850, 1110, 3600);
+    captionLabel(patient, QStringLiteral("Label8"), QStringLiteral("Account"), 6600, 1170, 850);
     c.txtAcctNum = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtAcctNum"), 7500, 1110, 1300, 315);
     c.cmdAcctNum = lookupButton(patient, QStringLiteral("cmdAcctNum"), 8830, 1110);
-    c.lblAccount = value(patient, QStringLiteral("lblAccount"), 9250, 1110, 2250);
+    c.lblAccount = valueLabel(patient, QStringLiteral("lblAccount"), 9250, 1110, 2250);
 
     c.fraList = ui::makeControl<QGroupBox>(w, QStringLiteral("fraList"), 120, 1920, 11640, 4200);
     c.fraList->setTitle(QStringLiteral("&List of Requests"));
@@ -396,14 +384,6 @@ void frmEntryOP::RefreshTotals() {
 
 QString frmEntryOP::TotalDiscount() const {
     return posting::TotalDiscount(lines_.lines());
-}
-
-std::optional<PriceOverride> frmEntryOP::priceOverrideOf(int row) const {
-    return ChargePriceOverride(lines_.line(row), ChargeScreen::OutPatient);
-}
-
-void frmEntryOP::applyPriceOverride(int row, double unitPrice, double amount) {
-    ApplyChargePriceOverride(lines_.line(row), ChargeScreen::OutPatient, unitPrice, amount);
 }
 
 // ---- The doctor.

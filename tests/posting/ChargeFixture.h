@@ -230,7 +230,21 @@ inline void setSwitch(db::Connection& c, bool on) {
               {on ? 1 : 0});
 }
 
-// ---- Hands for the screens' dialogs.
+// ---- Messages and hands for the screens' dialogs.
+
+// A message a screen must show, and the answer it gets.
+struct Expected {
+    QString text;
+    int style;
+    QString title;  // empty: the program's title
+    int answer = ui::vbOK;
+};
+inline const QString kMessage = QStringLiteral("MESSAGE");
+
+inline void expectAll(testsupport::Messages& m, const QList<Expected>& list) {
+    for (const Expected& e : list)
+        m.expect(e.text, e.style, e.title.isEmpty() ? ui::programTitle() : e.title, e.answer);
+}
 
 // The supervisor approves (or, without `approve`, the prompt is closed).
 inline testsupport::Modals::Hands supervisor(bool approve) {
@@ -256,6 +270,21 @@ inline testsupport::Modals::Hands pick(const QString& text) {
         testsupport::typeInto(f, QStringLiteral("txtSearch"), text);
         testsupport::click(f, QStringLiteral("cmdOK"));
     };
+}
+
+// Runs a patient look-up with pharmacy switch "1" on or off, the supervisor
+// answering (-1: must not be asked; 0: closes the prompt; 1: approves) and
+// the messages expected; what differed, or nothing.
+inline QString lookUpAnswered(db::Connection& c, bool eCartSwitch, int supervisorAnswer,
+                              const QList<Expected>& messages, const std::function<void()>& lookUp) {
+    setSwitch(c, eCartSwitch);
+    testsupport::Messages m;
+    expectAll(m, messages);
+    testsupport::Modals modals;
+    if (supervisorAnswer >= 0)
+        modals.on(QStringLiteral("frmDeletePassword"), supervisor(supervisorAnswer == 1));
+    lookUp();
+    return (m.ok() ? QString() : m.report()) + (modals.ok() ? QString() : modals.report());
 }
 
 inline void settle() {
@@ -301,3 +330,5 @@ inline QString cell(posting::ChargeEntryForm& f, int row, int col) {
 }
 
 }  // namespace chargefixture
+
+Q_DECLARE_METATYPE(QList<chargefixture::Expected>)

@@ -21,26 +21,6 @@ using namespace testsupport;
 using namespace chargefixture;
 using namespace mdlMain;
 
-namespace {
-
-struct Expected {
-    QString text;
-    int style;
-    QString title;  // empty: the program's title
-    int answer = ui::vbOK;
-};
-
-void expectAll(Messages& m, const QList<Expected>& list) {
-    for (const Expected& e : list)
-        m.expect(e.text, e.style, e.title.isEmpty() ? ui::programTitle() : e.title, e.answer);
-}
-
-const QString kMessage = QStringLiteral("MESSAGE");
-
-}  // namespace
-
-Q_DECLARE_METATYPE(QList<Expected>)
-
 class TestChargeEntryOP : public DbTestCase {
     Q_OBJECT
 
@@ -172,16 +152,10 @@ private Q_SLOTS:
         QFETCH(QList<Expected>, messages);
         QFETCH(bool, accepted);
         QFETCH(bool, eCart);
-        setSwitch(c(), eCartSwitch);
         frmEntryOP& f = screen();
-        Messages m;
-        expectAll(m, messages);
-        Modals modals;
-        if (supervisor >= 0)
-            modals.on(QStringLiteral("frmDeletePassword"), chargefixture::supervisor(supervisor == 1));
-        lookUp(f, typed);
-        VERIFY_MESSAGES(m);
-        VERIFY_MODALS(modals);
+        const QString problems =
+            lookUpAnswered(c(), eCartSwitch, supervisor, messages, [&] { lookUp(f, typed); });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
         const frmEntryOP::Controls& c = controls(f);
         QTEST(c.txtHospNum->text(), "numberAfter");
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), accepted);
