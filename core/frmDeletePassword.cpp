@@ -44,15 +44,22 @@ void frmDeletePassword::ClearApproval() {
 
 bool frmDeletePassword::CheckPassword(const QString& userId, const QString& password) {
     db::Connection& c = Db();
-    const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
-    // The enciphered password must not reach the statement trace.
-    db::Connection::QuietTrace quiet(c);
+    // The approver's stored passwords are read and compared here: neither
+    // the typed password nor its cipher goes into a statement, where a
+    // server's statement log would keep it.
     const db::Recordset rs = c.query(
         QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
                        "WHERE departmentid IN ('15', '00') AND Right_Code1 = 'A' AND Right_Code2 = 'S' "
-                       "AND upper(EmployeeId) = upper(?) AND Password = ?"),
-        {userId, enciphered});
-    return !rs.eof();
+                       "AND upper(EmployeeId) = upper(?)"),
+        {userId});
+    if (rs.eof()) return false;
+    const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
+    bool approved = false;
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const QString stored = rs.value(row, 1).toString();
+        if (!stored.isEmpty() && modEncryption::SameSecret(enciphered, stored)) approved = true;
+    }
+    return approved;
 }
 
 void frmDeletePassword::createControls(QWidget* w) {

@@ -268,6 +268,19 @@ void Main() {
     if (success) mainWindow->Show();
 }
 
+int RunProgram() {
+    Main();
+    const bool started = gMainWindow && gMainWindow->isVisible();
+    const int code = started ? QCoreApplication::exec() : 1;
+    // Nothing of the session may outlive the application object: a window or
+    // a connection left to the end of the process would be torn down after
+    // it.
+    ReleaseAllObjects();
+    ui::resetAllInstances();
+    instanceLock().reset();
+    return code;
+}
+
 void ReleaseSessionObjects() {
     gUser.reset();
     gPatient.reset();

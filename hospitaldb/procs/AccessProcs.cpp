@@ -1,24 +1,11 @@
+#include "hospitaldb/Database.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Like.h"
 
 namespace hospitaldb::procs {
-
-namespace {
-
-// The nine rights of a user, in the order the user-rights dialog sends them.
-const QStringList& rightColumns() {
-    static const QStringList columns = {
-        QStringLiteral("canManualPosting"), QStringLiteral("canProcessRequest"),
-        QStringLiteral("canUnitDose"),      QStringLiteral("canReturned"),
-        QStringLiteral("canCorrection"),    QStringLiteral("canViewPostedMeds"),
-        QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),
-        QStringLiteral("canViewReport")};
-    return columns;
-}
-
-}  // namespace
 
 void registerAccessProcs() {
     // An employee's password row in one department: the enciphered password
@@ -38,12 +25,12 @@ void registerAccessProcs() {
     // holds, the text; every one of them for an empty text.
     db::ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SearchEmployee"), [](db::ProcCall& call) {
         const QString text = vb::Trim(call.text(0));
-        call.result = call.db.query(
-            QStringLiteral("SELECT EmployeeId AS \"Employee Code\", Name AS \"Name\" "
-                           "FROM password.tbpasswordmain WHERE departmentid = '15' "
-                           "AND (upper(EmployeeId) LIKE upper(?) OR upper(COALESCE(Name, '')) LIKE upper(?)) "
-                           "ORDER BY 2, 1"),
-            {text + QLatin1Char('%'), QLatin1Char('%') + text + QLatin1Char('%')});
+        call.result = call.db.query(QStringLiteral("SELECT EmployeeId AS \"Employee Code\", Name AS \"Name\" "
+                                                   "FROM password.tbpasswordmain WHERE departmentid = '15' "
+                                                   "AND (upper(EmployeeId) LIKE upper(?) ESCAPE '\\' "
+                                                   "OR upper(COALESCE(Name, '')) LIKE upper(?) ESCAPE '\\') "
+                                                   "ORDER BY 2, 1"),
+                                    {db::likePrefix(text), db::likeContains(text)});
     });
 
     // Leaves the employee's row of rights with the nine values given (0 or
@@ -53,7 +40,8 @@ void registerAccessProcs() {
             const QString employee = key(call, 0);
             if (employee.isEmpty())
                 throw AppError(QString(), QStringLiteral("No employee was given whose rights to save."));
-            const QStringList& columns = rightColumns();
+            // The nine values come in the order of the rights' columns.
+            const QStringList& columns = rightNames();
             QStringList updates;
             db::Params values{employee};
             for (int i = 0; i < columns.size(); ++i) {

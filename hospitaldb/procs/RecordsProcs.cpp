@@ -9,6 +9,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Like.h"
 
 namespace hospitaldb::procs {
 
@@ -20,20 +21,6 @@ constexpr int kSearchRows = 200;
 
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
-
-// A text argument as the prefix of a LIKE pattern, its wildcards taken as
-// they stand (the statements say ESCAPE '\').
-QString likePrefix(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
-QString likeAnywhere(const QString& text) {
-    return QLatin1Char('%') + likePrefix(text);
-}
 
 QString fullName(const db::Recordset& rs) {
     return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
@@ -105,7 +92,7 @@ void assessmentList(db::ProcCall& call, const QString& search) {
         where += QStringLiteral(
             " AND (upper(a.RefNum) LIKE upper(?) ESCAPE '\\' OR upper(a.PatientName) "
             "LIKE upper(?) ESCAPE '\\')");
-        params << likeAnywhere(vb::Trim(search)) << likeAnywhere(vb::Trim(search));
+        params << db::likeContains(vb::Trim(search)) << db::likeContains(vb::Trim(search));
     }
     const QList<QVariantList> found = assessments(
         call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
@@ -201,7 +188,7 @@ void registerRecordsProcs() {
                            "ORDER BY m.FirstName, m.LastName, p.IDNum LIMIT %2")
                 .arg(from)
                 .arg(kSearchRows),
-            {likePrefix(call.text(2))});
+            {db::likePrefix(call.text(2))});
         QList<QVariantList> out;
         for (; !rs.eof(); rs.moveNext())
             out.append({rs.text(QStringLiteral("IDNum")), rs.text(QStringLiteral("HospNum")),
@@ -227,7 +214,7 @@ void registerRecordsProcs() {
                            "m.ItemID = s.ItemID WHERE upper(s.PatientName) LIKE upper(?) ESCAPE '\\' "
                            "ORDER BY s.TransDate DESC, s.CISlip LIMIT %1")
                 .arg(kSearchRows),
-            {likePrefix(call.text(0))});
+            {db::likePrefix(call.text(0))});
         QList<QVariantList> out;
         for (; !rs.eof(); rs.moveNext())
             out.append({rs.text(QStringLiteral("CISlip")), rs.text(QStringLiteral("PatientName")),

@@ -1,27 +1,16 @@
 #include "platform/libraries/DrugPicker.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Like.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PickListDialog.h"
-
-namespace {
-
-QString prefixPattern(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
-}  // namespace
 
 QString DrugPicker::ShowList() {
     if (mode_ == Mode::ByBrand) return ShowList(QString());
     db::Connection& c = db();
     PickListDialog list(
         QStringLiteral("frmDrugList"), QStringLiteral("Generic Names"), [&c](const QString& text) {
-            const QString like = prefixPattern(text);
+            const QString like = db::likePrefix(text.trimmed());
             return c.query(
                 QStringLiteral("SELECT GenericID AS \"Code\", GenericName AS \"Generic Name\" "
                                "FROM Inventory.tbInvGeneric WHERE upper(GenericName) LIKE upper(?) "
@@ -39,7 +28,7 @@ QString DrugPicker::ShowList(const QString& search, const QVariant&, const QStri
     const QString generic = genericCode.trimmed();
     PickListDialog list(
         QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), [&c, at, generic](const QString& text) {
-            const QString like = prefixPattern(text);
+            const QString like = db::likePrefix(text.trimmed());
             return c.query(
                 QStringLiteral(
                     "SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "

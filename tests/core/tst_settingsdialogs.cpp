@@ -300,7 +300,8 @@ private Q_SLOTS:
         Modals modals;
         MessageLog log;
         modals.on(QStringLiteral("frmBuildDiscount"), [this](ui::Form& f) {
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaDiscountType"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaDiscountType"));
             typeInto(f, QStringLiteral("txtCash"), QStringLiteral("7"));
             click(f, QStringLiteral("cmdSave"));
         });
@@ -320,7 +321,8 @@ private Q_SLOTS:
         Modals modals;
         MessageLog log;
         {
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaDiscountType"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaDiscountType"));
             ui::ShowModal(frmBuildDiscount::instance());
         }
         VERIFY_MODALS(modals);
@@ -332,15 +334,15 @@ private Q_SLOTS:
     // ---- User rights
 
     void userRightsListThePharmacysEmployees() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("C"),
+        addEmployee(tdb->owner(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("C"),
                     QStringLiteral("Ana C. Dela Cruz"), QString(), QString());
-        addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("D"),
+        addEmployee(tdb->owner(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("D"),
                     QStringLiteral("Rosa M. Bautista"), QString(), QString());
-        addEmployee(c(), QStringLiteral("1003"), QStringLiteral("15"), QStringLiteral("E"),
+        addEmployee(tdb->owner(), QStringLiteral("1003"), QStringLiteral("15"), QStringLiteral("E"),
                     QStringLiteral("Liza O'Brien Tan"), QString(), QString());
         Modals modals;
         Messages messages;
@@ -376,11 +378,11 @@ private Q_SLOTS:
     }
 
     void userRightsShowAndSaveTheClickedEmployeesRights() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("123"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("123"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Benjie R. Cruz"), QString(), QString());
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("C"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("C"),
                     QStringLiteral("Jose P. Reyes"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("110101110"));
         c().execute(
@@ -413,7 +415,7 @@ private Q_SLOTS:
     }
 
     void userRightsSelectAllTicksAndUnticksTheNine() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("010000100"));
         Modals modals;
@@ -443,9 +445,9 @@ private Q_SLOTS:
     }
 
     void userRightsAreSavedForTheEmployeeShownOnly() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Jose P. Reyes"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("000000000"));
         rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
@@ -478,7 +480,7 @@ private Q_SLOTS:
     }
 
     void userRightsAFailedSaveWarns() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
         Modals modals;
         MessageLog log;
@@ -486,7 +488,8 @@ private Q_SLOTS:
             clickRow(f, 1);
             click(f, QStringLiteral("chkSelectAll"));
             {
-                TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+                TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                   QStringLiteral("tbPharmaUserSettings"));
                 click(f, QStringLiteral("cmdSave"));
             }
             QCOMPARE(log.shown.size(), 1);
@@ -494,7 +497,8 @@ private Q_SLOTS:
             QCOMPARE(log.shown[0].title, QStringLiteral("Warning!"));
             // A failed look-up of rights leaves the boxes as they were.
             {
-                TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+                TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                   QStringLiteral("tbPharmaUserSettings"));
                 clickRow(f, 1);
             }
             QCOMPARE(log.shown.size(), 2);

@@ -105,9 +105,9 @@ class TestIdleLock : public QObject {
             values);
     }
     void staff() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
     }
@@ -353,7 +353,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
         {
             MessageLog log;
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaUserSettings"));
             w.TimerAutoLock_Timer();
             QCOMPARE(log.shown.size(), 1);
             QCOMPARE(log.shown[0].title, QStringLiteral("frmPharma.LoadUserSettings"));

@@ -31,10 +31,13 @@ private Q_SLOTS:
     void cleanupTestCase() { tdb.reset(); }
 
     void recordsetReadsAllRowsByNameWithoutRegardToCase() {
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, ?), (?, ?), (?, ?)"),
-                    {QStringLiteral("1"), 1.5, QStringLiteral("2"), QVariant(), QStringLiteral("3"), 0});
-        db::Recordset rs = c().query(QStringLiteral("SELECT IDKey, KeyValue AS \"Key Value\" FROM "
-                                                    "Inventory.tbPharmaSwitch ORDER BY IDKey"));
+        c().execute(
+            QStringLiteral(
+                "INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, ?), (?, ?), (?, ?)"),
+            {QStringLiteral("1"), 1.5, QStringLiteral("2"), QVariant(), QStringLiteral("3"), 0});
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT IDKey, KeyValue AS \"Key Value\" FROM "
+                                     "Inventory.tbPharmaSwitch ORDER BY IDKey"));
         QVERIFY(rs.isOpen());
         QCOMPARE(rs.recordCount(), 3);
         // The quoted alias keeps its case for grid headings.
@@ -77,27 +80,33 @@ private Q_SLOTS:
         QCOMPARE(c().query(QStringLiteral("SELECT * FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"), {nasty})
                      .recordCount(),
                  0);
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 2)"), {nasty});
-        QCOMPARE(c().scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"), {nasty})
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 2)"),
+                    {nasty});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                            {nasty})
                      .toInt(),
                  2);
     }
 
     void datesRoundTripAndCompareAsDates() {
         const QDateTime when(QDate(2026, 3, 9), QTime(23, 59, 58));
-        c().execute(QStringLiteral("CREATE TABLE Inventory.tmpDates (d TIMESTAMP%1)")
-                        .arg(c().dialect().isSQLite() ? QString() : QStringLiteral("(0)")));
-        c().execute(QStringLiteral("INSERT INTO Inventory.tmpDates (d) VALUES (?), (?), (?)"),
-                    {when, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 2, 28), QTime(8, 0))});
+        // A table of the test's own is the owner's to make.
+        tdb->owner().execute(QStringLiteral("CREATE TABLE Inventory.tmpDates (d TIMESTAMP%1)")
+                                 .arg(c().dialect().isSQLite() ? QString() : QStringLiteral("(0)")));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tmpDates (d) VALUES (?), (?), (?)"),
+            {when, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 2, 28), QTime(8, 0))});
         // One day as a range of timestamps, the same on both backends.
-        const int n = c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tmpDates WHERE d >= ? AND d < ?"),
-                                 {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDateTime(QDate(2026, 3, 10), QTime(0, 0))})
-                          .toInt();
+        const int n =
+            c().scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM Inventory.tmpDates WHERE d >= ? AND d < ?"),
+                   {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDateTime(QDate(2026, 3, 10), QTime(0, 0))})
+                .toInt();
         QCOMPARE(n, 1);
         // Read back in the stored text form on both backends.
         QCOMPARE(c().scalar(QStringLiteral("SELECT MAX(d) FROM Inventory.tmpDates")).toString(),
                  QStringLiteral("2026-03-10 00:00:00"));
-        c().execute(QStringLiteral("DROP TABLE Inventory.tmpDates"));
+        tdb->owner().execute(QStringLiteral("DROP TABLE Inventory.tmpDates"));
     }
 
     void serverNowFollowsTheInjectedClock() {
@@ -133,18 +142,21 @@ private Q_SLOTS:
     void transactionRollsBackUnlessCommitted() {
         {
             db::Transaction tx(c());
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
             c().execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('x')"));
         }
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo")).toInt(), 0);
         {
             db::Transaction tx(c());
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
             {
                 // An inner part that fails is undone alone.
                 db::Transaction inner(c());
-                c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('b', 1)"));
+                c().execute(
+                    QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('b', 1)"));
             }
             c().execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('x')"));
             tx.commit();
@@ -157,8 +169,10 @@ private Q_SLOTS:
     void aFailedStatementInsideATransactionLosesTheWholeSave() {
         try {
             db::Transaction tx(c());
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 2)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 2)"));
             tx.commit();
             QFAIL("a duplicate key must fail");
         } catch (const AppError&) {

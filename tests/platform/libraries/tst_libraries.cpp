@@ -54,7 +54,7 @@ class TestLibraries : public QObject {
                 ? QVariant()
                 : QVariant(modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
                                                          password.toString(), TestDatabase::cipherSeed()));
-        c().execute(
+        tdb->owner().execute(
             QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
                            "Position, CanUserSettings) VALUES (?, ?, ?, ?, ?, ?)"),
             {id, dept, stored, name, position, canUserSettings});
