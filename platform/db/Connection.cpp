@@ -345,9 +345,7 @@ bool Connection::isLost(const QSqlError& e) const {
                state == QLatin1String("57P02") || state == QLatin1String("57P03") ||
                e.type() == QSqlError::ConnectionError;
     }
-    // An open SQLite file keeps reading after its folder went away; the
-    // first write then fails.
-    return !QFileInfo::exists(QDir(settings_.dataFolder).absoluteFilePath(QStringLiteral("pharmacy.db")));
+    return placeGone();
 }
 
 void Connection::lost(bool restored) const {
@@ -361,10 +359,17 @@ void Connection::lost(bool restored) const {
         dbErrConnectionLost);
 }
 
+bool Connection::placeGone() const {
+    // An open SQLite file keeps reading after its folder went away (only
+    // writes fail then); a database whose folder is gone is gone.
+    return dialect_.isSQLite() &&
+           !QFileInfo::exists(QDir(settings_.dataFolder).absoluteFilePath(QStringLiteral("pharmacy.db")));
+}
+
 void Connection::checkUsable() {
     // A statement of a save that the lost connection took with it.
     if (staleGuards_ > 0) lost(!broken_);
-    if (!broken_ && database().isOpen()) return;
+    if (!broken_ && database().isOpen() && !placeGone()) return;
     // Closed under the session, or the last reopening failed: try once.
     const bool inTransaction = txDepth_ > 0;
     if (!reopen()) lost(false);

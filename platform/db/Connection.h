@@ -151,6 +151,7 @@ private:
     void openPostgreSQL();
     bool reopen();
     bool isLost(const QSqlError& error) const;
+    bool placeGone() const;
     void checkUsable();
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);

@@ -377,6 +377,36 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
     }
 
+    // Typed "%" and "_" match themselves, not any text.
+    void userRightsSearchTakesWildcardsAsTyped_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("percent") << "%"
+                                 << "";
+        QTest::newRow("underscore") << "_"
+                                    << "";
+        QTest::newRow("underscore in a code") << "2_0"
+                                              << "2_01";
+        QTest::newRow("plain") << "200"
+                               << "2001";
+    }
+    void userRightsSearchTakesWildcardsAsTyped() {
+        QFETCH(QString, search);
+        QFETCH(QString, listed);
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Jose P. Reyes"), QString(), QString());
+        addEmployee(tdb->owner(), QStringLiteral("2_01"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Relief Staff"), QString(), QString());
+        Modals modals;
+        modals.on(QStringLiteral("frmUserSetting"), [&](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), search);
+            QCOMPARE(listedCodes(f).join(QString()), listed);
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+    }
+
     void userRightsShowAndSaveTheClickedEmployeesRights() {
         addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());

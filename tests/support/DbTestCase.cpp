@@ -4,7 +4,9 @@
 
 namespace testsupport {
 
-void DbTestCase::initTestCase() { tdb = std::make_unique<TestDatabase>(); }
+void DbTestCase::initTestCase() {
+    tdb = std::make_unique<TestDatabase>();
+}
 
 void DbTestCase::cleanupTestCase() {
     session.reset();

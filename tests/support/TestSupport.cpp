@@ -124,6 +124,11 @@ TestDatabase::~TestDatabase() {
     if (!pgDatabase_.isEmpty()) {
         {
             QSqlDatabase a = QSqlDatabase::database(pgAdmin_);
+            // The server may have been restarted since (a test of that).
+            if (!QSqlQuery(a).exec(QStringLiteral("SELECT 1"))) {
+                a.close();
+                a.open();
+            }
             QSqlQuery q(a);
             for (const QString& name : extraPgDatabases_ + QStringList{pgDatabase_})
                 q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
@@ -153,6 +158,16 @@ void TestDatabase::reset() {
         if (!c) continue;
         c->setClock([] { return fixedNow(); });
         c->setHostId(settings_.workstation);
+    }
+    // A test that restarted the server left both connections to find that
+    // out: they do it here, once, not in the next test's first statement.
+    for (db::Connection* c : {connection_.get(), owner_.get()}) {
+        if (!c) continue;
+        try {
+            c->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
+        } catch (const AppError& e) {
+            if (e.number() != dbErrConnectionLost) throw;
+        }
     }
     // Emptying a table is the owner's right.
     db::Connection& o = owner();
