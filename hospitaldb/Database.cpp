@@ -202,13 +202,30 @@ std::unique_ptr<db::Connection> create(const db::ConnectionSettings& settings,
                                                    : createPostgreSQL(settings, fill);
 }
 
-void verify(db::Connection& c) {
+namespace {
+
+// The tables of the schema the databases lack, and how many they hold.
+QStringList missingTables(db::Connection& c, int* present) {
     QStringList missing;
+    *present = 0;
     for (const QString& d : db::hospitalDatabases()) {
-        const QStringList present = c.tableNames(d);
-        for (const Table& t : Schema::instance().tables())
-            if (t.database == d && !present.contains(t.name.toLower())) missing << t.qualifiedName();
+        const QStringList there = c.tableNames(d);
+        for (const Table& t : Schema::instance().tables()) {
+            if (t.database != d) continue;
+            if (there.contains(t.name.toLower()))
+                ++*present;
+            else
+                missing << t.qualifiedName();
+        }
     }
+    return missing;
+}
+
+}  // namespace
+
+void verify(db::Connection& c) {
+    int present = 0;
+    const QStringList missing = missingTables(c, &present);
     if (missing.isEmpty()) return;
     const QString where =
         c.backend() == db::Backend::SQLite
@@ -225,6 +242,13 @@ void verify(db::Connection& c) {
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
     auto c = db::Connection::open(settings);
+    // Databases that hold part of the schema were not created completely (a
+    // file emptied, a schema dropped): say so rather than that they are
+    // someone else's.
+    if (db::schema_version::stored(*c) < 0) {
+        int present = 0;
+        if (!missingTables(*c, &present).isEmpty() && present > 0) verify(*c);
+    }
     db::schema_version::require(*c, kSchemaVersion);
     verify(*c);
     return c;
