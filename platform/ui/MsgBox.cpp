@@ -113,6 +113,15 @@ void ReportError(const AppError& error) {
     // A lost connection is not the fault of the procedure that met it: one
     // message under the program's title, which says what to do.
     if (error.number() == dbErrConnectionLost) {
+        // What a timer runs while the message is up meets the same loss:
+        // it adds no second box over the first.
+        static bool showing = false;
+        if (showing) return;
+        struct Showing {
+            bool& flag;
+            explicit Showing(bool& f) : flag(f) { flag = true; }
+            ~Showing() { flag = false; }
+        } guard(showing);
         MsgBox(error.description(), vbExclamation);
         return;
     }

@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstdio>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -49,15 +48,6 @@ QFileDevice::Permissions othersAndGroup() {
 
 QString iniValue(const QString& path, const QString& key) {
     return QSettings(path, QSettings::IniFormat).value(key).toString();
-}
-
-std::pair<QString, int> failure(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return {e.description(), e.number()};
-    }
-    return {QStringLiteral("<no error>"), 0};
 }
 
 bool onPostgreSQL() {
@@ -391,7 +381,7 @@ private Q_SLOTS:
         if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
         QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
         db::Connection& program = tdb->connection();
-        const auto [message, number] = failure([&] { program.execute(sql); });
+        const auto [message, number] = failureOf([&] { program.execute(sql); });
         QVERIFY2(number == dbErrPermission || message.contains(QStringLiteral("must be owner")),
                  qPrintable(message));
         // What the program does is allowed.
@@ -422,7 +412,7 @@ private Q_SLOTS:
             "CREATE ROLE clerk_t LOGIN PASSWORD 'right-one'; END IF; END $$"));
         const db::ConnectionSettings s =
             overTcp(QStringLiteral("clerk_t"), password, QStringLiteral("postgres"));
-        const QString why = failure([&] { db::Connection::open(s); }).first;
+        const QString why = failureOf([&] { db::Connection::open(s); }).first;
         QVERIFY2(why.contains(words) && !why.contains(QStringLiteral("cannot be reached")), qPrintable(why));
         QVERIFY2(!password.isEmpty() || !why.contains(QStringLiteral("right-one")), qPrintable(why));
         // The tool tells the same.
@@ -441,7 +431,7 @@ private Q_SLOTS:
         if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
         superuser(QStringLiteral("CREATE ROLE owner_t LOGIN PASSWORD 'owner-pw'"));
         superuser(QStringLiteral("CREATE DATABASE notowned_t"));
-        const auto [message, number] = failure([&] {
+        const auto [message, number] = failureOf([&] {
             hospitaldb::create(
                 overTcp(QStringLiteral("owner_t"), QStringLiteral("owner-pw"), QStringLiteral("notowned_t")));
         });
@@ -455,34 +445,22 @@ private Q_SLOTS:
         auto owner = hospitaldb::create(
             overTcp(QStringLiteral("owner_t"), QStringLiteral("owner-pw"), QStringLiteral("owned_t")));
         QVERIFY2(
-            failure([&] { hospitaldb::create(owner->settings()); })
+            failureOf([&] { hospitaldb::create(owner->settings()); })
                 .first.contains(QStringLiteral("DROP SCHEMA inventory, patient_data, billing, build_file, "
                                                "station, password CASCADE;")),
             "the schemas to drop are named");
-        QVERIFY(failure([&] {
+        QVERIFY(failureOf([&] {
                     hospitaldb::grantProgramRole(*owner, QStringLiteral("Pharmacy; DROP"));
                 }).first.contains(QStringLiteral("not a role name")));
-        QVERIFY(failure([&] {
+        QVERIFY(failureOf([&] {
                     hospitaldb::grantProgramRole(*owner, QStringLiteral("owner_t"));
                 }).first.contains(QStringLiteral("must not be the owner role")));
-        QVERIFY(failure([&] {
+        QVERIFY(failureOf([&] {
                     hospitaldb::grantProgramRole(*owner, QStringLiteral("nobody_t"));
                 }).first.contains(QStringLiteral("has no role nobody_t")));
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (onPostgreSQL()) {
-        const QString why = usePrivateServer();
-        if (!why.isEmpty()) {
-            std::fprintf(stderr, "SKIP: no PostgreSQL server of the tests' own: %s\n", qPrintable(why));
-            return 77;
-        }
-    }
-    TestInstallation tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+PHARMACY_PRIVATE_PG_TEST_MAIN(TestInstallation)
 
 #include "tst_installation.moc"

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstdio>
 
 #include "core/frmLogOff.h"
 #include "core/mdlMain.h"
@@ -20,6 +19,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/IdleTracker.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -46,16 +46,6 @@ Modals::Hands logOnAs(const QString& employee, const QString& password) {
         typeInto(f, QStringLiteral("txtPassword"), password);
         click(f, QStringLiteral("Image1(0)"));
     };
-}
-
-// The description of what `f` threw, with its number.
-std::pair<QString, int> failure(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        return {e.description(), e.number()};
-    }
-    return {QStringLiteral("<no error>"), 0};
 }
 
 }  // namespace
@@ -99,21 +89,6 @@ class TestLostConnection : public QObject {
     int switches() {
         return c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt();
     }
-    frmPharma& openMainWindow() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        w->TimerAutoLock->stop();
-        return *w;
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         if (onPostgreSQL()) {
@@ -156,7 +131,7 @@ private Q_SLOTS:
             c().execute(
                 QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 1)"));
             interrupt();
-            const auto [message, number] = failure([&] {
+            const auto [message, number] = failureOf([&] {
                 c().execute(
                     QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('2', 1)"));
             });
@@ -164,9 +139,9 @@ private Q_SLOTS:
             QCOMPARE(number, dbErrConnectionLost);
             // Nothing of it may land on the new connection.
             QCOMPARE(
-                failure([&] { c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaSwitch")); }).first,
+                failureOf([&] { c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaSwitch")); }).first,
                 kRestored);
-            QCOMPARE(failure([&] { save.commit(); }).first, kRestored);
+            QCOMPARE(failureOf([&] { save.commit(); }).first, kRestored);
         }
         QCOMPARE(c().transactionDepth(), 0);
         QCOMPARE(switches(), 0);
@@ -195,12 +170,30 @@ private Q_SLOTS:
         QCOMPARE(switches(), 0);
     }
 
+    // A loss met again while its message is up (a timer's statement) adds
+    // no box over it; the next action is told again.
+    void aLossIsNotToldTwiceAtOnce() {
+        const AppError lostError(QStringLiteral("frmPharma.tmrNotice_Timer"), kLost, dbErrConnectionLost);
+        QList<ui::MsgBoxCall> shown;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            shown << call;
+            if (shown.size() == 1) ui::ReportError(lostError);
+            return int(ui::vbOK);
+        });
+        ui::ReportError(lostError);
+        QCOMPARE(shown.size(), 1);
+        ui::ReportError(lostError);
+        ui::setMsgBoxHandler({});
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().title, ui::programTitle());
+    }
+
     // A server that restarted: the statement that meets it says the
     // connection is back; the next one just runs.
     void aRestartIsToldOnceAndTheSessionGoesOn() {
         if (!onPostgreSQL()) QSKIP("a server restarts on PostgreSQL");
         interrupt();
-        QCOMPARE(failure([&] { switches(); }).first, kRestored);
+        QCOMPARE(failureOf([&] { switches(); }).first, kRestored);
         QCOMPARE(switches(), 0);
         QCOMPARE(c().scalar(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = "
                                            "pg_backend_pid()"))
@@ -252,7 +245,7 @@ private Q_SLOTS:
     }
     void theLockScreenHoldsUntilALogOn() {
         QFETCH(bool, restart);
-        frmPharma& w = openMainWindow();
+        frmPharma& w = mainwindowfixture::openMainWindow();
         Messages messages;
         messages.expect(restart ? kRestored : kLost, ui::vbExclamation, ui::programTitle());
         Modals modals;
@@ -286,7 +279,7 @@ private Q_SLOTS:
     }
     void itsExitEndsTheProgramWithTheDatabaseAway() {
         QFETCH(bool, fromMenu);
-        frmPharma& w = openMainWindow();
+        frmPharma& w = mainwindowfixture::openMainWindow();
         qint64 now = 1'000'000;
         ui::IdleTracker::instance().setClock([&now] { return now; });
         ui::IdleTracker::instance().touch();
@@ -312,19 +305,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (onPostgreSQL()) {
-        // Its PostgreSQL cases stop and restart the server: the tests' own.
-        const QString why = usePrivateServer();
-        if (!why.isEmpty()) {
-            std::fprintf(stderr, "SKIP: no PostgreSQL server of the tests' own: %s\n", qPrintable(why));
-            return 77;
-        }
-    }
-    TestLostConnection tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+PHARMACY_PRIVATE_PG_TEST_MAIN(TestLostConnection)
 
 #include "tst_lostconnection.moc"

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
+#include <QTest>
+#include <cstdio>
 #include <optional>
+
+#include "tests/support/TestSupport.h"
 
 namespace testsupport {
 
@@ -30,3 +35,20 @@ std::optional<PrivateServer> privateServer(QString* why);
 QString usePrivateServer();
 
 }  // namespace testsupport
+
+// Test main of a test whose PostgreSQL cases run on the private server: a
+// PostgreSQL run without it is skipped (exit 77) with the reason.
+#define PHARMACY_PRIVATE_PG_TEST_MAIN(TestClass)                                                             \
+    int main(int argc, char** argv) {                                                                        \
+        QApplication app(argc, argv);                                                                        \
+        if (testsupport::backend() == db::Backend::PostgreSQL) {                                             \
+            const QString why = testsupport::usePrivateServer();                                             \
+            if (!why.isEmpty()) {                                                                            \
+                std::fprintf(stderr, "SKIP: no PostgreSQL server of the tests' own: %s\n", qPrintable(why)); \
+                return 77;                                                                                   \
+            }                                                                                                \
+        }                                                                                                    \
+        TestClass tc;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }

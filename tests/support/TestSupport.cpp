@@ -37,6 +37,15 @@ QDateTime fixedNow() {
     return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0));
 }
 
+std::pair<QString, int> failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return {e.description(), e.number()};
+    }
+    return {QStringLiteral("<no error>"), 0};
+}
+
 // ---------------------------------------------------------------------------
 
 TestDatabase::TestDatabase() {

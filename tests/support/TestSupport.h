@@ -94,6 +94,10 @@ public:
 // The fixed "now" of every test: Monday 2026-03-09 10:15:00.
 QDateTime fixedNow();
 
+// The description and number of the AppError `f` throws; "<no error>" and 0
+// when it throws none.
+std::pair<QString, int> failureOf(const std::function<void()>& f);
+
 // Answers message boxes as a user would, and records every box shown.
 // Expected boxes are answered in order; a box nobody expected is recorded as
 // a problem (answered Cancel/No/OK so the program goes on) and fails the test
