@@ -188,6 +188,10 @@ int configure(Args& args, const QString& path) {
     if (!workstation.isEmpty()) s.workstation = workstation.trimmed();
     if (!spool.isEmpty()) s.spoolFolder = QFileInfo(spool).absoluteFilePath();
     bool newCipher = false;
+    if (key.isEmpty() && !s.cipherKey.isEmpty() && (s.cipherSeed < 16 || s.cipherSeed > 255))
+        throw UsageError{
+            QStringLiteral("the settings file has a cipher key without a valid seed; give the "
+                           "installation's --cipher-key and --cipher-seed")};
     if (!key.isEmpty()) {
         s.cipherKey = key;
         s.cipherSeed = seedNumber;

@@ -76,6 +76,14 @@ QString describe(const QSqlError& e) {
     return text;
 }
 
+// A line of the server's without the severity it starts with.
+QString withoutSeverity(const QString& line) {
+    QString text = line.trimmed();
+    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
+        if (text.startsWith(QLatin1String(prefix))) text = text.mid(int(qstrlen(prefix))).trimmed();
+    return text;
+}
+
 // What the user may see of a failed statement: the database's first line,
 // without "ERROR:" and the code the driver adds, and without the statement
 // (PostgreSQL shows it on its further lines) or any bound value (its
@@ -86,8 +94,7 @@ QString userMessage(const QSqlError& e, const Params& params) {
         text = line.trimmed();
         if (!text.isEmpty()) break;
     }
-    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
-        if (text.startsWith(QLatin1String(prefix))) text = text.mid(int(qstrlen(prefix))).trimmed();
+    text = withoutSeverity(text);
     static const QRegularExpression code(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
     text.remove(code);
     QStringList values;
@@ -123,10 +130,7 @@ QString openReason(const QSqlError& e) {
     QString text = describe(e);
     const int failed = int(text.indexOf(QLatin1String(" failed: ")));
     if (text.startsWith(QLatin1String("connection to server")) && failed > 0) text = text.mid(failed + 9);
-    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    for (const char* prefix : {"FATAL:", "ERROR:"})
-        if (text.startsWith(QLatin1String(prefix))) text = text.mid(int(qstrlen(prefix))).trimmed();
-    return text;
+    return withoutSeverity(text.section(QLatin1Char('\n'), 0, 0));
 }
 
 const QString kNul = QStringLiteral(
