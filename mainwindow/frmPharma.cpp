@@ -386,6 +386,7 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
+        {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};

@@ -19,6 +19,7 @@ using namespace mdlMain;
 
 std::function<std::pair<QString, QString>()> frmView::PostedListAgeSex;
 std::function<std::pair<QString, QString>()> frmView::CashInfoHospital;
+std::function<std::pair<QString, QString>()> frmView::CreditMemoListReport;
 
 namespace {
 

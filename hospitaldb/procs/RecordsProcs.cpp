@@ -21,23 +21,8 @@ constexpr int kSearchRows = 200;
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
 
-// A text argument as the prefix of a LIKE pattern, its wildcards taken as
-// they stand (the statements say ESCAPE '\').
-QString likePrefix(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
 QString likeAnywhere(const QString& text) {
     return QLatin1Char('%') + likePrefix(text);
-}
-
-QString fullName(const db::Recordset& rs) {
-    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
 }
 
 QString dayText(const QVariant& stored) {
