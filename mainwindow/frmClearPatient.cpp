@@ -37,30 +37,6 @@ struct frmClearPatient::Controls {
     QPushButton* cmdIgnore = nullptr;
 };
 
-namespace {
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height) {
-    auto* f = ui::makeControl<QGroupBox>(parent, name, left, top, width, height);
-    f->setTitle(caption);
-    return f;
-}
-
-// A display-only box with its caption to the left.
-QLineEdit* box(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-               int captionWidth, int width) {
-    if (!caption.isEmpty()) {
-        auto* l = ui::makeControl<QLabel>(parent, QStringLiteral("lbl") + name.mid(3), left, top,
-                                          captionWidth, 315);
-        l->setText(caption);
-    }
-    auto* e = ui::makeControl<QLineEdit>(parent, name, left + captionWidth, top, width, 315);
-    e->setReadOnly(true);
-    return e;
-}
-
-}  // namespace
-
 frmClearPatient::frmClearPatient() = default;
 frmClearPatient::~frmClearPatient() = default;
 
@@ -78,50 +54,64 @@ void frmClearPatient::createControls(QWidget* w) {
     f.setBold(true);
     heading->setFont(f);
 
-    QGroupBox* hospital =
-        frame(w, QStringLiteral("fraHospital"), QStringLiteral("Hospital Information"), 120, 540, 4560, 2040);
-    c.txtHospNo =
-        box(hospital, QStringLiteral("txtHospNo"), QStringLiteral("Hospital No."), 120, 300, 1500, 2760);
-    c.txtAdmNo =
-        box(hospital, QStringLiteral("txtAdmNo"), QStringLiteral("Admission No."), 120, 660, 1500, 2760);
-    c.txtAdmDate =
-        box(hospital, QStringLiteral("txtAdmDate"), QStringLiteral("Admission Date"), 120, 1020, 1500, 2760);
-    c.txtRoomNo =
-        box(hospital, QStringLiteral("txtRoomNo"), QStringLiteral("Room No."), 120, 1380, 1500, 2760);
-    c.txtDoctor =
-        box(hospital, QStringLiteral("txtDoctor"), QStringLiteral("Attending Doctor"), 120, 1740, 1500, 2760);
-
-    QGroupBox* name =
-        frame(w, QStringLiteral("fraName"), QStringLiteral("Patient's Name"), 4800, 540, 4440, 2040);
-    c.txtSname = box(name, QStringLiteral("txtSname"), QStringLiteral("Last Name"), 120, 300, 1200, 3000);
-    c.txtFname = box(name, QStringLiteral("txtFname"), QStringLiteral("First Name"), 120, 660, 1200, 3000);
-    c.txtMname = box(name, QStringLiteral("txtMname"), QStringLiteral("Middle Name"), 120, 1020, 1200, 3000);
-
-    QGroupBox* notice =
-        frame(w, QStringLiteral("fraNotice"), QStringLiteral("Notice Information"), 120, 2640, 9120, 2220);
-    c.txtNoticeDate =
-        box(notice, QStringLiteral("txtNoticeDate"), QStringLiteral("Notice Date"), 120, 300, 1500, 2760);
-    c.txtOrderDate =
-        box(notice, QStringLiteral("txtOrderDate"), QStringLiteral("Order Date"), 4560, 300, 1500, 2760);
-    c.txtDischargeNurse = box(notice, QStringLiteral("txtDischargeNurse"), QStringLiteral("Discharge Nurse"),
-                              120, 660, 1500, 7200);
-    auto* remarksLabel = ui::makeControl<QLabel>(notice, QStringLiteral("lblRemarks"), 120, 1020, 1500, 315);
-    remarksLabel->setText(QStringLiteral("Remarks"));
-    c.txtRemarks =
-        ui::makeControl<QPlainTextEdit>(notice, QStringLiteral("txtRemarks"), 1620, 1020, 7200, 1020);
+    // The four frames and their display boxes, each with its caption to
+    // the left (twips: left, top, caption width, box width).
+    struct FrameDef {
+        const char* name;
+        const char* caption;
+        int left, top, width, height;
+    };
+    const FrameDef frames[] = {{"fraHospital", "Hospital Information", 120, 540, 4560, 2040},
+                               {"fraName", "Patient's Name", 4800, 540, 4440, 2040},
+                               {"fraNotice", "Notice Information", 120, 2640, 9120, 2220},
+                               {"fraClearing", "Clearing Information", 120, 4920, 9120, 2400}};
+    QGroupBox* frameOf[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const FrameDef& d = frames[i];
+        frameOf[i] = ui::makeControl<QGroupBox>(w, QLatin1String(d.name), d.left, d.top, d.width, d.height);
+        frameOf[i]->setTitle(QLatin1String(d.caption));
+    }
+    struct BoxDef {
+        QLineEdit* Controls::*box;
+        int frame;
+        const char* name;
+        const char* caption;
+        int left, top, captionWidth, width;
+    };
+    const BoxDef boxes[] = {
+        {&Controls::txtHospNo, 0, "txtHospNo", "Hospital No.", 120, 300, 1500, 2760},
+        {&Controls::txtAdmNo, 0, "txtAdmNo", "Admission No.", 120, 660, 1500, 2760},
+        {&Controls::txtAdmDate, 0, "txtAdmDate", "Admission Date", 120, 1020, 1500, 2760},
+        {&Controls::txtRoomNo, 0, "txtRoomNo", "Room No.", 120, 1380, 1500, 2760},
+        {&Controls::txtDoctor, 0, "txtDoctor", "Attending Doctor", 120, 1740, 1500, 2760},
+        {&Controls::txtSname, 1, "txtSname", "Last Name", 120, 300, 1200, 3000},
+        {&Controls::txtFname, 1, "txtFname", "First Name", 120, 660, 1200, 3000},
+        {&Controls::txtMname, 1, "txtMname", "Middle Name", 120, 1020, 1200, 3000},
+        {&Controls::txtNoticeDate, 2, "txtNoticeDate", "Notice Date", 120, 300, 1500, 2760},
+        {&Controls::txtOrderDate, 2, "txtOrderDate", "Order Date", 4560, 300, 1500, 2760},
+        {&Controls::txtDischargeNurse, 2, "txtDischargeNurse", "Discharge Nurse", 120, 660, 1500, 7200},
+        {&Controls::txtClearDate, 3, "txtClearDate", "Cleared Date:", 120, 300, 1500, 2760},
+        {&Controls::txtClearedBy, 3, "txtClearedBy", "Cleared by:", 4560, 300, 1200, 3060},
+    };
+    for (const BoxDef& d : boxes) {
+        const QString name = QLatin1String(d.name);
+        auto* l = ui::makeControl<QLabel>(frameOf[d.frame], QStringLiteral("lbl") + name.mid(3), d.left,
+                                          d.top, d.captionWidth, 315);
+        l->setText(QLatin1String(d.caption));
+        QLineEdit* e =
+            ui::makeControl<QLineEdit>(frameOf[d.frame], name, d.left + d.captionWidth, d.top, d.width, 315);
+        e->setReadOnly(true);
+        c.*d.box = e;
+    }
+    // The notice's remarks and the pharmacist's, several lines each.
+    auto remarks = [&](QGroupBox* frame, const QString& name, int top, int height) {
+        auto* l = ui::makeControl<QLabel>(frame, QStringLiteral("lbl") + name.mid(3), 120, top, 1500, 315);
+        l->setText(QStringLiteral("Remarks"));
+        return ui::makeControl<QPlainTextEdit>(frame, name, 1620, top, 7200, height);
+    };
+    c.txtRemarks = remarks(frameOf[2], QStringLiteral("txtRemarks"), 1020, 1020);
     c.txtRemarks->setReadOnly(true);
-
-    QGroupBox* clearing = frame(w, QStringLiteral("fraClearing"), QStringLiteral("Clearing Information"), 120,
-                                4920, 9120, 2400);
-    c.txtClearDate =
-        box(clearing, QStringLiteral("txtClearDate"), QStringLiteral("Cleared Date:"), 120, 300, 1500, 2760);
-    c.txtClearedBy =
-        box(clearing, QStringLiteral("txtClearedBy"), QStringLiteral("Cleared by:"), 4560, 300, 1200, 3060);
-    auto* clearLabel =
-        ui::makeControl<QLabel>(clearing, QStringLiteral("lblClearRemarks"), 120, 660, 1500, 315);
-    clearLabel->setText(QStringLiteral("Remarks"));
-    c.txtClearRemarks =
-        ui::makeControl<QPlainTextEdit>(clearing, QStringLiteral("txtClearRemarks"), 1620, 660, 7200, 1560);
+    c.txtClearRemarks = remarks(frameOf[3], QStringLiteral("txtClearRemarks"), 660, 1560);
     c.txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c.txtClearRemarks->setTabChangesFocus(true);
 
