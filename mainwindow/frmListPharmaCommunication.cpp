@@ -188,8 +188,8 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
     view.WhatReport = 57;
     view.CreditMemo = memo;
     ShowReportWindow(true);
-    // The report window closed over a list that may have been unloaded
-    // under it; only a list still open is searched again.
+    // The list shows the memo's new state; the program may have ended at
+    // the lock screen while the report was open, with the list unloaded.
     if (isLoaded()) cmdSearch_Click();
 }
 
