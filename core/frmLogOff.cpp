@@ -243,8 +243,9 @@ bool frmLogOff::AllowEntry() {
 
         // The session goes on in the hands of the employee who logged on:
         // what it records names that employee, under the number as the
-        // password table stores it (typed in capitals, "ph07" is found as
-        // "PH07"), and the rights are theirs.
+        // password table stores it (a stored "ph07", typed "PH07" in the
+        // capitals this box shows, is carried as "ph07"), and the rights are
+        // theirs.
         const QString code = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
         const QString name = rs.text(QStringLiteral("Name"));
         const bool canUserSettings = rs.hasField(QStringLiteral("CanUserSettings")) &&
