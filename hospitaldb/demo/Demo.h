@@ -43,5 +43,6 @@ void fillPostedMedicines(db::Connection& connection, const Options& options);  /
 void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
 // discharge notices, returned medicines, package requests
 void fillWorkQueues(db::Connection& connection, const Options& options);
+void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 
 }  // namespace hospitaldb::demo

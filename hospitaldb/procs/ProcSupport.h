@@ -29,16 +29,6 @@ inline QString key(const db::ProcCall& call, const QString& name, int index) {
     return v.isNull() ? QString() : vb::Trim(v.toString());
 }
 
-// A text argument as the prefix of a LIKE pattern, its wildcards taken as
-// they stand (the statements say ESCAPE '\').
-inline QString likePrefix(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
 // A person as the lists name them, "Last, First Middle", from the columns
 // LastName, FirstName and MiddleName of the current row.
 inline QString fullName(const db::Recordset& rs) {

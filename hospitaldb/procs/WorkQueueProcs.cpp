@@ -12,6 +12,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
 
@@ -193,11 +194,13 @@ void creditMemoCommunication(db::ProcCall& call) {
     if (kind == 1) sql += QStringLiteral(" AND ") + waiting(QStringLiteral("c.RecordStatus"));
     if (kind == 2) sql += QStringLiteral(" AND c.RecordStatus = 'C'");
     if (!search.isEmpty()) {
-        sql += QStringLiteral(
-            " AND (upper(c.CreditMemo) LIKE upper(?) ESCAPE '\\' OR upper(c.IdNum) LIKE upper(?) ESCAPE '\\' "
-            "OR upper(c.ChargeSlip) LIKE upper(?) ESCAPE '\\' OR upper(m.LastName) LIKE upper(?) ESCAPE "
-            "'\\')");
-        const QString pattern = likePrefix(search);
+        const db::Dialect& d = call.db.dialect();
+        sql += QStringLiteral(" AND (%1 OR %2 OR %3 OR %4)")
+                   .arg(db::startsWith(d, QStringLiteral("c.CreditMemo")),
+                        db::startsWith(d, QStringLiteral("c.IdNum")),
+                        db::startsWith(d, QStringLiteral("c.ChargeSlip")),
+                        db::startsWith(d, QStringLiteral("m.LastName")));
+        const QString pattern = db::prefixPattern(search);
         params << pattern << pattern << pattern << pattern;
     }
     sql += QStringLiteral(" ORDER BY c.ReturnDate, c.CreditMemo, c.ItemID");
@@ -246,10 +249,11 @@ void packageRequestHeaders(db::ProcCall& call) {
     db::Params params{department, dayStart(day), dayStart(day.addDays(1))};
     if (pendingOnly) sql += QStringLiteral(" AND ") + waiting(QStringLiteral("r.RecordStatus"));
     if (!search.isEmpty()) {
-        sql += QStringLiteral(
-            " AND (upper(r.PackageNum) LIKE upper(?) ESCAPE '\\' OR upper(m.LastName) LIKE upper(?) ESCAPE "
-            "'\\')");
-        params << likePrefix(search) << likePrefix(search);
+        const db::Dialect& d = call.db.dialect();
+        sql += QStringLiteral(" AND (%1 OR %2)")
+                   .arg(db::startsWith(d, QStringLiteral("r.PackageNum")),
+                        db::startsWith(d, QStringLiteral("m.LastName")));
+        params << db::prefixPattern(search) << db::prefixPattern(search);
     }
     sql += QStringLiteral(" ORDER BY r.RequestDate, r.ChargeSlip");
     db::Recordset rs = call.db.query(sql, params);

@@ -15,6 +15,7 @@ void addAll(Schema& schema) {
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
     addWorkQueueTables(schema);
+    addChargeEntryTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -19,5 +19,6 @@ void addRecordsTables(Schema& schema);   // generic names, prescriptions and ord
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
 void addWorkQueueTables(Schema& schema);   // returned-medicine credit memos, package requests
+void addChargeEntryTables(Schema& schema);  // discount-rate lists
 }  // namespace tables
 }  // namespace hospitaldb

@@ -34,8 +34,12 @@ public:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
-        // Only the first delivery of a key counts; Qt may offer it to parents.
-        if (static_cast<QWidget*>(watched) != QApplication::focusWidget() && watched != fw) return false;
+        // Only the first delivery of a key counts: a key the focused control
+        // leaves is offered to its parents and to the window as well, and
+        // must not run the window's handling twice.  The window itself sees
+        // it first only when no control has the focus.
+        const QWidget* focus = QApplication::focusWidget();
+        if (watched != focus && !(watched == fw && !focus)) return false;
         return fw->form().previewKey(static_cast<QKeyEvent*>(event));
     }
 };
