@@ -51,9 +51,12 @@ public:
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        // Only the first delivery of a key counts; Qt may offer it to parents.
-        if (static_cast<QWidget*>(watched) != QApplication::focusWidget() && watched != fw)
-            return pressFocusedButton(watched, fw, key);
+        // Only the first delivery of a key counts: a key the focused control
+        // leaves is offered to its parents and to the window as well, and
+        // must not run the window's handling twice.  The window itself sees
+        // it first only when no control has the focus.
+        const QWidget* focus = QApplication::focusWidget();
+        if (watched != focus && !(watched == fw && !focus)) return pressFocusedButton(watched, fw, key);
         return fw->form().previewKey(key) || pressFocusedButton(watched, fw, key);
     }
 };

@@ -116,10 +116,13 @@ private:
 };
 
 // Each window exists once for the session and is created on first use.
-// Tests reset them all with resetAllInstances().
-template <class T>
-class SingleForm : public Form {
+// Tests reset them all with resetAllInstances().  A window built on a shared
+// kind of window (the charge-entry screens on posting::EntryForm) names that
+// kind as Base.
+template <class T, class Base = Form>
+class SingleForm : public Base {
 public:
+    using Base::Base;
     static T& instance() {
         T*& p = slot();
         if (!p) {
@@ -147,8 +150,8 @@ void registerFormReset(std::function<void()> reset);
 // Destroys every single-instance window (tests call this between cases).
 void resetAllInstances();
 
-template <class T>
-void SingleForm<T>::registerReset(std::function<void()> reset) {
+template <class T, class Base>
+void SingleForm<T, Base>::registerReset(std::function<void()> reset) {
     registerFormReset(std::move(reset));
 }
 

@@ -21,6 +21,7 @@ using namespace testsupport;
 namespace {
 
 QStringList gEvents;
+int gPreviewed = 0;  // keys frmAsk's preview saw
 
 // The widest line of a message, as a message box's text shows it.
 int textWidth(const QString& text) {
@@ -64,6 +65,7 @@ protected:
     }
     void Form_Unload(bool&) override { gEvents << QStringLiteral("ask.unload"); }
     bool Form_KeyDown(QKeyEvent* e) override {
+        ++gPreviewed;
         if (e->key() != Qt::Key_Escape) return false;
         Answer = QStringLiteral("ESC");
         Unload();
@@ -233,6 +235,25 @@ private Q_SLOTS:
         } else {
             QVERIFY(labelHeight >= 2 * lineHeight);
         }
+    }
+
+    // A key the focused control leaves goes on to the window; the preview
+    // still sees it once.
+    void keyPreviewSeesEachKeyOnce() {
+        frmAsk& f = frmAsk::instance();
+        f.Show();
+        f.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        auto* ok = f.control<QPushButton>(QStringLiteral("cmdOK"));
+        ok->setFocus();
+        gPreviewed = 0;
+        QTest::keyClick(ok, Qt::Key_F2);
+        QCOMPARE(gPreviewed, 1);
+        auto* box = f.control<QLineEdit>(QStringLiteral("txtAnswer"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F3);
+        QCOMPARE(gPreviewed, 2);
+        f.Unload();
     }
 
     void closeBoxAsksTheWindowWhichMayRefuse() {
