@@ -43,12 +43,27 @@ void setBox(ui::Form& f, const char* name, const QString& text) {
     f.control<QLineEdit>(QString::fromLatin1(name))->setText(text);
 }
 
+// Shows a dialog modally as the main window's menu does.
+template <class F>
+std::function<void()> shown() {
+    return [] { ui::ShowModal(F::instance()); };
+}
+
+// Shows a posted-medicines list for a patient, as the charge screens do.
+template <class F>
+std::function<void()> listFor(const char* number) {
+    return [number] {
+        F::instance().IDNum = QString::fromLatin1(number);
+        ui::ShowModal(F::instance());
+    };
+}
+
 QList<Case> cases() {
     return {
         {"options OK",
          "frmOptions",
          "cmdOK",
-         [] { ui::ShowModal(frmOptions::instance()); },
+         shown<frmOptions>(),
          [](ui::Form& f) {
              setBox(f, "txtRefreshRate", QStringLiteral("7"));
              setBox(f, "txtSCDiscount", QStringLiteral("20"));
@@ -78,7 +93,7 @@ QList<Case> cases() {
         {"discount percentages SAVE",
          "frmBuildDiscount",
          "cmdSave",
-         [] { ui::ShowModal(frmBuildDiscount::instance()); },
+         shown<frmBuildDiscount>(),
          [](ui::Form& f) {
              setBox(f, "txtCash", QStringLiteral("5"));
              setBox(f, "txtEmployee", QStringLiteral("10"));
@@ -96,7 +111,7 @@ QList<Case> cases() {
         {"user settings Save",
          "frmUserSetting",
          "cmdSave",
-         [] { ui::ShowModal(frmUserSetting::instance()); },
+         shown<frmUserSetting>(),
          [](ui::Form& f) { click(f, QStringLiteral("chkSelectAll")); },
          {QStringLiteral("Data successfully saved!")},
          nullptr,
@@ -110,7 +125,7 @@ QList<Case> cases() {
         {"user settings Close",
          "frmUserSetting",
          "cmdClose",
-         [] { ui::ShowModal(frmUserSetting::instance()); },
+         shown<frmUserSetting>(),
          {},
          {},
          nullptr,
@@ -119,10 +134,7 @@ QList<Case> cases() {
         {"in-patient list Exit",
          "frmListPosted",
          "cmdClose",
-         [] {
-             frmListPosted::instance().IDNum = QStringLiteral("26000101");
-             ui::ShowModal(frmListPosted::instance());
-         },
+         listFor<frmListPosted>("26000101"),
          {},
          {},
          nullptr,
@@ -131,10 +143,7 @@ QList<Case> cases() {
         {"in-patient list Print Drug Profile",
          "frmListPosted",
          "cmdDrugProfile",
-         [] {
-             frmListPosted::instance().IDNum = QStringLiteral("26000101");
-             ui::ShowModal(frmListPosted::instance());
-         },
+         listFor<frmListPosted>("26000101"),
          {},
          {},
          "frmView",
@@ -143,10 +152,7 @@ QList<Case> cases() {
         {"out-patient list Print List",
          "frmListPostedOP",
          "cdmPrintPosted",
-         [] {
-             frmListPostedOP::instance().IDNum = QStringLiteral("26000201B");
-             ui::ShowModal(frmListPostedOP::instance());
-         },
+         listFor<frmListPostedOP>("26000201B"),
          {},
          {},
          "frmView",
@@ -155,10 +161,7 @@ QList<Case> cases() {
         {"out-patient list Exit",
          "frmListPostedOP",
          "cmdClose",
-         [] {
-             frmListPostedOP::instance().IDNum = QStringLiteral("26000201B");
-             ui::ShowModal(frmListPostedOP::instance());
-         },
+         listFor<frmListPostedOP>("26000201B"),
          {},
          {},
          nullptr,
