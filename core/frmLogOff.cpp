@@ -15,6 +15,7 @@
 #include "core/modEncryption.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 
@@ -243,15 +244,19 @@ bool frmLogOff::AllowEntry() {
         }
 
         // The session goes on in the hands of the employee who logged on:
-        // what it records names that employee, and the rights are theirs.
+        // what it records names that employee, under the number as the
+        // password table stores it (a stored "ph07", typed "PH07" in the
+        // capitals this box shows, is carried as "ph07"), and the rights are
+        // theirs.
+        const QString code = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
         const QString name = rs.text(QStringLiteral("Name"));
         const bool canUserSettings = rs.hasField(QStringLiteral("CanUserSettings")) &&
                                      !rs.isNull(QStringLiteral("CanUserSettings")) &&
                                      rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
-        gEmployeeCode = employee;
+        gEmployeeCode = code;
         gEmployeeName = name;
         Rights = rs.text(QStringLiteral("Rights"));
-        if (gUser) gUser->setIdentity(employee, name, gUser->Position(), canUserSettings);
+        if (gUser) gUser->setIdentity(code, name, gUser->Position(), canUserSettings);
         return true;
     });
 }

@@ -10,6 +10,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -120,9 +121,11 @@ void frmUserSetting::LoadUserRights(const QString& employeeCode) {
         db::sourced(QStringLiteral("frmUserSetting.LoadUserRights"), [&] {
             QStringList columns;
             for (const Right& r : rights()) columns << QString::fromLatin1(r.column);
+            // The rights row may hold the code in another letter case than
+            // the password table.
             const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
+                    .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {employeeCode});
             // No row: no rights.  A right never filled in is not given.
             for (size_t i = 0; i < chkRights.size(); ++i) {

@@ -176,7 +176,8 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QVERIFY(frmLogOff::instance().Entered);
-        QCOMPARE(gEmployeeCode, QStringLiteral("PH07"));
+        // The session carries the number as the password table stores it.
+        QCOMPARE(gEmployeeCode, QStringLiteral("ph07"));
         QCOMPARE(gEmployeeName, QStringLiteral("Carlo D. Lim"));
     }
 

@@ -412,6 +412,35 @@ private Q_SLOTS:
         QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("110101110"));
     }
 
+    // Rights granted under the number in capitals (an older workstation
+    // wrote them so) belong to the employee the password table has in small
+    // letters: shown for her, and saved on that one row, which keeps its
+    // stored number.  The employee search finds her typed either way.
+    void userRightsOfAnEmployeeWhoseRowHoldsAnotherCase() {
+        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Carmela V. Lim"), QString(), QString());
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        rightsRow(QStringLiteral("PH05 "), QStringLiteral("101000100"));
+        Modals modals;
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("PH0"));
+            QCOMPARE(listedCodes(f), QStringList{"ph05"});
+            clickRow(f, 1);
+            QCOMPARE(ticks(f), QStringLiteral("101000100"));
+            click(f, QStringLiteral("chkViewReport"));
+            click(f, QStringLiteral("cmdSave"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(rightsRows(), 1);
+        QCOMPARE(rightsOf(QStringLiteral("PH05 ")), QStringLiteral("101000101"));
+    }
+
     void userRightsSelectAllTicksAndUnticksTheNine() {
         addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
