@@ -238,6 +238,8 @@ bool frmLogOff::AllowEntry() {
             !sameText(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
                       password.toUpper())) {
             ui::MsgBox(QStringLiteral("Invalid identification entry!"), ui::vbExclamation, kTitle);
+            // A refused password is not left on the screen to be tried again.
+            txtPassword->clear();
             return false;
         }
 
