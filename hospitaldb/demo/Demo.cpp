@@ -25,6 +25,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillRecords(connection, options);
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
+    fillWorkQueues(connection, options);
     fillChargeEntry(connection, options);
 }
 

@@ -58,7 +58,9 @@ void addPatientTables(Schema& s) {
         .key({QStringLiteral("IDNum")})
         .codeKey(QStringLiteral("IDNum"))
         .index({QStringLiteral("HospNum")})
-        .index({QStringLiteral("StationID")});
+        .index({QStringLiteral("StationID")})
+        // The patients still in the hospital (no discharge date).
+        .index({QStringLiteral("DcrDate")});
 
     // Tags of an admission kept apart from the admission row.
     s.table(QStringLiteral("Patient_Data"), QStringLiteral("tbPatient2"))

@@ -24,6 +24,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -115,20 +116,7 @@ class TestIdleLock : public QObject {
     // A new main window, loaded and shown as start-up does (the shift is
     // asked on the first activation); its timer is stopped so that only
     // the test ticks it.
-    frmPharma& open() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        w->TimerAutoLock->stop();
-        return *w;
-    }
+    frmPharma& open() { return mainwindowfixture::openMainWindow(); }
     void idleFor(qint64 ms) { now += ms; }
 
 private Q_SLOTS:

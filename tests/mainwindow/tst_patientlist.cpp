@@ -30,6 +30,7 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
 
@@ -187,19 +188,7 @@ class TestPatientList : public DbTestCase {
         gFirstActivate = true;
         gPatient = std::make_unique<InPatientRecord>();
         gPatient->InitConnect(c().connectionString());
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        if (beforeLoad) beforeLoad();
-        w->Load();
-        w->Show();
-        if (!modals.ok()) qWarning() << modals.report();
-        w->TimerAutoLock->stop();
-        return w;
+        return &mainwindowfixture::openMainWindow(beforeLoad);
     }
     // Patients with open requests: two admissions on 2W and 3E (the second
     // billed and under the Rx mark), one admission whose only request was
