@@ -3,6 +3,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 
 namespace mdlMain {
 
@@ -14,11 +15,30 @@ bool IsSatellite() {
     return !rs.eof() && vb::CBool(rs.field(QStringLiteral("isSatelite")));
 }
 
+namespace {
+
+// The session user's counter row: one per employee, as the server kept
+// them, so "ph01" and "PH01" count on one row.
+QString userCounter() {
+    return db::codeEquals(QStringLiteral("UserID"));
+}
+
+}  // namespace
+
+QVariant ChargeSlipCounter() {
+    db::Recordset rs = Db().query(QStringLiteral("SELECT COALESCE(ChargeSlip, 1) AS ChargeSlip "
+                                                 "FROM Inventory.tbChargeSlipTerminal WHERE %1")
+                                      .arg(userCounter()),
+                                  {gEmployeeCode});
+    return rs.eof() ? QVariant() : rs.field(QStringLiteral("ChargeSlip"));
+}
+
 db::NumberCounter XEFChargeSlipCounter() {
     db::NumberCounter n;
     n.table = QStringLiteral("Inventory.tbChargeSlipTerminal");
     n.valueColumn = QStringLiteral("ChargeSlip");
     n.keyColumn = QStringLiteral("UserID");
+    n.keyIsCode = true;
     n.key = gEmployeeCode;
     n.format = [](qint64 value) {
         return QStringLiteral("C") + vb::Format(QVariant(value), QStringLiteral("000000")) +
@@ -28,11 +48,8 @@ db::NumberCounter XEFChargeSlipCounter() {
 }
 
 QString GetNextChargeSlipNo() {
-    const db::NumberCounter n = XEFChargeSlipCounter();
-    db::Recordset rs = Db().query(QStringLiteral("SELECT COALESCE(ChargeSlip, 1) AS ChargeSlip "
-                                                 "FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?"),
-                                  {n.key});
-    return n.text(rs.eof() ? 1 : qint64(rs.number(QStringLiteral("ChargeSlip"))));
+    const QVariant stored = ChargeSlipCounter();
+    return XEFChargeSlipCounter().text(stored.isNull() ? 1 : qint64(vb::Val(vb::Trim(stored.toString()))));
 }
 
 void AdvanceChargeSlipNo() {

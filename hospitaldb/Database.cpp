@@ -14,6 +14,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb {
 
@@ -347,9 +348,11 @@ void addEmployee(db::Connection& c, const Employee& e, const QString& cipherKey,
     explainingRights(c, [&] {
         db::Transaction tx(c);
         db::Connection::QuietTrace quiet(c);
-        c.execute(
-            QStringLiteral("DELETE FROM password.tbpasswordmain WHERE EmployeeId = ? AND departmentid = ?"),
-            {id, e.department});
+        // The employee's rows whatever the letter case their number was stored
+        // in: one employee, as the server kept them.
+        c.execute(QStringLiteral("DELETE FROM password.tbpasswordmain WHERE %1 AND departmentid = ?")
+                      .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
+                  {id, e.department});
         c.execute(
             QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
                            "Position, Rights, Right_Code1, Right_Code2, CanUserSettings) "
@@ -358,7 +361,9 @@ void addEmployee(db::Connection& c, const Employee& e, const QString& cipherKey,
              e.supervisor ? QStringLiteral("AS") : QStringLiteral("A"),
              e.supervisor ? QVariant(QStringLiteral("A")) : QVariant(),
              e.supervisor ? QVariant(QStringLiteral("S")) : QVariant(), e.supervisor ? 1 : 0});
-        c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?"), {id});
+        c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaUserSettings WHERE %1")
+                      .arg(db::codeEquals(QStringLiteral("EmployeeID"))),
+                  {id});
         db::Params values{id};
         for (int g : granted) values << g;
         c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2)")

@@ -29,6 +29,13 @@ inline QString key(const db::ProcCall& call, const QString& name, int index) {
     return v.isNull() ? QString() : vb::Trim(v.toString());
 }
 
+// A person as the lists name them, "Last, First Middle", from the columns
+// LastName, FirstName and MiddleName of the current row.
+inline QString fullName(const db::Recordset& rs) {
+    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
+           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
+}
+
 // The text form of a date at midnight, as the stored timestamps compare.
 inline QString dayStart(const QDate& d) {
     return vb::dbDateTime(QDateTime(d, QTime(0, 0)));

@@ -2,19 +2,24 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace db {
 
 namespace {
 
+// "the counter's row" of a keyed counter: one placeholder for its key.
+QString rowOf(const NumberCounter& n) {
+    return n.keyIsCode ? codeEquals(n.keyColumn) : QStringLiteral("%1 = ?").arg(n.keyColumn);
+}
+
 // The counter's stored value, the row locked for this transaction; nullopt
 // when the row is missing.
 std::optional<QVariant> lockedValue(Connection& c, const NumberCounter& n) {
     const bool keyed = !n.keyColumn.isEmpty();
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
-        (keyed ? QStringLiteral(" WHERE %1 = ?").arg(n.keyColumn) : QStringLiteral(" LIMIT 1")) +
-        c.dialect().forUpdate();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
+                        (keyed ? QStringLiteral(" WHERE ") + rowOf(n) : QStringLiteral(" LIMIT 1")) +
+                        c.dialect().forUpdate();
     const Recordset rs = c.query(sql, keyed ? Params{n.key} : Params{});
     if (rs.eof()) return std::nullopt;
     return rs.field(0);
@@ -33,8 +38,9 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
         if (keyed) {
             // A save of another workstation creating the same row first
             // makes this insert wait for it and then do nothing.
-            c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT (%2) DO NOTHING")
-                          .arg(n.table, n.keyColumn, n.valueColumn),
+            c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT (%4) DO NOTHING")
+                          .arg(n.table, n.keyColumn, n.valueColumn,
+                               n.keyIsCode ? codeKey(n.keyColumn) : n.keyColumn),
                       {n.key});
         } else {
             const QString lock = c.dialect().lockTable(n.table);
@@ -61,7 +67,7 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
     }
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(n.table, n.valueColumn);
     if (keyed)
-        c.execute(update + QStringLiteral(" WHERE %1 = ?").arg(n.keyColumn), {value + 1, n.key});
+        c.execute(update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
     else
         c.execute(update, {value + 1});
     return text;

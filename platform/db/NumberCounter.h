@@ -16,6 +16,10 @@ struct NumberCounter {
     QString valueColumn;  // "ChargeSlip": the next number of the series
     QString keyColumn;    // "UserID"; empty for a table of one row
     QVariant key;         // which row: the employee, the series' name, ...
+    // The key is a code the hospital's server compared letter case and
+    // trailing blanks aside (TextMatch.h): the row is found with
+    // db::codeEquals, and the table keeps its key as a codeKey.
+    bool keyIsCode = false;
     // Where a series starts: a missing row, a Null counter or a value below
     // it stand at this number.
     qint64 firstValue = 1;

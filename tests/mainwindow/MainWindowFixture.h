@@ -1,9 +1,7 @@
 #pragma once
 
-// What the tests of the main window share: a new main window opened as
-// start-up opens it.
+// The main window as the start-up opens it, for the tests of its screens.
 
-#include <QTest>
 #include <functional>
 
 #include "core/mdlMain.h"
@@ -12,10 +10,10 @@
 
 namespace mainwindowfixture {
 
-// A new main window, loaded and shown as start-up does (the first shift is
-// chosen when its first activation asks), its idle timer stopped so that
-// only the test ticks it.  `beforeLoad` runs between its creation and its
-// load.  A window the first activation showed besides fails the test.
+// A new main window, loaded and shown as the start-up does: the first
+// shift is chosen when the first activation asks for it, and the idle
+// lock's timer is stopped so that only a test ticks it.  `beforeLoad` runs
+// once the window exists, before it loads.
 inline frmPharma& openMainWindow(const std::function<void()>& beforeLoad = {}) {
     testsupport::Modals modals;
     modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
@@ -27,7 +25,9 @@ inline frmPharma& openMainWindow(const std::function<void()>& beforeLoad = {}) {
     if (beforeLoad) beforeLoad();
     w->Load();
     w->Show();
-    QTest::qVerify(modals.ok(), "modals.ok()", qPrintable(modals.report()), __FILE__, __LINE__);
+    // A shift dialog that was not answered fails the test that opened the
+    // window.
+    [&] { VERIFY_MODALS(modals); }();
     w->TimerAutoLock->stop();
     return *w;
 }

@@ -17,9 +17,11 @@ void DbTestCase::init() {
     tdb->reset();
     prepare();
     session.emplace(*tdb);
+    started();
 }
 
 void DbTestCase::cleanup() {
+    finishing();
     session.reset();
     hospitaldb::procs::registerAll();
 }
