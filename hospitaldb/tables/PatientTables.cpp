@@ -55,7 +55,10 @@ void addPatientTables(Schema& s) {
         .text(QStringLiteral("ExecutivePackage"), 100)
         .key({QStringLiteral("IDNum")})
         .index({QStringLiteral("HospNum")})
-        .index({QStringLiteral("StationID")});
+        .index({QStringLiteral("StationID")})
+        // The admission and discharge lists of a day or a period.
+        .index({QStringLiteral("AdmDate")})
+        .index({QStringLiteral("DcrDate")});
 
     // Tags of an admission kept apart from the admission row.
     s.table(QStringLiteral("Patient_Data"), QStringLiteral("tbPatient2"))

@@ -108,7 +108,9 @@ void addPrintTables(Schema& s) {
         .text(QStringLiteral("LocationID"), 10)
         .text(QStringLiteral("HostID"), 64)
         .dateTime(QStringLiteral("TransDate"))
-        .index({QStringLiteral("CISlip")});
+        .index({QStringLiteral("CISlip")})
+        // The cash-sales reports of a day or a period.
+        .index({QStringLiteral("TransDate")});
 }
 
 }  // namespace hospitaldb::tables

@@ -72,7 +72,9 @@ void addStationTables(Schema& s) {
         .dateTime(QStringLiteral("ClearDate"))
         .text(QStringLiteral("UserID"), 15)
         .text(QStringLiteral("ClearRemarks"))
-        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")});
+        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")})
+        // The list of the day's notices.
+        .index({QStringLiteral("NoticeDate")});
 }
 
 }  // namespace hospitaldb::tables
