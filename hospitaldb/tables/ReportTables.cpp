@@ -21,7 +21,7 @@ void addReportTables(Schema& s) {
         .dateTime(QStringLiteral("StartDate"))
         .dateTime(QStringLiteral("EndDate"))
         .smallInt(QStringLiteral("SectionOrder"))
-        .text(QStringLiteral("Section"), 30)
+        .text(QStringLiteral("Section"), 60)
         .smallInt(QStringLiteral("LineOrder"))
         .text(QStringLiteral("Category"), 100)
         .integer(QStringLiteral("Documents"))

@@ -4,6 +4,7 @@
 // rules that single reports add to the common frame.
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "platform/reports/ReportViewer.h"
 #include "reports/frmView.h"
 #include "reports/frmViewCatalogue.h"
+#include "tests/reports/ReportWindow.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
@@ -339,8 +341,15 @@ const QList<Case>& cases() {
     return list;
 }
 
-QString folded(const QString& text) {
-    return text.simplified();
+// What the catalogue hands the report's fields for `number`, as the window
+// would at its load (the hospital's name and address aside).
+QVariantMap valuesOf(int number) {
+    QVariantMap m;
+    const frmViewCatalogue::Entry* e = frmViewCatalogue::find(number);
+    if (!e) return m;
+    for (const frmViewCatalogue::Param& p : e->params)
+        if (!p.when || p.when()) m.insert(p.name, p.value(frmView::instance()));
+    return m;
 }
 
 }  // namespace
@@ -352,47 +361,8 @@ private:
     TestDatabase db_;
     std::unique_ptr<Session> session_;
 
-    void clearSpool() {
-        QDir spool(db_.spoolFolder());
-        for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
-    }
-
-    struct Shown {
-        QString caption;
-        QString file;
-        QStringList tableDatabases;
-        QString printed;
-        bool exportOffered = false;
-        bool treeShown = false;
-    };
-
-    // Shows the report window for `number` as its callers do, prints the
-    // report from the viewer, and closes the window with Enter.
-    Shown showAndPrint(int number, const std::function<void(frmView&)>& set) {
-        clearSpool();
-        frmView& v = frmView::instance();
-        v.WhatReport = qint16(number);
-        if (set) set(v);
-        Shown s;
-        Modals modals;
-        modals.on(QStringLiteral("frmView"), [&](ui::Form& f) {
-            auto& view = static_cast<frmView&>(f);
-            s.caption = view.Caption();
-            s.file = QFileInfo(view.reportFilePath()).fileName();
-            s.exportOffered = view.exportOffered();
-            s.treeShown = view.CRViewer1->groupTreeShown();
-            for (const reports::DatabaseTable& t : view.report()->Tables())
-                s.tableDatabases << t.logOnDatabase() + QLatin1Char('|') +
-                                        t.Location().section(QLatin1Char('.'), 0, 0);
-            QTest::mouseClick(view.CRViewer1->findChild<QToolButton*>(QStringLiteral("cmdPrintReport")),
-                              Qt::LeftButton);
-            pressKey(f, QStringLiteral("CRViewer1"), Qt::Key_Return);
-        });
-        ShowReportWindow(true);
-        [&] { VERIFY_MODALS(modals); }();
-        const QStringList pdfs = spooledPdfs(db_.spoolFolder());
-        if (pdfs.size() == 1) s.printed = folded(pdfText(QDir(db_.spoolFolder()).filePath(pdfs.first())));
-        return s;
+    reportwindow::Shown show(int number, const std::function<void(frmView&)>& set, bool print = true) {
+        return reportwindow::showAndPrint(db_.spoolFolder(), number, set, print);
     }
 
 private slots:
@@ -437,8 +407,9 @@ private slots:
         const frmViewCatalogue::Entry* entry = frmViewCatalogue::find(k.number);
         QVERIFY(entry);
         Messages messages;
-        const Shown s = showAndPrint(k.number, k.set);
+        const reportwindow::Shown s = show(k.number, k.set);
         VERIFY_MESSAGES(messages);
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
         QCOMPARE(s.caption, entry->caption.isEmpty() ? QStringLiteral("Form1") : entry->caption);
         QVERIFY2(!s.printed.isEmpty(), "nothing was printed");
         for (const QString& e : k.expected)
@@ -447,9 +418,263 @@ private slots:
         // Every report reads the hospital's database through the session,
         // pointed at Inventory (report 18 at Billing).
         const QString database = k.number == 18 ? QStringLiteral("Billing") : QStringLiteral("Inventory");
-        QVERIFY(!s.tableDatabases.isEmpty());
-        for (const QString& t : s.tableDatabases) QCOMPARE(t, database + QLatin1Char('|') + database);
+        QVERIFY(!s.tables.isEmpty());
+        for (const QString& t : s.tables) QCOMPARE(t, database + QLatin1Char('|') + database);
         QVERIFY(!s.exportOffered);
+    }
+
+    // What each entry hands over, from one state of the window's
+    // properties: dates re-written or passed as they stand, the location of
+    // the workstation or the main pharmacy's, the shift, the session's and
+    // the current-user object's values, literals, and the client variants.
+    void handedOver_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::addColumn<QStringList>("absent");
+        const QString end = QStringLiteral("03/31/2026 23:59:59.99");
+        auto row = [](const char* name, int n, const char* client, const char* location, QVariantMap m,
+                      QStringList absent = {}) {
+            QTest::newRow(name) << n << QString::fromLatin1(client) << QString::fromLatin1(location) << m
+                                << absent;
+        };
+        row("2 discharge day twice", 2, "", "20", {{"DCRDATE", "03/09/2026"}, {"@STRDCRDATE", "03/09/2026"}});
+        row("4 workstation's location", 4, "", "186",
+            {{"@STRREPORTDATE", "03/09/2026"}, {"@LOCATIONID", "186"}});
+        row("7 one client: outlet, drug as found", 7, "QIV", "20",
+            {{"@STRSTARTDATE", "3/1/2026"},
+             {"@STRENDDATE", end},
+             {"@STRITEMID", "LOSA50"},
+             {"DRUGNAME", "Losartan potassium 50 mg tablet"},
+             {"ONHAND", "1,800"},
+             {"@LOCATIONID", "17"}},
+            {"@ITEMID", "@STARTDATE", "@ENDDATE"});
+        row("7 other clients: no location switch", 7, "QJ", "20",
+            {{"@ITEMID", "LOSA50"}, {"@STARTDATE", "3/1/2026"}, {"@ENDDATE", end}},
+            {"@LOCATIONID", "DRUGNAME", "ONHAND", "@STRITEMID"});
+        row("20 range re-written", 20, "", "20",
+            {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@USERID", "1002"}, {"@SHIFT", "2"}});
+        row("22 outlet for every client", 22, "", "20", {{"@LOCATIONID", "17"}, {"@STRITEMID", "LOSA50"}});
+        row("29 cash range", 29, "", "20", {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}});
+        row("32 census", 32, "", "20", {{"@REPORTDATE", "03/01/2026"}, {"@STATIONID", "2W"}});
+        row("34 shift at the satellite", 34, "", "186",
+            {{"@STRREPORTDATE", "03/09/2026"}, {"@LOCATIONID", "186"}, {"@STRSHIFT", "2"}});
+        row("36 transaction date field", 36, "", "186",
+            {{"@STRTRANSDATE", "03/09/2026"}, {"@LOCATIONID", "186"}});
+        row("39 main pharmacy, end kept whole", 39, "", "186",
+            {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", end}, {"@LOCATIONID", "20"}}, {"@STRSHIFT"});
+        row("40 with its shift", 40, "", "186", {{"@LOCATIONID", "20"}, {"@STRSHIFT", "2"}});
+        row("47 prepared by the current user", 47, "", "20",
+            {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", end}, {"PREPAREDBY", "Maria L. Santos"}});
+        row("50 end of the range", 50, "", "20",
+            {{"@STARTDATE", "03/01/2026"}, {"@REPORTENDDATE", "03/31/2026"}});
+        row("52 start re-written, end kept", 52, "", "186",
+            {{"@STARTDATE", "03/01/2026"}, {"@STRENDDATE", end}, {"@LOCATIONID", "20"}});
+        row("59 card and user", 59, "", "20",
+            {{"@CARDNUM", "DC-000123"}, {"@CARDTYPEID", "1"}, {"USER", "Maria L. Santos"}});
+        row("60 one day in both", 60, "", "20", {{"@STARTDATE", "03/09/2026"}, {"@ENDDATE", "03/09/2026"}});
+        row("61 dates as the dialog set them", 61, "KVLH", "20",
+            {{"STARTDATE", "3/1/2026"}, {"ENDDATE", end}});
+        row("64 workstation's location", 64, "", "186", {{"@LOCATIONID", "186"}, {"@STRSHIFT", "2"}});
+        row("69 main pharmacy", 69, "", "186", {{"@LOCATIONID", "20"}});
+        row("71 pharmacy's revenue code", 71, "", "20", {{"@REVENUEID", "PH"}});
+        row("73 the shift the window holds", 73, "", "20", {{"@SHIFT", "2"}});
+        row("74 the session's encoder, no room", 74, "", "20",
+            {{"NAME", "Dizon, Lorenzo M."},
+             {"ADMNUM", "CASH"},
+             {"HOSPNUM", "SC"},
+             {"ROOM", ""},
+             {"ISSUEDBY", ""},
+             {"TRANSTYPE", ""},
+             {"ENCODER", "Jose P. Reyes"},
+             {"INPUTUSERID", "2001"},
+             {"REFNUM", "PH1043"},
+             {"DOCTOR", "Dr. Cristina R. Yap"},
+             {"DISCOUNTNAME", "CZ-CASH DISCOUNT"}});
+        row("78 main pharmacy", 78, "", "186", {{"@LOCATIONID", "20"}, {"@STARTDATE", "03/01/2026"}});
+    }
+
+    void handedOver() {
+        QFETCH(int, number);
+        QFETCH(QString, client);
+        QFETCH(QString, location);
+        QFETCH(QVariantMap, expected);
+        QFETCH(QStringList, absent);
+        mdlMain::gClientName = client;
+        mdlMain::gLocationID = location;
+        // A supervisor unlocked the lock screen: the session works under his
+        // name while the current-user object keeps the first user's.
+        mdlMain::gEmployeeCode = QStringLiteral("2001");
+        mdlMain::gEmployeeName = QStringLiteral("Jose P. Reyes");
+        frmView& v = frmView::instance();
+        v.ReportDate = kToday;
+        v.StartDate = QStringLiteral("3/1/2026");
+        v.EndDate = QStringLiteral("03/31/2026 23:59:59.99");
+        v.Shift = QStringLiteral("2");
+        v.DrugCode = QStringLiteral("LOSA50");
+        v.DrugName = QStringLiteral("Losartan potassium 50 mg tablet");
+        v.OnHand = QStringLiteral("1,800");
+        v.Checked = true;
+        v.DispenserCode = QStringLiteral("1002");
+        v.Station = QStringLiteral("2W");
+        v.CardNum = QStringLiteral("DC-000123");
+        v.CardTypeID = QStringLiteral("1");
+        v.vlRefnum = QStringLiteral("PH1043");
+        v.PatientName = QStringLiteral("Dizon, Lorenzo M.");
+        v.AdmNum = QStringLiteral("CASH");
+        v.HospNum = QStringLiteral("SC");
+        v.Doctor = QStringLiteral("Dr. Cristina R. Yap");
+        v.Room = QStringLiteral("301");
+        v.DiscNameAssess = QStringLiteral("CZ-CASH DISCOUNT");
+        const QVariantMap got = valuesOf(number);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QVERIFY2(got.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(got.value(it.key()).toString(), it.value().toString());
+        }
+        for (const QString& a : absent) QVERIFY2(!got.contains(a), qPrintable(a));
+        mdlMain::gClientName.clear();
+        mdlMain::gLocationID = QStringLiteral("20");
+        mdlMain::gEmployeeCode = QStringLiteral("1001");
+        mdlMain::gEmployeeName = QStringLiteral("Maria L. Santos");
+    }
+
+    // The file a number opens where the client or the dialog's format
+    // chooses it.
+    void fileChosen_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("reportType");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("6 one client's statement, format ignored") << 6 << "QIV" << 0 << "IncomeStmt.rpt";
+        QTest::newRow("6 new format") << 6 << "" << 1 << "IncomeSummaryNew.rpt";
+        QTest::newRow("6 old format") << 6 << "KVLH" << 0 << "IncomeSummary.rpt";
+        QTest::newRow("7 one client's distribution") << 7 << "QIV" << 0 << "DistributionReport.rpt";
+        QTest::newRow("7 every other client") << 7 << "XEF" << 1 << "DrugConsumptionReportZJV.rpt";
+    }
+
+    void fileChosen() {
+        QFETCH(int, number);
+        QFETCH(QString, client);
+        QFETCH(int, reportType);
+        QFETCH(QString, file);
+        mdlMain::gClientName = client;
+        const reportwindow::Shown s = show(number, [&](frmView& v) {
+            month(v);
+            v.ReportType = qint16(reportType);
+            v.DrugCode = QStringLiteral("AMOX500");
+        });
+        mdlMain::gClientName.clear();
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QCOMPARE(s.file, file);
+        QVERIFY(!s.printed.isEmpty());
+    }
+
+    // Report 18 reads the billing database, prints the hospital's name from
+    // HOSPADD and shows no group tree; the census and the cash discounts set
+    // the report's two header texts, and the discounts fill no hospital
+    // field.
+    void framesOfSingleReports() {
+        const reportwindow::Shown verification =
+            show(18, [](frmView& v) { v.vlRefnum = QStringLiteral("PH1040"); });
+        QVERIFY(!verification.treeShown);
+        QCOMPARE(verification.values.value(QStringLiteral("HOSPADD")).toString(), mdlMain::gHospitalName);
+        QVERIFY(verification.printed.startsWith(mdlMain::gHospitalName));
+        for (const QString& t : verification.tables) QCOMPARE(t, QStringLiteral("Billing|Billing"));
+        // The next report shows its groups again.
+        QVERIFY(show(1, nullptr, false).treeShown);
+
+        const reportwindow::Shown census = show(32, [](frmView& v) {
+            v.StartDate = QStringLiteral("03/09/2026");
+            v.Station = QStringLiteral("2W");
+        });
+        QCOMPARE(census.title, mdlMain::gHospitalName);
+        QCOMPARE(census.comments, mdlMain::gHospitalAddress);
+
+        const reportwindow::Shown discounts = show(33, today);
+        QCOMPARE(discounts.title, mdlMain::gHospitalName);
+        QCOMPARE(discounts.comments, mdlMain::gHospitalAddress);
+        QVERIFY(!discounts.values.contains(QStringLiteral("HOSPITALNAME")));
+        QCOMPARE(discounts.values.value(QStringLiteral("@StartDate")).toDateTime(), kToday);
+    }
+
+    // Three entries compare the names in the file by their own rule: 31 and
+    // 33 exactly as they stand, 32 capitalised but not trimmed.
+    void fieldNamesByTheEntrysRule_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("filled");
+        QTest::newRow("31 as they stand")
+            << 31 << "MonthlyCashReport.rpt"
+            << QStringList{"@StartDate", "@ENDDATE", "@enddate", "HOSPITALNAME", "HospitalAddress"}
+            << QStringList{"@StartDate", "HOSPITALNAME"};
+        QTest::newRow("32 capitalised, not trimmed")
+            << 32 << "CensusByStationWithAge.rpt" << QStringList{"@reportdate", " @STATIONID", "hospitalname"}
+            << QStringList{"@reportdate", "hospitalname"};
+        QTest::newRow("33 as they stand")
+            << 33 << "ReportCashPharmacyWithDiscount.rpt"
+            << QStringList{"@STARTDATE", "@EndDate", "HOSPITALNAME"} << QStringList{"@EndDate"};
+    }
+
+    void fieldNamesByTheEntrysRule() {
+        QFETCH(int, number);
+        QFETCH(QString, file);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, filled);
+        QTemporaryDir folder;
+        QString declared;
+        for (const QString& f : fields) declared += QStringLiteral("<parameter name=\"%1\"/>").arg(f);
+        writeTextFile(folder.path(), file,
+                      QStringLiteral("<report><parameters>%1</parameters><data><query>SELECT 1 AS One</query>"
+                                     "</data></report>")
+                          .arg(declared));
+        const QString saved = mdlMain::gReportPath;
+        mdlMain::gReportPath = folder.path();
+        const reportwindow::Shown s = show(
+            number,
+            [](frmView& v) {
+                month(v);
+                v.Station = QStringLiteral("2W");
+            },
+            false);
+        mdlMain::gReportPath = saved;
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QCOMPARE(s.values.keys(), filled);
+    }
+
+    // The monthly in-patient reports offer one more client the export;
+    // every report offers it to client QJ, and no other client is asked.
+    void exportOffered_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("43 for QIV") << 43 << "QIV" << true;
+        QTest::newRow("46 for QIV") << 46 << "QIV" << true;
+        QTest::newRow("39 not for QIV") << 39 << "QIV" << false;
+        QTest::newRow("60 for QJ") << 60 << "QJ" << true;
+        QTest::newRow("43 not for KVLH") << 43 << "KVLH" << false;
+    }
+
+    void exportOffered() {
+        QFETCH(int, number);
+        QFETCH(QString, client);
+        QFETCH(bool, asked);
+        mdlMain::gClientName = client;
+        Messages messages;
+        if (asked)
+            messages.expect(QStringLiteral("Do you want to export the file?"),
+                            ui::vbYesNo + ui::vbInformation, ui::programTitle(), ui::vbNo);
+        const reportwindow::Shown s = show(
+            number,
+            [](frmView& v) {
+                monthToTheEnd(v);
+                v.ReportDate = kToday;
+            },
+            false);
+        mdlMain::gClientName.clear();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(s.exportOffered, asked);
     }
 
     // Numbers without an entry, and the catalogue as a whole.
