@@ -386,6 +386,9 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
+        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
+        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
+        {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};
