@@ -5,6 +5,7 @@
 // values its parameter fields received, and the printed text.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
 #include <functional>
@@ -69,8 +70,15 @@ inline Shown showAndPrint(const QString& spoolFolder, int number, const std::fun
     s.modalsOk = modals.ok();
     s.modalsReport = modals.report();
     const QStringList pdfs = testsupport::spooledPdfs(spoolFolder);
-    if (pdfs.size() == 1)
-        s.printed = testsupport::pdfText(QDir(spoolFolder).filePath(pdfs.first())).simplified();
+    if (pdfs.size() == 1) {
+        const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
+        s.printed = testsupport::pdfText(pdf).simplified();
+        // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
+        // look at the pages themselves.
+        const QString keep = qEnvironmentVariable("PHARMACY_REPORT_COPY_DIR");
+        if (!keep.isEmpty() && QDir().mkpath(keep))
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("%1-%2").arg(number).arg(pdfs.first())));
+    }
     return s;
 }
 
