@@ -152,15 +152,6 @@ void loadAccounts(db::ProcCall& call) {
         {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
 }
 
-// Whole years of age on `day`; Null when the birth date is unknown.
-QVariant ageOn(const QVariant& birth, const QDate& day) {
-    const QDateTime b = vb::fromDb(birth);
-    if (!b.isValid()) return QVariant();
-    int years = day.year() - b.date().year();
-    if (day < b.date().addYears(years)) --years;
-    return years;
-}
-
 }  // namespace
 
 void registerReportProcs() {

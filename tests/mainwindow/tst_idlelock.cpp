@@ -23,6 +23,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -115,18 +116,9 @@ class TestIdleLock : public QObject {
     // asked on the first activation); its timer is stopped so that only
     // the test ticks it.
     frmPharma& open() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        w->TimerAutoLock->stop();
-        return *w;
+        frmPharma& w = mainwindowfixture::openOnFirstShift();
+        w.TimerAutoLock->stop();
+        return w;
     }
     void idleFor(qint64 ms) { now += ms; }
 

@@ -9,6 +9,7 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/reports/ReportViewer.h"
 #include "reports/frmView.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -18,20 +19,6 @@ class TestReportMenus : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> session;
-
-    frmPharma& open() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        return *w;
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -68,7 +55,7 @@ private Q_SLOTS:
         QFETCH(bool, modal);
         QFETCH(QString, caption);
         QFETCH(QString, shows);
-        frmPharma& w = open();
+        frmPharma& w = mainwindowfixture::openOnFirstShift();
         QAction* action = w.menuEntry(entry);
         QVERIFY(action);
         QVERIFY(action->isEnabled());
