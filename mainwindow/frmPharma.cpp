@@ -38,6 +38,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
 #include "platform/libraries/DispenserLookup.h"
@@ -633,9 +634,10 @@ bool frmPharma::loadRights(const QString& EmployeeID) {
         db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
             QStringList columns;
             for (const RightGate& g : RightGates()) columns << QString::fromLatin1(g.column);
+            // The rights row may hold the code in another letter case.
             const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
+                    .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {EmployeeID});
             auto granted = [&](const QString& column) {
                 return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
@@ -1125,6 +1127,8 @@ void frmPharma::RevokeAssessment(const QString& referenceNumber) {
                    QStringLiteral("Message")) != ui::vbYes)
         return;
     gCashInfo->Revoke_Assessment(referenceNumber);
+    // The revoked assessment leaves the unpaid list at once.
+    reported(QStringLiteral("frmPharma.mnuRevokeAssess_Click"), [this] { ClickTreeView(); });
 }
 
 void frmPharma::mnuHelpSearch_Click() {

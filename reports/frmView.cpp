@@ -52,7 +52,8 @@ frmView::~frmView() = default;
 
 void frmView::createControls(QWidget* window) {
     CRViewer1 = reports::ReportViewer::fillWindow(window);
-    // Enter closes the window wherever the focus is.
+    // Enter closes the window wherever the focus is; so does Esc, the key
+    // every other window closes with.
     KeyPreview = true;
 }
 
@@ -153,7 +154,8 @@ void frmView::Form_Unload(bool& cancel) {
 }
 
 bool frmView::Form_KeyDown(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape)
+        return false;
     // Closed once the key has been delivered, so the control that had the
     // focus is not destroyed under it.
     QTimer::singleShot(0, this, [this] { Unload(ui::vbFormCode); });

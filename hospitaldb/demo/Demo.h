@@ -41,6 +41,7 @@ void fillStartup(db::Connection& connection, const Options& options);
 void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
 void fillPostedMedicines(db::Connection& connection, const Options& options);  // doctors, rooms, returned and adjusted lines
 void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
+void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 void fillReports(db::Connection& connection, const Options& options);  // what the management reports show besides
 
 }  // namespace hospitaldb::demo

@@ -14,6 +14,7 @@ void addAll(Schema& schema) {
     addRecordsTables(schema);
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
+    addChargeEntryTables(schema);
     addReportTables(schema);
 }
 

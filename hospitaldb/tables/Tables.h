@@ -18,6 +18,7 @@ void addStartupTables(Schema& schema);   // shifts, workstation locations, per-u
 void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
+void addChargeEntryTables(Schema& schema);  // discount-rate lists
 void addReportTables(Schema& schema);      // income summary, discount cards
 }  // namespace tables
 }  // namespace hospitaldb

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -348,6 +349,26 @@ void FlexGrid::setColWidth(int col, int twips) {
     checkCol(col);
     colWidths_[col] = twips < 0 ? kDefaultColWidth : twips;
     applyWidth(col);
+}
+
+void FlexGrid::fitColumnsToContents() {
+    // The room the cell leaves on each side of its text, and the grid line.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                       (showGrid() ? 1 : 0) + 2;
+    const QFontMetrics viewMetrics(font());
+    for (int c = 0; c < Cols(); ++c) {
+        if (colWidths_.at(c) == 0) continue;
+        int widest = horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < rowCount(); ++r) {
+            const QTableWidgetItem* it = item(r, c);
+            if (!it || it->text().isEmpty()) continue;
+            const QVariant font = it->data(Qt::FontRole);
+            const int text = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(it->text())
+                                            : viewMetrics.horizontalAdvance(it->text());
+            widest = qMax(widest, text + margin);
+        }
+        setColWidth(c, widest * 15);
+    }
 }
 
 void FlexGrid::applyWidth(int col) {

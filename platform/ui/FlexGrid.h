@@ -87,6 +87,10 @@ public:
     // In twips; 0 hides the column, -1 gives the default width.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Makes every column that is not hidden as wide as its widest text, the
+    // heading included, so that no figure is cut; every row counts, also
+    // those out of view.
+    void fitColumnsToContents();
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
 
