@@ -19,7 +19,7 @@ enum class ColType {
     Int,       // 32-bit
     SmallInt,  // 16-bit; also the flags that tell -1 from 1
     BigInt,
-    Flag,      // 0/1 read as a Boolean (stored as SMALLINT)
+    Flag,  // 0/1 read as a Boolean (stored as SMALLINT)
     Double,
     Money,     // NUMERIC(19,4) on PostgreSQL
     DateTime,  // TIMESTAMP; ISO text on SQLite
