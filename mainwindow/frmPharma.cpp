@@ -380,6 +380,9 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
         {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
+        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
+        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
+        {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};
