@@ -15,6 +15,7 @@
 #include "core/modEncryption.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 
@@ -33,17 +34,6 @@ public:
         return Acceptable;
     }
 };
-
-// Compares without stopping at the first difference, so the time taken does
-// not tell how much of a guess was right.
-bool sameText(const QString& a, const QString& b) {
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    unsigned diff = unsigned(x.size() ^ y.size());
-    const qsizetype n = qMin(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
-    return diff == 0;
-}
 
 // The log-on button, in its normal and its highlighted look.
 QPixmap buttonPicture(const QSize& size, bool highlighted) {
@@ -234,22 +224,28 @@ bool frmLogOff::AllowEntry() {
         // without a password lets nobody in.
         const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("Password"));
         if (stored.isEmpty() ||
-            !sameText(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
-                      password.toUpper())) {
+            !modEncryption::SameSecret(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
+                                       password.toUpper())) {
             ui::MsgBox(QStringLiteral("Invalid identification entry!"), ui::vbExclamation, kTitle);
+            // A refused password is not left on the screen to be tried again.
+            txtPassword->clear();
             return false;
         }
 
         // The session goes on in the hands of the employee who logged on:
-        // what it records names that employee, and the rights are theirs.
+        // what it records names that employee, under the number as the
+        // password table stores it (a stored "ph07", typed "PH07" in the
+        // capitals this box shows, is carried as "ph07"), and the rights are
+        // theirs.
+        const QString code = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
         const QString name = rs.text(QStringLiteral("Name"));
         const bool canUserSettings = rs.hasField(QStringLiteral("CanUserSettings")) &&
                                      !rs.isNull(QStringLiteral("CanUserSettings")) &&
                                      rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
-        gEmployeeCode = employee;
+        gEmployeeCode = code;
         gEmployeeName = name;
         Rights = rs.text(QStringLiteral("Rights"));
-        if (gUser) gUser->setIdentity(employee, name, gUser->Position(), canUserSettings);
+        if (gUser) gUser->setIdentity(code, name, gUser->Position(), canUserSettings);
         return true;
     });
 }

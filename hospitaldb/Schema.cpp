@@ -3,6 +3,7 @@
 #include "hospitaldb/tables/Tables.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb {
 
@@ -10,16 +11,36 @@ TableBuilder& TableBuilder::add(const QString& name, ColType type, int size) {
     t_.columns.append(Column{name, type, size, false, QString()});
     return *this;
 }
-TableBuilder& TableBuilder::text(const QString& name, int size) { return add(name, ColType::Text, size); }
-TableBuilder& TableBuilder::integer(const QString& name) { return add(name, ColType::Int); }
-TableBuilder& TableBuilder::smallInt(const QString& name) { return add(name, ColType::SmallInt); }
-TableBuilder& TableBuilder::bigInt(const QString& name) { return add(name, ColType::BigInt); }
-TableBuilder& TableBuilder::flag(const QString& name) { return add(name, ColType::Flag); }
-TableBuilder& TableBuilder::dbl(const QString& name) { return add(name, ColType::Double); }
-TableBuilder& TableBuilder::money(const QString& name) { return add(name, ColType::Money); }
-TableBuilder& TableBuilder::dateTime(const QString& name) { return add(name, ColType::DateTime); }
-TableBuilder& TableBuilder::blob(const QString& name) { return add(name, ColType::Blob); }
-TableBuilder& TableBuilder::identity(const QString& name) { return add(name, ColType::Identity); }
+TableBuilder& TableBuilder::text(const QString& name, int size) {
+    return add(name, ColType::Text, size);
+}
+TableBuilder& TableBuilder::integer(const QString& name) {
+    return add(name, ColType::Int);
+}
+TableBuilder& TableBuilder::smallInt(const QString& name) {
+    return add(name, ColType::SmallInt);
+}
+TableBuilder& TableBuilder::bigInt(const QString& name) {
+    return add(name, ColType::BigInt);
+}
+TableBuilder& TableBuilder::flag(const QString& name) {
+    return add(name, ColType::Flag);
+}
+TableBuilder& TableBuilder::dbl(const QString& name) {
+    return add(name, ColType::Double);
+}
+TableBuilder& TableBuilder::money(const QString& name) {
+    return add(name, ColType::Money);
+}
+TableBuilder& TableBuilder::dateTime(const QString& name) {
+    return add(name, ColType::DateTime);
+}
+TableBuilder& TableBuilder::blob(const QString& name) {
+    return add(name, ColType::Blob);
+}
+TableBuilder& TableBuilder::identity(const QString& name) {
+    return add(name, ColType::Identity);
+}
 TableBuilder& TableBuilder::notNull() {
     t_.columns.last().notNull = true;
     return *this;
@@ -38,6 +59,18 @@ TableBuilder& TableBuilder::index(const QStringList& columns) {
 }
 TableBuilder& TableBuilder::unique(const QStringList& columns) {
     t_.indexes.append(Index{columns, true});
+    return *this;
+}
+TableBuilder& TableBuilder::codeKey(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, true, IndexKind::Code});
+    return *this;
+}
+TableBuilder& TableBuilder::codeIndex(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, false, IndexKind::Code});
+    return *this;
+}
+TableBuilder& TableBuilder::prefixIndex(const QString& column) {
+    t_.indexes.append(Index{{column}, false, IndexKind::Prefix});
     return *this;
 }
 
@@ -70,14 +103,21 @@ QString columnType(const Column& c, bool sqlite) {
         case ColType::Text:
             if (sqlite) return QStringLiteral("TEXT");
             return c.size > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.size) : QStringLiteral("TEXT");
-        case ColType::Int: return QStringLiteral("INTEGER");
+        case ColType::Int:
+            return QStringLiteral("INTEGER");
         case ColType::SmallInt:
-        case ColType::Flag: return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("SMALLINT");
-        case ColType::BigInt: return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
-        case ColType::Double: return sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION");
-        case ColType::Money: return sqlite ? QStringLiteral("REAL") : QStringLiteral("NUMERIC(19,4)");
-        case ColType::DateTime: return sqlite ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP(0)");
-        case ColType::Blob: return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+        case ColType::Flag:
+            return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("SMALLINT");
+        case ColType::BigInt:
+            return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+        case ColType::Double:
+            return sqlite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION");
+        case ColType::Money:
+            return sqlite ? QStringLiteral("REAL") : QStringLiteral("NUMERIC(19,4)");
+        case ColType::DateTime:
+            return sqlite ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP(0)");
+        case ColType::Blob:
+            return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
         case ColType::Identity:
             return sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
                           : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
@@ -85,7 +125,35 @@ QString columnType(const Column& c, bool sqlite) {
     return QString();
 }
 
+QString indexKey(const Index& ix, const db::Dialect& dialect) {
+    QStringList columns = ix.columns;
+    switch (ix.kind) {
+        case IndexKind::Plain:
+            break;
+        case IndexKind::Code:
+            columns[0] = db::codeKey(columns[0]);
+            break;
+        case IndexKind::Prefix:
+            columns[0] = db::prefixKey(dialect, columns[0]);
+            break;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
 }  // namespace
+
+QString Schema::indexName(const Table& table, int index) {
+    const Index& ix = table.indexes.at(index);
+    switch (ix.kind) {
+        case IndexKind::Code:
+            return QStringLiteral("ix_%1_%2_code").arg(table.name, ix.columns.first());
+        case IndexKind::Prefix:
+            return QStringLiteral("ix_%1_%2_prefix").arg(table.name, ix.columns.first());
+        case IndexKind::Plain:
+            break;
+    }
+    return QStringLiteral("ix_%1_%2").arg(table.name).arg(index + 1);
+}
 
 QStringList Schema::createStatements(const db::Connection& connection) const {
     const bool sqlite = connection.dialect().isSQLite();
@@ -105,11 +173,11 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
         if (!t.primaryKey.isEmpty() && !hasIdentity)
             parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
-        int n = 0;
-        for (const Index& ix : t.indexes) {
-            const QString indexName = QStringLiteral("ix_%1_%2").arg(t.name).arg(++n);
+        for (int i = 0; i < t.indexes.size(); ++i) {
+            const Index& ix = t.indexes.at(i);
+            const QString indexName = Schema::indexName(t, i);
             const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
-            const QString cols = ix.columns.join(QStringLiteral(", "));
+            const QString cols = indexKey(ix, connection.dialect());
             // SQLite qualifies the index, PostgreSQL the table.
             if (sqlite)
                 out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")

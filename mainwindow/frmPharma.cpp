@@ -38,6 +38,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
 #include "platform/libraries/DispenserLookup.h"
@@ -58,6 +59,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/libraries/StationList.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/frmEntry.h"
@@ -73,15 +75,6 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
 const QString kListFormat = QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room");
 constexpr int kListColumns = 9;
-
-// The hourglass pointer while a list is read.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The drop-down buttons and the slot of their remembered choice.
 int dropDownSlot(int index) {
@@ -390,6 +383,10 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
+        {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
+        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
+        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
+        {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};
@@ -561,22 +558,30 @@ void frmPharma::Form_Activate() {
             gFirstActivate = false;
             if (!isLoaded()) return;
         }
-        // The location follows the server at every activation (the shift
-        // dialog may have set another for a moment).
-        setLocation();
-        if (frmLogOff::instance().Entered) {
-            // A request screen that posted asked for the list again.
-            if (gRequestBusy) {
-                gRequestBusy = false;
-                ClickTreeView();
-                if (flexMSHList->isEnabled()) flexMSHList->setFocus();
-            }
-            sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
-        } else {
+        // Left by the lock screen's exit: the program ends, whatever else
+        // would fail now (the server gone, say), so nothing comes between.
+        if (!frmLogOff::instance().Entered) {
             Unload();
+            return;
         }
-        // (The discharge-notice and pending-request checks run here, whichever
-        // way the lock screen was left, once the window has them.)
+        // The location follows the server at every activation (the shift
+        // dialog may have set another for a moment).  A location that cannot
+        // be read is told and the rest of the activation goes on.
+        try {
+            setLocation();
+        } catch (const AppError& e) {
+            ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate"))
+                                                 : e);
+        }
+        // A request screen that posted asked for the list again.
+        if (gRequestBusy) {
+            gRequestBusy = false;
+            ClickTreeView();
+            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
+        }
+        sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
+        // (The discharge-notice and pending-request checks run here, once
+        // the window has them.)
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
     }
@@ -634,9 +639,10 @@ bool frmPharma::loadRights(const QString& EmployeeID) {
         db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
             QStringList columns;
             for (const RightGate& g : RightGates()) columns << QString::fromLatin1(g.column);
+            // The rights row may hold the code in another letter case.
             const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
+                    .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {EmployeeID});
             auto granted = [&](const QString& column) {
                 return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
@@ -671,9 +677,13 @@ void frmPharma::TimerAutoLock_Timer() {
 }
 
 void frmPharma::afterLockScreen() {
-    // Left by the exit: the window has closed (or closes when the screen
-    // beneath the lock screen goes).
-    if (!isLoaded() || !frmLogOff::instance().Entered) return;
+    if (!isLoaded()) return;
+    // Left by the exit: the program ends now, also when the lock screen came
+    // over another window, whose closing would activate this one later.
+    if (!frmLogOff::instance().Entered) {
+        Unload();
+        return;
+    }
     // Whoever logged on works with their own rights from now on: the income
     // summary follows their rights text, the menus their row of rights.
     if (QAction* summary = menuEntry(QStringLiteral("mnuIncomeSummary")))
@@ -825,7 +835,7 @@ void frmPharma::ClickTreeView() {
     const QTreeWidgetItem* n = treCategory->currentItem();
     // An empty tree (the station component did not connect) has no list.
     if (!n) return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     const QTreeWidgetItem* parent = n->parent();
     const ListRequest r =
         ReloadRequest(keyOf(n), n->text(0), keyOf(parent), parent ? parent->text(0) : QString());
@@ -982,7 +992,7 @@ bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 
 // The cash lists: paid (kind 1), unpaid or revoked (2), take-home
 // medicines (5), refills (6).  True only when there were rows.
 bool frmPharma::LoadListAssessment(qint16 kind, qint16 period, const QString& search) {
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     return loading(flexMSHList, QStringLiteral("frmPharma.LoadListAssessment"), [&] {
         listRs_.close();
         switch (kind) {
@@ -1134,6 +1144,8 @@ void frmPharma::RevokeAssessment(const QString& referenceNumber) {
                    QStringLiteral("Message")) != ui::vbYes)
         return;
     gCashInfo->Revoke_Assessment(referenceNumber);
+    // The revoked assessment leaves the unpaid list at once.
+    reported(QStringLiteral("frmPharma.mnuRevokeAssess_Click"), [this] { ClickTreeView(); });
 }
 
 void frmPharma::mnuHelpSearch_Click() {

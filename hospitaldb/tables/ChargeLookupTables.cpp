@@ -14,7 +14,8 @@ void addChargeLookupTables(Schema& s) {
         .notNull()
         .text(QStringLiteral("Dosage"), 60)
         .dbl(QStringLiteral("Frequency"))
-        .key({QStringLiteral("DosageID")});
+        .key({QStringLiteral("DosageID")})
+        .codeKey(QStringLiteral("DosageID"));
 
     // The room classes (tbCoRoom.RoomClass) and the mark-up, in per cent,
     // that socialized pricing adds to an in-patient's prices.
@@ -33,8 +34,9 @@ void addChargeLookupTables(Schema& s) {
         .text(QStringLiteral("GREEN"), 60)
         .text(QStringLiteral("ORANGE"), 60);
 
-    // Counters shared by every workstation, advanced by one statement each:
-    // "DispensingChargeSlip" is the number the next charge slip gets.
+    // Document-number counters shared by every workstation, claimed by the
+    // saves with the row locked (db::claimNumber): "DispensingChargeSlip" is
+    // the number the next charge slip gets.
     s.table(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCounter"))
         .text(QStringLiteral("CounterID"), 30)
         .notNull()

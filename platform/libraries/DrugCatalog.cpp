@@ -4,6 +4,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 bool DrugRecord::SearchDrug(const QString& code) {
     return SearchDrug(code, defaultLocation());
@@ -16,10 +17,11 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
                        "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut "
                        "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
                        "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
-                       "WHERE m.ItemID = ? AND i.LocationID = ?"),
+                       "WHERE %1 AND i.LocationID = ?")
+            .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
     if (rs.eof()) return false;
-    DrugCode = rs.text(QStringLiteral("ItemID"));
+    DrugCode = db::storedCode(rs.field(QStringLiteral("ItemID")));
     DrugName = rs.text(QStringLiteral("ItemName"));
     Description = rs.text(QStringLiteral("Description"));
     GenericName = rs.text(QStringLiteral("GenericName"));
@@ -111,24 +113,19 @@ db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& ite
         rows);
 }
 
-namespace {
-const QString kDispensingCounter = QStringLiteral("DispensingChargeSlip");
-}  // namespace
-
-QString ChargeslipCounters::CurrentDispensingChargeSlip() const {
-    const QVariant next = catalog_.db().scalar(
-        QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaCounter WHERE CounterID = ?"),
-        {kDispensingCounter});
-    const qint64 number = next.isNull() ? 1 : next.toLongLong();
-    return QString::number(number).rightJustified(kDigits, QLatin1Char('0'));
+db::NumberCounter ChargeslipCounters::DispensingCounter() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Inventory.tbPharmaCounter");
+    n.valueColumn = QStringLiteral("NextNumber");
+    n.keyColumn = QStringLiteral("CounterID");
+    n.key = QStringLiteral("DispensingChargeSlip");
+    n.format = [](qint64 value) { return QString::number(value).rightJustified(kDigits, QLatin1Char('0')); };
+    return n;
 }
 
-void ChargeslipCounters::UpdateDispensingChargeSlip() {
-    db::Connection& c = catalog_.db();
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterID, NextNumber) VALUES (?, 1) "
-                             "ON CONFLICT (CounterID) DO NOTHING"),
-              {kDispensingCounter});
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCounter SET NextNumber = NextNumber + 1 WHERE "
-                             "CounterID = ?"),
-              {kDispensingCounter});
+QString ChargeslipCounters::CurrentDispensingChargeSlip() const {
+    const db::NumberCounter n = DispensingCounter();
+    const QVariant next = catalog_.db().scalar(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(n.valueColumn, n.table, n.keyColumn), {n.key});
+    return n.text(next.isNull() ? n.firstValue : next.toLongLong());
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/db/NumberCounter.h"
 #include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
@@ -32,9 +33,10 @@ public:
     // The next dispensing charge-slip number, seven digits ("0012100");
     // reading does not advance it.  A counter never used gives "0000001".
     QString CurrentDispensingChargeSlip() const;
-    // Advances the counter by one in a single statement, so two
-    // workstations never read the same next number after advancing.
-    void UpdateDispensingChargeSlip();
+    // The counter for a save, which claims its slip number on it
+    // (db::claimNumber, through mdlMain::TakeChargeSlipNumber): the row
+    // "DispensingChargeSlip" of Inventory.tbPharmaCounter.
+    static db::NumberCounter DispensingCounter();
 
     static constexpr int kDigits = 7;
 
@@ -52,10 +54,11 @@ public:
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
-    // Finds the item (its code trimmed) at the location, or at the main
-    // pharmacy ("20") when no location is given, and makes it the current
-    // item.  False when the location does not hold the item.  The location
-    // is only read.  A database failure throws AppError.
+    // Finds the item (its code trimmed, in any letter case) at the location,
+    // or at the main pharmacy ("20") when no location is given, and makes it
+    // the current item; DrugCode is then the code as stored.  False when the
+    // location does not hold the item.  The location is only read.  A
+    // database failure throws AppError.
     bool SearchDrug(const QString& code);
     bool SearchDrug(const QString& code, const QString& location);
 

@@ -17,14 +17,6 @@ PickListDialog::PickListDialog(QString formName, QString caption, Finder search)
 
 PickListDialog::~PickListDialog() = default;
 
-QString PickListDialog::prefixPattern(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
 QString PickListDialog::pick() {
     Chosen.clear();
     ui::ShowModal(*this);

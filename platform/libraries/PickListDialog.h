@@ -29,10 +29,6 @@ public:
     // Shows the list modally and returns Chosen.
     QString pick();
 
-    // The LIKE pattern (with ESCAPE backslash) of a prefix search for the typed text,
-    // trimmed: "%" and "_" typed match themselves.
-    static QString prefixPattern(const QString& text);
-
 protected:
     void createControls(QWidget* window) override;
     void controlsDestroyed() override;

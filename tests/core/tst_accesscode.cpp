@@ -47,17 +47,17 @@ private Q_SLOTS:
         session = std::make_unique<Session>(*tdb);
         // Supervisors of the pharmacy and of department 00; employees who
         // lack a right code or belong to another department.
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("3001"), QStringLiteral("00"), QStringLiteral("CHIEF"),
+        addEmployee(tdb->owner(), QStringLiteral("3001"), QStringLiteral("00"), QStringLiteral("CHIEF"),
                     QStringLiteral("Lorna T. Garcia"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("HALF"),
+        addEmployee(tdb->owner(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("HALF"),
                     QStringLiteral("Ana C. Dela Cruz"), QStringLiteral("A"), QString());
-        addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
+        addEmployee(tdb->owner(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
                     QStringLiteral("Rosa M. Bautista"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("SV-07"), QStringLiteral("15"), QStringLiteral("Mixed9"),
+        addEmployee(tdb->owner(), QStringLiteral("SV-07"), QStringLiteral("15"), QStringLiteral("Mixed9"),
                     QStringLiteral("Carlo D. Lim"), QStringLiteral("A"), QStringLiteral("S"));
     }
     void cleanup() { session.reset(); }
@@ -79,9 +79,10 @@ private Q_SLOTS:
         QTest::newRow("blanks around the password") << "2001"
                                                     << " SUPER "
                                                     << "2001";
+        // The approver is recorded as the password table has him.
         QTest::newRow("identity in other case") << "sv-07"
                                                 << "Mixed9"
-                                                << "sv-07";
+                                                << "SV-07";
         QTest::newRow("wrong password") << "2001"
                                         << "SUPPER"
                                         << "";
@@ -143,7 +144,8 @@ private Q_SLOTS:
         QCOMPARE(frmDeletePassword::instance().OKCharge, !approver.isEmpty());
         QCOMPARE(frmDeletePassword::instance().VerifyID, approver);
         QVERIFY(!frmDeletePassword::instance().isLoaded());
-        QCOMPARE(frmDeletePassword::CheckPassword(vb::Trim(id), vb::Trim(password)), !approver.isEmpty());
+        QCOMPARE(frmDeletePassword::CheckPassword(vb::Trim(id), vb::Trim(password)).value_or(QString()),
+                 approver);
     }
 
     void aSecondTryAfterARefusalIsApproved() {
@@ -256,7 +258,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmDeletePassword"), [this](ui::Form& f) {
             {
                 MessageLog log;
-                TableOutage outage(c(), QStringLiteral("password"), QStringLiteral("tbpasswordmain"));
+                TableOutage outage(tdb->owner(), QStringLiteral("password"),
+                                   QStringLiteral("tbpasswordmain"));
                 signIn(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
                 QCOMPARE(log.shown.size(), 1);
                 QCOMPARE(log.shown[0].title, QStringLiteral("frmDeletePassword.cmdEnter_Click"));

@@ -17,12 +17,15 @@
 #include "core/frmOptions.h"
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -105,29 +108,16 @@ class TestIdleLock : public QObject {
             values);
     }
     void staff() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
     }
     // A new main window, loaded and shown as start-up does (the shift is
     // asked on the first activation); its timer is stopped so that only
     // the test ticks it.
-    frmPharma& open() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        w->TimerAutoLock->stop();
-        return *w;
-    }
+    frmPharma& open() { return mainwindowfixture::openMainWindow(); }
     void idleFor(qint64 ms) { now += ms; }
 
 private Q_SLOTS:
@@ -319,6 +309,52 @@ private Q_SLOTS:
         QCOMPARE(gPosition, QStringLiteral("Pharmacist"));
     }
 
+    // An assistant whose number the password table has in small letters
+    // unlocks typing it in capitals.  The session carries her number as
+    // stored; her rights and her slip counter, kept under the capitals by an
+    // older workstation, are still hers; what the session writes names her
+    // as stored.
+    void aMixedCaseEmployeeKeepsHerRightsAndCounterAfterAnUnlock() {
+        staff();
+        addEmployee(tdb->owner(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
+                    QStringLiteral("Carmela V. Lim"), QString(), QString(), QStringLiteral("A"));
+        rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
+        rightsRow(QStringLiteral("PH05"), QStringLiteral("101000100"));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, ?)"),
+            {QStringLiteral("PH05"), 42});
+        frmPharma& w = open();
+        w.LoadUserSettings(gEmployeeCode);
+        idleFor(60000);
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("Ph05"), QStringLiteral("assist")));
+        w.TimerAutoLock_Timer();
+        VERIFY_MODALS(modals);
+        QCOMPARE(gEmployeeCode, QStringLiteral("ph05"));
+        QCOMPARE(gUser->EmployeeCode(), QStringLiteral("ph05"));
+        QCOMPARE(statusText(w), QStringLiteral(" Carmela V. Lim"));
+        QCOMPARE(enabledGates(w), QStringLiteral("101000100"));
+        QVERIFY(!gCanProcessRequest);
+        QVERIFY(gCanUnitDose);
+
+        QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000042M"));
+        AdvanceChargeSlipNo();
+        QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000043M"));
+        {
+            db::Transaction save(c());
+            QCOMPARE(TakeChargeSlipNumber(XEFChargeSlipCounter()), QStringLiteral("C000043M"));
+            // One counter for her, still under the number it was started by.
+            const db::Recordset counters =
+                c().query(QStringLiteral("SELECT UserID, ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
+            QCOMPARE(counters.recordCount(), 1);
+            QCOMPARE(counters.text(QStringLiteral("UserID")), QStringLiteral("PH05"));
+        }
+
+        Db().call(QStringLiteral("Inventory.dbo.Pharma_RxOn"), {QStringLiteral("26001001")});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT MarkedBy FROM Inventory.tbPharmaRx")).toString(),
+                 QStringLiteral("ph05"));
+    }
+
     void aHandOverToAnEmployeeWithoutRightsLeavesNone() {
         staff();
         rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
@@ -353,7 +389,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
         {
             MessageLog log;
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaUserSettings"));
             w.TimerAutoLock_Timer();
             QCOMPARE(log.shown.size(), 1);
             QCOMPARE(log.shown[0].title, QStringLiteral("frmPharma.LoadUserSettings"));

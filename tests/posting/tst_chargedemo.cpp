@@ -75,8 +75,8 @@ private Q_SLOTS:
         startDemoSession();
         frmEntry& f = frmEntry::instance();
         open(f);
-        const QString problems =
-            lookUpAnswered(c(), false, supervisor, messages, [&] { type(f.controls().txtFind, admission); });
+        const QString problems = lookUpAnswered(tdb->owner(), false, supervisor, messages,
+                                                [&] { type(f.controls().txtFind, admission); });
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), accepted);
         if (!accepted) return;

@@ -22,7 +22,7 @@ const Expected kPatientsMed{posting::kPatientsMedNotice, ui::vbInformation, QStr
 class TestChargeEntryIP : public DbTestCase {
     Q_OBJECT
 
-    void prepare() override { fill(c()); }
+    void prepare() override { fill(tdb->owner()); }
 
     frmEntry& screen() {
         startLibraries(c());
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QFETCH(bool, eCart);
         frmEntry& f = screen();
         const QString problems =
-            lookUpAnswered(c(), eCartSwitch, supervisor, messages, [&] { find(f, typed); });
+            lookUpAnswered(tdb->owner(), eCartSwitch, supervisor, messages, [&] { find(f, typed); });
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         const frmEntry::Controls& c = f.controls();
         QTEST(c.txtFind->text(), "findAfter");
@@ -295,30 +295,30 @@ private Q_SLOTS:
 
     void previousOrders() {
         using testrows::stockLine;
-        testrows::insert(c(), {stockLine({{"IdNum", kAdmOpen},
-                                          {"ItemID", kAmox},
-                                          {"RefNum", "0012001"},
-                                          {"Quantity", 21},
-                                          {"DosageID", "TID"},
-                                          {"Remarks", "after meals"},
-                                          {"TransDate", day(-2, 9)}}),
-                               stockLine({{"IdNum", kAdmOpen},
-                                          {"ItemID", kAmox},
-                                          {"RefNum", "0012002"},
-                                          {"Quantity", 3},
-                                          {"DosageID", "OD"},
-                                          {"TransDate", day(-1, 9)}}),
-                               stockLine({{"IdNum", kAdmOpen},
-                                          {"ItemID", kAmox},
-                                          {"CreditMemoNum", "CM1"},
-                                          {"DocKind", 2},
-                                          {"Quantity", 5},
-                                          {"TransDate", day(-1, 10)}}),
-                               stockLine({{"IdNum", kAdmCash},
-                                          {"ItemID", kAmox},
-                                          {"RefNum", "0012003"},
-                                          {"Quantity", 9},
-                                          {"TransDate", day(-1, 9)}})});
+        testrows::insert(tdb->owner(), {stockLine({{"IdNum", kAdmOpen},
+                                                   {"ItemID", kAmox},
+                                                   {"RefNum", "0012001"},
+                                                   {"Quantity", 21},
+                                                   {"DosageID", "TID"},
+                                                   {"Remarks", "after meals"},
+                                                   {"TransDate", day(-2, 9)}}),
+                                        stockLine({{"IdNum", kAdmOpen},
+                                                   {"ItemID", kAmox},
+                                                   {"RefNum", "0012002"},
+                                                   {"Quantity", 3},
+                                                   {"DosageID", "OD"},
+                                                   {"TransDate", day(-1, 9)}}),
+                                        stockLine({{"IdNum", kAdmOpen},
+                                                   {"ItemID", kAmox},
+                                                   {"CreditMemoNum", "CM1"},
+                                                   {"DocKind", 2},
+                                                   {"Quantity", 5},
+                                                   {"TransDate", day(-1, 10)}}),
+                                        stockLine({{"IdNum", kAdmCash},
+                                                   {"ItemID", kAmox},
+                                                   {"RefNum", "0012003"},
+                                                   {"Quantity", 9},
+                                                   {"TransDate", day(-1, 9)}})});
         frmEntry& f = withAdmission(kAdmOpen, {kPatientsMed});
         lookUpCell(f, 1, 1, kAmox);
         // Back on the line: its item's earlier issues to this admission,

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "core/mdlMainProcs.h"
+#include "platform/libraries/HospitalNumberFormat.h"
 #include "posting/EntryDiscount.h"
 #include "posting/EntryLookup.h"
 #include "posting/frmEntryOP.h"
@@ -24,7 +26,7 @@ using namespace mdlMain;
 class TestChargeEntryOP : public DbTestCase {
     Q_OBJECT
 
-    void prepare() override { fill(c()); }
+    void prepare() override { fill(tdb->owner()); }
 
     frmEntryOP& screen() {
         startLibraries(c());
@@ -61,7 +63,7 @@ private Q_SLOTS:
 
     void loading() {
         gShowColorAntibiotic = true;
-        c().execute(QStringLiteral(
+        tdb->owner().execute(QStringLiteral(
             "INSERT INTO Inventory.tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (20, 1, 0)"));
         frmEntryOP& f = frmEntryOP::instance();
         f.PatientID = kVisitOpen;
@@ -98,6 +100,46 @@ private Q_SLOTS:
         QVERIFY(f.window()->height() < ui::twips(frmEntryOP::kHeightWithLegend));
         QVERIFY(f.control<QLabel>(QStringLiteral("lblRed"))->text().isEmpty());
         QVERIFY(f.controls().txtHospNum->text().isEmpty());
+    }
+
+    // The slip label shows the dispensing counter's next number; a save that
+    // claims it moves the label on.
+    void slipNumber() {
+        frmEntryOP& f = withVisit(kVisitOpen);
+        QCOMPARE(f.controls().lblChargeSlip->text(), QStringLiteral(" 0012345"));
+        {
+            db::Transaction tx(c());
+            QCOMPARE(TakeChargeSlipNumber(ChargeslipCounters::DispensingCounter()),
+                     QStringLiteral("0012345"));
+            tx.commit();
+        }
+        QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QStringLiteral("0012346"));
+        lookUp(f, kVisitOwn);
+        QCOMPARE(f.controls().lblChargeSlip->text(), QStringLiteral(" 0012346"));
+    }
+
+    // What clients NQBTZ and XEF make of a typed number.
+    void hospitalNumbers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("person");
+        QTest::newRow("digits: a person, eight of them") << "104521"
+                                                         << "00104521" << true;
+        QTest::newRow("with separators") << " 0010-4521 "
+                                         << "00104521" << true;
+        QTest::newRow("a visit number") << "26-002001b"
+                                        << "26002001B" << false;
+        QTest::newRow("neither") << "ABC12"
+                                 << "" << false;
+        QTest::newRow("nothing") << ""
+                                 << "" << false;
+    }
+    void hospitalNumbers() {
+        QFETCH(QString, typed);
+        HospitalNumberFormat format;
+        format.Normalize(QStringLiteral("1"));  // the flag tells of the last number only
+        QTEST(format.Normalize(typed), "number");
+        QTEST(format.IsHospitalNumber(), "person");
     }
 
     // ---- The visit look-up.
@@ -154,7 +196,7 @@ private Q_SLOTS:
         QFETCH(bool, eCart);
         frmEntryOP& f = screen();
         const QString problems =
-            lookUpAnswered(c(), eCartSwitch, supervisor, messages, [&] { lookUp(f, typed); });
+            lookUpAnswered(tdb->owner(), eCartSwitch, supervisor, messages, [&] { lookUp(f, typed); });
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         const frmEntryOP::Controls& c = controls(f);
         QTEST(c.txtHospNum->text(), "numberAfter");
@@ -214,7 +256,7 @@ private Q_SLOTS:
 
         // E-cart mode: only for the patient accepted after the Yes, kept
         // over a refused look-up, gone with the next patient.
-        setSwitch(c(), true);
+        setSwitch(tdb->owner(), true);
         m.expect(posting::kLateChargesQuestion, ui::vbYes);
         lookUp(f, kVisitNoLate);
         QVERIFY(f.isECartCharge);
