@@ -299,6 +299,39 @@ inline void open(ui::Form& f) {
     settle();
 }
 
+// The screen of kind F on the test session, its libraries started, shown.
+template <class F>
+F& openScreen(db::Connection& session) {
+    startLibraries(session);
+    F& f = F::instance();
+    open(f);
+    return f;
+}
+
+// Types into a box and presses Enter, as a pharmacist does.
+inline void typeAndEnter(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+}
+
+// Looks a patient up on a screen by its number box, and fails the test
+// unless he is accepted with exactly the messages expected.
+template <class F>
+F& openWithPatient(db::Connection& session, QLineEdit* F::Controls::*box, const QString& number,
+                   const QList<Expected>& messages = {}) {
+    F& f = openScreen<F>(session);
+    testsupport::Messages m;
+    expectAll(m, messages);
+    typeAndEnter(f.controls().*box, number);
+    if (!m.ok() || !f.grid().flexMSEntry()->isEnabled())
+        QTest::qFail(qPrintable(QStringLiteral("%1 not accepted: %2").arg(number, m.report())), __FILE__,
+                     __LINE__);
+    return f;
+}
+
 // Puts the editor over a cell of the grid with `text` typed in it, and
 // presses the look-up button beside it.
 inline void lookUpCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {

@@ -27,14 +27,6 @@ class TestChargeDemo : public DbTestCase {
         gPHECartLocID = QStringLiteral("20");
     }
 
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-        settle();
-    }
-
 private Q_SLOTS:
     void admissions_data() {
         QTest::addColumn<QString>("admission");
@@ -76,7 +68,7 @@ private Q_SLOTS:
         frmEntry& f = frmEntry::instance();
         open(f);
         const QString problems = lookUpAnswered(tdb->owner(), false, supervisor, messages,
-                                                [&] { type(f.controls().txtFind, admission); });
+                                                [&] { typeAndEnter(f.controls().txtFind, admission); });
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), accepted);
         if (!accepted) return;
@@ -92,13 +84,13 @@ private Q_SLOTS:
         const frmEntryOP::Controls& c = f.controls();
         QCOMPARE(f.control<QLabel>(QStringLiteral("lblGreen"))->text(), QStringLiteral("- First line"));
         Messages none;
-        type(c.txtHospNum, QStringLiteral("26002001b"));
+        typeAndEnter(c.txtHospNum, QStringLiteral("26002001b"));
         QCOMPARE(c.txtHospNum->text(), QStringLiteral("26002001B"));
         QCOMPARE(c.lblPatInfo[0]->text(), QStringLiteral(" Ramos, Eduardo Flores"));
         QCOMPARE(c.lblChargeSlip->text(), QStringLiteral(" 0012100"));
-        type(c.txtDocCode, QStringLiteral("d0031"));
+        typeAndEnter(c.txtDocCode, QStringLiteral("d0031"));
         QCOMPARE(c.lblDoctor->text(), QStringLiteral(" Cristina R. Yap"));
-        type(c.txtAcctNum, QStringLiteral("c-smc"));
+        typeAndEnter(c.txtAcctNum, QStringLiteral("c-smc"));
         QCOMPARE(c.lblAccount->text(), QStringLiteral(" San Miguel Corporation"));
         QVERIFY(f.shell().TimerPrice->isActive());
         VERIFY_MESSAGES(none);

@@ -24,31 +24,10 @@ class TestChargeEntryIP : public DbTestCase {
 
     void prepare() override { fill(tdb->owner()); }
 
-    frmEntry& screen() {
-        startLibraries(c());
-        frmEntry& f = frmEntry::instance();
-        open(f);
-        return f;
-    }
-
-    void find(frmEntry& f, const QString& typed) {
-        QLineEdit* box = f.controls().txtFind;
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, typed);
-        QTest::keyClick(box, Qt::Key_Return);
-        settle();
-    }
-
+    frmEntry& screen() { return openScreen<frmEntry>(c()); }
+    void find(frmEntry& f, const QString& typed) { typeAndEnter(f.controls().txtFind, typed); }
     frmEntry& withAdmission(const QString& admission, const QList<Expected>& messages = {}) {
-        frmEntry& f = screen();
-        Messages m;
-        for (const Expected& e : messages) m.expect(e.text, e.answer);
-        find(f, admission);
-        if (!m.ok() || !f.grid().flexMSEntry()->isEnabled())
-            QTest::qFail(qPrintable(QStringLiteral("%1 not accepted: %2").arg(admission, m.report())),
-                         __FILE__, __LINE__);
-        return f;
+        return openWithPatient<frmEntry>(c(), &frmEntry::Controls::txtFind, admission, messages);
     }
 
 private Q_SLOTS:

@@ -28,34 +28,12 @@ class TestChargeEntryOP : public DbTestCase {
 
     void prepare() override { fill(tdb->owner()); }
 
-    frmEntryOP& screen() {
-        startLibraries(c());
-        frmEntryOP& f = frmEntryOP::instance();
-        open(f);
-        return f;
-    }
-
+    frmEntryOP& screen() { return openScreen<frmEntryOP>(c()); }
     const frmEntryOP::Controls& controls(frmEntryOP& f) { return f.controls(); }
-
-    // Types a number into the number box and presses Enter.
-    void lookUp(frmEntryOP& f, const QString& typed) {
-        QLineEdit* box = f.controls().txtHospNum;
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, typed);
-        QTest::keyClick(box, Qt::Key_Return);
-        settle();
-    }
-
+    void lookUp(frmEntryOP& f, const QString& typed) { typeAndEnter(f.controls().txtHospNum, typed); }
     // Looks a visit up that passes every check without a message.
     frmEntryOP& withVisit(const QString& visit) {
-        frmEntryOP& f = screen();
-        Messages none;
-        lookUp(f, visit);
-        if (!none.ok() || !f.grid().flexMSEntry()->isEnabled())
-            QTest::qFail(qPrintable(QStringLiteral("%1 not accepted: %2").arg(visit, none.report())),
-                         __FILE__, __LINE__);
-        return f;
+        return openWithPatient<frmEntryOP>(c(), &frmEntryOP::Controls::txtHospNum, visit);
     }
 
 private Q_SLOTS:
