@@ -7,6 +7,7 @@
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
+#include "reports/frmView.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     hospitaldb::registerProcedures();
     records::InstallReportHooks();
+    // The screens the main window opens by name; each area that brings
+    // screens adds its registration here.
+    records::registerScreens();
+    RegisterReportWindow();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -72,7 +72,8 @@ void addStationTables(Schema& s) {
         .dateTime(QStringLiteral("ClearDate"))
         .text(QStringLiteral("UserID"), 15)
         .text(QStringLiteral("ClearRemarks"))
-        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")});
+        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")})
+        .index({QStringLiteral("DepartmentID"), QStringLiteral("ClearDate")});
 }
 
 }  // namespace hospitaldb::tables

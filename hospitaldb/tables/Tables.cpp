@@ -14,6 +14,7 @@ void addAll(Schema& schema) {
     addRecordsTables(schema);
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
+    addPendingWorkTables(schema);
 }
 
 }  // namespace hospitaldb::tables
