@@ -12,7 +12,7 @@ quint32 NextPendingColour(quint32 colour) {
 }
 
 quint32 CommunicationPulseColour(int step) {
-    static constexpr std::array<quint32, 12> pulse{0xC0FFFF, 0x80FFFF, 0xFFFF, 0xC0C0, 0x8080, 0x4040,
+    static constexpr std::array<quint32, 12> pulse{0xC0FFFF, 0x80FFFF, 0xFFFF, 0xC0C0, 0x8080,   0x4040,
                                                    0x4040,   0x8080,   0xC0C0, 0xFFFF, 0x80FFFF, 0xC0FFFF};
     return pulse[size_t(step >= 0 && step < 12 ? step : 0)];
 }
@@ -25,7 +25,8 @@ QString DispenseRefusalText(DispenseRefusal refusal, const QString& name, const 
         case DispenseRefusal::CashBasis:
             return head + QStringLiteral("is for cash basis only. Please verify with the billing section.");
         case DispenseRefusal::DischargeNotice:
-            return head + QStringLiteral(" is with discharge notice. Please verify with the billing section.");
+            return head +
+                   QStringLiteral(" is with discharge notice. Please verify with the billing section.");
         case DispenseRefusal::AlreadyCleared:
             return head + QStringLiteral(" is already cleared. Please verify with the billing section.");
     }

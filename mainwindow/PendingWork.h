@@ -18,7 +18,9 @@ inline constexpr quint32 kPendingColourStart = 0x40;
 // The returned-medicine button's background at a step of its pulse (0 to
 // 11, a yellow fading to dark olive and back), and the step after `step`.
 quint32 CommunicationPulseColour(int step);
-inline int nextPulseStep(int step) { return step >= 11 ? 0 : step + 1; }
+inline int nextPulseStep(int step) {
+    return step >= 11 ? 0 : step + 1;
+}
 
 // Why automatic dispensing refuses a patient, in the order it asks.
 enum class DispenseRefusal { CashBasis, DischargeNotice, AlreadyCleared };

@@ -17,7 +17,8 @@ Command run(const char* entry, void (frmPharma::*handler)(), const QStringList& 
 }
 
 // A screen of another area, shown modally unless `modeless`.
-Command open(const char* entry, const char* screen, const QVariantMap& properties = {}, bool modeless = false) {
+Command open(const char* entry, const char* screen, const QVariantMap& properties = {},
+             bool modeless = false) {
     Command c;
     c.entry = QString::fromLatin1(entry);
     c.screen = QString::fromLatin1(screen);
@@ -30,7 +31,9 @@ Command open(const char* entry, const char* screen, const QVariantMap& propertie
 // The report dialogs' ReportType, with the states of the dialog's controls
 // the opener prepares: "PER SHIFT" enabled, "Summary" shown or hidden, the
 // shift label and list disabled.
-QVariantMap report(int type) { return {{QStringLiteral("ReportType"), type}}; }
+QVariantMap report(int type) {
+    return {{QStringLiteral("ReportType"), type}};
+}
 QVariantMap perShift(int type) {
     QVariantMap p = report(type);
     p.insert(QStringLiteral("chkShift.Enabled"), true);
@@ -46,7 +49,9 @@ QVariantMap withoutShift(int type) {
     p.insert(QStringLiteral("cboShift.Enabled"), false);
     return p;
 }
-QVariantMap reportNumber(int number) { return {{QStringLiteral("WhatReport"), number}}; }
+QVariantMap reportNumber(int number) {
+    return {{QStringLiteral("WhatReport"), number}};
+}
 
 }  // namespace
 

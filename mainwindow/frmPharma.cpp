@@ -33,9 +33,9 @@
 #include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/CategoryTree.h"
-#include "mainwindow/PharmaIcons.h"
 #include "mainwindow/PendingWork.h"
 #include "mainwindow/PharmaCommands.h"
+#include "mainwindow/PharmaIcons.h"
 #include "mainwindow/PharmaLayout.h"
 #include "mainwindow/PharmaMenus.h"
 #include "platform/agent/AgentCharacter.h"
@@ -1148,12 +1148,13 @@ void frmPharma::mnuReprintAssess_Click() {
             AssessDoctor = rs.text(QStringLiteral("Doctor"));
             EraseCharge(user, QStringLiteral("CASH"), refNum, false);
             for (; !rs.eof(); rs.moveNext())
-                AppendCharge(rs.text(QStringLiteral("UserID")), refNum, rs.text(QStringLiteral("Description")),
-                             vb::CDbl(rs.field(QStringLiteral("Quantity"))),
-                             vb::CDbl(rs.field(QStringLiteral("Amount"))), QStringLiteral("CASH"),
-                             rs.text(QStringLiteral("ItemID")), vb::CDbl(rs.field(QStringLiteral("UnitPrice"))),
-                             vb::CDbl(rs.field(QStringLiteral("Discount"))),
-                             vb::CDbl(rs.field(QStringLiteral("DiscountType"))), QString(), QString(), QString());
+                AppendCharge(
+                    rs.text(QStringLiteral("UserID")), refNum, rs.text(QStringLiteral("Description")),
+                    vb::CDbl(rs.field(QStringLiteral("Quantity"))),
+                    vb::CDbl(rs.field(QStringLiteral("Amount"))), QStringLiteral("CASH"),
+                    rs.text(QStringLiteral("ItemID")), vb::CDbl(rs.field(QStringLiteral("UnitPrice"))),
+                    vb::CDbl(rs.field(QStringLiteral("Discount"))),
+                    vb::CDbl(rs.field(QStringLiteral("DiscountType"))), QString(), QString(), QString());
         }
         rs.close();
         PrintAssessSlip(buyer, user, refNum);
@@ -1261,7 +1262,8 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
             menu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Only a pulsing indicator answers a click.
         const QList<QPair<QLabel*, void (frmPharma::*)()>> clickable = {
             {ind_.lblPendingBlackIn, &frmPharma::lblPendingBlackIn_Click},
@@ -1342,7 +1344,8 @@ bool frmPharma::flexMSHList_KeyDown(QKeyEvent* event) {
             // The Rx mark is an admission's: only the lists of admissions
             // (requests and unit dose) switch it.
             const QString parentKey = selectedParentKey();
-            if (!parentKey.startsWith(QLatin1String("_1")) && !parentKey.startsWith(QLatin1String("_3"))) return true;
+            if (!parentKey.startsWith(QLatin1String("_1")) && !parentKey.startsWith(QLatin1String("_3")))
+                return true;
             if (vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 3)).startsWith(QLatin1String("(RX)")))
                 mnuRxOFF_Click();
             else

@@ -294,7 +294,8 @@ private:
     QString selectedParentKey() const;
     void rxMark(bool on);
     void RevokeAssessment(const QString& referenceNumber);
-    void PrintAssessSlip(const QString& BuyerName, const QString& InputUserID, const QString& ReferenceNumber);
+    void PrintAssessSlip(const QString& BuyerName, const QString& InputUserID,
+                         const QString& ReferenceNumber);
     // The list's current row, column `col`, as it stands.
     QString cell(int col) const;
     // A request screen opened with the list-reload flag set before, and

@@ -24,7 +24,8 @@ using namespace mainwindow;
 
 namespace {
 
-const QString kBillClosed = QStringLiteral("Patient's bill has been closed.  Please verify with Billing section.");
+const QString kBillClosed =
+    QStringLiteral("Patient's bill has been closed.  Please verify with Billing section.");
 
 // The hourglass while a screen loads: it goes back to the arrow once the
 // screen is up and the program waits for the user again.
@@ -87,24 +88,30 @@ void frmPharma::mnuPending_Click() {
             return;
         }
         // An out-patient visit: its screen makes its own checks.
-        openRequestScreen(QStringLiteral("frmCommEntryOP"), {{QStringLiteral("StationName"), vb::Trim(cell(4))},
-                                                             {QStringLiteral("RequestedStationID"), vb::Trim(cell(5))},
-                                                             {QStringLiteral("PatientID"), id}});
+        openRequestScreen(QStringLiteral("frmCommEntryOP"),
+                          {{QStringLiteral("StationName"), vb::Trim(cell(4))},
+                           {QStringLiteral("RequestedStationID"), vb::Trim(cell(5))},
+                           {QStringLiteral("PatientID"), id}});
     });
 }
 
 // The take-home lists of in-patients and of out-patients open the same
 // screen, with no bill check: the screen makes its own.
-void frmPharma::OpenRequestIP() { openTakeHome(QStringLiteral("frmPharma.OpenRequestIP")); }
+void frmPharma::OpenRequestIP() {
+    openTakeHome(QStringLiteral("frmPharma.OpenRequestIP"));
+}
 
-void frmPharma::OpenRequestOP() { openTakeHome(QStringLiteral("frmPharma.OpenRequestOP")); }
+void frmPharma::OpenRequestOP() {
+    openTakeHome(QStringLiteral("frmPharma.OpenRequestOP"));
+}
 
 void frmPharma::openTakeHome(const QString& source) {
     if (!flexMSHList) return;
     reported(source, [this] {
-        openRequestScreen(QStringLiteral("frmCommEntryPres"), {{QStringLiteral("isHomeMed"), true},
-                                                               {QStringLiteral("RequestedStationID"), vb::Trim(cell(5))},
-                                                               {QStringLiteral("PatientID"), vb::Trim(cell(1))}});
+        openRequestScreen(QStringLiteral("frmCommEntryPres"),
+                          {{QStringLiteral("isHomeMed"), true},
+                           {QStringLiteral("RequestedStationID"), vb::Trim(cell(5))},
+                           {QStringLiteral("PatientID"), vb::Trim(cell(1))}});
     });
 }
 

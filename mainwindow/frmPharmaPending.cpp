@@ -33,7 +33,7 @@ namespace {
 // Every check asks for the pharmacy's work.
 const QString kDepartment = QStringLiteral("PH");
 
-constexpr quint32 kQuietBack = 0x800000;  // dark blue
+constexpr quint32 kQuietBack = 0x800000;    // dark blue
 constexpr quint32 kCaptionFore = 0x80FFFF;  // light yellow
 
 // Background colours as the program sets and reads them (0x00BBGGRR); the
@@ -47,7 +47,9 @@ void setBackColor(QWidget* w, quint32 colour) {
     w->setAutoFillBackground(true);
 }
 
-quint32 backColor(const QWidget* w) { return w->property("BackColor").toUInt(); }
+quint32 backColor(const QWidget* w) {
+    return w->property("BackColor").toUInt();
+}
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& caption, quint32 back) {
     auto* l = new QLabel(caption, parent);
@@ -111,8 +113,8 @@ void frmPharma::buildIndicators(QToolBar* bar) {
     row->setSpacing(4);
     Indicators& i = ind_;
 
-    i.lblPendingBlue = captionLabel(strip, QStringLiteral("lblPendingBlue"), QStringLiteral("Pending Request :"),
-                                    kQuietBack);
+    i.lblPendingBlue = captionLabel(strip, QStringLiteral("lblPendingBlue"),
+                                    QStringLiteral("Pending Request :"), kQuietBack);
     i.lblPendingBlue->setToolTip(QStringLiteral("Check Pending"));
     i.lblPendingBlue->installEventFilter(this);
     i.lblPendingRed = captionLabel(strip, QStringLiteral("lblPendingRed"), QString(), kPendingColourStart);
@@ -127,19 +129,21 @@ void frmPharma::buildIndicators(QToolBar* bar) {
         pending->installEventFilter(this);
         return indicatorPair(strip, quiet, pending);
     };
-    row->addWidget(pair("lblPendingBlueIn", "lblPendingBlackIn", QStringLiteral("In-Patient"), i.lblPendingBlueIn,
-                        i.lblPendingBlackIn));
-    i.Picture4 = countBadge(strip, QStringLiteral("Picture4"), i.lblCountInReq, QStringLiteral("lblCountInReq"));
+    row->addWidget(pair("lblPendingBlueIn", "lblPendingBlackIn", QStringLiteral("In-Patient"),
+                        i.lblPendingBlueIn, i.lblPendingBlackIn));
+    i.Picture4 =
+        countBadge(strip, QStringLiteral("Picture4"), i.lblCountInReq, QStringLiteral("lblCountInReq"));
     row->addWidget(i.Picture4);
     row->addWidget(pair("lblPendingBlueOut", "lblPendingBlackOut", QStringLiteral("Out-Patient"),
                         i.lblPendingBlueOut, i.lblPendingBlackOut));
-    i.Picture5 = countBadge(strip, QStringLiteral("Picture5"), i.lblCountOutReq, QStringLiteral("lblCountOutReq"));
+    i.Picture5 =
+        countBadge(strip, QStringLiteral("Picture5"), i.lblCountOutReq, QStringLiteral("lblCountOutReq"));
     row->addWidget(i.Picture5);
 
     // The emergency room's indicator, in a container that loading hides
     // with it when the emergency room has no branch of its own.
-    i.Picture3 = pair("lblPendingBlueER", "lblPendingBlackER", QStringLiteral("E. R. Patient"), i.lblPendingBlueER,
-                      i.lblPendingBlackER);
+    i.Picture3 = pair("lblPendingBlueER", "lblPendingBlackER", QStringLiteral("E. R. Patient"),
+                      i.lblPendingBlueER, i.lblPendingBlackER);
     i.Picture3->setObjectName(QStringLiteral("Picture3"));
     row->addWidget(i.Picture3);
 
@@ -148,7 +152,8 @@ void frmPharma::buildIndicators(QToolBar* bar) {
     i.picVZRP->setPixmap(IndicatorImage(QStringLiteral("Package")).pixmap(20, 20));
     i.picVZRP->hide();
     row->addWidget(i.picVZRP);
-    row->addWidget(pair("lblVZRPBlue", "lblVZRP", QStringLiteral("Package Request"), i.lblVZRPBlue, i.lblVZRP));
+    row->addWidget(
+        pair("lblVZRPBlue", "lblVZRP", QStringLiteral("Package Request"), i.lblVZRPBlue, i.lblVZRP));
 
     i.cmdCommunication = new QToolButton(strip);
     i.cmdCommunication->setObjectName(QStringLiteral("cmdCommunication"));
@@ -174,7 +179,7 @@ void frmPharma::createTimers() {
             return t;
         };
         // The pulse of a pending label follows the colour source.
-        auto blink = [this](QLabel* Indicators::* label) {
+        auto blink = [this](QLabel* Indicators::*label) {
             return [this, label] {
                 if (QLabel* l = ind_.*label) setBackColor(l, backColor(ind_.lblPendingRed));
             };
@@ -206,7 +211,9 @@ void frmPharma::createTimers() {
         timers_.value(QString::fromLatin1(name))->start();
 }
 
-ui::Timer* frmPharma::timer(const QString& name) const { return timers_.value(name); }
+ui::Timer* frmPharma::timer(const QString& name) const {
+    return timers_.value(name);
+}
 
 // ---------------------------------------------------------------------------
 // The checks
@@ -242,8 +249,8 @@ bool frmPharma::CheckPendingRequest3(const QString& Department) {
 
 bool frmPharma::CheckVZRP_Request(const QString& TransDate) {
     if (!gPharmaPackageRequest) return false;
-    return anyRow(QStringLiteral("frmPharma.CheckVZRP_Request"), QStringLiteral("Inventory..Pharma_CheckVZRPRequest"),
-                  {kDepartment, TransDate});
+    return anyRow(QStringLiteral("frmPharma.CheckVZRP_Request"),
+                  QStringLiteral("Inventory..Pharma_CheckVZRPRequest"), {kDepartment, TransDate});
 }
 
 namespace {
@@ -269,8 +276,8 @@ bool showCount(const QString& source, const QString& procedure, const QString& d
 
 bool frmPharma::CheckPendingRequestCount(const QString& Department) {
     return showCount(QStringLiteral("frmPharma.CheckPendingRequestCount"),
-                     QStringLiteral("Inventory..PharmaCsr_Check_Communication_In_Count"), Department, ind_.Picture4,
-                     ind_.lblCountInReq);
+                     QStringLiteral("Inventory..PharmaCsr_Check_Communication_In_Count"), Department,
+                     ind_.Picture4, ind_.lblCountInReq);
 }
 
 bool frmPharma::CheckPendingRequestCountOut(const QString& Department) {
@@ -280,8 +287,8 @@ bool frmPharma::CheckPendingRequestCountOut(const QString& Department) {
 }
 
 bool frmPharma::WarningNotice(const QString& IDNum) {
-    return anyRow(QStringLiteral("frmPharma.WarningNotice"), QStringLiteral("Inventory..Pharma_LoadDischargeNoticeWarning"),
-                  {IDNum});
+    return anyRow(QStringLiteral("frmPharma.WarningNotice"),
+                  QStringLiteral("Inventory..Pharma_LoadDischargeNoticeWarning"), {IDNum});
 }
 
 // ---------------------------------------------------------------------------
@@ -339,7 +346,8 @@ void frmPharma::TimerER_Timer() {
 
 void frmPharma::tmrDetectVZRP_Timer() {
     tick(QStringLiteral("frmPharma.tmrDetectVZRP_Timer"), [this] {
-        const bool pending = CheckVZRP_Request(Db().serverNow().date().toString(QStringLiteral("MM/dd/yyyy")));
+        const bool pending =
+            CheckVZRP_Request(Db().serverNow().date().toString(QStringLiteral("MM/dd/yyyy")));
         showPending(ind_.lblVZRP, ind_.lblVZRPBlue, pending);
         if (ind_.picVZRP) ind_.picVZRP->setVisible(pending);
         if (!pending) return;
@@ -381,7 +389,8 @@ void frmPharma::tmrPeedyNotice_Timer() {
             AnnouncePending();
             // Its 20 seconds count from this announcement.
             repeat->start();
-        } else if (agent::Character* peedy = agtPeedy ? agtPeedy->Characters(QStringLiteral("PEEDY")) : nullptr) {
+        } else if (agent::Character* peedy =
+                       agtPeedy ? agtPeedy->Characters(QStringLiteral("PEEDY")) : nullptr) {
             // Quiet at once: what was still queued is dropped first, so the
             // hiding is not dropped with it.
             peedy->StopAll();
@@ -398,7 +407,8 @@ void frmPharma::tmrNotice_Timer() {
     check->stop();
     tick(QStringLiteral("frmPharma.tmrNotice_Timer"), [this] {
         const double count = db::sourced(QStringLiteral("frmPharma.tmrNotice_Timer"), [] {
-            db::Recordset rs = Db().call(QStringLiteral("INVENTORY..Pharma_LoadDischargeNoticeCount"), {kDepartment});
+            db::Recordset rs =
+                Db().call(QStringLiteral("INVENTORY..Pharma_LoadDischargeNoticeCount"), {kDepartment});
             // No row counts as none, as for the other checks.
             return rs.eof() ? 0.0 : rs.number(QStringLiteral("RecCount"));
         });
@@ -407,7 +417,8 @@ void frmPharma::tmrNotice_Timer() {
         if (count > 0) {
             AnnounceDischargeNotice();
             repeat->start();
-        } else if (agent::Character* merlin = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr) {
+        } else if (agent::Character* merlin =
+                       Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr) {
             merlin->Hide();
         }
     });
@@ -493,9 +504,13 @@ void frmPharma::resetRequestIndicators() {
     showPending(ind_.lblPendingBlackOut, ind_.lblPendingBlueOut, false);
 }
 
-void frmPharma::lblPendingBlackIn_Click() { mnuInpatient_Click(); }
+void frmPharma::lblPendingBlackIn_Click() {
+    mnuInpatient_Click();
+}
 
-void frmPharma::lblPendingBlackOut_Click() { mnuOutPatient_Click(); }
+void frmPharma::lblPendingBlackOut_Click() {
+    mnuOutPatient_Click();
+}
 
 // The emergency room's and the package requests' indicators go back to
 // quiet once their work was opened, as the other two do at a node click;

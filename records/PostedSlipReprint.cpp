@@ -27,7 +27,6 @@ namespace {
 // catch their failures all give this one).
 const QString kReprintSource = QStringLiteral("frmListPosted.GetChargeRecords");
 
-
 template <class T>
 T& library(const std::unique_ptr<T>& object, const char* name) {
     if (!object) throw AppError(QString(), QStringLiteral("%1 is not connected.").arg(QLatin1String(name)));
@@ -65,7 +64,6 @@ QString stationText(const QString& code, const QString& otherwise) {
     const QString name = SlipStationName(code);
     return name.isEmpty() ? otherwise : name;
 }
-
 
 // The rows this workstation staged for a document are removed before they
 // are staged again, so a reprint never prints a line twice.  Other

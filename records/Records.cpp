@@ -1,6 +1,7 @@
 #include "records/Records.h"
 
 #include "core/mdlMain.h"
+#include "platform/ui/Screens.h"
 #include "records/MasterPatientInfo.h"
 #include "records/clsAssessInfo.h"
 #include "records/clsCashInfo.h"
@@ -8,7 +9,6 @@
 #include "records/frmListPosted.h"
 #include "records/frmListPostedOP.h"
 #include "reports/frmView.h"
-#include "platform/ui/Screens.h"
 
 namespace records {
 

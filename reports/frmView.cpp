@@ -13,8 +13,8 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
-#include "platform/ui/Screens.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Screens.h"
 #include "reports/frmViewCatalogue.h"
 
 using namespace mdlMain;
@@ -169,9 +169,11 @@ namespace {
 void setByName(frmView& v, const QString& name, const QVariant& value) {
     using Setter = void (*)(frmView&, const QVariant&);
     static const QHash<QString, Setter> setters = {
-        {QStringLiteral("WhatReport"), [](frmView& w, const QVariant& x) { w.WhatReport = qint16(x.toInt()); }},
+        {QStringLiteral("WhatReport"),
+         [](frmView& w, const QVariant& x) { w.WhatReport = qint16(x.toInt()); }},
         {QStringLiteral("ReportDate"), [](frmView& w, const QVariant& x) { w.ReportDate = x.toDateTime(); }},
-        {QStringLiteral("ReportType"), [](frmView& w, const QVariant& x) { w.ReportType = qint16(x.toInt()); }},
+        {QStringLiteral("ReportType"),
+         [](frmView& w, const QVariant& x) { w.ReportType = qint16(x.toInt()); }},
         {QStringLiteral("vlRefnum"), [](frmView& w, const QVariant& x) { w.vlRefnum = x.toString(); }},
         {QStringLiteral("StartDate"), [](frmView& w, const QVariant& x) { w.StartDate = x.toString(); }},
         {QStringLiteral("EndDate"), [](frmView& w, const QVariant& x) { w.EndDate = x.toString(); }},

@@ -23,17 +23,21 @@ namespace {
 // department.  Binds the department three times.
 QString openRequestLines(const QString& columns) {
     const QString probe =
-        QStringLiteral("SELECT %1 FROM Station.tbNurseCommunicationFile WHERE DepartmentID = ? AND RecordStatus ")
+        QStringLiteral(
+            "SELECT %1 FROM Station.tbNurseCommunicationFile WHERE DepartmentID = ? AND RecordStatus ")
             .arg(columns);
     return probe + QStringLiteral("IS NULL UNION ALL ") + probe + QStringLiteral("= '' UNION ALL ") + probe +
            QStringLiteral("= ' '");
 }
 
-db::Params threeTimes(const QVariant& v) { return {v, v, v}; }
+db::Params threeTimes(const QVariant& v) {
+    return {v, v, v};
+}
 
 // The patients' table of a class: the admissions or the out-patient visits.
 QString patientsOf(bool inPatients) {
-    return inPatients ? QStringLiteral("Patient_Data.tbPatient") : QStringLiteral("Patient_Data.tbOutPatient");
+    return inPatients ? QStringLiteral("Patient_Data.tbPatient")
+                      : QStringLiteral("Patient_Data.tbOutPatient");
 }
 
 // The open requests of a class of patients.  While the emergency room has
@@ -43,17 +47,19 @@ QString pendingOf(db::ProcCall& call, bool inPatients) {
     QString sql = QStringLiteral("FROM (%1) r JOIN %2 p ON p.IDNum = r.IDNum")
                       .arg(openRequestLines(QStringLiteral("IDNum, StationID")), patientsOf(inPatients));
     if (!inPatients &&
-        call.db.scalar(QStringLiteral("SELECT COALESCE(isSeparateER, 0) FROM Inventory.tbHospitalInfo LIMIT 1"))
+        call.db.scalar(
+                   QStringLiteral("SELECT COALESCE(isSeparateER, 0) FROM Inventory.tbHospitalInfo LIMIT 1"))
                 .toInt() != 0)
-        sql += QStringLiteral(" LEFT JOIN Build_File.tbCoStation s ON s.StationID = r.StationID "
-                              "WHERE COALESCE(s.IsEmergencyRoom, 0) = 0");
+        sql += QStringLiteral(
+            " LEFT JOIN Build_File.tbCoStation s ON s.StationID = r.StationID "
+            "WHERE COALESCE(s.IsEmergencyRoom, 0) = 0");
     return sql;
 }
 
 // A row while the department has open requests of the class.
 void pendingCheck(db::ProcCall& call, bool inPatients) {
-    call.result =
-        call.db.query(QStringLiteral("SELECT r.IDNum %1 LIMIT 1").arg(pendingOf(call, inPatients)), threeTimes(key(call, 0)));
+    call.result = call.db.query(QStringLiteral("SELECT r.IDNum %1 LIMIT 1").arg(pendingOf(call, inPatients)),
+                                threeTimes(key(call, 0)));
 }
 
 // The number of patients of the class with open requests (the badge).
@@ -90,37 +96,41 @@ void registerPendingWorkProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.PharmaCsr_Check_Communication_Out_Count"),
                            [](ProcCall& call) { pendingCount(call, false); });
     // Out-patients sent by the emergency-room stations.
-    ProcedureRegistry::add(QStringLiteral("Inventory.PharmaCsr_Check_Communication_Out_ER"), [](ProcCall& call) {
-        call.result = call.db.query(
-            QStringLiteral("SELECT r.IDNum FROM (%1) r JOIN Build_File.tbCoStation s ON s.StationID = r.StationID "
-                           "AND s.IsEmergencyRoom = 1 JOIN Patient_Data.tbOutPatient p ON p.IDNum = r.IDNum "
-                           "LIMIT 1")
-                .arg(openRequestLines(QStringLiteral("IDNum, StationID"))),
-            threeTimes(key(call, 0)));
-    });
+    ProcedureRegistry::add(
+        QStringLiteral("Inventory.PharmaCsr_Check_Communication_Out_ER"), [](ProcCall& call) {
+            call.result = call.db.query(
+                QStringLiteral(
+                    "SELECT r.IDNum FROM (%1) r JOIN Build_File.tbCoStation s ON s.StationID = r.StationID "
+                    "AND s.IsEmergencyRoom = 1 JOIN Patient_Data.tbOutPatient p ON p.IDNum = r.IDNum "
+                    "LIMIT 1")
+                    .arg(openRequestLines(QStringLiteral("IDNum, StationID"))),
+                threeTimes(key(call, 0)));
+        });
 
     // ---- Discharge notices.
     // The department's notices not yet cleared; always one row.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"), [](ProcCall& call) {
-        call.result = call.db.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Station.tbDischargeNotice "
-                                                   "WHERE DepartmentID = ? AND ClearDate IS NULL"),
-                                    {key(call, 0)});
+        call.result =
+            call.db.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Station.tbDischargeNotice "
+                                         "WHERE DepartmentID = ? AND ClearDate IS NULL"),
+                          {key(call, 0)});
     });
     // A row while the admission has a notice the pharmacy has not cleared
     // (a cleared one is told apart by Pharma_CheckClearance).
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"), [](ProcCall& call) {
-        call.result = call.db.query(QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND "
-                                                   "DepartmentID = 'PH' AND ClearDate IS NULL"),
-                                    {key(call, 0)});
+        call.result =
+            call.db.query(QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND "
+                                         "DepartmentID = 'PH' AND ClearDate IS NULL"),
+                          {key(call, 0)});
     });
 
     // ---- A row while returned medicines wait for the pharmacy's
     // confirmation.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_ConfirmReturnMeds"), [](ProcCall& call) {
-        call.result = call.db.query(
-            QStringLiteral("SELECT CreditMemo FROM Inventory.tbPharmaCommunication WHERE RecordStatus IS NULL "
-                           "UNION ALL SELECT CreditMemo FROM Inventory.tbPharmaCommunication WHERE RecordStatus = "
-                           "'' LIMIT 1"));
+        call.result = call.db.query(QStringLiteral(
+            "SELECT CreditMemo FROM Inventory.tbPharmaCommunication WHERE RecordStatus IS NULL "
+            "UNION ALL SELECT CreditMemo FROM Inventory.tbPharmaCommunication WHERE RecordStatus = "
+            "'' LIMIT 1"));
     });
 
     // ---- A row while package requests of the day ("MM/dd/yyyy") addressed
@@ -130,8 +140,9 @@ void registerPendingWorkProcs() {
         const QDateTime day = vb::parseDateText(call.text(1));
         if (!day.isValid()) return;
         call.result = call.db.query(
-            QStringLiteral("SELECT ChargeSlip FROM Inventory.tbPharmaPackageRequest WHERE DepartmentID = ? AND "
-                           "TransDate >= ? AND TransDate < ? AND ProcessDate IS NULL LIMIT 1"),
+            QStringLiteral(
+                "SELECT ChargeSlip FROM Inventory.tbPharmaPackageRequest WHERE DepartmentID = ? AND "
+                "TransDate >= ? AND TransDate < ? AND ProcessDate IS NULL LIMIT 1"),
             {key(call, 0), dayStart(day.date()), dayStart(day.date().addDays(1))});
     });
 
@@ -140,29 +151,31 @@ void registerPendingWorkProcs() {
     // quantity, amount, unit price, discount and its rate.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetCashReprint"), [](ProcCall& call) {
         db::Recordset rs = call.db.query(
-            QStringLiteral("SELECT a.UserID, a.ItemID, COALESCE(a.Quantity, 0) AS Quantity, COALESCE(a.Amount, 0) "
-                           "AS Amount, COALESCE(a.UnitPrice, 0) AS UnitPrice, COALESCE(a.Discount, 0) AS Discount, "
-                           "COALESCE(a.DiscountRate, 0) AS DiscountRate, i.ItemName, i.Description, d.LastName, d.FirstName, d.MiddleName "
-                           "FROM Billing.tbCashAssessment a LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = "
-                           "a.ItemID LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = a.DoctorID "
-                           "WHERE a.RefNum = ? ORDER BY a.AssessmentLineID"),
+            QStringLiteral(
+                "SELECT a.UserID, a.ItemID, COALESCE(a.Quantity, 0) AS Quantity, COALESCE(a.Amount, 0) "
+                "AS Amount, COALESCE(a.UnitPrice, 0) AS UnitPrice, COALESCE(a.Discount, 0) AS Discount, "
+                "COALESCE(a.DiscountRate, 0) AS DiscountRate, i.ItemName, i.Description, d.LastName, "
+                "d.FirstName, d.MiddleName "
+                "FROM Billing.tbCashAssessment a LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = "
+                "a.ItemID LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = a.DoctorID "
+                "WHERE a.RefNum = ? ORDER BY a.AssessmentLineID"),
             {key(call, 0)});
         QList<QVariantList> rows;
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = rs.text(QStringLiteral("ItemName"));
-            rows.append({rs.field(QStringLiteral("UserID")), doctorName(rs),
-                         vb::Trim(name.isEmpty() ? rs.text(QStringLiteral("ItemID"))
-                                                 : name + QLatin1Char(' ') + rs.text(QStringLiteral("Description"))),
-                         rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
-                         rs.field(QStringLiteral("ItemID")), rs.field(QStringLiteral("UnitPrice")),
-                         rs.field(QStringLiteral("Discount")), rs.field(QStringLiteral("DiscountRate"))});
+            rows.append(
+                {rs.field(QStringLiteral("UserID")), doctorName(rs),
+                 vb::Trim(name.isEmpty() ? rs.text(QStringLiteral("ItemID"))
+                                         : name + QLatin1Char(' ') + rs.text(QStringLiteral("Description"))),
+                 rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
+                 rs.field(QStringLiteral("ItemID")), rs.field(QStringLiteral("UnitPrice")),
+                 rs.field(QStringLiteral("Discount")), rs.field(QStringLiteral("DiscountRate"))});
         }
-        call.result = db::Recordset::fromRows({QStringLiteral("UserID"), QStringLiteral("Doctor"),
-                                               QStringLiteral("Description"), QStringLiteral("Quantity"),
-                                               QStringLiteral("Amount"), QStringLiteral("ItemID"),
-                                               QStringLiteral("UnitPrice"), QStringLiteral("Discount"),
-                                               QStringLiteral("DiscountType")},
-                                              rows);
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral("UserID"), QStringLiteral("Doctor"), QStringLiteral("Description"),
+             QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("ItemID"),
+             QStringLiteral("UnitPrice"), QStringLiteral("Discount"), QStringLiteral("DiscountType")},
+            rows);
     });
 }
 

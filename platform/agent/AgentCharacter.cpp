@@ -30,14 +30,16 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(kPictureSize + kBalloonWidth / 2, kPictureSize + kBalloonHeight + 12);
-        setToolTip(character.picture() == Picture::Wizard ? QStringLiteral("Merlin") : QStringLiteral("Peedy"));
+        setToolTip(character.picture() == Picture::Wizard ? QStringLiteral("Merlin")
+                                                          : QStringLiteral("Peedy"));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.drawPixmap(0, height() - kPictureSize, CharacterPicture(c_.picture(), c_.animation(), kPictureSize));
+        p.drawPixmap(0, height() - kPictureSize,
+                     CharacterPicture(c_.picture(), c_.animation(), kPictureSize));
         const QString text = c_.speaking();
         if (text.isEmpty()) return;
         const QRectF box(kPictureSize / 3.0, 2, kBalloonWidth - 4, kBalloonHeight - 4);
@@ -74,9 +76,13 @@ Character::Character(const QString& id, Picture picture)
 
 Character::~Character() = default;
 
-QWidget* Character::window() const { return window_.get(); }
+QWidget* Character::window() const {
+    return window_.get();
+}
 
-bool Character::isVisible() const { return window_->isVisible(); }
+bool Character::isVisible() const {
+    return window_->isVisible();
+}
 
 int Character::playTime(const QString& animation) {
     return animation.compare(QLatin1String("announce"), Qt::CaseInsensitive) == 0 ? 1500 : 1000;
@@ -88,11 +94,21 @@ int Character::speakTime(const QString& text) {
     return 1000 + 50 * int(text.size());
 }
 
-void Character::Show() { enqueue({Request::Show, {}, {}}); }
-void Character::Hide() { enqueue({Request::Hide, {}, {}}); }
-void Character::MoveTo(int x, int y) { enqueue({Request::Move, {}, QPoint(x, y)}); }
-void Character::Play(const QString& animation) { enqueue({Request::Play, animation, {}}); }
-void Character::Speak(const QString& text) { enqueue({Request::Speak, text, {}}); }
+void Character::Show() {
+    enqueue({Request::Show, {}, {}});
+}
+void Character::Hide() {
+    enqueue({Request::Hide, {}, {}});
+}
+void Character::MoveTo(int x, int y) {
+    enqueue({Request::Move, {}, QPoint(x, y)});
+}
+void Character::Play(const QString& animation) {
+    enqueue({Request::Play, animation, {}});
+}
+void Character::Speak(const QString& text) {
+    enqueue({Request::Speak, text, {}});
+}
 
 void Character::StopAll() {
     queue_.clear();
@@ -167,11 +183,14 @@ void Character::finishPlaying() {
 
 Agent::Agent(QObject* parent) : QObject(parent) {}
 
-Agent::~Agent() { qDeleteAll(characters_); }
+Agent::~Agent() {
+    qDeleteAll(characters_);
+}
 
 Character* Agent::Load(const QString& characterId, const QString& fileName) {
     // The file name after the last separator of either kind.
-    const int cut = int(std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))));
+    const int cut =
+        int(std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))));
     const QString file = fileName.mid(cut + 1).toLower();
     Picture picture;
     if (file == QLatin1String("merlin.acs"))
@@ -187,6 +206,8 @@ Character* Agent::Load(const QString& characterId, const QString& fileName) {
     return c;
 }
 
-Character* Agent::Characters(const QString& characterId) const { return characters_.value(characterId.toLower()); }
+Character* Agent::Characters(const QString& characterId) const {
+    return characters_.value(characterId.toLower());
+}
 
 }  // namespace agent

@@ -55,16 +55,23 @@ QPrinterInfo programPrinter() {
 
 }  // namespace
 
-QString programPrinterName() { return printerChoice().name; }
+QString programPrinterName() {
+    return printerChoice().name;
+}
 
-void setProgramPrinterName(const QString& name) { printerChoice().name = name; }
+void setProgramPrinterName(const QString& name) {
+    printerChoice().name = name;
+}
 
-void setPrintDialogHandler(PrintDialogHandler handler) { printerChoice().handler = std::move(handler); }
+void setPrintDialogHandler(PrintDialogHandler handler) {
+    printerChoice().handler = std::move(handler);
+}
 
 bool PrinterSetup(QWidget* parent) {
     const QPrinterInfo current = programPrinter();
     if (const PrintDialogHandler handler = printerChoice().handler) {
-        const std::optional<QString> chosen = handler(QPrinterInfo::availablePrinterNames(), current.printerName());
+        const std::optional<QString> chosen =
+            handler(QPrinterInfo::availablePrinterNames(), current.printerName());
         if (!chosen) return false;
         setProgramPrinterName(*chosen);
         return true;

@@ -25,7 +25,9 @@ void registerScreen(const QString& name, ScreenOpener open, ScreenAvailability a
     screens().insert(name, {std::move(open), std::move(available)});
 }
 
-void unregisterScreen(const QString& name) { screens().remove(name); }
+void unregisterScreen(const QString& name) {
+    screens().remove(name);
+}
 
 QStringList registeredScreens() {
     QStringList names = screens().keys();

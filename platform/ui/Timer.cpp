@@ -22,14 +22,18 @@ Timeline& timeline() {
 
 }  // namespace
 
-Timer::Timer(QObject* parent) : QObject(parent) { timeline().timers.append(this); }
+Timer::Timer(QObject* parent) : QObject(parent) {
+    timeline().timers.append(this);
+}
 
 Timer::Timer(const QString& name, int intervalMs, QObject* parent) : Timer(parent) {
     setObjectName(name);
     interval_ = intervalMs;
 }
 
-Timer::~Timer() { timeline().timers.removeAll(this); }
+Timer::~Timer() {
+    timeline().timers.removeAll(this);
+}
 
 void Timer::setInterval(int ms) {
     interval_ = ms;
@@ -81,9 +85,13 @@ void TestTimeline::uninstall() {
         if (timer->active_) timer->arm();
 }
 
-bool TestTimeline::installed() { return timeline().installed; }
+bool TestTimeline::installed() {
+    return timeline().installed;
+}
 
-qint64 TestTimeline::now() { return timeline().now; }
+qint64 TestTimeline::now() {
+    return timeline().now;
+}
 
 void TestTimeline::advance(qint64 ms) {
     Timeline& t = timeline();
@@ -93,7 +101,8 @@ void TestTimeline::advance(qint64 ms) {
         Timer* next = nullptr;
         for (Timer* timer : t.timers) {
             if (!timer->active_ || timer->due_ > target) continue;
-            if (!next || timer->due_ < next->due_ || (timer->due_ == next->due_ && timer->order_ < next->order_))
+            if (!next || timer->due_ < next->due_ ||
+                (timer->due_ == next->due_ && timer->order_ < next->order_))
                 next = timer;
         }
         if (!next) break;

@@ -23,8 +23,9 @@ inline QStringList mainWindowScreens() {
     QSet<QString> names;
     for (const mainwindow::Command& c : mainwindow::Commands())
         for (const QString& s : c.needs) names.insert(s);
-    for (const char* s : {"frmCommEntry", "frmCommEntryOP", "frmCommEntryPres", "frmUDEntry", "frmEntryCash",
-                          "frmDischargeNotice", "frmClearPatient", "frmRequestVZRP", "frmListPharmaCommunication"})
+    for (const char* s :
+         {"frmCommEntry", "frmCommEntryOP", "frmCommEntryPres", "frmUDEntry", "frmEntryCash",
+          "frmDischargeNotice", "frmClearPatient", "frmRequestVZRP", "frmListPharmaCommunication"})
         names.insert(QString::fromLatin1(s));
     QStringList out(names.begin(), names.end());
     out.sort();

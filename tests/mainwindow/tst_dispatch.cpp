@@ -68,7 +68,8 @@ db::Recordset listRows() {
         rows << v;
     }
     return db::Recordset::fromRows(
-        {"Hospital #", "Admission #", "Patient Name", "Room", "Station", "StationID", "Billed", "STAT", " "}, rows);
+        {"Hospital #", "Admission #", "Patient Name", "Room", "Station", "StationID", "Billed", "STAT", " "},
+        rows);
 }
 
 // A screen's properties as "name=value" in name order.
@@ -79,7 +80,8 @@ QString shown(const QVariantMap& properties) {
     return out.join(QLatin1Char(';'));
 }
 
-const QString kBillClosed = QStringLiteral("Patient's bill has been closed.  Please verify with Billing section.");
+const QString kBillClosed =
+    QStringLiteral("Patient's bill has been closed.  Please verify with Billing section.");
 
 }  // namespace
 
@@ -99,18 +101,19 @@ class TestDispatch : public DbTestCase {
                 ++listLoads;
                 call.result = listRows();
             });
-        insert(c(), {row("Build_File.tbCoStation", {{"StationID", "2W"}, {"Station", "2nd Floor West Wing"}, {"Status", "A"}}),
-                     row("Build_File.tbCoStation", {{"StationID", "3E"}, {"Station", "3rd Floor East Wing"}, {"Status", "A"}})});
+        insert(c(), {row("Build_File.tbCoStation",
+                         {{"StationID", "2W"}, {"Station", "2nd Floor West Wing"}, {"Status", "A"}}),
+                     row("Build_File.tbCoStation",
+                         {{"StationID", "3E"}, {"Station", "3rd Floor East Wing"}, {"Status", "A"}})});
         // The admissions' states: an open bill, a closed one, a cash basis,
         // a discharge notice waiting, a notice cleared.
         insert(c(), {admission("26000001"), admission("26000002", {{"BillingDate", day(0, 8)}}),
-                     admission("26000006", {{"IsCashBasis", 1}}), admission("26000008"), admission("26000005"),
-                     admission("26000009"), admission("26000003")});
+                     admission("26000006", {{"IsCashBasis", 1}}), admission("26000008"),
+                     admission("26000005"), admission("26000009"), admission("26000003")});
         auto notice = [](const char* id, const QVariant& cleared) {
-            return row("Station.tbDischargeNotice", {{"IDNum", id},
-                                                     {"DepartmentID", "PH"},
-                                                     {"NoticeDate", day(0, 8)},
-                                                     {"ClearDate", cleared}});
+            return row(
+                "Station.tbDischargeNotice",
+                {{"IDNum", id}, {"DepartmentID", "PH"}, {"NoticeDate", day(0, 8)}, {"ClearDate", cleared}});
         };
         insert(c(), {notice("26000008", QVariant()), notice("26000005", day(0, 9))});
         QDir spool(tdb->spoolFolder());
@@ -178,74 +181,97 @@ private Q_SLOTS:
         const int info = ui::vbOKOnly + ui::vbInformation;
         const int critical = ui::vbOKOnly + ui::vbCritical;
         // Requests of admissions: the bill is checked first.
-        QTest::newRow("in-patient, open bill") << "" << false << "_1.1" << 1 << true << false << "frmCommEntry"
-                                               << "PatientID=26000001;RequestedStationID=2W" << "" << 0 << "";
+        QTest::newRow("in-patient, open bill")
+            << "" << false << "_1.1" << 1 << true << false << "frmCommEntry"
+            << "PatientID=26000001;RequestedStationID=2W"
+            << "" << 0 << "";
         QTest::newRow("in-patient, closed bill") << "" << false << "_1.1" << 2 << true << false << ""
                                                  << "" << kBillClosed << info << "MESSAGE";
-        QTest::newRow("in-patient, no right") << "" << false << "_1.1" << 1 << false << true << "" << "" << ""
-                                              << 0 << "";
-        QTest::newRow("a station of the in-patients") << "" << false << "@3E" << 1 << true << false
-                                                      << "frmCommEntry"
-                                                      << "PatientID=26000001;RequestedStationID=2W" << "" << 0 << "";
-        QTest::newRow("station, no right") << "" << false << "@3E" << 1 << false << true << "" << "" << "" << 0
-                                           << "";
+        QTest::newRow("in-patient, no right") << "" << false << "_1.1" << 1 << false << true << ""
+                                              << ""
+                                              << "" << 0 << "";
+        QTest::newRow("a station of the in-patients")
+            << "" << false << "@3E" << 1 << true << false << "frmCommEntry"
+            << "PatientID=26000001;RequestedStationID=2W"
+            << "" << 0 << "";
+        QTest::newRow("station, no right") << "" << false << "@3E" << 1 << false << true << ""
+                                           << ""
+                                           << "" << 0 << "";
         // Out-patient visits, whatever letter ends them, without a bill
         // check.
         QTest::newRow("out-patient visit")
             << "" << false << "_2.1" << 3 << true << false << "frmCommEntryOP"
-            << "PatientID=26000004B;RequestedStationID=ER;StationName=Emergency Room" << "" << 0 << "";
+            << "PatientID=26000004B;RequestedStationID=ER;StationName=Emergency Room"
+            << "" << 0 << "";
         QTest::newRow("visit ending in C")
             << "" << false << "_2.1" << 8 << true << false << "frmCommEntryOP"
-            << "PatientID=26000007C;RequestedStationID=DR;StationName=Delivery Room" << "" << 0 << "";
-        QTest::newRow("an admission on the out-patients' list, billed") << "" << false << "_2.1" << 2 << true
-                                                                        << false << "" << "" << kBillClosed
-                                                                        << info << "MESSAGE";
-        QTest::newRow("emergency room") << "" << true << "_6.1" << 3 << true << false << "frmCommEntryOP"
-                                        << "PatientID=26000004B;RequestedStationID=ER;StationName=Emergency Room"
-                                        << "" << 0 << "";
+            << "PatientID=26000007C;RequestedStationID=DR;StationName=Delivery Room"
+            << "" << 0 << "";
+        QTest::newRow("an admission on the out-patients' list, billed")
+            << "" << false << "_2.1" << 2 << true << false << ""
+            << "" << kBillClosed << info << "MESSAGE";
+        QTest::newRow("emergency room")
+            << "" << true << "_6.1" << 3 << true << false << "frmCommEntryOP"
+            << "PatientID=26000004B;RequestedStationID=ER;StationName=Emergency Room"
+            << "" << 0 << "";
         // Unit dose: the cash basis, the notice and the clearance, in that
         // order; the screen gets the identifier as the list has it.
         QTest::newRow("unit dose") << "QOJ" << false << "_3.1" << 7 << false << true << "frmUDEntry"
-                                   << "PatientID= 26000009 " << "" << 0 << "";
+                                   << "PatientID= 26000009 "
+                                   << "" << 0 << "";
         QTest::newRow("unit dose, station") << "QOJ" << false << "*2W" << 1 << false << true << "frmUDEntry"
-                                            << "PatientID=26000001" << "" << 0 << "";
+                                            << "PatientID=26000001"
+                                            << "" << 0 << "";
         QTest::newRow("unit dose, cash basis")
             << "QOJ" << false << "_3.1" << 4 << false << true << ""
-            << "" << "Lim, Carlos Uy ( with Admission # 26000006 ) is for cash basis only. Please verify with the "
-                     "billing section."
+            << ""
+            << "Lim, Carlos Uy ( with Admission # 26000006 ) is for cash basis only. Please verify with the "
+               "billing section."
             << critical << "WARNING";
         QTest::newRow("unit dose, discharge notice")
             << "QOJ" << false << "_3.1" << 5 << false << true << ""
-            << "" << "Dizon, Rosa Tan ( with Admission # 26000008 )  is with discharge notice. Please verify with "
-                     "the billing section."
+            << ""
+            << "Dizon, Rosa Tan ( with Admission # 26000008 )  is with discharge notice. Please verify with "
+               "the billing section."
             << critical << "WARNING";
         QTest::newRow("unit dose, cleared")
             << "QOJ" << false << "_3.1" << 6 << false << true << ""
-            << "" << "Aquino, Luz Ramos ( with Admission # 26000005 )  is already cleared. Please verify with the "
-                     "billing section."
+            << ""
+            << "Aquino, Luz Ramos ( with Admission # 26000005 )  is already cleared. Please verify with the "
+               "billing section."
             << critical << "MESSAGE";
-        QTest::newRow("unit dose, no right") << "QOJ" << false << "_3.1" << 1 << true << false << "" << "" << ""
-                                             << 0 << "";
+        QTest::newRow("unit dose, no right") << "QOJ" << false << "_3.1" << 1 << true << false << ""
+                                             << ""
+                                             << "" << 0 << "";
         // The cash branch's own nodes run the transcription sale, without
         // a right; the lists one level deeper run nothing.
         QTest::newRow("transcription") << "" << false << "_4.1" << 1 << false << false << "frmEntryCash"
-                                       << "IDNum=26000001;RoomID=201-A" << "" << 0 << "";
-        QTest::newRow("transcription, billed") << "" << false << "_4.2" << 9 << false << false << "" << ""
-                                               << kBillClosed << info << "MESSAGE";
-        QTest::newRow("a paid list") << "" << false << "_4.1.1" << 1 << true << true << "" << "" << "" << 0 << "";
+                                       << "IDNum=26000001;RoomID=201-A"
+                                       << "" << 0 << "";
+        QTest::newRow("transcription, billed") << "" << false << "_4.2" << 9 << false << false << ""
+                                               << "" << kBillClosed << info << "MESSAGE";
+        QTest::newRow("a paid list") << "" << false << "_4.1.1" << 1 << true << true << ""
+                                     << ""
+                                     << "" << 0 << "";
         // Take-home medicines.
         QTest::newRow("take-home, in-patients")
             << "QJ" << false << "_5.1.1" << 2 << true << false << "frmCommEntryPres"
-            << "PatientID=26000002;RequestedStationID=3E;isHomeMed=true" << "" << 0 << "";
+            << "PatientID=26000002;RequestedStationID=3E;isHomeMed=true"
+            << "" << 0 << "";
         QTest::newRow("take-home, out-patients")
             << "QJ" << false << "_5.2.2" << 3 << true << false << "frmCommEntryPres"
-            << "PatientID=26000004B;RequestedStationID=ER;isHomeMed=true" << "" << 0 << "";
-        QTest::newRow("take-home, no right") << "QJ" << false << "_5.2.1" << 3 << false << true << "" << "" << ""
-                                             << 0 << "";
+            << "PatientID=26000004B;RequestedStationID=ER;isHomeMed=true"
+            << "" << 0 << "";
+        QTest::newRow("take-home, no right") << "QJ" << false << "_5.2.1" << 3 << false << true << ""
+                                             << ""
+                                             << "" << 0 << "";
         QTest::newRow("refills beside the emergency room")
             << "QJ" << true << "_7.1" << 1 << true << false << "frmCommEntry"
-            << "PatientID=26000001;RequestedStationID=2W" << "" << 0 << "";
-        QTest::newRow("the root") << "" << false << "_0" << 1 << true << true << "" << "" << "" << 0 << "";
+            << "PatientID=26000001;RequestedStationID=2W"
+            << "" << 0 << "";
+        QTest::newRow("the root") << "" << false << "_0" << 1 << true << true << ""
+                                  << ""
+                                  << "" << 0 << "";
     }
     void aDoubleClickOpensTheScreenOfItsCategory() {
         QFETCH(QString, client);
@@ -346,8 +372,9 @@ private Q_SLOTS:
         standins::Screens screens;
         frmPharma& w = open(QStringLiteral("QOJ"));
         pick(w, QStringLiteral("_3.1"), 1);
-        db::ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"),
-                                   [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Timeout expired")); });
+        db::ProcedureRegistry::add(
+            QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"),
+            [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Timeout expired")); });
         Messages messages;
         messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical,
                         QStringLiteral("frmPharma.WarningNotice"));
@@ -355,6 +382,37 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         QVERIFY(screens.names().isEmpty());
         QVERIFY(w.isLoaded());
+    }
+
+    void deleteSwitchesTheRxMarkOnListsOfAdmissionsOnly_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("in-patients") << ""
+                                     << "_1.1" << true;
+        QTest::newRow("a ward's in-patients") << ""
+                                              << "@2W" << true;
+        QTest::newRow("unit dose") << "QOJ"
+                                   << "_3.1" << true;
+        QTest::newRow("out-patients") << ""
+                                      << "_2.1" << false;
+        QTest::newRow("cash") << ""
+                              << "_4.2.1" << false;
+        QTest::newRow("take-home") << "QJ"
+                                   << "_5.1.1" << false;
+    }
+    void deleteSwitchesTheRxMarkOnListsOfAdmissionsOnly() {
+        QFETCH(QString, client);
+        QFETCH(QString, key);
+        QFETCH(bool, marks);
+        frmPharma& w = open(client);
+        pick(w, key, 1);
+        QTest::keyClick(grid(w), Qt::Key_Delete);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaRx WHERE IdNum = '26000001'"))
+                .toInt(),
+            marks ? 1 : 0);
+        QCOMPARE(grid(w)->TextMatrix(1, 3).startsWith(QLatin1String("(RX)")), marks);
     }
 
     // ---- Screens that are not part of the program.
@@ -452,43 +510,80 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("properties");
         QTest::addColumn<bool>("modeless");
-        QTest::newRow("manual posting, in-patient") << "mnuManualInPatient" << "frmEntry" << "" << false;
-        QTest::newRow("manual posting, out-patient") << "mnuManualOutPatient" << "frmEntryOP" << "" << false;
-        QTest::newRow("employee's medicines") << "mnuEmployeesMeds" << "frmEmployee" << "" << false;
-        QTest::newRow("company medicines, out-patient") << "mnuCompanyOut" << "frmEntryOPMarkUp" << "" << false;
-        QTest::newRow("assessment entry (button 16)") << "tbrPharma(16)" << "frmCashEntry" << "isTransNote=false"
-                                                      << false;
-        QTest::newRow("returned medicines, in-patient") << "mnuPostInPatient" << "frmReturn"
+        QTest::newRow("manual posting, in-patient") << "mnuManualInPatient"
+                                                    << "frmEntry"
+                                                    << "" << false;
+        QTest::newRow("manual posting, out-patient") << "mnuManualOutPatient"
+                                                     << "frmEntryOP"
+                                                     << "" << false;
+        QTest::newRow("employee's medicines") << "mnuEmployeesMeds"
+                                              << "frmEmployee"
+                                              << "" << false;
+        QTest::newRow("company medicines, out-patient") << "mnuCompanyOut"
+                                                        << "frmEntryOPMarkUp"
+                                                        << "" << false;
+        QTest::newRow("assessment entry (button 16)") << "tbrPharma(16)"
+                                                      << "frmCashEntry"
+                                                      << "isTransNote=false" << false;
+        QTest::newRow("returned medicines, in-patient") << "mnuPostInPatient"
+                                                        << "frmReturn"
                                                         << "ReturnOrAdjustment=1" << false;
-        QTest::newRow("returned medicines, cash") << "mnuCash" << "frmReturnCash" << "" << false;
-        QTest::newRow("correction, out-patient") << "mnuAdjustmentOutPatient" << "frmReturnOP"
+        QTest::newRow("returned medicines, cash") << "mnuCash"
+                                                  << "frmReturnCash"
+                                                  << "" << false;
+        QTest::newRow("correction, out-patient") << "mnuAdjustmentOutPatient"
+                                                 << "frmReturnOP"
                                                  << "ReturnOrAdjustment=2" << false;
-        QTest::newRow("confirm returned medicines") << "mnuConfirmMeds" << "frmListPharmaCommunication" << ""
-                                                    << false;
-        QTest::newRow("posted medicines, out-patient") << "mnuListOutPatient" << "frmListPostedOP" << "IDNum="
-                                                       << false;
-        QTest::newRow("verification") << "mnuVerification" << "frmVerification" << "ReportType=18" << false;
-        QTest::newRow("admission list") << "mnuAdmissionList" << "frmView" << "WhatReport=1" << true;
-        QTest::newRow("PHIC list") << "mnuPHICList" << "frmView" << "WhatReport=58" << true;
-        QTest::newRow("daily census") << "mnuCensus" << "frmReportsRange" << "ReportType=13" << true;
+        QTest::newRow("confirm returned medicines") << "mnuConfirmMeds"
+                                                    << "frmListPharmaCommunication"
+                                                    << "" << false;
+        QTest::newRow("posted medicines, out-patient") << "mnuListOutPatient"
+                                                       << "frmListPostedOP"
+                                                       << "IDNum=" << false;
+        QTest::newRow("verification") << "mnuVerification"
+                                      << "frmVerification"
+                                      << "ReportType=18" << false;
+        QTest::newRow("admission list") << "mnuAdmissionList"
+                                        << "frmView"
+                                        << "WhatReport=1" << true;
+        QTest::newRow("PHIC list") << "mnuPHICList"
+                                   << "frmView"
+                                   << "WhatReport=58" << true;
+        QTest::newRow("daily census") << "mnuCensus"
+                                      << "frmReportsRange"
+                                      << "ReportType=13" << true;
         QTest::newRow("discharge notices, no shift")
-            << "mnuForDischarge" << "frmReports" << "Label1.Enabled=false;ReportType=3;cboShift.Enabled=false"
-            << false;
-        QTest::newRow("daily income, in-patient detailed") << "mnuInDetailed" << "frmReports"
+            << "mnuForDischarge"
+            << "frmReports"
+            << "Label1.Enabled=false;ReportType=3;cboShift.Enabled=false" << false;
+        QTest::newRow("daily income, in-patient detailed") << "mnuInDetailed"
+                                                           << "frmReports"
                                                            << "ReportType=1;chkShift.Enabled=true" << false;
-        QTest::newRow("daily income, out-patient summarized") << "mnuOutSummarized" << "frmReports"
-                                                              << "ReportType=7;chkShift.Enabled=true" << false;
-        QTest::newRow("cash sales") << "mnuDIRCashSales" << "frmReportsRange"
+        QTest::newRow("daily income, out-patient summarized")
+            << "mnuOutSummarized"
+            << "frmReports"
+            << "ReportType=7;chkShift.Enabled=true" << false;
+        QTest::newRow("cash sales") << "mnuDIRCashSales"
+                                    << "frmReportsRange"
                                     << "ReportType=8;chkShift.Enabled=true;chkSummary.Visible=true" << false;
-        QTest::newRow("monthly, out-patient summary") << "mnuMonSum" << "frmReportsRange"
+        QTest::newRow("monthly, out-patient summary") << "mnuMonSum"
+                                                      << "frmReportsRange"
                                                       << "ReportType=10;chkShift.Enabled=true" << false;
-        QTest::newRow("income summary") << "mnuIncomeSummary" << "frmReportsRange" << "ReportType=1" << false;
-        QTest::newRow("admission list by date range") << "mnuAdmissionListDateRange" << "frmReportDateRange"
+        QTest::newRow("income summary") << "mnuIncomeSummary"
+                                        << "frmReportsRange"
+                                        << "ReportType=1" << false;
+        QTest::newRow("admission list by date range") << "mnuAdmissionListDateRange"
+                                                      << "frmReportDateRange"
                                                       << "ReportType=6;chkSummary.Visible=false" << false;
-        QTest::newRow("senior citizens' logbook") << "mnuSeniorCash" << "frmReportDateRange"
+        QTest::newRow("senior citizens' logbook") << "mnuSeniorCash"
+                                                  << "frmReportDateRange"
                                                   << "ReportType=4;chkSummary.Visible=false" << false;
-        QTest::newRow("census by station") << "mnuCensusStation" << "frmStationDate" << "" << false;
-        QTest::newRow("consumption report") << "mnuConsReport" << "frmReportsRange" << "ReportType=22" << false;
+        QTest::newRow("census by station") << "mnuCensusStation"
+                                           << "frmStationDate"
+                                           << "" << false;
+        QTest::newRow("consumption report") << "mnuConsReport"
+                                            << "frmReportsRange"
+                                            << "ReportType=22" << false;
     }
     void eachEntryOpensItsScreenWithItsProperties() {
         QFETCH(QString, entry);
@@ -522,8 +617,8 @@ private Q_SLOTS:
         w.tbrPharma_ButtonClick(8);
         w.tbrPharma_ButtonClick(10);
         w.tbrPharma_ButtonClick(7);
-        QCOMPARE(screens.names(), (QStringList{"frmEntry", "frmEntryOP", "frmEntryOP", "frmReturnOP", "frmReturnOP",
-                                               "frmListPosted", "frmReturn"}));
+        QCOMPARE(screens.names(), (QStringList{"frmEntry", "frmEntryOP", "frmEntryOP", "frmReturnOP",
+                                               "frmReturnOP", "frmListPosted", "frmReturn"}));
         QCOMPARE(shown(screens.opened[3].properties), QStringLiteral("ReturnOrAdjustment=2"));
         QCOMPARE(shown(screens.opened[6].properties), QStringLiteral("ReturnOrAdjustment=1"));
         // A click on a drop-down entry through its menu.
@@ -534,10 +629,10 @@ private Q_SLOTS:
     }
 
     void theRightsStillGateARunnableEntry() {
-        insert(c(), row("Inventory.tbPharmaUserSettings", {{"EmployeeID", "1001"},
-                                                           {"canManualPosting", 0},
-                                                           {"canViewReport", 0},
-                                                           {"canReturned", 1}}));
+        insert(
+            c(),
+            row("Inventory.tbPharmaUserSettings",
+                {{"EmployeeID", "1001"}, {"canManualPosting", 0}, {"canViewReport", 0}, {"canReturned", 1}}));
         standins::Screens screens;
         frmPharma& w = open();
         QVERIFY(!w.isButtonAvailable(4));
@@ -552,10 +647,12 @@ private Q_SLOTS:
         frmPharma& w = open();
         reports::setProgramPrinterName(QString());
         QStringList asked;
-        reports::setPrintDialogHandler([&](const QStringList&, const QString& current) -> std::optional<QString> {
-            asked << current;
-            return asked.size() == 1 ? std::optional<QString>(QStringLiteral("Pharmacy-LX300")) : std::nullopt;
-        });
+        reports::setPrintDialogHandler(
+            [&](const QStringList&, const QString& current) -> std::optional<QString> {
+                asked << current;
+                return asked.size() == 1 ? std::optional<QString>(QStringLiteral("Pharmacy-LX300"))
+                                         : std::nullopt;
+            });
         QVERIFY(w.isEntryAvailable(QStringLiteral("mnuPrinterSetup")));
         w.menuEntry(QStringLiteral("mnuPrinterSetup"))->trigger();
         QCOMPARE(reports::programPrinterName(), QStringLiteral("Pharmacy-LX300"));
@@ -574,8 +671,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("buyer");
         QTest::newRow("unpaid list: number and buyer in columns 0 and 1") << "_4.2.1"
-                                                                         << "PH1041"
-                                                                         << "Dizon, Lorenzo M.";
+                                                                          << "PH1041"
+                                                                          << "Dizon, Lorenzo M.";
         QTest::newRow("paid list: columns 7 and 2") << "_4.1.2"
                                                     << "PH1040"
                                                     << "Salonga, Perla R.";
@@ -586,7 +683,9 @@ private Q_SLOTS:
         QFETCH(QString, buyer);
         insert(c(), {item("PARA500", {{"ItemName", "Paracetamol"}, {"Description", "500 mg tablet"}}),
                      item("AMOX500", {{"ItemName", "Amoxicillin"}, {"Description", "500 mg capsule"}}),
-                     row("Build_File.tbCoDoctor", {{"DoctorID", "D0031"}, {"LastName", "Lim"}, {"FirstName", "Alfredo"},
+                     row("Build_File.tbCoDoctor", {{"DoctorID", "D0031"},
+                                                   {"LastName", "Lim"},
+                                                   {"FirstName", "Alfredo"},
                                                    {"MiddleName", "Manalo"}})});
         auto line = [](const char* ref, const char* itemId, double qty, double price, const char* user) {
             return row("Billing.tbCashAssessment", {{"RefNum", ref},
@@ -601,8 +700,9 @@ private Q_SLOTS:
                                                     {"DoctorID", "D0031"},
                                                     {"AssessDate", day(0, 8)}});
         };
-        insert(c(), {line("PH1041", "PARA500", 20, 2.00, "2001"), line("PH1041", "AMOX500", 21, 11.75, "2001"),
-                     line("PH1040", "AMOX500", 21, 11.75, "2001")});
+        insert(c(),
+               {line("PH1041", "PARA500", 20, 2.00, "2001"), line("PH1041", "AMOX500", 21, 11.75, "2001"),
+                line("PH1040", "AMOX500", 21, 11.75, "2001")});
         // The list shows the buyer and number where the paid or unpaid
         // list has them.
         const bool paid = key.startsWith(QLatin1String("_4.1"));
@@ -613,7 +713,8 @@ private Q_SLOTS:
         QVariantList v;
         for (const QString& s : listRow) v << s;
         rows << v;
-        const db::Recordset answer = db::Recordset::fromRows({"a", "b", "c", "d", "e", "f", "g", "h", "i"}, rows);
+        const db::Recordset answer =
+            db::Recordset::fromRows({"a", "b", "c", "d", "e", "f", "g", "h", "i"}, rows);
         for (const QString& name : kListProcedures)
             db::ProcedureRegistry::add(name, [answer](db::ProcCall& call) { call.result = answer; });
         gHospitalName = QStringLiteral("San Isidro General Hospital");
@@ -639,15 +740,17 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("an old line")));
         QCOMPARE(text.contains(QStringLiteral("Paracetamol")), !paid);
         QVERIFY(text.contains(paid ? QStringLiteral("246.75") : QStringLiteral("286.75")));
-        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = ? AND "
-                                           "IdNum = 'CASH' AND UserID = '2001'"),
+        QCOMPARE(c().scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = ? AND "
+                                "IdNum = 'CASH' AND UserID = '2001'"),
                             {number})
                      .toInt(),
                  paid ? 1 : 2);
     }
 
     void aReprintThatFindsNoLinePrintsWithoutTheLastDoctor() {
-        insert(c(), row("Build_File.tbCoDoctor", {{"DoctorID", "D0031"}, {"LastName", "Lim"}, {"FirstName", "Alfredo"}}));
+        insert(c(), row("Build_File.tbCoDoctor",
+                        {{"DoctorID", "D0031"}, {"LastName", "Lim"}, {"FirstName", "Alfredo"}}));
         insert(c(), row("Billing.tbCashAssessment", {{"RefNum", "PH1041"},
                                                      {"RevenueID", "PH"},
                                                      {"ItemID", "PARA500"},

@@ -23,8 +23,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/Timer.h"
-#include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;

@@ -38,25 +38,37 @@ QWidget* control(frmPharma& w, const QString& name) {
     if (!c) qWarning("no control %s", qPrintable(name));
     return c;
 }
-bool shownNow(frmPharma& w, const char* name) { return !control(w, QString::fromLatin1(name))->isHidden(); }
+bool shownNow(frmPharma& w, const char* name) {
+    return !control(w, QString::fromLatin1(name))->isHidden();
+}
 quint32 backColor(frmPharma& w, const char* name) {
     return control(w, QString::fromLatin1(name))->property("BackColor").toUInt();
 }
 QString text(frmPharma& w, const char* name) {
     return w.control<QLabel>(QString::fromLatin1(name))->text();
 }
-bool running(frmPharma& w, const char* name) { return w.timer(QString::fromLatin1(name))->isActive(); }
-void advance(qint64 ms) { ui::TestTimeline::advance(ms); }
+bool running(frmPharma& w, const char* name) {
+    return w.timer(QString::fromLatin1(name))->isActive();
+}
+void advance(qint64 ms) {
+    ui::TestTimeline::advance(ms);
+}
 
-agent::Character* peedy(frmPharma& w) { return w.agtPeedy->Characters(QStringLiteral("peedy")); }
-agent::Character* merlin(frmPharma& w) { return w.Agent1->Characters(QStringLiteral("merlin")); }
+agent::Character* peedy(frmPharma& w) {
+    return w.agtPeedy->Characters(QStringLiteral("peedy"));
+}
+agent::Character* merlin(frmPharma& w) {
+    return w.Agent1->Characters(QStringLiteral("merlin"));
+}
 
 QString selectedCategory(frmPharma& w) {
     const QTreeWidgetItem* n = w.control<QTreeWidget>(QStringLiteral("treCategory"))->currentItem();
     return n && n->parent() ? n->parent()->data(0, Qt::UserRole).toString() : QString();
 }
 
-void clickOn(frmPharma& w, const char* name) { QTest::mouseClick(control(w, QString::fromLatin1(name)), Qt::LeftButton); }
+void clickOn(frmPharma& w, const char* name) {
+    QTest::mouseClick(control(w, QString::fromLatin1(name)), Qt::LeftButton);
+}
 
 }  // namespace
 
@@ -72,10 +84,14 @@ class TestPending : public DbTestCase {
         ui::TestTimeline::install();
         // The demo hospital brings its own.
         if (QByteArray(QTest::currentTestFunction()).startsWith("theDemoHospital")) return;
-        insert(c(), {row("Build_File.tbCoStation",
-                         {{"StationID", "2W"}, {"Station", "2nd Floor West Wing"}, {"Status", "A"}, {"IsEmergencyRoom", 0}}),
-                     row("Build_File.tbCoStation",
-                         {{"StationID", "ER"}, {"Station", "Emergency Room"}, {"Status", "A"}, {"IsEmergencyRoom", 1}}),
+        insert(c(), {row("Build_File.tbCoStation", {{"StationID", "2W"},
+                                                    {"Station", "2nd Floor West Wing"},
+                                                    {"Status", "A"},
+                                                    {"IsEmergencyRoom", 0}}),
+                     row("Build_File.tbCoStation", {{"StationID", "ER"},
+                                                    {"Station", "Emergency Room"},
+                                                    {"Status", "A"},
+                                                    {"IsEmergencyRoom", 1}}),
                      row("Inventory.tbHospitalInfo", {{"isSeparateER", 0}})});
         insert(c(), {admission("26000001"), admission("26000002"), visit("26000004B"), visit("26000005B")});
     }
@@ -92,15 +108,20 @@ class TestPending : public DbTestCase {
                                                              {"RecordStatus", status}}));
         return number;
     }
-    void serveAll() { c().execute(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P'")); }
+    void serveAll() {
+        c().execute(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P'"));
+    }
     void notice(const QString& id, const QVariant& cleared = QVariant()) {
-        insert(c(), row("Station.tbDischargeNotice",
-                        {{"IDNum", id}, {"DepartmentID", "PH"}, {"NoticeDate", day(0, 8)}, {"ClearDate", cleared}}));
+        insert(
+            c(),
+            row("Station.tbDischargeNotice",
+                {{"IDNum", id}, {"DepartmentID", "PH"}, {"NoticeDate", day(0, 8)}, {"ClearDate", cleared}}));
     }
     frmPharma& open(bool separateER = false, bool packages = false) {
         gSeparateER = separateER;
         gPharmaPackageRequest = packages;
-        c().execute(QStringLiteral("UPDATE Inventory.tbHospitalInfo SET isSeparateER = ?"), {separateER ? 1 : 0});
+        c().execute(QStringLiteral("UPDATE Inventory.tbHospitalInfo SET isSeparateER = ?"),
+                    {separateER ? 1 : 0});
         gFirstActivate = true;
         gCanProcessRequest = true;
         gPatient = std::make_unique<InPatientRecord>();
@@ -125,8 +146,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("kind");  // In or Out
         QTest::addColumn<QString>("category");
-        QTest::newRow("in-patients") << "26000001" << "In" << "_1";
-        QTest::newRow("out-patients") << "26000004B" << "Out" << "_2";
+        QTest::newRow("in-patients") << "26000001"
+                                     << "In"
+                                     << "_1";
+        QTest::newRow("out-patients") << "26000004B"
+                                      << "Out"
+                                      << "_2";
     }
     void aKindPulsesUntilANodeIsClicked() {
         QFETCH(QString, patient);
@@ -217,8 +242,9 @@ private Q_SLOTS:
         frmPharma& w = open();
         if (noRow) {
             // Three waiting, then the count comes back without a row.
-            c().execute(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum "
-                                       "NOT IN ('26100000', '26100001', '26100002')"));
+            c().execute(
+                QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum "
+                               "NOT IN ('26100000', '26100001', '26100002')"));
             QVERIFY(w.CheckPendingRequestCount(QStringLiteral("PH")));
             db::ProcedureRegistry::add(QStringLiteral("Inventory.PharmaCsr_Check_Communication_In_Count"),
                                        [](db::ProcCall&) {});
@@ -319,7 +345,8 @@ private Q_SLOTS:
         QVERIFY(!shownNow(w, "lblVZRPBlue"));
         QVERIFY(!running(w, "tmrDetectVZRP") && running(w, "tmrVZRPB"));
         // Processed meanwhile; a click opens the requests and quiets it.
-        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaPackageRequest SET ProcessDate = ?"), {day(0, 10)});
+        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaPackageRequest SET ProcessDate = ?"),
+                    {day(0, 10)});
         clickOn(w, "lblVZRP");
         QCOMPARE(screens.names(), QStringList{"frmRequestVZRP"});
         QVERIFY(!shownNow(w, "lblVZRP") && !shownNow(w, "picVZRP") && shownNow(w, "lblVZRPBlue"));
@@ -434,7 +461,8 @@ private Q_SLOTS:
 
     void aNoticeCountWithoutARowIsNone() {
         notice(QStringLiteral("26000001"));
-        db::ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"), [](db::ProcCall&) {});
+        db::ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"),
+                                   [](db::ProcCall&) {});
         frmPharma& w = open();
         QVERIFY(!merlin(w)->isVisible());
         QVERIFY(!running(w, "tmrMerlin"));
@@ -456,16 +484,20 @@ private Q_SLOTS:
         bool checkPaused = true;
         screens.whileOpen(QStringLiteral("frmDischargeNotice"),
                           [&](const QVariantMap&) { checkPaused = !running(w, "tmrNotice"); });
-        screens.answer(QStringLiteral("frmDischargeNotice"),
-                       {{QStringLiteral("Valid"), valid}, {QStringLiteral("IDNum"), QStringLiteral("26000001")}});
+        screens.answer(
+            QStringLiteral("frmDischargeNotice"),
+            {{QStringLiteral("Valid"), valid}, {QStringLiteral("IDNum"), QStringLiteral("26000001")}});
         // The clearance clears the notice; Merlin's check follows at once.
         screens.whileOpen(QStringLiteral("frmClearPatient"), [this](const QVariantMap&) {
             c().execute(QStringLiteral("UPDATE Station.tbDischargeNotice SET ClearDate = ?"), {day(0, 11)});
         });
-        QTest::mouseDClick(merlin(w)->window(), Qt::LeftButton, {}, QPoint(30, merlin(w)->window()->height() - 30));
+        QTest::mouseDClick(merlin(w)->window(), Qt::LeftButton, {},
+                           QPoint(30, merlin(w)->window()->height() - 30));
         QCOMPARE(screens.names(), opened);
         QVERIFY(checkPaused);
-        if (valid) QCOMPARE(screens.opened[1].properties.value(QStringLiteral("IDNum")).toString(), QStringLiteral("26000001"));
+        if (valid)
+            QCOMPARE(screens.opened[1].properties.value(QStringLiteral("IDNum")).toString(),
+                     QStringLiteral("26000001"));
         QVERIFY(running(w, "tmrNotice"));
         // Cleared, Merlin hides once he has finished; otherwise he goes on.
         advance(15000);
@@ -478,11 +510,13 @@ private Q_SLOTS:
         bool failing = true;
         db::ProcedureRegistry::add(QStringLiteral("Inventory.PharmaCsr_Check_Communication_In"),
                                    [&failing](db::ProcCall& call) {
-                                       if (failing) throw AppError(QString(), QStringLiteral("Connection lost"));
+                                       if (failing)
+                                           throw AppError(QString(), QStringLiteral("Connection lost"));
                                        call.result = oneRowResult();
                                    });
-        db::ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"),
-                                   [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Connection lost")); });
+        db::ProcedureRegistry::add(
+            QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"),
+            [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Connection lost")); });
         Messages messages;
         advance(60000);
         VERIFY_MESSAGES(messages);
@@ -493,9 +527,10 @@ private Q_SLOTS:
         QVERIFY(running(w, "timerDetect"));
         // Once the checks work again the message goes.
         failing = false;
-        db::ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"), [](db::ProcCall& call) {
-            call.result = db::Recordset::fromRows({QStringLiteral("RecCount")}, {{0}});
-        });
+        db::ProcedureRegistry::add(
+            QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"), [](db::ProcCall& call) {
+                call.result = db::Recordset::fromRows({QStringLiteral("RecCount")}, {{0}});
+            });
         advance(60000);
         QCOMPARE(text(w, "sbrPharma(2)"), QString());
         QVERIFY(shownNow(w, "lblPendingBlackIn"));
@@ -533,10 +568,12 @@ private Q_SLOTS:
         // A ward sends a new request while the window is open: within the
         // poll interval it pulses and Peedy announces it.
         const int said = int(peedy(w)->said().size());
-        c().execute(QStringLiteral("INSERT INTO Station.tbNurseCommunicationFile (RequestNum, IDNum, HospNum, ItemID, "
-                                   "Quantity, RequestDate, StationID, DepartmentID, PatientType, RecordStatus) "
-                                   "VALUES ('R2609999', '26001006', '00104526', 'PARA500', 10, ?, '2W', 'PH', 'I', NULL)"),
-                    {day(0, 10, 20)});
+        c().execute(
+            QStringLiteral(
+                "INSERT INTO Station.tbNurseCommunicationFile (RequestNum, IDNum, HospNum, ItemID, "
+                "Quantity, RequestDate, StationID, DepartmentID, PatientType, RecordStatus) "
+                "VALUES ('R2609999', '26001006', '00104526', 'PARA500', 10, ?, '2W', 'PH', 'I', NULL)"),
+            {day(0, 10, 20)});
         advance(10000);
         QVERIFY(shownNow(w, "lblPendingBlackIn"));
         QCOMPARE(text(w, "lblCountInReq"), QStringLiteral("1"));

@@ -108,9 +108,9 @@ private Q_SLOTS:
         QVERIFY(c.animation().isEmpty());
         QCOMPARE(c.said(), (QStringList{"Hi i'm Peedy. You have pending requests!",
                                         "To process requests, double click me!"}));
-        QCOMPARE(c.log(),
-                 (QStringList{"Show", "MoveTo 0,600", "Play announce", "Speak Hi i'm Peedy. You have pending requests!",
-                              "Speak To process requests, double click me!", "Play idle1_1"}));
+        QCOMPARE(c.log(), (QStringList{"Show", "MoveTo 0,600", "Play announce",
+                                       "Speak Hi i'm Peedy. You have pending requests!",
+                                       "Speak To process requests, double click me!", "Play idle1_1"}));
         QVERIFY(c.isVisible());
     }
 
