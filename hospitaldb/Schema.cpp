@@ -3,6 +3,7 @@
 #include "hospitaldb/tables/Tables.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb {
 
@@ -38,6 +39,18 @@ TableBuilder& TableBuilder::index(const QStringList& columns) {
 }
 TableBuilder& TableBuilder::unique(const QStringList& columns) {
     t_.indexes.append(Index{columns, true});
+    return *this;
+}
+TableBuilder& TableBuilder::codeKey(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, true, IndexKind::Code});
+    return *this;
+}
+TableBuilder& TableBuilder::codeIndex(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, false, IndexKind::Code});
+    return *this;
+}
+TableBuilder& TableBuilder::prefixIndex(const QString& column) {
+    t_.indexes.append(Index{{column}, false, IndexKind::Prefix});
     return *this;
 }
 
@@ -85,7 +98,35 @@ QString columnType(const Column& c, bool sqlite) {
     return QString();
 }
 
+QString indexKey(const Index& ix, const db::Dialect& dialect) {
+    QStringList columns = ix.columns;
+    switch (ix.kind) {
+        case IndexKind::Plain:
+            break;
+        case IndexKind::Code:
+            columns[0] = db::codeKey(columns[0]);
+            break;
+        case IndexKind::Prefix:
+            columns[0] = db::prefixKey(dialect, columns[0]);
+            break;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
 }  // namespace
+
+QString Schema::indexName(const Table& table, int index) {
+    const Index& ix = table.indexes.at(index);
+    switch (ix.kind) {
+        case IndexKind::Code:
+            return QStringLiteral("ix_%1_%2_code").arg(table.name, ix.columns.first());
+        case IndexKind::Prefix:
+            return QStringLiteral("ix_%1_%2_prefix").arg(table.name, ix.columns.first());
+        case IndexKind::Plain:
+            break;
+    }
+    return QStringLiteral("ix_%1_%2").arg(table.name).arg(index + 1);
+}
 
 QStringList Schema::createStatements(const db::Connection& connection) const {
     const bool sqlite = connection.dialect().isSQLite();
@@ -105,11 +146,11 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
         if (!t.primaryKey.isEmpty() && !hasIdentity)
             parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
-        int n = 0;
-        for (const Index& ix : t.indexes) {
-            const QString indexName = QStringLiteral("ix_%1_%2").arg(t.name).arg(++n);
+        for (int i = 0; i < t.indexes.size(); ++i) {
+            const Index& ix = t.indexes.at(i);
+            const QString indexName = Schema::indexName(t, i);
             const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
-            const QString cols = ix.columns.join(QStringLiteral(", "));
+            const QString cols = indexKey(ix, connection.dialect());
             // SQLite qualifies the index, PostgreSQL the table.
             if (sqlite)
                 out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")

@@ -12,7 +12,7 @@ namespace hospitaldb {
 
 // Bumped whenever a table, column or index changes; a database of another
 // version is refused at log-on.
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 9;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT
@@ -35,9 +35,15 @@ struct Column {
     QString defaultSql;  // a literal, e.g. "0" or "''"
 };
 
+// A plain index lists its columns.  A code index puts the first column in
+// the form the server compared codes in (db::codeKey) and the others as they
+// are; a prefix index serves db::startsWith on its one column.
+enum class IndexKind { Plain, Code, Prefix };
+
 struct Index {
     QStringList columns;
     bool unique = false;
+    IndexKind kind = IndexKind::Plain;
 };
 
 struct Table {
@@ -70,6 +76,14 @@ public:
     TableBuilder& key(const QStringList& columns);
     TableBuilder& index(const QStringList& columns);
     TableBuilder& unique(const QStringList& columns);
+    // Codes people type (db::codeEquals, see platform/db/TextMatch.h).
+    // codeKey: the table's key as the hospital's server kept it, so "ph01"
+    // and "PH01 " are one key; `more` columns complete the key as they are.
+    TableBuilder& codeKey(const QString& column, const QStringList& more = {});
+    // codeIndex: a code several rows may share (a barcode, a generic).
+    TableBuilder& codeIndex(const QString& column, const QStringList& more = {});
+    // Names searched by their start (db::startsWith).
+    TableBuilder& prefixIndex(const QString& column);
 
 private:
     TableBuilder& add(const QString& name, ColType type, int size = 0);
@@ -86,6 +100,10 @@ public:
     TableBuilder table(const QString& database, const QString& name);
     const QList<Table>& tables() const { return tables_; }
     const Table* find(const QString& qualifiedName) const;
+
+    // The name of the index `index` of `table` (the code and prefix
+    // indexes are named after their column, so query plans tell them).
+    static QString indexName(const Table& table, int index);
 
     // CREATE statements for the connection's backend, in order.
     QStringList createStatements(const db::Connection& connection) const;

@@ -42,6 +42,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
 #include "platform/libraries/DispenserLookup.h"
@@ -63,6 +64,7 @@
 #include "platform/libraries/StationList.h"
 #include "platform/reports/Printing.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screens.h"
@@ -77,15 +79,6 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
 const QString kListFormat = QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room");
 constexpr int kListColumns = 9;
-
-// The hourglass pointer while a list is read.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The drop-down buttons and the slot of their remembered choice.
 int dropDownSlot(int index) {
@@ -669,9 +662,10 @@ bool frmPharma::loadRights(const QString& EmployeeID) {
         db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
             QStringList columns;
             for (const RightGate& g : RightGates()) columns << QString::fromLatin1(g.column);
+            // The rights row may hold the code in another letter case.
             const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
+                    .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {EmployeeID});
             auto granted = [&](const QString& column) {
                 return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
@@ -853,7 +847,7 @@ void frmPharma::ClickTreeView() {
     const QTreeWidgetItem* n = treCategory->currentItem();
     // An empty tree (the station component did not connect) has no list.
     if (!n) return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     const QTreeWidgetItem* parent = n->parent();
     const ListRequest r =
         ReloadRequest(keyOf(n), n->text(0), keyOf(parent), parent ? parent->text(0) : QString());
@@ -1010,7 +1004,7 @@ bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 
 // The cash lists: paid (kind 1), unpaid or revoked (2), take-home
 // medicines (5), refills (6).  True only when there were rows.
 bool frmPharma::LoadListAssessment(qint16 kind, qint16 period, const QString& search) {
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     return loading(flexMSHList, QStringLiteral("frmPharma.LoadListAssessment"), [&] {
         listRs_.close();
         switch (kind) {
@@ -1129,6 +1123,8 @@ void frmPharma::RevokeAssessment(const QString& referenceNumber) {
                    QStringLiteral("Message")) != ui::vbYes)
         return;
     gCashInfo->Revoke_Assessment(referenceNumber);
+    // The revoked assessment leaves the unpaid list at once.
+    reported(QStringLiteral("frmPharma.mnuRevokeAssess_Click"), [this] { ClickTreeView(); });
 }
 
 void frmPharma::mnuReprintAssess_Click() {

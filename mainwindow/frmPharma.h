@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "mainwindow/DischargeAnnouncement.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
@@ -146,6 +147,22 @@ public:
     void mnuInpatient_Click();
     void mnuOutPatient_Click();
     void mnuERpatient_Click();
+    // ---- The small screens of the work queues (frmPharmaWorkQueues.cpp).
+
+    // Others > Confirm Return Meds by station, also the returned-medicine
+    // button: the credit memos of the medicines the stations sent back.
+    void mnuConfirmMeds_Click();
+    // A double-click on Merlin: the discharge notices, then the clearance of
+    // the patient chosen there, with the discharge announcement paused
+    // meanwhile; Merlin's check runs at once afterwards.
+    void OpenDischargeNotice();
+    // A click on the pulsing package-request indicator: the package requests.
+    void openPackageRequests();
+    // The discharge announcement as the discharge screens pause and resume
+    // it; the announcer installs its hands here and its timers read
+    // paused().
+    mainwindow::DischargeAnnouncement& dischargeAnnouncement() { return dischargeAnnouncement_; }
+
     // The toolbar: a button by its index from 1, and an entry (1 in-patient,
     // 2 out-patient) of a drop-down button, which the button remembers.
     void tbrPharma_ButtonClick(int index);
@@ -174,7 +191,8 @@ public:
     // The timers' ticks.  Every tick may run at any time, also while a
     // modal window is open; a failing check is shown in the status bar
     // (sbrPharma(2)) until a check succeeds, and the checks that stop their
-    // timer start it again in every case.
+    // timer start it again in every case.  Merlin's check waits while the
+    // discharge screens hold the announcement.
     void timerDetect_Timer();
     void TimerOut_Timer();
     void TimerER_Timer();
@@ -191,8 +209,6 @@ public:
     // requests, Merlin the discharge notices.
     void agtPeedy_DblClick();
     void Agent1_DblClick();
-    // The discharge notices and, for a patient chosen there, the clearance.
-    void OpenDischargeNotice();
     // The clicks on the pulsing indicators and on the returned-medicine
     // button.
     void lblPendingBlackIn_Click();
@@ -202,8 +218,7 @@ public:
     void cmdCommunication_Click();
 
     // A timer of the window by its name ("timerDetect", "tmrMerlin", ...),
-    // nullptr for another name.  The discharge-notice screens pause and
-    // resume Merlin through tmrMerlin and tmrNotice.
+    // nullptr for another name.
     ui::Timer* timer(const QString& name) const;
     // The agent controls: Agent1 holds "merlin", agtPeedy "peedy" (while
     // the window is loaded).
@@ -373,4 +388,5 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> popups_;
     bool dragging_ = false;
+    mainwindow::DischargeAnnouncement dischargeAnnouncement_;
 };

@@ -23,7 +23,6 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Screens.h"
 
 using namespace mdlMain;
 using namespace mainwindow;
@@ -201,6 +200,19 @@ void frmPharma::createTimers() {
         add("tmrMerlin", 20000, [this] { AnnounceDischargeNotice(); });
         // The idle lock's; it is started last, once the window is loaded.
         TimerAutoLock = add("TimerAutoLock", 1000, [this] { TimerAutoLock_Timer(); });
+        // The discharge screens pause and resume Merlin through these.
+        dischargeAnnouncement_.install(
+            {[this] {
+                 if (agent::Character* m = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr)
+                     m->StopAll();
+             },
+             [this] {
+                 if (agent::Character* m = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr)
+                     m->Hide();
+             },
+             [this](bool on) { on ? timer(QStringLiteral("tmrNotice"))->start() : timer(QStringLiteral("tmrNotice"))->stop(); },
+             [this](bool on) { on ? timer(QStringLiteral("tmrMerlin"))->start() : timer(QStringLiteral("tmrMerlin"))->stop(); },
+             [this] { tmrNotice_Timer(); }});
     }
     for (ui::Timer* t : std::as_const(timers_)) t->stop();
     // Those that run as the window loads (loading stops the emergency
@@ -402,7 +414,8 @@ void frmPharma::tmrPeedyNotice_Timer() {
 }
 
 void frmPharma::tmrNotice_Timer() {
-    if (!isLoaded()) return;
+    // The discharge screens hold Merlin until they are done.
+    if (!isLoaded() || dischargeAnnouncement_.paused()) return;
     ui::Timer* check = timer(QStringLiteral("tmrNotice"));
     check->stop();
     tick(QStringLiteral("frmPharma.tmrNotice_Timer"), [this] {
@@ -474,21 +487,6 @@ void frmPharma::Agent1_DblClick() {
     OpenDischargeNotice();
 }
 
-void frmPharma::OpenDischargeNotice() {
-    timer(QStringLiteral("tmrNotice"))->stop();
-    reported(QStringLiteral("frmPharma.OpenDischargeNotice"), [] {
-        const QString list = QStringLiteral("frmDischargeNotice");
-        if (!ui::isScreenAvailable(list)) return;
-        const QVariantMap chosen = ui::openScreen(list);
-        if (!chosen.value(QStringLiteral("Valid")).toBool()) return;
-        const QString clear = QStringLiteral("frmClearPatient");
-        const QVariantMap patient{{QStringLiteral("IDNum"), chosen.value(QStringLiteral("IDNum"))}};
-        if (ui::isScreenAvailable(clear, patient)) ui::openScreen(clear, patient);
-    });
-    // Merlin announces again, or not, by the new count.
-    tmrNotice_Timer();
-}
-
 // ---------------------------------------------------------------------------
 // The clicks of the strip
 
@@ -524,10 +522,7 @@ void frmPharma::lblPendingBlackER_Click() {
 }
 
 void frmPharma::lblVZRP_Click() {
-    reported(QStringLiteral("frmPharma.lblVZRP_Click"), [] {
-        if (ui::isScreenAvailable(QStringLiteral("frmRequestVZRP")))
-            ui::openScreen(QStringLiteral("frmRequestVZRP"));
-    });
+    openPackageRequests();
     if (!isLoaded()) return;
     showPending(ind_.lblVZRP, ind_.lblVZRPBlue, false);
     if (ind_.picVZRP) ind_.picVZRP->hide();
@@ -535,9 +530,4 @@ void frmPharma::lblVZRP_Click() {
     timer(QStringLiteral("tmrDetectVZRP"))->start();
 }
 
-void frmPharma::cmdCommunication_Click() {
-    reported(QStringLiteral("frmPharma.cmdCommunication_Click"), [] {
-        if (ui::isScreenAvailable(QStringLiteral("frmListPharmaCommunication")))
-            ui::openScreen(QStringLiteral("frmListPharmaCommunication"));
-    });
-}
+void frmPharma::cmdCommunication_Click() { mnuConfirmMeds_Click(); }

@@ -41,6 +41,8 @@ void fillStartup(db::Connection& connection, const Options& options);
 void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
 void fillPostedMedicines(db::Connection& connection, const Options& options);  // doctors, rooms, returned and adjusted lines
 void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
-void fillPendingWork(db::Connection& connection, const Options& options);  // returned medicines, package requests
+// discharge notices, returned medicines, package requests
+void fillWorkQueues(db::Connection& connection, const Options& options);
+void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 
 }  // namespace hospitaldb::demo

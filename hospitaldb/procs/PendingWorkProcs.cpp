@@ -1,9 +1,8 @@
 // What the main window asks on its timers: whether requests addressed to a
-// department wait for in-patients, out-patients and the emergency room (and
-// how many patients), how many discharge notices wait for clearance,
-// whether a patient has one, whether returned medicines wait for
-// confirmation and package requests of a day for processing; and the lines
-// of a cash assessment for its reprint.
+// department wait for in-patients, out-patients and the emergency room, and
+// how many patients; and the lines of a cash assessment for its reprint.
+// (The checks of the discharge notices, the returned medicines and the
+// package requests are with their stores, WorkQueueProcs.cpp.)
 //
 // The checks run every few seconds on every workstation, so each one reads
 // only the open rows through an index: their cost follows the work that
@@ -69,17 +68,6 @@ void pendingCount(db::ProcCall& call, bool inPatients) {
         threeTimes(key(call, 0)));
 }
 
-// "Dr. First M. Last" of a doctor on file; empty otherwise.
-QString doctorName(const db::Recordset& rs) {
-    const QString last = rs.text(QStringLiteral("LastName"));
-    const QString first = rs.text(QStringLiteral("FirstName"));
-    if (last.isEmpty() && first.isEmpty()) return QString();
-    const QString middle = rs.text(QStringLiteral("MiddleName"));
-    return vb::Trim(QStringLiteral("Dr. ") + first +
-                    (middle.isEmpty() ? QString() : QLatin1Char(' ') + middle.left(1) + QLatin1Char('.')) +
-                    QLatin1Char(' ') + last);
-}
-
 }  // namespace
 
 void registerPendingWorkProcs() {
@@ -107,45 +95,6 @@ void registerPendingWorkProcs() {
                 threeTimes(key(call, 0)));
         });
 
-    // ---- Discharge notices.
-    // The department's notices not yet cleared; always one row.
-    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"), [](ProcCall& call) {
-        call.result =
-            call.db.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Station.tbDischargeNotice "
-                                         "WHERE DepartmentID = ? AND ClearDate IS NULL"),
-                          {key(call, 0)});
-    });
-    // A row while the admission has a notice the pharmacy has not cleared
-    // (a cleared one is told apart by Pharma_CheckClearance).
-    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"), [](ProcCall& call) {
-        call.result =
-            call.db.query(QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND "
-                                         "DepartmentID = 'PH' AND ClearDate IS NULL"),
-                          {key(call, 0)});
-    });
-
-    // ---- A row while returned medicines wait for the pharmacy's
-    // confirmation.
-    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_ConfirmReturnMeds"), [](ProcCall& call) {
-        call.result = call.db.query(QStringLiteral(
-            "SELECT CreditMemo FROM Inventory.tbPharmaCommunication WHERE RecordStatus IS NULL "
-            "UNION ALL SELECT CreditMemo FROM Inventory.tbPharmaCommunication WHERE RecordStatus = "
-            "'' LIMIT 1"));
-    });
-
-    // ---- A row while package requests of the day ("MM/dd/yyyy") addressed
-    // to the department wait for processing.  A day that is no date has
-    // none.
-    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CheckVZRPRequest"), [](ProcCall& call) {
-        const QDateTime day = vb::parseDateText(call.text(1));
-        if (!day.isValid()) return;
-        call.result = call.db.query(
-            QStringLiteral(
-                "SELECT ChargeSlip FROM Inventory.tbPharmaPackageRequest WHERE DepartmentID = ? AND "
-                "TransDate >= ? AND TransDate < ? AND ProcessDate IS NULL LIMIT 1"),
-            {key(call, 0), dayStart(day.date()), dayStart(day.date().addDays(1))});
-    });
-
     // ---- The lines of a saved cash assessment, for its reprint: the
     // assessing user, the doctor's name, the item as the slip describes it,
     // quantity, amount, unit price, discount and its rate.
@@ -154,8 +103,8 @@ void registerPendingWorkProcs() {
             QStringLiteral(
                 "SELECT a.UserID, a.ItemID, COALESCE(a.Quantity, 0) AS Quantity, COALESCE(a.Amount, 0) "
                 "AS Amount, COALESCE(a.UnitPrice, 0) AS UnitPrice, COALESCE(a.Discount, 0) AS Discount, "
-                "COALESCE(a.DiscountRate, 0) AS DiscountRate, i.ItemName, i.Description, d.LastName, "
-                "d.FirstName, d.MiddleName "
+                "COALESCE(a.DiscountRate, 0) AS DiscountRate, i.ItemName, i.Description, d.LastName AS "
+                "DoctorLast, d.FirstName AS DoctorFirst, d.MiddleName AS DoctorMiddle "
                 "FROM Billing.tbCashAssessment a LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = "
                 "a.ItemID LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = a.DoctorID "
                 "WHERE a.RefNum = ? ORDER BY a.AssessmentLineID"),

@@ -13,6 +13,7 @@ void registerAll() {
     registerPostedProcs();
     registerMainWindowProcs();
     registerPendingWorkProcs();
+    registerWorkQueueProcs();
 }
 
 }  // namespace hospitaldb::procs

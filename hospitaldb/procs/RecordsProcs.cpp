@@ -9,6 +9,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
 
@@ -20,25 +21,6 @@ constexpr int kSearchRows = 200;
 
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
-
-// A text argument as the prefix of a LIKE pattern, its wildcards taken as
-// they stand (the statements say ESCAPE '\').
-QString likePrefix(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
-QString likeAnywhere(const QString& text) {
-    return QLatin1Char('%') + likePrefix(text);
-}
-
-QString fullName(const db::Recordset& rs) {
-    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
-}
 
 QString dayText(const QVariant& stored) {
     const QDateTime d = vb::fromDb(stored);
@@ -102,10 +84,11 @@ void assessmentList(db::ProcCall& call, const QString& search) {
     db::Params params{p.from, p.to};
     if (list < 1 || list > 4) where += QStringLiteral(" AND 1 = 0");
     if (!vb::Trim(search).isEmpty()) {
-        where += QStringLiteral(
-            " AND (upper(a.RefNum) LIKE upper(?) ESCAPE '\\' OR upper(a.PatientName) "
-            "LIKE upper(?) ESCAPE '\\')");
-        params << likeAnywhere(vb::Trim(search)) << likeAnywhere(vb::Trim(search));
+        const db::Dialect& d = call.db.dialect();
+        where += QStringLiteral(" AND (%1 OR %2)")
+                     .arg(db::contains(d, QStringLiteral("a.RefNum")),
+                          db::contains(d, QStringLiteral("a.PatientName")));
+        params << db::containsPattern(vb::Trim(search)) << db::containsPattern(vb::Trim(search));
     }
     const QList<QVariantList> found = assessments(
         call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
@@ -137,28 +120,33 @@ void registerRecordsProcs() {
     // ---- Drug and master-patient records.
 
     // One item at one location: no row when the location does not hold it.
+    // The item code may come in any letter case; Code is the code as stored.
     // Status is the item's inactive flag as stored (Null = active).
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Drug_MiniInfo"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT m.ItemName AS \"Drug Name\", m.Description AS \"Description\", "
+            QStringLiteral("SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", "
+                           "m.Description AS \"Description\", "
                            "i.StockOnHand AS \"Stock\", i.SellingPriceIn AS \"IP Price\", "
                            "i.SellingPriceOut AS \"OP Price\", m.ClassID AS \"ClassID\", "
                            "m.IsSeniorDiscounted AS \"Discounted\", i.AverageCost AS \"UnitCost\", "
                            "i.RateA * i.MarkupIn / 100 AS \"MarkUpAmount\", m.Status AS \"Status\" "
                            "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
-                           "WHERE m.ItemID = ? AND i.LocationID = ?"),
+                           "WHERE %1 AND i.LocationID = ?")
+                .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
             {key(call, 0), key(call, 1)});
     });
 
-    // The person of a hospital number.  A person without a company account
-    // is charged on an account of his own hospital number.
+    // The person of a hospital number (in any letter case).  A person
+    // without a company account is charged on an account of his own hospital
+    // number.
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_MasterPatientInfo"), [](ProcCall& call) {
         db::Recordset rs = call.db.query(
             QStringLiteral("SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, "
                            "COALESCE(m.MasterAccountCode, m.HospNum) AS MasterAccountCode, "
                            "COALESCE(c.Company, '') AS MasterAccountName FROM Patient_Data.tbMaster m "
                            "LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = m.MasterAccountCode "
-                           "WHERE m.HospNum = ?"),
+                           "WHERE %1")
+                .arg(db::codeEquals(QStringLiteral("m.HospNum"))),
             {key(call, 0)});
         if (rs.eof()) return;
         call.result = oneRow(
@@ -172,9 +160,10 @@ void registerRecordsProcs() {
     // ---- The cash buyer and the patient name search.
 
     // Patient kind 3: admitted in-patients (not discharged); any other kind:
-    // out-patient visits.  Search kind 2 finds one patient by identifier;
-    // search kind 1 lists the patients whose first name starts with the
-    // text, a page at a time.
+    // out-patient visits.  Search kind 2 finds one patient by identifier (in
+    // any letter case); search kind 1 lists the patients whose first name
+    // starts with the text (letter case aside, "%" and "_" themselves), a
+    // page at a time.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CashAssessmentInfo"), [](ProcCall& call) {
         const bool inPatient = call.integer(0) == 3;
         const QString from =
@@ -190,18 +179,17 @@ void registerRecordsProcs() {
                                "\"FirstName\", m.LastName AS \"LastName\", m.MiddleName AS \"MiddleName\", "
                                "m.ZipCode AS \"ZipCode\", m.Barangay AS \"Barangay\", m.HouseStreet AS "
                                "\"HouseStreet\", m.Address AS \"Address\", m.Sex AS \"Sex\", m.BirthDate AS "
-                               "\"BirthDate\", m.CivilStatusID AS \"CivilStatusID\" FROM %1 AND p.IDNum = ?")
-                    .arg(from),
+                               "\"BirthDate\", m.CivilStatusID AS \"CivilStatusID\" FROM %1 AND %2")
+                    .arg(from, db::codeEquals(QStringLiteral("p.IDNum"))),
                 {key(call, 2)});
             return;
         }
         db::Recordset rs = call.db.query(
             QStringLiteral("SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
-                           "m.Address FROM %1 AND upper(m.FirstName) LIKE upper(?) ESCAPE '\\' "
-                           "ORDER BY m.FirstName, m.LastName, p.IDNum LIMIT %2")
-                .arg(from)
+                           "m.Address FROM %1 AND %2 ORDER BY m.FirstName, m.LastName, p.IDNum LIMIT %3")
+                .arg(from, db::startsWith(call.db.dialect(), QStringLiteral("m.FirstName")))
                 .arg(kSearchRows),
-            {likePrefix(call.text(2))});
+            {db::prefixPattern(call.text(2))});
         QList<QVariantList> out;
         for (; !rs.eof(); rs.moveNext())
             out.append({rs.text(QStringLiteral("IDNum")), rs.text(QStringLiteral("HospNum")),
@@ -224,10 +212,10 @@ void registerRecordsProcs() {
             QStringLiteral("SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
                            "COALESCE(m.Description, '') AS Description, s.TransDate "
                            "FROM Inventory.tbPharmaCashStockCard s LEFT JOIN Inventory.tbInvMaster m ON "
-                           "m.ItemID = s.ItemID WHERE upper(s.PatientName) LIKE upper(?) ESCAPE '\\' "
-                           "ORDER BY s.TransDate DESC, s.CISlip LIMIT %1")
+                           "m.ItemID = s.ItemID WHERE %1 ORDER BY s.TransDate DESC, s.CISlip LIMIT %2")
+                .arg(db::startsWith(call.db.dialect(), QStringLiteral("s.PatientName")))
                 .arg(kSearchRows),
-            {likePrefix(call.text(0))});
+            {db::prefixPattern(call.text(0))});
         QList<QVariantList> out;
         for (; !rs.eof(); rs.moveNext())
             out.append({rs.text(QStringLiteral("CISlip")), rs.text(QStringLiteral("PatientName")),

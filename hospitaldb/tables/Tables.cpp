@@ -14,7 +14,8 @@ void addAll(Schema& schema) {
     addRecordsTables(schema);
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
-    addPendingWorkTables(schema);
+    addWorkQueueTables(schema);
+    addChargeEntryTables(schema);
 }
 
 }  // namespace hospitaldb::tables

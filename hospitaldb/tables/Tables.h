@@ -18,6 +18,7 @@ void addStartupTables(Schema& schema);   // shifts, workstation locations, per-u
 void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
-void addPendingWorkTables(Schema& schema);  // returned-medicine credit memos, package requests
+void addWorkQueueTables(Schema& schema);   // returned-medicine credit memos, package requests
+void addChargeEntryTables(Schema& schema);  // discount-rate lists
 }  // namespace tables
 }  // namespace hospitaldb

@@ -34,6 +34,19 @@ public:
     // transaction.  SQLite's writer lock (BEGIN IMMEDIATE) already serialises.
     QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }
     QString beginWrite() const { return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"); }
+    // `column` LIKE a bound pattern (escape character "\"), letter case
+    // aside, in the form an index on prefixKey(column) serves when the
+    // pattern has a fixed start.  SQLite's LIKE already ignores the case of
+    // A to Z and searches a NOCASE index; PostgreSQL searches the upper-cased
+    // text through a pattern index.  See TextMatch.h.
+    QString likeIgnoringCase(const QString& column) const {
+        return isSQLite() ? QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column)
+                          : QStringLiteral("upper(%1) LIKE upper(?) ESCAPE '\\'").arg(column);
+    }
+    QString prefixKey(const QString& column) const {
+        return isSQLite() ? QStringLiteral("%1 COLLATE NOCASE").arg(column)
+                          : QStringLiteral("upper(%1) text_pattern_ops").arg(column);
+    }
 
 private:
     Backend backend_;

@@ -1,33 +1,23 @@
 #include "platform/libraries/DrugPicker.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PickListDialog.h"
-
-namespace {
-
-QString prefixPattern(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
-}  // namespace
 
 QString DrugPicker::ShowList() {
     if (mode_ == Mode::ByBrand) return ShowList(QString());
     db::Connection& c = db();
     PickListDialog list(
         QStringLiteral("frmDrugList"), QStringLiteral("Generic Names"), [&c](const QString& text) {
-            const QString like = prefixPattern(text);
-            return c.query(
-                QStringLiteral("SELECT GenericID AS \"Code\", GenericName AS \"Generic Name\" "
-                               "FROM Inventory.tbInvGeneric WHERE upper(GenericName) LIKE upper(?) "
-                               "ESCAPE '\\' OR GenericID LIKE ? ESCAPE '\\' ORDER BY GenericName LIMIT %1")
-                    .arg(kListRows),
-                {like, like});
+            const QString like = db::prefixPattern(text.trimmed());
+            return c.query(QStringLiteral("SELECT GenericID AS \"Code\", GenericName AS \"Generic Name\" "
+                                          "FROM Inventory.tbInvGeneric WHERE %1 OR %2 ORDER BY GenericName "
+                                          "LIMIT %3")
+                               .arg(db::startsWith(c.dialect(), QStringLiteral("GenericName")),
+                                    db::startsWith(c.dialect(), QStringLiteral("GenericID")))
+                               .arg(kListRows),
+                           {like, like});
         });
     return list.pick();
 }
@@ -39,15 +29,16 @@ QString DrugPicker::ShowList(const QString& search, const QVariant&, const QStri
     const QString generic = genericCode.trimmed();
     PickListDialog list(
         QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), [&c, at, generic](const QString& text) {
-            const QString like = prefixPattern(text);
+            const QString like = db::prefixPattern(text.trimmed());
             return c.query(
-                QStringLiteral(
-                    "SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "
-                    "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
-                    "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                    "WHERE COALESCE(m.Status, 0) <> 1 AND (COALESCE(?, '') = '' OR m.GenericID = ?) AND "
-                    "(upper(m.ItemName) LIKE upper(?) ESCAPE '\\' OR upper(m.ItemID) LIKE "
-                    "upper(?) ESCAPE '\\') ORDER BY m.ItemName, m.Description LIMIT %1")
+                QStringLiteral("SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "
+                               "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
+                               "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
+                               "WHERE COALESCE(m.Status, 0) <> 1 AND (COALESCE(?, '') = '' OR %1) AND "
+                               "(%2 OR %3) ORDER BY m.ItemName, m.Description LIMIT %4")
+                    .arg(db::codeEquals(QStringLiteral("m.GenericID")),
+                         db::startsWith(c.dialect(), QStringLiteral("m.ItemName")),
+                         db::startsWith(c.dialect(), QStringLiteral("m.ItemID")))
                     .arg(kListRows),
                 {at, generic, generic, like, like});
         });

@@ -17,15 +17,14 @@
 
 namespace standins {
 
-// Every screen the main window opens: those of its command table and those
-// of the dispatch, the characters and the indicators.
+// Every screen of another area the main window opens: those of its command
+// table and those of the dispatch.
 inline QStringList mainWindowScreens() {
     QSet<QString> names;
     for (const mainwindow::Command& c : mainwindow::Commands())
         for (const QString& s : c.needs) names.insert(s);
     for (const char* s :
-         {"frmCommEntry", "frmCommEntryOP", "frmCommEntryPres", "frmUDEntry", "frmEntryCash",
-          "frmDischargeNotice", "frmClearPatient", "frmRequestVZRP", "frmListPharmaCommunication"})
+         {"frmCommEntry", "frmCommEntryOP", "frmCommEntryPres", "frmUDEntry", "frmEntryCash"})
         names.insert(QString::fromLatin1(s));
     QStringList out(names.begin(), names.end());
     out.sort();

@@ -534,9 +534,7 @@ private Q_SLOTS:
         QTest::newRow("correction, out-patient") << "mnuAdjustmentOutPatient"
                                                  << "frmReturnOP"
                                                  << "ReturnOrAdjustment=2" << false;
-        QTest::newRow("confirm returned medicines") << "mnuConfirmMeds"
-                                                    << "frmListPharmaCommunication"
-                                                    << "" << false;
+        
         QTest::newRow("posted medicines, out-patient") << "mnuListOutPatient"
                                                        << "frmListPostedOP"
                                                        << "IDNum=" << false;

@@ -331,10 +331,9 @@ private Q_SLOTS:
         QFETCH(int, daysBack);
         QFETCH(bool, pulses);
         insert(c(), row("Inventory.tbPharmaPackageRequest", {{"ChargeSlip", "VZ1"},
-                                                             {"DepartmentID", "PH"},
-                                                             {"IDNum", "26000001"},
-                                                             {"TransDate", day(-daysBack, 7)}}));
-        standins::Screens screens;
+                                                             {"RevenueID", "PH"},
+                                                             {"IdNum", "26000001"},
+                                                             {"RequestDate", day(-daysBack, 7)}}));
         frmPharma& w = open(false, option);
         QCOMPARE(shownNow(w, "lblVZRPBlue"), option);
         QCOMPARE(running(w, "tmrDetectVZRP"), option);
@@ -345,10 +344,12 @@ private Q_SLOTS:
         QVERIFY(!shownNow(w, "lblVZRPBlue"));
         QVERIFY(!running(w, "tmrDetectVZRP") && running(w, "tmrVZRPB"));
         // Processed meanwhile; a click opens the requests and quiets it.
-        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaPackageRequest SET ProcessDate = ?"),
+        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaPackageRequest SET RecordStatus = 'P', ProcessDate = ?"),
                     {day(0, 10)});
+        Modals modals;
+        modals.on(QStringLiteral("frmRequestVZRP"), [](ui::Form& f) { click(f, QStringLiteral("cmdExit")); });
         clickOn(w, "lblVZRP");
-        QCOMPARE(screens.names(), QStringList{"frmRequestVZRP"});
+        VERIFY_MODALS(modals);
         QVERIFY(!shownNow(w, "lblVZRP") && !shownNow(w, "picVZRP") && shownNow(w, "lblVZRPBlue"));
         advance(10000);
         QVERIFY(!shownNow(w, "lblVZRP"));
@@ -357,14 +358,15 @@ private Q_SLOTS:
     void theReturnedMedicineButtonComesWithTheFirstMinute() {
         insert(c(), row("Inventory.tbPharmaCommunication",
                         {{"CreditMemo", "CM1"}, {"ItemID", "PARA500"}, {"RecordStatus", QVariant()}}));
-        standins::Screens screens;
         frmPharma& w = open();
         advance(59999);
         QVERIFY(!shownNow(w, "cmdCommunication"));
         advance(1);
         QVERIFY(shownNow(w, "cmdCommunication"));
+        Modals modals;
+        modals.on(QStringLiteral("frmListPharmaCommunication"), [](ui::Form& f) { click(f, QStringLiteral("cmdExit")); });
         w.control<QToolButton>(QStringLiteral("cmdCommunication"))->click();
-        QCOMPARE(screens.names(), QStringList{"frmListPharmaCommunication"});
+        VERIFY_MODALS(modals);
         // Confirmed: gone at the next minute.
         c().execute(QStringLiteral("UPDATE Inventory.tbPharmaCommunication SET RecordStatus = 'C'"));
         advance(60000);
@@ -470,38 +472,41 @@ private Q_SLOTS:
     }
 
     void aDoubleClickOnMerlinOpensTheNotices_data() {
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<QStringList>("opened");
-        QTest::newRow("a patient chosen") << true << QStringList{"frmDischargeNotice", "frmClearPatient"};
-        QTest::newRow("closed") << false << QStringList{"frmDischargeNotice"};
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("a patient cleared") << true;
+        QTest::newRow("the list closed") << false;
     }
     void aDoubleClickOnMerlinOpensTheNotices() {
-        QFETCH(bool, valid);
-        QFETCH(QStringList, opened);
+        QFETCH(bool, clear);
+        insert(c(), row("Patient_Data.tbMaster", {{"HospNum", "H-26000001"}, {"LastName", "Santos"}, {"FirstName", "Ana"}}));
         notice(QStringLiteral("26000001"));
-        standins::Screens screens;
         frmPharma& w = open();
-        bool checkPaused = true;
-        screens.whileOpen(QStringLiteral("frmDischargeNotice"),
-                          [&](const QVariantMap&) { checkPaused = !running(w, "tmrNotice"); });
-        screens.answer(
-            QStringLiteral("frmDischargeNotice"),
-            {{QStringLiteral("Valid"), valid}, {QStringLiteral("IDNum"), QStringLiteral("26000001")}});
-        // The clearance clears the notice; Merlin's check follows at once.
-        screens.whileOpen(QStringLiteral("frmClearPatient"), [this](const QVariantMap&) {
-            c().execute(QStringLiteral("UPDATE Station.tbDischargeNotice SET ClearDate = ?"), {day(0, 11)});
+        Modals modals;
+        Messages messages;
+        modals.on(QStringLiteral("frmDischargeNotice"), [&, clear](ui::Form& f) {
+            // Merlin is silent while the notices are open.
+            QVERIFY(!running(w, "tmrNotice") && !running(w, "tmrMerlin"));
+            QVERIFY(!merlin(w)->isVisible());
+            if (!clear) return click(f, QStringLiteral("cmdClose"));
+            auto* list = f.control<QTreeWidget>(QStringLiteral("lvwRequest"));
+            list->setCurrentItem(list->topLevelItem(0));
+            click(f, QStringLiteral("cmdSelect"));
         });
-        QTest::mouseDClick(merlin(w)->window(), Qt::LeftButton, {},
-                           QPoint(30, merlin(w)->window()->height() - 30));
-        QCOMPARE(screens.names(), opened);
-        QVERIFY(checkPaused);
-        if (valid)
-            QCOMPARE(screens.opened[1].properties.value(QStringLiteral("IDNum")).toString(),
-                     QStringLiteral("26000001"));
+        if (clear) {
+            modals.on(QStringLiteral("frmClearPatient"), [](ui::Form& f) { click(f, QStringLiteral("cmdSave")); });
+            messages.expect(QStringLiteral("Patient has been cleared for discharge."));
+        }
+        QTest::mouseDClick(merlin(w)->window(), Qt::LeftButton, {}, QPoint(30, merlin(w)->window()->height() - 30));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!w.dischargeAnnouncement().paused());
+        // The check that follows: no notice left, Merlin stays hidden;
+        // otherwise he announces again.
         QVERIFY(running(w, "tmrNotice"));
-        // Cleared, Merlin hides once he has finished; otherwise he goes on.
+        QCOMPARE(running(w, "tmrMerlin"), !clear);
+        QCOMPARE(merlin(w)->isVisible(), !clear);
         advance(15000);
-        QCOMPARE(merlin(w)->isVisible(), !valid);
+        QCOMPARE(merlin(w)->isVisible(), !clear);
     }
 
     void aFailingCheckIsShownAndTheWatchGoesOn() {
