@@ -321,6 +321,8 @@ private:
     void resetRequestIndicators();
     // One detection kind's indicator: pending or quiet.
     void showPending(QLabel* pending, QLabel* quiet, bool on);
+    void detectKind(const QString& detectTimer, const QString& blinkTimer, QLabel* pending, QLabel* quiet,
+                    QWidget* alsoShown, const std::function<bool()>& check);
     // Runs a tick's checks; a failure is shown in the status bar.
     void tick(const QString& source, const std::function<void()>& f);
     // Runs a procedure whose rows tell whether something waits.

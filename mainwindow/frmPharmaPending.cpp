@@ -210,8 +210,14 @@ void frmPharma::createTimers() {
                  if (agent::Character* m = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr)
                      m->Hide();
              },
-             [this](bool on) { on ? timer(QStringLiteral("tmrNotice"))->start() : timer(QStringLiteral("tmrNotice"))->stop(); },
-             [this](bool on) { on ? timer(QStringLiteral("tmrMerlin"))->start() : timer(QStringLiteral("tmrMerlin"))->stop(); },
+             [this](bool on) {
+                 on ? timer(QStringLiteral("tmrNotice"))->start()
+                    : timer(QStringLiteral("tmrNotice"))->stop();
+             },
+             [this](bool on) {
+                 on ? timer(QStringLiteral("tmrMerlin"))->start()
+                    : timer(QStringLiteral("tmrMerlin"))->stop();
+             },
              [this] { tmrNotice_Timer(); }});
     }
     for (ui::Timer* t : std::as_const(timers_)) t->stop();
@@ -324,48 +330,42 @@ void frmPharma::showPending(QLabel* pending, QLabel* quiet, bool on) {
     quiet->setVisible(!on);
 }
 
-// A nurse-request kind: pending shows its pulsing label and hands over
-// from the detection timer to the blink timer; quiet shows the quiet label.
-void frmPharma::timerDetect_Timer() {
-    tick(QStringLiteral("frmPharma.timerDetect_Timer"), [this] {
-        const bool pending = CheckPendingRequest(kDepartment);
-        showPending(ind_.lblPendingBlackIn, ind_.lblPendingBlueIn, pending);
-        if (!pending) return;
-        timer(QStringLiteral("timerDetect"))->stop();
-        timer(QStringLiteral("timerB"))->start();
+// A kind's detection: pending shows its pulsing label (and what goes with
+// it) and hands over from the detection timer to the blink timer; quiet
+// shows the quiet label.
+void frmPharma::detectKind(const QString& detectTimer, const QString& blinkTimer, QLabel* pending,
+                           QLabel* quiet, QWidget* alsoShown, const std::function<bool()>& check) {
+    tick(QStringLiteral("frmPharma.%1_Timer").arg(detectTimer), [&] {
+        const bool on = check();
+        showPending(pending, quiet, on);
+        if (alsoShown) alsoShown->setVisible(on);
+        if (!on) return;
+        timer(detectTimer)->stop();
+        timer(blinkTimer)->start();
     });
+}
+
+void frmPharma::timerDetect_Timer() {
+    detectKind(QStringLiteral("timerDetect"), QStringLiteral("timerB"), ind_.lblPendingBlackIn,
+               ind_.lblPendingBlueIn, nullptr, [this] { return CheckPendingRequest(kDepartment); });
 }
 
 void frmPharma::TimerOut_Timer() {
-    tick(QStringLiteral("frmPharma.TimerOut_Timer"), [this] {
-        const bool pending = CheckPendingRequest2(kDepartment);
-        showPending(ind_.lblPendingBlackOut, ind_.lblPendingBlueOut, pending);
-        if (!pending) return;
-        timer(QStringLiteral("TimerOut"))->stop();
-        timer(QStringLiteral("TimerOutB"))->start();
-    });
+    detectKind(QStringLiteral("TimerOut"), QStringLiteral("TimerOutB"), ind_.lblPendingBlackOut,
+               ind_.lblPendingBlueOut, nullptr, [this] { return CheckPendingRequest2(kDepartment); });
 }
 
 void frmPharma::TimerER_Timer() {
-    tick(QStringLiteral("frmPharma.TimerER_Timer"), [this] {
-        const bool pending = CheckPendingRequest3(kDepartment);
-        showPending(ind_.lblPendingBlackER, ind_.lblPendingBlueER, pending);
-        if (!pending) return;
-        timer(QStringLiteral("TimerER"))->stop();
-        timer(QStringLiteral("TimerERB"))->start();
-    });
+    detectKind(QStringLiteral("TimerER"), QStringLiteral("TimerERB"), ind_.lblPendingBlackER,
+               ind_.lblPendingBlueER, nullptr, [this] { return CheckPendingRequest3(kDepartment); });
 }
 
+// The package requests of the day; their picture goes with the pulse.
 void frmPharma::tmrDetectVZRP_Timer() {
-    tick(QStringLiteral("frmPharma.tmrDetectVZRP_Timer"), [this] {
-        const bool pending =
-            CheckVZRP_Request(Db().serverNow().date().toString(QStringLiteral("MM/dd/yyyy")));
-        showPending(ind_.lblVZRP, ind_.lblVZRPBlue, pending);
-        if (ind_.picVZRP) ind_.picVZRP->setVisible(pending);
-        if (!pending) return;
-        timer(QStringLiteral("tmrDetectVZRP"))->stop();
-        timer(QStringLiteral("tmrVZRPB"))->start();
-    });
+    detectKind(QStringLiteral("tmrDetectVZRP"), QStringLiteral("tmrVZRPB"), ind_.lblVZRP, ind_.lblVZRPBlue,
+               ind_.picVZRP, [this] {
+                   return CheckVZRP_Request(Db().serverNow().date().toString(QStringLiteral("MM/dd/yyyy")));
+               });
 }
 
 void frmPharma::TimerColor_Timer() {
@@ -530,4 +530,6 @@ void frmPharma::lblVZRP_Click() {
     timer(QStringLiteral("tmrDetectVZRP"))->start();
 }
 
-void frmPharma::cmdCommunication_Click() { mnuConfirmMeds_Click(); }
+void frmPharma::cmdCommunication_Click() {
+    mnuConfirmMeds_Click();
+}

@@ -23,8 +23,7 @@ inline QStringList mainWindowScreens() {
     QSet<QString> names;
     for (const mainwindow::Command& c : mainwindow::Commands())
         for (const QString& s : c.needs) names.insert(s);
-    for (const char* s :
-         {"frmCommEntry", "frmCommEntryOP", "frmCommEntryPres", "frmUDEntry", "frmEntryCash"})
+    for (const char* s : {"frmCommEntry", "frmCommEntryOP", "frmCommEntryPres", "frmUDEntry", "frmEntryCash"})
         names.insert(QString::fromLatin1(s));
     QStringList out(names.begin(), names.end());
     out.sort();

@@ -25,6 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "records/Records.h"
 #include "reports/frmView.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
@@ -137,17 +138,7 @@ class TestDispatch : public DbTestCase {
         gFirstActivate = true;
         gPatient = std::make_unique<InPatientRecord>();
         gPatient->InitConnect(c().connectionString());
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        if (!modals.ok()) qWarning() << modals.report();
-        return *w;
+        return mainwindowfixture::openMainWindow();
     }
     ui::FlexGrid* grid(frmPharma& w) { return w.control<ui::FlexGrid>(QStringLiteral("flexMSHList")); }
     // Selects a node as the user does and puts the list on a row.
@@ -534,7 +525,7 @@ private Q_SLOTS:
         QTest::newRow("correction, out-patient") << "mnuAdjustmentOutPatient"
                                                  << "frmReturnOP"
                                                  << "ReturnOrAdjustment=2" << false;
-        
+
         QTest::newRow("posted medicines, out-patient") << "mnuListOutPatient"
                                                        << "frmListPostedOP"
                                                        << "IDNum=" << false;

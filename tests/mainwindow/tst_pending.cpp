@@ -22,6 +22,7 @@
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/ui/Timer.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
@@ -126,17 +127,7 @@ class TestPending : public DbTestCase {
         gCanProcessRequest = true;
         gPatient = std::make_unique<InPatientRecord>();
         gPatient->InitConnect(c().connectionString());
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        if (!modals.ok()) qWarning() << modals.report();
-        return *w;
+        return mainwindowfixture::openMainWindow();
     }
 
 private Q_SLOTS:
@@ -344,8 +335,9 @@ private Q_SLOTS:
         QVERIFY(!shownNow(w, "lblVZRPBlue"));
         QVERIFY(!running(w, "tmrDetectVZRP") && running(w, "tmrVZRPB"));
         // Processed meanwhile; a click opens the requests and quiets it.
-        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaPackageRequest SET RecordStatus = 'P', ProcessDate = ?"),
-                    {day(0, 10)});
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaPackageRequest SET RecordStatus = 'P', ProcessDate = ?"),
+            {day(0, 10)});
         Modals modals;
         modals.on(QStringLiteral("frmRequestVZRP"), [](ui::Form& f) { click(f, QStringLiteral("cmdExit")); });
         clickOn(w, "lblVZRP");
@@ -364,7 +356,8 @@ private Q_SLOTS:
         advance(1);
         QVERIFY(shownNow(w, "cmdCommunication"));
         Modals modals;
-        modals.on(QStringLiteral("frmListPharmaCommunication"), [](ui::Form& f) { click(f, QStringLiteral("cmdExit")); });
+        modals.on(QStringLiteral("frmListPharmaCommunication"),
+                  [](ui::Form& f) { click(f, QStringLiteral("cmdExit")); });
         w.control<QToolButton>(QStringLiteral("cmdCommunication"))->click();
         VERIFY_MODALS(modals);
         // Confirmed: gone at the next minute.
@@ -478,7 +471,8 @@ private Q_SLOTS:
     }
     void aDoubleClickOnMerlinOpensTheNotices() {
         QFETCH(bool, clear);
-        insert(c(), row("Patient_Data.tbMaster", {{"HospNum", "H-26000001"}, {"LastName", "Santos"}, {"FirstName", "Ana"}}));
+        insert(c(), row("Patient_Data.tbMaster",
+                        {{"HospNum", "H-26000001"}, {"LastName", "Santos"}, {"FirstName", "Ana"}}));
         notice(QStringLiteral("26000001"));
         frmPharma& w = open();
         Modals modals;
@@ -493,10 +487,12 @@ private Q_SLOTS:
             click(f, QStringLiteral("cmdSelect"));
         });
         if (clear) {
-            modals.on(QStringLiteral("frmClearPatient"), [](ui::Form& f) { click(f, QStringLiteral("cmdSave")); });
+            modals.on(QStringLiteral("frmClearPatient"),
+                      [](ui::Form& f) { click(f, QStringLiteral("cmdSave")); });
             messages.expect(QStringLiteral("Patient has been cleared for discharge."));
         }
-        QTest::mouseDClick(merlin(w)->window(), Qt::LeftButton, {}, QPoint(30, merlin(w)->window()->height() - 30));
+        QTest::mouseDClick(merlin(w)->window(), Qt::LeftButton, {},
+                           QPoint(30, merlin(w)->window()->height() - 30));
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QVERIFY(!w.dischargeAnnouncement().paused());
