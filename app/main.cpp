@@ -7,7 +7,6 @@
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
-#include "reports/frmView.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,7 +20,6 @@ int main(int argc, char** argv) {
     // The screens the main window opens by name; each area that brings
     // screens adds its registration here.
     records::registerScreens();
-    RegisterReportWindow();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -2,9 +2,9 @@
 // request history grows: every 10 seconds each workstation asks whether
 // in-patients, out-patients and the emergency room have open requests, and
 // how many patients wait (the checks Peedy's timer makes).  The poll is
-// timed with 10,000, 100,000 and 1,000,000 request lines (nearly all of
-// them closed, 50 open), on SQLite and on PostgreSQL, beside the bare
-// indexed query that finds one open line.  The poll at 1,000,000 lines must
+// timed (the best of 200) with 10,000, 100,000 and 1,000,000 request lines,
+// nearly all of them closed and 50 open, on SQLite and on PostgreSQL,
+// beside the bare indexed query that finds one open line.  The poll at 1,000,000 lines must
 // stay within twice its time at 10,000.
 //
 // Usage: bench_poll [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
@@ -15,14 +15,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
+#include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -31,21 +29,6 @@ namespace {
 
 constexpr int kPolls = 200;
 constexpr int kOpenLines = 50;
-
-// The median time of `runs` calls of `f`, in milliseconds.
-template <class F>
-double median(int runs, F&& f) {
-    std::vector<double> times;
-    times.reserve(size_t(runs));
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Wards, the emergency room, the patients the open requests are for, and
 // the open requests themselves.
@@ -124,8 +107,8 @@ bool run(db::Connection& c, const char* label, const QList<qint64>& sizes) {
         if (size > rows) addHistory(c, rows + 1, size);
         rows = std::max(rows, size);
         poll(c);  // warm
-        const double pollMs = median(kPolls, [&] { poll(c); });
-        const double bareMs = median(kPolls, [&] {
+        const double pollMs = bench::bestOf(kPolls, [&] { poll(c); });
+        const double bareMs = bench::bestOf(kPolls, [&] {
             bare.bindValue(0, QStringLiteral("PH"));
             if (!bare.exec() || !bare.next()) std::puts("the bare query found nothing?");
             bare.finish();
@@ -146,56 +129,27 @@ bool run(db::Connection& c, const char* label, const QList<qint64>& sizes) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString pg = qEnvironmentVariable("PHARMACY_TEST_PG");
-    QList<qint64> sizes{10000, 100000, 1000000};
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--pg")) pg = args[i + 1];
-        if (args[i] == QLatin1String("--sizes")) {
-            sizes.clear();
-            for (const QString& s : args[i + 1].split(QLatin1Char(','))) sizes << s.toLongLong();
-        }
+    const QString pg = bench::postgresArgument(args);
+    QList<qint64> sizes{10000, 100000, 1000000};
+    if (const int at = int(args.indexOf(QStringLiteral("--sizes"))); at >= 0 && at + 1 < args.size()) {
+        sizes.clear();
+        for (const QString& size : args.at(at + 1).split(QLatin1Char(','))) sizes << size.toLongLong();
     }
     hospitaldb::registerProcedures();
     bool flat = true;
     try {
         {
             QTemporaryDir dir;
-            db::ConnectionSettings s;
-            s.backend = db::Backend::SQLite;
-            s.dataFolder = dir.path();
-            auto c = hospitaldb::create(s);
+            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
             flat = run(*c, "sqlite", sizes) && flat;
         }
         if (pg.isEmpty()) {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
             return flat ? 0 : 1;
         }
-        const db::ConnectionSettings admin = db::ConnectionSettings::fromPostgresConnInfo(pg);
-        const QString name = QStringLiteral("bench_poll_%1").arg(QCoreApplication::applicationPid());
-        {
-            QSqlDatabase a =
-                QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-            a.setHostName(admin.host);
-            a.setPort(admin.port);
-            a.setDatabaseName(admin.databaseName);
-            a.setUserName(admin.user);
-            a.setPassword(admin.password);
-            if (!a.open()) throw AppError(QString(), a.lastError().text());
-            QSqlQuery(a).exec(QStringLiteral("CREATE DATABASE %1").arg(name));
-        }
-        try {
-            db::ConnectionSettings s = admin;
-            s.databaseName = name;
-            auto c = hospitaldb::create(s);
-            flat = run(*c, "postgresql", sizes) && flat;
-        } catch (...) {
-            QSqlQuery(QSqlDatabase::database(QStringLiteral("bench-admin")))
-                .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-            throw;
-        }
-        QSqlQuery(QSqlDatabase::database(QStringLiteral("bench-admin")))
-            .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        bench::onScratchPostgres(pg, QString(),
+                                 [&](db::Connection& c) { flat = run(c, "postgresql", sizes) && flat; });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_poll: %s\n", qPrintable(e.description()));
         return 1;

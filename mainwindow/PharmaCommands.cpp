@@ -49,9 +49,6 @@ QVariantMap withoutShift(int type) {
     p.insert(QStringLiteral("cboShift.Enabled"), false);
     return p;
 }
-QVariantMap reportNumber(int number) {
-    return {{QStringLiteral("WhatReport"), number}};
-}
 
 }  // namespace
 
@@ -86,11 +83,11 @@ const QList<Command>& Commands() {
         open("mnuVerification", "frmVerification", report(18)),
 
         // ---- Reports.
-        open("mnuAdmissionList", "frmView", reportNumber(1), true),
+        run("mnuAdmissionList", &frmPharma::mnuAdmissionList_Click),
         open("mnuAdmissionListDateRange", "frmReportDateRange", withSummary(report(6), false)),
         open("mnuCensusStation", "frmStationDate"),
         open("mnuDischarge", "frmReports", report(2)),
-        open("mnuUnitDoseList", "frmView", reportNumber(3)),
+        run("mnuUnitDoseList", &frmPharma::mnuUnitDoseList_Click),
         open("mnuForDischarge", "frmReports", withoutShift(3)),
         open("mnuInDetailed", "frmReports", perShift(1)),
         open("mnuInSummarized", "frmReports", perShift(6)),
@@ -114,7 +111,7 @@ const QList<Command>& Commands() {
         open("mnuIncomeTransOut", "frmReportDateRange", report(2)),
         open("mnuIncomeTransCash", "frmReportDateRange", report(3)),
         open("mnuInSummary", "frmReports", report(6)),
-        open("mnuPHICList", "frmView", reportNumber(58), true),
+        run("mnuPHICList", &frmPharma::mnuPHICList_Click),
         open("mnuEmployeeMedicines", "frmEmployeeReport"),
         open("mnuCardTransactions", "frmCardTransactions"),
         open("mnuSeniorCash", "frmReportDateRange", withSummary(report(4), false)),
@@ -158,8 +155,7 @@ const Command* findCommand(const QString& entry) {
 
 bool isRunnable(const Command& command) {
     for (const QString& screen : command.needs)
-        if (!ui::isScreenAvailable(screen, screen == command.screen ? command.properties : QVariantMap{}))
-            return false;
+        if (!ui::isScreenAvailable(screen)) return false;
     return true;
 }
 

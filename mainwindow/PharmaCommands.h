@@ -9,8 +9,7 @@
 // or opens a screen of another area by its name through the screen
 // registry (platform/ui/Screens.h), with the properties the row sets on it.
 //
-// A row is runnable when every screen it opens is registered (and serves
-// its properties: the report window only the reports its catalogue has).
+// A row is runnable when every screen it opens is registered.
 // An entry or toolbar button whose command is not runnable stands disabled
 // whatever the user's rights and the tree's node say; their states still
 // apply once it is.  Entries without a row (the submenus, "Process

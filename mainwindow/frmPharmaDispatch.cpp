@@ -65,7 +65,7 @@ void frmPharma::flexMSHList_DblClick() {
 }
 
 void frmPharma::openRequestScreen(const QString& screen, const QVariantMap& properties) {
-    if (!ui::isScreenAvailable(screen, properties)) return;
+    if (!ui::isScreenAvailable(screen)) return;
     gRequestBusy = true;
     hourglassWhileLoading();
     const QVariantMap result = ui::openScreen(screen, properties);
@@ -129,7 +129,7 @@ void frmPharma::mnuAutoDispense_Click() {
         if (WarningNotice(id)) return refuse(DispenseRefusal::DischargeNotice);
         if (IsCleared(id)) return refuse(DispenseRefusal::AlreadyCleared);
         const QVariantMap properties{{QStringLiteral("PatientID"), cell(1)}};  // as the list has it
-        if (ui::isScreenAvailable(QStringLiteral("frmUDEntry"), properties))
+        if (ui::isScreenAvailable(QStringLiteral("frmUDEntry")))
             ui::openScreen(QStringLiteral("frmUDEntry"), properties);
     });
 }
@@ -143,7 +143,7 @@ void frmPharma::mnuProcessTranscription_Click() {
         }
         const QVariantMap properties{{QStringLiteral("RoomID"), vb::Trim(cell(3))},
                                      {QStringLiteral("IDNum"), vb::Trim(cell(1))}};
-        if (!ui::isScreenAvailable(QStringLiteral("frmEntryCash"), properties)) return;
+        if (!ui::isScreenAvailable(QStringLiteral("frmEntryCash"))) return;
         const QVariantMap result = ui::openScreen(QStringLiteral("frmEntryCash"), properties);
         if (result.value(QStringLiteral("EntrySaved")).toBool() && isLoaded()) ClickTreeView();
     });

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTimer>
@@ -15,7 +14,6 @@
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Screens.h"
 #include "reports/frmViewCatalogue.h"
 
 using namespace mdlMain;
@@ -95,7 +93,7 @@ void frmView::buildReport() {
     for (reports::ParameterField& field : crReport_->ParameterFields()) {
         const QString name = frmViewCatalogue::comparedName(field.ParameterFieldName(), entry->match);
         for (const frmViewCatalogue::Param& p : params) {
-            if (p.name == name) {
+            if (p.name == name && (!p.when || p.when())) {
                 field.SetCurrentValue(p.value(*this));
                 break;
             }
@@ -157,49 +155,6 @@ bool frmView::Form_KeyDown(QKeyEvent* event) {
     // focus is not destroyed under it.
     QTimer::singleShot(0, this, [this] { Unload(ui::vbFormCode); });
     return true;
-}
-
-namespace {
-
-// Sets a public property of the report window by its name; a name the
-// window does not have is an error of the caller.
-void setByName(frmView& v, const QString& name, const QVariant& value) {
-    using Setter = void (*)(frmView&, const QVariant&);
-    static const QHash<QString, Setter> setters = {
-        {QStringLiteral("WhatReport"),
-         [](frmView& w, const QVariant& x) { w.WhatReport = qint16(x.toInt()); }},
-        {QStringLiteral("ReportDate"), [](frmView& w, const QVariant& x) { w.ReportDate = x.toDateTime(); }},
-        {QStringLiteral("ReportType"),
-         [](frmView& w, const QVariant& x) { w.ReportType = qint16(x.toInt()); }},
-        {QStringLiteral("vlRefnum"), [](frmView& w, const QVariant& x) { w.vlRefnum = x.toString(); }},
-        {QStringLiteral("StartDate"), [](frmView& w, const QVariant& x) { w.StartDate = x.toString(); }},
-        {QStringLiteral("EndDate"), [](frmView& w, const QVariant& x) { w.EndDate = x.toString(); }},
-        {QStringLiteral("AdmNum"), [](frmView& w, const QVariant& x) { w.AdmNum = x.toString(); }},
-        {QStringLiteral("HospNum"), [](frmView& w, const QVariant& x) { w.HospNum = x.toString(); }},
-        {QStringLiteral("Shift"), [](frmView& w, const QVariant& x) { w.Shift = x.toString(); }},
-        {QStringLiteral("CreditMemo"), [](frmView& w, const QVariant& x) { w.CreditMemo = x.toString(); }},
-        {QStringLiteral("Chargeslip"), [](frmView& w, const QVariant& x) { w.Chargeslip = x.toString(); }},
-    };
-    const Setter set = setters.value(name);
-    if (!set) throw AppError(QString(), QStringLiteral("The report window has no property %1.").arg(name));
-    set(v, value);
-}
-
-}  // namespace
-
-void RegisterReportWindow() {
-    ui::registerScreen(
-        QStringLiteral("frmView"),
-        [](const QVariantMap& properties, bool modeless) {
-            frmView& view = frmView::instance();
-            for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
-                setByName(view, it.key(), it.value());
-            ShowReportWindow(!modeless);
-            return QVariantMap{};
-        },
-        [](const QVariantMap& properties) {
-            return frmViewCatalogue::find(properties.value(QStringLiteral("WhatReport")).toInt()) != nullptr;
-        });
 }
 
 void ShowReportWindow(bool modal) {

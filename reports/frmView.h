@@ -115,10 +115,3 @@ private:
 // the medicines under PHIC).  A report window already open beside the main
 // window is closed first and shows the new report.
 void ShowReportWindow(bool modal = true);
-
-// Registers the report window under its name "frmView" for the areas that
-// open it by name (ui::openScreen), for the report numbers its catalogue
-// has: the properties WhatReport and the arguments of frmView above (by
-// their names), shown modally or beside the main window.  The program's
-// entry point calls it once.
-void RegisterReportWindow();

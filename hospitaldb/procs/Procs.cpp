@@ -14,6 +14,7 @@ void registerAll() {
     registerMainWindowProcs();
     registerPendingWorkProcs();
     registerWorkQueueProcs();
+    registerReportProcs();
 }
 
 }  // namespace hospitaldb::procs

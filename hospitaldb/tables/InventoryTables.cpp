@@ -115,7 +115,9 @@ void addInventoryTables(Schema& s) {
         .index({QStringLiteral("RefNum"), QStringLiteral("ItemID")})
         .index({QStringLiteral("CreditMemoNum")})
         .index({QStringLiteral("IdNum"), QStringLiteral("ItemID"), QStringLiteral("TransDate")})
-        .index({QStringLiteral("AccountNum"), QStringLiteral("TransDate")});
+        .index({QStringLiteral("AccountNum"), QStringLiteral("TransDate")})
+        // The period reports read a day, a month or a range of days.
+        .index({QStringLiteral("TransDate")});
 
     // Document numbers handed out by the saving screens: a number is taken
     // by inserting its row, so two workstations can never take the same one

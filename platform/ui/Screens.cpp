@@ -9,20 +9,15 @@ namespace ui {
 
 namespace {
 
-struct Registration {
-    ScreenOpener open;
-    ScreenAvailability available;
-};
-
-QHash<QString, Registration>& screens() {
-    static QHash<QString, Registration> s;
+QHash<QString, ScreenOpener>& screens() {
+    static QHash<QString, ScreenOpener> s;
     return s;
 }
 
 }  // namespace
 
-void registerScreen(const QString& name, ScreenOpener open, ScreenAvailability available) {
-    screens().insert(name, {std::move(open), std::move(available)});
+void registerScreen(const QString& name, ScreenOpener open) {
+    screens().insert(name, std::move(open));
 }
 
 void unregisterScreen(const QString& name) {
@@ -35,17 +30,16 @@ QStringList registeredScreens() {
     return names;
 }
 
-bool isScreenAvailable(const QString& name, const QVariantMap& properties) {
+bool isScreenAvailable(const QString& name) {
     const auto it = screens().constFind(name);
-    if (it == screens().constEnd() || !it->open) return false;
-    return !it->available || it->available(properties);
+    return it != screens().constEnd() && *it;
 }
 
 QVariantMap openScreen(const QString& name, const QVariantMap& properties, bool modeless) {
-    if (!isScreenAvailable(name, properties))
+    if (!isScreenAvailable(name))
         throw AppError(QString(), QStringLiteral("The screen %1 is not part of this program.").arg(name));
     // A copy: the opener may register screens itself.
-    const ScreenOpener open = screens().value(name).open;
+    const ScreenOpener open = screens().value(name);
     return open(properties, modeless);
 }
 

@@ -34,22 +34,18 @@
 namespace ui {
 
 using ScreenOpener = std::function<QVariantMap(const QVariantMap& properties, bool modeless)>;
-// Whether the screen can serve a call with these properties (the report
-// window serves only the report numbers its catalogue has); without one
-// it serves every call.
-using ScreenAvailability = std::function<bool(const QVariantMap& properties)>;
 
 // Registers (or replaces) the opener of a screen.
-void registerScreen(const QString& name, ScreenOpener open, ScreenAvailability available = {});
+void registerScreen(const QString& name, ScreenOpener open);
 void unregisterScreen(const QString& name);
 // Every registered name (tests).
 QStringList registeredScreens();
 
-// Whether the screen is registered and serves these properties.
-bool isScreenAvailable(const QString& name, const QVariantMap& properties = {});
+// Whether the screen is registered.
+bool isScreenAvailable(const QString& name);
 
 // Opens the screen and answers its result properties.  A screen that is
-// not available is an error of the caller (AppError).
+// not registered is an error of the caller (AppError).
 QVariantMap openScreen(const QString& name, const QVariantMap& properties = {}, bool modeless = false);
 
 }  // namespace ui

@@ -24,7 +24,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Timer.h"
 #include "records/Records.h"
-#include "reports/frmView.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/DbTestCase.h"
@@ -446,37 +445,13 @@ private Q_SLOTS:
         QCOMPARE(screens.names(), QStringList{"frmReturn"});
     }
 
-    void theReportWindowServesTheReportsItHas() {
-        rights(true, true);
-        standins::Screens screens;
-        // A report window that has report 3 only.
-        ui::registerScreen(
-            QStringLiteral("frmView"),
-            [&screens](const QVariantMap& p, bool modeless) {
-                screens.opened.append({QStringLiteral("frmView"), p, modeless});
-                return QVariantMap{};
-            },
-            [](const QVariantMap& p) { return p.value(QStringLiteral("WhatReport")).toInt() == 3; });
-        frmPharma& w = open();
-        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuUnitDoseList")));
-        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuAdmissionList")));
-        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuPHICList")));
-        w.menuEntry(QStringLiteral("mnuUnitDoseList"))->trigger();
-        QCOMPARE(screens.names(), QStringList{"frmView"});
-        QCOMPARE(shown(screens.opened[0].properties), QStringLiteral("WhatReport=3"));
-        QVERIFY(!screens.opened[0].modeless);
-    }
-
     void theProgramsOwnScreensOpenFromTheMenus() {
         // As the program registers them: the posted-medicines lists open
-        // without a patient; the report window has none of the reports the
-        // menus ask for yet.
+        // without a patient.
         records::registerScreens();
-        RegisterReportWindow();
         rights(true, true);
         frmPharma& w = open();
         QVERIFY(w.isEntryAvailable(QStringLiteral("mnuListInPatient")));
-        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuAdmissionList")));
         QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuManualInPatient")));
         QVERIFY(w.isButtonAvailable(10));
         Modals modals;
@@ -490,7 +465,7 @@ private Q_SLOTS:
         w.menuEntry(QStringLiteral("mnuListInPatient"))->trigger();
         VERIFY_MODALS(modals);
         QCOMPARE(modals.shown(), (QStringList{"frmListPostedOP", "frmListPosted"}));
-        for (const char* name : {"frmListPosted", "frmListPostedOP", "frmView"})
+        for (const char* name : {"frmListPosted", "frmListPostedOP"})
             ui::unregisterScreen(QString::fromLatin1(name));
     }
 
@@ -532,12 +507,7 @@ private Q_SLOTS:
         QTest::newRow("verification") << "mnuVerification"
                                       << "frmVerification"
                                       << "ReportType=18" << false;
-        QTest::newRow("admission list") << "mnuAdmissionList"
-                                        << "frmView"
-                                        << "WhatReport=1" << true;
-        QTest::newRow("PHIC list") << "mnuPHICList"
-                                   << "frmView"
-                                   << "WhatReport=58" << true;
+
         QTest::newRow("daily census") << "mnuCensus"
                                       << "frmReportsRange"
                                       << "ReportType=13" << true;

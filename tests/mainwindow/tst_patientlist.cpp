@@ -862,7 +862,8 @@ private Q_SLOTS:
         QVERIFY(w.menuEntry(QStringLiteral("mnuSorted"))->isChecked());
         // Entries whose screens are not part of the program yet stand disabled.
         QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuManualInPatient")));
-        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuAdmissionList")));
+        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuCensusStation")));
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuAdmissionList")));
         QVERIFY(w.isEntryAvailable(QStringLiteral("mnuManualPosting")));
         select(w, QStringLiteral("_1.1"));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuPending")));
