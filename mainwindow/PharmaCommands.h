@@ -17,7 +17,7 @@
 //
 // A screen of a later area comes into the window in two steps:
 //   1. its library registers an opener under the screen's name in its
-//      registerScreens(), which app/main.cpp calls once;
+//      registerScreens(), which RunPharmacy (app/Program.cpp) calls once;
 //   2. the row that opens it is here already (every menu entry of the main
 //      window has its row), or, for a new command, one row is added.
 // At the next start the entries that open it enable themselves.

@@ -19,13 +19,14 @@
 // "IDNum", ...).
 //
 // How a screen library takes part:
-//   void registerScreens() {            // called once by the program's main()
+//   void registerScreens() {            // called once as the program starts
 //       ui::registerScreen(QStringLiteral("frmEntry"), [](const QVariantMap& p, bool) {
 //           ui::ShowModal(frmEntry::instance());
 //           return QVariantMap{};
 //       });
 //   }
-// and app/main.cpp calls the library's registerScreens() once.
+// and RunPharmacy (app/Program.cpp) calls the library's registerScreens()
+// once.
 
 #include <QString>
 #include <QVariantMap>
