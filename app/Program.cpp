@@ -8,6 +8,7 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "posting/PostingScreens.h"
 #include "records/Records.h"
 
 int RunPharmacy() {
@@ -16,6 +17,10 @@ int RunPharmacy() {
     QApplication::setQuitOnLastWindowClosed(false);
     hospitaldb::registerProcedures();
     records::InstallReportHooks();
+    // The screens the main window opens by name; each area that brings
+    // screens adds its registration here.
+    records::registerScreens();
+    posting::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {
