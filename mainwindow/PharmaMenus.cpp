@@ -13,7 +13,7 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"mnuAutoDispense", "&Automatic Dispensing", "mnuPostPrescriptions", 0, "Ctrl+A"},
         {"mnuProcessTranscription", "&Process Transcription Note", "mnuPostPrescriptions", Hidden | Disabled,
          nullptr},
-        {"mnuAssessment", "Assessment Entry", "mnuPostPrescriptions", Hidden | NS, nullptr},
+        {"mnuAssessment", "Assessment Entry", "mnuPostPrescriptions", Hidden, nullptr},
         {"mnuProcessAssessment", "Process Assessment", "mnuPostPrescriptions", Hidden, nullptr},
         {"mnuSep1", "-", "mnuPostPrescriptions", 0, nullptr},
         {"mnuManualPosting", "&Manual Posting", "mnuPostPrescriptions", 0, nullptr},

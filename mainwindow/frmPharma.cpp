@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
+#include "assessment/frmCashEntry.h"
 #include "core/clsShift.h"
 #include "core/frmBuildDiscount.h"
 #include "core/frmLogOff.h"
@@ -371,6 +372,7 @@ void frmPharma::connectCommand(QAction* action, const QString& name) {
 std::function<void()> frmPharma::command(const QString& name) {
     static const QHash<QString, void (frmPharma::*)()> commands = {
         {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
+        {QStringLiteral("mnuAssessment"), &frmPharma::mnuAssessment_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -702,6 +704,12 @@ void frmPharma::mnuUserSetting_Click() {
     if (!gUser || !gUser->checkusersettings()) return;
     ui::ShowModal(frmUserSetting::instance());
     if (isLoaded()) LoadUserSettings(gEmployeeCode);
+}
+
+void frmPharma::mnuAssessment_Click() {
+    frmCashEntry& screen = frmCashEntry::instance();
+    screen.isTransNote = false;
+    ui::ShowModal(screen);
 }
 
 void frmPharma::mnuChangeShift_Click() {

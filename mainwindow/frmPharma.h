@@ -86,6 +86,9 @@ public:
 
     // Post Prescriptions > Process Pending Requests (Ctrl+P, toolbar 1).
     void mnuPending_Click();
+    // Post Prescriptions > Assessment Entry (hidden; toolbar 16): the counter
+    // assessment, never for a transcription note.
+    void mnuAssessment_Click();
     // View > Sorted, FIFO, Refresh.
     void mnuSorted_Click();
     void mnuFIFO_Click();

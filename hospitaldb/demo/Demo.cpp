@@ -26,6 +26,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
     fillChargeEntry(connection, options);
+    fillCounterAssessment(connection, options);
 }
 
 }  // namespace hospitaldb::demo

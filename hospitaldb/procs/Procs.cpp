@@ -12,6 +12,7 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerCounterAssessmentProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -15,6 +15,7 @@ void addAll(Schema& schema) {
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
     addChargeEntryTables(schema);
+    addCounterAssessmentTables(schema);
 }
 
 }  // namespace hospitaldb::tables
