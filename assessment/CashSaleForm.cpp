@@ -68,7 +68,9 @@ void CashSaleForm::txtPatName_KeyPress(QLineEdit*, QKeyEvent* event, bool* handl
 }
 
 void CashSaleForm::txtPatName_LostFocus(QLineEdit* box) {
-    if (mdlMain::gClientName == QLatin1String("ZOKWEB")) return;
+    // A registered buyer's name comes from the patient search: the box is
+    // shut and emptied for it, not left empty by the pharmacist.
+    if (mdlMain::gClientName == QLatin1String("ZOKWEB") || !box->isEnabled()) return;
     if (box->text().isEmpty()) box->setText(QStringLiteral("CASH"));
 }
 

@@ -584,9 +584,9 @@ void frmCashEntry::ResetWalkIn() {
     c.txtIdNumber->clear();
     c.txtHospNum->clear();
     if (c.chkInPatient->isChecked() || c.chkOutPatient->isChecked()) {
+        c.txtPatName->setEnabled(false);
         c.txtPatName->clear();
         c.fraMasterInfo->setEnabled(true);
-        c.txtPatName->setEnabled(false);
         focusIfShown(c.txtIdNumber);
         return;
     }

@@ -165,6 +165,8 @@ public:
     int BlankRows() const;
     QString NoSaveRows() const;
     double GetTotalAmount() const;
+    // The total label after the amounts changed.
+    void RefreshTotals() override;
 
     // ---- Pricing.
     // Re-prices every line for the buyer class (the Employee Price box).
@@ -220,7 +222,6 @@ protected:
     std::optional<posting::PriceOverride> priceOverrideOf(int row) const override;
     void applyPriceOverride(int row, double unitPrice, double amount) override;
     void refreshEntryButtons() override;
-    void RefreshTotals() override;
     QString transcriptionRequestOf(int row) const override;
 
     // The commit of the Quantity, Amount and % cells.
