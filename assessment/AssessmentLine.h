@@ -130,6 +130,14 @@ enum : int {
 };
 }  // namespace col
 
+// The grid's selection colours (colour values as the program writes them):
+// the current line of an item at a fixed price shows in light green, an
+// MDRP item in pink, any other on the tool-tip colour; the legend under the
+// grid explains them.
+constexpr quint32 kRegularPriceColour = 0x80000018;
+constexpr quint32 kFixedPriceColour = 0xC0FFC0;
+constexpr quint32 kMdrpColour = 0xFF80FF;
+
 // The masks of the cells that show two decimals.
 inline const QString kPriceMask = QStringLiteral("######0.00");
 inline const QString kAmountMask = QStringLiteral("#########0.00");

@@ -38,9 +38,6 @@ namespace {
 constexpr int kWidth = 11670;
 constexpr int kHeight = 8565;
 constexpr quint32 kBlue = 0xFF0000;
-constexpr quint32 kRegularPrice = 0x80000018;
-constexpr quint32 kFixedPrice = 0xC0FFC0;
-constexpr quint32 kMdrp = 0xFF80FF;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height = 255) {
@@ -79,6 +76,10 @@ frmCashEntry::frmCashEntry()
       lines_(assessment::MakeAssessmentLines()) {}
 
 frmCashEntry::~frmCashEntry() = default;
+
+bool frmCashEntry::isClient(const char* code) {
+    return gClientName == QLatin1String(code);
+}
 
 void frmCashEntry::reported(const char* handler, const std::function<void()>& work) {
     try {
@@ -132,11 +133,11 @@ void frmCashEntry::createControls(QWidget* w) {
     grid().setUp();
     c.lblLegend = label(c.Frame1, QStringLiteral("lblLegend"), QStringLiteral("Legend :"), 120, 3405, 800);
     c.Label3 = label(c.Frame1, QStringLiteral("Label3"), QStringLiteral("Regular Price"), 960, 3405, 1500);
-    setColour(c.Label3, QPalette::Window, kRegularPrice);
+    setColour(c.Label3, QPalette::Window, assessment::kRegularPriceColour);
     c.Label4 = label(c.Frame1, QStringLiteral("Label4"), QStringLiteral("Fixed Price"), 2520, 3405, 1500);
-    setColour(c.Label4, QPalette::Window, kFixedPrice);
+    setColour(c.Label4, QPalette::Window, assessment::kFixedPriceColour);
     c.Label5 = label(c.Frame1, QStringLiteral("Label5"), QStringLiteral("MDRP"), 4080, 3405, 1500);
-    setColour(c.Label5, QPalette::Window, kMdrp);
+    setColour(c.Label5, QPalette::Window, assessment::kMdrpColour);
     c.Label5->hide();
 
     createDiscountAreas(area);
@@ -513,7 +514,7 @@ void frmCashEntry::fillLists() {
     c.cboClass->setCurrentIndex(-1);
     c.cboClass->setEnabled(true);
     if (gPharmaOptDiscountType) {
-        const QStringList others = gClientName == QLatin1String("QIV")
+        const QStringList others = isClient("QIV")
                                        ? assessment::LoadDiscount(Db())
                                        : assessment::DiscountClasses(Db(), assessment::ClassList::Pharmacy);
         fill(c.cboOthers, others, true);
@@ -693,7 +694,7 @@ QString frmCashEntry::TotalCharges() const {
 }
 
 QString frmCashEntry::TotalDiscount() const {
-    const bool optionForm = gClientName == QLatin1String("XEF") || gPharmaOptDiscountType;
+    const bool optionForm = isClient("XEF") || gPharmaOptDiscountType;
     return cashsale::TotalDiscount(lines_.lines(),
                                    optionForm && chosenDiscount() == std::optional(DiscountOption::None));
 }
@@ -754,9 +755,8 @@ void frmCashEntry::applyPriceOverride(int row, double unitPrice, double amount) 
     l.unitPrice = vb::RoundFormat(unitPrice, 2);
     l.unitPriceAsGiven = false;
     // Client TURZO's counter prices are quoted before VAT.
-    l.amount = gClientName == QLatin1String("TURZO")
-                   ? vb::RoundFormat(num(l.unitPrice) * quantity * (1 + gVATRate / 100), 2)
-                   : vb::RoundFormat(amount, 2);
+    l.amount = isClient("TURZO") ? vb::RoundFormat(num(l.unitPrice) * quantity * (1 + gVATRate / 100), 2)
+                                 : vb::RoundFormat(amount, 2);
     l.grossAmount = l.amount;
     l.outPatientAmount = vb::RoundFormat(unitPrice * quantity, 2);
     if (c_->chkTypeA->isChecked()) ComputeAllDiscounts();

@@ -251,6 +251,8 @@ private:
     // Runs a handler's work; a failure of the database or a library is
     // reported under the handler's name and the work is abandoned.
     static void reported(const char* handler, const std::function<void()>& work);
+    // Whether the hospital is the client of that code.
+    static bool isClient(const char* code);
     void loadSteps();
     void connectBuyerBoxes();
     void createTransactionArea(QWidget* window);

@@ -22,8 +22,8 @@ void frmCashEntry::RemoveDiscounts() {
 
 void frmCashEntry::ComputeDialysisPatient() {
     if (!c_) return;
-    const bool inPatientPrice = c_->chkDialysis->isChecked() ||
-                                (gClientName == QLatin1String("WYLO") && c_->chkInPatient->isChecked());
+    const bool inPatientPrice =
+        c_->chkDialysis->isChecked() || (isClient("WYLO") && c_->chkInPatient->isChecked());
     assessment::PriceAtPatientPrice(lines_.lines(), inPatientPrice);
     grid().refresh();
     if (c_->chkTypeA->isChecked())

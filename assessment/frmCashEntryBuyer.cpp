@@ -25,14 +25,6 @@
 using namespace mdlMain;
 using assessment::DiscountOption;
 
-namespace {
-
-bool isClient(const char* code) {
-    return gClientName == QLatin1String(code);
-}
-
-}  // namespace
-
 void frmCashEntry::connectBuyerBoxes() {
     Controls& c = *c_;
     controlevents::onKeyDown(c.txtIdNumber, [this](QKeyEvent* e) {

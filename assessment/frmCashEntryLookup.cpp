@@ -27,13 +27,6 @@ using assessment::num;
 
 namespace {
 
-constexpr quint32 kRegularPrice = 0x80000018;
-constexpr quint32 kFixedPrice = 0xC0FFC0;
-
-bool isClient(const char* code) {
-    return gClientName == QLatin1String(code);
-}
-
 QString allowanceText(const AssessmentLine& l) {
     return posting::FigureText(l.allowanceLeft);
 }
@@ -262,7 +255,8 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     line.cashPrice =
         assessment::CashPriceRule(item, buyer, markUp_, num(line.markUpOut), gDiscCash, gVATRate);
     line.fixedPrice = GetFixedPrice(code);
-    grid().flexMSEntry()->setBackColorSel(num(line.fixedPrice) != 0 ? kFixedPrice : kRegularPrice);
+    grid().flexMSEntry()->setBackColorSel(num(line.fixedPrice) != 0 ? assessment::kFixedPriceColour
+                                                                    : assessment::kRegularPriceColour);
     line.mdrp = IsMDRP(code);
 
     if (isClient("QIV")) {
