@@ -3,6 +3,7 @@
 // that pricing reads, the requesting doctor and the checker.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,6 +76,10 @@ void frmCashEntry::chkEmployee_Click() {
         setChecked(c.chkInPatient, false);
         setChecked(c.chkOutPatient, false);
         c.lblCaption->setText(QStringLiteral("WALK-IN"));
+        // The employee discount classes are read when they are first wanted.
+        if (c_->cboClassEmployee->count() == 0)
+            reported("chkEmployee_Click", [this] { LoadCompanyDiscount(); });
+        if (!c_) return;
         c.fraClass->show();
     } else {
         c.fraClass->hide();

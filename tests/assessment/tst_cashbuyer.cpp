@@ -176,6 +176,12 @@ private Q_SLOTS:
         ctl<QCheckBox>("chkEmployee")->setChecked(true);
         QCOMPARE(tickedBoxes(), QStringList{QStringLiteral("chkEmployee")});
         QCOMPARE(text("lblCaption"), QStringLiteral("WALK-IN"));
+        // The employee discount classes, read once the frame shows.
+        QVERIFY(ctl("fraClass")->isVisible());
+        auto* classes = ctl<QComboBox>("cboClassEmployee");
+        QCOMPARE(classes->count(), 7);
+        QCOMPARE(classes->itemText(0), QString());
+        QCOMPARE(classes->itemText(1), QStringLiteral("CZ-CASH DISCOUNT"));
         QCOMPARE(cells(1, {3, 6, 8, 17}), (QStringList{"33.50", "67.00", "33.5", "9"}));
         QVERIFY(!line(2).unitPrice);
         ctl<QCheckBox>("chkEmployee")->setChecked(false);
