@@ -60,6 +60,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/libraries/StationList.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
 #include "records/MasterPatientInfo.h"
@@ -73,15 +74,6 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
 const QString kListFormat = QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room");
 constexpr int kListColumns = 9;
-
-// The hourglass pointer while a list is read.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The drop-down buttons and the slot of their remembered choice.
 int dropDownSlot(int index) {
@@ -389,6 +381,10 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
+        {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
+        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
+        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
+        {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};
@@ -560,22 +556,30 @@ void frmPharma::Form_Activate() {
             gFirstActivate = false;
             if (!isLoaded()) return;
         }
-        // The location follows the server at every activation (the shift
-        // dialog may have set another for a moment).
-        setLocation();
-        if (frmLogOff::instance().Entered) {
-            // A request screen that posted asked for the list again.
-            if (gRequestBusy) {
-                gRequestBusy = false;
-                ClickTreeView();
-                if (flexMSHList->isEnabled()) flexMSHList->setFocus();
-            }
-            sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
-        } else {
+        // Left by the lock screen's exit: the program ends, whatever else
+        // would fail now (the server gone, say), so nothing comes between.
+        if (!frmLogOff::instance().Entered) {
             Unload();
+            return;
         }
-        // (The discharge-notice and pending-request checks run here, whichever
-        // way the lock screen was left, once the window has them.)
+        // The location follows the server at every activation (the shift
+        // dialog may have set another for a moment).  A location that cannot
+        // be read is told and the rest of the activation goes on.
+        try {
+            setLocation();
+        } catch (const AppError& e) {
+            ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate"))
+                                                 : e);
+        }
+        // A request screen that posted asked for the list again.
+        if (gRequestBusy) {
+            gRequestBusy = false;
+            ClickTreeView();
+            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
+        }
+        sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
+        // (The discharge-notice and pending-request checks run here, once
+        // the window has them.)
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
     }
@@ -671,9 +675,13 @@ void frmPharma::TimerAutoLock_Timer() {
 }
 
 void frmPharma::afterLockScreen() {
-    // Left by the exit: the window has closed (or closes when the screen
-    // beneath the lock screen goes).
-    if (!isLoaded() || !frmLogOff::instance().Entered) return;
+    if (!isLoaded()) return;
+    // Left by the exit: the program ends now, also when the lock screen came
+    // over another window, whose closing would activate this one later.
+    if (!frmLogOff::instance().Entered) {
+        Unload();
+        return;
+    }
     // Whoever logged on works with their own rights from now on: the income
     // summary follows their rights text, the menus their row of rights.
     if (QAction* summary = menuEntry(QStringLiteral("mnuIncomeSummary")))
@@ -823,7 +831,7 @@ void frmPharma::ClickTreeView() {
     const QTreeWidgetItem* n = treCategory->currentItem();
     // An empty tree (the station component did not connect) has no list.
     if (!n) return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     const QTreeWidgetItem* parent = n->parent();
     const ListRequest r =
         ReloadRequest(keyOf(n), n->text(0), keyOf(parent), parent ? parent->text(0) : QString());
@@ -980,7 +988,7 @@ bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 
 // The cash lists: paid (kind 1), unpaid or revoked (2), take-home
 // medicines (5), refills (6).  True only when there were rows.
 bool frmPharma::LoadListAssessment(qint16 kind, qint16 period, const QString& search) {
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     return loading(flexMSHList, QStringLiteral("frmPharma.LoadListAssessment"), [&] {
         listRs_.close();
         switch (kind) {
@@ -1132,6 +1140,8 @@ void frmPharma::RevokeAssessment(const QString& referenceNumber) {
                    QStringLiteral("Message")) != ui::vbYes)
         return;
     gCashInfo->Revoke_Assessment(referenceNumber);
+    // The revoked assessment leaves the unpaid list at once.
+    reported(QStringLiteral("frmPharma.mnuRevokeAssess_Click"), [this] { ClickTreeView(); });
 }
 
 void frmPharma::mnuHelpSearch_Click() {

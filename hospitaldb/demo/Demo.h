@@ -46,7 +46,11 @@ void fillPostedMedicines(db::Connection& connection,
                          const Options& options);  // doctors, rooms, returned and adjusted lines
 void fillMainWindow(db::Connection& connection,
                     const Options& options);  // ward requests, ER patients, unit-dose orders
+// discharge notices, returned medicines, package requests
+void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
+void fillReports(db::Connection& connection,
+                 const Options& options);  // what the management reports show besides
 void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
 

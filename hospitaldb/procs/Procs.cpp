@@ -12,6 +12,8 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerWorkQueueProcs();
+    registerReportProcs();
     registerCounterAssessmentProcs();
 }
 

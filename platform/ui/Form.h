@@ -16,7 +16,9 @@ class Form;
 enum UnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
 
 // The top-level widget of a loaded Form.  It forwards closing, activation and
-// previewed keys to its Form; everything else is ordinary Qt.
+// previewed keys to its Form; everything else is ordinary Qt.  Enter pressed
+// on a push button that has the focus presses it, as Space does, unless the
+// window's key preview took the key.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:

@@ -1,8 +1,10 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/base/AppError.h"
 
@@ -17,11 +19,37 @@ MsgBoxHandler& handlerStore() {
     static MsgBoxHandler handler;
     return handler;
 }
+
+// A box sizes to its text: Qt wraps anything wider than a fixed 500 pixels,
+// which broke one-line messages in two ("Please try / again.").  The text
+// gets the width of its longest line, up to what the screen holds beside
+// the icon and the margins; only longer lines wrap.
+void fitTextWidth(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    int widest = 0;
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // Qt's own limit for the whole box, less the icon, the spacing and the
+    // margins beside the text.
+    const int boxLimit = screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+    const int room = boxLimit - 150;
+    label->setMinimumWidth(qMin(widest + 2, room));
+}
 }  // namespace
 
-QString programTitle() { return titleStore(); }
-void setProgramTitle(const QString& title) { titleStore() = title; }
-void setMsgBoxHandler(MsgBoxHandler handler) { handlerStore() = std::move(handler); }
+QString programTitle() {
+    return titleStore();
+}
+void setProgramTitle(const QString& title) {
+    titleStore() = title;
+}
+void setMsgBoxHandler(MsgBoxHandler handler) {
+    handlerStore() = std::move(handler);
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
     MsgBoxCall call{prompt, style, title.isEmpty() ? programTitle() : title};
@@ -31,11 +59,21 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     box.setWindowTitle(call.title);
     box.setText(prompt);
     switch (call.icon()) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct Choice {
         QString caption;
@@ -43,20 +81,28 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     };
     QList<Choice> choices;
     switch (call.buttons()) {
-        case vbOKCancel: choices = {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Cancel"), vbCancel}}; break;
+        case vbOKCancel:
+            choices = {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Cancel"), vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            choices = {{QStringLiteral("&Abort"), vbAbort}, {QStringLiteral("&Retry"), vbRetry},
+            choices = {{QStringLiteral("&Abort"), vbAbort},
+                       {QStringLiteral("&Retry"), vbRetry},
                        {QStringLiteral("&Ignore"), vbIgnore}};
             break;
         case vbYesNoCancel:
-            choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo},
+            choices = {{QStringLiteral("&Yes"), vbYes},
+                       {QStringLiteral("&No"), vbNo},
                        {QStringLiteral("Cancel"), vbCancel}};
             break;
-        case vbYesNo: choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo}}; break;
+        case vbYesNo:
+            choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo}};
+            break;
         case vbRetryCancel:
             choices = {{QStringLiteral("&Retry"), vbRetry}, {QStringLiteral("Cancel"), vbCancel}};
             break;
-        default: choices = {{QStringLiteral("OK"), vbOK}}; break;
+        default:
+            choices = {{QStringLiteral("OK"), vbOK}};
+            break;
     }
     QList<QPushButton*> buttons;
     for (const Choice& c : choices) buttons << box.addButton(c.caption, QMessageBox::AcceptRole);
@@ -73,6 +119,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
         for (int i = 0; i < choices.size(); ++i)
             if (choices[i].answer == escapeAnswer) box.setEscapeButton(buttons[i]);
     }
+    fitTextWidth(box);
     box.exec();
     for (int i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;
@@ -80,9 +127,28 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 }
 
 void ReportError(const QString& source, const QString& description) {
-    MsgBox(description, vbCritical, source);
+    MsgBox(
+        description.isEmpty() ? QStringLiteral("The operation failed without giving a reason.") : description,
+        vbCritical, source);
 }
 
-void ReportError(const AppError& error) { ReportError(error.source(), error.description()); }
+void ReportError(const AppError& error) {
+    // A lost connection is not the fault of the procedure that met it: one
+    // message under the program's title, which says what to do.
+    if (error.number() == dbErrConnectionLost) {
+        // What a timer runs while the message is up meets the same loss:
+        // it adds no second box over the first.
+        static bool showing = false;
+        if (showing) return;
+        struct Showing {
+            bool& flag;
+            explicit Showing(bool& f) : flag(f) { flag = true; }
+            ~Showing() { flag = false; }
+        } guard(showing);
+        MsgBox(error.description(), vbExclamation);
+        return;
+    }
+    ReportError(error.source(), error.description());
+}
 
 }  // namespace ui
