@@ -28,8 +28,9 @@ void focusIfEnabled(QWidget* w) {
 }  // namespace
 
 void DoctorLookup(const DoctorControls& c) {
-    const QString code = gDoctor->Search(c.txtDocCode->text()) ? c.txtDocCode->text()
-                                                               : gDoctorList->ShowList(c.txtDocCode->text());
+    // The visit's doctor shows with a blank before the code.
+    const QString typed = vb::Trim(c.txtDocCode->text());
+    const QString code = gDoctor->Search(typed) ? typed : gDoctorList->ShowList(typed);
     if (code.isEmpty()) {
         focusIfEnabled(c.txtDocCode);
         return;

@@ -6,7 +6,7 @@
 namespace hospitaldb::demo {
 
 // What the manual charge screens look up besides the patients and items of
-// the other demo files: dosages, the room-class mark-ups, the colour legend,
+// the other demo files: dosages, the colour legend,
 // the dispensing charge-slip counter, people known to the hospital without
 // a visit, and items with numeric codes (a typed numeric code is searched at
 // once; any other text opens the drug list), among them one with a fixed
@@ -27,15 +27,6 @@ void fillChargeLookups(db::Connection& c, const Options&) {
         c.execute(QStringLiteral(
                       "INSERT INTO Build_File.tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(d.id), QString::fromLatin1(d.meaning), d.frequency});
-
-    // Room classes of tbCoRoom with what socialized pricing adds.
-    const char* const classes[][2] = {{"A", "Private"}, {"B", "Semi-private"}, {"C", "Ward"}, {"S", "Suite"}};
-    const double markUps[] = {15, 10, 0, 25};
-    for (int i = 0; i < 4; ++i)
-        c.execute(
-            QStringLiteral(
-                "INSERT INTO Build_File.tbCoRoomClass (RoomClass, Description, MarkUp) VALUES (?, ?, ?)"),
-            {QString::fromLatin1(classes[i][0]), QString::fromLatin1(classes[i][1]), markUps[i]});
 
     c.execute(
         QStringLiteral("INSERT INTO Inventory.tbPharmaColorCoding (RED, BLUE, GREEN, ORANGE) VALUES (?, ?, "

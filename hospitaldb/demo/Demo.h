@@ -51,7 +51,9 @@ void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
+void fillCounterAssessment(db::Connection& connection,
+                           const Options& options);  // counters, classes, plans, counter prices
 void fillChargeLookups(db::Connection& connection,
-                       const Options& options);  // dosages, room classes, legend, counters
+                       const Options& options);  // dosages, colour legend, dispensing counter
 
 }  // namespace hospitaldb::demo

@@ -4,8 +4,8 @@
 namespace hospitaldb::tables {
 
 // What the manual charge screens look up beside the patients and items:
-// dosages, room-class mark-ups, the colour legend and the dispensing
-// charge-slip counter.
+// dosages, the colour legend and the dispensing charge-slip counter (the
+// room-class mark-ups are the counter assessment's, which shares them).
 void addChargeLookupTables(Schema& s) {
     // Dosage codes ("TID") with what they mean and how many doses a day
     // they give, which the screens propose as the quantity.
@@ -16,15 +16,6 @@ void addChargeLookupTables(Schema& s) {
         .dbl(QStringLiteral("Frequency"))
         .key({QStringLiteral("DosageID")})
         .codeKey(QStringLiteral("DosageID"));
-
-    // The room classes (tbCoRoom.RoomClass) and the mark-up, in per cent,
-    // that socialized pricing adds to an in-patient's prices.
-    s.table(QStringLiteral("Build_File"), QStringLiteral("tbCoRoomClass"))
-        .text(QStringLiteral("RoomClass"), 20)
-        .notNull()
-        .text(QStringLiteral("Description"), 50)
-        .dbl(QStringLiteral("MarkUp"))
-        .key({QStringLiteral("RoomClass")});
 
     // What each colour of the antibiotic classes means, for the legend under
     // the entry grids; one row.

@@ -22,6 +22,8 @@ void addMainWindowTables(Schema& schema);     // unit-dose orders, Rx marks
 void addWorkQueueTables(Schema& schema);      // returned-medicine credit memos, package requests
 void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
-void addChargeLookupTables(Schema& schema);   // dosages, room-class mark-ups, colour legend, counters
+void addCounterAssessmentTables(
+    Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
+void addChargeLookupTables(Schema& schema);  // dosages, colour legend, dispensing counter
 }  // namespace tables
 }  // namespace hospitaldb
