@@ -175,7 +175,9 @@ void ChargeEntryForm::cmdDocCode_Click() {
         DoctorControls c;
         c.txtDocCode = doctorBox();
         c.showDoctor = [this](const QString& name) { showDoctor(name); };
-        c.grid = grid().flexMSEntry();
+        c.focusGrid = [this] {
+            if (isLoaded()) focusIfEnabled(grid().flexMSEntry());
+        };
         DoctorLookup(c);
     });
 }

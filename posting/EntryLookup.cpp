@@ -2,11 +2,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
@@ -28,27 +30,32 @@ void focusIfEnabled(QWidget* w) {
 }  // namespace
 
 void DoctorLookup(const DoctorControls& c) {
+    if (!gDoctor || !gDoctorList)
+        throw AppError(QString(), QStringLiteral("The doctor look-up is not available."));
+    const QPointer<QLineEdit> box = c.txtDocCode;
     // The visit's doctor shows with a blank before the code.
-    const QString typed = vb::Trim(c.txtDocCode->text());
+    const QString typed = vb::Trim(box->text());
     const QString code = gDoctor->Search(typed) ? typed : gDoctorList->ShowList(typed);
+    if (!box) return;  // the screen closed while the list was open
     if (code.isEmpty()) {
-        focusIfEnabled(c.txtDocCode);
+        focusIfEnabled(box);
         return;
     }
     if (!gDoctor->Search(code)) {
         ui::MsgBox(kDoctorNotFound, ui::vbExclamation);
-        focusIfEnabled(c.txtDocCode);
+        focusIfEnabled(box);
         return;
     }
-    c.txtDocCode->setText(gDoctor->DoctorCode);
+    box->setText(gDoctor->DoctorCode);
     if (c.showDoctor) c.showDoctor(gDoctor->DoctorName);
-    focusIfEnabled(c.grid);
+    if (c.focusGrid) c.focusGrid();
 }
 
 void AccountLookup(const AccountControls& c) {
-    const QString typed = vb::Trim(c.txtAcctNum->text());
-    const QString code =
-        gCompanyAccount->Lookup(typed) ? typed : gCompanyList->ShowList(c.txtAcctNum->text());
+    const QPointer<QLineEdit> box = c.txtAcctNum;
+    const QString typed = vb::Trim(box->text());
+    const QString code = gCompanyAccount->Lookup(typed) ? typed : gCompanyList->ShowList(box->text());
+    if (!box) return;  // the screen closed while the list was open
     if (code.isEmpty()) {
         focusIfEnabled(c.txtAcctNum);
         return;

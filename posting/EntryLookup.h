@@ -17,17 +17,18 @@ class QWidget;
 
 namespace posting {
 
-// The doctor's code box, what shows the doctor's name, and the grid that
-// takes the focus after a doctor was found.
+// The doctor's code box, what shows the doctor's name, and what takes the
+// focus after a doctor was found (the screen's grid).
 struct DoctorControls {
     QLineEdit* txtDocCode = nullptr;
     std::function<void(const QString& doctorName)> showDoctor;
-    QWidget* grid = nullptr;
+    std::function<void()> focusGrid;
 };
-// cmdDocCode_Click: the typed code when the doctor library knows it,
-// otherwise the doctor picker's choice; the code found replaces the typed
-// text and the name is shown.  "Doctor's code is not found." when the code
-// is unknown; nothing when the picker was closed without a choice.
+// cmdDocCode_Click: the typed code (blanks around it aside) when the doctor
+// library knows it, otherwise the doctor picker's choice; the code found
+// replaces the typed text and the name is shown.  "Doctor's code is not
+// found." when the code is unknown; nothing when the picker was closed
+// without a choice (or the screen with it).
 void DoctorLookup(const DoctorControls& c);
 
 // The account box and label, the visit-number box (the focus goes there
