@@ -380,6 +380,10 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
         {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
+        {QStringLiteral("mnuPostInPatient"), &frmPharma::mnuPostInPatient_Click},
+        {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
+        {QStringLiteral("mnuAdjustmentInPatient"), &frmPharma::mnuAdjustmentInPatient_Click},
+        {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};

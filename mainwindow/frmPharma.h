@@ -115,6 +115,13 @@ public:
     void mnuInpatient_Click();
     void mnuOutPatient_Click();
     void mnuERpatient_Click();
+    // ---- Returns and corrections (frmPharmaReturns.cpp): Others > Post
+    // Returned Medicines and Correction Entry, In-Patient or Out-Patient,
+    // also the toolbar's return and correction buttons.
+    void mnuPostInPatient_Click();
+    void mnuPostOutPatient_Click();
+    void mnuAdjustmentInPatient_Click();
+    void mnuAdjustmentOutPatient_Click();
     // ---- The small screens of the work queues (frmPharmaWorkQueues.cpp).
 
     // Others > Confirm Return Meds by station, also the returned-medicine

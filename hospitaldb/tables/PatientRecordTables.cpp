@@ -22,6 +22,7 @@ void addPatientRecordTables(Schema& s) {
         .text(QStringLiteral("S2No"), 20)
         .text(QStringLiteral("Status"), 1)
         .key({QStringLiteral("DoctorID")})
+        .codeKey(QStringLiteral("DoctorID"))
         .index({QStringLiteral("LastName"), QStringLiteral("FirstName")});
 
     // The rooms: the room number an admission records (tbPatient.RoomID),

@@ -20,5 +20,6 @@ void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
 void addWorkQueueTables(Schema& schema);   // returned-medicine credit memos, package requests
 void addChargeEntryTables(Schema& schema);  // discount-rate lists
+void addReturnTables(Schema& schema);       // the drug library's document counters
 }  // namespace tables
 }  // namespace hospitaldb

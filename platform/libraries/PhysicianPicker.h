@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/libraries/FamilyLibrary.h"
 
 // "PhysicianPickerLib.PhysicianPicker".  The doctor picker: a list of doctors to choose from.
@@ -9,4 +11,9 @@ public:
 
     // Connects to the open session connection named by the string.
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
+
+    // Shows the list (window "frmDoctorList") of the doctors whose code or
+    // name contains `search`, and answers the code chosen, "" when the user
+    // closed the list without choosing.
+    QString ShowList(const QString& search = QString());
 };
