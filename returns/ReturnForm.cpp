@@ -650,10 +650,13 @@ bool ReturnForm::pickItem(int row) {
     const QString patient = patientId();
     const QString name = vb::Trim(patInfoText(labels_.name));
     QString code = vb::Trim(editor->text());
-    // The line's own slip: a line picked before finds itself below.
+    // The line's own slip: a line picked before finds itself below.  A code
+    // without a slip of its own (left by a refused pick) is picked again from
+    // the list, so that the line is always bound to the slip it came from.
     QString slip = l.chargeSlip;
-    if (drug.QuantityIssued(patient, code) == 0) {
-        if (!code.isEmpty())
+    const bool notIssued = drug.QuantityIssued(patient, code) == 0;
+    if (notIssued || vb::Trim(slip).isEmpty()) {
+        if (notIssued && !code.isEmpty())
             ui::MsgBox(QStringLiteral("That medicine was not posted to the patient."), ui::vbInformation);
         if (!vb::Trim(l.chargeSlip).isEmpty()) {
             editor->setText(issued.ShowList(patient, vb::Trim(l.chargeSlip), name));
