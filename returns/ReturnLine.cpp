@@ -43,7 +43,9 @@ posting::EntryLayout ReturnLayout(ReturnScreen screen) {
         // The in-patient slip comes with the item; the out-patient one is
         // picked first, read-only in the editor.
         {units(2), !out, EditorKind::LookupButton, 0, KeyFilter::Locked},
-        {ColumnWidth{400, 1, 16}, false, EditorKind::LookupButton, out ? 5 : 0, KeyFilter::Locked},
+        // No length on Code: nothing typed is kept there, and a limit would
+        // cut the picked code short ("LOSA50" is six characters).
+        {ColumnWidth{400, 1, 16}, false, EditorKind::LookupButton, 0, KeyFilter::Locked},
         description,
         issued,
         {units(2), false, EditorKind::Spinner, 5, KeyFilter::Number},

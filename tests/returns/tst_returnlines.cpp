@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(l.filterOf(4), KeyFilter::Number);
         QCOMPARE(l.editorOf(1), EditorKind::LookupButton);
         QCOMPARE(l.editorOf(4), EditorKind::Spinner);
-        QCOMPARE(l.maxLengthOf(1), screen == ReturnScreen::OutPatient ? 5 : 0);
+        QCOMPARE(l.maxLengthOf(1), 0);
         QCOMPARE(l.maxLengthOf(4), 5);
         QCOMPARE(l.fixedCols, 0);
     }

@@ -17,12 +17,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
+#include "tests/returns/ReturnDriver.h"
 #include "tests/returns/ReturnFixture.h"
 #include "tests/support/DbTestCase.h"
 
 using namespace testsupport;
 using namespace returnfixture;
 using returns::ReturnForm;
+using namespace returndriver;
 
 namespace {
 
@@ -34,89 +36,6 @@ const QString kRemarks = QStringLiteral("Please enter reason/remarks for returni
 const QString kDoctor = QStringLiteral("pls add requesting doctor..");
 const QString kZeroValue =
     QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!");
-
-// The screen under test.  Offscreen there is no window manager to give it
-// back the activation when a list or prompt over it closes, as the desktop
-// does: settle() does that.
-QPointer<QWidget> screenWindow;
-
-void settle() {
-    for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-    if (screenWindow && screenWindow->isVisible() && !screenWindow->isActiveWindow() &&
-        !QApplication::activeModalWidget()) {
-        screenWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(screenWindow)) qWarning("the return screen did not become active");
-        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-    }
-}
-
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-// Replaces the editor's text, as a user selecting it and typing.
-void typeInEditor(ReturnForm& f, const QString& text) {
-    QLineEdit* editor = f.grid().txtEntry();
-    QCOMPARE(focusName(), QStringLiteral("txtEntry"));
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    settle();
-}
-
-QString label(ReturnForm& f, int index) {
-    return f.control<QLabel>(QStringLiteral("lblPatInfo(%1)").arg(index))->text();
-}
-
-QLineEdit* box(ReturnForm& f, const char* name) {
-    return f.control<QLineEdit>(QString::fromLatin1(name));
-}
-
-QPushButton* button(ReturnForm& f, const char* name) {
-    return f.control<QPushButton>(QString::fromLatin1(name));
-}
-
-QString cell(ReturnForm& f, int row, int col) {
-    return f.grid().flexMSEntry()->TextMatrix(row, col);
-}
-
-QStringList lineCells(ReturnForm& f, int row) {
-    QStringList out;
-    for (int c : {0, 1, 2, 3, 4, 6, 12}) out << cell(f, row, c);
-    return out;
-}
-
-ReturnForm& open(bool inPatient, qint16 mode = 1) {
-    ReturnForm& f = inPatient ? static_cast<ReturnForm&>(frmReturn::instance())
-                              : static_cast<ReturnForm&>(frmReturnOP::instance());
-    f.ReturnOrAdjustment = mode;
-    f.Show();
-    screenWindow = f.window();
-    settle();
-    return f;
-}
-
-// Types the number and presses Enter in the number box.
-void lookUp(ReturnForm& f, const QString& number) {
-    QLineEdit* find = box(f, "txtFind");
-    find->setFocus();
-    find->setText(number);
-    QTest::keyClick(find, Qt::Key_Return);
-    settle();
-}
-
-// Picks a line of the issued-medicines list with Enter on the editor.
-void pickIssued(Modals& modals, const QString& code, const QString& slip) {
-    modals.on(QStringLiteral("frmIssuedList"), pickRow({code, slip}));
-    press(Qt::Key_Return);
-}
 
 }  // namespace
 
@@ -443,6 +362,38 @@ private Q_SLOTS:
         QCOMPARE(f.grid().Row(), 2);
     }
 
+    // Client QJ: every pick asks from which pharmacy the item comes, and the
+    // choice stays the session's location.
+    void clientQJChoosesThePharmacy() {
+        mdlMain::gClientName = QStringLiteral("QJ");
+        Messages messages;
+        Modals modals;
+        ReturnForm& f = open(true);
+        lookUp(f, QStringLiteral("26000101"));
+        modals.on(QStringLiteral("frmListDrugs"), [](ui::Form& list) {
+            click(list, QStringLiteral("Option1(1)"));
+            click(list, QStringLiteral("Command1"));
+        });
+        pickIssued(modals, QStringLiteral("AMOX"), QStringLiteral("S1"));
+        // The special pharmacy holds no amoxicillin: the pick fails quietly,
+        // the code left in its cell.
+        QCOMPARE(mdlMain::gLocationID, QStringLiteral("109"));
+        QCOMPARE(lineCells(f, 1), (QStringList{"", "AMOX", "", "", "", "", ""}));
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        modals.on(QStringLiteral("frmIssuedList"),
+                  returnfixture::pickRow({QStringLiteral("AMOX"), QStringLiteral("S1")}));
+        modals.on(QStringLiteral("frmListDrugs"), [](ui::Form& list) {
+            click(list, QStringLiteral("Option1(0)"));
+            click(list, QStringLiteral("Command1"));
+        });
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(mdlMain::gLocationID, QStringLiteral("20"));
+        QCOMPARE(cell(f, 1, 0), QStringLiteral("S1"));
+        QCOMPARE(cell(f, 1, 5), QStringLiteral("100"));
+    }
+
     // ---- Saving.
 
     void saveRefusals_data() {
@@ -762,7 +713,7 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);
         QCOMPARE(doctor->text(), code);
-        QCOMPARE(::label(f, 2), label);
+        QCOMPARE(returndriver::label(f, 2), label);
         QCOMPARE(focusName(),
                  picked.isEmpty() ? QStringLiteral("txtDocCode") : QStringLiteral("flexMSEntry"));
     }
