@@ -13,6 +13,7 @@
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/ChargeSlipPicker.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
-#include "records/PostedSlipReprint.h"
 #include "records/frmListDrugs.h"
 
 using namespace mdlMain;
@@ -883,7 +883,7 @@ void ReturnForm::printSlip() {
     h.hospitalName = gHospitalName;
     h.hospitalAddress = gHospitalAddress;
     h.position = gPosition;
-    records::PrintSlip(ReturnSlipFile(screen_, ReturnOrAdjustment), ReturnSlipValues(screen_, h));
+    PrintSlip(ReturnSlipFile(screen_, ReturnOrAdjustment), ReturnSlipValues(screen_, h));
 }
 
 }  // namespace returns

@@ -7,6 +7,7 @@
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/IssuedStock.h"
 
@@ -78,59 +79,55 @@ ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const
     if (found.isEmpty()) return result;
 
     db::Connection& c = mdlMain::Db();
-    db::Transaction tx(c);
     const bool memo = kind == Kind::CreditMemo;
-    DocumentCounters& counter = drug.Chargeslip;
-    if (memo)
-        counter.HoldCreditMemo();
-    else
-        counter.HoldAdjustmentSlip();
-    const QString number = vb::Trim(mdlMain::TakeCreditMemoNumber(
-        [&] { return memo ? counter.CurrentCreditMemo() : counter.CurrentAdjustmentSlip(); },
-        [&] { memo ? counter.UpdateCreditMemo() : counter.UpdateAdjustmentSlip(); }));
-
-    // What each slip's item may still give back, its issued lines held in
-    // one order by every save so that two saves never wait on each other.
-    QMap<QPair<QString, QString>, double> left;
-    for (const ReturnEntry& e : found) left.insert({vb::Trim(e.chargeSlip), vb::Trim(e.code)}, 0);
-    for (auto it = left.begin(); it != left.end(); ++it)
-        it.value() = issued.HoldReturnable(d.patientId, it.key().first, it.key().second);
-    for (const ReturnEntry& e : found) {
-        double& rest = left[{vb::Trim(e.chargeSlip), vb::Trim(e.code)}];
-        if (e.quantity > rest + kTolerance) {
-            result.outcome = ReturnPostingResult::Outcome::MoreThanIssued;
-            result.refusedRow = e.row;
-            return result;
-        }
-        rest -= e.quantity;
-    }
-
     const bool out = d.screen == ReturnScreen::OutPatient;
-    for (const ReturnEntry& e : found) {
-        drug.AppendStockCard(stockCardLine(kind, d, e, number));
-        // The in-patient screen records an approver only when there is one;
-        // the out-patient screen writes what it has.
-        if (out || !d.approver.isEmpty())
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
-                                     "AND ItemID = ? AND CreditMemoNum = ?"),
-                      {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
-    }
-    resetLateCharges(d);
-    if (!d.remarks.isEmpty()) {
-        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
-                  {d.remarks, number});
-        c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ?"),
-                  {d.remarks, number});
-    }
-    // The counter moves past the number in use.
-    if (memo)
-        counter.UpdateCreditMemo();
-    else
-        counter.UpdateAdjustmentSlip();
-    tx.commit();
-    result.outcome = ReturnPostingResult::Outcome::Posted;
-    result.number = number;
-    return result;
+    return db::retryOnConflict(c, [&] {
+        ReturnPostingResult posted = result;
+        db::Transaction tx(c);
+        // The number first: the series' counter is held from here on.
+        const QString number = vb::Trim(mdlMain::TakeCreditMemoNumber(
+            memo ? DocumentCounters::creditMemoCounter() : DocumentCounters::adjustmentSlipCounter()));
+
+        // What each slip's item may still give back, its issued lines held
+        // in one order by every save so that two saves never wait on each
+        // other.
+        QMap<QPair<QString, QString>, double> left;
+        for (const ReturnEntry& e : found) left.insert({vb::Trim(e.chargeSlip), vb::Trim(e.code)}, 0);
+        for (auto it = left.begin(); it != left.end(); ++it)
+            it.value() = issued.HoldReturnable(d.patientId, it.key().first, it.key().second);
+        for (const ReturnEntry& e : found) {
+            double& rest = left[{vb::Trim(e.chargeSlip), vb::Trim(e.code)}];
+            if (e.quantity > rest + kTolerance) {
+                // Nothing of the save stays, the number included.
+                posted.outcome = ReturnPostingResult::Outcome::MoreThanIssued;
+                posted.refusedRow = e.row;
+                return posted;
+            }
+            rest -= e.quantity;
+        }
+
+        for (const ReturnEntry& e : found) {
+            drug.AppendStockCard(stockCardLine(kind, d, e, number));
+            // The in-patient screen records an approver only when there is
+            // one; the out-patient screen writes what it has.
+            if (out || !d.approver.isEmpty())
+                c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
+                                         "AND ItemID = ? AND CreditMemoNum = ?"),
+                          {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
+        }
+        resetLateCharges(d);
+        if (!d.remarks.isEmpty()) {
+            c.execute(
+                QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
+                {d.remarks, number});
+            c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ?"),
+                      {d.remarks, number});
+        }
+        tx.commit();
+        posted.outcome = ReturnPostingResult::Outcome::Posted;
+        posted.number = number;
+        return posted;
+    });
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 // (corrected charges): one function per document kind, without widgets.
 // Each runs its checks first and writes nothing when they refuse; then, in
 // one transaction on the session's connection, it takes the document's
-// number (the counter's row held first), posts one stock-card line per
-// entry through the drug library, closes the patient's late-charge permit,
-// records the approver and the remarks, advances the counter, and commits.
-// The number, the lines and the marks land together or not at all.
+// number first (the series' counter held and moved past it), posts one
+// stock-card line per entry through the drug library, closes the patient's
+// late-charge permit, records the approver and the remarks, and commits.
+// The number, the lines and the marks land together or not at all; a save
+// that lost a deadlock to another workstation's is run again.
 //
 // A line may never give back more than its charge slip issued of the item,
 // less what was returned or corrected under the slip before; the check is

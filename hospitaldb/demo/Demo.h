@@ -49,6 +49,8 @@ void fillMainWindow(db::Connection& connection,
 // discharge notices, returned medicines, package requests
 void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
+void fillReports(db::Connection& connection,
+                 const Options& options);  // what the management reports show besides
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 

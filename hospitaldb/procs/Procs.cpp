@@ -12,7 +12,9 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerPendingWorkProcs();
     registerWorkQueueProcs();
+    registerReportProcs();
     registerDrugPostingProcs();
 }
 

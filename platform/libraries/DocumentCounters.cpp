@@ -5,70 +5,59 @@
 
 namespace {
 
-const QString kCreditMemo = QStringLiteral("CreditMemo");
-const QString kAdjustmentSlip = QStringLiteral("AdjustmentSlip");
+db::NumberCounter series(const QString& name, const QString& prefix) {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Inventory.tbPharmaCounter");
+    n.valueColumn = QStringLiteral("CounterValue");
+    n.keyColumn = QStringLiteral("CounterName");
+    n.key = name;
+    n.firstValue = 1;
+    n.format = [prefix](qint64 value) {
+        return prefix + vb::Format(double(value), QStringLiteral("000000"));
+    };
+    return n;
+}
 
 }  // namespace
 
-QString DocumentCounters::creditMemoText(qint64 counter) {
-    return QStringLiteral("CM") + vb::Format(double(counter), QStringLiteral("000000"));
+db::NumberCounter DocumentCounters::creditMemoCounter() {
+    return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"));
 }
 
-QString DocumentCounters::adjustmentSlipText(qint64 counter) {
-    return QStringLiteral("AS") + vb::Format(double(counter), QStringLiteral("000000"));
+db::NumberCounter DocumentCounters::adjustmentSlipCounter() {
+    return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"));
 }
 
 QString DocumentCounters::CurrentCreditMemo() {
-    return current(kCreditMemo, &DocumentCounters::creditMemoText);
+    return current(creditMemoCounter());
 }
 
 QString DocumentCounters::CurrentAdjustmentSlip() {
-    return current(kAdjustmentSlip, &DocumentCounters::adjustmentSlipText);
+    return current(adjustmentSlipCounter());
 }
 
 void DocumentCounters::UpdateCreditMemo() {
-    update(kCreditMemo);
+    update(creditMemoCounter());
 }
 
 void DocumentCounters::UpdateAdjustmentSlip() {
-    update(kAdjustmentSlip);
+    update(adjustmentSlipCounter());
 }
 
-void DocumentCounters::HoldCreditMemo() {
-    hold(kCreditMemo);
-}
-
-void DocumentCounters::HoldAdjustmentSlip() {
-    hold(kAdjustmentSlip);
-}
-
-QString DocumentCounters::current(const QString& counter, QString (*text)(qint64)) {
+QString DocumentCounters::current(const db::NumberCounter& n) {
     const QVariant value = connection_().scalar(
-        QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?"),
-        {counter});
-    return text(value.isNull() ? 1 : value.toLongLong());
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(n.valueColumn, n.table, n.keyColumn), {n.key});
+    return n.text(value.isNull() ? n.firstValue : qMax(value.toLongLong(), n.firstValue));
 }
 
-void DocumentCounters::ensure(const QString& counter) {
-    connection_().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) "
-                                         "VALUES (?, 1) ON CONFLICT DO NOTHING"),
-                          {counter});
-}
-
-void DocumentCounters::update(const QString& counter) {
+void DocumentCounters::update(const db::NumberCounter& n) {
     db::Connection& c = connection_();
     db::Transaction tx(c);
-    ensure(counter);
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = CounterValue + 1 "
-                             "WHERE CounterName = ?"),
-              {counter});
+    c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT (%2) DO NOTHING")
+                  .arg(n.table, n.keyColumn, n.valueColumn),
+              {n.key});
+    c.execute(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, ?) + 1 WHERE %3 = ?")
+                  .arg(n.table, n.valueColumn, n.keyColumn),
+              {n.firstValue, n.key});
     tx.commit();
-}
-
-void DocumentCounters::hold(const QString& counter) {
-    db::Connection& c = connection_();
-    ensure(counter);
-    c.query(QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?") +
-                c.dialect().forUpdate(),
-            {counter});
 }

@@ -3,15 +3,19 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/NumberCounter.h"
+
 namespace db {
 class Connection;
 }
 
 // The document counters of the drug library (Drug.Chargeslip): the next
 // credit-memo number ("CM000106") and the next adjustment-slip number
-// ("AS000045").  Both series are stored on the stock card in one column, so
-// their prefixes keep them apart.  Reading a number does not advance it; the
-// saving screens advance the counter once the number is theirs.
+// ("AS000045"), one row each of Inventory.tbPharmaCounter.  Both series are
+// stored on the stock card in one column, so their prefixes keep them
+// apart.  Reading a number does not advance it.  A save takes its number
+// with db::claimNumber on the series' counter (creditMemoCounter(),
+// adjustmentSlipCounter()), which moves the counter past it.
 //
 // A counter that was never advanced stands at 1.
 class DocumentCounters {
@@ -24,20 +28,12 @@ public:
     void UpdateCreditMemo();
     void UpdateAdjustmentSlip();
 
-    // Inside a save's transaction: holds the counter's row until the save
-    // ends, so that two workstations saving at once take their numbers one
-    // after the other.  Call it before the first read of the save.
-    void HoldCreditMemo();
-    void HoldAdjustmentSlip();
-
-    static QString creditMemoText(qint64 counter);
-    static QString adjustmentSlipText(qint64 counter);
+    static db::NumberCounter creditMemoCounter();
+    static db::NumberCounter adjustmentSlipCounter();
 
 private:
-    QString current(const QString& counter, QString (*text)(qint64));
-    void update(const QString& counter);
-    void hold(const QString& counter);
-    void ensure(const QString& counter);
+    QString current(const db::NumberCounter& counter);
+    void update(const db::NumberCounter& counter);
 
     std::function<db::Connection&()> connection_;
 };

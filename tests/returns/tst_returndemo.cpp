@@ -9,6 +9,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
 #include "mainwindow/frmPharma.h"
+#include "returns/Returns.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/returns/ReturnDriver.h"
 #include "tests/returns/ReturnFixture.h"
@@ -58,6 +59,9 @@ protected:
         mdlMain::gHospitalName = name;
         mdlMain::gHospitalAddress = address;
         returnfixture::clearSpool(tdb->spoolFolder());
+        // The screens the main window opens by name, as the program
+        // registers them when it starts.
+        returns::registerScreens();
     }
 
 private Q_SLOTS:

@@ -63,7 +63,6 @@ class TestReturnPosting : public testsupport::DbTestCase {
 
     int count(const QString& sql, const db::Params& params = {}) { return c().scalar(sql, params).toInt(); }
     int stockCardRows() { return count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")); }
-    int claims() { return count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaDocumentNumber")); }
     double stock(const QString& item) {
         return c()
             .scalar(QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND "
@@ -125,7 +124,6 @@ private Q_SLOTS:
 
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(8));
         QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
-        QCOMPARE(claims(), 1);
         QCOMPARE(stock(QStringLiteral("AMOX")), 104.0);
         QCOMPARE(stock(QStringLiteral("PARA")), 50.5);
         QVERIFY(isSaveInStockcard(QStringLiteral("CM000007"), QStringLiteral("26000101")));
@@ -237,7 +235,6 @@ private Q_SLOTS:
         QCOMPARE(int(r.outcome), int(Outcome::NothingPosted));
         QCOMPARE(r.skippedRows, QList<int>{2});
         QCOMPARE(stockCardRows(), before);
-        QCOMPARE(claims(), 0);
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
     }
 
@@ -277,7 +274,6 @@ private Q_SLOTS:
         if (!refused) return;
         QCOMPARE(r.refusedRow, quantities.size());
         QCOMPARE(stockCardRows(), before);
-        QCOMPARE(claims(), 0);
         QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
         QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
     }
@@ -290,12 +286,11 @@ private Q_SLOTS:
         d.entries = {entry(1, QStringLiteral("S5"), QStringLiteral("PARA"), 6, 2, 2.00)};
         {
             // The remarks go on the print rows after the lines are posted.
-            accessfixture::TableOutage outage(c(), QStringLiteral("Inventory"),
+            accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
                                               QStringLiteral("tbPharmaCMPrint"));
             QVERIFY_THROWS_EXCEPTION(AppError, PostCreditMemo(drug(), issued(), d));
         }
         QCOMPARE(stockCardRows(), before);
-        QCOMPARE(claims(), 0);
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
         QCOMPARE(stock(QStringLiteral("PARA")), 50.0);
         QCOMPARE(c().scalar(QStringLiteral("SELECT LateCharges FROM Patient_Data.tbPatient WHERE IDNum = "
@@ -347,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = 'S2' AND "
                                       "DocKind = 2")),
                  2);
-        QCOMPARE(claims(), 0);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
     }
 
     // The posting procedure takes exactly the values a posting record lists.
@@ -391,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(n.CurrentAdjustmentSlip(), QStringLiteral("AS000001"));
         n.UpdateAdjustmentSlip();
         QCOMPARE(n.CurrentAdjustmentSlip(), QStringLiteral("AS000002"));
-        QCOMPARE(DocumentCounters::creditMemoText(1234567), QStringLiteral("CM1234567"));
+        QCOMPARE(DocumentCounters::creditMemoCounter().text(1234567), QStringLiteral("CM1234567"));
     }
 };
 

@@ -68,7 +68,7 @@ class TestReturnScreens : public DbTestCase {
 protected:
     void prepare() override {
         load(c());
-        addSupervisor(c());
+        addSupervisor(tdb->owner());
         insert(c(), row(QStringLiteral("Inventory.tbPharmaUserSettings"),
                         {{"EmployeeID", "1001"}, {"canReturned", 1}, {"canCorrection", 1}}));
     }
