@@ -39,6 +39,9 @@ public:
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
     virtual void clearLine(int row) = 0;
+    // Takes a line out and moves the lines below it up; the last line
+    // becomes empty (the counter-sale screens remove lines this way).
+    virtual void removeLine(int row) = 0;
 
     // True when every cell of the line from column 1 to the last is empty
     // after trimming, hidden working columns included.
@@ -98,9 +101,7 @@ public:
     // Every line, first to last, for the pure functions (totals, discounts).
     QList<Line>& lines() { return lines_; }
     const QList<Line>& lines() const { return lines_; }
-    // Takes a line out and moves the lines below it up; the last line
-    // becomes empty.
-    void removeLine(int row) {
+    void removeLine(int row) override {
         if (row < 1 || row > lineCount()) return;
         lines_.removeAt(row - 1);
         lines_.append(Line{});

@@ -493,8 +493,9 @@ void ReturnForm::cmdDocCode_Click() {
     try {
         PhysicianLookup& doctor = library(gDoctor, "PhysicianLib.PhysicianLookup");
         QLineEdit* box = c_->txtDocCode;
+        // The code as typed, without the blank the look-up puts before it.
         const QString code =
-            doctor.Search(box->text())
+            doctor.Search(vb::Trim(box->text()))
                 ? box->text()
                 : library(gDoctorList, "PhysicianPickerLib.PhysicianPicker").ShowList(box->text());
         if (!c_) return;
@@ -503,7 +504,7 @@ void ReturnForm::cmdDocCode_Click() {
             if (box->isEnabled()) box->setFocus();
             return;
         }
-        if (!doctor.Search(code)) {
+        if (!doctor.Search(vb::Trim(code))) {
             ui::MsgBox(QStringLiteral("Doctor's code is not found."), ui::vbExclamation);
             if (c_ && c_->txtDocCode->isEnabled()) c_->txtDocCode->setFocus();
             return;

@@ -22,6 +22,7 @@ void addPatientRecordTables(Schema& s) {
         .text(QStringLiteral("S2No"), 20)
         .text(QStringLiteral("Status"), 1)
         .key({QStringLiteral("DoctorID")})
+        // A doctor's code is typed at the counter in any letter case.
         .codeKey(QStringLiteral("DoctorID"))
         .index({QStringLiteral("LastName"), QStringLiteral("FirstName")});
 

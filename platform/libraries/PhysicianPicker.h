@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/libraries/FamilyLibrary.h"
 
 // "PhysicianPickerLib.PhysicianPicker".  The doctor picker: a list of doctors to choose from.
@@ -13,7 +11,7 @@ public:
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
 
     // Shows the list (window "frmDoctorList") of the doctors whose code or
-    // name contains `search`, and answers the code chosen, "" when the user
-    // closed the list without choosing.
+    // name contains `search`, and returns the code chosen, or "" when the
+    // user closed the list without choosing.
     QString ShowList(const QString& search = QString());
 };
