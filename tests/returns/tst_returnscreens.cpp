@@ -718,6 +718,49 @@ private Q_SLOTS:
                  picked.isEmpty() ? QStringLiteral("txtDocCode") : QStringLiteral("flexMSEntry"));
     }
 
+    // The receiver: a staff code found at once, a name picked from the
+    // list, or nothing chosen; the save buttons follow the lines.
+    void receivedBy_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked");  // "-": no list; "": closed
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a code") << "1002"
+                                << "-"
+                                << "1002"
+                                << "Ana C. Dela Cruz";
+        QTest::newRow("a name") << "Ana"
+                                << "1002"
+                                << "1002"
+                                << "Ana C. Dela Cruz";
+        QTest::newRow("nobody chosen") << "Zed"
+                                       << ""
+                                       << "Zed"
+                                       << "";
+    }
+    void receivedBy() {
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        Messages messages;
+        Modals modals;
+        ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("2"));
+        button(f, "cmdSave")->setEnabled(false);
+        if (picked != QLatin1String("-"))
+            modals.on(QStringLiteral("frmDispenserList"),
+                      picked.isEmpty() ? Modals::Hands(cancelList) : returnfixture::pickRow({picked}));
+        box(f, "txtIssued")->setText(typed);
+        button(f, "cmdIssued")->click();
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(box(f, "txtIssued")->text(), code);
+        QCOMPARE(f.control<QLabel>(QStringLiteral("lblIssued"))->text(), name);
+        QCOMPARE(button(f, "cmdSave")->isEnabled(), !name.isEmpty());
+        QCOMPARE(focusName(), name.isEmpty() ? QStringLiteral("txtIssued") : QStringLiteral("cmdPrintSave"));
+    }
+
     // Closing with a line that could be saved asks first.
     void closingWithAnUnsavedEntry() {
         Messages messages;
