@@ -10,6 +10,7 @@
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
+#include "returns/Returns.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -21,6 +22,7 @@ int RunPharmacy() {
     // screens adds its registration here.
     records::registerScreens();
     assessment::registerScreens();
+    returns::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -24,5 +24,6 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
+void addReturnTables(Schema& schema);  // the drug library's document counters
 }  // namespace tables
 }  // namespace hospitaldb
