@@ -42,7 +42,8 @@ public:
     virtual ~EntryLines() = default;
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
-    // The text of a cell; column 0 (the line number) is the grid's own.
+    // The text of a cell.  Column 0 is the line number on grids with a
+    // fixed column (the grid's own: its cell shows nothing of the line).
     virtual QString cellText(int row, int col) const = 0;
     // How a cell looks; plain unless a screen marks its lines.
     virtual CellLook cellLook(int row, int col) const { return {}; }
@@ -99,7 +100,7 @@ public:
     int lineCount() const override { return int(lines_.size()); }
     int columnCount() const override { return int(cells_.size()); }
     QString cellText(int row, int col) const override {
-        if (row < 1 || row > lineCount() || col < 1 || col >= columnCount()) return QString();
+        if (row < 1 || row > lineCount() || col < 0 || col >= columnCount()) return QString();
         return cells_.at(col)(lines_.at(row - 1));
     }
     bool CanSaveRow(int row) const override {

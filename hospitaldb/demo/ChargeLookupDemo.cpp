@@ -34,8 +34,9 @@ void fillChargeLookups(db::Connection& c, const Options&) {
         {QStringLiteral("Restricted: infectious-disease clearance"), QStringLiteral("Second line"),
          QStringLiteral("First line"), QStringLiteral("Watch group")});
 
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterID, NextNumber) VALUES (?, ?)"),
-              {QStringLiteral("DispensingChargeSlip"), 12100});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES (?, ?)"),
+        {QStringLiteral("DispensingChargeSlip"), 12100});
 
     // People of the master index without a visit: one charged to a company,
     // one on an employees' account (refused on the out-patient screen).

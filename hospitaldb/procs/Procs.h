@@ -21,6 +21,7 @@ void registerPendingWorkProcs();  // the main window's checks for pending work, 
 void registerWorkQueueProcs();    // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();       // income summary, census by station, assessment-slip preview lines
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
+void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 
 }  // namespace hospitaldb::procs

@@ -6,6 +6,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
 
+DrugRecord::DrugRecord(DrugCatalog& catalog)
+    : Chargeslip([this]() -> db::Connection& { return catalog_.db(); }), catalog_(catalog) {}
+
 bool DrugRecord::SearchDrug(const QString& code) {
     return SearchDrug(code, defaultLocation());
 }
@@ -117,21 +120,4 @@ db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& ite
         {QStringLiteral("Trans. Date"), QStringLiteral("Frequency"), QStringLiteral("Quantity"),
          QStringLiteral("Dosage"), QStringLiteral("Remark")},
         rows);
-}
-
-db::NumberCounter ChargeslipCounters::DispensingCounter() {
-    db::NumberCounter n;
-    n.table = QStringLiteral("Inventory.tbPharmaCounter");
-    n.valueColumn = QStringLiteral("NextNumber");
-    n.keyColumn = QStringLiteral("CounterID");
-    n.key = QStringLiteral("DispensingChargeSlip");
-    n.format = [](qint64 value) { return QString::number(value).rightJustified(kDigits, QLatin1Char('0')); };
-    return n;
-}
-
-QString ChargeslipCounters::CurrentDispensingChargeSlip() const {
-    const db::NumberCounter n = DispensingCounter();
-    const QVariant next = catalog_.db().scalar(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(n.valueColumn, n.table, n.keyColumn), {n.key});
-    return n.text(next.isNull() ? n.firstValue : next.toLongLong());
 }

@@ -31,12 +31,15 @@ bool InPatientRecord::LoadInfo(const QString& number) {
                                        rs.text(QStringLiteral("DoctorFirst")),
                                        rs.text(QStringLiteral("DoctorMiddle")));
     DoctorID = rs.text(QStringLiteral("DoctorID"));
+    // A 1900-01-01 left by older systems reads as an open bill, like Null.
+    const QDateTime billed = vb::fromDb(rs.field(QStringLiteral("BillingDate")));
+    Billed = billed.isValid() && billed.date() != QDate(1900, 1, 1)
+                 ? vb::FormatDate(billed, QStringLiteral("mm/dd/yyyy"))
+                 : QStringLiteral("01/01/1900");
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
     Sex = rs.text(QStringLiteral("Sex"));
     Company = rs.text(QStringLiteral("Company"));
-    const QVariant billed = rs.field(QStringLiteral("BillingDate"));
-    Billed = billed.isNull() || vb::isEmptyDate(billed) ? vb::kEmptyDate : vb::dateText(vb::fromDb(billed));
     return true;
 }

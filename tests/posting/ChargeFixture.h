@@ -127,7 +127,7 @@ inline void fill(db::Connection& c) {
                                QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"));
     insert(c, row(QStringLiteral("Inventory.tbPharmaSwitch"), {{"IDKey", "1"}, {"KeyValue", 0}}));
     insert(c, row(QStringLiteral("Inventory.tbPharmaCounter"),
-                  {{"CounterID", "DispensingChargeSlip"}, {"NextNumber", 12345}}));
+                  {{"CounterName", "DispensingChargeSlip"}, {"CounterValue", 12345}}));
     insert(
         c,
         row(QStringLiteral("Inventory.tbPharmaColorCoding"),

@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(f.controls().lblChargeSlip->text(), QStringLiteral(" 0012345"));
         {
             db::Transaction tx(c());
-            QCOMPARE(TakeChargeSlipNumber(ChargeslipCounters::DispensingCounter()),
+            QCOMPARE(TakeChargeSlipNumber(DocumentCounters::dispensingChargeSlipCounter()),
                      QStringLiteral("0012345"));
             tx.commit();
         }
