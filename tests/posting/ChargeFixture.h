@@ -14,19 +14,11 @@
 #include <QTest>
 
 #include "core/mdlMain.h"
-#include "platform/libraries/CompanyAccount.h"
-#include "platform/libraries/CompanyPicker.h"
-#include "platform/libraries/DosageLookup.h"
-#include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
-#include "platform/libraries/DrugPicker.h"
-#include "platform/libraries/InPatientRecord.h"
-#include "platform/libraries/OutPatientRecord.h"
-#include "platform/libraries/PhysicianLookup.h"
-#include "platform/libraries/PhysicianPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/ChargeEntryForm.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/support/Libraries.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestSupport.h"
 
@@ -198,31 +190,11 @@ inline void fill(db::Connection& c) {
                stock(kNoStock, "20", 0), stock(kNamed, "20", 500), stock(kGenericItem, "20", 60)});
 }
 
-// The libraries the screens call, connected to the test database.
+// The libraries the screens call, connected to the test database; the
+// emergency cart at location "99".
 inline void startLibraries(db::Connection& c) {
-    using namespace mdlMain;
-    const QString cs = c.connectionString();
-    gDrug = std::make_unique<DrugCatalog>();
-    gDrug->InitConnect(cs);
-    gPatient = std::make_unique<InPatientRecord>();
-    gPatient->InitConnect(cs);
-    gOPDPatient = std::make_unique<OutPatientRecord>();
-    gOPDPatient->InitConnection(cs);
-    gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
-    gListDrugs->InitConnection(cs);
-    gDosage = std::make_unique<DosageLookup>();
-    gDosage->InitConnection(cs);
-    gDosageList = std::make_unique<DosagePicker>();
-    gDosageList->InitConnection(cs);
-    gDoctor = std::make_unique<PhysicianLookup>();
-    gDoctor->InitConnection(cs);
-    gDoctorList = std::make_unique<PhysicianPicker>();
-    gDoctorList->InitConnection(cs);
-    gCompanyList = std::make_unique<CompanyPicker>();
-    gCompanyList->InitConnection(cs);
-    QString connection = cs;
-    gCompanyAccount->Connect(connection);
-    gPHECartLocID = kECartLocation;
+    testsupport::connectLibraries(c);
+    mdlMain::gPHECartLocID = kECartLocation;
 }
 
 inline void setSwitch(db::Connection& c, bool on) {
