@@ -35,6 +35,7 @@
 #include "mainwindow/PharmaIcons.h"
 #include "mainwindow/PharmaLayout.h"
 #include "mainwindow/PharmaMenus.h"
+#include "mainwindow/PharmaReportCommands.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
@@ -385,7 +386,7 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
     };
     const auto it = commands.constFind(name);
-    if (it == commands.constEnd()) return {};
+    if (it == commands.constEnd()) return mainwindow::reportDialogCommand(name);
     const auto member = it.value();
     return [this, member] { (this->*member)(); };
 }

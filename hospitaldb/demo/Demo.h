@@ -51,5 +51,7 @@ void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
+void fillReportDialogs(db::Connection& connection,
+                       const Options& options);  // business classes, suppliers
 
 }  // namespace hospitaldb::demo

@@ -14,6 +14,7 @@ void registerAll() {
     registerMainWindowProcs();
     registerWorkQueueProcs();
     registerReportProcs();
+    registerReportDialogProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -20,4 +20,7 @@ void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
 
+// Billing documents by reference, company names and addresses.
+void registerReportDialogProcs();
+
 }  // namespace hospitaldb::procs

@@ -12,12 +12,14 @@ bool DrugRecord::SearchDrug(const QString& code) {
 
 bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     db::Recordset rs = catalog_.db().query(
-        QStringLiteral("SELECT m.ItemID, m.ItemName, m.Description, m.Status, m.IsSeniorDiscounted, "
-                       "m.OralOrInjectible, m.Barcode, g.GenericName, i.StockOnHand, i.SellingPriceIn, "
-                       "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut "
-                       "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
-                       "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
-                       "WHERE %1 AND i.LocationID = ?")
+        QStringLiteral(
+            "SELECT m.ItemID, m.ItemName, m.Description, m.Status, m.IsSeniorDiscounted, "
+            "m.OralOrInjectible, m.Barcode, g.GenericName, i.StockOnHand, i.SellingPriceIn, "
+            "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut, "
+            "sp.SupplierName FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
+            "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
+            "LEFT JOIN Build_File.tbCoSupplier sp ON sp.SupplierID = m.SupplierID "
+            "WHERE %1 AND i.LocationID = ?")
             .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
     if (rs.eof()) return false;
@@ -37,6 +39,7 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     Invent.MarkupIn = rs.number(QStringLiteral("MarkupIn"));
     Invent.MarkupOut = rs.number(QStringLiteral("MarkupOut"));
     Invent.barCode = rs.text(QStringLiteral("Barcode"));
+    Supplier.SupplierName = rs.text(QStringLiteral("SupplierName"));
     return true;
 }
 
