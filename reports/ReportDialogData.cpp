@@ -28,8 +28,9 @@ CompanyNameAddress CompanyOfAccount(db::Connection& c, const QString& accountCod
 
 QList<StationEntry> ActiveStations(db::Connection& c) {
     QList<StationEntry> out;
-    for (db::Recordset rs = c.query(QStringLiteral("SELECT Station, StationID FROM Build_File.tbCoStation "
-                                                   "WHERE Status = 'A' ORDER BY Station"));
+    for (db::Recordset rs =
+             c.query(QStringLiteral("SELECT Station, StationID FROM Build_File.tbCoStation "
+                                    "WHERE Status = 'A' ORDER BY COALESCE(Station, ''), StationID"));
          !rs.eof(); rs.moveNext()) {
         // A station without a name is listed empty and stands for none, as
         // the list always showed it; an identifier counts by its last ten

@@ -243,7 +243,9 @@ bool frmEmployeeReport::Form_KeyDown(QKeyEvent* event) {
 bool frmEmployeeReport::eventFilter(QObject* watched, QEvent* event) {
     if (!isLoaded() || event->type() != QEvent::FocusOut) return false;
     const auto it = std::find(txtAccount.begin(), txtAccount.end(), watched);
-    if (it == txtAccount.end()) return false;
+    // A box that is being closed ("By BusinessClass") is not left by the
+    // user.
+    if (it == txtAccount.end() || !(*it)->isEnabled()) return false;
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
         return false;
