@@ -2,10 +2,6 @@
 
 namespace mainwindow {
 
-namespace {
-constexpr unsigned NS = NoScreenYet;
-}  // namespace
-
 const QList<MenuEntryDef>& MenuEntries() {
     static const QList<MenuEntryDef> entries = {
         {"mnuPostPrescriptions", "&Post Prescriptions", nullptr, 0, nullptr},
@@ -13,16 +9,16 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"mnuAutoDispense", "&Automatic Dispensing", "mnuPostPrescriptions", 0, "Ctrl+A"},
         {"mnuProcessTranscription", "&Process Transcription Note", "mnuPostPrescriptions", Hidden | Disabled,
          nullptr},
-        {"mnuAssessment", "Assessment Entry", "mnuPostPrescriptions", Hidden | NS, nullptr},
+        {"mnuAssessment", "Assessment Entry", "mnuPostPrescriptions", Hidden, nullptr},
         {"mnuProcessAssessment", "Process Assessment", "mnuPostPrescriptions", Hidden, nullptr},
         {"mnuSep1", "-", "mnuPostPrescriptions", 0, nullptr},
         {"mnuManualPosting", "&Manual Posting", "mnuPostPrescriptions", 0, nullptr},
-        {"mnuManualInPatient", "&In-Patient", "mnuManualPosting", NS, nullptr},
-        {"mnuManualOutPatient", "&Out-Patient", "mnuManualPosting", NS, nullptr},
-        {"mnuEmployeesMeds", "&Employee's Medicines", "mnuPostPrescriptions", NS, nullptr},
+        {"mnuManualInPatient", "&In-Patient", "mnuManualPosting", 0, nullptr},
+        {"mnuManualOutPatient", "&Out-Patient", "mnuManualPosting", 0, nullptr},
+        {"mnuEmployeesMeds", "&Employee's Medicines", "mnuPostPrescriptions", 0, nullptr},
         {"mnuCompany", "Company Medicines", "mnuPostPrescriptions", 0, nullptr},
-        {"mnuCompanyMeds", "In-Patient", "mnuCompany", NS, nullptr},
-        {"mnuCompanyOut", "Out-Patient", "mnuCompany", NS, nullptr},
+        {"mnuCompanyMeds", "In-Patient", "mnuCompany", 0, nullptr},
+        {"mnuCompanyOut", "Out-Patient", "mnuCompany", 0, nullptr},
 
         {"mnuView", "&View", nullptr, 0, nullptr},
         {"mnuSorted", "&Sorted", "mnuView", Checkable | Checked, nullptr},
@@ -32,17 +28,17 @@ const QList<MenuEntryDef>& MenuEntries() {
 
         {"mnuOthers", "&Others", nullptr, 0, nullptr},
         {"mnuPostReturnedMedicines", "&Post Returned Medicines", "mnuOthers", 0, nullptr},
-        {"mnuPostInPatient", "&In-Patient", "mnuPostReturnedMedicines", NS, nullptr},
-        {"mnuPostOutPatient", "&Out-Patient", "mnuPostReturnedMedicines", NS, nullptr},
-        {"mnuCash", "Cash", "mnuPostReturnedMedicines", NS, nullptr},
+        {"mnuPostInPatient", "&In-Patient", "mnuPostReturnedMedicines", 0, nullptr},
+        {"mnuPostOutPatient", "&Out-Patient", "mnuPostReturnedMedicines", 0, nullptr},
+        {"mnuCash", "Cash", "mnuPostReturnedMedicines", 0, nullptr},
         {"mnuAdjustment", "&Correction Entry", "mnuOthers", 0, nullptr},
-        {"mnuAdjustmentInPatient", "&In-Patient", "mnuAdjustment", NS, nullptr},
-        {"mnuAdjustmentOutPatient", "&Out-Patient", "mnuAdjustment", NS, nullptr},
+        {"mnuAdjustmentInPatient", "&In-Patient", "mnuAdjustment", 0, nullptr},
+        {"mnuAdjustmentOutPatient", "&Out-Patient", "mnuAdjustment", 0, nullptr},
         {"mnuConfirmMeds", "Confirm Return Meds by station", "mnuOthers", 0, nullptr},
         {"mnuSep3", "-", "mnuOthers", 0, nullptr},
         {"mnuListOfMedicinesPosted", "&List of Medicines Posted", "mnuOthers", 0, nullptr},
-        {"mnuListInPatient", "&In-Patient", "mnuListOfMedicinesPosted", NS, nullptr},
-        {"mnuListOutPatient", "&Out-Patient", "mnuListOfMedicinesPosted", NS, nullptr},
+        {"mnuListInPatient", "&In-Patient", "mnuListOfMedicinesPosted", 0, nullptr},
+        {"mnuListOutPatient", "&Out-Patient", "mnuListOfMedicinesPosted", 0, nullptr},
         {"mnuDrugsInquiry", "&Drugs Inquiry", "mnuOthers", 0, nullptr},
         {"mnuVerification", "&Verification", "mnuOthers", 0, nullptr},
 
@@ -86,7 +82,7 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"mnuInSummary", "Income Report (Standard Format)", "mnuReport", Hidden, nullptr},
         {"mnuPHICList", "PHIC List of Available Meds", "mnuReport", 0, nullptr},
         {"mnuEmployeeMedicines", "Employee Medicines", "mnuReport", 0, nullptr},
-        {"mnuCardTransactions", "Card Transactions", "mnuReport", NS, nullptr},
+        {"mnuCardTransactions", "Card Transactions", "mnuReport", 0, nullptr},
         {"mnuSeniorCash", "Senior Citizen Discount Logbook (CASH)", "mnuReport", 0, nullptr},
         {"sep101", "-", "mnuReport", 0, nullptr},
         {"mnuSOAL", "Statement Of Account Listing", "mnuReport", 0, nullptr},
@@ -102,7 +98,7 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"sep103", "-", "mnuReport", Hidden, nullptr},
 
         {"mnuOptionsChange", "Option&s", nullptr, 0, nullptr},
-        {"mnuPrinterSetup", "Printer &Setup", "mnuOptionsChange", NS, nullptr},
+        {"mnuPrinterSetup", "Printer &Setup", "mnuOptionsChange", 0, nullptr},
         {"mnuSep16", "-", "mnuOptionsChange", 0, nullptr},
         {"mnuChangeShift", "C&hanges Shift", "mnuOptionsChange", 0, nullptr},
         {"mnuLogOff", "&Log-Off", "mnuOptionsChange", 0, "Ctrl+O"},
@@ -120,7 +116,7 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"mnuInpatient", "In Patient", "mnuCheckPending", 0, nullptr},
         {"mnuERpatient", "ER Patient", "mnuCheckPending", 0, nullptr},
         {"mnuPopUp2", "PopUp2", nullptr, Popup, nullptr},
-        {"mnuReprintAssess", "Reprint Assessment", "mnuPopUp2", NS, nullptr},
+        {"mnuReprintAssess", "Reprint Assessment", "mnuPopUp2", 0, nullptr},
         {"mnuRevokeAssess", "Revoke Assessment", "mnuPopUp2", 0, nullptr},
         {"sep18", "-", "mnuPopUp2", 0, nullptr},
         {"mnuHelpSearch", "Help Search Patient", "mnuPopUp2", 0, nullptr},

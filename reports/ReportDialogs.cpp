@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ui/Screens.h"
+
 #include "reports/frmDispReport.h"
 #include "reports/frmEmployeeReport.h"
 #include "reports/frmPostedDrugs.h"
@@ -82,6 +84,16 @@ bool open(const QString& name, const QVariantMap& properties, bool modeless) {
     else
         ui::ShowModal(form);
     return true;
+}
+
+void registerScreens() {
+    for (const Dialog& d : dialogs()) {
+        const QString name = d.name;
+        ui::registerScreen(name, [name](const QVariantMap& properties, bool modeless) {
+            open(name, properties, modeless);
+            return QVariantMap{};
+        });
+    }
 }
 
 }  // namespace reportdialogs

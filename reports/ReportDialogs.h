@@ -23,4 +23,9 @@ QStringList dialogNames();
 // and answers false.
 bool open(const QString& dialog, const QVariantMap& properties = {}, bool modeless = false);
 
+// Registers each dialog as a screen the main window opens by its name
+// (ui::openScreen), through open().  The program's entry point calls it
+// once.
+void registerScreens();
+
 }  // namespace reportdialogs

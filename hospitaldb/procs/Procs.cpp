@@ -12,8 +12,11 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerPendingWorkProcs();
     registerWorkQueueProcs();
     registerReportProcs();
+    registerCounterAssessmentProcs();
+    registerDrugPostingProcs();
     registerReportDialogProcs();
 }
 

@@ -22,6 +22,9 @@ void addMainWindowTables(Schema& schema);     // unit-dose orders, Rx marks
 void addWorkQueueTables(Schema& schema);      // returned-medicine credit memos, package requests
 void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
+void addCounterAssessmentTables(
+    Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
+void addReturnTables(Schema& schema);  // the drug library's document counters
 
 // Business classes, suppliers.
 void addReportDialogTables(Schema& schema);

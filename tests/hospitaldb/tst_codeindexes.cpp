@@ -112,9 +112,10 @@ private Q_SLOTS:
         // The rest of a composite key still tells rows apart.
         const QString sql = QStringLiteral(
             "INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Name) VALUES (?, ?, 'X')");
-        c().execute(sql, {QStringLiteral("ph05"), QStringLiteral("15")});
-        c().execute(sql, {QStringLiteral("PH05"), QStringLiteral("00")});
-        QVERIFY_THROWS_EXCEPTION(AppError, c().execute(sql, {QStringLiteral("Ph05"), QStringLiteral("15")}));
+        tdb->owner().execute(sql, {QStringLiteral("ph05"), QStringLiteral("15")});
+        tdb->owner().execute(sql, {QStringLiteral("PH05"), QStringLiteral("00")});
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 tdb->owner().execute(sql, {QStringLiteral("Ph05"), QStringLiteral("15")}));
     }
 
     void lookupsReadTheirIndex_data() {
@@ -147,6 +148,8 @@ private Q_SLOTS:
                                << "ix_tbOutPatient_IDNum_code";
         QTest::newRow("person") << code("Patient_Data.tbMaster m", "m.HospNum") << "Patient_Data"
                                 << "ix_tbMaster_HospNum_code";
+        QTest::newRow("doctor") << code("Build_File.tbCoDoctor", "DoctorID") << "Build_File"
+                                << "ix_tbCoDoctor_DoctorID_code";
     }
     void lookupsReadTheirIndex() {
         QFETCH(QString, sql);

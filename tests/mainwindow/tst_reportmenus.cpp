@@ -12,11 +12,12 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
+#include "mainwindow/PharmaCommands.h"
 #include "mainwindow/PharmaMenus.h"
-#include "mainwindow/PharmaReportCommands.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
+#include "reports/ReportDialogs.h"
 #include "reports/frmReportsRange.h"
 #include "reports/frmView.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -101,6 +102,8 @@ private Q_SLOTS:
         tdb = std::make_unique<TestDatabase>();
         tdb->reset();
         tdb->loadDemo();
+        // As the program's start registers them.
+        reportdialogs::registerScreens();
     }
     void init() {
         session = std::make_unique<Session>(*tdb);
@@ -282,9 +285,10 @@ private Q_SLOTS:
         w.Unload(ui::vbFormCode);
     }
 
-    // The table above and the three direct reports are the whole Reports
-    // menu, but for the card transactions, whose dialog belongs to the
-    // counter assessment.
+    // Every entry of the Reports menu (and Others > Verification) runs a
+    // command: the three direct reports, a report dialog of the table above
+    // (each one runnable), or the card transactions, whose dialog belongs to
+    // the counter assessment.
     void everyReportsEntryIsWired() {
         QSet<QString> leaves;
         std::function<void(const QString&)> collect = [&](const QString& parent) {
@@ -299,15 +303,26 @@ private Q_SLOTS:
         };
         collect(QStringLiteral("mnuReport"));
         leaves.insert(QStringLiteral("mnuVerification"));
-        QSet<QString> wired{QStringLiteral("mnuAdmissionList"), QStringLiteral("mnuUnitDoseList"),
-                            QStringLiteral("mnuPHICList"), QStringLiteral("mnuCardTransactions")};
-        for (const QString& e : mainwindow::reportDialogEntries()) wired.insert(e);
-        QCOMPARE(wired, leaves);
-        // ... and the table above tries each of them.
+        const QStringList dialogs = reportdialogs::dialogNames();
+        QSet<QString> direct, ofDialogs, others;
+        for (const QString& entry : std::as_const(leaves)) {
+            const mainwindow::Command* c = mainwindow::findCommand(entry);
+            QVERIFY2(c, qPrintable(entry));
+            if (c->handler) {
+                direct.insert(entry);
+            } else if (dialogs.contains(c->screen)) {
+                QVERIFY2(mainwindow::isRunnable(*c), qPrintable(entry));
+                ofDialogs.insert(entry);
+            } else {
+                others.insert(entry);
+            }
+        }
+        QCOMPARE(direct, (QSet<QString>{QStringLiteral("mnuAdmissionList"), QStringLiteral("mnuUnitDoseList"),
+                                        QStringLiteral("mnuPHICList")}));
+        QCOMPARE(others, QSet<QString>{QStringLiteral("mnuCardTransactions")});
         QSet<QString> tried;
         for (const DialogCase& d : dialogCases()) tried.insert(QString::fromLatin1(d.entry));
-        const QStringList entries = mainwindow::reportDialogEntries();
-        QCOMPARE(tried, QSet<QString>(entries.begin(), entries.end()));
+        QCOMPARE(tried, ofDialogs);
     }
 };
 
