@@ -16,6 +16,13 @@
 
 namespace reportdialogs {
 
+void dialogWindow(QWidget* window, int widthTwips, int heightTwips, const QString& title) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    window->setFixedSize(ui::twips(widthTwips), ui::twips(heightTwips));
+    if (!title.isEmpty()) window->setWindowTitle(title);
+}
+
 QDateEdit* datePicker(QWidget* parent, const QString& name, int left, int top, int width, int height) {
     auto* picker = ui::makeControl<QDateEdit>(parent, name, left, top, width, height);
     picker->setCalendarPopup(true);
@@ -38,6 +45,31 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     b->setText(caption);
     b->setAutoDefault(false);
     return b;
+}
+
+GenerateClose generateAndClose(ui::Form& form, QWidget* window, int left, int top,
+                               const std::function<void()>& generate) {
+    GenerateClose b;
+    b.cmdGenerate = button(window, QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"), left,
+                           top, 1875, 465);
+    b.cmdClose =
+        button(window, QStringLiteral("cmdClose"), QStringLiteral("&Close"), left + 1920, top, 1875, 465);
+    QObject::connect(b.cmdGenerate, &QPushButton::clicked, window, generate);
+    QObject::connect(b.cmdClose, &QPushButton::clicked, window, [&form] { form.Unload(); });
+    return b;
+}
+
+PeriodPickers periodPickers(QWidget* window) {
+    PeriodPickers p;
+    p.startLabel = ui::makeControl<QLabel>(window, QStringLiteral("Label1(0)"), 240, 240, 1260, 255);
+    p.startLabel->setText(QStringLiteral("&Starting Date"));
+    p.dpStartDate = datePicker(window, QStringLiteral("dpStartDate"), 1620, 180, 2415, 345);
+    p.startLabel->setBuddy(p.dpStartDate);
+    p.endLabel = ui::makeControl<QLabel>(window, QStringLiteral("Label1(1)"), 240, 660, 1260, 255);
+    p.endLabel->setText(QStringLiteral("&Ending Date"));
+    p.dpEndDate = datePicker(window, QStringLiteral("dpEndDate"), 1620, 600, 2415, 345);
+    p.endLabel->setBuddy(p.dpEndDate);
+    return p;
 }
 
 QString ShiftChoice::shift() const {

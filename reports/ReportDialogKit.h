@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,15 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace ui {
+class Form;
+}
+
 namespace reportdialogs {
+
+// A report dialog's window: a fixed-size dialog with a close box, its size
+// in twips, its title (empty: set later).
+void dialogWindow(QWidget* window, int widthTwips, int heightTwips, const QString& title = QString());
 
 // A date picker of a dialog's design, at its place in twips.
 QDateEdit* datePicker(QWidget* parent, const QString& name, int left, int top, int width, int height);
@@ -30,6 +39,25 @@ QDate today();
 // the focus.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height);
+
+// "&Generate Report" and "&Close" side by side, 1875 twips each, from
+// `left`; Generate runs `generate`, Close unloads the dialog.
+struct GenerateClose {
+    QPushButton* cmdGenerate = nullptr;
+    QPushButton* cmdClose = nullptr;
+};
+GenerateClose generateAndClose(ui::Form& form, QWidget* window, int left, int top,
+                               const std::function<void()>& generate);
+
+// A period: "&Starting Date" and "&Ending Date" ("Label1(0)", "Label1(1)")
+// with their pickers dpStartDate and dpEndDate, one under the other.
+struct PeriodPickers {
+    QLabel* startLabel = nullptr;
+    QLabel* endLabel = nullptr;
+    QDateEdit* dpStartDate = nullptr;
+    QDateEdit* dpEndDate = nullptr;
+};
+PeriodPickers periodPickers(QWidget* window);
 
 // "PER SHIFT" over the frame of the shift list: the frame is enabled
 // exactly while the box is ticked.  The list offers "1", "2", "3" with none

@@ -25,9 +25,7 @@
 using namespace reportdialogs;
 
 void frmDispReport::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setWindowTitle(QStringLiteral("Dispenser Report"));
-    w->setFixedSize(ui::twips(6600), ui::twips(4200));
+    dialogWindow(w, 6600, 4200, QStringLiteral("Dispenser Report"));
     KeyPreview = true;
 
     fraIssued = ui::makeControl<QGroupBox>(w, QStringLiteral("fraIssued"), 120, 60, 6360, 1560);
@@ -67,9 +65,7 @@ void frmDispReport::createControls(QWidget* w) {
     }
     chkShift->raise();
 
-    cmdGenerate =
-        button(w, QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"), 2640, 3360, 1875, 465);
-    cmdClose = button(w, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 4605, 3360, 1875, 465);
+    buttons_ = generateAndClose(*this, w, 2685, 3360, [this] { cmdGenerate_Click(); });
 
     QObject::connect(cmdSearch, &QPushButton::clicked, w, [this] { cmdSearch_Click(); });
     QObject::connect(txtIssued, &QLineEdit::textChanged, w,
@@ -86,14 +82,13 @@ void frmDispReport::createControls(QWidget* w) {
         else
             ClearShift();
     });
-    QObject::connect(cmdGenerate, &QPushButton::clicked, w, [this] { cmdGenerate_Click(); });
-    QObject::connect(cmdClose, &QPushButton::clicked, w, [this] { Unload(); });
 }
 
 void frmDispReport::controlsDestroyed() {
     fraIssued = fraShift = nullptr;
     txtIssued = nullptr;
-    cmdSearch = cmdGenerate = cmdClose = nullptr;
+    cmdSearch = nullptr;
+    buttons_ = {};
     lblIssued = lblTo = nullptr;
     dpReportDate = dpEndDate = nullptr;
     optDaily.fill(nullptr);
@@ -136,7 +131,7 @@ void frmDispReport::showDispenser() {
     // however it was typed.
     txtIssued->setText(mdlMain::gDispensers->Code);
     lblIssued->setText(mdlMain::gDispensers->DispenserName);
-    cmdGenerate->setFocus();
+    buttons_.cmdGenerate->setFocus();
 }
 
 void frmDispReport::cmdSearch_Click() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ui/Form.h"
+#include "reports/ReportDialogKit.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -52,6 +53,5 @@ private:
     QGroupBox* fraShift = nullptr;
     QButtonGroup* shifts_ = nullptr;
     std::array<QRadioButton*, 3> optShift{};  // optFirst, optSecond, optThird
-    QPushButton* cmdGenerate = nullptr;
-    QPushButton* cmdClose = nullptr;
+    reportdialogs::GenerateClose buttons_;
 };

@@ -38,9 +38,7 @@ enum Box { AccountCode = 0, AccountName = 1, ClassName = 2, ClassCode = 3 };
 }  // namespace
 
 void frmEmployeeReport::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setWindowTitle(QStringLiteral("Employee Medicines"));
-    w->setFixedSize(ui::twips(6960), ui::twips(4680));
+    dialogWindow(w, 6960, 4680, QStringLiteral("Employee Medicines"));
     KeyPreview = true;
 
     lblHeading = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading"), 240, 120, 6480, 300);

@@ -35,9 +35,7 @@ QString captionOf(const DrugRecord& drug) {
 }  // namespace
 
 void frmPostedDrugs::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setWindowTitle(QStringLiteral("Drugs Consumption Report"));
-    w->setFixedSize(ui::twips(6840), ui::twips(5280));
+    dialogWindow(w, 6840, 5280, QStringLiteral("Drugs Consumption Report"));
 
     fraFind = ui::makeControl<QGroupBox>(w, QStringLiteral("fraFind"), 120, 60, 6600, 2400);
     fraFind->setTitle(QStringLiteral("Enter Drug Name or Drug Code"));
@@ -73,21 +71,18 @@ void frmPostedDrugs::createControls(QWidget* w) {
     chkHozPhar = ui::makeControl<QCheckBox>(w, QStringLiteral("chkHozPhar"), 3600, 3360, 3000, 255);
     chkHozPhar->setText(QStringLiteral("HOZ Pharmacy Report"));
 
-    cmdGenerate =
-        button(w, QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"), 2880, 4440, 1875, 465);
-    cmdGenerate->setEnabled(false);
-    cmdClose = button(w, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 4845, 4440, 1875, 465);
+    buttons_ = generateAndClose(*this, w, 2925, 4440, [this] { cmdGenerate_Click(); });
+    buttons_.cmdGenerate->setEnabled(false);
 
     QObject::connect(cmdFind, &QPushButton::clicked, w, [this] { cmdFind_Click(); });
     QObject::connect(chkAll, &QCheckBox::clicked, w, [this] { chkAll_Click(); });
-    QObject::connect(cmdGenerate, &QPushButton::clicked, w, [this] { cmdGenerate_Click(); });
-    QObject::connect(cmdClose, &QPushButton::clicked, w, [this] { Unload(); });
 }
 
 void frmPostedDrugs::controlsDestroyed() {
     fraFind = fraDates = nullptr;
     txtFind = nullptr;
-    cmdFind = cmdGenerate = cmdClose = nullptr;
+    cmdFind = nullptr;
+    buttons_ = {};
     lblDrugName.fill(nullptr);
     dpStart = dpEnd = nullptr;
     chkAll = chkLog = chkHozPhar = nullptr;
@@ -132,7 +127,7 @@ void frmPostedDrugs::cmdFind_Click() {
         // The labels still show the drug found before, which is not the one
         // in the box: nothing is generated until a drug is found again (or
         // every drug is asked for).
-        cmdGenerate->setEnabled(chkAll->isChecked());
+        buttons_.cmdGenerate->setEnabled(chkAll->isChecked());
         return;
     }
     const DrugRecord& drug = mdlMain::gDrug->Drug;
@@ -142,15 +137,15 @@ void frmPostedDrugs::cmdFind_Click() {
     lblDrugName[2]->setText(drug.GenericName);
     lblDrugName[3]->setText(vb::CStr(drug.Invent.StockOnHand));
     drugCaption_ = captionOf(drug);
-    cmdGenerate->setEnabled(true);
-    cmdGenerate->setFocus();
+    buttons_.cmdGenerate->setEnabled(true);
+    buttons_.cmdGenerate->setFocus();
 }
 
 void frmPostedDrugs::chkAll_Click() {
     const bool all = chkAll->isChecked();
     txtFind->setEnabled(!all);
     cmdFind->setEnabled(!all);
-    cmdGenerate->setEnabled(all);
+    buttons_.cmdGenerate->setEnabled(all);
 }
 
 void frmPostedDrugs::cmdGenerate_Click() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ui/Form.h"
+#include "reports/ReportDialogKit.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -50,6 +51,5 @@ private:
     QCheckBox* chkAll = nullptr;
     QCheckBox* chkLog = nullptr;
     QCheckBox* chkHozPhar = nullptr;
-    QPushButton* cmdGenerate = nullptr;
-    QPushButton* cmdClose = nullptr;
+    reportdialogs::GenerateClose buttons_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "reports/ReportDialogKit.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -27,11 +28,7 @@ protected:
     void Form_Load() override;
 
 private:
-    QLabel* Label1_0 = nullptr;
-    QLabel* Label1_1 = nullptr;
-    QDateEdit* dpStartDate = nullptr;
-    QDateEdit* dpEndDate = nullptr;
+    reportdialogs::PeriodPickers period_;
     QCheckBox* chkSummary = nullptr;
-    QPushButton* cmdGenerate = nullptr;
-    QPushButton* cmdClose = nullptr;
+    reportdialogs::GenerateClose buttons_;
 };

@@ -11,26 +11,21 @@
 using namespace reportdialogs;
 
 void frmReports::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setFixedSize(ui::twips(4260), ui::twips(2760));
+    dialogWindow(w, 4260, 2760);
     Label2 = ui::makeControl<QLabel>(w, QStringLiteral("Label2"), 240, 240, 1200, 255);
     Label2->setText(QStringLiteral("&Report Date"));
     dpReportDate = datePicker(w, QStringLiteral("dpReportDate"), 1560, 180, 2415, 345);
     Label2->setBuddy(dpReportDate);
     shift_ = shiftChoice(w, QStringLiteral("Label1"), 1560, 780);
     shift_.chkShift->setEnabled(false);
-    cmdGenerate =
-        button(w, QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"), 240, 1920, 1800, 465);
-    cmdClose = button(w, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2175, 1920, 1800, 465);
-    QObject::connect(cmdGenerate, &QPushButton::clicked, w, [this] { cmdGenerate_Click(); });
-    QObject::connect(cmdClose, &QPushButton::clicked, w, [this] { Unload(); });
+    buttons_ = generateAndClose(*this, w, 240, 1920, [this] { cmdGenerate_Click(); });
 }
 
 void frmReports::controlsDestroyed() {
     Label2 = nullptr;
     dpReportDate = nullptr;
     shift_ = {};
-    cmdGenerate = cmdClose = nullptr;
+    buttons_ = {};
 }
 
 void frmReports::Form_Load() {

@@ -32,6 +32,5 @@ private:
     QLabel* Label2 = nullptr;
     QDateEdit* dpReportDate = nullptr;
     reportdialogs::ShiftChoice shift_;
-    QPushButton* cmdGenerate = nullptr;
-    QPushButton* cmdClose = nullptr;
+    reportdialogs::GenerateClose buttons_;
 };

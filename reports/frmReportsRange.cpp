@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QLabel>
-#include <QPushButton>
 #include <optional>
 
 #include "core/mdlMain.h"
@@ -17,16 +15,8 @@
 using namespace reportdialogs;
 
 void frmReportsRange::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setFixedSize(ui::twips(4380), ui::twips(3480));
-    Label1_0 = ui::makeControl<QLabel>(w, QStringLiteral("Label1(0)"), 240, 240, 1260, 255);
-    Label1_0->setText(QStringLiteral("&Starting Date"));
-    dpStartDate = datePicker(w, QStringLiteral("dpStartDate"), 1620, 180, 2415, 345);
-    Label1_0->setBuddy(dpStartDate);
-    Label1_1 = ui::makeControl<QLabel>(w, QStringLiteral("Label1(1)"), 240, 660, 1260, 255);
-    Label1_1->setText(QStringLiteral("&Ending Date"));
-    dpEndDate = datePicker(w, QStringLiteral("dpEndDate"), 1620, 600, 2415, 345);
-    Label1_1->setBuddy(dpEndDate);
+    dialogWindow(w, 4380, 3480);
+    period_ = periodPickers(w);
     chkType = ui::makeControl<QCheckBox>(w, QStringLiteral("chkType"), 240, 1200, 1260, 255);
     chkType->setText(QStringLiteral("New Format"));
     chkType->setChecked(true);
@@ -34,27 +24,22 @@ void frmReportsRange::createControls(QWidget* w) {
     chkSummary->setText(QStringLiteral("Summary"));
     chkSummary->hide();
     shift_ = shiftChoice(w, QStringLiteral("Label1(2)"), 1620, 1260);
-    cmdGenerate =
-        button(w, QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"), 240, 2640, 1875, 465);
-    cmdClose = button(w, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2160, 2640, 1875, 465);
-    QObject::connect(cmdGenerate, &QPushButton::clicked, w, [this] { cmdGenerate_Click(); });
-    QObject::connect(cmdClose, &QPushButton::clicked, w, [this] { Unload(); });
+    buttons_ = generateAndClose(*this, w, 240, 2640, [this] { cmdGenerate_Click(); });
 }
 
 void frmReportsRange::controlsDestroyed() {
-    Label1_0 = Label1_1 = nullptr;
-    dpStartDate = dpEndDate = nullptr;
+    period_ = {};
     chkType = chkSummary = nullptr;
     shift_ = {};
-    cmdGenerate = cmdClose = nullptr;
+    buttons_ = {};
 }
 
 void frmReportsRange::Form_Load() {
     chkType->setVisible(dateRangeShowsFormat(ReportType));
     setCaption(dateRangeTitle(ReportType));
     const QDate day = today();
-    startAt(dpStartDate, day, true);
-    startAt(dpEndDate, day, true);
+    startAt(period_.dpStartDate, day, true);
+    startAt(period_.dpEndDate, day, true);
 }
 
 void frmReportsRange::cmdGenerate_Click() {
@@ -65,8 +50,8 @@ void frmReportsRange::cmdGenerate_Click() {
     std::optional<ui::Hourglass> hourglass;
     if (report->hourglass) hourglass.emplace();
 
-    const QString start = dayText(dpStartDate->date());
-    const QString end = dayText(dpEndDate->date());
+    const QString start = dayText(period_.dpStartDate->date());
+    const QString end = dayText(period_.dpEndDate->date());
     if (report->prepares) {
         try {
             db::sourced(QStringLiteral("frmReportsRange.cmdGenerate_Click"),
@@ -81,7 +66,7 @@ void frmReportsRange::cmdGenerate_Click() {
 
     frmView& view = frmView::instance();
     view.StartDate = start;
-    view.EndDate = report->wholeLastDay ? wholeDayText(dpEndDate->date()) : end;
+    view.EndDate = report->wholeLastDay ? wholeDayText(period_.dpEndDate->date()) : end;
     if (report->passesShift) view.Shift = shift_.shift();
     if (report->clearsShift) view.Shift = QString();
     if (report->passesFormat) view.ReportType = chkType->isChecked() ? 1 : 0;

@@ -31,13 +31,9 @@ protected:
     void Form_Load() override;
 
 private:
-    QLabel* Label1_0 = nullptr;
-    QLabel* Label1_1 = nullptr;
-    QDateEdit* dpStartDate = nullptr;
-    QDateEdit* dpEndDate = nullptr;
+    reportdialogs::PeriodPickers period_;
     QCheckBox* chkType = nullptr;
     QCheckBox* chkSummary = nullptr;
     reportdialogs::ShiftChoice shift_;
-    QPushButton* cmdGenerate = nullptr;
-    QPushButton* cmdClose = nullptr;
+    reportdialogs::GenerateClose buttons_;
 };

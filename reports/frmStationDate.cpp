@@ -16,27 +16,21 @@
 using namespace reportdialogs;
 
 void frmStationDate::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setWindowTitle(QStringLiteral("Census Station"));
-    w->setFixedSize(ui::twips(5040), ui::twips(2280));
+    dialogWindow(w, 5040, 2280, QStringLiteral("Census Station"));
     lblDate = ui::makeControl<QLabel>(w, QStringLiteral("lblDate"), 240, 300, 1080, 255);
     lblDate->setText(QStringLiteral("Date :"));
     dpStartDate = datePicker(w, QStringLiteral("dpStartDate"), 1320, 240, 1920, 345);
     lblStation = ui::makeControl<QLabel>(w, QStringLiteral("lblStation"), 240, 780, 1080, 255);
     lblStation->setText(QStringLiteral("Station : "));
     cboStation = ui::makeControl<QComboBox>(w, QStringLiteral("cboStation"), 1320, 720, 3480, 315);
-    cmdGenerate =
-        button(w, QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"), 1080, 1440, 1875, 465);
-    cmdClose = button(w, QStringLiteral("cmdClose"), QStringLiteral("&Close"), 2925, 1440, 1875, 465);
-    QObject::connect(cmdGenerate, &QPushButton::clicked, w, [this] { cmdGenerate_Click(); });
-    QObject::connect(cmdClose, &QPushButton::clicked, w, [this] { Unload(); });
+    buttons_ = generateAndClose(*this, w, 1005, 1440, [this] { cmdGenerate_Click(); });
 }
 
 void frmStationDate::controlsDestroyed() {
     lblDate = lblStation = nullptr;
     dpStartDate = nullptr;
     cboStation = nullptr;
-    cmdGenerate = cmdClose = nullptr;
+    buttons_ = {};
 }
 
 void frmStationDate::Form_Load() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "reports/ReportDialogKit.h"
 
 class QComboBox;
 class QDateEdit;
@@ -29,6 +30,5 @@ private:
     QDateEdit* dpStartDate = nullptr;
     QLabel* lblStation = nullptr;
     QComboBox* cboStation = nullptr;
-    QPushButton* cmdGenerate = nullptr;
-    QPushButton* cmdClose = nullptr;
+    reportdialogs::GenerateClose buttons_;
 };

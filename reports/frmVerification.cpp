@@ -20,9 +20,7 @@
 using namespace reportdialogs;
 
 void frmVerification::createControls(QWidget* w) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setWindowTitle(QStringLiteral("Verification"));
-    w->setFixedSize(ui::twips(5160), ui::twips(2040));
+    dialogWindow(w, 5160, 2040, QStringLiteral("Verification"));
     KeyPreview = true;
     lblRefNum = ui::makeControl<QLabel>(w, QStringLiteral("lblRefNum"), 240, 300, 1320, 255);
     lblRefNum->setText(QStringLiteral("Reference #: "));
