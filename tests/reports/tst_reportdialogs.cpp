@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "platform/base/AppError.h"
 #include "hospitaldb/procs/Procs.h"
+#include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "reports/frmVerification.h"
 #include "tests/reports/ReportDialogFixture.h"
