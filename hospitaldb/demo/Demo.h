@@ -57,5 +57,7 @@ void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
+void fillReportDialogs(db::Connection& connection,
+                       const Options& options);  // business classes, suppliers
 
 }  // namespace hospitaldb::demo
