@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/frmDeletePassword.h"
 #include "core/mdlMain.h"
@@ -10,13 +11,16 @@
 #include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/VbValues.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DosageLookup.h"
 #include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
+#include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
 
 namespace posting {
@@ -27,6 +31,10 @@ namespace {
 
 const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
 const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
+const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
+const QString kNoDoctor = QStringLiteral("pls add requesting doctor..");
+const QString kInvalidPassword = QStringLiteral("Invalid Password.");
+const QString kIncompleteEntries = QStringLiteral("Entries has incomplete information.  Please check.");
 
 }  // namespace
 
@@ -284,6 +292,193 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
         amountChanged(line);
     }
     return Outcome::Found;
+}
+
+// ---- The commit.
+
+void ChargeEntryForm::commitCell() {
+    guarded("txtEntry_DblClick", [this] {
+        EntryGrid& g = grid();
+        QLineEdit* editor = g.txtEntry();
+        const int row = g.Row();
+        const int col = g.Col();
+        if (row < 1 || row > lines_.lineCount()) return;
+        ChargeLine& line = lines_.line(row);
+        const QString typed = editor->text();
+        // The stock prompt's answer of this commit only: a commit without
+        // the prompt leaves the line without one.
+        QString answer;
+        if (col == 4) {
+            const double quantity = vb::Val(typed);
+            records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
+            records::QuantityRules rules;
+            rules.substitute = [this, &line](const QString& code, records::QuantityLine& l) {
+                if (!takeSubstitute(line, code)) return false;
+                l.description = line.description;
+                l.stockOnHand = num(line.stock);
+                l.unitPrice = num(line.unitPrice);
+                return true;
+            };
+            const records::QuantityOutcome out = records::CommitQuantity(asked, rules);
+            // Refused beyond the stock: nothing is written, not even the answer.
+            if (out.answer == records::QuantityAnswer::Refused) return;
+            answer = out.logChoice;
+            if (out.answer == records::QuantityAnswer::Abandon) {
+                line.stockChoice = answer;
+                focusIfEnabled(editor);
+                return;
+            }
+            line.quantity = quantity;
+            line.amount = CommittedAmount(quantity, line.unitPrice, line.fixedCharge);
+            amountChanged(line);
+        } else if (col == 6) {
+            line.amount = vb::Val(typed);
+        } else if (col == 7) {
+            line.remarks = typed;
+        }
+        line.stockChoice = answer;
+        g.cellDone();
+    });
+}
+
+bool ChargeEntryForm::takeSubstitute(ChargeLine& line, const QString& code) {
+    DrugRecord& drug = gDrug->Drug;
+    if (!drug.SearchDrug(code, gLocationID)) {
+        ui::MsgBox(kSubstituteNotFound, ui::vbExclamation);
+        return false;
+    }
+    line.code = drug.DrugCode;
+    line.description = QLatin1Char(' ') + drug.DrugName + drug.Description;
+    line.stock = drug.Invent.StockOnHand;
+    priceSubstitute(line, drug);
+    // The substitute is charged its own fixed charge, never the one of the
+    // item it replaces.
+    line.fixedCharge = GetFixedCharge(drug.DrugCode);
+    line.priced = true;
+    return true;
+}
+
+// ---- Saving.
+
+bool ChargeEntryForm::CheckUnPrinted() const {
+    return posting::CheckUnPrinted(lines_);
+}
+
+bool ChargeEntryForm::zeroValueRefused() {
+    if (!HasZeroValueLine(lines_)) return false;
+    ui::MsgBox(kZeroValueWarning, ui::vbCritical, QStringLiteral("WARNING"));
+    return true;
+}
+
+ChargeSlipRules ChargeEntryForm::slipRules() const {
+    ChargeSlipRules r;
+    r.maxLines = gMaxReceiptEntry;
+    r.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
+                                                    : DocumentCounters::dispensingChargeSlipCounter();
+    r.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
+    r.itemFound = [](const ChargeLine& l) { return gDrug->Drug.SearchDrug(l.code, gLocationID); };
+    r.logChoice = [](const ChargeLine& l) {
+        records::LogChoice(l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock));
+    };
+    return r;
+}
+
+ChargeEntryForm::SaveEnd ChargeEntryForm::postLines(const QString& approver) {
+    const ManualCharge charge = manualCharge(approver);
+    const ChargeSlipRules rules = slipRules();
+    while (CheckUnPrinted()) {
+        ChargePass pass;
+        {
+            ui::Hourglass wait;
+            pass = PostChargePass(Db(), lines_, charge, rules);
+        }
+        grid().refresh();
+        if (pass.rows.isEmpty()) {
+            ui::MsgBox(UnpostedLinesMessage(UnpostedRows(lines_)), ui::vbExclamation);
+            return SaveEnd::LinesLeft;
+        }
+        slipLabel()->setText(QLatin1Char(' ') + pass.number);
+        if (isPrintAfterSave) {
+            isBarCodePrint = false;
+            printSlip();
+        }
+    }
+    return SaveEnd::Done;
+}
+
+ChargeEntryForm::SaveEnd ChargeEntryForm::save() {
+    // Only an approval asked for this save names an approver.
+    QString approver;
+    if (!discountsConfirmed()) return SaveEnd::Refused;
+    if (zeroValueRefused()) return SaveEnd::Refused;
+    if (gHasValidation) {
+        const frmDeletePassword::Approval approval =
+            frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
+        if (!approval) {
+            ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+            return SaveEnd::Refused;
+        }
+        approver = approval.approver;
+    }
+    if (!isLoaded()) return SaveEnd::Refused;
+    const QString slipShown = vb::Trim(slipLabel()->text());
+    if (!grid().CanSave()) {
+        ui::MsgBox(kIncompleteEntries, ui::vbExclamation);
+        return SaveEnd::Refused;
+    }
+    if (!isSaveDone) {
+        shell().cmdSave->setEnabled(false);
+        // Print rows an earlier print left under the number shown go first.
+        if (isFromPrintSave) EraseCharge(gEmployeeCode, vb::Trim(patientBox()->text()), slipShown, false);
+        const SaveEnd end = postLines(approver);
+        if (end != SaveEnd::Done) return end;
+        if (grid().CanSave()) {
+            if (!isFromPrintSave) ClearAll();
+            focusIfEnabled(patientBox());
+            grid().flexMSEntry()->setEnabled(false);
+        }
+    }
+    isSaveDone = true;
+    saveEnded();
+    return SaveEnd::Done;
+}
+
+void ChargeEntryForm::cmdSave_Click() {
+    SaveEnd end = SaveEnd::LinesLeft;
+    guarded("cmdSave_Click", [&] { end = save(); });
+    if (end != SaveEnd::Done && isLoaded()) {
+        grid().refresh();
+        refreshEntryButtons();
+    }
+}
+
+void ChargeEntryForm::cmdPrintSave_Click() {
+    if (vb::Trim(doctorBox()->text()).isEmpty()) {
+        ui::MsgBox(kNoDoctor, ui::vbInformation, QStringLiteral("Message"));
+        focusIfEnabled(doctorBox());
+        return;
+    }
+    if (zeroValueRefused() || isPrintSaveDone) return;
+    shell().cmdPrintSave->setEnabled(false);
+    isFromPrintSave = true;
+    isPrintAfterSave = true;
+    SaveEnd end = SaveEnd::LinesLeft;
+    guarded("cmdSave_Click", [&] { end = save(); });
+    isFromPrintSave = false;
+    if (!isLoaded()) return;
+    // A save refused or stopped keeps the lines to be put right, and may be
+    // run again.
+    if (end == SaveEnd::Done) {
+        ClearAll();
+        isPrintSaveDone = true;
+    } else {
+        grid().refresh();
+        refreshEntryButtons();
+    }
+}
+
+void ChargeEntryForm::PrintChargeSlip() {
+    guarded("PrintChargeSlip", [this] { printSlip(); });
 }
 
 void ChargeEntryForm::Mark_FixedPrice() {

@@ -6,6 +6,7 @@
 #include "posting/ChargeLine.h"
 #include "posting/ChargePricing.h"
 #include "posting/EntryForm.h"
+#include "posting/ManualChargePosting.h"
 #include "posting/PatientChecks.h"
 
 class DrugRecord;
@@ -70,6 +71,28 @@ public:
     // stays where it is.
     void Mark_FixedPrice();
 
+    // ---- Saving.
+    // Save: the checks (discount types applied, no zero line, the
+    // supervisor when the hospital validates saves, complete lines), then
+    // posting passes of at most gMaxReceiptEntry lines, each under a charge
+    // slip of its own shown in the slip label (and printed when
+    // isPrintAfterSave), then the screen emptied.  Runs once per patient
+    // (isSaveDone).  A pass that can post none of the lines left stops the
+    // save and names them; they stay on the screen for the pharmacist to
+    // complete, and the save may run again for them.
+    void cmdSave_Click() override;
+    // Print/Save: a doctor and no zero line, then the save printing every
+    // slip it completes, then the screen emptied; once per patient
+    // (isPrintSaveDone).  A save that stopped at a check or left lines
+    // keeps the screen as it is and may be run again.
+    void cmdPrintSave_Click() override;
+    // Some line waits to be posted (an item code and no saved-line mark).
+    bool CheckUnPrinted() const;
+    // Prints the charge slip the slip label shows; a failure is reported.
+    void PrintChargeSlip() override;
+    // Empties the patient, the doctor, the totals and the lines.
+    virtual void ClearAll() = 0;
+
 protected:
     explicit ChargeEntryForm(PatientKind kind);
     ~ChargeEntryForm() override;
@@ -97,17 +120,38 @@ protected:
     // counter, every other client's the dispensing counter.
     static QString NextChargeSlip();
 
+    // Commits a typed quantity, amount or remark into the current line: a
+    // quantity goes through the stock and large-line prompts (the
+    // substitute picked there is priced by priceSubstitute) and gives the
+    // line its amount and the screen its totals; the line keeps the stock
+    // prompt's answer of this commit (none: empty).  The editor stays open
+    // with the typed text until a commit stores the cell.
+    void commitCell();
+
     // ---- What each screen supplies.
-    // Commits a typed quantity, amount or remark into the current line; the
-    // editor stays open until a commit stores the cell.
-    virtual void commitCell() {}
     // Prices a line for the item found (its own price rules and columns).
     virtual void priceLine(ChargeLine& line, const DrugRecord& drug) = 0;
+    // Prices the substitute picked at the stock prompt; the look-up's rules
+    // unless the screen has others.
+    virtual void priceSubstitute(ChargeLine& line, const DrugRecord& drug) { priceLine(line, drug); }
     // A line's amount was computed: the screen's totals follow.
     virtual void amountChanged(ChargeLine& line) = 0;
     // The doctor found by the doctor look-up.
     virtual void showDoctor(const QString& doctorName) = 0;
     virtual QLineEdit* doctorBox() const = 0;
+    // The box the patient's number is typed in, and the label that shows
+    // the charge slip.
+    virtual QLineEdit* patientBox() const = 0;
+    virtual QLabel* slipLabel() const = 0;
+    // Whom the save charges, approved by `approver` (empty: nobody asked).
+    virtual ManualCharge manualCharge(const QString& approver) const = 0;
+    // Before anything is checked: whether the save may go on (the
+    // out-patient screen asks about unapplied discount types).
+    virtual bool discountsConfirmed() { return true; }
+    // The end of every save that got past its checks.
+    virtual void saveEnded() {}
+    // Prints the slip the slip label shows; failures pass on.
+    virtual void printSlip() = 0;
 
     // The price override of a line (a double-click on its amount).
     std::optional<PriceOverride> priceOverrideOf(int row) const override;
@@ -123,6 +167,18 @@ private:
     enum class Outcome { Found, NotFound, Stopped };
     Outcome lookUpDosage(ChargeLine& line);
     Outcome lookUpItem(ChargeLine& line);
+    // The stock prompt's substitute put on `line`; false when the picked
+    // code is not found.
+    bool takeSubstitute(ChargeLine& line, const QString& code);
+
+    // How a save ended: refused by a check (nothing written), stopped with
+    // lines left (by a pass that could post none, or a failure), or done.
+    enum class SaveEnd { Refused, LinesLeft, Done };
+    SaveEnd save();
+    bool zeroValueRefused();
+    // The posting passes; Done when no line is left.
+    SaveEnd postLines(const QString& approver);
+    ChargeSlipRules slipRules() const;
 
     struct Legend;
     std::unique_ptr<Legend> legend_;

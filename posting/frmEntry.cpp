@@ -7,11 +7,14 @@
 #include <QPushButton>
 
 #include "core/ControlEvents.h"
+#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "core/mdlMainSettings.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientNumberFormat.h"
 #include "platform/ui/FlexGrid.h"
@@ -381,6 +384,66 @@ void frmEntry::ClearAll() {
     c.txtFind->clear();
     c.lblTeskari->hide();
     clearEntryLines();
+}
+
+QLineEdit* frmEntry::patientBox() const {
+    return c_->txtFind;
+}
+
+QLabel* frmEntry::slipLabel() const {
+    return c_->lblPatInfo[5];
+}
+
+// ---- Saving and the slip.
+
+ManualCharge frmEntry::manualCharge(const QString& approver) const {
+    const Charge who = charge();
+    ManualCharge m;
+    m.screen = ChargeScreen::InPatient;
+    m.hospitalNumber = who.hospitalNumber;
+    m.patientId = who.admissionNumber;
+    m.roomNumber = who.roomNumber;
+    m.doctorCode = who.doctorCode;
+    m.approver = approver;
+    m.markDirectTransaction = gClientName == QLatin1String("NQBTZ");
+    m.directTransaction = who.directTransaction;
+    m.employeeCode = gEmployeeCode;
+    m.locationId = gLocationID;
+    m.hostId = gHostID;
+    m.shift = frmShift::instance().Shift;
+    m.now = Db().serverNow();
+    return m;
+}
+
+void frmEntry::printSlip() {
+    const Controls& c = *c_;
+    const QString admission = vb::Trim(c.txtFind->text());
+    auto info = [&c](int i) { return vb::Trim(c.lblPatInfo[i]->text()); };
+    const SlipValues values{
+        {QStringLiteral("NAME"), info(2)},
+        {QStringLiteral("ADMNUM"), admission},
+        {QStringLiteral("HOSPNUM"), info(0)},
+        {QStringLiteral("ROOM"), info(4)},
+        {QStringLiteral("ENCODER"), gEmployeeName},
+        {QStringLiteral("ISSUEDBY"), QString()},
+        {QStringLiteral("TRANSTYPE"), QStringLiteral("Original Copy")},
+        {QStringLiteral("INPUTUSERID"), gHostID},
+        {QStringLiteral("REFNUM"), info(5)},
+        {QStringLiteral("DOCTOR"), info(3)},
+        {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
+        // The station keeps the caption's leading blank.
+        {QStringLiteral("STATION"), c.lblPatInfo[1]->text()},
+        {QStringLiteral("AGE"), info(8)},
+        {QStringLiteral("SEX"), info(9)},
+        {QStringLiteral("HOSPITALNAME"), gHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+        {QStringLiteral("DATEREQUEST"),
+         vb::FormatDate(Db().serverNow(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"))},
+        {QStringLiteral("PACKAGE"), GetExecutivePackage(admission)},
+        {QStringLiteral("POSITION"), gPosition},
+    };
+    PrintSlip(isBarCodePrint ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"),
+              values, &gHospitalName);
 }
 
 frmEntry::Charge frmEntry::charge() const {

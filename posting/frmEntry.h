@@ -45,7 +45,7 @@ public:
     void LoadListProfile(const QString& company, const QString& itemCode, int row);
     // Empties the patient, the room class and mark-up, the doctor and the
     // lines.
-    void ClearAll();
+    void ClearAll() override;
 
     // The screen's controls while it is loaded.
     struct Controls {
@@ -82,6 +82,12 @@ protected:
     void amountChanged(posting::ChargeLine& line) override;
     void showDoctor(const QString& doctorName) override;
     QLineEdit* doctorBox() const override;
+    QLineEdit* patientBox() const override;
+    QLabel* slipLabel() const override;
+    posting::ManualCharge manualCharge(const QString& approver) const override;
+    // "ChargeSlip.rpt", or "ChargeSlip_BarCode.rpt" in the bar-code layout:
+    // the report reads the slip's lines itself.
+    void printSlip() override;
 
 private:
     // What a look-up may change and a refused one puts back.

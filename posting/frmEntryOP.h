@@ -51,7 +51,7 @@ public:
     // Whether the company of the account is charged the out-patient price.
     bool isForOutPrice(const QString& accountNum) const;
     // Empties the patient, the account, the doctor, the totals and the lines.
-    void ClearAll();
+    void ClearAll() override;
     // The sum of the line discounts, "###0.00".
     QString TotalDiscount() const;
 
@@ -86,11 +86,21 @@ protected:
     void RefreshTotals() override;
 
     void priceLine(posting::ChargeLine& line, const DrugRecord& drug) override;
+    void priceSubstitute(posting::ChargeLine& line, const DrugRecord& drug) override;
     void amountChanged(posting::ChargeLine& line) override;
     void showDoctor(const QString& doctorName) override;
     QLineEdit* doctorBox() const override;
+    QLineEdit* patientBox() const override;
+    QLabel* slipLabel() const override;
+    posting::ManualCharge manualCharge(const QString& approver) const override;
+    bool discountsConfirmed() override;
+    void saveEnded() override;
+    // The slip's posted lines read back, staged as print rows and printed
+    // on "OPDChargeSlip.rpt".
+    void printSlip() override;
 
 private:
+    posting::OutPatientPricing pricingRules(const DrugRecord& drug) const;
     // What a look-up may change and a refused look-up puts back: the
     // records, the path and the e-cart mode of the patient shown.
     struct Shown {

@@ -19,6 +19,7 @@ void registerAll() {
     registerDrugPostingProcs();
     registerChargeLookupProcs();
     registerReportDialogProcs();
+    registerOutPatientVisitProcs();
 }
 
 }  // namespace hospitaldb::procs

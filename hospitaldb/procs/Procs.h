@@ -26,5 +26,7 @@ void registerChargeLookupProcs();       // colour legend
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
+// New out-patient visit numbers and the registration of a visit.
+void registerOutPatientVisitProcs();
 
 }  // namespace hospitaldb::procs

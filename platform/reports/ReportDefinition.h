@@ -61,12 +61,14 @@ struct Cell {
 
 // One element of a band, laid out top to bottom.
 struct BandItem {
-    enum Kind { Text, Row, Rule, Space, Totals };
+    enum Kind { Text, Row, Rule, Space, Totals, Barcode };
     Kind kind = Text;
-    QList<Cell> cells;  // Text: one cell across the width; Row: the cells
-    double height = 0;  // Space: points; Rule: line weight
-    Template label;     // Totals: text under the first columns
-    TextStyle style;    // Totals
+    QList<Cell> cells;     // Text, Barcode: one cell across the width; Row: the cells
+    double height = 0;     // Space, Barcode: points; Rule: line weight
+    double module = 0;     // Barcode: the width of one module, points
+    bool showText = true;  // Barcode: the encoded text under the bars
+    Template label;        // Totals: text under the first columns
+    TextStyle style;       // Totals
 };
 
 struct Band {

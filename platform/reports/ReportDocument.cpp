@@ -10,6 +10,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/reports/Barcode.h"
 #include "platform/reports/ReportValues.h"
 
 namespace reports {
@@ -62,6 +63,10 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
         painter.drawLine(
             QLineF(target.topLeft() + l.line.p1() * scale, target.topLeft() + l.line.p2() * scale));
     }
+    for (const QRectF& b : page.bars)
+        painter.fillRect(QRectF(target.left() + b.left() * scale, target.top() + b.top() * scale,
+                                b.width() * scale, b.height() * scale),
+                         Qt::black);
     painter.setPen(Qt::black);
     for (const TextOp& t : page.texts) {
         // A point size is turned into pixels by the device's resolution; the
@@ -444,6 +449,19 @@ private:
                 }
                 break;
             }
+            case BandItem::Barcode: {
+                // The bars first; the encoded text, when shown, centred under them.
+                const Cell& cell = item.cells.first();
+                *height = item.height + 2.0;
+                if (item.showText) {
+                    Piece p =
+                        piece(evaluate(cell.text, c), font(cell.style), left_, width_, Align::Center, false);
+                    p.box.translate(0, item.height + 1.0);
+                    *height += p.height + 1.0;
+                    out << p;
+                }
+                return out;
+            }
             case BandItem::Rule:
                 *height = item.height + 3.0;
                 return out;
@@ -514,6 +532,15 @@ private:
         if (item.kind == BandItem::Rule) {
             const double mid = y_ + h / 2.0;
             doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
+        } else if (item.kind == BandItem::Barcode) {
+            const Cell& cell = item.cells.first();
+            double w = 0;
+            const QList<QRectF> bars = Code128Bars(evaluate(cell.text, c), item.module, item.height, &w);
+            const double x = cell.align == Align::Left    ? left_
+                             : cell.align == Align::Right ? left_ + width_ - w
+                                                          : left_ + (width_ - w) / 2.0;
+            for (const QRectF& b : bars) doc_.pages.last().bars << b.translated(x, y_ + 1.0);
+            emitPieces(pieces, y_);
         } else {
             emitPieces(pieces, y_);
         }
@@ -596,6 +623,7 @@ private:
             SheetRow s;
             switch (item.kind) {
                 case BandItem::Text:
+                case BandItem::Barcode:
                     s.cells << evaluate(item.cells.first().text, c);
                     break;
                 case BandItem::Row:

@@ -35,6 +35,7 @@ struct LineOp {
 struct Page {
     QList<TextOp> texts;
     QList<LineOp> lines;
+    QList<QRectF> bars;  // filled black (bar codes), points
     // The page's text in reading order: one line per line of print, the
     // pieces of a line separated by two blanks.
     QString text() const;
