@@ -24,14 +24,6 @@ QString waiting(const QString& column) {
     return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
 }
 
-// A day argument as the screens send it ("MM/dd/yyyy").
-QDate dayArgument(const db::ProcCall& call, int index) {
-    const QDateTime d = vb::parseDateText(call.text(index));
-    if (!d.isValid())
-        throw AppError(QString(), QStringLiteral("\"%1\" is not a date (mm/dd/yyyy).").arg(call.text(index)));
-    return d.date();
-}
-
 // A date as the lists print it beside a document ("03/07/2026 02:05 PM");
 // empty when none.
 QString listedDate(const QVariant& stored) {
@@ -384,14 +376,13 @@ void registerWorkQueueProcs() {
                                          "WHERE DepartmentID = ? AND ClearDate IS NULL"),
                           {key(call, 0)});
     });
-    // A row when the admission has a discharge notice, of any department,
+        // A row when the admission has a discharge notice, of any department,
     // that is not cleared yet.  A notice the pharmacy cleared is told apart
     // by Pharma_CheckClearance, which automatic dispensing asks next.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral(
-                "SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
-                "LIMIT 1"),
+            QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
+                           "LIMIT 1"),
             {key(call, 0)});
     });
     // A row while returned medicines wait for the pharmacy's confirmation.

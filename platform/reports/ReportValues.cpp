@@ -11,9 +11,7 @@ namespace reports {
 
 namespace {
 
-bool isNumericType(const QVariant& v) {
-    return vb::IsNumberValue(v);
-}
+bool isNumericType(const QVariant& v) { return vb::IsNumberValue(v); }
 
 // A date as the database hands it back: a date value, or the stored text.
 QDateTime storedDate(const QVariant& v) {
