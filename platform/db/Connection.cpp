@@ -459,6 +459,7 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
         if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
             throw AppError(QString(), kNul);
     checkUsable();
+    if (statementHook_) statementHook_(sql);
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).

@@ -146,6 +146,11 @@ public:
     // workstations apart.
     static QString applicationName(const QString& workstation);
 
+    // Test seam: run before every statement with its text, so a test can
+    // make the statement fail by throwing (an AppError) from it.  Never set
+    // by the program.
+    void setStatementHook(std::function<void(const QString& sql)> hook) { statementHook_ = std::move(hook); }
+
     // While a guard lives, statements are traced without their values (for
     // statements that carry passwords).
     class QuietTrace {
@@ -176,6 +181,7 @@ private:
     Dialect dialect_;
     QString name_;
     std::function<QDateTime()> clock_;
+    std::function<void(const QString&)> statementHook_;
     std::optional<QString> hostId_;
     QString employeeCode_;
     int commandTimeout_ = 30;
