@@ -82,10 +82,11 @@ ChargePass PostChargePass(db::Connection& c, ChargeLines& lines, const ManualCha
     slip.afterLine = [&](int i, const QString& number) {
         const ChargeLine& l = lines.line(rows.at(i));
         const QString item = vb::Trim(l.code);
+        // The out-patient line records an empty approver as empty text.
         if (out || !m.approver.isEmpty())
             c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND "
                                      "ItemID = ?"),
-                      {m.approver, number, item});
+                      {m.approver.isEmpty() ? QStringLiteral("") : m.approver, number, item});
         if (m.markDirectTransaction)
             c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET isDirectTransaction = ? WHERE "
                                      "RefNum = ? AND ItemID = ?"),

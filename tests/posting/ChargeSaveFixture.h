@@ -34,9 +34,8 @@ inline void addItems(db::Connection& c) {
     };
     insert(c, {item(kShort, "Cefalexin"), item(kDear, "Meropenem", {{"Description", "1 g"}}),
                item(kDearEven, "Imipenem", {{"Description", "500 mg vial"}}), item(kUnstocked, "Nystatin"),
-               item(kPlenty, "Ascorbic acid"), stock(kPlenty, "20", 500),
-               stock(kShort, "20", 10, priced(20)), stock(kDear, "20", 50, priced(1666.67)),
-               stock(kDearEven, "20", 50, priced(2500))});
+               item(kPlenty, "Ascorbic acid"), stock(kPlenty, "20", 500), stock(kShort, "20", 10, priced(20)),
+               stock(kDear, "20", 50, priced(1666.67)), stock(kDearEven, "20", 50, priced(2500))});
     // Saline (fixed charge 95) in plenty.
     c.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 200 WHERE ItemID = ?"), {kSaline});
 }
@@ -55,7 +54,9 @@ inline testsupport::Modals::Hands overStock(const QString& answer) {
 
 // The large-line confirmation: Yes or No.
 inline testsupport::Modals::Hands overQty(bool yes) {
-    return [yes](ui::Form& f) { testsupport::click(f, yes ? QStringLiteral("imgYes(0)") : QStringLiteral("imgNo(0)")); };
+    return [yes](ui::Form& f) {
+        testsupport::click(f, yes ? QStringLiteral("imgYes(0)") : QStringLiteral("imgNo(0)"));
+    };
 }
 
 // The drug list of the substitute: the first item found for `text`, or
@@ -98,8 +99,9 @@ inline frmEntryOP& outPatientScreen(db::Connection& c) {
     return openWithPatient<frmEntryOP>(c, &frmEntryOP::Controls::txtHospNum, kVisitOpen);
 }
 inline frmEntry& inPatientScreen(db::Connection& c) {
-    return openWithPatient<frmEntry>(c, &frmEntry::Controls::txtFind, kAdmOpen,
-                                     {{posting::kPatientsMedNotice, ui::vbInformation, QStringLiteral("Message")}});
+    return openWithPatient<frmEntry>(
+        c, &frmEntry::Controls::txtFind, kAdmOpen,
+        {{posting::kPatientsMedNotice, ui::vbInformation, QStringLiteral("Message")}});
 }
 inline posting::ChargeEntryForm& screenOf(db::Connection& c, const QString& screen) {
     if (screen == QLatin1String("OP")) return outPatientScreen(c);

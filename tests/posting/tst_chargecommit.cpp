@@ -26,7 +26,8 @@ class TestChargeCommit : public DbTestCase {
 
     // The screen's total as its label shows it.
     static QString total(posting::ChargeEntryForm& f) {
-        if (auto* op = dynamic_cast<frmEntryOP*>(&f)) return op->controls().discount->controls().lblNet->text();
+        if (auto* op = dynamic_cast<frmEntryOP*>(&f))
+            return op->controls().discount->controls().lblNet->text();
         return static_cast<frmEntry&>(f).controls().lblPatInfo[6]->text();
     }
 
@@ -38,7 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refuse");         // client XEF with AllowZeroOnHand
+        QTest::addColumn<bool>("refuse");          // client XEF with AllowZeroOnHand
         QTest::addColumn<QString>("stockPrompt");  // "-" not shown, else the answer
         QTest::addColumn<QString>("largePrompt");  // "-" not shown, "yes", "no"
         QTest::addColumn<bool>("written");
@@ -70,7 +71,8 @@ private Q_SLOTS:
             {"over the stock and large, proceed and No", kDear, "51", false, "proceed", "no", false, "",
              "Proceed With Transaction"},
             // The fixed charge makes the amount; the unit price the check.
-            {"fixed charge: 60 x 95.00, no confirmation", kSaline, "60", false, "-", "-", true, "5700.00", ""},
+            {"fixed charge: 60 x 95.00, no confirmation", kSaline, "60", false, "-", "-", true, "5700.00",
+             ""},
         };
         for (const QString& screen : {QStringLiteral("OP"), QStringLiteral("IP")})
             for (const Row& r : rows)
@@ -96,10 +98,12 @@ private Q_SLOTS:
         lookUpCell(f, 1, 1, item);
         Messages m;
         Modals modals;
-        if (stockPrompt != QLatin1String("-")) modals.on(QStringLiteral("frmOverStock"), overStock(stockPrompt));
+        if (stockPrompt != QLatin1String("-"))
+            modals.on(QStringLiteral("frmOverStock"), overStock(stockPrompt));
         if (largePrompt != QLatin1String("-"))
             modals.on(QStringLiteral("frmOverQty"), overQty(largePrompt == QLatin1String("yes")));
-        if (refuse && !written) m.expect(records::kStockRefusal, ui::vbInformation, QStringLiteral("MESSAGE"));
+        if (refuse && !written)
+            m.expect(records::kStockRefusal, ui::vbInformation, QStringLiteral("MESSAGE"));
         commitCell(f, 1, 4, typed);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(m);

@@ -25,7 +25,6 @@ ItemPrices item() {
 
 constexpr double kFoundationPrice = 70;
 
-
 // The database questions a rule set asked, in order.
 struct Asked {
     QStringList names;
@@ -132,7 +131,8 @@ private Q_SLOTS:
         QFETCH(double, percent);
         QFETCH(double, reference);
         Asked asked;
-        const SubstitutePrice p = PriceOutPatientSubstitute(outPatientConditions(flags, asked), item(), percent);
+        const SubstitutePrice p =
+            PriceOutPatientSubstitute(outPatientConditions(flags, asked), item(), percent);
         QTEST(p.rule, "rule");
         QTEST(p.unitPrice, "unit");
         QCOMPARE(p.referenceKept, reference < 0);
