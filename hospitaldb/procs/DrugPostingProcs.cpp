@@ -1,5 +1,7 @@
 // The drug library's posting of one stock-card line (Drug.AppendStockCard).
 
+#include <optional>
+
 #include "hospitaldb/procs/OutPatientVisits.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
@@ -66,7 +68,11 @@ void appendStockCard(db::ProcCall& call) {
     const QString location = key(call, 11);
     const QString host = key(call, 28).isEmpty() ? call.hostId() : key(call, 28);
 
-    db::Transaction tx(call.db);
+    // Inside a save's transaction the save keeps both together (a failure
+    // rolls the whole save back); a line posted on its own gets a
+    // transaction of its own.
+    std::optional<db::Transaction> tx;
+    if (call.db.transactionDepth() == 0) tx.emplace(call.db);
     QString patient = key(call, 1);
     if (patient == kNewVisit) patient = newVisitOf(call, when);
     call.db.execute(
@@ -116,7 +122,7 @@ void appendStockCard(db::ProcCall& call) {
                            "WHERE ItemID = ? AND LocationID = ?"),
             {takenBack ? quantity : -quantity, key(call, 2), location});
     }
-    tx.commit();
+    if (tx) tx->commit();
 }
 
 }  // namespace

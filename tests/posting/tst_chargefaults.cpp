@@ -105,7 +105,7 @@ private Q_SLOTS:
         const QStringList whole{QStringLiteral("0012345 ") + kAmox, QStringLiteral("0012345 ") + kShort,
                                 QStringLiteral("0012346 ") + kPlenty};
         const QString source = f.formName() + QStringLiteral(".cmdSave_Click");
-        int statements = 0;
+        QStringList statements;
         bool interruptedFirst = false, interruptedSecond = false;
         for (int failAt = 1;; ++failAt) {
             QVERIFY2(failAt < 1000, "the save never ran through");
@@ -118,7 +118,7 @@ private Q_SLOTS:
                 StatementFault fault(c(), failAt);
                 f.cmdSave_Click();
                 fired = fault.fired();
-                statements = int(fault.statements().size());
+                statements = fault.statements();
                 // The failure is reported under the save, and nothing else is said.
                 QCOMPARE(m.prompts(),
                          fired ? QStringList{QStringLiteral("Injected failure.")} : QStringList());
@@ -156,8 +156,10 @@ private Q_SLOTS:
             // The next round starts from the patient again.
             f.grid().flexMSEntry()->setEnabled(true);
         }
-        // Every statement of a save was interrupted once, in each slip.
-        QVERIFY2(statements > 20, qPrintable(QString::number(statements)));
+        // Every statement of a save was interrupted once: the uninterrupted
+        // run committed its two slips, and the interrupted ones stopped in
+        // each of them.
+        QCOMPARE(statements.count(QStringLiteral("COMMIT")), 2);
         QVERIFY(interruptedFirst && interruptedSecond);
         QCOMPARE(slips(), whole);
     }
