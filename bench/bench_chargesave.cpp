@@ -39,8 +39,9 @@ void fillItems(db::Connection& c) {
                                  "SellingPriceIn, SellingPriceOut) VALUES (?, '20', 1000000, 12.5, 12.5)"),
                   {itemCode(i)});
     }
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES "
-                             "('DispensingChargeSlip', 12100)"));
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES "
+                       "('DispensingChargeSlip', 12100)"));
     tx.commit();
 }
 
@@ -81,7 +82,8 @@ void viaSave(db::Connection& c) {
     rules.maxLines = kLines;
     rules.counter = DocumentCounters::dispensingChargeSlipCounter();
     rules.isUsed = [&c](const QString& n) {
-        return !c.query(QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"), {n})
+        return !c.query(QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
+                        {n})
                     .eof();
     };
     rules.logChoice = [&c](const posting::ChargeLine& l) {
@@ -90,7 +92,8 @@ void viaSave(db::Connection& c) {
                 QStringLiteral("1001")});
     };
     const posting::ChargePass pass = posting::PostChargePass(c, lines, charge(c), rules);
-    if (pass.rows.size() != kLines) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
+    if (pass.rows.size() != kLines)
+        throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
 }
 
 // The same rows written by hand: the statements prepared once, each run
@@ -98,22 +101,28 @@ void viaSave(db::Connection& c) {
 class Bare {
 public:
     explicit Bare(db::Connection& c) : c_(c), d_(c.database()) {
-        counter_ = prepared(QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?") +
-                            c.dialect().forUpdate());
-        used_ = prepared(QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"));
-        advance_ =
-            prepared(QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = ? WHERE CounterName = ?"));
+        counter_ = prepared(
+            QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?") +
+            c.dialect().forUpdate());
+        used_ =
+            prepared(QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"));
+        advance_ = prepared(
+            QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = ? WHERE CounterName = ?"));
         line_ = prepared(QStringLiteral(
-            "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, QtyIssued, "
-            "Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, RoomID, Shift, PatientType, Discount, "
+            "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
+            "QtyIssued, "
+            "Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, RoomID, Shift, PatientType, "
+            "Discount, "
             "HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'OPD', ?, 'O', 0, ?, ?)"));
-        stock_ = prepared(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
-                                         "WHERE ItemID = ? AND LocationID = ?"));
-        verify_ = prepared(
-            QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"));
-        choice_ = prepared(QStringLiteral(
-            "INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, StockOnHand, EmployeeID, HostID, "
-            "LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        stock_ = prepared(
+            QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
+                           "WHERE ItemID = ? AND LocationID = ?"));
+        verify_ = prepared(QStringLiteral(
+            "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"));
+        choice_ =
+            prepared(QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
+                                    "StockOnHand, EmployeeID, HostID, "
+                                    "LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     }
 
     void save() {
@@ -128,8 +137,9 @@ public:
         used_.finish();
         run(advance_, {value + 1, QStringLiteral("DispensingChargeSlip")});
         for (int i = 0; i < kLines; ++i) {
-            run(line_, {m.hospitalNumber, m.patientId, itemCode(i), m.now, number, 2.0, 25.0, 12.5, m.employeeCode,
-                        QStringLiteral("TID"), m.doctorCode, m.locationId, int(m.shift), m.hostId, m.accountNum});
+            run(line_,
+                {m.hospitalNumber, m.patientId, itemCode(i), m.now, number, 2.0, 25.0, 12.5, m.employeeCode,
+                 QStringLiteral("TID"), m.doctorCode, m.locationId, int(m.shift), m.hostId, m.accountNum});
             run(stock_, {2.0, itemCode(i), m.locationId});
             run(verify_, {QStringLiteral(""), number, itemCode(i)});
             if (i < kChoices)
@@ -167,8 +177,9 @@ void measure(db::Connection& c, const char* label) {
     bare.save();
     const double save = bench::bestOf(kRuns, [&] { viaSave(c); });
     const double direct = bench::bestOf(kRuns, [&] { bare.save(); });
-    std::printf("%-10s a %d-line slip: save %7.2f ms, bare statements %7.2f ms, ratio %.2f (must be <= 1.50)\n",
-                label, kLines, save, direct, save / direct);
+    std::printf(
+        "%-10s a %d-line slip: save %7.2f ms, bare statements %7.2f ms, ratio %.2f (must be <= 1.50)\n",
+        label, kLines, save, direct, save / direct);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ void fillReturns(db::Connection& connection,
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
-                       const Options& options);  // business classes, suppliers
+                       const Options& options);                            // business classes, suppliers
+void fillChargeSaves(db::Connection& connection, const Options& options);  // the next visit number
 
 }  // namespace hospitaldb::demo

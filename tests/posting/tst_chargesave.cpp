@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 #include "core/frmShift.h"
@@ -65,23 +64,6 @@ QStringList printed(const QString& spool) {
 }
 QString textOf(const QString& spool, const QString& file) {
     return pdfText(QDir(spool).filePath(file)).simplified();
-}
-
-// What a bar-code reader makes of the first page of a PDF.
-QString scanned(const QString& pdf) {
-    QTemporaryDir dir;
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-    if (!render.waitForFinished(60000) || render.exitCode() != 0) return QStringLiteral("<pdftoppm failed>");
-    QProcess scan;
-    scan.start(QStringLiteral("zbarimg"),
-               {QStringLiteral("--raw"), QStringLiteral("-q"), dir.filePath(QStringLiteral("page.png"))});
-    if (!scan.waitForFinished(60000)) return QStringLiteral("<zbarimg failed>");
-    if (scan.error() == QProcess::FailedToStart)
-        return QStringLiteral("<zbarimg missing: install zbar-tools>");
-    return QString::fromUtf8(scan.readAllStandardOutput()).trimmed();
 }
 
 }  // namespace
@@ -509,7 +491,7 @@ private Q_SLOTS:
         QStringList pdfs = printed(spool());
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(pdfs.at(0).startsWith(QLatin1String("ChargeSlip_BarCode.")), qPrintable(pdfs.at(0)));
-        QCOMPARE(scanned(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("0012345"));
+        QCOMPARE(scannedBarcode(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("0012345"));
 
         QTest::mouseClick(f.shell().cmdPrintSave, Qt::LeftButton);
         settle();
