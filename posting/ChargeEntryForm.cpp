@@ -6,11 +6,13 @@
 #include <QPushButton>
 
 #include "core/frmDeletePassword.h"
+#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DosageLookup.h"
 #include "platform/libraries/DosagePicker.h"
@@ -381,6 +383,20 @@ ChargeSlipRules ChargeEntryForm::slipRules() const {
         records::LogChoice(l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock));
     };
     return r;
+}
+
+ManualCharge ChargeEntryForm::sessionCharge(const QString& approver, bool directTransaction) const {
+    ManualCharge m;
+    m.screen = screen();
+    m.approver = approver;
+    m.markDirectTransaction = gClientName == QLatin1String("NQBTZ");
+    m.directTransaction = directTransaction;
+    m.employeeCode = gEmployeeCode;
+    m.locationId = gLocationID;
+    m.hostId = gHostID;
+    m.shift = frmShift::instance().Shift;
+    m.now = Db().serverNow();
+    return m;
 }
 
 ChargeEntryForm::SaveEnd ChargeEntryForm::postLines(const QString& approver) {

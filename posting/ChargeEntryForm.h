@@ -145,6 +145,11 @@ protected:
     virtual QLabel* slipLabel() const = 0;
     // Whom the save charges, approved by `approver` (empty: nobody asked).
     virtual ManualCharge manualCharge(const QString& approver) const = 0;
+    // What every save of the session's user carries: the screen, the
+    // approver, client NQBTZ's direct-transaction mark, the user, the
+    // location, the workstation, the shift and the time; the screen adds
+    // the patient.
+    ManualCharge sessionCharge(const QString& approver, bool directTransaction) const;
     // Before anything is checked: whether the save may go on (the
     // out-patient screen asks about unapplied discount types).
     virtual bool discountsConfirmed() { return true; }

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "core/ControlEvents.h"
-#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
@@ -398,20 +397,11 @@ QLabel* frmEntry::slipLabel() const {
 
 ManualCharge frmEntry::manualCharge(const QString& approver) const {
     const Charge who = charge();
-    ManualCharge m;
-    m.screen = ChargeScreen::InPatient;
+    ManualCharge m = sessionCharge(approver, who.directTransaction);
     m.hospitalNumber = who.hospitalNumber;
     m.patientId = who.admissionNumber;
     m.roomNumber = who.roomNumber;
     m.doctorCode = who.doctorCode;
-    m.approver = approver;
-    m.markDirectTransaction = gClientName == QLatin1String("NQBTZ");
-    m.directTransaction = who.directTransaction;
-    m.employeeCode = gEmployeeCode;
-    m.locationId = gLocationID;
-    m.hostId = gHostID;
-    m.shift = frmShift::instance().Shift;
-    m.now = Db().serverNow();
     return m;
 }
 

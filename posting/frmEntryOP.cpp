@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "core/ControlEvents.h"
-#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "core/mdlMainReports.h"
@@ -461,20 +460,11 @@ void frmEntryOP::saveEnded() {
 
 ManualCharge frmEntryOP::manualCharge(const QString& approver) const {
     const Charge who = charge();
-    ManualCharge m;
-    m.screen = ChargeScreen::OutPatient;
+    ManualCharge m = sessionCharge(approver, who.directTransaction);
     m.hospitalNumber = who.hospitalNumber;
     m.patientId = who.newVisit ? QStringLiteral("NEWOPD") : who.visitNumber;
     m.doctorCode = who.doctorCode;
     m.accountNum = who.accountNum;
-    m.approver = approver;
-    m.markDirectTransaction = gClientName == QLatin1String("NQBTZ");
-    m.directTransaction = who.directTransaction;
-    m.employeeCode = gEmployeeCode;
-    m.locationId = gLocationID;
-    m.hostId = gHostID;
-    m.shift = frmShift::instance().Shift;
-    m.now = Db().serverNow();
     return m;
 }
 

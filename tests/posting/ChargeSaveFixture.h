@@ -59,19 +59,6 @@ inline testsupport::Modals::Hands overQty(bool yes) {
     };
 }
 
-// The drug list of the substitute: the first item found for `text`, or
-// closed without a choice when it is empty.
-inline testsupport::Modals::Hands drugList(const QString& text) {
-    return [text](ui::Form& f) {
-        if (text.isEmpty()) {
-            testsupport::click(f, QStringLiteral("cmdCancel"));
-            return;
-        }
-        testsupport::typeInto(f, QStringLiteral("txtSearch"), text);
-        testsupport::click(f, QStringLiteral("cmdOK"));
-    };
-}
-
 // Types `text` into the editor over a cell and presses Enter, as a
 // pharmacist commits a cell.
 inline void commitCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {

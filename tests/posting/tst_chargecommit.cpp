@@ -175,7 +175,7 @@ private Q_SLOTS:
         lookUpCell(f, 1, 1, kSaline);
         Modals modals;
         modals.on(QStringLiteral("frmOverStock"), overStock(QStringLiteral("find")));
-        modals.on(QStringLiteral("frmDrugList"), drugList(QStringLiteral("Cefa")));
+        modals.on(QStringLiteral("frmDrugList"), pick(QStringLiteral("Cefa")));
         QString confirmed;
         modals.on(QStringLiteral("frmOverQty"), [&confirmed](ui::Form& form) {
             confirmed = static_cast<frmOverQty&>(form).DrugName;
@@ -196,7 +196,7 @@ private Q_SLOTS:
         // A list closed without a choice writes nothing but the answer.
         lookUpCell(f, 2, 1, kPlenty);
         modals.on(QStringLiteral("frmOverStock"), overStock(QStringLiteral("find")));
-        modals.on(QStringLiteral("frmDrugList"), drugList(QString()));
+        modals.on(QStringLiteral("frmDrugList"), pick(QString()));
         commitCell(f, 2, 4, QStringLiteral("501"));
         VERIFY_MODALS(modals);
         QCOMPARE(f.entryLines().line(2).code, kPlenty);

@@ -22,11 +22,20 @@ using namespace mdlMain;
 
 namespace {
 
-// The drug codes a posted-medicines list shows.
-QStringList listedCodes(ui::Form& list) {
-    auto* g = list.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+// "slip code" of every line the posted-medicines list of a patient shows.
+template <class List>
+QStringList listedCodes(const QString& formName, const QString& patient) {
     QStringList codes;
-    for (int r = 1; r < g->Rows(); ++r) codes << g->TextMatrix(r, 1) + QLatin1Char(' ') + g->TextMatrix(r, 4);
+    Modals modals;
+    modals.on(formName, [&codes](ui::Form& list) {
+        auto* g = list.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        for (int r = 1; r < g->Rows(); ++r)
+            codes << g->TextMatrix(r, 1) + QLatin1Char(' ') + g->TextMatrix(r, 4);
+        click(list, QStringLiteral("cmdClose"));
+    });
+    List::instance().IDNum = patient;
+    ui::ShowModal(List::instance());
+    if (!modals.ok()) codes << modals.report();
     return codes;
 }
 
@@ -78,15 +87,8 @@ private Q_SLOTS:
               QStringLiteral("Co-trimoxazole 800/160 mg tablet"), QStringLiteral("TOTAL AMOUNT 298.00")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
 
-        QStringList listed;
-        Modals modals;
-        modals.on(QStringLiteral("frmListPostedOP"), [&listed](ui::Form& list) {
-            listed = listedCodes(list);
-            click(list, QStringLiteral("cmdClose"));
-        });
-        frmListPostedOP::instance().IDNum = QStringLiteral("26002001B");
-        ui::ShowModal(frmListPostedOP::instance());
-        VERIFY_MODALS(modals);
+        const QStringList listed =
+            listedCodes<frmListPostedOP>(QStringLiteral("frmListPostedOP"), QStringLiteral("26002001B"));
         for (const char* code : {"14004", "30012", "20501"})
             QVERIFY2(listed.contains(QStringLiteral("0012100 ") + QLatin1String(code)),
                      qPrintable(listed.join(QLatin1Char(','))));
@@ -123,15 +125,8 @@ private Q_SLOTS:
               QStringLiteral("Original Copy")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
 
-        QStringList listed;
-        Modals modals;
-        modals.on(QStringLiteral("frmListPosted"), [&listed](ui::Form& list) {
-            listed = listedCodes(list);
-            click(list, QStringLiteral("cmdClose"));
-        });
-        frmListPosted::instance().IDNum = QStringLiteral("26001001");
-        ui::ShowModal(frmListPosted::instance());
-        VERIFY_MODALS(modals);
+        const QStringList listed =
+            listedCodes<frmListPosted>(QStringLiteral("frmListPosted"), QStringLiteral("26001001"));
         for (const char* code : {"14004", "20501"})
             QVERIFY2(listed.contains(QStringLiteral("0012100 ") + QLatin1String(code)),
                      qPrintable(listed.join(QLatin1Char(','))));
