@@ -63,6 +63,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/MasterPatientInfo.h"
 #include "records/clsCashInfo.h"
+#include "requests/RequestScreens.h"
 
 using namespace mdlMain;
 using namespace mainwindow;
@@ -1050,8 +1051,15 @@ void frmPharma::mnuPending_Click() {
                        ui::vbInformation, QStringLiteral("MESSAGE"));
             return;
         }
-        // The request screens of the in-patients and out-patients open here
-        // once they are part of the program.
+        // The list is reloaded on the next activation unless the request
+        // screen comes back cancelled.
+        gRequestBusy = true;
+        const QString station = vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 5));
+        const bool cancelled =
+            IsAdmissionNumber(id)
+                ? requests::OpenCommEntry(station, id)
+                : requests::OpenCommEntryOP(vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 4)), station, id);
+        gRequestBusy = !cancelled;
     });
 }
 

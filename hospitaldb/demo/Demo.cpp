@@ -26,6 +26,8 @@ void fill(db::Connection& connection, const Options& options) {
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
     fillChargeEntry(connection, options);
+    fillChargeLookups(connection, options);
+    fillRequests(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -12,6 +12,8 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerChargeLookupProcs();
+    registerRequestProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -16,5 +16,7 @@ void registerAccessProcs();     // passwords, employee list, user rights, discou
 void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
 void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
+void registerChargeLookupProcs();  // colour legend, room-class mark-up
+void registerRequestProcs();  // Medicare coverage of the request lines
 
 }  // namespace hospitaldb::procs

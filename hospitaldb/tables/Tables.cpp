@@ -15,6 +15,7 @@ void addAll(Schema& schema) {
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
     addChargeEntryTables(schema);
+    addChargeLookupTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -19,5 +19,6 @@ void addRecordsTables(Schema& schema);   // generic names, prescriptions and ord
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
 void addChargeEntryTables(Schema& schema);  // discount-rate lists
+void addChargeLookupTables(Schema& schema);  // dosages, room-class mark-ups, colour legend, counters
 }  // namespace tables
 }  // namespace hospitaldb

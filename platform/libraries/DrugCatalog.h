@@ -21,13 +21,53 @@ struct InventRecord {
     QString barCode;
 };
 
+// The pharmacy's dispensing charge-slip counter, shared by every workstation
+// (client XEF numbers its slips per user instead, in mdlMain).
+class ChargeslipCounters {
+public:
+    explicit ChargeslipCounters(DrugCatalog& catalog) : catalog_(catalog) {}
+    ChargeslipCounters(const ChargeslipCounters&) = delete;
+    ChargeslipCounters& operator=(const ChargeslipCounters&) = delete;
+
+    // The next dispensing charge-slip number, seven digits ("0012100");
+    // reading does not advance it.  A counter never used gives "0000001".
+    QString CurrentDispensingChargeSlip() const;
+    // Advances the counter by one in a single statement, so two
+    // workstations never read the same next number after advancing.
+    void UpdateDispensingChargeSlip();
+
+    static constexpr int kDigits = 7;
+
+private:
+    DrugCatalog& catalog_;
+};
+
+// The generic names items are grouped under; nurses may request a generic
+// instead of an item.
+class GenericRecord {
+public:
+    explicit GenericRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    GenericRecord(const GenericRecord&) = delete;
+    GenericRecord& operator=(const GenericRecord&) = delete;
+
+    // Finds the generic of the identifier (a number, as requests carry it);
+    // GenericName then names it.  A search that finds nothing leaves the
+    // name as it was.
+    bool Search(double genericId);
+
+    QString GenericName;
+
+private:
+    DrugCatalog& catalog_;
+};
+
 // The catalogue's current item: the item of the last successful SearchDrug.
 // A search that finds nothing leaves every property as it was, so a screen
 // that reads the record later (a save, a print) still sees the item it
 // showed.
 class DrugRecord {
 public:
-    explicit DrugRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    explicit DrugRecord(DrugCatalog& catalog) : Chargeslip(catalog), Generic(catalog), catalog_(catalog) {}
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
@@ -79,6 +119,37 @@ public:
     // sign the posting stored.
     db::Recordset ListPostedDrugs(const QString& idnum, int mode);
 
+    // What was issued before to the patient (admission or visit number,
+    // trimmed) of the item, the latest first, for the previous-orders list:
+    // "Trans. Date" ("mm/dd/yyyy hh:mm:ss"), "Frequency" (the dosage code),
+    // "Quantity", "Dosage" (what the dosage code means) and "Remark".  No
+    // row when the item was never issued to the patient.
+    db::Recordset ListProfile(const QString& patient, const QString& itemCode);
+
+    ChargeslipCounters Chargeslip;
+
+    // ---- The nurse requests (DrugCatalogRequests.cpp).
+
+    // The patient's request lines to the pharmacy from the station that are
+    // still open, oldest first: "IsGeneric", "Drug Code" (the item code, or
+    // the generic's identifier), "Dosage", "Quantity", "Remarks",
+    // "RequestNumber", "user" (the requesting nurse), "Request Date"
+    // ("mm/dd/yyyy hh:mm:ss"), "Amount", "barCode" (the item's), and
+    // "TargetLocationID", "DoctorID" and "Doctor" (the requesting doctor's
+    // name).  The out-patient screens pass "O" as the patient class; the
+    // identifier alone already tells an admission from a visit.
+    db::Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
+                                      const QString& patientClass = QString());
+    // The request line (its number, trimmed) is no longer open: a line still
+    // open is marked revoked; one already closed (posted, cancelled) is left
+    // as it is, so revoking twice changes nothing.
+    void RevokePendingRequest(const QString& requestNumber);
+    // As ListProfile, of every item of the generic, with the item's name as
+    // "Product Name" after the date.
+    db::Recordset ListProfileGeneric(const QString& patient, double genericId);
+
+    GenericRecord Generic;
+
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
 
@@ -100,4 +171,6 @@ public:
 
 private:
     friend class DrugRecord;
+    friend class ChargeslipCounters;
+    friend class GenericRecord;
 };

@@ -10,12 +10,14 @@ bool InPatientRecord::LoadInfo(const QString& number) {
         QStringLiteral(
             "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
             "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
-            "d.MiddleName AS DoctorMiddle, p.RoomID, r.Room "
+            "d.MiddleName AS DoctorMiddle, p.DoctorID, p.RoomID, r.Room, p.BillingDate, "
+            "p.PharmaSeniorDiscounted, co.Company "
             "FROM Patient_Data.tbPatient p "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
             "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.DoctorID "
-            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID WHERE %1")
+            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID "
+            "LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = p.AccountNum WHERE %1")
             .arg(db::codeEquals(QStringLiteral("p.IDNum"))),
         {vb::Trim(number)});
     if (rs.eof()) return false;
@@ -29,9 +31,14 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     Doctor = patientrecord::doctorName(rs.text(QStringLiteral("DoctorLast")),
                                        rs.text(QStringLiteral("DoctorFirst")),
                                        rs.text(QStringLiteral("DoctorMiddle")));
+    DoctorID = rs.text(QStringLiteral("DoctorID"));
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
+    Company = rs.text(QStringLiteral("Company"));
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
     Sex = rs.text(QStringLiteral("Sex"));
+    const QVariant billed = rs.field(QStringLiteral("BillingDate"));
+    Billed = billed.isNull() || vb::isEmptyDate(billed) ? vb::kEmptyDate : vb::dateText(vb::fromDb(billed));
+    SeniorCitizen = rs.number(QStringLiteral("PharmaSeniorDiscounted")) != 0;
     return true;
 }

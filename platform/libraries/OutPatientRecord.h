@@ -33,4 +33,7 @@ public:
     // patient's own hospital number and name.
     QString AccountNumber;
     QString AccountName;
+    // Entitled to the senior-citizen discount (the visit's pharmacy
+    // senior-citizen mark).
+    bool SeniorCitizen = false;
 };

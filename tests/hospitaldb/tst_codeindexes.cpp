@@ -147,6 +147,8 @@ private Q_SLOTS:
                                << "ix_tbOutPatient_IDNum_code";
         QTest::newRow("person") << code("Patient_Data.tbMaster m", "m.HospNum") << "Patient_Data"
                                 << "ix_tbMaster_HospNum_code";
+        QTest::newRow("doctor") << code("Build_File.tbCoDoctor", "DoctorID") << "Build_File"
+                                << "ix_tbCoDoctor_DoctorID_code";
     }
     void lookupsReadTheirIndex() {
         QFETCH(QString, sql);
@@ -180,6 +182,14 @@ private Q_SLOTS:
                                       << "GenericName"
                                       << "Inventory"
                                       << "ix_tbInvGeneric_GenericName_prefix";
+        QTest::newRow("doctor's last name") << "Build_File.tbCoDoctor"
+                                            << "LastName"
+                                            << "Build_File"
+                                            << "ix_tbCoDoctor_LastName_prefix";
+        QTest::newRow("doctor's code") << "Build_File.tbCoDoctor"
+                                       << "DoctorID"
+                                       << "Build_File"
+                                       << "ix_tbCoDoctor_DoctorID_prefix";
         QTest::newRow("generic code") << "Inventory.tbInvGeneric"
                                       << "GenericID"
                                       << "Inventory"

@@ -25,11 +25,15 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
+#include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
+#include "requests/frmCommEntry.h"
+#include "requests/frmCommEntryOP.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
 
@@ -723,7 +727,30 @@ private Q_SLOTS:
             ui::vbOKOnly + ui::vbInformation, QStringLiteral("MESSAGE"));
         QTest::keyClick(g, Qt::Key_Return);
         VERIFY_MESSAGES(messages);
-        // An open bill and an out-patient visit pass the check.
+        // An open bill and an out-patient visit pass the check and open
+        // their request screens for the row's patient and station; left
+        // with Exit, the list is not reloaded.
+        gDrug = std::make_unique<DrugCatalog>();
+        gDrug->InitConnect(c().connectionString());
+        gOPDPatient = std::make_unique<OutPatientRecord>();
+        gOPDPatient->InitConnection(c().connectionString());
+        QStringList opened;
+        auto leave = [&](ui::Form& f, const QString& properties) {
+            opened << f.formName() + QLatin1Char(' ') + properties;
+            click(f, QStringLiteral("cmdClose"));
+        };
+        Modals modals;
+        modals.on(QStringLiteral("frmCommEntry"), [&](ui::Form& f) {
+            const frmCommEntry& s = frmCommEntry::instance();
+            leave(f, s.RequestedStationID + QLatin1Char('|') + s.PatientID);
+        });
+        modals.on(QStringLiteral("frmCommEntryOP"), [&](ui::Form& f) {
+            const frmCommEntryOP& s = frmCommEntryOP::instance();
+            leave(f, s.StationName + QLatin1Char('|') + s.RequestedStationID + QLatin1Char('|') + s.PatientID);
+        });
+        // Nothing could be loaded from the station, so closing asks first.
+        const QString unsaved = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+        messages.expect(unsaved, ui::vbYes).expect(unsaved, ui::vbYes);
         g->setRow(2);
         QTest::keyClick(g, Qt::Key_Enter);
         select(w, QStringLiteral("_2.1"));
@@ -731,6 +758,10 @@ private Q_SLOTS:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
                            g->visualRect(g->model()->index(0, 1)).center());
         VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        QCOMPARE(opened, (QStringList{QStringLiteral("frmCommEntry 2W|26000001"),
+                                      QStringLiteral("frmCommEntryOP |OR|26000005B")}));
+        QVERIFY(!gRequestBusy);
         // Without the right nothing is asked.
         gCanProcessRequest = false;
         select(w, QStringLiteral("_1.1"));
@@ -1133,7 +1164,7 @@ private Q_SLOTS:
         QCOMPARE(w.control<QLabel>(QStringLiteral("lblLocation"))->text(), QStringLiteral("Pharmacy Main"));
 
         const QList<QPair<QString, QStringList>> lists = {
-            {"_1.1", {"26001007", "26001001", "26001002", "26001006"}},
+            {"_1.1", {"26001007", "26001001", "26001005", "26001002", "26001006"}},
             {"@2W", {"26001001", "26001006"}},
             {"@3E", {"26001007", "26001002"}},
             {"_2.1", {"26002002B", "26002001B", "26002004B", "26002003B"}},
