@@ -1,7 +1,6 @@
 #include "requests/NurseRequestForm.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
@@ -10,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <cmath>
 
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
@@ -155,12 +155,12 @@ void NurseRequestForm::createControls(QWidget* window) {
 
     c.fraPatInfo = ui::makeControl<QGroupBox>(window, QStringLiteral("fraPatInfo"), 120, 60, 15120, 1560);
     c.fraPatInfo->setTitle(QStringLiteral("Patient Information"));
-    const char* const captions[14] = {"&Admission No.", "Hospital No.", "Station", "Name", "Room No.",
-                                      "Doctor",         "Charge Slip",  "Total Charges", "&Senior Citizen", "%",
-                                      "Age",            "C/O",          "Sex",          "LocationID:"};
+    const char* const captions[14] = {
+        "&Admission No.", "Hospital No.",    "Station", "Name", "Room No.", "Doctor", "Charge Slip",
+        "Total Charges",  "&Senior Citizen", "%",       "Age",  "C/O",      "Sex",    "LocationID:"};
     for (int i = 0; i < 14; ++i)
-        c.Label1[i] = label(c.fraPatInfo, QStringLiteral("Label1_%1").arg(i), QString::fromLatin1(captions[i]), 0,
-                            0, 1300);
+        c.Label1[i] = label(c.fraPatInfo, QStringLiteral("Label1_%1").arg(i),
+                            QString::fromLatin1(captions[i]), 0, 0, 1300);
     for (int i = 0; i < 11; ++i) {
         c.lblPatInfo[i] = label(c.fraPatInfo, QStringLiteral("lblPatInfo_%1").arg(i), QString(), 0, 0, 3500);
         c.lblPatInfo[i]->setFrameShape(QFrame::Panel);
@@ -173,14 +173,15 @@ void NurseRequestForm::createControls(QWidget* window) {
     c.txtDiscount = ui::makeControl<QLineEdit>(c.fraPatInfo, QStringLiteral("txtDiscount"), 0, 0, 600, 285);
     c.lblSC = label(c.fraPatInfo, QStringLiteral("lblSC"), QString(), 0, 0, 2400);
     if (in) {
-        c.lblTargetLocationID = label(c.fraPatInfo, QStringLiteral("lblTargetLocationID"), QString(), 0, 0, 1000);
+        c.lblTargetLocationID =
+            label(c.fraPatInfo, QStringLiteral("lblTargetLocationID"), QString(), 0, 0, 1000);
         c.lblRoomClass = label(c.fraPatInfo, QStringLiteral("lblRoomClass"), QString(), 0, 0, 1400);
         c.lblMarkUp = label(c.fraPatInfo, QStringLiteral("lblMarkUp"), QString(), 0, 0, 800);
-        c.lblTeskari = label(c.fraPatInfo, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 0, 0,
-                             2000);
+        c.lblTeskari =
+            label(c.fraPatInfo, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 0, 0, 2000);
         setTextColour(c.lblTeskari, kRed);
-        c.lblExecPackage =
-            label(c.fraPatInfo, QStringLiteral("lblExecPackage"), QStringLiteral("Executive Package"), 0, 0, 3400);
+        c.lblExecPackage = label(c.fraPatInfo, QStringLiteral("lblExecPackage"),
+                                 QStringLiteral("Executive Package"), 0, 0, 3400);
         setTextColour(c.lblExecPackage, kBlue);
         for (QLabel* l : {c.lblRoomClass, c.lblMarkUp, c.lblTeskari, c.lblExecPackage}) l->hide();
     }
@@ -189,8 +190,8 @@ void NurseRequestForm::createControls(QWidget* window) {
     c.Frame1->setTitle(QStringLiteral("&List of Requests"));
     c.Frame2 = ui::makeControl<QGroupBox>(window, QStringLiteral("Frame2"), 120, 5040, 8700, 1500);
     c.Frame2->setTitle(QStringLiteral("&Previous Orders"));
-    c.flexMSHPrevious = ui::makeControl<ui::FlexGrid>(c.Frame2, QStringLiteral("flexMSHPrevious"), 120, 240,
-                                                     8460, 1140);
+    c.flexMSHPrevious =
+        ui::makeControl<ui::FlexGrid>(c.Frame2, QStringLiteral("flexMSHPrevious"), 120, 240, 8460, 1140);
 
     createEntryControls(window, c.Frame1, RequestLayout(screen_, gClientName), lines_);
     ui::placeTwips(grid().flexMSEntry(), 120, 240, 14880, 2940);
@@ -206,15 +207,17 @@ void NurseRequestForm::createControls(QWidget* window) {
     shell().cmdPrintSave->setText(QStringLiteral("&Print/Save"));
     shell().cmdPrintBarCode->setToolTip(QString());
     if (in) {
-        c.cmdDrugProfile = button(window, QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
-                                  QStringLiteral("Print Posted Drugs"));
+        c.cmdDrugProfile =
+            button(window, QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
+                   QStringLiteral("Print Posted Drugs"));
         c.chkOPPrice = ui::makeControl<QCheckBox>(window, QStringLiteral("chkOPPrice"), 0, 0, 1800, 255);
         c.chkOPPrice->setText(QStringLiteral("Out-Patient Price"));
     } else {
-        c.cmdPrintPresSave =
-            button(window, QStringLiteral("cmdPrintPresSave"), QStringLiteral("Print/Save"), QStringLiteral("Save Entry"));
-        c.cmdPrintPrescription = button(window, QStringLiteral("cmdPrintPrescription"),
-                                        QStringLiteral("&Print Prescription"), QStringLiteral("Print/Save Entry"));
+        c.cmdPrintPresSave = button(window, QStringLiteral("cmdPrintPresSave"), QStringLiteral("Print/Save"),
+                                    QStringLiteral("Save Entry"));
+        c.cmdPrintPrescription =
+            button(window, QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
+                   QStringLiteral("Print/Save Entry"));
         c.cmdPrintPrescription->hide();
     }
 
@@ -256,9 +259,11 @@ void NurseRequestForm::createControls(QWidget* window) {
         setTextColour(c.Label2, kRed);
         c.Frame3 = ui::makeControl<QGroupBox>(window, QStringLiteral("Frame3"), 0, 0, 2400, 840);
         c.Frame3->setTitle(QStringLiteral("Grid Cell Color"));
-        c.Label3 = label(c.Frame3, QStringLiteral("Label3"), QStringLiteral("Medicare Items"), 120, 240, 2160);
+        c.Label3 =
+            label(c.Frame3, QStringLiteral("Label3"), QStringLiteral("Medicare Items"), 120, 240, 2160);
         setBackColour(c.Label3, kMedicare);
-        c.Label4 = label(c.Frame3, QStringLiteral("Label4"), QStringLiteral("Non Medicare Items"), 120, 520, 2160);
+        c.Label4 =
+            label(c.Frame3, QStringLiteral("Label4"), QStringLiteral("Non Medicare Items"), 120, 520, 2160);
         setBackColour(c.Label4, kNonMedicare);
     }
 
@@ -339,7 +344,8 @@ void NurseRequestForm::placeControls(QWidget* window) {
     } else {
         // One row at the foot, brought into view by the window's height.
         ui::placeTwips(c.Frame4, 120, 6990, 15120, 480);
-        QLabel* row[] = {c.Label7, c.lblRed, c.Label8, c.lblBlue, c.Label9, c.lblGreen, c.lblOrangeL, c.lblOrange};
+        QLabel* row[] = {c.Label7, c.lblRed,   c.Label8,     c.lblBlue,
+                         c.Label9, c.lblGreen, c.lblOrangeL, c.lblOrange};
         int left = 120;
         for (int i = 0; i < 8; ++i) {
             const int width = i % 2 ? 2800 : 800;
@@ -407,8 +413,9 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
         } else {
             // The in-patient screen finds the item where this workstation
             // dispenses; the out-patient screen at the main pharmacy.
-            const bool found = screen_ == RequestScreen::InPatient ? drug.SearchDrug(row.drugCode, gLocationID)
-                                                                   : drug.SearchDrug(row.drugCode);
+            const bool found = screen_ == RequestScreen::InPatient
+                                   ? drug.SearchDrug(row.drugCode, gLocationID)
+                                   : drug.SearchDrug(row.drugCode);
             if (!found) continue;
             const InventRecord& i = drug.Invent;
             const ItemPrices prices{i.SellingPriceIn, i.SellingPriceOut, i.AverageCost, i.RateA,
@@ -546,26 +553,29 @@ void NurseRequestForm::LoadListProfile(const QString& patientId, const QString& 
     g->Clear();
     g->setFixedRows(1);
     g->setRows(2);
-    const bool generic = row >= 1 && row <= lines_.lineCount() && lines_.cellText(row, 17) == QLatin1String("*");
-    const QString format = generic
-                               ? QStringLiteral("<Trans. Date |<Product Name |<Frequency |<Quantity |<Dosage |<Remark")
-                               : QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
+    const bool generic =
+        row >= 1 && row <= lines_.lineCount() && lines_.cellText(row, 17) == QLatin1String("*");
+    const QString format =
+        generic ? QStringLiteral("<Trans. Date |<Product Name |<Frequency |<Quantity |<Dosage |<Remark")
+                : QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
     const QList<int> units = generic ? QList<int>{1, 2, 1, 1, 1, 2} : QList<int>{1, 1, 1, 1, 2};
-    auto shape = [&] {
-        g->setFixedCols(0);
-        g->setCols(int(units.size()));
-        g->setFormatString(format);
+    auto widths = [&] {
         const int p = int(std::lround(g->Width() / 6.0));
-        for (int col = 0; col < units.size(); ++col) g->setColWidth(col, units.at(col) * p);
+        for (int col = 0; col < units.size() && col < g->Cols(); ++col)
+            g->setColWidth(col, units.at(col) * p);
     };
-    shape();
+    g->setFixedCols(0);
+    g->setCols(int(units.size()));
+    g->setFormatString(format);
+    widths();
     previousOrders_.close();
     DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
     previousOrders_ = generic ? drug.ListProfileGeneric(patientId, vb::Val(itemCode))
                               : drug.ListProfile(patientId, itemCode);
     if (previousOrders_.recordCount() > 0) {
+        // The list's fields fill the columns under their own names.
         g->setDataSource(previousOrders_);
-        shape();
+        widths();
         const RequestLine& l = lines_.line(row);
         if (RequestCellText(l, screen_, 3) == kVoid &&
             vb::Trim(RequestCellText(l, screen_, 8)) != QLatin1String("--Issued---")) {
@@ -640,7 +650,8 @@ void NurseRequestForm::Form_Activate() {
             return covered;
         });
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".Form_Activate")) : e);
+        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".Form_Activate"))
+                                             : e);
     }
     paintLooks();
 }
@@ -681,9 +692,8 @@ void NurseRequestForm::cellEntered() {
     try {
         LoadListProfile(patInfo(7), lines_.cellText(row, 1), row);
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty()
-                            ? e.withSource(formName() + QStringLiteral(".flexMSEntry_EnterCell"))
-                            : e);
+        ui::ReportError(
+            e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".flexMSEntry_EnterCell")) : e);
     }
 }
 
@@ -697,7 +707,8 @@ void NurseRequestForm::cmdDocCode_Click() {
     try {
         PhysicianLookup& doctor = Library(gDoctor, "PhysicianLib.PhysicianLookup");
         QString code = c_->txtDocCode->text();
-        if (!doctor.Search(code)) code = Library(gDoctorList, "PhysicianPickerLib.PhysicianPicker").ShowList(code);
+        if (!doctor.Search(code))
+            code = Library(gDoctorList, "PhysicianPickerLib.PhysicianPicker").ShowList(code);
         if (!c_) return;
         if (code.isEmpty()) {
             if (c_->txtDocCode->isEnabled()) c_->txtDocCode->setFocus();
@@ -712,7 +723,8 @@ void NurseRequestForm::cmdDocCode_Click() {
         ui::MsgBox(QStringLiteral("Doctor's code is not found."), ui::vbExclamation);
         if (c_ && c_->txtDocCode->isEnabled()) c_->txtDocCode->setFocus();
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".cmdDocCode_Click")) : e);
+        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".cmdDocCode_Click"))
+                                             : e);
     }
 }
 

@@ -73,18 +73,18 @@ struct CellFigure {
 struct RequestLine {
     QString number;  // 0: "3"; "3+" on an in-patient generic request
     ScanPicture scanPicture = ScanPicture::None;
-    QString code;         // 1: the item code, or the requested generic's identifier
-    QString description;  // 2
-    QString dosage;       // 3
-    posting::Figure requested;  // 4
-    posting::Figure issued;     // 5
-    CellFigure stock;           // 6
-    CellFigure amount;          // 7: what the save charges
-    QString remarks;            // 8
-    CellFigure unitPrice;       // 9
-    QString requestNumber;      // 10
-    QString nurse;              // 12
-    QString requestDate;        // 13
+    QString code;                   // 1: the item code, or the requested generic's identifier
+    QString description;            // 2
+    QString dosage;                 // 3
+    posting::Figure requested;      // 4
+    posting::Figure issued;         // 5
+    CellFigure stock;               // 6
+    CellFigure amount;              // 7: what the save charges
+    QString remarks;                // 8
+    CellFigure unitPrice;           // 9
+    QString requestNumber;          // 10
+    QString nurse;                  // 12
+    QString requestDate;            // 13
     bool seniorDiscounted = false;  // 14 and the picture of 11
     CellFigure oldAmount;           // 15
     QString requestedCode;          // 16
@@ -102,7 +102,7 @@ struct RequestLine {
 
     // Marks.  Once given, the fixed-price and non-Medicare colours stay for
     // as long as the screen is open.
-    bool fixedPriceMark = false;  // red text in columns 1 to 22
+    bool fixedPriceMark = false;   // red text in columns 1 to 22
     quint32 antibioticColour = 0;  // bold coloured code and description; 0 none
     bool nonMedicareMark = false;  // in-patient: back colour of columns 1 to 19
     // The code whose Medicare coverage was last looked up, and the answer.

@@ -59,13 +59,12 @@ posting::EntryLayout RequestLayout(RequestScreen screen, const QString& clientNa
     auto V = [](int n, int plus = 0) { return ColumnWidth{300 * n + plus, n, 16}; };
 
     posting::EntryLayout l;
-    l.formatString = !in                                         ? kOutPatientFormat
+    l.formatString = !in                                     ? kOutPatientFormat
                      : clientName == QLatin1String("ZOKWEB") ? kZokwebFormat
-                                                                 : kInPatientFormat;
-    QList<ColumnWidth> widths = {twips(300), V(1),        U(5), U(2),      U(2, -200), U(2, -200), U(2, -500),
-                                 U(2),       U(5),        {},   {},        V(1, 300),  U(5),       V(2),
-                                 {},         {},          {},   {},        {},         V(5),       {},
-                                 {}};
+                                                             : kInPatientFormat;
+    QList<ColumnWidth> widths = {twips(300), V(1), U(5), U(2),      U(2, -200), U(2, -200), U(2, -500), U(2),
+                                 U(5),       {},   {},   V(1, 300), U(5),       V(2),       {},         {},
+                                 {},         {},   {},   V(5),      {},         {}};
     if (in) widths.append(ColumnWidth{});  // the in-patient screen's spare column
     widths += QList<ColumnWidth>{{}, twips(500), twips(500), V(1), {}};
     for (int col = 0; col < c.count; ++col) {
@@ -101,7 +100,8 @@ RequestLines::RequestLines(RequestScreen screen)
           [screen] {
               QList<posting::CellOf<RequestLine>> cells;
               for (int col = 0; col < ColumnsOf(screen).count; ++col)
-                  cells.append([screen, col](const RequestLine& l) { return RequestCellText(l, screen, col); });
+                  cells.append(
+                      [screen, col](const RequestLine& l) { return RequestCellText(l, screen, col); });
               return cells;
           }(),
           [this](const RequestLine& l) { return !l.isOpen() || lineComplete(l); }),

@@ -63,6 +63,7 @@ private:
 // The first line (from 1) that may be saved, is not cancelled, and whose
 // item the catalogue reports inactive; 0 when there is none.  `inactive`
 // searches an item code and answers nothing when it is not found.
-int InactiveDrugs(const RequestLines& lines, const std::function<std::optional<bool>(const QString&)>& inactive);
+int InactiveDrugs(const RequestLines& lines,
+                  const std::function<std::optional<bool>(const QString&)>& inactive);
 
 }  // namespace requests

@@ -42,7 +42,8 @@ QHash<QString, ItemMarks> ItemMarksOf(db::Connection& c, const QStringList& code
 
 bool IsForOutPrice(db::Connection& c, const QString& accountNumber) {
     db::Recordset rs = c.query(
-        QStringLiteral("SELECT COALESCE(OutPrice, 0) AS OutPrice FROM Build_File.tbCoCompany WHERE AccountNum = ?"),
+        QStringLiteral(
+            "SELECT COALESCE(OutPrice, 0) AS OutPrice FROM Build_File.tbCoCompany WHERE AccountNum = ?"),
         {accountNumber});
     return !rs.eof() && rs.number(QStringLiteral("OutPrice")) != 0;
 }

@@ -7,8 +7,8 @@
 // line, and a line is looked up again only when its code changed.
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>

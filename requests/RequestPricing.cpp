@@ -34,9 +34,9 @@ LinePrices OutPatientPrices(const ItemPrices& item, const PricingRules& rules, b
                             PricingPlace place) {
     CellFigure unit;
     if (rules.markUpGroup) {
-        unit = CellFigure::formatted(marked(item.rateA, outPrice ? item.markupOut : item.markupIn),
-                                     place == PricingPlace::Load ? QStringLiteral("######0.00")
-                                                                 : QStringLiteral("#######0.00"));
+        unit = CellFigure::formatted(
+            marked(item.rateA, outPrice ? item.markupOut : item.markupIn),
+            place == PricingPlace::Load ? QStringLiteral("######0.00") : QStringLiteral("#######0.00"));
     } else if (rules.companyPriced) {
         unit = CellFigure::plain(item.rateB);
     } else {
@@ -45,8 +45,8 @@ LinePrices OutPatientPrices(const ItemPrices& item, const PricingRules& rules, b
     return {unit, CellFigure::plain(item.sellingPriceOut), CellFigure::plain(item.sellingPriceIn)};
 }
 
-CellFigure AmountAtLoad(RequestScreen screen, double quantity, double fixedCharge, const CellFigure& unitPrice,
-                        bool markUpGroup) {
+CellFigure AmountAtLoad(RequestScreen screen, double quantity, double fixedCharge,
+                        const CellFigure& unitPrice, bool markUpGroup) {
     if (fixedCharge != 0) return CellFigure::formatted(quantity * fixedCharge, kLoadAmount);
     const bool inMarkUp = screen == RequestScreen::InPatient && markUpGroup;
     return CellFigure::formatted(quantity * unitPrice.number(),

@@ -65,8 +65,8 @@ LinePrices OutPatientPrices(const ItemPrices& item, const PricingRules& rules, b
 
 // The amount at the load: quantity x the fixed charge when the item has
 // one, else quantity x the unit price just written.
-CellFigure AmountAtLoad(RequestScreen screen, double quantity, double fixedCharge, const CellFigure& unitPrice,
-                        bool markUpGroup);
+CellFigure AmountAtLoad(RequestScreen screen, double quantity, double fixedCharge,
+                        const CellFigure& unitPrice, bool markUpGroup);
 // The amount at the quantity commit: quantity x the fixed charge, else
 // quantity x the line's price (CommitPrice); a zero amount shows ".00".
 CellFigure AmountAtCommit(double quantity, double fixedCharge, double price);

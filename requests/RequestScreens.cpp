@@ -29,7 +29,8 @@ bool OpenCommEntry(const QString& requestedStationId, const QString& admissionNu
     return showRequestScreen(screen);
 }
 
-bool OpenCommEntryOP(const QString& stationName, const QString& requestedStationId, const QString& visitNumber) {
+bool OpenCommEntryOP(const QString& stationName, const QString& requestedStationId,
+                     const QString& visitNumber) {
     frmCommEntryOP& screen = frmCommEntryOP::instance();
     screen.StationName = stationName;
     screen.RequestedStationID = requestedStationId;

@@ -15,6 +15,7 @@ namespace requests {
 bool OpenCommEntry(const QString& requestedStationId, const QString& admissionNumber);
 // The out-patient request screen (frmCommEntryOP) for a visit's requests
 // from the station; answers the screen's CancelledForm.
-bool OpenCommEntryOP(const QString& stationName, const QString& requestedStationId, const QString& visitNumber);
+bool OpenCommEntryOP(const QString& stationName, const QString& requestedStationId,
+                     const QString& visitNumber);
 
 }  // namespace requests

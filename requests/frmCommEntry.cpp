@@ -22,16 +22,11 @@
 using namespace mdlMain;
 using namespace requests;
 
-const QString frmCommEntry::kBillClosedToday =
-    QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section.");
-const QString frmCommEntry::kBillClosed =
-    QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
-const QString frmCommEntry::kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
-
 void frmCommEntry::createControls(QWidget* window) {
     NurseRequestForm::createControls(window);
     window->setWindowTitle(QStringLiteral("Communication File Entry ( IN-PATIENT )"));
-    QObject::connect(controls().cmdDrugProfile, &QPushButton::clicked, this, [this] { cmdDrugProfile_Click(); });
+    QObject::connect(controls().cmdDrugProfile, &QPushButton::clicked, this,
+                     [this] { cmdDrugProfile_Click(); });
     QObject::connect(controls().chkOPPrice, &QCheckBox::clicked, this, [this] { chkOPPrice_Click(); });
 }
 
@@ -51,8 +46,9 @@ void frmCommEntry::loadScreen() {
         ui::MsgBox(kBillClosed, ui::vbInformation, QStringLiteral("MESSAGE"));
         return;
     }
-    db::Recordset tag = Db().query(
-        QStringLiteral("SELECT PatientsMed FROM Patient_Data.tbPatient2 WHERE IdNum = ?"), {vb::Trim(admission)});
+    db::Recordset tag =
+        Db().query(QStringLiteral("SELECT PatientsMed FROM Patient_Data.tbPatient2 WHERE IdNum = ?"),
+                   {vb::Trim(admission)});
     if (!tag.eof() && tag.number(QStringLiteral("PatientsMed")) != 0)
         ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     tag.close();
@@ -78,7 +74,8 @@ void frmCommEntry::loadScreen() {
     if (gClientName == QLatin1String("XEF")) setPatInfo(5, GetNextChargeSlipNo());
 
     if (gSocializePricing) {
-        db::Recordset room = Db().call(QStringLiteral("Inventory..Pharma_GetRoomClassAndMarkUp"), {admission});
+        db::Recordset room =
+            Db().call(QStringLiteral("Inventory..Pharma_GetRoomClassAndMarkUp"), {admission});
         if (!room.eof()) {
             c.lblMarkUp->setText(room.text(QStringLiteral("MarkUp")));
             c.lblRoomClass->setText(room.text(QStringLiteral("RoomClass")));
@@ -130,8 +127,9 @@ void frmCommEntry::loadTail(bool patientLoaded) {
     // The VIP mark is the admission's just loaded; none when the load found
     // no admission.
     if (patientLoaded) {
-        db::Recordset vip = Db().query(QStringLiteral("SELECT VIP FROM Patient_Data.tbPatient2 WHERE IdNum = ?"),
-                                       {gPatient->AdmissionNumber});
+        db::Recordset vip =
+            Db().query(QStringLiteral("SELECT VIP FROM Patient_Data.tbPatient2 WHERE IdNum = ?"),
+                       {gPatient->AdmissionNumber});
         if (!vip.eof() && vip.number(QStringLiteral("VIP")) != 0) shell().lblVIP->show();
     }
     if (gCheckBarCode) startBarCodeScan();
@@ -150,7 +148,8 @@ bool frmCommEntry::IsMedicareItem(const QString& itemCode) {
 
 void frmCommEntry::txtEntry_Enter() {
     if (grid().txtEntry()->text() == QLatin1String("0")) {
-        ui::MsgBox(QStringLiteral("Zero Value is not allowed!"), ui::vbInformation, QStringLiteral("MESSAGE"));
+        ui::MsgBox(QStringLiteral("Zero Value is not allowed!"), ui::vbInformation,
+                   QStringLiteral("MESSAGE"));
         return;
     }
     txtEntry_DblClick();
@@ -170,7 +169,9 @@ namespace {
 class ProfilePatient {
 public:
     ProfilePatient(QString age, QString sex) : saved_(frmView::PostedListAgeSex) {
-        frmView::PostedListAgeSex = [age = std::move(age), sex = std::move(sex)] { return std::pair(age, sex); };
+        frmView::PostedListAgeSex = [age = std::move(age), sex = std::move(sex)] {
+            return std::pair(age, sex);
+        };
     }
     ~ProfilePatient() { frmView::PostedListAgeSex = saved_; }
 

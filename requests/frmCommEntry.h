@@ -33,9 +33,11 @@ public:
     void chkOPPrice_Click();
 
     // The refusals and notice of the load.
-    static const QString kBillClosedToday;
-    static const QString kBillClosed;
-    static const QString kPatientsMed;
+    inline static const QString kBillClosedToday =
+        QStringLiteral("Patient's bill has been closed today.  Please verify with Billing section.");
+    inline static const QString kBillClosed =
+        QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
+    inline static const QString kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
 
 protected:
     void createControls(QWidget* window) override;

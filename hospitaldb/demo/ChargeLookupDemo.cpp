@@ -19,17 +19,18 @@ void fillChargeLookups(db::Connection& c, const Options&) {
         {"STAT", "At once", 1},
     };
     for (const Dosage& d : dosages)
-        c.execute(
-            QStringLiteral("INSERT INTO Build_File.tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?)"),
-            {QString::fromLatin1(d.id), QString::fromLatin1(d.meaning), d.frequency});
+        c.execute(QStringLiteral(
+                      "INSERT INTO Build_File.tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?)"),
+                  {QString::fromLatin1(d.id), QString::fromLatin1(d.meaning), d.frequency});
 
     // Room classes of tbCoRoom with what socialized pricing adds.
     const char* const classes[][2] = {{"A", "Private"}, {"B", "Semi-private"}, {"C", "Ward"}, {"S", "Suite"}};
     const double markUps[] = {15, 10, 0, 25};
     for (int i = 0; i < 4; ++i)
-        c.execute(QStringLiteral(
-                      "INSERT INTO Build_File.tbCoRoomClass (RoomClass, Description, MarkUp) VALUES (?, ?, ?)"),
-                  {QString::fromLatin1(classes[i][0]), QString::fromLatin1(classes[i][1]), markUps[i]});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO Build_File.tbCoRoomClass (RoomClass, Description, MarkUp) VALUES (?, ?, ?)"),
+            {QString::fromLatin1(classes[i][0]), QString::fromLatin1(classes[i][1]), markUps[i]});
 
     c.execute(QStringLiteral(
                   "INSERT INTO Inventory.tbPharmaColorCoding (RED, BLUE, GREEN, ORANGE) VALUES (?, ?, ?, ?)"),

@@ -19,13 +19,14 @@ db::Recordset DrugRecord::ListPendingRequests(const QString& patientId, const QS
     Q_UNUSED(patientClass);
     // The patient's lines are found through the (IDNum, ItemID) index.
     db::Recordset rs = catalog_.db().query(
-        QStringLiteral("SELECT r.RequestNum, r.IsGeneric, r.ItemID, r.DosageID, r.Quantity, r.Remarks, "
-                       "r.RequestedBy, r.RequestDate, r.Amount, r.TargetLocationID, r.DoctorID, m.Barcode, "
-                       "d.LastName, d.FirstName, d.MiddleName "
-                       "FROM Station.tbNurseCommunicationFile r "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = r.ItemID AND COALESCE(r.IsGeneric, 0) = 0 "
-                       "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = r.DoctorID "
-                       "WHERE r.IDNum = ? AND r.StationID = ? AND r.DepartmentID = 'PH' AND ") +
+        QStringLiteral(
+            "SELECT r.RequestNum, r.IsGeneric, r.ItemID, r.DosageID, r.Quantity, r.Remarks, "
+            "r.RequestedBy, r.RequestDate, r.Amount, r.TargetLocationID, r.DoctorID, m.Barcode, "
+            "d.LastName, d.FirstName, d.MiddleName "
+            "FROM Station.tbNurseCommunicationFile r "
+            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = r.ItemID AND COALESCE(r.IsGeneric, 0) = 0 "
+            "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = r.DoctorID "
+            "WHERE r.IDNum = ? AND r.StationID = ? AND r.DepartmentID = 'PH' AND ") +
             kOpenRequest + QStringLiteral(" ORDER BY r.RequestDate, r.RequestNum"),
         {vb::Trim(patientId), vb::Trim(stationId)});
     QList<QVariantList> rows;
@@ -74,15 +75,16 @@ db::Recordset DrugRecord::ListProfileGeneric(const QString& patient, double gene
                               rs.text(QStringLiteral("Description"))),
                      rs.text(QStringLiteral("DosageID")), vb::CStr(rs.number(QStringLiteral("Quantity"))),
                      rs.text(QStringLiteral("Dosage")), rs.text(QStringLiteral("Remarks"))});
-    return db::Recordset::fromRows({QStringLiteral("Trans. Date"), QStringLiteral("Product Name"),
-                                    QStringLiteral("Frequency"), QStringLiteral("Quantity"),
-                                    QStringLiteral("Dosage"), QStringLiteral("Remark")},
-                                   rows);
+    return db::Recordset::fromRows(
+        {QStringLiteral("Trans. Date"), QStringLiteral("Product Name"), QStringLiteral("Frequency"),
+         QStringLiteral("Quantity"), QStringLiteral("Dosage"), QStringLiteral("Remark")},
+        rows);
 }
 
 bool GenericRecord::Search(double genericId) {
     db::Recordset rs = catalog_.db().query(
-        QStringLiteral("SELECT GenericName FROM Inventory.tbInvGeneric WHERE GenericID = ?"), {vb::CStr(genericId)});
+        QStringLiteral("SELECT GenericName FROM Inventory.tbInvGeneric WHERE GenericID = ?"),
+        {vb::CStr(genericId)});
     if (rs.eof()) return false;
     GenericName = rs.text(QStringLiteral("GenericName"));
     return true;

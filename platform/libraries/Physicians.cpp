@@ -22,16 +22,18 @@ bool PhysicianLookup::Search(const QString& code) {
 
 QString PhysicianPicker::ShowList(const QString& search) {
     db::Connection& c = db();
-    PickListDialog list(QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"), [&c](const QString& text) {
-        const QString like = db::prefixPattern(text.trimmed());
-        return c.query(QStringLiteral("SELECT DoctorID AS \"Code\", LastName AS \"Last Name\", FirstName AS "
-                                      "\"First Name\", Specialty AS \"Specialty\" FROM Build_File.tbCoDoctor "
-                                      "WHERE COALESCE(Status, 'A') = 'A' AND (%1 OR %2) ORDER BY LastName, "
-                                      "FirstName LIMIT 200")
-                           .arg(db::startsWith(c.dialect(), QStringLiteral("LastName")),
-                                db::startsWith(c.dialect(), QStringLiteral("DoctorID"))),
-                       {like, like});
-    });
+    PickListDialog list(
+        QStringLiteral("frmDoctorList"), QStringLiteral("Doctors"), [&c](const QString& text) {
+            const QString like = db::prefixPattern(text.trimmed());
+            return c.query(
+                QStringLiteral("SELECT DoctorID AS \"Code\", LastName AS \"Last Name\", FirstName AS "
+                               "\"First Name\", Specialty AS \"Specialty\" FROM Build_File.tbCoDoctor "
+                               "WHERE COALESCE(Status, 'A') = 'A' AND (%1 OR %2) ORDER BY LastName, "
+                               "FirstName LIMIT 200")
+                    .arg(db::startsWith(c.dialect(), QStringLiteral("LastName")),
+                         db::startsWith(c.dialect(), QStringLiteral("DoctorID"))),
+                {like, like});
+        });
     list.Search = search.trimmed();
     return list.pick();
 }
