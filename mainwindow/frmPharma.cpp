@@ -1058,7 +1058,8 @@ void frmPharma::mnuPending_Click() {
         const bool cancelled =
             IsAdmissionNumber(id)
                 ? requests::OpenCommEntry(station, id)
-                : requests::OpenCommEntryOP(vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 4)), station, id);
+                : requests::OpenCommEntryOP(vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 4)), station,
+                                            id);
         gRequestBusy = !cancelled;
     });
 }

@@ -8,8 +8,8 @@
 // change when it refreshes (after every hook it calls, or EntryGrid::refresh).
 
 #include <QList>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 

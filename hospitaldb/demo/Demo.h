@@ -42,7 +42,7 @@ void fillRecords(db::Connection& connection, const Options& options);   // gener
 void fillPostedMedicines(db::Connection& connection, const Options& options);  // doctors, rooms, returned and adjusted lines
 void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
-void fillChargeLookups(db::Connection& connection, const Options& options);  // dosages, room classes, legend, counter
+void fillChargeLookups(db::Connection& connection, const Options& options);  // dosages, room classes, legend
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 
 }  // namespace hospitaldb::demo

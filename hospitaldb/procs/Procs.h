@@ -17,6 +17,6 @@ void registerRecordsProcs();    // drug and patient records, name search, assess
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
 void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 void registerChargeLookupProcs();  // colour legend, room-class mark-up
-void registerRequestProcs();  // Medicare coverage of the request lines
+void registerRequestProcs();       // Medicare coverage of the request lines
 
 }  // namespace hospitaldb::procs

@@ -107,10 +107,10 @@ db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& ite
         rows.append({vb::dateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))),
                      rs.text(QStringLiteral("DosageID")), vb::CStr(rs.number(QStringLiteral("Quantity"))),
                      rs.text(QStringLiteral("Dosage")), rs.text(QStringLiteral("Remarks"))});
-    return db::Recordset::fromRows({QStringLiteral("Trans. Date"), QStringLiteral("Frequency"),
-                                    QStringLiteral("Quantity"), QStringLiteral("Dosage"),
-                                    QStringLiteral("Remark")},
-                                   rows);
+    return db::Recordset::fromRows(
+        {QStringLiteral("Trans. Date"), QStringLiteral("Frequency"), QStringLiteral("Quantity"),
+         QStringLiteral("Dosage"), QStringLiteral("Remark")},
+        rows);
 }
 
 namespace {

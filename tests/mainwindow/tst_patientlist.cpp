@@ -746,7 +746,8 @@ private Q_SLOTS:
         });
         modals.on(QStringLiteral("frmCommEntryOP"), [&](ui::Form& f) {
             const frmCommEntryOP& s = frmCommEntryOP::instance();
-            leave(f, s.StationName + QLatin1Char('|') + s.RequestedStationID + QLatin1Char('|') + s.PatientID);
+            leave(f,
+                  s.StationName + QLatin1Char('|') + s.RequestedStationID + QLatin1Char('|') + s.PatientID);
         });
         // Nothing could be loaded from the station, so closing asks first.
         const QString unsaved = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
