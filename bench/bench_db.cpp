@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -21,22 +22,11 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kCalls = 3000;
 
-template <class F>
-double bestOf(int runs, F&& f) {
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void run(db::Connection& c, const char* label) {
-    c.execute(QStringLiteral("CREATE TABLE Inventory.benchRows (ItemID VARCHAR(20), Description VARCHAR(100), "
-                             "Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), TransDate TIMESTAMP, UserID "
-                             "VARCHAR(15))"));
+    c.execute(
+        QStringLiteral("CREATE TABLE Inventory.benchRows (ItemID VARCHAR(20), Description VARCHAR(100), "
+                       "Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), TransDate TIMESTAMP, UserID "
+                       "VARCHAR(15))"));
     {
         db::Transaction tx(c);
         const QString insert = QStringLiteral("INSERT INTO Inventory.benchRows VALUES (?, ?, ?, ?, ?, ?)");
@@ -47,12 +37,14 @@ void run(db::Connection& c, const char* label) {
                                (i % 1000) * 1.25, when.addSecs(i), QStringLiteral("1001")});
         tx.commit();
     }
-    c.execute(c.dialect().isSQLite() ? QStringLiteral("CREATE INDEX Inventory.benchRowsItem ON benchRows (ItemID)")
-                                     : QStringLiteral("CREATE INDEX benchRowsItem ON Inventory.benchRows (ItemID)"));
-    const QString all = QStringLiteral("SELECT ItemID, Description, Quantity, Amount, TransDate, UserID FROM "
-                                       "Inventory.benchRows");
+    c.execute(c.dialect().isSQLite()
+                  ? QStringLiteral("CREATE INDEX Inventory.benchRowsItem ON benchRows (ItemID)")
+                  : QStringLiteral("CREATE INDEX benchRowsItem ON Inventory.benchRows (ItemID)"));
+    const QString all = QStringLiteral(
+        "SELECT ItemID, Description, Quantity, Amount, TransDate, UserID FROM "
+        "Inventory.benchRows");
 
-    const double bare = bestOf(5, [&] {
+    const double bare = bench::bestOf(5, [&] {
         QSqlQuery q(c.database());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -63,17 +55,18 @@ void run(db::Connection& c, const char* label) {
             for (int i = 0; i < n; ++i) count += q.value(i).isValid();
         if (count == 0) std::puts("no rows?");
     });
-    const double filled = bestOf(5, [&] {
+    const double filled = bench::bestOf(5, [&] {
         db::Recordset rs = c.query(all);
         if (rs.recordCount() != kRows) std::puts("row count differs");
     });
 
-    const QString one = QStringLiteral("SELECT Description, Amount FROM Inventory.benchRows WHERE ItemID = ? "
-                                       "AND Quantity = ?");
+    const QString one = QStringLiteral(
+        "SELECT Description, Amount FROM Inventory.benchRows WHERE ItemID = ? "
+        "AND Quantity = ?");
     db::ProcedureRegistry::add(QStringLiteral("Inventory..Bench_Lookup"), [&](db::ProcCall& call) {
         call.result = call.db.query(one, {call.text(0), call.number(1)});
     });
-    const double direct = bestOf(3, [&] {
+    const double direct = bench::bestOf(3, [&] {
         QSqlQuery q(c.database());
         q.setForwardOnly(true);
         q.prepare(one);
@@ -84,19 +77,22 @@ void run(db::Connection& c, const char* label) {
             while (q.next()) q.value(0);
         }
     });
-    const double viaProcedure = bestOf(3, [&] {
+    const double viaProcedure = bench::bestOf(3, [&] {
         for (int i = 0; i < kCalls; ++i) {
-            db::Recordset rs = c.call(QStringLiteral("Inventory.dbo.Bench_Lookup"),
-                                      {QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')),
-                                       double(i % 7) + 0.5});
+            db::Recordset rs =
+                c.call(QStringLiteral("Inventory.dbo.Bench_Lookup"),
+                       {QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')), double(i % 7) + 0.5});
             if (!rs.eof()) rs.field(0);
         }
     });
 
-    std::printf("%-10s recordset fill of %d rows: %8.1f ms, bare QSqlQuery loop %8.1f ms, ratio %.2f (aim <= 1.30)\n",
-                label, kRows, filled, bare, filled / bare);
-    std::printf("%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= 1.10)\n",
-                label, kCalls, viaProcedure, direct, viaProcedure / direct);
+    std::printf(
+        "%-10s recordset fill of %d rows: %8.1f ms, bare QSqlQuery loop %8.1f ms, ratio %.2f (aim <= 1.30)\n",
+        label, kRows, filled, bare, filled / bare);
+    std::printf(
+        "%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= "
+        "1.10)\n",
+        label, kCalls, viaProcedure, direct, viaProcedure / direct);
     c.execute(QStringLiteral("DROP TABLE Inventory.benchRows"));
 }
 
@@ -104,10 +100,7 @@ void run(db::Connection& c, const char* label) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString pg = qEnvironmentVariable("PHARMACY_TEST_PG");
-    const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--pg"));
-    if (at >= 0 && at + 1 < args.size()) pg = args.at(at + 1);
+    const QString pg = bench::postgresArgument(app.arguments());
     try {
         QTemporaryDir dir;
         db::ConnectionSettings s;

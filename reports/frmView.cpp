@@ -12,6 +12,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/frmViewCatalogue.h"
 
@@ -19,15 +20,9 @@ using namespace mdlMain;
 
 std::function<std::pair<QString, QString>()> frmView::PostedListAgeSex;
 std::function<std::pair<QString, QString>()> frmView::CashInfoHospital;
+std::function<std::pair<QString, QString>()> frmView::CreditMemoListReport;
 
 namespace {
-
-// The hourglass while a report is built.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // These reports take the hospital's name and address from the cash records;
 // every other report from the session.
@@ -61,7 +56,7 @@ void frmView::Form_Load() {
     exportFlag_ = false;
     reportPath_.clear();
     try {
-        Hourglass hourglass;
+        ui::Hourglass hourglass;
         db::sourced(QStringLiteral("frmView.Form_Load"), [&] { buildReport(); });
     } catch (const AppError& e) {
         ui::ReportError(e);
@@ -98,7 +93,7 @@ void frmView::buildReport() {
     for (reports::ParameterField& field : crReport_->ParameterFields()) {
         const QString name = frmViewCatalogue::comparedName(field.ParameterFieldName(), entry->match);
         for (const frmViewCatalogue::Param& p : params) {
-            if (p.name == name) {
+            if (p.name == name && (!p.when || p.when())) {
                 field.SetCurrentValue(p.value(*this));
                 break;
             }

@@ -1,8 +1,9 @@
 #include "requests/RequestScreens.h"
 
-#include <QApplication>
+#include <QVariantMap>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Screens.h"
 #include "requests/frmCommEntry.h"
 #include "requests/frmCommEntryOP.h"
 
@@ -10,32 +11,32 @@ namespace requests {
 
 namespace {
 
-// The hourglass from the opening until the screen is activated (which puts
-// the arrow back) or, if it never is, until the screen has closed.
+QString property(const QVariantMap& properties, const char* name) {
+    return properties.value(QLatin1String(name)).toString();
+}
+
 template <class Screen>
-bool showRequestScreen(Screen& screen) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+QVariantMap showRequestScreen(Screen& screen) {
     ui::ShowModal(screen);
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    return screen.CancelledForm;
+    return {{QStringLiteral("CancelledForm"), screen.CancelledForm}};
 }
 
 }  // namespace
 
-bool OpenCommEntry(const QString& requestedStationId, const QString& admissionNumber) {
-    frmCommEntry& screen = frmCommEntry::instance();
-    screen.RequestedStationID = requestedStationId;
-    screen.PatientID = admissionNumber;
-    return showRequestScreen(screen);
-}
-
-bool OpenCommEntryOP(const QString& stationName, const QString& requestedStationId,
-                     const QString& visitNumber) {
-    frmCommEntryOP& screen = frmCommEntryOP::instance();
-    screen.StationName = stationName;
-    screen.RequestedStationID = requestedStationId;
-    screen.PatientID = visitNumber;
-    return showRequestScreen(screen);
+void registerScreens() {
+    ui::registerScreen(QStringLiteral("frmCommEntry"), [](const QVariantMap& p, bool) {
+        frmCommEntry& screen = frmCommEntry::instance();
+        screen.RequestedStationID = property(p, "RequestedStationID");
+        screen.PatientID = property(p, "PatientID");
+        return showRequestScreen(screen);
+    });
+    ui::registerScreen(QStringLiteral("frmCommEntryOP"), [](const QVariantMap& p, bool) {
+        frmCommEntryOP& screen = frmCommEntryOP::instance();
+        screen.StationName = property(p, "StationName");
+        screen.RequestedStationID = property(p, "RequestedStationID");
+        screen.PatientID = property(p, "PatientID");
+        return showRequestScreen(screen);
+    });
 }
 
 }  // namespace requests

@@ -25,7 +25,9 @@ void fill(db::Connection& connection, const Options& options) {
     fillRecords(connection, options);
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
+    fillWorkQueues(connection, options);
     fillChargeEntry(connection, options);
+    fillReports(connection, options);
     fillChargeLookups(connection, options);
     fillRequests(connection, options);
 }

@@ -18,11 +18,6 @@ namespace hospitaldb::procs {
 
 namespace {
 
-QString fullName(const db::Recordset& rs) {
-    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
-}
-
 // The room as the lists show it: with the pharmacist's Rx mark in front.
 QString markedRoom(const db::Recordset& rs, const QString& room) {
     return rs.isNull(QStringLiteral("RxIdNum")) ? room : QStringLiteral("(RX)-") + room;

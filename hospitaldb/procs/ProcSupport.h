@@ -29,9 +29,38 @@ inline QString key(const db::ProcCall& call, const QString& name, int index) {
     return v.isNull() ? QString() : vb::Trim(v.toString());
 }
 
+// A person as the lists name them, "Last, First Middle", from the columns
+// LastName, FirstName and MiddleName of the current row.
+inline QString fullName(const db::Recordset& rs) {
+    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
+           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
+}
+
+// Whole years of age on `day` of someone born on `birth` (a stored date);
+// Null when the birth date is unknown.
+inline QVariant ageOn(const QVariant& birth, const QDate& day) {
+    const QDateTime b = vb::fromDb(birth);
+    if (!b.isValid()) return QVariant();
+    int years = day.year() - b.date().year();
+    if (day < b.date().addYears(years)) --years;
+    return years;
+}
+
 // The text form of a date at midnight, as the stored timestamps compare.
 inline QString dayStart(const QDate& d) {
     return vb::dbDateTime(QDateTime(d, QTime(0, 0)));
+}
+
+// "Dr. First M. Last" from the doctor's name columns DoctorLast,
+// DoctorFirst and DoctorMiddle; empty when the doctor is not on file.
+inline QString doctorName(const db::Recordset& rs) {
+    const QString last = rs.text(QStringLiteral("DoctorLast"));
+    const QString first = rs.text(QStringLiteral("DoctorFirst"));
+    const QString middle = rs.text(QStringLiteral("DoctorMiddle"));
+    if (last.isEmpty() && first.isEmpty()) return QString();
+    QString name = QStringLiteral("Dr. ") + first;
+    if (!middle.isEmpty()) name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
+    return vb::Trim(name + QLatin1Char(' ') + last);
 }
 
 }  // namespace hospitaldb::procs

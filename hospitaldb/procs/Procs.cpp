@@ -12,6 +12,9 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerPendingWorkProcs();
+    registerWorkQueueProcs();
+    registerReportProcs();
     registerChargeLookupProcs();
     registerRequestProcs();
 }

@@ -22,11 +22,6 @@ constexpr int kSearchRows = 200;
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
 
-QString fullName(const db::Recordset& rs) {
-    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
-}
-
 QString dayText(const QVariant& stored) {
     const QDateTime d = vb::fromDb(stored);
     return d.isValid() ? vb::dateText(d) : QString();

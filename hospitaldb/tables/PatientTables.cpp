@@ -58,7 +58,11 @@ void addPatientTables(Schema& s) {
         .key({QStringLiteral("IDNum")})
         .codeKey(QStringLiteral("IDNum"))
         .index({QStringLiteral("HospNum")})
-        .index({QStringLiteral("StationID")});
+        .index({QStringLiteral("StationID")})
+        // The admission and discharge lists of a day or a period, and the
+        // patients still in the hospital (no discharge date).
+        .index({QStringLiteral("AdmDate")})
+        .index({QStringLiteral("DcrDate")});
 
     // Tags of an admission kept apart from the admission row.
     s.table(QStringLiteral("Patient_Data"), QStringLiteral("tbPatient2"))

@@ -59,7 +59,8 @@ void addStationTables(Schema& s) {
         .index({QStringLiteral("IdNum"), QStringLiteral("ItemID")});
 
     // Discharge notices addressed to a department, with the department's
-    // clearance (ClearDate set when cleared).
+    // clearance (ClearDate set when cleared).  The notice lists read the
+    // uncleared notices of a department through the second index.
     s.table(QStringLiteral("Station"), QStringLiteral("tbDischargeNotice"))
         .text(QStringLiteral("IDNum"), 20)
         .notNull()
@@ -72,7 +73,10 @@ void addStationTables(Schema& s) {
         .dateTime(QStringLiteral("ClearDate"))
         .text(QStringLiteral("UserID"), 15)
         .text(QStringLiteral("ClearRemarks"))
-        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")});
+        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")})
+        .index({QStringLiteral("DepartmentID"), QStringLiteral("ClearDate")})
+        // The list of the day's notices.
+        .index({QStringLiteral("NoticeDate")});
 }
 
 }  // namespace hospitaldb::tables

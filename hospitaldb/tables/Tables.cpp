@@ -14,7 +14,9 @@ void addAll(Schema& schema) {
     addRecordsTables(schema);
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
+    addWorkQueueTables(schema);
     addChargeEntryTables(schema);
+    addReportTables(schema);
     addChargeLookupTables(schema);
 }
 

@@ -464,4 +464,16 @@ void FlexGrid::setDataSource(const db::Recordset& rs) {
     setRedraw(wasDrawing);
 }
 
+void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString) {
+    if (rows.recordCount() > 0) {
+        grid.setDataSource(rows);
+    } else {
+        grid.Clear();
+        grid.setFixedCols(0);
+        grid.setFixedRows(1);
+        grid.setRows(2);
+    }
+    grid.setFormatString(formatString);
+}
+
 }  // namespace ui

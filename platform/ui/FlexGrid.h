@@ -184,4 +184,9 @@ private:
     bool syncing_ = false;
 };
 
+// Shows a list as the program's lists have always shown a query: bound to
+// the recordset when it has rows, otherwise emptied to its headings and one
+// blank row; then `formatString` sets the headings and alignments again.
+void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString);
+
 }  // namespace ui

@@ -17,13 +17,17 @@
 #include "core/frmOptions.h"
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
+#include "platform/ui/Timer.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -83,6 +87,9 @@ class TestIdleLock : public QObject {
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> session;
     QTemporaryDir settingsFolder;
+    // The screens of later areas stand in, so that the rights alone decide
+    // what is enabled.
+    std::unique_ptr<standins::Screens> screens;
     qint64 now = 0;
     int ended = 0;
     db::Connection& c() { return tdb->connection(); }
@@ -106,29 +113,16 @@ class TestIdleLock : public QObject {
             values);
     }
     void staff() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
     }
     // A new main window, loaded and shown as start-up does (the shift is
     // asked on the first activation); its timer is stopped so that only
     // the test ticks it.
-    frmPharma& open() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        w->TimerAutoLock->stop();
-        return *w;
-    }
+    frmPharma& open() { return mainwindowfixture::openMainWindow(); }
     void idleFor(qint64 ms) { now += ms; }
 
 private Q_SLOTS:
@@ -137,9 +131,12 @@ private Q_SLOTS:
         tdb = std::make_unique<TestDatabase>();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
         setEndProgramHandler([this] { ++ended; });
+        // The window's timers tick only when a case says so.
+        ui::TestTimeline::install();
     }
     void init() {
         tdb->reset();
+        screens = std::make_unique<standins::Screens>();
         session = std::make_unique<Session>(*tdb);
         gFirstActivate = true;
         ended = 0;
@@ -148,9 +145,11 @@ private Q_SLOTS:
     }
     void cleanup() {
         session.reset();
+        screens.reset();
         ui::IdleTracker::instance().setClock({});
     }
     void cleanupTestCase() {
+        ui::TestTimeline::uninstall();
         setEndProgramHandler({});
         tdb.reset();
     }
@@ -327,7 +326,7 @@ private Q_SLOTS:
     // as stored.
     void aMixedCaseEmployeeKeepsHerRightsAndCounterAfterAnUnlock() {
         staff();
-        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
+        addEmployee(tdb->owner(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
                     QStringLiteral("Carmela V. Lim"), QString(), QString(), QStringLiteral("A"));
         rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
         rightsRow(QStringLiteral("PH05"), QStringLiteral("101000100"));
@@ -353,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000043M"));
         {
             db::Transaction save(c());
-            QCOMPARE(TakeChargeSlipNoXEF([](const QString&) { return false; }), QStringLiteral("C000043M"));
+            QCOMPARE(TakeChargeSlipNumber(XEFChargeSlipCounter()), QStringLiteral("C000043M"));
             // One counter for her, still under the number it was started by.
             const db::Recordset counters =
                 c().query(QStringLiteral("SELECT UserID, ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
@@ -400,7 +399,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
         {
             MessageLog log;
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaUserSettings"));
             w.TimerAutoLock_Timer();
             QCOMPARE(log.shown.size(), 1);
             QCOMPARE(log.shown[0].title, QStringLiteral("frmPharma.LoadUserSettings"));

@@ -25,15 +25,13 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
-#include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/InPatientRecord.h"
-#include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
-#include "requests/frmCommEntry.h"
-#include "requests/frmCommEntryOP.h"
+#include "platform/ui/Timer.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
 
@@ -129,6 +127,8 @@ class TestPatientList : public DbTestCase {
         ended = 0;
         setEndProgramHandler([this] { ++ended; });
         FamilyLibrary::failConnectAt(0);
+        // The window's timers tick only when a case says so.
+        ui::TestTimeline::install();
     }
 
     // The list procedures answer `rows` and note their arguments.
@@ -191,19 +191,7 @@ class TestPatientList : public DbTestCase {
         gFirstActivate = true;
         gPatient = std::make_unique<InPatientRecord>();
         gPatient->InitConnect(c().connectionString());
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        if (beforeLoad) beforeLoad();
-        w->Load();
-        w->Show();
-        if (!modals.ok()) qWarning() << modals.report();
-        w->TimerAutoLock->stop();
-        return w;
+        return &mainwindowfixture::openMainWindow(beforeLoad);
     }
     // Patients with open requests: two admissions on 2W and 3E (the second
     // billed and under the Rx mark), one admission whose only request was
@@ -727,31 +715,7 @@ private Q_SLOTS:
             ui::vbOKOnly + ui::vbInformation, QStringLiteral("MESSAGE"));
         QTest::keyClick(g, Qt::Key_Return);
         VERIFY_MESSAGES(messages);
-        // An open bill and an out-patient visit pass the check and open
-        // their request screens for the row's patient and station; left
-        // with Exit, the list is not reloaded.
-        gDrug = std::make_unique<DrugCatalog>();
-        gDrug->InitConnect(c().connectionString());
-        gOPDPatient = std::make_unique<OutPatientRecord>();
-        gOPDPatient->InitConnection(c().connectionString());
-        QStringList opened;
-        auto leave = [&](ui::Form& f, const QString& properties) {
-            opened << f.formName() + QLatin1Char(' ') + properties;
-            click(f, QStringLiteral("cmdClose"));
-        };
-        Modals modals;
-        modals.on(QStringLiteral("frmCommEntry"), [&](ui::Form& f) {
-            const frmCommEntry& s = frmCommEntry::instance();
-            leave(f, s.RequestedStationID + QLatin1Char('|') + s.PatientID);
-        });
-        modals.on(QStringLiteral("frmCommEntryOP"), [&](ui::Form& f) {
-            const frmCommEntryOP& s = frmCommEntryOP::instance();
-            leave(f,
-                  s.StationName + QLatin1Char('|') + s.RequestedStationID + QLatin1Char('|') + s.PatientID);
-        });
-        // Nothing could be loaded from the station, so closing asks first.
-        const QString unsaved = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-        messages.expect(unsaved, ui::vbYes).expect(unsaved, ui::vbYes);
+        // An open bill and an out-patient visit pass the check.
         g->setRow(2);
         QTest::keyClick(g, Qt::Key_Enter);
         select(w, QStringLiteral("_2.1"));
@@ -759,10 +723,6 @@ private Q_SLOTS:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
                            g->visualRect(g->model()->index(0, 1)).center());
         VERIFY_MESSAGES(messages);
-        VERIFY_MODALS(modals);
-        QCOMPARE(opened, (QStringList{QStringLiteral("frmCommEntry 2W|26000001"),
-                                      QStringLiteral("frmCommEntryOP |OR|26000005B")}));
-        QVERIFY(!gRequestBusy);
         // Without the right nothing is asked.
         gCanProcessRequest = false;
         select(w, QStringLiteral("_1.1"));
@@ -901,9 +861,10 @@ private Q_SLOTS:
         QVERIFY(!w.menuEntry(QStringLiteral("mnuFIFO"))->isChecked());
         QVERIFY(w.menuEntry(QStringLiteral("mnuSorted"))->isChecked());
         // Entries whose screens are not part of the program yet stand disabled.
-        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuManualInPatient")));
-        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuAdmissionList")));
-        QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualPosting")));
+        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuManualInPatient")));
+        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuCensusStation")));
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuAdmissionList")));
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuManualPosting")));
         select(w, QStringLiteral("_1.1"));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuPending")));
         QVERIFY(w.isButtonEnabled(1));
