@@ -240,8 +240,7 @@ private Q_SLOTS:
         ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
             shown << call.prompt + QLatin1Char('|') + call.title;
             if (call.prompt.startsWith(QLatin1String("Are you sure"))) {
-                away.emplace(tdb->owner(), QStringLiteral("Inventory"),
-                             QStringLiteral("tbPharmaCommunication"));
+                away.emplace(tdb->owner(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaCommunication"));
                 return int(ui::vbYes);
             }
             return int(ui::vbOK);
