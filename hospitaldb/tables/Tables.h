@@ -22,6 +22,6 @@ void addMainWindowTables(Schema& schema);     // unit-dose orders, Rx marks
 void addWorkQueueTables(Schema& schema);     // returned-medicine credit memos, package requests
 void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
-void addChargeLookupTables(Schema& schema);  // dosages, room-class mark-ups, colour legend, counters
+void addChargeLookupTables(Schema& schema);   // dosages, room-class mark-ups, colour legend, counters
 }  // namespace tables
 }  // namespace hospitaldb
