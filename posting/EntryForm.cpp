@@ -8,6 +8,7 @@
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryShellRules.h"
@@ -28,13 +29,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     b->setText(caption);
     b->setToolTip(tip);
     return b;
-}
-
-void setBackground(QLabel* label, quint32 colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, ui::OleColor(colour));
-    label->setPalette(p);
-    label->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -86,14 +80,12 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
 
     c.lblPrice = new QLabel(QStringLiteral("OUT PATIENT PRICE"), window);
     c.lblPrice->setObjectName(QStringLiteral("lblPrice"));
-    QPalette red = c.lblPrice->palette();
-    red.setColor(QPalette::WindowText, ui::OleColor(kRed));
-    c.lblPrice->setPalette(red);
+    ui::setForeColor(c.lblPrice, kRed);
     c.lblPrice->hide();
     c.lblVIP = new QLabel(QStringLiteral("VIP"), window);
     c.lblVIP->setObjectName(QStringLiteral("lblVIP"));
     vipColour_ = kVipColour;
-    setBackground(c.lblVIP, vipColour_);
+    ui::setBackColor(c.lblVIP, vipColour_);
     c.lblVIP->hide();
 
     c.TimerPrice = new QTimer(window);
@@ -224,7 +216,7 @@ void EntryForm::TimerPrice_Timer() {
 void EntryForm::timerB_Timer() {
     if (!controls_) return;
     vipColour_ = NextVipColour(vipColour_);
-    setBackground(controls_->lblVIP, vipColour_);
+    ui::setBackColor(controls_->lblVIP, vipColour_);
 }
 
 }  // namespace posting

@@ -25,6 +25,7 @@
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/frmView.h"
 
@@ -357,7 +358,7 @@ void PostedListScreen::activate() {
     // The in-patient list comes up with the ordinary pointer, whatever its
     // opener left.
     if (inPatient())
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        ui::DefaultPointer();
 }
 
 void PostedListScreen::unload() {

@@ -18,7 +18,9 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/UpDown.h"
 #include "requests/RequestMarks.h"
@@ -35,24 +37,6 @@ constexpr quint32 kBlack = 0x0;
 constexpr quint32 kNonMedicare = 0xC0E0FF;
 constexpr quint32 kMedicare = 0x80000018;
 constexpr int kPictureSize = 14;
-
-void setTextColour(QWidget* w, quint32 colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ui::OleColor(colour));
-    w->setPalette(p);
-}
-
-void setBackColour(QLabel* label, quint32 colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, ui::OleColor(colour));
-    label->setPalette(p);
-    label->setAutoFillBackground(true);
-}
-
-// The arrow again, whatever hourglass the opener showed.
-void defaultCursor() {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
               int height = 255) {
@@ -179,10 +163,10 @@ void NurseRequestForm::createControls(QWidget* window) {
         c.lblMarkUp = label(c.fraPatInfo, QStringLiteral("lblMarkUp"), QString(), 0, 0, 800);
         c.lblTeskari =
             label(c.fraPatInfo, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 0, 0, 2000);
-        setTextColour(c.lblTeskari, kRed);
+        ui::setForeColor(c.lblTeskari, kRed);
         c.lblExecPackage = label(c.fraPatInfo, QStringLiteral("lblExecPackage"),
                                  QStringLiteral("Executive Package"), 0, 0, 3400);
-        setTextColour(c.lblExecPackage, kBlue);
+        ui::setForeColor(c.lblExecPackage, kBlue);
         for (QLabel* l : {c.lblRoomClass, c.lblMarkUp, c.lblTeskari, c.lblExecPackage}) l->hide();
     }
 
@@ -230,22 +214,22 @@ void NurseRequestForm::createControls(QWidget* window) {
     for (QLabel* l : {c.imgCheck, c.imgUncheck, c.imgWrong}) l->hide();
 
     c.lblLegend = label(window, QStringLiteral("lblLegend"), QStringLiteral("Price Type:"), 0, 0, 1000);
-    setTextColour(c.lblLegend, kBlue);
+    ui::setForeColor(c.lblLegend, kBlue);
     c.Label5 = label(window, QStringLiteral("Label5"), QStringLiteral("Regular Price"), 0, 0, 1200);
-    setTextColour(c.Label5, kBlack);
+    ui::setForeColor(c.Label5, kBlack);
     c.Label6 = label(window, QStringLiteral("Label6"), QStringLiteral("Fixed Price"), 0, 0, 1200);
-    setTextColour(c.Label6, kRed);
+    ui::setForeColor(c.Label6, kRed);
 
     c.Frame4 = ui::makeControl<QGroupBox>(window, QStringLiteral("Frame4"), 0, 0, 4200, 1200);
     c.Frame4->setTitle(in ? QStringLiteral("Grid Font Color") : QStringLiteral("LEGEND: Grid Font Color"));
     c.Label7 = label(c.Frame4, QStringLiteral("Label7"), QStringLiteral("PINK"), 120, 240, 800);
-    setTextColour(c.Label7, 0xFF00FF);
+    ui::setForeColor(c.Label7, 0xFF00FF);
     c.Label8 = label(c.Frame4, QStringLiteral("Label8"), QStringLiteral("BLUE"), 120, 480, 800);
-    setTextColour(c.Label8, 0xFF0000);
+    ui::setForeColor(c.Label8, 0xFF0000);
     c.Label9 = label(c.Frame4, QStringLiteral("Label9"), QStringLiteral("GREEN"), 120, 720, 800);
-    setTextColour(c.Label9, 0xC000);
+    ui::setForeColor(c.Label9, 0xC000);
     c.lblOrangeL = label(c.Frame4, QStringLiteral("lblOrangeL"), QStringLiteral("ORANGE"), 120, 960, 800);
-    setTextColour(c.lblOrangeL, 0x80FF);
+    ui::setForeColor(c.lblOrangeL, 0x80FF);
     c.lblRed = label(c.Frame4, QStringLiteral("lblRed"), QString(), 960, 240, 3120);
     c.lblBlue = label(c.Frame4, QStringLiteral("lblBlue"), QString(), 960, 480, 3120);
     c.lblGreen = label(c.Frame4, QStringLiteral("lblGreen"), QString(), 960, 720, 3120);
@@ -256,15 +240,15 @@ void NurseRequestForm::createControls(QWidget* window) {
 
     if (in) {
         c.Label2 = label(window, QStringLiteral("Label2"), QStringLiteral("Legend :"), 0, 0, 900);
-        setTextColour(c.Label2, kRed);
+        ui::setForeColor(c.Label2, kRed);
         c.Frame3 = ui::makeControl<QGroupBox>(window, QStringLiteral("Frame3"), 0, 0, 2400, 840);
         c.Frame3->setTitle(QStringLiteral("Grid Cell Color"));
         c.Label3 =
             label(c.Frame3, QStringLiteral("Label3"), QStringLiteral("Medicare Items"), 120, 240, 2160);
-        setBackColour(c.Label3, kMedicare);
+        ui::setBackColor(c.Label3, kMedicare);
         c.Label4 =
             label(c.Frame3, QStringLiteral("Label4"), QStringLiteral("Non Medicare Items"), 120, 520, 2160);
-        setBackColour(c.Label4, kNonMedicare);
+        ui::setBackColor(c.Label4, kNonMedicare);
     }
 
     placeControls(window);
@@ -588,7 +572,7 @@ void NurseRequestForm::LoadListProfile(const QString& patientId, const QString& 
 }
 
 void NurseRequestForm::Mark_FixedPrice() {
-    defaultCursor();
+    ui::DefaultPointer();
     MarkFixedPrices(lines_.lines());
     paintLooks();
 }
@@ -636,7 +620,7 @@ void NurseRequestForm::paintLooks() {
 // Events
 
 void NurseRequestForm::Form_Activate() {
-    defaultCursor();
+    ui::DefaultPointer();
     if (screen_ != RequestScreen::InPatient || !c_) return;
     // The Medicare marking: lines whose item Medicare does not cover take
     // the colour; only lines looked up for another code are asked again,

@@ -18,27 +18,24 @@
 #include "platform/ui/FlexGrid.h"
 #include "requests/frmCommEntry.h"
 #include "requests/frmCommEntryOP.h"
+#include "tests/records/PostedFixture.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestSupport.h"
 
 namespace requestfixture {
 
 using namespace testrows;
+using testsupport::settle;
 
 inline const QString kAdmission = QStringLiteral("26000001");
 inline const QString kVisit = QStringLiteral("26000001B");
 
 // The libraries the screens use, connected to the session's database (once
-// the test's session has started).
+// the test's session has started): those of the posted-medicines lists, and
+// the doctor look-up and picker.
 inline void startSession(db::Connection& c = mdlMain::Db()) {
     using namespace mdlMain;
-    gSCDiscount = 20;
-    gDrug = std::make_unique<DrugCatalog>();
-    gDrug->InitConnect(c.connectionString());
-    gPatient = std::make_unique<InPatientRecord>();
-    gPatient->InitConnect(c.connectionString());
-    gOPDPatient = std::make_unique<OutPatientRecord>();
-    gOPDPatient->InitConnection(c.connectionString());
+    postedfixture::startSession(c);
     gDoctor = std::make_unique<PhysicianLookup>();
     gDoctor->InitConnection(c.connectionString());
     gDoctorList = std::make_unique<PhysicianPicker>();
@@ -163,10 +160,6 @@ inline QStringList column(requests::NurseRequestForm& f, int col) {
     ui::FlexGrid* g = f.grid().flexMSEntry();
     for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
     return out;
-}
-
-inline void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
 }
 
 // The screen with the main window's properties, shown (loaded and

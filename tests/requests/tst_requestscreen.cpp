@@ -39,23 +39,6 @@ using namespace mdlMain;
 
 namespace {
 
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-void type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    settle();
-}
-
 // The screen shown, active, with the grid's first focus taken (which opens
 // the editor on line 1's code).
 NurseRequestForm& focused(bool inPatient) {
