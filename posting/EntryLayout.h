@@ -56,13 +56,17 @@ enum class EditorText {
 
 // One screen's grid.  Rows are numbered as on the grid: row 0 is the
 // heading row, the lines are rows 1 to `lines`; column 0 holds the line
-// numbers.
+// numbers, unless the grid has no fixed column (fixedCols 0), when it is a
+// column of the lines like the others.
 struct EntryLayout {
     // Headings and alignments, "<" or ">" before each heading, "|" between
     // columns; columns past the last section keep an empty heading.
     QString formatString;
     QList<EntryColumn> columns;  // one per grid column, from column 0
     int lines = 30;
+    // 1: column 0 is the grey line-number column; 0: no fixed column, the
+    // lines fill column 0 too (the return screens' Charge Slip).
+    int fixedCols = 1;
 
     // A commit, a look-up or End moves right up to this column, and from it
     // (or beyond) to column 1 of the next line.
@@ -79,12 +83,15 @@ struct EntryLayout {
     // Space on the grid runs the grid's double-click (the request screens'
     // senior-citizen discount toggle) instead of opening the editor.
     bool spaceDoubleClicks = false;
-    // Column 0 shows what the lines put there (the request screens number
-    // their lines themselves) instead of the grid's own line numbers.
+    // The fixed column 0 shows what the lines put there (the request
+    // screens number their lines themselves) instead of the grid's own line
+    // numbers.
     bool linesFillColumn0 = false;
     EditorText editorText = EditorText::Kept;
 
     int cols() const { return int(columns.size()); }
+    // The grid writes the line numbers into column 0 itself.
+    bool gridNumbersLines() const { return fixedCols > 0 && !linesFillColumn0; }
     int lastRow() const { return lines; }
     // True when column c never gets the editor: it is in the exempt table,
     // is a hidden working column (width 0), or has no entry in the tables.

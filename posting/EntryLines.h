@@ -33,13 +33,17 @@ public:
     virtual ~EntryLines() = default;
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
-    // The text of a cell.  Column 0 is the grid's own (its line numbers)
+    // The text of a cell.  Column 0 is the line number on grids with a
+    // fixed column (the grid's own: its cell shows nothing of the line),
     // unless the layout lets the lines fill it (linesFillColumn0).
     virtual QString cellText(int row, int col) const = 0;
     // Whether the line may be saved (the screen's row check).
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
     virtual void clearLine(int row) = 0;
+    // Takes a line out and moves the lines below it up; the last line
+    // becomes empty (the counter-sale screens remove lines this way).
+    virtual void removeLine(int row) = 0;
     // Screens whose grid grows with what they load: the number of lines
     // becomes `count`, new lines empty, lines past it dropped.  A table of a
     // fixed number of lines keeps it.
@@ -105,9 +109,7 @@ public:
     // Every line, first to last, for the pure functions (totals, discounts).
     QList<Line>& lines() { return lines_; }
     const QList<Line>& lines() const { return lines_; }
-    // Takes a line out and moves the lines below it up; the last line
-    // becomes empty.
-    void removeLine(int row) {
+    void removeLine(int row) override {
         if (row < 1 || row > lineCount()) return;
         lines_.removeAt(row - 1);
         lines_.append(Line{});

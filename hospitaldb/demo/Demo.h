@@ -51,7 +51,11 @@ void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
-void fillChargeLookups(db::Connection& connection, const Options& options);  // dosages, room classes, legend
+void fillCounterAssessment(db::Connection& connection,
+                           const Options& options);  // counters, classes, plans, counter prices
+void fillReturns(db::Connection& connection,
+                 const Options& options);  // credit-memo and adjustment-slip counters
+void fillChargeLookups(db::Connection& connection, const Options& options);  // dosages, colour legend, slip counter
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 
 }  // namespace hospitaldb::demo

@@ -20,7 +20,9 @@ void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 void registerPendingWorkProcs();  // the main window's checks for pending work, assessment reprint
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
-void registerChargeLookupProcs();  // colour legend, room-class mark-up
+void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
+void registerDrugPostingProcs();  // the drug library's stock-card posting
+void registerChargeLookupProcs();  // the colour legend
 void registerRequestProcs();       // Medicare coverage of the request lines
 
 }  // namespace hospitaldb::procs

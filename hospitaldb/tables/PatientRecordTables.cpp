@@ -22,11 +22,9 @@ void addPatientRecordTables(Schema& s) {
         .text(QStringLiteral("S2No"), 20)
         .text(QStringLiteral("Status"), 1)
         .key({QStringLiteral("DoctorID")})
+        // A doctor's code is typed at the counter in any letter case.
         .codeKey(QStringLiteral("DoctorID"))
-        .index({QStringLiteral("LastName"), QStringLiteral("FirstName")})
-        // The doctor picker searches by the start of the last name or code.
-        .prefixIndex(QStringLiteral("LastName"))
-        .prefixIndex(QStringLiteral("DoctorID"));
+        .index({QStringLiteral("LastName"), QStringLiteral("FirstName")});
 
     // The rooms: the room number an admission records (tbPatient.RoomID),
     // what the room is ("Private", "Ward", ...), its station and its room

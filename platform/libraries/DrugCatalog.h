@@ -3,7 +3,9 @@
 #include <QString>
 
 #include "platform/db/Recordset.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/FamilyLibrary.h"
+#include "platform/libraries/StockCardPosting.h"
 
 class DrugCatalog;
 
@@ -19,27 +21,11 @@ struct InventRecord {
     double MarkupIn = 0;
     double MarkupOut = 0;
     QString barCode;
-};
-
-// The pharmacy's dispensing charge-slip counter, shared by every workstation
-// (client XEF numbers its slips per user instead, in mdlMain).
-class ChargeslipCounters {
-public:
-    explicit ChargeslipCounters(DrugCatalog& catalog) : catalog_(catalog) {}
-    ChargeslipCounters(const ChargeslipCounters&) = delete;
-    ChargeslipCounters& operator=(const ChargeslipCounters&) = delete;
-
-    // The next dispensing charge-slip number, seven digits ("0012100");
-    // reading does not advance it.  A counter never used gives "0000001".
-    QString CurrentDispensingChargeSlip() const;
-    // Advances the counter by one in a single statement, so two
-    // workstations never read the same next number after advancing.
-    void UpdateDispensingChargeSlip();
-
-    static constexpr int kDigits = 7;
-
-private:
-    DrugCatalog& catalog_;
+    // The manufacturer's discount on the item: per cent, amount per unit
+    // and the day it ends ("mm/dd/yyyy", empty when there is none).
+    double MacDiscPercent = 0;
+    double MacDiscAmount = 0;
+    QString MacExpiry;
 };
 
 // The generic names items are grouped under; nurses may request a generic
@@ -67,7 +53,7 @@ private:
 // showed.
 class DrugRecord {
 public:
-    explicit DrugRecord(DrugCatalog& catalog) : Chargeslip(catalog), Generic(catalog), catalog_(catalog) {}
+    explicit DrugRecord(DrugCatalog& catalog);
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
@@ -126,8 +112,6 @@ public:
     // row when the item was never issued to the patient.
     db::Recordset ListProfile(const QString& patient, const QString& itemCode);
 
-    ChargeslipCounters Chargeslip;
-
     // ---- The nurse requests (DrugCatalogRequests.cpp).
 
     // The patient's request lines to the pharmacy from the station that are
@@ -153,6 +137,18 @@ public:
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
 
+    // ---- Taking medicines back (DrugCatalogReturns.cpp).
+
+    // The quantity of the item (code as stored) issued to the patient
+    // (admission or visit number), over all its charge slips; 0 when it was
+    // never issued to the patient.  Returns and corrections do not count.
+    double QuantityIssued(const QString& idnum, const QString& code);
+    // The dispensing charge-slip, credit-memo and adjustment-slip counters.
+    DocumentCounters Chargeslip;
+    // Posts one line to the stock card (see StockCardPosting); it is
+    // written when the call returns, or with the caller's transaction.
+    void AppendStockCard(const StockCardPosting& line);
+
 private:
     DrugCatalog& catalog_;
 };
@@ -171,6 +167,5 @@ public:
 
 private:
     friend class DrugRecord;
-    friend class ChargeslipCounters;
     friend class GenericRecord;
 };

@@ -9,9 +9,9 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     db::Recordset rs = c.query(
         QStringLiteral(
             "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
-            "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
-            "d.MiddleName AS DoctorMiddle, p.DoctorID, p.RoomID, r.Room, p.BillingDate, "
-            "p.PharmaSeniorDiscounted, co.Company "
+            "m.Sex, m.BirthDate, p.DoctorID, p.BillingDate, d.LastName AS DoctorLast, d.FirstName AS "
+            "DoctorFirst, "
+            "d.MiddleName AS DoctorMiddle, p.RoomID, r.Room, p.PharmaSeniorDiscounted, co.Company "
             "FROM Patient_Data.tbPatient p "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
@@ -32,13 +32,16 @@ bool InPatientRecord::LoadInfo(const QString& number) {
                                        rs.text(QStringLiteral("DoctorFirst")),
                                        rs.text(QStringLiteral("DoctorMiddle")));
     DoctorID = rs.text(QStringLiteral("DoctorID"));
+    // A 1900-01-01 left by older systems reads as an open bill, like Null.
+    const QDateTime billed = vb::fromDb(rs.field(QStringLiteral("BillingDate")));
+    Billed = billed.isValid() && billed.date() != QDate(1900, 1, 1)
+                 ? vb::FormatDate(billed, QStringLiteral("mm/dd/yyyy"))
+                 : QStringLiteral("01/01/1900");
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
     Company = rs.text(QStringLiteral("Company"));
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
     Sex = rs.text(QStringLiteral("Sex"));
-    const QVariant billed = rs.field(QStringLiteral("BillingDate"));
-    Billed = billed.isNull() || vb::isEmptyDate(billed) ? vb::kEmptyDate : vb::dateText(vb::fromDb(billed));
     SeniorCitizen = rs.number(QStringLiteral("PharmaSeniorDiscounted")) != 0;
     return true;
 }

@@ -38,8 +38,8 @@ public:
     QString Company;  // the company the admission is charged to; empty when none
     QString Age;      // whole years today, empty when the birth date is unknown
     QString Sex;      // as recorded ("M", "F"); callers show its first character
-    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while it is
-    // open.
+    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while the bill
+    // is open.
     QString Billed;
     // Entitled to the senior-citizen discount (the admission's pharmacy
     // senior-citizen mark).

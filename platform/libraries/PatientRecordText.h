@@ -17,18 +17,21 @@ inline QString personName(const QString& last, const QString& first, const QStri
     return vb::Trim(last + QStringLiteral(", ") + first + QLatin1Char(' ') + middle);
 }
 
-// "First M. Last"; empty when the doctor is not on file.
-inline QString doctorPlainName(const QString& last, const QString& first, const QString& middle) {
+// "Dr. First M. Last"; empty when the doctor is not on file.
+inline QString doctorName(const QString& last, const QString& first, const QString& middle) {
     if (last.isEmpty() && first.isEmpty()) return QString();
-    QString name = first;
+    QString name = QStringLiteral("Dr. ") + first;
     if (!middle.isEmpty()) name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
     return vb::Trim(name + QLatin1Char(' ') + last);
 }
 
-// "Dr. First M. Last"; empty when the doctor is not on file.
-inline QString doctorName(const QString& last, const QString& first, const QString& middle) {
-    const QString name = doctorPlainName(last, first, middle);
-    return name.isEmpty() ? name : QStringLiteral("Dr. ") + name;
+// "First M. Last", the name a screen puts its own title before; empty when
+// the doctor is not on file.
+inline QString doctorPlainName(const QString& last, const QString& first, const QString& middle) {
+    if (last.isEmpty() && first.isEmpty()) return QString();
+    QString name = first;
+    if (!middle.isEmpty()) name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
+    return vb::Trim(vb::Trim(name) + QLatin1Char(' ') + last);
 }
 
 // Whole years of age on `today`; empty when the birth date is unknown.

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/libraries/FamilyLibrary.h"
 
-// "PhysicianLib.PhysicianLookup".  The doctor look-up: a doctor's code and name.
-//
-// After a Search that answers True, DoctorCode and DoctorName describe that
-// doctor until the next one that answers True; a Search that finds nothing
+// "PhysicianLib.PhysicianLookup".  The doctor look-up: a doctor's code and
+// name.  After a successful Search, DoctorCode and DoctorName hold that
+// doctor until the next successful Search; a Search that finds nothing
 // leaves them as they were.
 class PhysicianLookup : public FamilyLibrary {
 public:
@@ -16,10 +13,11 @@ public:
     // Connects to the open session connection named by the string.
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
 
-    // Finds the doctor of the code, blanks around it and letter case aside
-    // (the code is only read).  A database failure throws AppError.
+    // True when `code` is a doctor's code, letter case and trailing blanks
+    // aside.  DoctorCode is then the code as stored, DoctorName the name as
+    // "First M. Last".
     bool Search(const QString& code);
 
-    QString DoctorCode;  // as the hospital keeps it
-    QString DoctorName;  // "First M. Last"
+    QString DoctorCode;
+    QString DoctorName;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/libraries/FamilyLibrary.h"
 
 // "PhysicianPickerLib.PhysicianPicker".  The doctor picker: a list of doctors to choose from.
@@ -12,8 +10,8 @@ public:
     // Connects to the open session connection named by the string.
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
 
-    // Shows the list (window "frmDoctorList") of the practising doctors whose
-    // code or last name starts with `search`, and returns the code chosen,
-    // or "" when the list was closed without a choice.
+    // Shows the list (window "frmDoctorList") of the doctors whose code or
+    // name contains `search`, and returns the code chosen, or "" when the
+    // user closed the list without choosing.
     QString ShowList(const QString& search = QString());
 };

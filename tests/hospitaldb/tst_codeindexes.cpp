@@ -183,14 +183,6 @@ private Q_SLOTS:
                                       << "GenericName"
                                       << "Inventory"
                                       << "ix_tbInvGeneric_GenericName_prefix";
-        QTest::newRow("doctor's last name") << "Build_File.tbCoDoctor"
-                                            << "LastName"
-                                            << "Build_File"
-                                            << "ix_tbCoDoctor_LastName_prefix";
-        QTest::newRow("doctor's code") << "Build_File.tbCoDoctor"
-                                       << "DoctorID"
-                                       << "Build_File"
-                                       << "ix_tbCoDoctor_DoctorID_prefix";
         QTest::newRow("generic code") << "Inventory.tbInvGeneric"
                                       << "GenericID"
                                       << "Inventory"

@@ -25,7 +25,29 @@
 namespace requestfixture {
 
 using namespace testrows;
-using testsupport::settle;
+
+inline void settle() {
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+}
+
+// Hands where the focus is: its control's name, a key pressed there (it may
+// close the window before it is let go), text typed there.
+inline QString focusName() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("<none>");
+}
+
+inline void press(Qt::Key key) {
+    const QPointer<QWidget> w = QApplication::focusWidget();
+    QTest::keyPress(w, key);
+    if (w) QTest::keyRelease(w, key);
+    settle();
+}
+
+inline void type(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    settle();
+}
 
 inline const QString kAdmission = QStringLiteral("26000001");
 inline const QString kVisit = QStringLiteral("26000001B");

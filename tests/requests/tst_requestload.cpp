@@ -240,7 +240,7 @@ private Q_SLOTS:
     void outPatientPriceAccount() {
         c().execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET AccountNum = 'C-SMC'"));
         insert(c(), row("Inventory.tbPharmaCounter",
-                        {{"CounterID", "DispensingChargeSlip"}, {"NextNumber", 12100}}));
+                        {{"CounterName", "DispensingChargeSlip"}, {"CounterValue", 12100}}));
         threeRequests(kVisit, "ER");
         frmCommEntryOP& f = openOutPatient();
         QVERIFY(f.isForOutPrice(QStringLiteral("C-SMC")));

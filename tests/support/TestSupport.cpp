@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -366,27 +365,6 @@ void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModi
     if (!w) return;
     w->setFocus();
     QTest::keyClick(w, key, mods);
-}
-
-void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
-}
-
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-void type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    settle();
 }
 
 }  // namespace testsupport

@@ -162,15 +162,6 @@ void click(ui::Form& form, const QString& name);
 void typeInto(ui::Form& form, const QString& name, const QString& text);
 void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
-// Hands where the focus is, as a user types: the objectName of the widget
-// with the focus ("<none>"), a key pressed there (the key may close the
-// window, and the widget with it, before it is let go), text typed there;
-// each lets the queued events run afterwards (settle).
-void settle();
-QString focusName();
-void press(Qt::Key key);
-void type(const QString& text);
-
 }  // namespace testsupport
 
 // Test main: a QApplication (offscreen by CTest's environment), then the
