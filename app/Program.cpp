@@ -10,8 +10,8 @@
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
-#include "returns/Returns.h"
 #include "requests/RequestScreens.h"
+#include "returns/Returns.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other

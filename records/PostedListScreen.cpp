@@ -357,8 +357,7 @@ void PostedListScreen::load(const QString& idNum) {
 void PostedListScreen::activate() {
     // The in-patient list comes up with the ordinary pointer, whatever its
     // opener left.
-    if (inPatient())
-        ui::DefaultPointer();
+    if (inPatient()) ui::DefaultPointer();
 }
 
 void PostedListScreen::unload() {

@@ -104,8 +104,15 @@ RequestLines::RequestLines(RequestScreen screen)
                       [screen, col](const RequestLine& l) { return RequestCellText(l, screen, col); });
               return cells;
           }(),
-          [this](const RequestLine& l) { return !l.isOpen() || lineComplete(l); }),
+          // The row check needs the screen's bar-code setting: CanSaveRow.
+          [](const RequestLine&) { return true; }),
       screen_(screen) {}
+
+bool RequestLines::CanSaveRow(int row) const {
+    if (!LineTable::CanSaveRow(row)) return false;
+    const RequestLine& l = line(row);
+    return !l.isOpen() || lineComplete(l);
+}
 
 bool RequestLines::lineComplete(const RequestLine& l) const {
     return posting::num(l.issued) > 0 && l.amount.number() > 0 && !vb::Trim(l.dosage).isEmpty() &&

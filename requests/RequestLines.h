@@ -42,6 +42,7 @@ public:
     // bar-code checking, an accepted scan; a cancelled or delayed line never
     // blocks saving.  A blank line never passes.  (CanSaveRow)
     bool lineComplete(const RequestLine& line) const;
+    bool CanSaveRow(int row) const override;
     // True while no line holds anything, or every line passes CanSaveRow.
     bool CanSave() const override;
     // True while a line with a code is neither cancelled, delayed nor

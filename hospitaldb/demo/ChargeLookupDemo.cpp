@@ -29,8 +29,9 @@ void fillChargeLookups(db::Connection& c, const Options&) {
                QStringLiteral("First line"), QStringLiteral("Watch group")});
 
     // The dispensing charge slips go on from the demo's earlier slips.
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES (?, ?)"),
-              {QStringLiteral("DispensingChargeSlip"), 12100});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES (?, ?)"),
+        {QStringLiteral("DispensingChargeSlip"), 12100});
 }
 
 }  // namespace hospitaldb::demo

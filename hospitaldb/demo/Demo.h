@@ -55,7 +55,8 @@ void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
-void fillChargeLookups(db::Connection& connection, const Options& options);  // dosages, colour legend, slip counter
+void fillChargeLookups(db::Connection& connection,
+                       const Options& options);  // dosages, colour legend, slip counter
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 
 }  // namespace hospitaldb::demo

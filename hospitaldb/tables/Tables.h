@@ -25,6 +25,6 @@ void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
 void addReturnTables(Schema& schema);  // the drug library's document counters
-void addChargeLookupTables(Schema& schema);   // dosages, colour legend
+void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 }  // namespace tables
 }  // namespace hospitaldb
