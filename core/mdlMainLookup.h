@@ -56,7 +56,9 @@ inline bool anyRow(const char* name, const Statement& statement) {
 
 // ---- The value tests of the old program, on column values as they come.
 
-inline bool isNumber(const QVariant& v) { return vb::IsNumberValue(v); }
+inline bool isNumber(const QVariant& v) {
+    return vb::IsNumberValue(v);
+}
 
 // "= True": a Boolean true or the number -1.  The number 1 is not true: a
 // column that tells -1 from 1 keeps them apart.

@@ -23,15 +23,15 @@ namespace {
 constexpr quint32 kVipColour = 0xC0C0FF;
 constexpr quint32 kRed = 0xFF;
 
-// A button of the shell at its design size; the screen places it.
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+}  // namespace
+
+QPushButton* EntryForm::button(QWidget* parent, const QString& name, const QString& caption,
+                               const QString& tip) {
     auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
     b->setText(caption);
     b->setToolTip(tip);
     return b;
 }
-
-}  // namespace
 
 EntryForm::EntryForm(PatientKind kind, int priceOverrideColumn)
     : kind_(kind), priceOverrideColumn_(priceOverrideColumn) {

@@ -109,6 +109,10 @@ protected:
     // What clearing the screen does to the grid: every line emptied, the
     // editor emptied and hidden, the save buttons disabled.
     void clearEntryLines();
+    // A button at the shell's design size (the screen places it), for the
+    // buttons a screen adds beside the shell's.
+    static QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
+                               const QString& tip);
 
     // ---- What a screen supplies.
     // The commit of the editor's text into the current cell (Enter or a

@@ -45,13 +45,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, int 
     return l;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
-    auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
-    b->setText(caption);
-    b->setToolTip(tip);
-    return b;
-}
-
 // The pictures, drawn once: a box, a ticked box, a crossed grey box, a green
 // tick and a red cross.
 enum class Drawing { Box, TickedBox, WithdrawnBox, Tick, Cross };
