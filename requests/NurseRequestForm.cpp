@@ -16,12 +16,11 @@
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
-#include "platform/libraries/PhysicianLookup.h"
-#include "platform/libraries/PhysicianPicker.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
 #include "requests/RequestMarks.h"
 
@@ -34,7 +33,6 @@ namespace {
 constexpr quint32 kRed = 0xFF;
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kBlack = 0x0;
-constexpr quint32 kNonMedicare = 0xC0E0FF;
 constexpr quint32 kMedicare = 0x80000018;
 constexpr int kPictureSize = 14;
 
@@ -241,7 +239,7 @@ void NurseRequestForm::createControls(QWidget* window) {
         ui::setBackColor(c.Label3, kMedicare);
         c.Label4 =
             label(c.Frame3, QStringLiteral("Label4"), QStringLiteral("Non Medicare Items"), 120, 520, 2160);
-        ui::setBackColor(c.Label4, kNonMedicare);
+        ui::setBackColor(c.Label4, kNonMedicareColour);
     }
 
     placeControls(window);
@@ -567,7 +565,7 @@ void NurseRequestForm::LoadListProfile(const QString& patientId, const QString& 
 void NurseRequestForm::Mark_FixedPrice() {
     ui::DefaultPointer();
     MarkFixedPrices(lines_.lines());
-    paintLooks();
+    refreshLines();
 }
 
 void NurseRequestForm::MarkAntiBiotic() {
@@ -578,16 +576,16 @@ void NurseRequestForm::MarkAntiBiotic() {
         const QString colour = AntibioticClassColor(marks.value(vb::Trim(l.code)).antibioticClass);
         if (!colour.isEmpty()) l.antibioticColour = quint32(colour.toUInt());
     }
-    paintLooks();
+    refreshLines();
 }
 
 void NurseRequestForm::refreshLines() {
     if (!c_) return;
     grid().refresh();
-    paintLooks();
+    paintPictures();
 }
 
-void NurseRequestForm::paintLooks() {
+void NurseRequestForm::paintPictures() {
     if (!c_) return;
     ui::FlexGrid* g = grid().flexMSEntry();
     const int rows = std::min(g->Rows() - 1, lines_.lineCount());
@@ -597,15 +595,6 @@ void NurseRequestForm::paintLooks() {
             g->setCellPicture(r, 0, picture(l.scanPicture));
         if (g->CellPicture(r, 11).cacheKey() != picture(l.discountPicture()).cacheKey())
             g->setCellPicture(r, 11, picture(l.discountPicture()));
-        if (l.fixedPriceMark)
-            for (int col = 1; col <= 22; ++col) g->setCellForeColor(r, col, kRed);
-        if (l.antibioticColour)
-            for (int col = 1; col <= 2; ++col) {
-                g->setCellForeColor(r, col, l.antibioticColour);
-                g->setCellFontBold(r, col, true);
-            }
-        if (l.nonMedicareMark)
-            for (int col = 1; col <= 19; ++col) g->setCellBackColor(r, col, kNonMedicare);
     }
 }
 
@@ -630,7 +619,7 @@ void NurseRequestForm::Form_Activate() {
         ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".Form_Activate"))
                                              : e);
     }
-    paintLooks();
+    refreshLines();
 }
 
 void NurseRequestForm::Form_Unload(bool&) {
@@ -682,26 +671,13 @@ void NurseRequestForm::flexMSEntry_MouseMove() {
 void NurseRequestForm::cmdDocCode_Click() {
     if (!c_) return;
     try {
-        PhysicianLookup& doctor = Library(gDoctor, "PhysicianLib.PhysicianLookup");
-        QString code = c_->txtDocCode->text();
-        if (!doctor.Search(code))
-            code = Library(gDoctorList, "PhysicianPickerLib.PhysicianPicker").ShowList(code);
-        if (!c_) return;
-        if (code.isEmpty()) {
-            if (c_->txtDocCode->isEnabled()) c_->txtDocCode->setFocus();
-            return;
-        }
-        if (doctor.Search(code)) {
-            c_->txtDocCode->setText(doctor.DoctorCode);
-            setPatInfo(3, QStringLiteral(" DR. ") + doctor.DoctorName);
-            grid().flexMSEntry()->setFocus();
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Doctor's code is not found."), ui::vbExclamation);
-        if (c_ && c_->txtDocCode->isEnabled()) c_->txtDocCode->setFocus();
+        posting::DoctorLookup(
+            {c_->txtDocCode, [this](const QString& name) { setPatInfo(3, QStringLiteral(" DR. ") + name); },
+             [this] {
+                 if (c_) grid().flexMSEntry()->setFocus();
+             }});
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".cmdDocCode_Click"))
-                                             : e);
+        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".cmdDocCode_Click")) : e);
     }
 }
 

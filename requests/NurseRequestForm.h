@@ -215,7 +215,9 @@ protected:
     bool seniorCitizen_ = false;
 
 private:
-    void paintLooks();
+    // The pictures of the scan state and the discount box; the colours are
+    // the lines' looks (RequestLineLook), which the grid shows itself.
+    void paintPictures();
     void placeControls(QWidget* window);
 
     RequestScreen screen_;

@@ -106,7 +106,20 @@ RequestLines::RequestLines(RequestScreen screen)
           }(),
           // The row check needs the screen's bar-code setting: CanSaveRow.
           [](const RequestLine&) { return true; }),
-      screen_(screen) {}
+      screen_(screen) {
+    setLook(RequestLineLook);
+}
+
+posting::CellLook RequestLineLook(const RequestLine& l, int col) {
+    posting::CellLook look;
+    if (l.fixedPriceMark && col >= 1 && col <= 22) look.fore = kFixedPriceColour;
+    if (l.antibioticColour && (col == 1 || col == 2)) {
+        look.fore = l.antibioticColour;
+        look.bold = true;
+    }
+    if (l.nonMedicareMark && col >= 1 && col <= 19) look.back = kNonMedicareColour;
+    return look;
+}
 
 bool RequestLines::CanSaveRow(int row) const {
     if (!LineTable::CanSaveRow(row)) return false;

@@ -61,6 +61,14 @@ private:
     RequestScreen screen_;
 };
 
+// The marks of a line: red text up to column 22 on an item with a fixed
+// charge; the code and description bold in the colour of the antibiotic
+// class; the back colour of columns 1 to 19 on an item Medicare does not
+// cover.
+inline constexpr quint32 kFixedPriceColour = 0xFF;
+inline constexpr quint32 kNonMedicareColour = 0xC0E0FF;
+posting::CellLook RequestLineLook(const RequestLine& line, int col);
+
 // The first line (from 1) that may be saved, is not cancelled, and whose
 // item the catalogue reports inactive; 0 when there is none.  `inactive`
 // searches an item code and answers nothing when it is not found.

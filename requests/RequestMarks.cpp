@@ -40,14 +40,6 @@ QHash<QString, ItemMarks> ItemMarksOf(db::Connection& c, const QStringList& code
     return marks;
 }
 
-bool IsForOutPrice(db::Connection& c, const QString& accountNumber) {
-    db::Recordset rs = c.query(
-        QStringLiteral(
-            "SELECT COALESCE(OutPrice, 0) AS OutPrice FROM Build_File.tbCoCompany WHERE AccountNum = ?"),
-        {accountNumber});
-    return !rs.eof() && rs.number(QStringLiteral("OutPrice")) != 0;
-}
-
 bool IsMedicareType(bool found, const QString& medicareType) {
     const QString type = vb::Trim(medicareType);
     return found && !type.isEmpty() && type != QLatin1String("N");

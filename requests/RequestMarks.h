@@ -30,10 +30,6 @@ struct ItemMarks {
 // master does not hold has no entry.
 QHash<QString, ItemMarks> ItemMarksOf(db::Connection& c, const QStringList& codes);
 
-// Whether the company account is charged at out-patient prices (no such
-// account, or no flag: False).  The account is compared as given.
-bool IsForOutPrice(db::Connection& c, const QString& accountNumber);
-
 // An item is covered by Medicare when the master holds it with a Medicare
 // type other than "N"; an empty type counts as not covered.
 bool IsMedicareType(bool found, const QString& medicareType);

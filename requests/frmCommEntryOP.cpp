@@ -12,7 +12,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
-#include "requests/RequestMarks.h"
+#include "posting/EntryLookup.h"
 
 using namespace mdlMain;
 using namespace requests;
@@ -34,7 +34,7 @@ void frmCommEntryOP::createControls(QWidget* window) {
 }
 
 bool frmCommEntryOP::isForOutPrice(const QString& accountNumber) {
-    return IsForOutPrice(Db(), accountNumber);
+    return posting::isForOutPrice(accountNumber);
 }
 
 void frmCommEntryOP::loadScreen() {

@@ -56,7 +56,7 @@ void fillCounterAssessment(db::Connection& connection,
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
-                       const Options& options);  // dosages, colour legend, slip counter
+                       const Options& options);  // dosages, colour legend, dispensing counter
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 
 }  // namespace hospitaldb::demo

@@ -1,9 +1,8 @@
-// What the charge and request screens read when they load: the colour
-// legend.
+// What the manual charge screens read when they load: the colour legend.
 
-#include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
 
 namespace hospitaldb::procs {
 

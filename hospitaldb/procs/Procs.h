@@ -22,7 +22,7 @@ void registerWorkQueueProcs();    // discharge notices and clearance, returned m
 void registerReportProcs();       // income summary, census by station, assessment-slip preview lines
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
-void registerChargeLookupProcs();       // the colour legend
+void registerChargeLookupProcs();       // colour legend
 void registerRequestProcs();            // Medicare coverage of the request lines
 
 }  // namespace hospitaldb::procs

@@ -3,8 +3,9 @@
 
 namespace hospitaldb::tables {
 
-// What the charge and request screens look up beside the patients and
-// items: dosages and the colour legend.
+// What the manual charge screens look up beside the patients and items:
+// dosages and the colour legend (the room-class mark-ups are the counter
+// assessment's, the document counters the drug library's).
 void addChargeLookupTables(Schema& s) {
     // Dosage codes ("TID") with what they mean and how many doses a day
     // they give, which the screens propose as the quantity.
@@ -13,7 +14,8 @@ void addChargeLookupTables(Schema& s) {
         .notNull()
         .text(QStringLiteral("Dosage"), 60)
         .dbl(QStringLiteral("Frequency"))
-        .key({QStringLiteral("DosageID")});
+        .key({QStringLiteral("DosageID")})
+        .codeKey(QStringLiteral("DosageID"));
 
     // What each colour of the antibiotic classes means, for the legend under
     // the entry grids; one row.

@@ -20,7 +20,8 @@ db::NumberCounter series(const QString& name, const QString& prefix) {
 
 }  // namespace
 
-// Charge slips are seven digits without a prefix.
+// Seven digits, no prefix: the numbers the hospital's slips have always
+// carried.
 db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
     db::NumberCounter n = series(QStringLiteral("DispensingChargeSlip"), QString());
     n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
@@ -39,16 +40,16 @@ QString DocumentCounters::CurrentDispensingChargeSlip() {
     return current(dispensingChargeSlipCounter());
 }
 
-void DocumentCounters::UpdateDispensingChargeSlip() {
-    update(dispensingChargeSlipCounter());
-}
-
 QString DocumentCounters::CurrentCreditMemo() {
     return current(creditMemoCounter());
 }
 
 QString DocumentCounters::CurrentAdjustmentSlip() {
     return current(adjustmentSlipCounter());
+}
+
+void DocumentCounters::UpdateDispensingChargeSlip() {
+    update(dispensingChargeSlipCounter());
 }
 
 void DocumentCounters::UpdateCreditMemo() {

@@ -10,11 +10,11 @@ class Connection;
 }
 
 // The document counters of the drug library (Drug.Chargeslip): the next
-// dispensing charge-slip number ("0012100", every client but XEF, which
-// numbers its slips per user), the next credit-memo number ("CM000106")
-// and the next adjustment-slip number ("AS000045"), one row each of
-// Inventory.tbPharmaCounter.  Both series are
-// stored on the stock card in one column, so their prefixes keep them
+// dispensing charge-slip number ("0012100", the slip of every charge but
+// client XEF's, which numbers its slips per user), the next credit-memo
+// number ("CM000106") and the next adjustment-slip number ("AS000045"), one
+// row each of Inventory.tbPharmaCounter.  Credit memos and adjustment slips
+// are stored on the stock card in one column, so their prefixes keep them
 // apart.  Reading a number does not advance it.  A save takes its number
 // with db::claimNumber on the series' counter (creditMemoCounter(),
 // adjustmentSlipCounter()), which moves the counter past it.
@@ -26,9 +26,9 @@ public:
         : connection_(std::move(connection)) {}
 
     QString CurrentDispensingChargeSlip();
-    void UpdateDispensingChargeSlip();
     QString CurrentCreditMemo();
     QString CurrentAdjustmentSlip();
+    void UpdateDispensingChargeSlip();
     void UpdateCreditMemo();
     void UpdateAdjustmentSlip();
 

@@ -9,9 +9,9 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     db::Recordset rs = c.query(
         QStringLiteral(
             "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
-            "m.Sex, m.BirthDate, p.DoctorID, p.BillingDate, d.LastName AS DoctorLast, d.FirstName AS "
-            "DoctorFirst, "
-            "d.MiddleName AS DoctorMiddle, p.RoomID, r.Room, p.PharmaSeniorDiscounted, co.Company "
+            "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
+            "d.MiddleName AS DoctorMiddle, p.DoctorID, p.RoomID, r.Room, p.BillingDate, co.Company, "
+            "p.PharmaSeniorDiscounted "
             "FROM Patient_Data.tbPatient p "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
@@ -39,9 +39,9 @@ bool InPatientRecord::LoadInfo(const QString& number) {
                  : QStringLiteral("01/01/1900");
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
-    Company = rs.text(QStringLiteral("Company"));
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
     Sex = rs.text(QStringLiteral("Sex"));
+    Company = rs.text(QStringLiteral("Company"));
     SeniorCitizen = rs.number(QStringLiteral("PharmaSeniorDiscounted")) != 0;
     return true;
 }

@@ -6,26 +6,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
-// "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with
-// requests or unit-dose orders.
-//
-// After a LoadInfo that answers True the properties describe that admission
-// until the next one that answers True; a LoadInfo that finds nothing leaves
-// them as they were (a screen that refused a patient must clear its own
-// display).
-class InPatientRecord : public FamilyLibrary {
-public:
-    QString libraryName() const override { return QStringLiteral("InPatientLib.InPatientRecord"); }
-
-    // Connects to the open session connection named by the string.
-    bool InitConnect(const QString& connectionString) { return connectTo(connectionString); }
-
-    // Loads the admission of the number (trimmed, in any letter case; an
-    // admission number only); AdmissionNumber is then the number as stored.
-    // False when there is no such admission.  A database failure throws
-    // AppError.
-    bool LoadInfo(const QString& number);
-
+// What the in-patient record tells of the admission it holds; a screen keeps
+// a copy to put the record back when it refuses a patient it looked up.
+struct InPatientAdmission {
     QString AdmissionNumber;
     QString HospitalNumber;
     QString StationID;
@@ -38,12 +21,33 @@ public:
     QString Company;  // the company the admission is charged to; empty when none
     QString Age;      // whole years today, empty when the birth date is unknown
     QString Sex;      // as recorded ("M", "F"); callers show its first character
-    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while the bill
-    // is open.
+    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while it is
+    // open.
     QString Billed;
     // Entitled to the senior-citizen discount (the admission's pharmacy
     // senior-citizen mark).
     bool SeniorCitizen = false;
+};
+
+// "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with
+// requests or unit-dose orders.
+//
+// After a LoadInfo that answers True the properties describe that admission
+// until the next one that answers True; a LoadInfo that finds nothing leaves
+// them as they were (a screen that refused a patient must clear its own
+// display).
+class InPatientRecord : public FamilyLibrary, public InPatientAdmission {
+public:
+    QString libraryName() const override { return QStringLiteral("InPatientLib.InPatientRecord"); }
+
+    // Connects to the open session connection named by the string.
+    bool InitConnect(const QString& connectionString) { return connectTo(connectionString); }
+
+    // Loads the admission of the number (trimmed, in any letter case; an
+    // admission number only); AdmissionNumber is then the number as stored.
+    // False when there is no such admission.  A database failure throws
+    // AppError.
+    bool LoadInfo(const QString& number);
 
     // ---- The main window's patient lists (InPatientRecordLists.cpp).  Both
     // answer one row per patient in the nine columns of the main window's
