@@ -11,6 +11,7 @@
 #include "mainwindow/frmPharma.h"
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
+#include "reports/ReportDialogs.h"
 #include "requests/RequestScreens.h"
 #include "returns/Returns.h"
 
@@ -26,6 +27,7 @@ int RunPharmacy() {
     assessment::registerScreens();
     returns::registerScreens();
     posting::registerScreens();
+    reportdialogs::registerScreens();
     requests::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

@@ -57,6 +57,8 @@ void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
+void fillReportDialogs(db::Connection& connection,
+                       const Options& options);  // business classes, suppliers
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 
 }  // namespace hospitaldb::demo

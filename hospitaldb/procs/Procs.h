@@ -25,4 +25,7 @@ void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerRequestProcs();            // Medicare coverage of the request lines
 
+// Billing documents by reference, company names and addresses.
+void registerReportDialogProcs();
+
 }  // namespace hospitaldb::procs

@@ -47,6 +47,11 @@ private:
     DrugCatalog& catalog_;
 };
 
+// The supplier of the current item; an empty name when it has none.
+struct SupplierRecord {
+    QString SupplierName;
+};
+
 // The catalogue's current item: the item of the last successful SearchDrug.
 // A search that finds nothing leaves every property as it was, so a screen
 // that reads the record later (a save, a print) still sees the item it
@@ -76,6 +81,7 @@ public:
     // The item takes the senior-citizen discount.
     bool SeniorCitizenDiscounted = false;
     InventRecord Invent;
+    SupplierRecord Supplier;
 
     // Every line posted to the patient (admission or visit number, trimmed),
     // in the order they were posted: issued under charge slips, returned
