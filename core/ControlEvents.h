@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -45,6 +47,28 @@ inline void onKeyDown(QWidget* control, std::function<bool(QKeyEvent*)> handler)
 // A press of Enter (either key).
 inline bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Makes every letter typed into `box` a capital.
+inline void typeInCapitals(QLineEdit* box) {
+    onKeyDown(box, [box](QKeyEvent* e) {
+        const QString text = e->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        if (text == text.toUpper()) return false;
+        if (!box->isReadOnly()) box->insert(text.toUpper());
+        return true;
+    });
+}
+
+// Selects the whole text of `box` whenever it gets the focus.
+inline void selectAllOnFocus(QLineEdit* box) {
+    on(box, [box](QEvent* e) {
+        // After the focus has come: a click would otherwise place the cursor
+        // over the selection.
+        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    });
 }
 
 }  // namespace controlevents

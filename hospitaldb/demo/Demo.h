@@ -53,5 +53,7 @@ void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
 void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
+// discount cards and their types, a card purchase, business classes
+void fillCards(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo

@@ -21,5 +21,6 @@ void registerPendingWorkProcs();  // the main window's checks for pending work, 
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
+void registerCardProcs();               // registered discount cards: read and registered
 
 }  // namespace hospitaldb::procs

@@ -24,5 +24,6 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
+void addCardTables(Schema& schema);  // company business classes
 }  // namespace tables
 }  // namespace hospitaldb

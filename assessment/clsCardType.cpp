@@ -1,0 +1,44 @@
+#include "assessment/clsCardType.h"
+
+#include "assessment/CardRecords.h"
+#include "assessment/modLookup.h"
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+
+void clsCardType::clear() {
+    Code = 0;
+    Description.clear();
+}
+
+bool clsCardType::Update() {
+    db::Connection& c = ActiveConnection ? *ActiveConnection : mdlMain::Db();
+    assessment::UpdateCardType(c, Code, Description, Status);
+    return true;
+}
+
+bool clsCardType::LoadCardType(qint16 id) {
+    if (id == Code) return true;
+    if (id == 0) {
+        clear();
+        return true;
+    }
+    try {
+        const std::optional<assessment::CardTypeRow> row = assessment::LoadCardTypeRow(mdlMain::Db(), id);
+        if (!row) {
+            clear();
+            return false;
+        }
+        Code = row->code;
+        Description = row->description;
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool clsCardType::SearchCardType(const QString& searchText) {
+    const QString chosen = modLookup::Lookup(assessment::kLookupCardType, searchText);
+    if (chosen.isEmpty()) return false;
+    const std::optional<qint16> id = assessment::CardTypeNumber(chosen);
+    return id && LoadCardType(*id);
+}
