@@ -47,7 +47,8 @@ bool CheckSlipExists(db::Connection& connection, const QString& number) {
     if (allDigits(digits)) {
         const QString plain = plainNumber(digits);
         forms = QStringList{kPrefix + plain};
-        if (plain.size() <= kDigits) forms << kPrefix + (QString(kDigits, QLatin1Char('0')) + plain).right(kDigits);
+        if (plain.size() <= kDigits)
+            forms << kPrefix + (QString(kDigits, QLatin1Char('0')) + plain).right(kDigits);
         if (!forms.contains(number)) forms << number;
     }
     QStringList marks;
@@ -58,21 +59,24 @@ bool CheckSlipExists(db::Connection& connection, const QString& number) {
     }
     params << kPrefix;
     return connection
-        .query(QStringLiteral("SELECT RefNum FROM Billing.tbCashAssessment WHERE RefNum IN (%1) AND RevenueID = ?")
-                   .arg(marks.join(QStringLiteral(", "))),
-               params)
-        .recordCount() > 0;
+               .query(
+                   QStringLiteral(
+                       "SELECT RefNum FROM Billing.tbCashAssessment WHERE RefNum IN (%1) AND RevenueID = ?")
+                       .arg(marks.join(QStringLiteral(", "))),
+                   params)
+               .recordCount() > 0;
 }
 
 void UpdateRefNum(db::Connection& connection, qint64 next) {
     db::Transaction tx(connection);
     const QString lock = connection.dialect().lockTable(QStringLiteral("Billing.tbAssessmentNum"));
     if (!lock.isEmpty()) connection.execute(lock);
-    if (connection.execute(QStringLiteral("UPDATE Billing.tbAssessmentNum SET PreNumberAssessment = ?"), {int(next)}) ==
-        0)
-        connection.execute(QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
-                                          "CMAdviseNum) VALUES (?, ?, ?)"),
-                           {0, int(next), 0});
+    if (connection.execute(QStringLiteral("UPDATE Billing.tbAssessmentNum SET PreNumberAssessment = ?"),
+                           {int(next)}) == 0)
+        connection.execute(
+            QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
+                           "CMAdviseNum) VALUES (?, ?, ?)"),
+            {0, int(next), 0});
     tx.commit();
 }
 

@@ -72,7 +72,8 @@ db::Recordset businessClassRows(db::Connection& c, const QString& searchText) {
         sql += db::codeEquals(QStringLiteral("Code"));
         params << key;
     } else {
-        sql += QStringLiteral("isMedicine = ? AND ") + db::startsWith(c.dialect(), QStringLiteral("Description"));
+        sql += QStringLiteral("isMedicine = ? AND ") +
+               db::startsWith(c.dialect(), QStringLiteral("Description"));
         params << 1 << db::prefixPattern(key);
     }
     sql += QStringLiteral(" ORDER BY 1, 2");
@@ -121,7 +122,8 @@ std::optional<qint16> CardTypeNumber(const QString& text) {
 
 std::optional<CardTypeRow> LoadCardTypeRow(db::Connection& connection, qint16 id) {
     const db::Recordset rs = connection.query(
-        QStringLiteral("SELECT CardTypeID, CardTypeName FROM Inventory.tbPharmaCardType WHERE CardTypeID = ?"),
+        QStringLiteral(
+            "SELECT CardTypeID, CardTypeName FROM Inventory.tbPharmaCardType WHERE CardTypeID = ?"),
         {int(id)});
     if (rs.eof()) return std::nullopt;
     return CardTypeRow{qint16(rs.field(QStringLiteral("CardTypeID")).toInt()), text(rs, "CardTypeName")};
@@ -133,7 +135,8 @@ void UpdateCardType(db::Connection& connection, qint16 code, const QString& desc
     const QString lock = connection.dialect().lockTable(QStringLiteral("Inventory.tbPharmaCardType"));
     if (!lock.isEmpty()) connection.execute(lock);
     const int changed = connection.execute(
-        QStringLiteral("UPDATE Inventory.tbPharmaCardType SET CardTypeName = ?, Status = ? WHERE CardTypeID = ?"),
+        QStringLiteral(
+            "UPDATE Inventory.tbPharmaCardType SET CardTypeName = ?, Status = ? WHERE CardTypeID = ?"),
         {description, status, int(code)});
     if (changed == 0) {
         const QVariant highest =
@@ -168,10 +171,11 @@ bool ValidateCardNumber(db::Connection& connection, const QString& number, const
     const std::optional<qint16> type = CardTypeNumber(vb::Trim(cardTypeId));
     if (!type) return false;
     return connection
-        .query(QStringLiteral("SELECT CardNum FROM Inventory.tbPharmaCardMaster WHERE %1 AND CardTypeID = ?")
-                   .arg(db::codeEquals(QStringLiteral("CardNum"))),
-               {vb::Trim(number), int(*type)})
-        .recordCount() > 0;
+               .query(QStringLiteral(
+                          "SELECT CardNum FROM Inventory.tbPharmaCardMaster WHERE %1 AND CardTypeID = ?")
+                          .arg(db::codeEquals(QStringLiteral("CardNum"))),
+                      {vb::Trim(number), int(*type)})
+               .recordCount() > 0;
 }
 
 std::optional<CardMasterRow> LoadCardMaster(db::Connection& connection, const QString& number) {
@@ -192,9 +196,9 @@ std::optional<CardMasterRow> LoadCardMaster(db::Connection& connection, const QS
 void SaveCardMaster(db::Connection& connection, const CardMasterRow& card) {
     db::Transaction tx(connection);
     connection.call(QStringLiteral("Inventory.sp_Pharma_SaveCardMaster"),
-                    {vb::Trim(card.cardNum), card.lastName, vb::Trim(card.firstName), vb::Trim(card.middleName),
-                     card.cardTypeId, vb::FormatDate(QDateTime(card.expiryDate, QTime(0, 0)),
-                                                     QStringLiteral("mm/dd/yyyy"))});
+                    {vb::Trim(card.cardNum), card.lastName, vb::Trim(card.firstName),
+                     vb::Trim(card.middleName), card.cardTypeId,
+                     vb::FormatDate(QDateTime(card.expiryDate, QTime(0, 0)), QStringLiteral("mm/dd/yyyy"))});
     tx.commit();
 }
 

@@ -21,7 +21,8 @@ bool clsCardNumber::LoadCardNum(const QString& number, const QString& cardTypeId
         return true;
     }
     try {
-        const std::optional<assessment::CardRow> row = assessment::LoadCardInfo(mdlMain::Db(), number, cardTypeId);
+        const std::optional<assessment::CardRow> row =
+            assessment::LoadCardInfo(mdlMain::Db(), number, cardTypeId);
         if (!row) {
             clear();
             return false;

@@ -51,7 +51,8 @@ void frmCardMaster::createControls(QWidget* w) {
     }
     caption(w, QStringLiteral("lblCardType"), QStringLiteral("Card Type"), 120, 1905);
     txtCardTypeID = box(QStringLiteral("txtCardTypeID"), 1500, 1860, 720);
-    cmdSearchCardType = ui::makeControl<QPushButton>(w, QStringLiteral("cmdSearchCardType"), 2250, 1860, 345, 315);
+    cmdSearchCardType =
+        ui::makeControl<QPushButton>(w, QStringLiteral("cmdSearchCardType"), 2250, 1860, 345, 315);
     cmdSearchCardType->setText(QStringLiteral("..."));
     txtCardType = box(QStringLiteral("txtCardType"), 2640, 1860, 3780);
     txtCardType->setReadOnly(true);
@@ -129,7 +130,8 @@ void frmCardMaster::txtCardNum_Enter() {
         return;
     }
     if (!card) {
-        for (QLineEdit* e : {txtLastName, txtFirstName, txtMiddleName, txtCardTypeID, txtCardType}) e->clear();
+        for (QLineEdit* e : {txtLastName, txtFirstName, txtMiddleName, txtCardTypeID, txtCardType})
+            e->clear();
         setExpiryToday();
         return;
     }

@@ -25,8 +25,8 @@ void frmCashEntry::cmdSearchCard_Click() {
             // A box of blanks is as good as empty: there is nothing to
             // register.
             if (number.isEmpty()) return;
-            if (ui::MsgBox(QStringLiteral("Card Number doesn't exist. Do you want to register it?"), ui::vbYesNo,
-                           QStringLiteral("IMPORTANT")) != ui::vbYes)
+            if (ui::MsgBox(QStringLiteral("Card Number doesn't exist. Do you want to register it?"),
+                           ui::vbYesNo, QStringLiteral("IMPORTANT")) != ui::vbYes)
                 return;
             showCardMaster(number, QStringLiteral("1"));
         }

@@ -96,7 +96,8 @@ bool frmLookup::Search(const QString& text) {
         blnExactMatch = true;
         rs_.moveFirst();
         SearchString = vb::NullText(rs_.field(kKeyColumn));
-        if (LookupType == assessment::kLookupCardNumber) CardTypeID = vb::NullText(rs_.field(kCardTypeColumn));
+        if (LookupType == assessment::kLookupCardNumber)
+            CardTypeID = vb::NullText(rs_.field(kCardTypeColumn));
     }
     grdLookup->setDataSource(rs_);
     if (grdLookup->Cols() > 0) grdLookup->setColWidth(0, kFirstColumnWidth);

@@ -53,7 +53,8 @@ inline bool isEnter(const QKeyEvent* e) {
 inline void typeInCapitals(QLineEdit* box) {
     onKeyDown(box, [box](QKeyEvent* e) {
         const QString text = e->text();
-        if (text.isEmpty() || !text.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (text.isEmpty() || !text.at(0).isPrint() ||
+            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         if (text == text.toUpper()) return false;
         if (!box->isReadOnly()) box->insert(text.toUpper());

@@ -53,14 +53,18 @@ void fillCards(db::Connection& c, const Options&) {
         int medicine;
     };
     const BusinessClass classes[] = {
-        {"01", "DRUGSTORES AND PHARMACIES", 1},    {"02", "HOSPITALS AND CLINICS", 1},
-        {"03", "HEALTH MAINTENANCE ORGANIZATIONS", 1}, {"10", "MANUFACTURING", 0},
-        {"11", "BANKS AND FINANCE", 0},            {"12", "MEDICAL AND DENTAL SUPPLIERS", 1},
+        {"01", "DRUGSTORES AND PHARMACIES", 1},
+        {"02", "HOSPITALS AND CLINICS", 1},
+        {"03", "HEALTH MAINTENANCE ORGANIZATIONS", 1},
+        {"10", "MANUFACTURING", 0},
+        {"11", "BANKS AND FINANCE", 0},
+        {"12", "MEDICAL AND DENTAL SUPPLIERS", 1},
     };
     for (const BusinessClass& b : classes)
-        c.execute(QStringLiteral("INSERT INTO Build_File.tbCoBusinessClass (Code, Description, isMedicine) VALUES "
-                                 "(?, ?, ?)"),
-                  {QString::fromLatin1(b.code), QString::fromLatin1(b.description), b.medicine});
+        c.execute(
+            QStringLiteral("INSERT INTO Build_File.tbCoBusinessClass (Code, Description, isMedicine) VALUES "
+                           "(?, ?, ?)"),
+            {QString::fromLatin1(b.code), QString::fromLatin1(b.description), b.medicine});
 }
 
 }  // namespace hospitaldb::demo

@@ -30,9 +30,9 @@ void registerCardProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadCardInfo"), [](ProcCall& call) {
         int type = 0;
         if (!cardType(call, 1, &type)) return;
-        call.result = call.db.query(
-            kCardSelect + db::codeEquals(QStringLiteral("m.CardNum")) + QStringLiteral(" AND m.CardTypeID = ?"),
-            {key(call, 0), type});
+        call.result = call.db.query(kCardSelect + db::codeEquals(QStringLiteral("m.CardNum")) +
+                                        QStringLiteral(" AND m.CardTypeID = ?"),
+                                    {key(call, 0), type});
     });
 
     // The card registered under the number, for its registration window:
@@ -54,19 +54,20 @@ void registerCardProcs() {
         int type = 0;
         if (number.isEmpty()) throw AppError(QString(), QStringLiteral("A card needs a number."));
         if (!cardType(call, 4, &type))
-            throw AppError(QString(),
-                           QStringLiteral("\"%1\" is no card type.").arg(vb::Trim(call.text(4))));
+            throw AppError(QString(), QStringLiteral("\"%1\" is no card type.").arg(vb::Trim(call.text(4))));
         const QDateTime expiry(dayArgument(call, 5), QTime(0, 0));
         const db::Params holder{key(call, 1), key(call, 2), key(call, 3), expiry};
         const int replaced = call.db.execute(
-            QStringLiteral("UPDATE Inventory.tbPharmaCardMaster SET LastName = ?, FirstName = ?, MiddleName = ?, "
-                           "ExpiryDate = ? WHERE %1 AND CardTypeID = ?")
+            QStringLiteral(
+                "UPDATE Inventory.tbPharmaCardMaster SET LastName = ?, FirstName = ?, MiddleName = ?, "
+                "ExpiryDate = ? WHERE %1 AND CardTypeID = ?")
                 .arg(db::codeEquals(QStringLiteral("CardNum"))),
             holder + db::Params{number, type});
         if (replaced == 0)
-            call.db.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCardMaster (LastName, FirstName, "
-                                           "MiddleName, ExpiryDate, CardNum, CardTypeID) VALUES (?, ?, ?, ?, ?, ?)"),
-                            holder + db::Params{number, type});
+            call.db.execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaCardMaster (LastName, FirstName, "
+                               "MiddleName, ExpiryDate, CardNum, CardTypeID) VALUES (?, ?, ?, ?, ?, ?)"),
+                holder + db::Params{number, type});
     });
 }
 

@@ -38,9 +38,11 @@ testrows::Rows cardFixture() {
         return row(QStringLiteral("Inventory.tbPharmaCardType"),
                    {{"CardTypeID", id}, {"CardTypeName", QString::fromLatin1(name)}, {"Status", status}});
     };
-    rows << type(1, "Diabetes Care Card", "A") << type(2, "Heart Care Card", "A") << type(3, "Heart Saver Card", "I")
-         << type(5, "Senior Loyalty Card", "I") << type(7, "5A Kidney Card", "A");
-    const auto card = [](const char* number, const char* last, const char* first, const char* middle, int type) {
+    rows << type(1, "Diabetes Care Card", "A") << type(2, "Heart Care Card", "A")
+         << type(3, "Heart Saver Card", "I") << type(5, "Senior Loyalty Card", "I")
+         << type(7, "5A Kidney Card", "A");
+    const auto card = [](const char* number, const char* last, const char* first, const char* middle,
+                         int type) {
         return row(QStringLiteral("Inventory.tbPharmaCardMaster"),
                    {{"CardNum", number},
                     {"LastName", last},
@@ -50,14 +52,15 @@ testrows::Rows cardFixture() {
                     {"ExpiryDate", QDateTime(QDate(2027, 12, 31), QTime(0, 0))}});
     };
     rows << card("1234", "Salonga", "Perla", "Reyes", 1) << card("5555", "Salonga", "Ricardo", nullptr, 2)
-         << card("10023456", "Dela Cruz", "Juan", "Santos", 1) << card("10023456", "Dela Cruz", "Juan", "Santos", 2)
-         << card("dc-77", "Santos", "Ana", "Cruz", 1);
+         << card("10023456", "Dela Cruz", "Juan", "Santos", 1)
+         << card("10023456", "Dela Cruz", "Juan", "Santos", 2) << card("dc-77", "Santos", "Ana", "Cruz", 1);
     const auto businessClass = [](const char* code, const char* description, int medicine) {
         return row(QStringLiteral("Build_File.tbCoBusinessClass"),
                    {{"Code", code}, {"Description", description}, {"isMedicine", medicine}});
     };
-    rows << businessClass("01", "DRUGSTORES AND PHARMACIES", 1) << businessClass("02", "HOSPITALS AND CLINICS", 1)
-         << businessClass("03", "DRUG DISTRIBUTORS", 0) << businessClass("10", "MANUFACTURING", 0);
+    rows << businessClass("01", "DRUGSTORES AND PHARMACIES", 1)
+         << businessClass("02", "HOSPITALS AND CLINICS", 1) << businessClass("03", "DRUG DISTRIBUTORS", 0)
+         << businessClass("10", "MANUFACTURING", 0);
     return rows;
 }
 
@@ -119,11 +122,11 @@ private Q_SLOTS:
         QTest::newRow("types: name start, any case, active only") << type << "heart" << QStringList{"2"};
         QTest::newRow("types: a wildcard is a letter") << type << "H_ART" << QStringList{};
         QTest::newRow("cards: all, by holder")
-            << card << ""
-            << QStringList{"10023456/1", "10023456/2", "1234/1", "5555/2", "dc-77/1"};
+            << card << "" << QStringList{"10023456/1", "10023456/2", "1234/1", "5555/2", "dc-77/1"};
         QTest::newRow("cards: a whole number") << card << "1234" << QStringList{"1234/1"};
         QTest::newRow("cards: the start of a number is no number") << card << "12" << QStringList{};
-        QTest::newRow("cards: one number, two types") << card << "10023456" << QStringList{"10023456/1", "10023456/2"};
+        QTest::newRow("cards: one number, two types")
+            << card << "10023456" << QStringList{"10023456/1", "10023456/2"};
         QTest::newRow("cards: last name start") << card << "sal" << QStringList{"1234/1", "5555/2"};
         QTest::newRow("cards: letters first search names") << card << "dc-77" << QStringList{};
         QTest::newRow("cards: a percent sign is itself") << card << "%" << QStringList{};
@@ -190,9 +193,8 @@ private Q_SLOTS:
         QVERIFY(!k.LoadCardNum("1234", "X"));
 
         QVERIFY(k.LoadCardNum("1234", "1"));
-        db::ProcedureRegistry::add("Inventory.Pharma_LoadCardInfo", [](db::ProcCall&) {
-            throw AppError(QString(), "card file unavailable");
-        });
+        db::ProcedureRegistry::add("Inventory.Pharma_LoadCardInfo",
+                                   [](db::ProcCall&) { throw AppError(QString(), "card file unavailable"); });
         QVERIFY(k.LoadCardNum("1234", "1"));  // loaded already
         QVERIFY(!k.LoadCardNum("5555", "2"));
         QCOMPARE(k.Code, QStringLiteral("1234"));
@@ -239,7 +241,8 @@ private Q_SLOTS:
         t.Status = QStringLiteral("A");
         QVERIFY(t.Update());
         const db::Recordset rs = c().query(
-            "SELECT CardTypeID, CardTypeName, Status FROM Inventory.tbPharmaCardType WHERE CardTypeID IN (2, 8) "
+            "SELECT CardTypeID, CardTypeName, Status FROM Inventory.tbPharmaCardType WHERE CardTypeID IN (2, "
+            "8) "
             "ORDER BY CardTypeID");
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.text("CardTypeName") + rs.text("Status"), QStringLiteral("Heart Care Plus CardI"));
@@ -400,13 +403,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("registered") << "1234" << "1" << true;
-        QTest::newRow("under another type") << "1234" << "2" << false;
-        QTest::newRow("second type of a number") << "10023456" << "2" << true;
-        QTest::newRow("blanks and case aside") << " DC-77 " << " 1 " << true;
-        QTest::newRow("no type shown") << "1234" << "" << false;
-        QTest::newRow("type not a number") << "1234" << "X" << false;
-        QTest::newRow("unknown number") << "9999" << "1" << false;
+        QTest::newRow("registered") << "1234"
+                                    << "1" << true;
+        QTest::newRow("under another type") << "1234"
+                                            << "2" << false;
+        QTest::newRow("second type of a number") << "10023456"
+                                                 << "2" << true;
+        QTest::newRow("blanks and case aside") << " DC-77 "
+                                               << " 1 " << true;
+        QTest::newRow("no type shown") << "1234"
+                                       << "" << false;
+        QTest::newRow("type not a number") << "1234"
+                                           << "X" << false;
+        QTest::newRow("unknown number") << "9999"
+                                        << "1" << false;
     }
     void validateCardNumber() {
         QFETCH(QString, number);
@@ -433,10 +443,10 @@ private Q_SLOTS:
         assessment::SaveCardMaster(c(), card);
         card.cardTypeId = QStringLiteral("1");
         assessment::SaveCardMaster(c(), card);
-        const db::Recordset rs =
-            c().query("SELECT CardNum, LastName, FirstName, MiddleName, CardTypeID, ExpiryDate FROM "
-                      "Inventory.tbPharmaCardMaster WHERE CardNum = ? ORDER BY CardTypeID",
-                      {QStringLiteral("30001")});
+        const db::Recordset rs = c().query(
+            "SELECT CardNum, LastName, FirstName, MiddleName, CardTypeID, ExpiryDate FROM "
+            "Inventory.tbPharmaCardMaster WHERE CardNum = ? ORDER BY CardTypeID",
+            {QStringLiteral("30001")});
         QCOMPARE(rs.recordCount(), 2);
         QStringList rows;
         for (int r = 0; r < rs.recordCount(); ++r)
@@ -458,7 +468,9 @@ private Q_SLOTS:
         card.cardNum = QStringLiteral("30003");
         QCOMPARE(failureOf([&] { assessment::SaveCardMaster(c(), card); }).first,
                  QStringLiteral("\"Heart\" is no card type."));
-        QCOMPARE(c().scalar("SELECT COUNT(*) FROM Inventory.tbPharmaCardMaster WHERE CardNum = '30003'").toInt(), 0);
+        QCOMPARE(
+            c().scalar("SELECT COUNT(*) FROM Inventory.tbPharmaCardMaster WHERE CardNum = '30003'").toInt(),
+            0);
     }
 
     // ---- Assessment numbers typed by hand.
@@ -466,21 +478,36 @@ private Q_SLOTS:
     void slipNumbers_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("number");  // empty: refused
-        QTest::newRow("prefixed") << "PH57" << "PH00000057";
-        QTest::newRow("digits alone") << "57" << "PH00000057";
-        QTest::newRow("blanks around and inside") << "  PH 57 " << "PH00000057";
-        QTest::newRow("every prefix taken out") << "PHPH12" << "PH00000012";
-        QTest::newRow("zeros first") << "PH000000001" << "PH00000001";
-        QTest::newRow("nine digits keep the last eight") << "123456789" << "PH23456789";
-        QTest::newRow("longer than a double holds") << "12345678901234567890123" << "PH67890123";
-        QTest::newRow("zero") << "PH0" << "PH00000000";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("prefix alone") << "PH" << "";
-        QTest::newRow("letters") << "PHX12" << "";
-        QTest::newRow("decimal point") << "12.5" << "";
-        QTest::newRow("sign") << "-12" << "";
-        QTest::newRow("exponent") << "1E3" << "";
-        QTest::newRow("small letters are not the prefix") << "ph57" << "";
+        QTest::newRow("prefixed") << "PH57"
+                                  << "PH00000057";
+        QTest::newRow("digits alone") << "57"
+                                      << "PH00000057";
+        QTest::newRow("blanks around and inside") << "  PH 57 "
+                                                  << "PH00000057";
+        QTest::newRow("every prefix taken out") << "PHPH12"
+                                                << "PH00000012";
+        QTest::newRow("zeros first") << "PH000000001"
+                                     << "PH00000001";
+        QTest::newRow("nine digits keep the last eight") << "123456789"
+                                                         << "PH23456789";
+        QTest::newRow("longer than a double holds") << "12345678901234567890123"
+                                                    << "PH67890123";
+        QTest::newRow("zero") << "PH0"
+                              << "PH00000000";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("prefix alone") << "PH"
+                                      << "";
+        QTest::newRow("letters") << "PHX12"
+                                 << "";
+        QTest::newRow("decimal point") << "12.5"
+                                       << "";
+        QTest::newRow("sign") << "-12"
+                              << "";
+        QTest::newRow("exponent") << "1E3"
+                                  << "";
+        QTest::newRow("small letters are not the prefix") << "ph57"
+                                                          << "";
     }
     void slipNumbers() {
         QFETCH(QString, typed);
