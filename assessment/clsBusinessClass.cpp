@@ -3,7 +3,6 @@
 #include "assessment/CardRecords.h"
 #include "assessment/modLookup.h"
 #include "core/mdlMain.h"
-#include "platform/base/AppError.h"
 
 void clsBusinessClass::clear() {
     Code.clear();
@@ -16,19 +15,12 @@ bool clsBusinessClass::LoadBusinessClass(const QString& code) {
         clear();
         return true;
     }
-    try {
-        const std::optional<assessment::BusinessClassRow> row =
-            assessment::LoadBusinessClassRow(mdlMain::Db(), code);
-        if (!row) {
-            clear();
-            return false;
-        }
-        Code = row->code;
-        Description = row->description;
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
+    return modLookup::LoadRow([&code] { return assessment::LoadBusinessClassRow(mdlMain::Db(), code); },
+                              [this](const assessment::BusinessClassRow& row) {
+                                  Code = row.code;
+                                  Description = row.description;
+                              },
+                              [this] { clear(); });
 }
 
 bool clsBusinessClass::SearchBusinessClass(const QString& searchText) {

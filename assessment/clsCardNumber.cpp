@@ -3,7 +3,6 @@
 #include "assessment/CardRecords.h"
 #include "assessment/modLookup.h"
 #include "core/mdlMain.h"
-#include "platform/base/AppError.h"
 
 void clsCardNumber::clear() {
     Code.clear();
@@ -20,21 +19,14 @@ bool clsCardNumber::LoadCardNum(const QString& number, const QString& cardTypeId
         clear();
         return true;
     }
-    try {
-        const std::optional<assessment::CardRow> row =
-            assessment::LoadCardInfo(mdlMain::Db(), number, cardTypeId);
-        if (!row) {
-            clear();
-            return false;
-        }
-        Code = row->code;
-        Description = row->description;
-        CardTypeID = row->cardTypeId;
-        CardTypeName = row->cardTypeName;
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
+    return modLookup::LoadRow([&] { return assessment::LoadCardInfo(mdlMain::Db(), number, cardTypeId); },
+                              [this](const assessment::CardRow& row) {
+                                  Code = row.code;
+                                  Description = row.description;
+                                  CardTypeID = row.cardTypeId;
+                                  CardTypeName = row.cardTypeName;
+                              },
+                              [this] { clear(); });
 }
 
 bool clsCardNumber::SearchCardType(const QString& searchText) {

@@ -3,7 +3,6 @@
 #include "assessment/CardRecords.h"
 #include "assessment/modLookup.h"
 #include "core/mdlMain.h"
-#include "platform/base/AppError.h"
 
 void clsCardType::clear() {
     Code = 0;
@@ -22,18 +21,12 @@ bool clsCardType::LoadCardType(qint16 id) {
         clear();
         return true;
     }
-    try {
-        const std::optional<assessment::CardTypeRow> row = assessment::LoadCardTypeRow(mdlMain::Db(), id);
-        if (!row) {
-            clear();
-            return false;
-        }
-        Code = row->code;
-        Description = row->description;
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
+    return modLookup::LoadRow([id] { return assessment::LoadCardTypeRow(mdlMain::Db(), id); },
+                              [this](const assessment::CardTypeRow& row) {
+                                  Code = row.code;
+                                  Description = row.description;
+                              },
+                              [this] { clear(); });
 }
 
 bool clsCardType::SearchCardType(const QString& searchText) {

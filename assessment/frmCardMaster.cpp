@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "assessment/CardRecords.h"
-#include "assessment/clsCardType.h"
+#include "assessment/modLookup.h"
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -112,12 +112,7 @@ void frmCardMaster::setExpiryToday() {
 }
 
 void frmCardMaster::cmdSearchCardType_Click() {
-    if (!txtCardTypeID) return;
-    clsCardType cardType;
-    cardType.ActiveConnection = &Db();
-    if (!cardType.SearchCardType(vb::Trim(txtCardTypeID->text())) || !txtCardTypeID) return;
-    txtCardTypeID->setText(QString::number(cardType.Code));
-    txtCardType->setText(cardType.Description);
+    if (txtCardTypeID) modLookup::LookUpCardType(txtCardTypeID, txtCardType);
 }
 
 void frmCardMaster::txtCardNum_Enter() {

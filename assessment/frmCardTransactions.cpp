@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "assessment/clsCardNumber.h"
-#include "assessment/clsCardType.h"
+#include "assessment/modLookup.h"
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
 #include "reports/frmView.h"
@@ -98,11 +98,7 @@ void frmCardTransactions::cmdSearchCard_Click() {
 }
 
 void frmCardTransactions::cmdSearchCardType_Click() {
-    clsCardType cardType;
-    cardType.ActiveConnection = &Db();
-    if (!cardType.SearchCardType(vb::Trim(txtCardTypeID->text())) || !txtCardTypeID) return;
-    txtCardTypeID->setText(QString::number(cardType.Code));
-    txtCardType->setText(cardType.Description);
+    if (txtCardTypeID) modLookup::LookUpCardType(txtCardTypeID, txtCardType);
 }
 
 void frmCardTransactions::cmdGenerate_Click() {
