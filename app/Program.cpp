@@ -9,7 +9,9 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "posting/PostingScreens.h"
 #include "records/Records.h"
+#include "returns/Returns.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -21,6 +23,8 @@ int RunPharmacy() {
     // screens adds its registration here.
     records::registerScreens();
     assessment::registerScreens();
+    returns::registerScreens();
+    posting::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

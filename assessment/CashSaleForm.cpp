@@ -31,7 +31,7 @@ void CashSaleForm::useBuyerNameBox(QLineEdit* box) {
             txtPatName_LostFocus(box);
         return false;
     });
-    typeInCapitals(box);
+    controlevents::upperCaseTyping(box);
 }
 
 void CashSaleForm::txtPatName_KeyPress(QLineEdit*, QKeyEvent* event, bool* handled) {

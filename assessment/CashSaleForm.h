@@ -44,6 +44,5 @@ protected:
 };
 
 using controlevents::selectAllOnFocus;
-using controlevents::typeInCapitals;
 
 }  // namespace assessment

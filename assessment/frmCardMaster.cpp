@@ -47,7 +47,7 @@ void frmCardMaster::createControls(QWidget* w) {
     txtMiddleName = box(QStringLiteral("txtMiddleName"), 1500, 1380, 4920);
     for (QLineEdit* e : {txtLastName, txtFirstName, txtMiddleName}) {
         e->setMaxLength(50);
-        controlevents::typeInCapitals(e);
+        controlevents::upperCaseTyping(e);
     }
     caption(w, QStringLiteral("lblCardType"), QStringLiteral("Card Type"), 120, 1905);
     txtCardTypeID = box(QStringLiteral("txtCardTypeID"), 1500, 1860, 720);

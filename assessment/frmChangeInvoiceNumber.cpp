@@ -38,7 +38,7 @@ void frmChangeInvoiceNumber::createControls(QWidget* w) {
     cmdOK->setText(QStringLiteral("OK"));
     cmdOK->setAutoDefault(false);
 
-    controlevents::typeInCapitals(txtCashNumber);
+    controlevents::upperCaseTyping(txtCashNumber);
     controlevents::onKeyDown(txtCashNumber, [this](QKeyEvent* e) {
         if (!controlevents::isEnter(e)) return false;
         // Enter moves on, as Tab does, once the number is taken.

@@ -52,7 +52,7 @@ void frmLookup::createControls(QWidget* w) {
     QWidget::setTabOrder(grdLookup, cmdSelect);
     QWidget::setTabOrder(cmdSelect, cmdCancel);
 
-    controlevents::typeInCapitals(txtSearch);
+    controlevents::upperCaseTyping(txtSearch);
     controlevents::onKeyDown(txtSearch, [this](QKeyEvent* e) { return txtSearch_KeyDown(e); });
     controlevents::onKeyDown(grdLookup, [this](QKeyEvent* e) { return grdLookup_KeyDown(e); });
     QObject::connect(cmdSearch, &QPushButton::clicked, w, [this] { cmdSearch_Click(); });

@@ -49,15 +49,17 @@ inline bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// Makes every letter typed into `box` a capital.
-inline void typeInCapitals(QLineEdit* box) {
+// Letters typed into `box` arrive upper-cased (what is pasted stays as it
+// is), as the code and number boxes have always taken them.
+inline void upperCaseTyping(QLineEdit* box) {
     onKeyDown(box, [box](QKeyEvent* e) {
-        const QString text = e->text();
-        if (text.isEmpty() || !text.at(0).isPrint() ||
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() ||
             (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
-        if (text == text.toUpper()) return false;
-        if (!box->isReadOnly()) box->insert(text.toUpper());
+        const QString upper = typed.toUpper();
+        if (upper == typed) return false;
+        if (!box->isReadOnly()) box->insert(upper);
         return true;
     });
 }

@@ -30,6 +30,8 @@ void fill(db::Connection& connection, const Options& options) {
     fillReports(connection, options);
     fillCounterAssessment(connection, options);
     fillCards(connection, options);
+    fillReturns(connection, options);
+    fillChargeLookups(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -55,5 +55,9 @@ void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
 // discount cards and their types, a card purchase, business classes
 void fillCards(db::Connection& connection, const Options& options);
+void fillReturns(db::Connection& connection,
+                 const Options& options);  // credit-memo and adjustment-slip counters
+void fillChargeLookups(db::Connection& connection,
+                       const Options& options);  // dosages, colour legend, dispensing counter
 
 }  // namespace hospitaldb::demo

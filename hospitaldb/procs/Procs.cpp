@@ -17,6 +17,8 @@ void registerAll() {
     registerReportProcs();
     registerCounterAssessmentProcs();
     registerCardProcs();
+    registerDrugPostingProcs();
+    registerChargeLookupProcs();
 }
 
 }  // namespace hospitaldb::procs

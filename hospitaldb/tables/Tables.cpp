@@ -19,6 +19,8 @@ void addAll(Schema& schema) {
     addReportTables(schema);
     addCounterAssessmentTables(schema);
     addCardTables(schema);
+    addReturnTables(schema);
+    addChargeLookupTables(schema);
 }
 
 }  // namespace hospitaldb::tables
