@@ -376,14 +376,13 @@ void registerWorkQueueProcs() {
                                          "WHERE DepartmentID = ? AND ClearDate IS NULL"),
                           {key(call, 0)});
     });
-    // A row when the admission has a discharge notice, of any department,
+        // A row when the admission has a discharge notice, of any department,
     // that is not cleared yet.  A notice the pharmacy cleared is told apart
     // by Pharma_CheckClearance, which automatic dispensing asks next.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral(
-                "SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
-                "LIMIT 1"),
+            QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
+                           "LIMIT 1"),
             {key(call, 0)});
     });
     // A row while returned medicines wait for the pharmacy's confirmation.
