@@ -59,10 +59,11 @@ void frmCardTransactions::createControls(QWidget* w) {
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         return d;
     };
-    label(QStringLiteral("lblStartDate"), QStringLiteral("&Starting Date"), 1260, 990, 1800);
     dpStartDate = picker(QStringLiteral("dpStartDate"), 1260);
-    label(QStringLiteral("lblEndDate"), QStringLiteral("&Ending Date"), 3480, 990, 1800);
+    label(QStringLiteral("lblStartDate"), QStringLiteral("&Starting Date"), 1260, 990, 1800)
+        ->setBuddy(dpStartDate);
     dpEndDate = picker(QStringLiteral("dpEndDate"), 3480);
+    label(QStringLiteral("lblEndDate"), QStringLiteral("&Ending Date"), 3480, 990, 1800)->setBuddy(dpEndDate);
 
     cmdGenerate = ui::makeControl<QPushButton>(w, QStringLiteral("cmdGenerate"), 3480, 2160, 1800, 480);
     cmdGenerate->setText(QStringLiteral("&Generate Report"));
