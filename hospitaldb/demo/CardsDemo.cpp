@@ -7,9 +7,8 @@ namespace hospitaldb::demo {
 
 // The discount cards the counter looks up besides the two of the reports'
 // demo (Mrs Salonga's Diabetes Care Card, with her purchase this month, and
-// Mr Tan's Heart Care Card): a third programme and a retired one, holders
-// who share a last name or hold one number under two programmes, and the
-// business classes of the companies the hospital bills.
+// Mr Tan's Heart Care Card): a third programme and a retired one, and
+// holders who share a last name or hold one number under two programmes.
 void fillCards(db::Connection& c, const Options&) {
     const QDateTime now = c.serverNow();
 
@@ -46,25 +45,6 @@ void fillCards(db::Connection& c, const Options&) {
     c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCardItem (CardTypeID, ItemID, Discount, "
                              "MonthlyLimit) VALUES (?, ?, ?, ?)"),
               {3, QStringLiteral("SALB25"), 20.0, 60.0});
-
-    struct BusinessClass {
-        const char* code;
-        const char* description;
-        int medicine;
-    };
-    const BusinessClass classes[] = {
-        {"01", "DRUGSTORES AND PHARMACIES", 1},
-        {"02", "HOSPITALS AND CLINICS", 1},
-        {"03", "HEALTH MAINTENANCE ORGANIZATIONS", 1},
-        {"10", "MANUFACTURING", 0},
-        {"11", "BANKS AND FINANCE", 0},
-        {"12", "MEDICAL AND DENTAL SUPPLIERS", 1},
-    };
-    for (const BusinessClass& b : classes)
-        c.execute(
-            QStringLiteral("INSERT INTO Build_File.tbCoBusinessClass (Code, Description, isMedicine) VALUES "
-                           "(?, ?, ?)"),
-            {QString::fromLatin1(b.code), QString::fromLatin1(b.description), b.medicine});
 }
 
 }  // namespace hospitaldb::demo

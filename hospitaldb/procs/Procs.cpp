@@ -19,6 +19,7 @@ void registerAll() {
     registerCardProcs();
     registerDrugPostingProcs();
     registerChargeLookupProcs();
+    registerReportDialogProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -24,6 +24,9 @@ void registerCounterAssessmentProcs();  // counter price lists, room-class mark-
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 
+// Billing documents by reference, company names and addresses.
+void registerReportDialogProcs();
+
 // Registered discount cards: one read for the counter and its registration window, the registration.
 void registerCardProcs();
 

@@ -18,9 +18,9 @@ void addAll(Schema& schema) {
     addChargeEntryTables(schema);
     addReportTables(schema);
     addCounterAssessmentTables(schema);
-    addCardTables(schema);
     addReturnTables(schema);
     addChargeLookupTables(schema);
+    addReportDialogTables(schema);
 }
 
 }  // namespace hospitaldb::tables
