@@ -28,4 +28,7 @@ void registerRequestProcs();            // Medicare coverage of the request line
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
 
+// Registered discount cards: one read for the counter and its registration window, the registration.
+void registerCardProcs();
+
 }  // namespace hospitaldb::procs
