@@ -8,6 +8,7 @@
 // change when it refreshes (after every hook it calls, or EntryGrid::refresh).
 
 #include <QList>
+#include <algorithm>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -32,18 +33,24 @@ public:
     virtual ~EntryLines() = default;
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
-    // The text of a cell; column 0 (the line number) is the grid's own.
+    // The text of a cell.  Column 0 is the grid's own (its line numbers)
+    // unless the layout lets the lines fill it (linesFillColumn0).
     virtual QString cellText(int row, int col) const = 0;
     // Whether the line may be saved (the screen's row check).
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
     virtual void clearLine(int row) = 0;
+    // Screens whose grid grows with what they load: the number of lines
+    // becomes `count`, new lines empty, lines past it dropped.  A table of a
+    // fixed number of lines keeps it.
+    virtual void setLineCount(int count) {}
 
     // True when every cell of the line from column 1 to the last is empty
     // after trimming, hidden working columns included.
     bool BlankRow(int row) const;
-    // True when at least one line passes CanSaveRow.
-    bool CanSave() const;
+    // True when at least one line passes CanSaveRow.  A screen whose rule
+    // differs (the request screens) answers its own.
+    virtual bool CanSave() const;
     void clearAll();
 };
 
@@ -81,7 +88,7 @@ public:
     int lineCount() const override { return int(lines_.size()); }
     int columnCount() const override { return int(cells_.size()); }
     QString cellText(int row, int col) const override {
-        if (row < 1 || row > lineCount() || col < 1 || col >= columnCount()) return QString();
+        if (row < 1 || row > lineCount() || col < 0 || col >= columnCount()) return QString();
         return cells_.at(col)(lines_.at(row - 1));
     }
     bool CanSaveRow(int row) const override {
@@ -90,6 +97,7 @@ public:
     void clearLine(int row) override {
         if (row >= 1 && row <= lineCount()) lines_[row - 1] = Line{};
     }
+    void setLineCount(int count) override { lines_.resize(std::max(count, 0)); }
 
     // The line shown on grid row `row` (1 to lineCount()).
     Line& line(int row) { return lines_[row - 1]; }

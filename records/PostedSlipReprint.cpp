@@ -27,9 +27,6 @@ namespace {
 // catch their failures all give this one).
 const QString kReprintSource = QStringLiteral("frmListPosted.GetChargeRecords");
 
-// Parameter values by field name, as the slip reports name them.
-using SlipValues = QList<QPair<QString, QVariant>>;
-
 template <class T>
 T& library(const std::unique_ptr<T>& object, const char* name) {
     if (!object) throw AppError(QString(), QStringLiteral("%1 is not connected.").arg(QLatin1String(name)));
@@ -68,11 +65,9 @@ QString stationText(const QString& code, const QString& otherwise) {
     return name.isEmpty() ? otherwise : name;
 }
 
-// Opens the report, fills its parameter fields by their trimmed,
-// capitalised names, points its tables at the Inventory database with the
-// session's log-on and prints it without a dialog.  `title`, when given,
-// becomes the report's own title text before the fields are filled.
-void printSlip(const QString& file, const SlipValues& values, const QString* title) {
+}  // namespace
+
+void PrintSlip(const QString& file, const SlipValues& values, const QString* title) {
     reports::Application application(Db());
     std::unique_ptr<reports::Report> report =
         application.OpenReport(gReportPath + QStringLiteral("\\") + file);
@@ -101,6 +96,8 @@ void printSlip(const QString& file, const SlipValues& values, const QString* tit
     }
     report->PrintOut();
 }
+
+namespace {
 
 // The rows this workstation staged for a document are removed before they
 // are staged again, so a reprint never prints a line twice.  Other
@@ -255,7 +252,7 @@ void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& 
     };
     // The in-patient charge slip carries the hospital's name as its own
     // title as well.
-    printSlip(ChargeSlipReportFile(SlipPatient::InPatient), values, &gHospitalName);
+    PrintSlip(ChargeSlipReportFile(SlipPatient::InPatient), values, &gHospitalName);
 }
 
 void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& IdNum, const QString& RefNum,
@@ -287,7 +284,7 @@ void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& 
             {QStringLiteral("HOSPITALNAME"), gHospitalName},
             {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
         };
-        printSlip(CreditMemoReportFile(SlipPatient::InPatient, kind), values, nullptr);
+        PrintSlip(CreditMemoReportFile(SlipPatient::InPatient, kind), values, nullptr);
     });
 }
 
@@ -331,7 +328,7 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
                 {QStringLiteral("@IDNUM"), vb::Trim(p.OPDNumber)},
                 {QStringLiteral("@VARUSERID"), h.user},
             };
-            printSlip(ChargeSlipReportFile(SlipPatient::OutPatient), values, nullptr);
+            PrintSlip(ChargeSlipReportFile(SlipPatient::OutPatient), values, nullptr);
         }
         // The out-patient slips leave no rows behind.
         EraseCharge(h.user, patient, RefNum, false);
@@ -363,7 +360,7 @@ void ReprintOutPatientCreditMemo(const PostedListSelection& list, const QString&
                 {QStringLiteral("HOSPITALNAME"), gHospitalName},
                 {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
             };
-            printSlip(CreditMemoReportFile(SlipPatient::OutPatient, kind), values, nullptr);
+            PrintSlip(CreditMemoReportFile(SlipPatient::OutPatient, kind), values, nullptr);
         }
         EraseCM(h.user, patient, vb::Trim(RefNum));
     });

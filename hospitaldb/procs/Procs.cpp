@@ -14,6 +14,8 @@ void registerAll() {
     registerMainWindowProcs();
     registerWorkQueueProcs();
     registerReportProcs();
+    registerDrugPostingProcs();
+    registerUnitDoseProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -19,5 +19,7 @@ void registerPostedProcs();     // posted lines read back for slip reprints, sli
 void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
+void registerDrugPostingProcs();  // the drug library's stock-card posting
+void registerUnitDoseProcs();     // unit-dose discontinuations
 
 }  // namespace hospitaldb::procs
