@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/db/NumberCounter.h"
 #include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
@@ -21,13 +22,37 @@ struct InventRecord {
     QString barCode;
 };
 
+// The pharmacy's dispensing charge-slip counter, shared by every workstation
+// (client XEF numbers its other slips per user instead, in mdlMain).
+class ChargeslipCounters {
+public:
+    explicit ChargeslipCounters(DrugCatalog& catalog) : catalog_(catalog) {}
+    ChargeslipCounters(const ChargeslipCounters&) = delete;
+    ChargeslipCounters& operator=(const ChargeslipCounters&) = delete;
+
+    // The next dispensing charge-slip number, seven digits ("0012100");
+    // reading does not advance it.  A counter never used gives "0000001".
+    QString CurrentDispensingChargeSlip() const;
+    // Advances the counter by one in a single statement, so two
+    // workstations never read the same next number after advancing.
+    void UpdateDispensingChargeSlip();
+    // The same series for a save that claims its number first in its
+    // transaction (db::claimNumber, posting::PostChargeSlip).
+    static db::NumberCounter DispensingCounter();
+
+    static constexpr int kDigits = 7;
+
+private:
+    DrugCatalog& catalog_;
+};
+
 // The catalogue's current item: the item of the last successful SearchDrug.
 // A search that finds nothing leaves every property as it was, so a screen
 // that reads the record later (a save, a print) still sees the item it
 // showed.
 class DrugRecord {
 public:
-    explicit DrugRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    explicit DrugRecord(DrugCatalog& catalog) : Chargeslip(catalog), catalog_(catalog) {}
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
@@ -86,6 +111,14 @@ public:
     // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
     // empty), "DosageID", "Quantity", "Amount", "Remark".
     db::Recordset ListUnitDose(const QString& patient);
+    // What was issued before to the patient (admission or visit number,
+    // trimmed) of the item, the latest first, for the previous-orders list:
+    // "Trans. Date" ("mm/dd/yyyy hh:mm:ss"), "Frequency" (the dosage code),
+    // "Quantity", "Dosage" (what the dosage code means) and "Remark".  No
+    // row when the item was never issued to the patient.
+    db::Recordset ListProfile(const QString& patient, const QString& itemCode);
+
+    ChargeslipCounters Chargeslip;
 
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
@@ -108,4 +141,5 @@ public:
 
 private:
     friend class DrugRecord;
+    friend class ChargeslipCounters;
 };

@@ -13,3 +13,54 @@ db::Recordset DrugRecord::ListUnitDose(const QString& patient) {
                        "ORDER BY OrderDate, OrderNum"),
         {vb::Trim(patient)});
 }
+
+db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& itemCode) {
+    db::Recordset rs = catalog_.db().query(
+        QStringLiteral("SELECT s.TransDate, s.DosageID, s.Quantity, s.Remarks "
+                       "FROM Inventory.tbInvStockcard s "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND COALESCE(s.DocKind, 0) NOT IN (2, 3) "
+                       "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+        {vb::Trim(patient), vb::Trim(itemCode)});
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({vb::dateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))),
+                     rs.text(QStringLiteral("DosageID")), vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                     rs.text(QStringLiteral("DosageID")), rs.text(QStringLiteral("Remarks"))});
+    return db::Recordset::fromRows(
+        {QStringLiteral("Trans. Date"), QStringLiteral("Frequency"), QStringLiteral("Quantity"),
+         QStringLiteral("Dosage"), QStringLiteral("Remark")},
+        rows);
+}
+
+namespace {
+const QString kDispensingCounter = QStringLiteral("DispensingChargeSlip");
+}  // namespace
+
+QString ChargeslipCounters::CurrentDispensingChargeSlip() const {
+    const QVariant next = catalog_.db().scalar(
+        QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaCounter WHERE CounterID = ?"),
+        {kDispensingCounter});
+    const qint64 number = next.isNull() ? 1 : next.toLongLong();
+    return QString::number(number).rightJustified(kDigits, QLatin1Char('0'));
+}
+
+void ChargeslipCounters::UpdateDispensingChargeSlip() {
+    db::Connection& c = catalog_.db();
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterID, NextNumber) VALUES (?, 1) "
+                             "ON CONFLICT (CounterID) DO NOTHING"),
+              {kDispensingCounter});
+    c.execute(
+        QStringLiteral("UPDATE Inventory.tbPharmaCounter SET NextNumber = COALESCE(NextNumber, 1) + 1 WHERE "
+                       "CounterID = ?"),
+        {kDispensingCounter});
+}
+
+db::NumberCounter ChargeslipCounters::DispensingCounter() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Inventory.tbPharmaCounter");
+    n.valueColumn = QStringLiteral("NextNumber");
+    n.keyColumn = QStringLiteral("CounterID");
+    n.key = kDispensingCounter;
+    n.format = [](qint64 value) { return QString::number(value).rightJustified(kDigits, QLatin1Char('0')); };
+    return n;
+}

@@ -1,0 +1,19 @@
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/tables/Tables.h"
+
+namespace hospitaldb::tables {
+
+// What dispensing numbers its charge slips by.
+void addUnitDoseTables(Schema& s) {
+    // Counters shared by every workstation: "DispensingChargeSlip" is the
+    // number the next dispensing charge slip gets.  A save that finds no row
+    // creates it with a Null number, which stands for the first.
+    s.table(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCounter"))
+        .text(QStringLiteral("CounterID"), 30)
+        .notNull()
+        .bigInt(QStringLiteral("NextNumber"))
+        .defaultValue(QStringLiteral("1"))
+        .key({QStringLiteral("CounterID")});
+}
+
+}  // namespace hospitaldb::tables
