@@ -8,6 +8,7 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -15,7 +16,6 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
-#include "platform/reports/Report.h"
 
 using namespace mdlMain;
 
@@ -64,40 +64,6 @@ QString stationText(const QString& code, const QString& otherwise) {
     const QString name = SlipStationName(code);
     return name.isEmpty() ? otherwise : name;
 }
-
-}  // namespace
-
-void PrintSlip(const QString& file, const SlipValues& values, const QString* title) {
-    reports::Application application(Db());
-    std::unique_ptr<reports::Report> report =
-        application.OpenReport(gReportPath + QStringLiteral("\\") + file);
-    if (title) report->ReportTitle = *title;
-    for (reports::ParameterField& field : report->ParameterFields()) {
-        const QString name = vb::Trim(field.ParameterFieldName()).toUpper();
-        for (const auto& value : values) {
-            if (value.first == name) {
-                field.SetCurrentValue(value.second);
-                break;
-            }
-        }
-    }
-    report->EnableParameterPrompting = false;
-    for (reports::DatabaseTable& table : report->Tables()) {
-        const QString location = table.Location();
-        const int dot = int(location.indexOf(QLatin1Char('.')));
-        if (dot < 0)
-            throw AppError(QString(),
-                           QStringLiteral("The table location \"%1\" of the report cannot be pointed "
-                                          "at the database \"Inventory\".")
-                               .arg(location));
-        table.setLocation(QStringLiteral("Inventory") + location.mid(dot));
-        table.SetLogOnInfo(gUser->ServerName(), QStringLiteral("Inventory"), gUser->UserID(),
-                           gUser->ServerPassword());
-    }
-    report->PrintOut();
-}
-
-namespace {
 
 // The rows this workstation staged for a document are removed before they
 // are staged again, so a reprint never prints a line twice.  Other

@@ -10,10 +10,7 @@
 // their GetChargeRecords1 / GetChargeRecords / GetCreditMemo, handing over
 // what the reprint reads of the window.
 
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QVariant>
 
 namespace records {
 
@@ -61,16 +58,6 @@ QString GenericFirstDescription(const QString& drugName, const QString& descript
 // (kind 1) or the adjustment slip (any other kind).
 QString ChargeSlipReportFile(SlipPatient patient);
 QString CreditMemoReportFile(SlipPatient patient, qint16 kind);
-
-// Parameter values by field name, as the slip reports name them.
-using SlipValues = QList<QPair<QString, QVariant>>;
-// Prints a slip report of the report folder straight to the printer,
-// without a dialog: its parameter fields are filled by their trimmed,
-// capitalised names (fields not named keep their values), its tables
-// pointed at the Inventory database with the session's log-on.  `title`,
-// when given, becomes the report's own title text first.  Failures of the
-// report runtime throw AppError.
-void PrintSlip(const QString& file, const SlipValues& values, const QString* title = nullptr);
 
 // ---- The reprints.  A document without lines, a line whose item the drug
 // catalogue does not know and a patient the patient records do not find
