@@ -9,6 +9,7 @@
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
+#include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -19,6 +20,7 @@ int RunPharmacy() {
     // The screens the main window opens by name; each area that brings
     // screens adds its registration here.
     records::registerScreens();
+    unitdose::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

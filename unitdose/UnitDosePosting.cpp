@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "posting/ChargeSlipPosting.h"
 
@@ -62,6 +63,13 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
     saved.posted = int(slip.lines.size());
     saved.discontinued = int(discontinued.size());
     return saved;
+}
+
+bool SlipHasLines(db::Connection& c, const QString& slip, const QString& admission) {
+    return !c.query(QStringLiteral(
+                        "SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ? AND IdNum = ? LIMIT 1"),
+                    {vb::Trim(slip), vb::Trim(admission)})
+                .eof();
 }
 
 QString SkippedLinesMessage(const QList<int>& skipped) {

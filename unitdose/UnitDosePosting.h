@@ -63,6 +63,10 @@ struct UnitDoseSaved {
 UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const UnitDoseSession& session,
                            const UnitDoseSaveRules& rules);
 
+// Whether lines were posted to the admission under the slip (a slip prints
+// only what was posted under it).
+bool SlipHasLines(db::Connection& c, const QString& slip, const QString& admission);
+
 // The message that names the lines left out, "" when none was.
 QString SkippedLinesMessage(const QList<int>& skipped);
 

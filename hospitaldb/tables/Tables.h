@@ -22,6 +22,6 @@ void addMainWindowTables(Schema& schema);     // unit-dose orders, Rx marks
 void addWorkQueueTables(Schema& schema);     // returned-medicine credit memos, package requests
 void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
-void addUnitDoseTables(Schema& schema);       // the dispensing charge-slip counter
+void addUnitDoseTables(Schema& schema);       // dosages, the dispensing charge-slip counter
 }  // namespace tables
 }  // namespace hospitaldb
