@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "assessment/AssessmentScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
 #include "hospitaldb/Database.h"
@@ -20,6 +21,7 @@ int RunPharmacy() {
     // The screens the main window opens by name; each area that brings
     // screens adds its registration here.
     records::registerScreens();
+    assessment::registerScreens();
     unitdose::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

@@ -40,6 +40,9 @@ public:
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
     virtual void clearLine(int row) = 0;
+    // Takes a line out and moves the lines below it up; the last line
+    // becomes empty (the counter-sale screens remove lines this way).
+    virtual void removeLine(int row) = 0;
     // Screens whose grid grows with what they load: the number of lines
     // becomes `count`, new lines empty, lines past it dropped.  A table of a
     // fixed number of lines keeps it.
@@ -105,9 +108,7 @@ public:
     // Every line, first to last, for the pure functions (totals, discounts).
     QList<Line>& lines() { return lines_; }
     const QList<Line>& lines() const { return lines_; }
-    // Takes a line out and moves the lines below it up; the last line
-    // becomes empty.
-    void removeLine(int row) {
+    void removeLine(int row) override {
         if (row < 1 || row > lineCount()) return;
         lines_.removeAt(row - 1);
         lines_.append(Line{});

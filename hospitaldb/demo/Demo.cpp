@@ -28,6 +28,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillWorkQueues(connection, options);
     fillChargeEntry(connection, options);
     fillReports(connection, options);
+    fillCounterAssessment(connection, options);
     fillUnitDose(connection, options);
 }
 

@@ -51,6 +51,8 @@ void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
+void fillCounterAssessment(db::Connection& connection,
+                           const Options& options);  // counters, classes, plans, counter prices
 // more wards' standing unit-dose orders, dosage codes, the dispensing counter
 void fillUnitDose(db::Connection& connection, const Options& options);
 

@@ -15,6 +15,7 @@ void registerAll() {
     registerPendingWorkProcs();
     registerWorkQueueProcs();
     registerReportProcs();
+    registerCounterAssessmentProcs();
     registerDrugPostingProcs();
     registerUnitDoseProcs();
 }

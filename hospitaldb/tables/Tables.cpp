@@ -17,6 +17,7 @@ void addAll(Schema& schema) {
     addWorkQueueTables(schema);
     addChargeEntryTables(schema);
     addReportTables(schema);
+    addCounterAssessmentTables(schema);
     addUnitDoseTables(schema);
 }
 

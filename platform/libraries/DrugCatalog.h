@@ -20,6 +20,11 @@ struct InventRecord {
     double MarkupIn = 0;
     double MarkupOut = 0;
     QString barCode;
+    // The manufacturer's discount on the item: per cent, amount per unit
+    // and the day it ends ("mm/dd/yyyy", empty when there is none).
+    double MacDiscPercent = 0;
+    double MacDiscAmount = 0;
+    QString MacExpiry;
 };
 
 // The pharmacy's dispensing charge-slip counter, shared by every workstation
