@@ -409,76 +409,60 @@ void frmUDEntry::commitQuantity(int row, const QString& typed) {
 
 void frmUDEntry::cmdEntry_Click() {
     const int row = grid().Row(), col = grid().Col();
-    if (row < 1 || row > lines_.lineCount()) return;
-    if (col == 1) lookUpCode(row);
-    if (col == 3) lookUpDosage(row);
-}
-
-void frmUDEntry::lookUpCode(int row) {
+    if (row < 1 || row > lines_.lineCount() || (col != 1 && col != 3)) return;
     QLineEdit* editor = grid().txtEntry();
     const QString start = editor->text();
     bool accepted = false;
-    const bool ok = reported(QStringLiteral("frmUDEntry.cmdEntry_Click"), [&] {
-        if (!vb::IsNumeric(editor->text()) && gListDrugs)
-            editor->setText(gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
-        if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {
-            ui::MsgBox(QStringLiteral("The same medicine was already requested"), ui::vbExclamation);
-            return;
-        }
-        DrugRecord& d = drug();
-        if (d.SearchDrug(editor->text(), gLocationID)) {
-            if (d.isInactive()) {
-                ui::MsgBox(QStringLiteral("Drug was set to inactive."), ui::vbInformation,
-                           QStringLiteral("MESSAGE"));
-                editor->setFocus();
-            } else {
-                UnitDoseLine& l = lines_.line(row);
-                PutDrug(l, current(d));
-                if (l.quantityValue() > 0) showTotal(true);
-                accepted = true;
-            }
-        } else if (!editor->text().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Drug code not found."), ui::vbInformation);
-            if (editor->isEnabled()) editor->setFocus();
-        }
-    });
-    if (!ok) return;
+    if (!reported(QStringLiteral("frmUDEntry.cmdEntry_Click"),
+                  [&] { accepted = col == 1 ? lookUpCode(row) : lookUpDosage(row); }))
+        return;
     if (editor->text().isEmpty()) {
         if (editor->isEnabled()) editor->setFocus();
     } else if (accepted) {
         editor->clear();
         grid().cellDone();
     } else {
+        // Refused: the editor gets back what was typed.
         editor->setText(start);
         editor->setFocus();
     }
 }
 
-void frmUDEntry::lookUpDosage(int row) {
+bool frmUDEntry::lookUpCode(int row) {
     QLineEdit* editor = grid().txtEntry();
-    const QString start = editor->text();
-    bool accepted = false;
-    const bool ok = reported(QStringLiteral("frmUDEntry.cmdEntry_Click"), [&] {
-        if (!gDosage) return;
-        accepted = gDosage->GetInfo(editor->text());
-        if (!accepted && gDosageList) {
-            editor->setText(gDosageList->ShowList());
-            accepted = gDosage->GetInfo(editor->text());
-        }
-        if (!accepted) return;
-        editor->setText(gDosage->DosageID);
-        PutDosage(lines_.line(row), gDosage->DosageID, gDosage->Frequency);
-    });
-    if (!ok) return;
-    if (editor->text().isEmpty()) {
-        if (editor->isEnabled()) editor->setFocus();
-    } else if (accepted) {
-        editor->clear();
-        grid().cellDone();
-    } else {
-        editor->setText(start);
-        editor->setFocus();
+    if (!vb::IsNumeric(editor->text()) && gListDrugs)
+        editor->setText(gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
+    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {
+        ui::MsgBox(QStringLiteral("The same medicine was already requested"), ui::vbExclamation);
+        return false;
     }
+    DrugRecord& d = drug();
+    if (!d.SearchDrug(editor->text(), gLocationID)) {
+        if (!editor->text().isEmpty()) ui::MsgBox(QStringLiteral("Drug code not found."), ui::vbInformation);
+        return false;
+    }
+    if (d.isInactive()) {
+        ui::MsgBox(QStringLiteral("Drug was set to inactive."), ui::vbInformation, QStringLiteral("MESSAGE"));
+        return false;
+    }
+    UnitDoseLine& l = lines_.line(row);
+    PutDrug(l, current(d));
+    if (l.quantityValue() > 0) showTotal(true);
+    return true;
+}
+
+bool frmUDEntry::lookUpDosage(int row) {
+    QLineEdit* editor = grid().txtEntry();
+    if (!gDosage) return false;
+    bool known = gDosage->GetInfo(editor->text());
+    if (!known && gDosageList) {
+        editor->setText(gDosageList->ShowList());
+        known = gDosage->GetInfo(editor->text());
+    }
+    if (!known) return false;
+    editor->setText(gDosage->DosageID);
+    PutDosage(lines_.line(row), gDosage->DosageID, gDosage->Frequency);
+    return true;
 }
 
 QString frmUDEntry::PostedListNumber() const {

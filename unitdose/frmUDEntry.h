@@ -89,8 +89,10 @@ private:
     enum class Saved { Refused, Done, Failed };
     Saved save();
     void commitQuantity(int row, const QString& typed);
-    void lookUpCode(int row);
-    void lookUpDosage(int row);
+    // The look-ups of the code and the dosage column: whether the line took
+    // what the editor holds.
+    bool lookUpCode(int row);
+    bool lookUpDosage(int row);
     // The slip of the number shown, printed straight to the printer.
     void printSlip();
     bool slipShownHasLines();

@@ -24,6 +24,7 @@
 #include "posting/ChargeSlipPosting.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/unitdose/UnitDoseFixture.h"
 #include "unitdose/frmUDEntry.h"
@@ -33,22 +34,6 @@ using namespace unitdosefixture;
 using namespace mdlMain;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
-}
-
-void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-void type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    settle();
-}
 
 frmUDEntry& screen() {
     return frmUDEntry::instance();
@@ -716,6 +701,50 @@ private Q_SLOTS:
                                    "DATEREQUEST=[kept]"};
         for (const QString& e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral("\n") + text));
+    }
+
+    // On the demo hospital: the pharmacist dispenses a ward patient's unit
+    // doses, by-passes one line and discontinues another, prints, and the
+    // orders show as issued today.
+    void theDemoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        open(QStringLiteral("26001021"));
+        screen().controls().Option1->click();
+        settle();
+        QCOMPARE(grid()->Rows(), 6);
+        Messages messages;
+        messages.expect(QStringLiteral("Are you sure to by pass the request?"), ui::vbYes)
+            .expect(QStringLiteral("Are you sure to discontinue the drug?"), ui::vbYes);
+        editAt(5, 5);  // ASA80
+        button("cmdCancel")->click();
+        settle();
+        editAt(4, 5);  // CEFT1G
+        button("cmdDiscontinue")->click();
+        settle();
+        editAt(2, 5);  // METF500
+        type(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        button("cmdPrintSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!screen().isLoaded());
+
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const char* part :
+             {"No. 0012100", "Navarro, Lourdes Salazar", "Metformin 500 mg tablet", "46.50"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
+                                           "'0012100' AND IdNum = '26001021' AND TransCode = 'UD'"))
+                     .toInt(),
+                 3);
+
+        open(QStringLiteral("26001021"));
+        QCOMPARE(rows(), (QStringList{"1|AMLO5|Amlodipine 5 mg tablet|OD||1|1999|8.50|--Issued--|8.5",
+                                      "2|METF500|Metformin 500 mg tablet|BID||2|2396|10.00|--Issued--|5",
+                                      "3|OMEP20|Omeprazole 20 mg capsule|OD||1|899|18.00|--Issued--|18",
+                                      "4|ASA80|Aspirin 80 mg tablet|OD||1|3000|1.75||1.75"}));
+        QCOMPARE(label(5), QStringLiteral(" 0012101"));
     }
 
     // The main window opens the screen by name with the admission number
