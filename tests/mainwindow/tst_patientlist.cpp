@@ -1114,7 +1114,8 @@ private Q_SLOTS:
         QStringList top;
         for (int i = 0; i < w.node(QStringLiteral("_0"))->childCount(); ++i)
             top << w.node(QStringLiteral("_0"))->child(i)->text(0);
-        QCOMPARE(top, (QStringList{"In-Patient", "Out-Patient", "E.R. Patient", "Cash"}));
+        // The demo hospital is client QOJ, which dispenses unit doses.
+        QCOMPARE(top, (QStringList{"In-Patient", "Out-Patient", "E.R. Patient", "Unit-Dose", "Cash"}));
         QCOMPARE(w.node(QStringLiteral("_1.2"))->childCount(), 9);
         // The rights of Maria L. Santos: no corrections, no verification.
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualPosting")));

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainSettings.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screens.h"
 #include "posting/ChargeSlipPosting.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/KeyHands.h"
@@ -745,6 +748,41 @@ private Q_SLOTS:
                                       "3|OMEP20|Omeprazole 20 mg capsule|OD||1|899|18.00|--Issued--|18",
                                       "4|ASA80|Aspirin 80 mg tablet|OD||1|3000|1.75||1.75"}));
         QCOMPARE(label(5), QStringLiteral(" 0012101"));
+    }
+
+    // From the main window of the demo hospital: a double-click on a ward's
+    // patient of the Unit-Dose queue opens the screen on that patient.
+    void fromTheMainWindow() {
+        tdb->reset();
+        tdb->loadDemo();
+        QVERIFY(LoadHospitalInfo());
+        LoadPharmaSettings();
+        gFirstActivate = true;
+        unitdose::registerScreens();
+        frmPharma& w = mainwindowfixture::openMainWindow();
+        QVERIFY(gCanUnitDose);
+        QTreeWidgetItem* ward = w.node(QStringLiteral("*4P"));
+        QVERIFY(ward);
+        w.control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(ward);
+        settle();
+        ui::FlexGrid* list = w.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        QCOMPARE(list->TextMatrix(1, 1), QStringLiteral("26001021"));
+        list->setRow(1);
+        Modals modals;
+        QStringList shown;
+        modals.on(QStringLiteral("frmUDEntry"), [&shown](ui::Form& f) {
+            shown = rows();
+            shown.prepend(label(2));
+            Messages closing;
+            closing.expect(kExit, ui::vbYes);
+            static_cast<frmUDEntry&>(f).cmdClose_Click();
+        });
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(0, 1)).center());
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.first(), QStringLiteral(" Navarro, Lourdes Salazar"));
     }
 
     // The main window opens the screen by name with the admission number
