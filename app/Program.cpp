@@ -10,6 +10,7 @@
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
+#include "returns/Returns.h"
 #include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
@@ -22,6 +23,7 @@ int RunPharmacy() {
     // screens adds its registration here.
     records::registerScreens();
     assessment::registerScreens();
+    returns::registerScreens();
     unitdose::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

@@ -8,7 +8,7 @@
 // What a screen does:
 //
 //     posting::ChargeSlipPosting slip;
-//     slip.counter = gDrug->Drug.Chargeslip.DispensingCounter();  // the slip's series
+//     slip.counter = DocumentCounters::dispensingChargeSlipCounter();  // the slip's series
 //     slip.isUsed = mdlMain::IsChargeSlipUsed;                     // numbers taken already
 //     for (each line the save posts) slip.lines << StockCardPosting{...};  // refNum left empty
 //     slip.afterLine = [&](int i, const QString& number) { ...the line's posted mark... };

@@ -8,8 +8,8 @@
 // change when it refreshes (after every hook it calls, or EntryGrid::refresh).
 
 #include <QList>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -33,7 +33,8 @@ public:
     virtual ~EntryLines() = default;
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
-    // The text of a cell.  Column 0 is the grid's own (its line numbers)
+    // The text of a cell.  Column 0 is the line number on grids with a
+    // fixed column (the grid's own: its cell shows nothing of the line),
     // unless the layout lets the lines fill it (linesFillColumn0).
     virtual QString cellText(int row, int col) const = 0;
     // Whether the line may be saved (the screen's row check).

@@ -553,7 +553,7 @@ frmUDEntry::Saved frmUDEntry::save() {
         session.shift = frmShift::instance().Shift;
         session.now = Db().serverNow();
         UnitDoseSaveRules rules;
-        rules.counter = ChargeslipCounters::DispensingCounter();
+        rules.counter = DocumentCounters::dispensingChargeSlipCounter();
         rules.isUsed = IsChargeSlipUsed;
         rules.priceIn = [](const QString& code) -> std::optional<double> {
             DrugRecord& d = drug();

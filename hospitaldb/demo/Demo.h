@@ -53,6 +53,8 @@ void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
 void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
+void fillReturns(db::Connection& connection,
+                 const Options& options);  // credit-memo and adjustment-slip counters
 // more wards' standing unit-dose orders, dosage codes, the dispensing counter
 void fillUnitDose(db::Connection& connection, const Options& options);
 

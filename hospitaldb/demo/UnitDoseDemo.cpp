@@ -40,9 +40,10 @@ void fillUnitDose(db::Connection& c, const Options&) {
             QStringLiteral("INSERT INTO Build_File.tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?) "
                            "ON CONFLICT (DosageID) DO NOTHING"),
             {QString::fromLatin1(d.id), QString::fromLatin1(d.meaning), d.frequency});
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterID, NextNumber) VALUES (?, ?) "
-                             "ON CONFLICT (CounterID) DO NOTHING"),
-              {QStringLiteral("DispensingChargeSlip"), 12100});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES (?, ?) "
+                       "ON CONFLICT (CounterName) DO NOTHING"),
+        {QStringLiteral("DispensingChargeSlip"), 12100});
 
     const char* const rooms[][4] = {
         {"401", "Private", "4P", "A"}, {"402", "Private", "4P", "A"}, {"ICU-5", "ICU Bed", "ICU", "A"}};

@@ -18,6 +18,7 @@ void addAll(Schema& schema) {
     addChargeEntryTables(schema);
     addReportTables(schema);
     addCounterAssessmentTables(schema);
+    addReturnTables(schema);
     addUnitDoseTables(schema);
 }
 

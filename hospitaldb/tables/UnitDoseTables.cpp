@@ -3,7 +3,7 @@
 
 namespace hospitaldb::tables {
 
-// What dispensing looks up and numbers its charge slips by.
+// What dispensing looks up.
 void addUnitDoseTables(Schema& s) {
     // Dosage codes ("TID") with what they mean and how many doses a day
     // they give, which the screens propose as the quantity.
@@ -13,16 +13,6 @@ void addUnitDoseTables(Schema& s) {
         .text(QStringLiteral("Dosage"), 60)
         .dbl(QStringLiteral("Frequency"))
         .key({QStringLiteral("DosageID")});
-
-    // Counters shared by every workstation: "DispensingChargeSlip" is the
-    // number the next dispensing charge slip gets.  A save that finds no row
-    // creates it with a Null number, which stands for the first.
-    s.table(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCounter"))
-        .text(QStringLiteral("CounterID"), 30)
-        .notNull()
-        .bigInt(QStringLiteral("NextNumber"))
-        .defaultValue(QStringLiteral("1"))
-        .key({QStringLiteral("CounterID")});
 }
 
 }  // namespace hospitaldb::tables

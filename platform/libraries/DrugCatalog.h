@@ -2,9 +2,10 @@
 
 #include <QString>
 
-#include "platform/db/NumberCounter.h"
 #include "platform/db/Recordset.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/FamilyLibrary.h"
+#include "platform/libraries/StockCardPosting.h"
 
 class DrugCatalog;
 
@@ -27,37 +28,13 @@ struct InventRecord {
     QString MacExpiry;
 };
 
-// The pharmacy's dispensing charge-slip counter, shared by every workstation
-// (client XEF numbers its other slips per user instead, in mdlMain).
-class ChargeslipCounters {
-public:
-    explicit ChargeslipCounters(DrugCatalog& catalog) : catalog_(catalog) {}
-    ChargeslipCounters(const ChargeslipCounters&) = delete;
-    ChargeslipCounters& operator=(const ChargeslipCounters&) = delete;
-
-    // The next dispensing charge-slip number, seven digits ("0012100");
-    // reading does not advance it.  A counter never used gives "0000001".
-    QString CurrentDispensingChargeSlip() const;
-    // Advances the counter by one in a single statement, so two
-    // workstations never read the same next number after advancing.
-    void UpdateDispensingChargeSlip();
-    // The same series for a save that claims its number first in its
-    // transaction (db::claimNumber, posting::PostChargeSlip).
-    static db::NumberCounter DispensingCounter();
-
-    static constexpr int kDigits = 7;
-
-private:
-    DrugCatalog& catalog_;
-};
-
 // The catalogue's current item: the item of the last successful SearchDrug.
 // A search that finds nothing leaves every property as it was, so a screen
 // that reads the record later (a save, a print) still sees the item it
 // showed.
 class DrugRecord {
 public:
-    explicit DrugRecord(DrugCatalog& catalog) : Chargeslip(catalog), catalog_(catalog) {}
+    explicit DrugRecord(DrugCatalog& catalog);
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
@@ -123,10 +100,20 @@ public:
     // row when the item was never issued to the patient.
     db::Recordset ListProfile(const QString& patient, const QString& itemCode);
 
-    ChargeslipCounters Chargeslip;
-
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
+
+    // ---- Taking medicines back (DrugCatalogReturns.cpp).
+
+    // The quantity of the item (code as stored) issued to the patient
+    // (admission or visit number), over all its charge slips; 0 when it was
+    // never issued to the patient.  Returns and corrections do not count.
+    double QuantityIssued(const QString& idnum, const QString& code);
+    // The credit-memo and adjustment-slip counters.
+    DocumentCounters Chargeslip;
+    // Posts one line to the stock card (see StockCardPosting); it is
+    // written when the call returns, or with the caller's transaction.
+    void AppendStockCard(const StockCardPosting& line);
 
 private:
     DrugCatalog& catalog_;
@@ -146,5 +133,4 @@ public:
 
 private:
     friend class DrugRecord;
-    friend class ChargeslipCounters;
 };

@@ -32,36 +32,3 @@ db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& ite
          QStringLiteral("Dosage"), QStringLiteral("Remark")},
         rows);
 }
-
-namespace {
-const QString kDispensingCounter = QStringLiteral("DispensingChargeSlip");
-}  // namespace
-
-QString ChargeslipCounters::CurrentDispensingChargeSlip() const {
-    const QVariant next = catalog_.db().scalar(
-        QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaCounter WHERE CounterID = ?"),
-        {kDispensingCounter});
-    const qint64 number = next.isNull() ? 1 : next.toLongLong();
-    return QString::number(number).rightJustified(kDigits, QLatin1Char('0'));
-}
-
-void ChargeslipCounters::UpdateDispensingChargeSlip() {
-    db::Connection& c = catalog_.db();
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterID, NextNumber) VALUES (?, 1) "
-                             "ON CONFLICT (CounterID) DO NOTHING"),
-              {kDispensingCounter});
-    c.execute(
-        QStringLiteral("UPDATE Inventory.tbPharmaCounter SET NextNumber = COALESCE(NextNumber, 1) + 1 WHERE "
-                       "CounterID = ?"),
-        {kDispensingCounter});
-}
-
-db::NumberCounter ChargeslipCounters::DispensingCounter() {
-    db::NumberCounter n;
-    n.table = QStringLiteral("Inventory.tbPharmaCounter");
-    n.valueColumn = QStringLiteral("NextNumber");
-    n.keyColumn = QStringLiteral("CounterID");
-    n.key = kDispensingCounter;
-    n.format = [](qint64 value) { return QString::number(value).rightJustified(kDigits, QLatin1Char('0')); };
-    return n;
-}

@@ -27,7 +27,7 @@ inline const QString kFirstSlip = QStringLiteral("0012001");
 
 // The dispensing series as the save claims it.
 inline db::NumberCounter slips() {
-    return ChargeslipCounters::DispensingCounter();
+    return DocumentCounters::dispensingChargeSlipCounter();
 }
 
 inline void fillWard(db::Connection& c) {
@@ -100,8 +100,9 @@ inline void fillWard(db::Connection& c) {
         }
         insert(c, row(QStringLiteral("Station.tbNurseUnitDose"), v));
     }
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterID, NextNumber) VALUES (?, ?)"),
-              {slips().key, 12001});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES (?, ?)"),
+        {slips().key, 12001});
 }
 
 // A unit-dose line issued today to the patient (what the issued-today check

@@ -95,8 +95,9 @@ class TestUnitDoseSave : public DbTestCase {
     }
     qint64 counter() {
         return c()
-            .scalar(QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaCounter WHERE CounterID = ?"),
-                    {slips().key})
+            .scalar(
+                QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?"),
+                {slips().key})
             .toLongLong();
     }
     double stock(const char* item) {

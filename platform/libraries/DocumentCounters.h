@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "platform/db/NumberCounter.h"
+
+namespace db {
+class Connection;
+}
+
+// The document counters of the drug library (Drug.Chargeslip): the next
+// credit-memo number ("CM000106"), the next adjustment-slip number
+// ("AS000045") and the next dispensing charge-slip number ("0012100", seven
+// digits), one row each of Inventory.tbPharmaCounter.  Both series are
+// stored on the stock card in one column, so their prefixes keep them
+// apart.  Reading a number does not advance it.  A save takes its number
+// with db::claimNumber on the series' counter (creditMemoCounter(),
+// adjustmentSlipCounter()), which moves the counter past it.
+//
+// A counter that was never advanced stands at 1.
+class DocumentCounters {
+public:
+    explicit DocumentCounters(std::function<db::Connection&()> connection)
+        : connection_(std::move(connection)) {}
+
+    QString CurrentCreditMemo();
+    QString CurrentAdjustmentSlip();
+    QString CurrentDispensingChargeSlip();
+    void UpdateCreditMemo();
+    void UpdateAdjustmentSlip();
+    void UpdateDispensingChargeSlip();
+
+    static db::NumberCounter creditMemoCounter();
+    static db::NumberCounter adjustmentSlipCounter();
+    // Shared by every workstation, every client included (the per-user
+    // counters of client XEF are mdlMain's).
+    static db::NumberCounter dispensingChargeSlipCounter();
+
+private:
+    QString current(const db::NumberCounter& counter);
+    void update(const db::NumberCounter& counter);
+
+    std::function<db::Connection&()> connection_;
+};
