@@ -55,6 +55,8 @@ void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
+void fillChargeLookups(db::Connection& connection,
+                       const Options& options);  // dosages, colour legend, dispensing counter
 // more wards' standing unit-dose orders, dosage codes, the dispensing counter
 void fillUnitDose(db::Connection& connection, const Options& options);
 

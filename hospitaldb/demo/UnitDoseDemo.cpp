@@ -16,34 +16,10 @@ QVariant at(const QDateTime& now, int daysBack, int hour, int minute = 0) {
 // The wards' standing unit-dose orders that the pharmacist dispenses each
 // morning, besides those of fillMainWindow: three more admitted patients on
 // the 4th floor pay ward, in intensive care and on the 2nd floor west wing,
-// each with oral drugs and injectables, one order discontinued by the ward;
-// the dosage codes the orders use and the dispensing charge-slip counter.
+// each with oral drugs and injectables, one order discontinued by the ward.
 void fillUnitDose(db::Connection& c, const Options&) {
     const QDateTime now = c.serverNow();
     const QVariant none;
-
-    struct Dosage {
-        const char* id;
-        const char* meaning;
-        double frequency;
-    };
-    const Dosage dosages[] = {
-        {"OD", "Once a day", 1},        {"BID", "Twice a day", 2},   {"TID", "Three times a day", 3},
-        {"QID", "Four times a day", 4}, {"Q4H", "Every 4 hours", 6}, {"Q6H", "Every 6 hours", 4},
-        {"Q8H", "Every 8 hours", 3},    {"HS", "At bedtime", 1},     {"PRN", "As needed", 1},
-        {"STAT", "At once", 1},
-    };
-    // The charge screens fill the same codes and counter: whichever comes
-    // first stands.
-    for (const Dosage& d : dosages)
-        c.execute(
-            QStringLiteral("INSERT INTO Build_File.tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?) "
-                           "ON CONFLICT (DosageID) DO NOTHING"),
-            {QString::fromLatin1(d.id), QString::fromLatin1(d.meaning), d.frequency});
-    c.execute(
-        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES (?, ?) "
-                       "ON CONFLICT (CounterName) DO NOTHING"),
-        {QStringLiteral("DispensingChargeSlip"), 12100});
 
     const char* const rooms[][4] = {
         {"401", "Private", "4P", "A"}, {"402", "Private", "4P", "A"}, {"ICU-5", "ICU Bed", "ICU", "A"}};

@@ -19,7 +19,7 @@ void addAll(Schema& schema) {
     addReportTables(schema);
     addCounterAssessmentTables(schema);
     addReturnTables(schema);
-    addUnitDoseTables(schema);
+    addChargeLookupTables(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -24,7 +24,8 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
+void addReturnTables(Schema& schema);        // the drug library's document counters
+void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReturnTables(Schema& schema);  // the drug library's document counters
-void addUnitDoseTables(Schema& schema);       // dosage codes
 }  // namespace tables
 }  // namespace hospitaldb

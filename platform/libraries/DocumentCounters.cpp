@@ -20,6 +20,14 @@ db::NumberCounter series(const QString& name, const QString& prefix) {
 
 }  // namespace
 
+// Seven digits, no prefix: the numbers the hospital's slips have always
+// carried.
+db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
+    db::NumberCounter n = series(QStringLiteral("DispensingChargeSlip"), QString());
+    n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
+    return n;
+}
+
 db::NumberCounter DocumentCounters::creditMemoCounter() {
     return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"));
 }
@@ -28,10 +36,8 @@ db::NumberCounter DocumentCounters::adjustmentSlipCounter() {
     return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"));
 }
 
-db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
-    db::NumberCounter n = series(QStringLiteral("DispensingChargeSlip"), QString());
-    n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
-    return n;
+QString DocumentCounters::CurrentDispensingChargeSlip() {
+    return current(dispensingChargeSlipCounter());
 }
 
 QString DocumentCounters::CurrentCreditMemo() {
@@ -42,8 +48,8 @@ QString DocumentCounters::CurrentAdjustmentSlip() {
     return current(adjustmentSlipCounter());
 }
 
-QString DocumentCounters::CurrentDispensingChargeSlip() {
-    return current(dispensingChargeSlipCounter());
+void DocumentCounters::UpdateDispensingChargeSlip() {
+    update(dispensingChargeSlipCounter());
 }
 
 void DocumentCounters::UpdateCreditMemo() {
@@ -52,10 +58,6 @@ void DocumentCounters::UpdateCreditMemo() {
 
 void DocumentCounters::UpdateAdjustmentSlip() {
     update(adjustmentSlipCounter());
-}
-
-void DocumentCounters::UpdateDispensingChargeSlip() {
-    update(dispensingChargeSlipCounter());
 }
 
 QString DocumentCounters::current(const db::NumberCounter& n) {

@@ -10,10 +10,11 @@ class Connection;
 }
 
 // The document counters of the drug library (Drug.Chargeslip): the next
-// credit-memo number ("CM000106"), the next adjustment-slip number
-// ("AS000045") and the next dispensing charge-slip number ("0012100", seven
-// digits), one row each of Inventory.tbPharmaCounter.  Both series are
-// stored on the stock card in one column, so their prefixes keep them
+// dispensing charge-slip number ("0012100", the slip of every charge but
+// client XEF's, which numbers its slips per user), the next credit-memo
+// number ("CM000106") and the next adjustment-slip number ("AS000045"), one
+// row each of Inventory.tbPharmaCounter.  Credit memos and adjustment slips
+// are stored on the stock card in one column, so their prefixes keep them
 // apart.  Reading a number does not advance it.  A save takes its number
 // with db::claimNumber on the series' counter (creditMemoCounter(),
 // adjustmentSlipCounter()), which moves the counter past it.
@@ -24,18 +25,16 @@ public:
     explicit DocumentCounters(std::function<db::Connection&()> connection)
         : connection_(std::move(connection)) {}
 
+    QString CurrentDispensingChargeSlip();
     QString CurrentCreditMemo();
     QString CurrentAdjustmentSlip();
-    QString CurrentDispensingChargeSlip();
+    void UpdateDispensingChargeSlip();
     void UpdateCreditMemo();
     void UpdateAdjustmentSlip();
-    void UpdateDispensingChargeSlip();
 
+    static db::NumberCounter dispensingChargeSlipCounter();
     static db::NumberCounter creditMemoCounter();
     static db::NumberCounter adjustmentSlipCounter();
-    // Shared by every workstation, every client included (the per-user
-    // counters of client XEF are mdlMain's).
-    static db::NumberCounter dispensingChargeSlipCounter();
 
 private:
     QString current(const db::NumberCounter& counter);

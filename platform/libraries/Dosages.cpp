@@ -6,13 +6,14 @@
 #include "platform/libraries/PickListDialog.h"
 
 bool DosageLookup::GetInfo(const QString& code) {
-    const QString key = vb::Trim(code);
-    if (key.isEmpty()) return false;
-    db::Recordset rs = db().query(QStringLiteral("SELECT DosageID, Frequency FROM Build_File.tbCoDosage "
-                                                 "WHERE upper(DosageID) = upper(?)"),
-                                  {key});
+    const QString typed = vb::Trim(code);
+    if (typed.isEmpty()) return false;
+    db::Recordset rs =
+        db().query(QStringLiteral("SELECT DosageID, Frequency FROM Build_File.tbCoDosage WHERE %1")
+                       .arg(db::codeEquals(QStringLiteral("DosageID"))),
+                   {typed});
     if (rs.eof()) return false;
-    DosageID = rs.text(QStringLiteral("DosageID"));
+    DosageID = db::storedCode(rs.field(QStringLiteral("DosageID")));
     Frequency =
         rs.isNull(QStringLiteral("Frequency")) ? QString() : vb::CStr(rs.number(QStringLiteral("Frequency")));
     return true;
@@ -20,16 +21,15 @@ bool DosageLookup::GetInfo(const QString& code) {
 
 QString DosagePicker::ShowList() {
     db::Connection& c = db();
-    // A short list: every dosage whose code or meaning starts with the text.
     PickListDialog list(
         QStringLiteral("frmDosageList"), QStringLiteral("Dosages"), [&c](const QString& text) {
-            const QString like = db::prefixPattern(text);
-            return c.query(QStringLiteral("SELECT DosageID AS \"Code\", Dosage AS \"Dosage\", Frequency AS "
-                                          "\"Frequency\" FROM Build_File.tbCoDosage WHERE %1 OR %2 "
-                                          "ORDER BY DosageID")
-                               .arg(db::startsWith(c.dialect(), QStringLiteral("DosageID")),
-                                    db::startsWith(c.dialect(), QStringLiteral("Dosage"))),
-                           {like, like});
+            const QString like = db::prefixPattern(text.trimmed());
+            return c.query(
+                QStringLiteral("SELECT DosageID AS \"Code\", Dosage AS \"Dosage\", Frequency AS "
+                               "\"Frequency\" FROM Build_File.tbCoDosage WHERE %1 OR %2 ORDER BY DosageID")
+                    .arg(db::startsWith(c.dialect(), QStringLiteral("DosageID")),
+                         db::startsWith(c.dialect(), QStringLiteral("Dosage"))),
+                {like, like});
         });
     return list.pick();
 }
