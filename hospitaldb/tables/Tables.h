@@ -26,6 +26,5 @@ void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
 void addReturnTables(Schema& schema);        // the drug library's document counters
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
-void addReturnTables(Schema& schema);  // the drug library's document counters
 }  // namespace tables
 }  // namespace hospitaldb
