@@ -57,7 +57,9 @@ void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
-// more wards' standing unit-dose orders, dosage codes, the dispensing counter
+void fillReportDialogs(db::Connection& connection,
+                       const Options& options);  // business classes, suppliers
+// more wards' standing unit-dose orders
 void fillUnitDose(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo

@@ -25,4 +25,7 @@ void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
 
+// Billing documents by reference, company names and addresses.
+void registerReportDialogProcs();
+
 }  // namespace hospitaldb::procs
