@@ -24,6 +24,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screens.h"
 #include "posting/ChargeSlipPosting.h"
+#include "records/frmListPosted.h"
+#include "reports/frmView.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -783,6 +785,31 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QCOMPARE(shown.size(), 5);
         QCOMPARE(shown.first(), QStringLiteral(" Navarro, Lourdes Salazar"));
+    }
+
+    // The drug profile and the posted medicines are the patient's of the
+    // header, trimmed.
+    void profileAndPostedList() {
+        open();
+        Modals modals;
+        QStringList given;
+        modals.on(QStringLiteral("frmView"), [&given](ui::Form& f) {
+            const frmView& v = static_cast<frmView&>(f);
+            given << QString::number(v.WhatReport) << v.PatientName << v.Doctor << v.AdmNum << v.Room
+                  << v.HospNum << v.Station;
+            f.Unload();
+        });
+        modals.on(QStringLiteral("frmListPosted"), [&given](ui::Form& f) {
+            given << static_cast<frmListPosted&>(f).IDNum;
+            f.Unload();
+        });
+        button("cmdDrugProfile")->click();
+        settle();
+        button("cmdPosted")->click();
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(given, (QStringList{"16", "Dela Cruz, Juana Reyes", "Dr. Ramon C. Villanueva", "26009001",
+                                     "402 - Private", "00109001", "4P - 4th Floor Pay", "26009001"}));
     }
 
     // The main window opens the screen by name with the admission number
