@@ -61,5 +61,7 @@ void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
+// more wards' standing unit-dose orders
+void fillUnitDose(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo
