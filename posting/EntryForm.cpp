@@ -26,7 +26,7 @@ constexpr quint32 kRed = 0xFF;
 
 }  // namespace
 
-QPushButton* EntryForm::button(QWidget* parent, const QString& name, const QString& caption,
+QPushButton* EntryForm::shellButton(QWidget* parent, const QString& name, const QString& caption,
                                const QString& tip) {
     auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
     b->setText(caption);
@@ -64,18 +64,18 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
 
     controls_ = std::make_unique<Controls>();
     Controls& c = *controls_;
-    c.cmdClose = button(window, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
+    c.cmdClose = shellButton(window, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
                         QStringLiteral("Close this Window"));
-    c.cmdPosted = button(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+    c.cmdPosted = shellButton(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
                          QStringLiteral("Posted Mediciines"));
-    c.cmdClearRow = button(window, QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"),
+    c.cmdClearRow = shellButton(window, QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"),
                            QStringLiteral("Cancel Request"));
-    c.cmdPrintBarCode = button(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
+    c.cmdPrintBarCode = shellButton(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
                                in ? QString() : QStringLiteral("Print/Save Entry"));
-    c.cmdPrintSave = button(window, QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
+    c.cmdPrintSave = shellButton(window, QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
                             QStringLiteral("Print/Save Entry"));
     c.cmdSave =
-        button(window, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"));
+        shellButton(window, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"));
     c.cmdPrintBarCode->setVisible(in && mdlMain::gClientName != QLatin1String("NQBTZ"));
     for (QPushButton* b : {c.cmdClearRow, c.cmdPrintSave, c.cmdSave}) b->setEnabled(false);
 

@@ -116,7 +116,7 @@ protected:
     void guarded(const char* procedure, const std::function<void()>& work);
     // A button at the shell's design size (the screen places it), for the
     // buttons a screen adds beside the shell's.
-    static QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
+    static QPushButton* shellButton(QWidget* parent, const QString& name, const QString& caption,
                                const QString& tip);
 
     // ---- What a screen supplies.

@@ -83,15 +83,12 @@ struct EntryLayout {
     // Space on the grid runs the grid's double-click (the request screens'
     // senior-citizen discount toggle) instead of opening the editor.
     bool spaceDoubleClicks = false;
-    // The fixed column 0 shows what the lines put there (the request
-    // screens number their lines themselves) instead of the grid's own line
-    // numbers.
+    // Column 0 shows what the lines put there (the request screens number
+    // their lines themselves) instead of the grid's own line numbers.
     bool linesFillColumn0 = false;
     EditorText editorText = EditorText::Kept;
 
     int cols() const { return int(columns.size()); }
-    // The grid writes the line numbers into column 0 itself.
-    bool gridNumbersLines() const { return fixedCols > 0 && !linesFillColumn0; }
     int lastRow() const { return lines; }
     // True when column c never gets the editor: it is in the exempt table,
     // is a hidden working column (width 0), or has no entry in the tables.

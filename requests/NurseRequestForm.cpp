@@ -177,21 +177,21 @@ void NurseRequestForm::createControls(QWidget* window) {
     c.cmdCancel = shell().cmdClearRow;
     c.cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     c.cmdCancel->setEnabled(true);
-    c.cmdDelay = button(window, QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"),
+    c.cmdDelay = shellButton(window, QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"),
                         QStringLiteral("Cancel Request"));
     shell().cmdPrintSave->setText(QStringLiteral("&Print/Save"));
     shell().cmdPrintBarCode->setToolTip(QString());
     if (in) {
         c.cmdDrugProfile =
-            button(window, QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
+            shellButton(window, QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
                    QStringLiteral("Print Posted Drugs"));
         c.chkOPPrice = ui::makeControl<QCheckBox>(window, QStringLiteral("chkOPPrice"), 0, 0, 1800, 255);
         c.chkOPPrice->setText(QStringLiteral("Out-Patient Price"));
     } else {
-        c.cmdPrintPresSave = button(window, QStringLiteral("cmdPrintPresSave"), QStringLiteral("Print/Save"),
+        c.cmdPrintPresSave = shellButton(window, QStringLiteral("cmdPrintPresSave"), QStringLiteral("Print/Save"),
                                     QStringLiteral("Save Entry"));
         c.cmdPrintPrescription =
-            button(window, QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
+            shellButton(window, QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
                    QStringLiteral("Print/Save Entry"));
         c.cmdPrintPrescription->hide();
     }

@@ -33,6 +33,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
+    fillUnitDose(connection, options);
     fillRequests(connection, options);
 }
 

@@ -61,6 +61,8 @@ void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
+// more wards' standing unit-dose orders
+void fillUnitDose(db::Connection& connection, const Options& options);
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 
 }  // namespace hospitaldb::demo

@@ -140,6 +140,14 @@ public:
 
     GenericRecord Generic;
 
+    // ---- Unit doses (DrugCatalogUnitDose.cpp).
+
+    // The admitted patient's standing unit-dose orders (admission number,
+    // trimmed), in the order the wards placed them, discontinued ones
+    // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
+    // empty), "DosageID", "Quantity", "Amount", "Remark".
+    db::Recordset ListUnitDose(const QString& patient);
+
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
 
