@@ -33,11 +33,20 @@ TableBuilder& TableBuilder::key(const QStringList& columns) {
     return *this;
 }
 TableBuilder& TableBuilder::index(const QStringList& columns) {
-    t_.indexes.append(Index{columns, false});
+    t_.indexes.append(Index{columns, false, QString(), false});
     return *this;
 }
 TableBuilder& TableBuilder::unique(const QStringList& columns) {
-    t_.indexes.append(Index{columns, true});
+    t_.indexes.append(Index{columns, true, QString(), false});
+    return *this;
+}
+TableBuilder& TableBuilder::partialIndex(const QStringList& columns, const QString& where) {
+    t_.indexes.append(Index{columns, false, where, false});
+    return *this;
+}
+TableBuilder& TableBuilder::namePrefixIndex(const QString& column, const QStringList& more) {
+    t_.indexes.append(
+        Index{QStringList{QStringLiteral("upper(%1)").arg(column)} + more, false, QString(), true});
     return *this;
 }
 
@@ -55,6 +64,13 @@ const Schema& Schema::instance() {
 TableBuilder Schema::table(const QString& database, const QString& name) {
     tables_.append(Table{database, name, {}, {}, {}});
     return TableBuilder(tables_.last());
+}
+
+TableBuilder Schema::existing(const QString& database, const QString& name) {
+    for (Table& t : tables_)
+        if (t.database == database && t.name == name) return TableBuilder(t);
+    throw AppError(QStringLiteral("hospitaldb.Schema"),
+                   QStringLiteral("No table %1.%2 to add to.").arg(database, name));
 }
 
 const Table* Schema::find(const QString& qualifiedName) const {
@@ -109,14 +125,17 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
         for (const Index& ix : t.indexes) {
             const QString indexName = QStringLiteral("ix_%1_%2").arg(t.name).arg(++n);
             const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
-            const QString cols = ix.columns.join(QStringLiteral(", "));
+            QStringList keys = ix.columns;
+            if (ix.namePrefix) keys.first() = connection.dialect().inByteOrder(keys.first());
+            const QString cols = keys.join(QStringLiteral(", "));
+            const QString where = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
             // SQLite qualifies the index, PostgreSQL the table.
             if (sqlite)
-                out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                           .arg(uniqueWord, t.database, indexName, t.name, cols);
+                out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)%6")
+                           .arg(uniqueWord, t.database, indexName, t.name, cols, where);
             else
-                out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                           .arg(uniqueWord, indexName, t.qualifiedName(), cols);
+                out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+                           .arg(uniqueWord, indexName, t.qualifiedName(), cols, where);
         }
     }
     return out;

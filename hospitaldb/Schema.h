@@ -12,7 +12,7 @@ namespace hospitaldb {
 
 // Bumped whenever a table, column or index changes; a database of another
 // version is refused at log-on.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT
@@ -36,8 +36,15 @@ struct Column {
 };
 
 struct Index {
-    QStringList columns;
+    QStringList columns;  // column names, or expressions such as "upper(FirstName)"
     bool unique = false;
+    // A partial index: only the rows for which this condition holds.  A
+    // statement uses it when its WHERE holds the same condition, word for
+    // word.
+    QString where;
+    // The first key is an upper-case name in byte order, for the name
+    // searches (db::name_prefix).
+    bool namePrefix = false;
 };
 
 struct Table {
@@ -70,6 +77,11 @@ public:
     TableBuilder& key(const QStringList& columns);
     TableBuilder& index(const QStringList& columns);
     TableBuilder& unique(const QStringList& columns);
+    // An index over the rows for which `where` holds.
+    TableBuilder& partialIndex(const QStringList& columns, const QString& where);
+    // The index of a name search by its first letters on `column`, then
+    // `more` columns (the search's further sort keys).
+    TableBuilder& namePrefixIndex(const QString& column, const QStringList& more = {});
 
 private:
     TableBuilder& add(const QString& name, ColType type, int size = 0);
@@ -84,6 +96,8 @@ public:
     static const Schema& instance();
 
     TableBuilder table(const QString& database, const QString& name);
+    // A table another area added, for indexes added later on.
+    TableBuilder existing(const QString& database, const QString& name);
     const QList<Table>& tables() const { return tables_; }
     const Table* find(const QString& qualifiedName) const;
 

@@ -9,6 +9,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamePrefix.h"
 
 namespace hospitaldb::procs {
 
@@ -195,50 +196,50 @@ void registerRecordsProcs() {
                 {key(call, 2)});
             return;
         }
-        db::Recordset rs = call.db.query(
+        // Through the prefix index on the first name, in its order, the
+        // visits or current admissions of each person found.
+        const db::Dialect& d = call.db.dialect();
+        enum { IDNum, HospNum, LastName, FirstName, MiddleName, AdmDate, Address };
+        db::RecordsetBuilder out({inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
+                                  QStringLiteral("Hospital No."), QStringLiteral("Last Name"),
+                                  QStringLiteral("First Name"), QStringLiteral("Middle Name"),
+                                  inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
+                                  QStringLiteral("Address")});
+        call.db.forEach(
             QStringLiteral("SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
-                           "m.Address FROM %1 AND upper(m.FirstName) LIKE upper(?) ESCAPE '\\' "
-                           "ORDER BY m.FirstName, m.LastName, p.IDNum LIMIT %2")
-                .arg(from)
+                           "m.Address FROM %1 AND %2 ORDER BY %3, m.LastName, p.IDNum LIMIT %4")
+                .arg(from, db::name_prefix::condition(d, QStringLiteral("m.FirstName")),
+                     db::name_prefix::sortKey(d, QStringLiteral("m.FirstName")))
                 .arg(kSearchRows),
-            {likePrefix(call.text(2))});
-        QList<QVariantList> out;
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("IDNum")), rs.text(QStringLiteral("HospNum")),
-                        rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
-                        rs.text(QStringLiteral("MiddleName")), dayText(rs.field(QStringLiteral("AdmDate"))),
-                        rs.text(QStringLiteral("Address"))});
-        call.result = db::Recordset::fromRows(
-            {inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
-             QStringLiteral("Hospital No."), QStringLiteral("Last Name"), QStringLiteral("First Name"),
-             QStringLiteral("Middle Name"),
-             inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
-             QStringLiteral("Address")},
-            out);
+            db::name_prefix::values(call.text(2)), [&](const db::Row& r) {
+                out << r.text(IDNum) << r.text(HospNum) << r.text(LastName) << r.text(FirstName)
+                    << r.text(MiddleName) << dayText(r.value(AdmDate)) << r.text(Address);
+            });
+        call.result = out.finish();
     });
 
     // Cash-sale lines of the buyers whose name starts with the text, the
     // latest first.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_SearchCashTransbyName"), [](ProcCall& call) {
-        db::Recordset rs = call.db.query(
+        const db::Dialect& d = call.db.dialect();
+        enum { CISlip, PatientName, ItemID, ItemName, Description, TransDate };
+        db::RecordsetBuilder out({QStringLiteral("OR #"), QStringLiteral("Patient Name"),
+                                  QStringLiteral("ItemId"), QStringLiteral("Description"),
+                                  QStringLiteral("Trans Date"), QStringLiteral("TransType")});
+        const QString cash = QStringLiteral("CASH");
+        call.db.forEach(
             QStringLiteral("SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
                            "COALESCE(m.Description, '') AS Description, s.TransDate "
                            "FROM Inventory.tbPharmaCashStockCard s LEFT JOIN Inventory.tbInvMaster m ON "
-                           "m.ItemID = s.ItemID WHERE upper(s.PatientName) LIKE upper(?) ESCAPE '\\' "
-                           "ORDER BY s.TransDate DESC, s.CISlip LIMIT %1")
+                           "m.ItemID = s.ItemID WHERE %1 ORDER BY s.TransDate DESC, s.CISlip LIMIT %2")
+                .arg(db::name_prefix::condition(d, QStringLiteral("s.PatientName")))
                 .arg(kSearchRows),
-            {likePrefix(call.text(0))});
-        QList<QVariantList> out;
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("CISlip")), rs.text(QStringLiteral("PatientName")),
-                        rs.text(QStringLiteral("ItemID")),
-                        vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
-                                 rs.text(QStringLiteral("Description"))),
-                        dayText(rs.field(QStringLiteral("TransDate"))), QStringLiteral("CASH")});
-        call.result = db::Recordset::fromRows(
-            {QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
-             QStringLiteral("Description"), QStringLiteral("Trans Date"), QStringLiteral("TransType")},
-            out);
+            db::name_prefix::values(call.text(0)), [&](const db::Row& r) {
+                out << r.text(CISlip) << r.text(PatientName) << r.text(ItemID)
+                    << vb::Trim(r.text(ItemName) + QLatin1Char(' ') + r.text(Description))
+                    << dayText(r.value(TransDate)) << cash;
+            });
+        call.result = out.finish();
     });
 
     // The generic name of an item; no row for an item without one.

@@ -14,6 +14,8 @@ void addAll(Schema& schema) {
     addRecordsTables(schema);
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
+    // Last: it adds to the tables above.
+    addSearchIndexes(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -18,5 +18,6 @@ void addStartupTables(Schema& schema);   // shifts, workstation locations, per-u
 void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
+void addSearchIndexes(Schema& schema);  // the work queues' and the name searches' indexes
 }  // namespace tables
 }  // namespace hospitaldb

@@ -208,6 +208,15 @@ QDateTime Connection::serverNow() const {
 }
 
 void Connection::trace(const QString& sql, const Params& params) const {
+    if (observer_) {
+        if (quiet_) {
+            Params masked;
+            for (qsizetype i = 0; i < params.size(); ++i) masked << QStringLiteral("*");
+            observer_(sql, masked);
+        } else {
+            observer_(sql, params);
+        }
+    }
     if (!trace_) return;
     QStringList values;
     for (const QVariant& v : params)
@@ -264,36 +273,39 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
     return q;
 }
 
-Recordset Connection::query(const QString& sql, const Params& params) {
+QVariant Row::value(int column) const {
+    QVariant v = q_.value(column);
+    if (!dateColumns_.isEmpty() && dateColumns_.contains(column)) v = storedDateText(v);
+    return v;
+}
+
+double Row::number(int column) const {
+    const QVariant v = value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QList<int> Connection::dateColumns(const QSqlQuery& q) {
+    // PostgreSQL hands back typed dates; SQLite hands back the stored text.
+    // Callers get the stored text form on both.
+    QList<int> dates;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int t = rec.field(i).metaType().id();
+        if (t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime) dates << i;
+    }
+    return dates;
+}
+
+void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
     std::optional<QSqlQuery> local;
     QSqlQuery& q = run(sql, params, local);
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    QStringList columns;
-    columns.reserve(n);
-    // PostgreSQL hands back typed dates; SQLite hands back the stored text.
-    // Give callers the stored text form on both.
-    QList<int> dateColumns;
-    for (int i = 0; i < n; ++i) {
-        columns << rec.fieldName(i);
-        const int t = rec.field(i).metaType().id();
-        if (t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime) dateColumns << i;
-    }
-    Recordset::Chunks cells;
-    std::vector<QVariant>* chunk = nullptr;
-    int rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i) {
-            if (!chunk || chunk->size() == size_t(Recordset::kChunk)) {
-                cells.emplace_back();
-                chunk = &cells.back();
-                chunk->reserve(Recordset::kChunk);
-            }
-            QVariant v = q.value(i);
-            if (!dateColumns.isEmpty() && dateColumns.contains(i)) v = storedDateText(v);
-            chunk->push_back(std::move(v));
-        }
-        ++rows;
+    const QList<int> dates = dateColumns(q);
+    const Row row(q, dates);
+    try {
+        while (q.next()) f(row);
+    } catch (...) {
+        q.finish();
+        throw;
     }
     if (q.lastError().isValid()) {
         const QSqlError e = q.lastError();
@@ -301,7 +313,31 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         fail(e);
     }
     q.finish();
-    return Recordset(std::move(columns), std::move(cells), n == 0 ? 0 : rows);
+}
+
+Recordset Connection::query(const QString& sql, const Params& params) {
+    std::optional<QSqlQuery> local;
+    QSqlQuery& q = run(sql, params, local);
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    QStringList columns;
+    columns.reserve(n);
+    for (int i = 0; i < n; ++i) columns << rec.fieldName(i);
+    const QList<int> dates = dateColumns(q);
+    RecordsetBuilder out(std::move(columns));
+    while (q.next())
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
+            out << std::move(v);
+        }
+    if (q.lastError().isValid()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        fail(e);
+    }
+    q.finish();
+    return out.finish();
 }
 
 int Connection::execute(const QString& sql, const Params& params) {

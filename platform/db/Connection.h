@@ -34,9 +34,32 @@ public:
     // transaction.  SQLite's writer lock (BEGIN IMMEDIATE) already serialises.
     QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }
     QString beginWrite() const { return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"); }
+    // `expr` compared and sorted by the characters' codes, whatever the
+    // server's language order: what a range over a prefix needs.  SQLite
+    // compares text that way already.
+    QString inByteOrder(const QString& expr) const {
+        return isSQLite() ? expr : expr + QStringLiteral(" COLLATE \"C\"");
+    }
 
 private:
     Backend backend_;
+};
+
+// A row of a statement while it is read (Connection::forEach): values by
+// position, dates in their stored text form as Recordset gives them.
+class Row {
+public:
+    QVariant value(int column) const;
+    bool isNull(int column) const { return value(column).isNull(); }
+    // As Recordset::text and Recordset::number.
+    QString text(int column) const { return cellText(value(column)); }
+    double number(int column) const;
+
+private:
+    friend class Connection;
+    Row(const QSqlQuery& query, const QList<int>& dateColumns) : q_(query), dateColumns_(dateColumns) {}
+    const QSqlQuery& q_;
+    const QList<int>& dateColumns_;
 };
 
 // The session's one database connection.  Every value reaches SQL as a bound
@@ -69,6 +92,9 @@ public:
 
     // Runs a statement and fetches every row.
     Recordset query(const QString& sql, const Params& params = {});
+    // Runs a statement and hands each row to `f` as it is fetched, keeping
+    // none: for procedures that compose their answer from the rows.
+    void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f);
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
     // First column of the first row, or a null QVariant when there is none.
@@ -99,6 +125,12 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // Called with every statement before it runs (its values masked while a
+    // QuietTrace lives); for tests that count statements and for benchmarks
+    // that time a screen's statements on their own.  Empty: none.
+    using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
     // While a guard lives, statements are traced without their values (for
     // statements that carry passwords).
     class QuietTrace {
@@ -118,6 +150,8 @@ private:
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
     void trace(const QString& sql, const Params& params) const;
+    // The columns PostgreSQL hands back as typed dates.
+    static QList<int> dateColumns(const QSqlQuery& q);
     [[noreturn]] void fail(const QSqlError& error) const;
 
     ConnectionSettings settings_;
@@ -130,6 +164,7 @@ private:
     int txDepth_ = 0;
     int quiet_ = 0;
     bool trace_ = false;
+    StatementObserver observer_;
     QHash<QString, QSqlQuery*> statements_;
 };
 

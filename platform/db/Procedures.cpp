@@ -87,7 +87,7 @@ Recordset ProcedureRegistry::run(Connection& connection, const QString& name, st
     }
     ProcCall call(connection, params);
     (*procedure)(call);
-    return call.result;
+    return std::move(call.result);
 }
 
 Recordset ProcedureRegistry::run(Connection& connection, const QString& name, const QVariantList& values) {

@@ -1,34 +1,60 @@
 #include "platform/libraries/DrugPicker.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamePrefix.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PickListDialog.h"
 
 namespace {
 
-QString prefixPattern(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
+// "The code or the name starts with the text", through the two prefix
+// indexes; no condition for an empty text, which every item matches.
+QString codeOrName(const db::Dialect& d, const QString& text, const QString& code, const QString& name,
+                   db::Params& params) {
+    if (text.isEmpty()) return QString();
+    params << db::name_prefix::values(text) << db::name_prefix::values(text);
+    return QStringLiteral(" AND ((%1) OR (%2))")
+        .arg(db::name_prefix::condition(d, name), db::name_prefix::condition(d, code));
 }
 
 }  // namespace
 
+db::Recordset DrugPicker::findGenerics(db::Connection& c, const QString& search) {
+    db::Params params;
+    const QString where = codeOrName(c.dialect(), search.trimmed(), QStringLiteral("GenericID"),
+                                     QStringLiteral("GenericName"), params);
+    return c.query(QStringLiteral("SELECT GenericID AS \"Code\", GenericName AS \"Generic Name\" "
+                                  "FROM Inventory.tbInvGeneric WHERE 1 = 1%1 ORDER BY %2, GenericID LIMIT %3")
+                       .arg(where, db::name_prefix::sortKey(c.dialect(), QStringLiteral("GenericName")))
+                       .arg(kListRows),
+                   params);
+}
+
+db::Recordset DrugPicker::findItems(db::Connection& c, const QString& search, const QString& location,
+                                    const QString& genericCode) {
+    db::Params params{location};
+    QString where;
+    if (!genericCode.isEmpty()) {
+        where = QStringLiteral(" AND m.GenericID = ?");
+        params << genericCode;
+    }
+    where += codeOrName(c.dialect(), search.trimmed(), QStringLiteral("m.ItemID"),
+                        QStringLiteral("m.ItemName"), params);
+    return c.query(
+        QStringLiteral("SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "
+                       "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
+                       "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
+                       "WHERE COALESCE(m.Status, 0) <> 1%1 ORDER BY %2, m.Description, m.ItemID LIMIT %3")
+            .arg(where, db::name_prefix::sortKey(c.dialect(), QStringLiteral("m.ItemName")))
+            .arg(kListRows),
+        params);
+}
+
 QString DrugPicker::ShowList() {
     if (mode_ == Mode::ByBrand) return ShowList(QString());
     db::Connection& c = db();
-    PickListDialog list(
-        QStringLiteral("frmDrugList"), QStringLiteral("Generic Names"), [&c](const QString& text) {
-            const QString like = prefixPattern(text);
-            return c.query(
-                QStringLiteral("SELECT GenericID AS \"Code\", GenericName AS \"Generic Name\" "
-                               "FROM Inventory.tbInvGeneric WHERE upper(GenericName) LIKE upper(?) "
-                               "ESCAPE '\\' OR GenericID LIKE ? ESCAPE '\\' ORDER BY GenericName LIMIT %1")
-                    .arg(kListRows),
-                {like, like});
-        });
+    PickListDialog list(QStringLiteral("frmDrugList"), QStringLiteral("Generic Names"),
+                        [&c](const QString& text) { return findGenerics(c, text); });
     return list.pick();
 }
 
@@ -37,20 +63,8 @@ QString DrugPicker::ShowList(const QString& search, const QVariant&, const QStri
     db::Connection& c = db();
     const QString at = location ? location->trimmed() : DrugRecord::defaultLocation();
     const QString generic = genericCode.trimmed();
-    PickListDialog list(
-        QStringLiteral("frmDrugList"), QStringLiteral("Drugs"), [&c, at, generic](const QString& text) {
-            const QString like = prefixPattern(text);
-            return c.query(
-                QStringLiteral(
-                    "SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "
-                    "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
-                    "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                    "WHERE COALESCE(m.Status, 0) <> 1 AND (COALESCE(?, '') = '' OR m.GenericID = ?) AND "
-                    "(upper(m.ItemName) LIKE upper(?) ESCAPE '\\' OR upper(m.ItemID) LIKE "
-                    "upper(?) ESCAPE '\\') ORDER BY m.ItemName, m.Description LIMIT %1")
-                    .arg(kListRows),
-                {at, generic, generic, like, like});
-        });
+    PickListDialog list(QStringLiteral("frmDrugList"), QStringLiteral("Drugs"),
+                        [&c, at, generic](const QString& text) { return findItems(c, text, at, generic); });
     list.Search = search.trimmed();
     return list.pick();
 }

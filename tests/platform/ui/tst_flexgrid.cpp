@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(g.FormatString(), QStringLiteral("<# |<Code |>Quantity |^Mark|Plain"));
         g.setRows(2);
         g.setTextMatrix(1, 2, QStringLiteral("3"));
-        QVERIFY(g.item(0, 2)->textAlignment() & Qt::AlignRight);
+        QVERIFY(g.model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     }
 
     // A list bound to seven columns and laid out by a five-heading format
@@ -215,8 +215,8 @@ private Q_SLOTS:
         QCOMPARE(events,
                  QStringList({"leave 1,1", "change", "enter 3,1", "leave 3,1", "change", "enter 3,4"}));
         QCOMPARE(errorNumber([&] { g.setRow(5); }), 30009);
-        QCOMPARE(g.currentRow(), 2);
-        QCOMPARE(g.currentColumn(), 4);
+        QCOMPARE(g.currentIndex().row(), 2);
+        QCOMPARE(g.currentIndex().column(), 4);
     }
 
     // A click moves the current cell, never onto the fixed column.

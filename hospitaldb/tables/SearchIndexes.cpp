@@ -1,0 +1,50 @@
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/WorkQueues.h"
+#include "hospitaldb/tables/Tables.h"
+
+namespace hospitaldb::tables {
+
+// The indexes that keep the main window's work queues and the name searches
+// quick on a hospital's years of data: each list and search reads the rows
+// it shows, not the table.  Kept together here, added to the tables the
+// other areas declare.
+void addSearchIndexes(Schema& s) {
+    using work_queues::Patients;
+
+    // Open requests only, served lines never read; one index per kind of
+    // patient, each list's station first and its grouping after, with what
+    // the list reads of the lines (a covering index).
+    const QStringList requestKeys{QStringLiteral("StationID"), QStringLiteral("IDNum"),
+                                  QStringLiteral("IsStat"), QStringLiteral("RequestDate")};
+    s.existing(QStringLiteral("Station"), QStringLiteral("tbNurseCommunicationFile"))
+        .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::Admitted))
+        .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::OutPatient));
+
+    // Standing unit-dose orders only.
+    s.existing(QStringLiteral("Station"), QStringLiteral("tbNurseUnitDose"))
+        .partialIndex({QStringLiteral("IdNum"), QStringLiteral("OrderDate")},
+                      work_queues::standingUnitDoseOrder());
+
+    // The admitted patients of a person (the in-patient name search).
+    s.existing(QStringLiteral("Patient_Data"), QStringLiteral("tbPatient"))
+        .partialIndex({QStringLiteral("HospNum")}, work_queues::currentAdmission());
+
+    // Revoked assessments by the day they were revoked.
+    s.existing(QStringLiteral("Billing"), QStringLiteral("tbCashAssessment"))
+        .index({QStringLiteral("RevenueID"), QStringLiteral("RevokeDate")});
+
+    // Name searches by their first letters (db::name_prefix), each with the
+    // sort keys its list goes on with.
+    s.existing(QStringLiteral("Patient_Data"), QStringLiteral("tbMaster"))
+        .namePrefixIndex(QStringLiteral("FirstName"), {QStringLiteral("LastName")});
+    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCashStockCard"))
+        .namePrefixIndex(QStringLiteral("PatientName"));
+    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbInvMaster"))
+        .namePrefixIndex(QStringLiteral("ItemName"), {QStringLiteral("Description")})
+        .namePrefixIndex(QStringLiteral("ItemID"));
+    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbInvGeneric"))
+        .namePrefixIndex(QStringLiteral("GenericName"))
+        .namePrefixIndex(QStringLiteral("GenericID"));
+}
+
+}  // namespace hospitaldb::tables
