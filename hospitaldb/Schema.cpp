@@ -44,6 +44,10 @@ TableBuilder& TableBuilder::partialIndex(const QStringList& columns, const QStri
     t_.indexes.append(Index{columns, false, where, false});
     return *this;
 }
+TableBuilder& TableBuilder::statistics(const QStringList& columns) {
+    t_.statistics.append(columns);
+    return *this;
+}
 TableBuilder& TableBuilder::namePrefixIndex(const QString& column, const QStringList& more) {
     t_.indexes.append(
         Index{QStringList{QStringLiteral("upper(%1)").arg(column)} + more, false, QString(), true});
@@ -62,7 +66,7 @@ const Schema& Schema::instance() {
 }
 
 TableBuilder Schema::table(const QString& database, const QString& name) {
-    tables_.append(Table{database, name, {}, {}, {}});
+    tables_.append(Table{database, name, {}, {}, {}, {}});
     return TableBuilder(tables_.last());
 }
 
@@ -137,6 +141,13 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
                 out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                            .arg(uniqueWord, indexName, t.qualifiedName(), cols, where);
         }
+        // SQLite keeps no statistics of columns together.
+        if (!sqlite)
+            for (int i = 0; i < t.statistics.size(); ++i)
+                out << QStringLiteral("CREATE STATISTICS %1.st_%2_%3 (mcv) ON %4 FROM %5")
+                           .arg(t.database, t.name)
+                           .arg(i + 1)
+                           .arg(t.statistics.at(i).join(QStringLiteral(", ")), t.qualifiedName());
     }
     return out;
 }

@@ -53,6 +53,9 @@ struct Table {
     QList<Column> columns;
     QStringList primaryKey;
     QList<Index> indexes;
+    // Sets of columns whose values go together, of which a server that
+    // keeps such statistics (PostgreSQL) keeps them together.
+    QList<QStringList> statistics;
 
     QString qualifiedName() const { return database + QLatin1Char('.') + name; }
 };
@@ -79,6 +82,8 @@ public:
     TableBuilder& unique(const QStringList& columns);
     // An index over the rows for which `where` holds.
     TableBuilder& partialIndex(const QStringList& columns, const QString& where);
+    // Statistics of these columns together (see Table::statistics).
+    TableBuilder& statistics(const QStringList& columns);
     // The index of a name search by its first letters on `column`, then
     // `more` columns (the search's further sort keys).
     TableBuilder& namePrefixIndex(const QString& column, const QStringList& more = {});

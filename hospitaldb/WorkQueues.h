@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The conditions the main window's work queues select their rows by.  The
 // statements of the lists and the partial indexes that serve them
@@ -20,8 +21,16 @@ enum class Patients { Admitted, OutPatient };
 inline QString openPharmacyRequest(Patients who) {
     return QStringLiteral(
                "DepartmentID = 'PH' AND (RecordStatus IS NULL OR RecordStatus IN ('', ' ')) AND "
-               "COALESCE(PatientType, '') <> '%1'")
+               "(PatientType IS NULL OR PatientType <> '%1')")
         .arg(who == Patients::Admitted ? QLatin1Char('O') : QLatin1Char('I'));
+}
+
+// The columns of that condition, whose values go together: almost every
+// open line is an admission's, almost every out-patient's line is served.
+// A server that keeps statistics of them together knows that the
+// out-patients' open lines are few.
+inline QStringList openRequestColumns() {
+    return {QStringLiteral("DepartmentID"), QStringLiteral("RecordStatus"), QStringLiteral("PatientType")};
 }
 
 // A unit-dose order that still stands (not discontinued).

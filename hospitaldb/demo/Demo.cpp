@@ -22,6 +22,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillRecords(connection, options);
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
+    fillHistory(connection, options);
 }
 
 }  // namespace hospitaldb::demo

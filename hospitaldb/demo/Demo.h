@@ -41,5 +41,6 @@ void fillStartup(db::Connection& connection, const Options& options);
 void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
 void fillPostedMedicines(db::Connection& connection, const Options& options);  // doctors, rooms, returned and adjusted lines
 void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
+void fillHistory(db::Connection& connection, const Options& options);  // served requests, old visits, cash sales
 
 }  // namespace hospitaldb::demo

@@ -119,6 +119,10 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
 
 // The admitted patients with standing unit-dose orders.  Arguments:
 // station, kind (1 all, 2 one station), sort code (1, 2 or none).
+//
+// Read from the current admissions (of the station), each looked up in the
+// standing orders' partial index: orders stay after discharge, so the
+// orders of years of patients are never read.
 void unitDosePatients(db::ProcCall& call) {
     const bool oneStation = call.integer(1) == 2;
     db::Params params;
@@ -127,18 +131,17 @@ void unitDosePatients(db::ProcCall& call) {
         where += QStringLiteral(" AND p.StationID = ?");
         params << key(call, 0);
     }
-    // Standing orders are read through their partial index.
+    const QString standing = QStringLiteral("FROM Station.tbNurseUnitDose WHERE IdNum = p.IDNum AND %1")
+                                 .arg(work_queues::standingUnitDoseOrder());
     const QString sql =
         QStringLiteral(
             "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, p.BillingDate, "
-            "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID "
-            "FROM (SELECT IdNum, MIN(OrderDate) AS FirstOrder FROM Station.tbNurseUnitDose "
-            "WHERE %1 GROUP BY IdNum) u "
-            "JOIN Patient_Data.tbPatient p ON p.IDNum = u.IdNum "
-            "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum WHERE %2 ORDER BY %3")
-            .arg(work_queues::standingUnitDoseOrder(), where,
-                 orderBy(call.arg(2), QStringLiteral("u.FirstOrder")));
+            "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID, (SELECT MIN(OrderDate) %1) AS "
+            "FirstOrder "
+            "FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum "
+            "WHERE %2 AND EXISTS (SELECT 1 %1) ORDER BY %3")
+            .arg(standing, where, orderBy(call.arg(2), QStringLiteral("FirstOrder")));
     enum { StationID = More };
     db::RecordsetBuilder out(listColumns(QStringLiteral("RoomID")));
     call.db.forEach(sql, params, [&](const db::Row& r) {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <functional>
 
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
@@ -41,7 +42,28 @@ QString fullName(const db::Recordset& rs) {
            QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
 }
 
+// The day of a stored timestamp as "mm/dd/yyyy"; empty when there is none.
+// The lists read many: the stored form "yyyy-mm-dd ..." is taken apart as
+// it stands, anything else goes the general way.
 QString dayText(const QVariant& stored) {
+    if (stored.typeId() == QMetaType::QString) {
+        const QString s = stored.toString();
+        auto digits = [&](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (!s.at(i).isDigit()) return -1;
+                v = v * 10 + s.at(i).digitValue();
+            }
+            return v;
+        };
+        const bool dayOnly = s.size() == 10;
+        const bool withTime = s.size() == 19 && s.at(10) == QLatin1Char(' ') &&
+                              s.at(13) == QLatin1Char(':') && s.at(16) == QLatin1Char(':') &&
+                              QTime(digits(11, 2), digits(14, 2), digits(17, 2)).isValid();
+        if ((dayOnly || withTime) && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') &&
+            digits(0, 4) >= 1000 && QDate(digits(0, 4), digits(5, 2), digits(8, 2)).isValid())
+            return s.mid(5, 2) + QLatin1Char('/') + s.mid(8, 2) + QLatin1Char('/') + s.left(4);
+    }
     const QDateTime d = vb::fromDb(stored);
     return d.isValid() ? vb::dateText(d) : QString();
 }
@@ -65,9 +87,16 @@ Period period(const db::ProcCall& call, bool current) {
     return {dayStart(today.addDays(-kPreviousDays)), dayStart(today)};
 }
 
-// One row per assessment of the lines found by `where` (over the alias a).
-QList<QVariantList> assessments(db::ProcCall& call, const QString& where, const db::Params& params,
-                                const QString& dateColumn) {
+// An assessment as the cash lists show it.
+struct Assessment {
+    QString refNum, name, idNum, hospNum, listDate, amount, userId, orNumber, paidBy, revokedBy;
+    bool processed = false;
+};
+
+// One row per assessment of the lines found by `where` (over the alias a),
+// handed to `row` as it is read.
+void assessments(db::ProcCall& call, const QString& where, const db::Params& params,
+                 const QString& dateColumn, const std::function<void(const Assessment&)>& row) {
     const QString sql = QStringLiteral(
                             "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, "
                             "MIN(a.HospNum) AS HospNum, MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, "
@@ -76,18 +105,34 @@ QList<QVariantList> assessments(db::ProcCall& call, const QString& where, const 
                             "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
                             "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
                             .arg(dateColumn, where);
-    db::Recordset rs = call.db.query(sql, params);
-    QList<QVariantList> out;
-    for (; !rs.eof(); rs.moveNext()) {
-        out.append({rs.text(QStringLiteral("RefNum")), rs.text(QStringLiteral("PatientName")),
-                    rs.text(QStringLiteral("IdNum")), rs.text(QStringLiteral("HospNum")),
-                    vb::slipDateTimeText(vb::fromDb(rs.field(QStringLiteral("ListDate")))),
-                    vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("#,##0.00")),
-                    rs.text(QStringLiteral("UserID")), rs.text(QStringLiteral("ORNumber")),
-                    rs.text(QStringLiteral("PaidBy")), rs.isNull(QStringLiteral("ProcessedDate")),
-                    rs.text(QStringLiteral("RevokedBy"))});
-    }
-    return out;
+    enum {
+        RefNum,
+        PatientName,
+        IdNum,
+        HospNum,
+        ListDate,
+        Amount,
+        UserID,
+        ORNumber,
+        PaidBy,
+        ProcessedDate,
+        RevokedBy
+    };
+    Assessment a;
+    call.db.forEach(sql, params, [&](const db::Row& r) {
+        a.refNum = r.text(RefNum);
+        a.name = r.text(PatientName);
+        a.idNum = r.text(IdNum);
+        a.hospNum = r.text(HospNum);
+        a.listDate = vb::slipDateTimeText(vb::fromDb(r.value(ListDate)));
+        a.amount = vb::Format(r.number(Amount), QStringLiteral("#,##0.00"));
+        a.userId = r.text(UserID);
+        a.orNumber = r.text(ORNumber);
+        a.paidBy = r.text(PaidBy);
+        a.processed = !r.isNull(ProcessedDate);
+        a.revokedBy = r.text(RevokedBy);
+        row(a);
+    });
 }
 
 // The unpaid (1 current, 2 previous) and revoked (3 current, 4 previous)
@@ -108,16 +153,16 @@ void assessmentList(db::ProcCall& call, const QString& search) {
             "LIKE upper(?) ESCAPE '\\')");
         params << likeAnywhere(vb::Trim(search)) << likeAnywhere(vb::Trim(search));
     }
-    const QList<QVariantList> found = assessments(
-        call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
-    QList<QVariantList> out;
-    for (const QVariantList& a : found)
-        out.append({a[0], a[1], a[2], a[3], a[4], a[5], revoked ? a[10] : a[6]});
-    call.result = db::Recordset::fromRows(
+    db::RecordsetBuilder out(
         {QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
          QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
-         QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")},
-        out);
+         QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")});
+    assessments(call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"),
+                [&](const Assessment& a) {
+                    out << a.refNum << a.name << a.idNum << a.hospNum << a.listDate << a.amount
+                        << (revoked ? a.revokedBy : a.userId);
+                });
+    call.result = out.finish();
 }
 
 // The nine columns of the main window's patient list.
@@ -278,17 +323,15 @@ void registerRecordsProcs() {
         QString where =
             QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= ? AND a.PaidDate < ?");
         if (list != 1 && list != 2) where += QStringLiteral(" AND 1 = 0");
-        const QList<QVariantList> found =
-            assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"));
-        QList<QVariantList> out;
-        for (const QVariantList& a : found)
-            out.append(
-                {a[9].toBool() ? QString() : QStringLiteral("*"), a[7], a[1], a[2], a[4], a[5], a[8], a[0]});
-        call.result = db::Recordset::fromRows(
-            {QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"), QStringLiteral("ID No."),
-             QStringLiteral("Paid"), QStringLiteral("Amount"), QStringLiteral("Cashier"),
-             QStringLiteral("Assessment #")},
-            out);
+        db::RecordsetBuilder out({QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"),
+                                  QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),
+                                  QStringLiteral("Cashier"), QStringLiteral("Assessment #")});
+        const QString dispensed = QStringLiteral("*");
+        assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"), [&](const Assessment& a) {
+            out << (a.processed ? dispensed : QString()) << a.orNumber << a.name << a.idNum << a.listDate
+                << a.amount << a.paidBy << a.refNum;
+        });
+        call.result = out.finish();
     });
 
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentItems"), [](ProcCall& call) {

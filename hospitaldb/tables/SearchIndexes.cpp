@@ -18,15 +18,18 @@ void addSearchIndexes(Schema& s) {
                                   QStringLiteral("IsStat"), QStringLiteral("RequestDate")};
     s.existing(QStringLiteral("Station"), QStringLiteral("tbNurseCommunicationFile"))
         .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::Admitted))
-        .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::OutPatient));
+        .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::OutPatient))
+        .statistics(work_queues::openRequestColumns());
 
     // Standing unit-dose orders only.
     s.existing(QStringLiteral("Station"), QStringLiteral("tbNurseUnitDose"))
         .partialIndex({QStringLiteral("IdNum"), QStringLiteral("OrderDate")},
                       work_queues::standingUnitDoseOrder());
 
-    // The admitted patients of a person (the in-patient name search).
+    // The current admissions: of a station (the unit-dose lists) and of a
+    // person (the in-patient name search).
     s.existing(QStringLiteral("Patient_Data"), QStringLiteral("tbPatient"))
+        .partialIndex({QStringLiteral("StationID"), QStringLiteral("IDNum")}, work_queues::currentAdmission())
         .partialIndex({QStringLiteral("HospNum")}, work_queues::currentAdmission());
 
     // Revoked assessments by the day they were revoked.
