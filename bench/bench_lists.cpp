@@ -6,7 +6,7 @@
 //  - the memory a listed row keeps (its recordset and the grid showing it);
 //  - for the lists and searches that show the same rows at every scale, how
 //    their time grows from the smallest scale to the largest.
-// Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000]
+// Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
 // (or PHARMACY_TEST_PG; the role must be allowed to create databases).
 
 #include <malloc.h>
@@ -278,8 +278,10 @@ public:
 
     void dropPlace(const Place& p) const {
         if (p.pgDatabase.isEmpty()) return;
+        // Without FORCE: the server stops its own maintenance of the database
+        // by itself, which FORCE would need rights over.
         admin([&](db::Connection& a) {
-            a.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.pgDatabase));
+            a.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(p.pgDatabase));
         });
     }
 
@@ -351,9 +353,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString pg = qEnvironmentVariable("PHARMACY_TEST_PG");
     QList<int> scales{10, 100, 1000};
+    QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--pg")) pg = args.at(i + 1);
+        if (args.at(i) == QLatin1String("--only")) only = args.at(i + 1);
         if (args.at(i) == QLatin1String("--scales")) {
             scales.clear();
             for (const QString& s : args.at(i + 1).split(QLatin1Char(','))) scales << s.toInt();
