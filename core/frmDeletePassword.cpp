@@ -11,6 +11,7 @@
 #include "core/modEncryption.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 #include "platform/ui/MsgBox.h"
 
 using namespace mdlMain;
@@ -42,17 +43,20 @@ void frmDeletePassword::ClearApproval() {
     VerifyID.clear();
 }
 
-bool frmDeletePassword::CheckPassword(const QString& userId, const QString& password) {
+std::optional<QString> frmDeletePassword::CheckPassword(const QString& userId, const QString& password) {
     db::Connection& c = Db();
     const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
-    // The enciphered password must not reach the statement trace.
+    // The enciphered password must not reach the statement trace.  A
+    // supervisor with rows in both departments approves as the pharmacy's.
     db::Connection::QuietTrace quiet(c);
-    const db::Recordset rs = c.query(
-        QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
-                       "WHERE departmentid IN ('15', '00') AND Right_Code1 = 'A' AND Right_Code2 = 'S' "
-                       "AND upper(EmployeeId) = upper(?) AND Password = ?"),
-        {userId, enciphered});
-    return !rs.eof();
+    const db::Recordset rs =
+        c.query(QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
+                               "WHERE %1 AND departmentid IN ('15', '00') AND Right_Code1 = 'A' AND "
+                               "Right_Code2 = 'S' AND Password = ? ORDER BY departmentid DESC, EmployeeId")
+                    .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
+                {userId, enciphered});
+    if (rs.eof()) return std::nullopt;
+    return db::storedCode(rs.field(QStringLiteral("EmployeeId")));
 }
 
 void frmDeletePassword::createControls(QWidget* w) {
@@ -154,18 +158,18 @@ void frmDeletePassword::Form_Activate() {
 void frmDeletePassword::cmdEnter_Click() {
     const QString userId = vb::Trim(txtUserID->text());
     const QString password = vb::Trim(txtPassword->text());
-    bool approved = false;
+    std::optional<QString> approver;
     try {
-        approved = db::sourced(QStringLiteral("frmDeletePassword.cmdEnter_Click"),
+        approver = db::sourced(QStringLiteral("frmDeletePassword.cmdEnter_Click"),
                                [&] { return CheckPassword(userId, password); });
     } catch (const AppError& e) {
         ui::ReportError(e);
         if (txtPassword) txtPassword->setFocus();
         return;
     }
-    if (approved) {
+    if (approver) {
         OKCharge = true;
-        VerifyID = userId;
+        VerifyID = *approver;
         Unload();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/ui/Form.h"
 
@@ -38,8 +39,9 @@ public:
 
     // True when the last showing approved the action.
     bool OKCharge = false;
-    // The trimmed user identity of the supervisor who approved in the last
-    // showing; empty when it was not approved.
+    // The user identity of the supervisor who approved in the last showing,
+    // as the password table stores it (typed "sv-07", approved as "SV-07");
+    // empty when it was not approved.
     QString VerifyID;
 
     enum class Purpose {
@@ -60,10 +62,11 @@ public:
     void ClearApproval();
 
     // The check itself, on the session connection: is there an approver with
-    // this identity (compared without regard to case, as the server did) and
-    // this password (compared enciphered, exactly)?  Both are passed as they
+    // this identity (letter case and trailing blanks aside, as the server
+    // compared it) and this password (compared enciphered, exactly)?  The
+    // approver's identity as stored, or nothing.  Both are passed as they
     // should be compared (the prompt trims them).  Database failures throw.
-    static bool CheckPassword(const QString& userId, const QString& password);
+    static std::optional<QString> CheckPassword(const QString& userId, const QString& password);
 
     static constexpr int kFullHeight = 3660;
     static constexpr int kValidationHeight = 2400;

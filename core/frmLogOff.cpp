@@ -15,6 +15,7 @@
 #include "core/modEncryption.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 
@@ -237,19 +238,25 @@ bool frmLogOff::AllowEntry() {
             !sameText(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
                       password.toUpper())) {
             ui::MsgBox(QStringLiteral("Invalid identification entry!"), ui::vbExclamation, kTitle);
+            // A refused password is not left on the screen to be tried again.
+            txtPassword->clear();
             return false;
         }
 
         // The session goes on in the hands of the employee who logged on:
-        // what it records names that employee, and the rights are theirs.
+        // what it records names that employee, under the number as the
+        // password table stores it (a stored "ph07", typed "PH07" in the
+        // capitals this box shows, is carried as "ph07"), and the rights are
+        // theirs.
+        const QString code = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
         const QString name = rs.text(QStringLiteral("Name"));
         const bool canUserSettings = rs.hasField(QStringLiteral("CanUserSettings")) &&
                                      !rs.isNull(QStringLiteral("CanUserSettings")) &&
                                      rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
-        gEmployeeCode = employee;
+        gEmployeeCode = code;
         gEmployeeName = name;
         Rights = rs.text(QStringLiteral("Rights"));
-        if (gUser) gUser->setIdentity(employee, name, gUser->Position(), canUserSettings);
+        if (gUser) gUser->setIdentity(code, name, gUser->Position(), canUserSettings);
         return true;
     });
 }

@@ -221,12 +221,9 @@ void frmShift::loadShiftDescriptions() {
 }
 
 void frmShift::GetChargeSlipNumber() {
-    db::Recordset rs = Db().query(QStringLiteral("SELECT COALESCE(ChargeSlip, 1) AS ChargeSlip "
-                                                 "FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?"),
-                                  {gEmployeeCode});
-    txtChargeslip->setText(
-        rs.eof() ? QStringLiteral("000001")
-                 : vb::Format(rs.field(QStringLiteral("ChargeSlip")), QStringLiteral("000000")));
+    const QVariant counter = ChargeSlipCounter();
+    txtChargeslip->setText(counter.isNull() ? QStringLiteral("000001")
+                                            : vb::Format(counter, QStringLiteral("000000")));
 }
 
 void frmShift::cmdOK_Click() {
@@ -268,6 +265,9 @@ void frmShift::cmdSearch_Click() {
         if (!gDispensers || !gDispenserList)
             throw AppError(QString(), QStringLiteral("The dispenser look-up is not available."));
         if (gDispensers->Search(vb::Trim(txtCheckerID->text()))) {
+            // The checker is recorded under the code as stored, whatever
+            // the case it was typed in.
+            txtCheckerID->setText(gDispensers->Code);
             txtCheckerName->setText(gDispensers->DispenserName);
         } else {
             const QString code = gDispenserList->ShowList(vb::Trim(txtCheckerID->text()));

@@ -10,6 +10,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -69,9 +70,11 @@ void frmUserSetting::createControls(QWidget* w) {
     // Every change of the search text reloads the list.
     QObject::connect(txtSearch, &QLineEdit::textChanged, w,
                      [this](const QString& text) { LoadEmployee(vb::Trim(text)); });
-    // Only a click shows an employee's rights; moving with the keyboard
-    // loads nothing.
+    // A click shows the employee's rights; so does moving to another row
+    // with the keyboard, or the boxes would show one employee while Save
+    // wrote them for another.
     QObject::connect(grdList, &ui::FlexGrid::Click, w, [this] { grdList_Click(); });
+    QObject::connect(grdList, &ui::FlexGrid::RowColChange, w, [this] { ShowCurrentEmployee(); });
     QObject::connect(chkSelectAll, &QCheckBox::clicked, w, [this] { chkSelectAll_Click(); });
     QObject::connect(cmdSave, &QPushButton::clicked, w, [this] { cmdSave_Click(); });
     QObject::connect(cmdClose, &QPushButton::clicked, w, [this] { Unload(); });
@@ -98,15 +101,16 @@ void frmUserSetting::LoadEmployee(const QString& searchText) {
                 // Nobody found: an empty list under its headings.
                 grdList->Clear();
                 grdList->setFormatString(listFormat());
-                return;
-            }
-            grdList->setRows(rs.recordCount() + 1);
-            for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
-                grdList->setTextMatrix(i, 0, QString());
-                grdList->setTextMatrix(i, 1, rs.text(QStringLiteral("Employee Code")));
-                grdList->setTextMatrix(i, 2, rs.text(QStringLiteral("Name")));
+            } else {
+                grdList->setRows(rs.recordCount() + 1);
+                for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
+                    grdList->setTextMatrix(i, 0, QString());
+                    grdList->setTextMatrix(i, 1, rs.text(QStringLiteral("Employee Code")));
+                    grdList->setTextMatrix(i, 2, rs.text(QStringLiteral("Name")));
+                }
             }
         });
+        ShowCurrentEmployee();
     } catch (const AppError& e) {
         ui::ReportError(e);
     }
@@ -117,9 +121,11 @@ void frmUserSetting::LoadUserRights(const QString& employeeCode) {
         db::sourced(QStringLiteral("frmUserSetting.LoadUserRights"), [&] {
             QStringList columns;
             for (const Right& r : rights()) columns << QString::fromLatin1(r.column);
+            // The rights row may hold the code in another letter case than
+            // the password table.
             const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
+                    .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {employeeCode});
             // No row: no rights.  A right never filled in is not given.
             for (size_t i = 0; i < chkRights.size(); ++i) {
@@ -147,7 +153,26 @@ bool frmUserSetting::SaveUserRights(const QString& employeeCode, const std::arra
 }
 
 void frmUserSetting::grdList_Click() {
-    LoadUserRights(vb::Trim(grdList->TextMatrix(grdList->Row(), 1)));
+    LoadUserRights(currentEmployee());
+}
+
+QString frmUserSetting::currentEmployee() const {
+    const int row = grdList->Row();
+    return row >= grdList->FixedRows() && row < grdList->Rows() ? vb::Trim(grdList->TextMatrix(row, 1))
+                                                                : QString();
+}
+
+// The current row's employee, unless the boxes show that employee already
+// (what the user ticked for them stays); an empty list shows nobody's.
+void frmUserSetting::ShowCurrentEmployee() {
+    if (!grdList) return;
+    const QString code = currentEmployee();
+    if (code.isEmpty()) {
+        shownEmployee_.clear();
+        for (QCheckBox* box : chkRights) box->setChecked(false);
+        return;
+    }
+    if (code != shownEmployee_) LoadUserRights(code);
 }
 
 void frmUserSetting::chkSelectAll_Click() {
@@ -156,15 +181,17 @@ void frmUserSetting::chkSelectAll_Click() {
 }
 
 void frmUserSetting::cmdSave_Click() {
-    // The boxes belong to the employee last clicked; with nobody shown there
-    // is nobody whose rights they are.
-    if (shownEmployee_.isEmpty()) {
+    // The boxes are saved for the employee of the current row, and only when
+    // they show that employee's rights (a failed look-up leaves them showing
+    // another's); with nobody listed there is nobody to save them for.
+    const QString employee = currentEmployee();
+    if (employee.isEmpty() || employee != shownEmployee_) {
         ui::MsgBox(QStringLiteral("Please select an employee from the list."), ui::vbInformation,
                    QStringLiteral("MESSAGE"));
         return;
     }
     std::array<int, 9> values{};
     for (size_t i = 0; i < chkRights.size(); ++i) values[i] = chkRights[i]->isChecked() ? 1 : 0;
-    if (SaveUserRights(shownEmployee_, values))
+    if (SaveUserRights(employee, values))
         ui::MsgBox(QStringLiteral("Data successfully saved!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
 }

@@ -17,9 +17,9 @@ class FlexGrid;
 // nine rights kept in Inventory.tbPharmaUserSettings.  The main window opens
 // it only for a user who may (gUser's checkusersettings).
 //
-// A click on an employee in the list shows that employee's rights in the
-// boxes; Save stores the boxes as the rights of the employee they show (never
-// of another row the list may have moved to since).
+// The boxes show the rights of the employee on the list's current row,
+// however the row was reached (a click, the arrow keys, a new search), and
+// Save stores them as that employee's rights.
 class frmUserSetting : public ui::SingleForm<frmUserSetting> {
 public:
     QString formName() const override { return QStringLiteral("frmUserSetting"); }
@@ -50,6 +50,8 @@ private:
     void LoadUserRights(const QString& employeeCode);
     bool SaveUserRights(const QString& employeeCode, const std::array<int, 9>& values);
     void grdList_Click();
+    void ShowCurrentEmployee();
+    QString currentEmployee() const;
     void chkSelectAll_Click();
     void cmdSave_Click();
 

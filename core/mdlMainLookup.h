@@ -5,6 +5,12 @@
 // default when no row comes back, and a database failure passed on under
 // the look-up's own name ("mdlMain.OkeyCharge").  Every look-up is written
 // on this; nothing else of mdlMain needs it.
+//
+// A look-up of a code the user typed (the text of a grid's cell editor, a
+// search box) finds it with db::codeEquals, letter case and trailing blanks
+// aside, and answers the code as stored; a look-up of a code the program
+// carries from a record it found may compare exactly.  Name searches use
+// db::startsWith.  Both are described in platform/db/TextMatch.h.
 
 #include <QString>
 #include <QVariant>
@@ -13,6 +19,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/TextMatch.h"
 
 namespace mdlMain::detail {
 

@@ -198,25 +198,26 @@ double GetChargesAccount(const QString& accountCode) {
                   [](const db::Recordset& rs) { return money(rs, QStringLiteral("Amount")); });
 }
 
-// A scanned barcode becomes its item code; anything else (a typed item
-// code) comes back as it was.
+// A scanned (or typed) barcode becomes its item code as stored; anything
+// else (a typed item code) comes back as it was.
 QString GetItemIdByBarcode(const QString& code) {
     if (code.isEmpty()) return code;
     return lookup(
         "GetItemIdByBarcode",
-        sql(QStringLiteral(
-                "SELECT ItemID FROM Inventory.tbInvMaster WHERE Barcode = ? ORDER BY ItemID LIMIT 1"),
+        sql(QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster WHERE %1 ORDER BY ItemID LIMIT 1")
+                .arg(db::codeEquals(QStringLiteral("Barcode"))),
             {code}),
         code, [](const db::Recordset& rs) { return detail::text(rs, QStringLiteral("ItemID")); });
 }
 
-// A generic identifier becomes the first item of that generic.
+// A generic identifier, typed in any letter case, becomes the first item of
+// that generic.
 QString GetItemIdByGeneric(const QString& genericId) {
     if (genericId.isEmpty()) return genericId;
     return lookup(
         "GetItemIdByGeneric",
-        sql(QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster WHERE GenericID = ? ORDER BY ItemID "
-                           "LIMIT 1"),
+        sql(QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster WHERE %1 ORDER BY ItemID LIMIT 1")
+                .arg(db::codeEquals(QStringLiteral("GenericID"))),
             {genericId}),
         genericId, [](const db::Recordset& rs) { return detail::text(rs, QStringLiteral("ItemID")); });
 }

@@ -3,6 +3,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/TextMatch.h"
 
 namespace mdlMain {
 
@@ -14,11 +15,27 @@ bool IsSatellite() {
     return !rs.eof() && vb::CBool(rs.field(QStringLiteral("isSatelite")));
 }
 
-QString GetNextChargeSlipNo() {
+namespace {
+
+// The session user's counter row: one per employee, as the server kept
+// them, so "ph01" and "PH01" count on one row.
+QString userCounter() {
+    return db::codeEquals(QStringLiteral("UserID"));
+}
+
+}  // namespace
+
+QVariant ChargeSlipCounter() {
     db::Recordset rs = Db().query(QStringLiteral("SELECT COALESCE(ChargeSlip, 1) AS ChargeSlip "
-                                                 "FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?"),
+                                                 "FROM Inventory.tbChargeSlipTerminal WHERE %1")
+                                      .arg(userCounter()),
                                   {gEmployeeCode});
-    const QString counter = rs.eof() ? QStringLiteral("1") : vb::Trim(rs.text(QStringLiteral("ChargeSlip")));
+    return rs.eof() ? QVariant() : rs.field(QStringLiteral("ChargeSlip"));
+}
+
+QString GetNextChargeSlipNo() {
+    const QVariant stored = ChargeSlipCounter();
+    const QString counter = stored.isNull() ? QStringLiteral("1") : vb::Trim(stored.toString());
     return QStringLiteral("C") + vb::Format(QVariant(counter), QStringLiteral("000000")) +
            QStringLiteral("M");
 }
@@ -32,11 +49,13 @@ QString TakeChargeSlipNoXEF(const std::function<bool(const QString&)>& isUsed) {
     // Make sure the user's counter row exists (a missing row is at 1
     // anyway), then hold it for the rest of the save.
     c.execute(QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 1) "
-                             "ON CONFLICT (UserID) DO NOTHING"),
+                             "ON CONFLICT (%1) DO NOTHING")
+                  .arg(db::codeKey(QStringLiteral("UserID"))),
               {gEmployeeCode});
-    c.query(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?") +
-                c.dialect().forUpdate(),
-            {gEmployeeCode});
+    c.query(
+        QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE %1").arg(userCounter()) +
+            c.dialect().forUpdate(),
+        {gEmployeeCode});
     QString number = GetNextChargeSlipNo();
     const QString first = number;
     for (int tried = 1; isUsed(number); ++tried) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 // The workstation's pharmacy location and client XEF's per-user charge-slip
@@ -10,6 +11,11 @@ namespace mdlMain {
 // True when the server has this workstation down as the satellite pharmacy
 // (no row: the main pharmacy).
 bool IsSatellite();
+
+// Client XEF: the session user's charge-slip counter as stored (a Null
+// counter reads as 1); Null when the user has no counter yet.  The counter
+// row is the user's whatever the letter case its code was stored in.
+QVariant ChargeSlipCounter();
 
 // Client XEF: the session user's next charge-slip number, "C", the counter
 // in at least six digits, "M" (counter 42: "C000042M").  A user without a

@@ -3,6 +3,7 @@
 #include "hospitaldb/tables/Tables.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb {
 
@@ -33,24 +34,31 @@ TableBuilder& TableBuilder::key(const QStringList& columns) {
     return *this;
 }
 TableBuilder& TableBuilder::index(const QStringList& columns) {
-    t_.indexes.append(Index{columns, false, QString(), false});
+    t_.indexes.append(Index{columns, false});
     return *this;
 }
 TableBuilder& TableBuilder::unique(const QStringList& columns) {
-    t_.indexes.append(Index{columns, true, QString(), false});
+    t_.indexes.append(Index{columns, true});
     return *this;
 }
 TableBuilder& TableBuilder::partialIndex(const QStringList& columns, const QString& where) {
-    t_.indexes.append(Index{columns, false, where, false});
+    t_.indexes.append(Index{columns, false, IndexKind::Plain, where});
     return *this;
 }
 TableBuilder& TableBuilder::statistics(const QStringList& columns) {
     t_.statistics.append(columns);
     return *this;
 }
-TableBuilder& TableBuilder::namePrefixIndex(const QString& column, const QStringList& more) {
-    t_.indexes.append(
-        Index{QStringList{QStringLiteral("upper(%1)").arg(column)} + more, false, QString(), true});
+TableBuilder& TableBuilder::codeKey(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, true, IndexKind::Code});
+    return *this;
+}
+TableBuilder& TableBuilder::codeIndex(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, false, IndexKind::Code});
+    return *this;
+}
+TableBuilder& TableBuilder::prefixIndex(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, false, IndexKind::Prefix});
     return *this;
 }
 
@@ -105,7 +113,35 @@ QString columnType(const Column& c, bool sqlite) {
     return QString();
 }
 
+QString indexKey(const Index& ix, const db::Dialect& dialect) {
+    QStringList columns = ix.columns;
+    switch (ix.kind) {
+        case IndexKind::Plain:
+            break;
+        case IndexKind::Code:
+            columns[0] = db::codeKey(columns[0]);
+            break;
+        case IndexKind::Prefix:
+            columns[0] = db::prefixKey(dialect, columns[0]);
+            break;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
 }  // namespace
+
+QString Schema::indexName(const Table& table, int index) {
+    const Index& ix = table.indexes.at(index);
+    switch (ix.kind) {
+        case IndexKind::Code:
+            return QStringLiteral("ix_%1_%2_code").arg(table.name, ix.columns.first());
+        case IndexKind::Prefix:
+            return QStringLiteral("ix_%1_%2_prefix").arg(table.name, ix.columns.first());
+        case IndexKind::Plain:
+            break;
+    }
+    return QStringLiteral("ix_%1_%2").arg(table.name).arg(index + 1);
+}
 
 QStringList Schema::createStatements(const db::Connection& connection) const {
     const bool sqlite = connection.dialect().isSQLite();
@@ -125,13 +161,11 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
         if (!t.primaryKey.isEmpty() && !hasIdentity)
             parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
-        int n = 0;
-        for (const Index& ix : t.indexes) {
-            const QString indexName = QStringLiteral("ix_%1_%2").arg(t.name).arg(++n);
+        for (int i = 0; i < t.indexes.size(); ++i) {
+            const Index& ix = t.indexes.at(i);
+            const QString indexName = Schema::indexName(t, i);
             const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
-            QStringList keys = ix.columns;
-            if (ix.namePrefix) keys.first() = connection.dialect().inByteOrder(keys.first());
-            const QString cols = keys.join(QStringLiteral(", "));
+            const QString cols = indexKey(ix, connection.dialect());
             const QString where = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
             // SQLite qualifies the index, PostgreSQL the table.
             if (sqlite)

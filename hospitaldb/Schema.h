@@ -12,7 +12,7 @@ namespace hospitaldb {
 
 // Bumped whenever a table, column or index changes; a database of another
 // version is refused at log-on.
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 10;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT
@@ -35,16 +35,20 @@ struct Column {
     QString defaultSql;  // a literal, e.g. "0" or "''"
 };
 
+// A plain index lists its columns.  A code index puts the first column in
+// the form the server compared codes in (db::codeKey) and the others as they
+// are; a prefix index serves db::startsWith on its first column, the others
+// as they are.
+enum class IndexKind { Plain, Code, Prefix };
+
 struct Index {
     QStringList columns;  // column names, or expressions such as "upper(FirstName)"
     bool unique = false;
+    IndexKind kind = IndexKind::Plain;
     // A partial index: only the rows for which this condition holds.  A
     // statement uses it when its WHERE holds the same condition, word for
     // word.
-    QString where;
-    // The first key is an upper-case name in byte order, for the name
-    // searches (db::name_prefix).
-    bool namePrefix = false;
+    QString where{};
 };
 
 struct Table {
@@ -80,13 +84,20 @@ public:
     TableBuilder& key(const QStringList& columns);
     TableBuilder& index(const QStringList& columns);
     TableBuilder& unique(const QStringList& columns);
+    // Codes people type (db::codeEquals, see platform/db/TextMatch.h).
+    // codeKey: the table's key as the hospital's server kept it, so "ph01"
+    // and "PH01 " are one key; `more` columns complete the key as they are.
+    TableBuilder& codeKey(const QString& column, const QStringList& more = {});
+    // codeIndex: a code several rows may share (a barcode, a generic).
+    TableBuilder& codeIndex(const QString& column, const QStringList& more = {});
+    // Names searched by their start (db::startsWith), then the `more`
+    // columns a search that lists its rows in the index's order
+    // (db::prefixOrder) sorts by next.
+    TableBuilder& prefixIndex(const QString& column, const QStringList& more = {});
     // An index over the rows for which `where` holds.
     TableBuilder& partialIndex(const QStringList& columns, const QString& where);
     // Statistics of these columns together (see Table::statistics).
     TableBuilder& statistics(const QStringList& columns);
-    // The index of a name search by its first letters on `column`, then
-    // `more` columns (the search's further sort keys).
-    TableBuilder& namePrefixIndex(const QString& column, const QStringList& more = {});
 
 private:
     TableBuilder& add(const QString& name, ColType type, int size = 0);
@@ -105,6 +116,10 @@ public:
     TableBuilder existing(const QString& database, const QString& name);
     const QList<Table>& tables() const { return tables_; }
     const Table* find(const QString& qualifiedName) const;
+
+    // The name of the index `index` of `table` (the code and prefix
+    // indexes are named after their column, so query plans tell them).
+    static QString indexName(const Table& table, int index);
 
     // CREATE statements for the connection's backend, in order.
     QStringList createStatements(const db::Connection& connection) const;

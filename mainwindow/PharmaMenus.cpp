@@ -38,7 +38,7 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"mnuAdjustment", "&Correction Entry", "mnuOthers", 0, nullptr},
         {"mnuAdjustmentInPatient", "&In-Patient", "mnuAdjustment", NS, nullptr},
         {"mnuAdjustmentOutPatient", "&Out-Patient", "mnuAdjustment", NS, nullptr},
-        {"mnuConfirmMeds", "Confirm Return Meds by station", "mnuOthers", NS, nullptr},
+        {"mnuConfirmMeds", "Confirm Return Meds by station", "mnuOthers", 0, nullptr},
         {"mnuSep3", "-", "mnuOthers", 0, nullptr},
         {"mnuListOfMedicinesPosted", "&List of Medicines Posted", "mnuOthers", 0, nullptr},
         {"mnuListInPatient", "&In-Patient", "mnuListOfMedicinesPosted", NS, nullptr},

@@ -38,6 +38,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
 #include "platform/libraries/DispenserLookup.h"
@@ -58,6 +59,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/libraries/StationList.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
 #include "records/MasterPatientInfo.h"
@@ -71,15 +73,6 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
 const QString kListFormat = QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room");
 constexpr int kListColumns = 9;
-
-// The hourglass pointer while a list is read.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The drop-down buttons and the slot of their remembered choice.
 int dropDownSlot(int index) {
@@ -386,6 +379,7 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
+        {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};
@@ -630,9 +624,10 @@ bool frmPharma::loadRights(const QString& EmployeeID) {
         db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] {
             QStringList columns;
             for (const RightGate& g : RightGates()) columns << QString::fromLatin1(g.column);
+            // The rights row may hold the code in another letter case.
             const db::Recordset rs = Db().query(
-                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
-                    .arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
+                    .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {EmployeeID});
             auto granted = [&](const QString& column) {
                 return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
@@ -813,7 +808,7 @@ void frmPharma::ClickTreeView() {
     const QTreeWidgetItem* n = treCategory->currentItem();
     // An empty tree (the station component did not connect) has no list.
     if (!n) return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     const QTreeWidgetItem* parent = n->parent();
     const ListRequest r =
         ReloadRequest(keyOf(n), n->text(0), keyOf(parent), parent ? parent->text(0) : QString());
@@ -970,7 +965,7 @@ bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 
 // The cash lists: paid (kind 1), unpaid or revoked (2), take-home
 // medicines (5), refills (6).  True only when there were rows.
 bool frmPharma::LoadListAssessment(qint16 kind, qint16 period, const QString& search) {
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     return loading(flexMSHList, QStringLiteral("frmPharma.LoadListAssessment"), [&] {
         listRs_.close();
         switch (kind) {
@@ -1122,6 +1117,8 @@ void frmPharma::RevokeAssessment(const QString& referenceNumber) {
                    QStringLiteral("Message")) != ui::vbYes)
         return;
     gCashInfo->Revoke_Assessment(referenceNumber);
+    // The revoked assessment leaves the unpaid list at once.
+    reported(QStringLiteral("frmPharma.mnuRevokeAssess_Click"), [this] { ClickTreeView(); });
 }
 
 void frmPharma::mnuHelpSearch_Click() {

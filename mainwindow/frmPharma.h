@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "mainwindow/DischargeAnnouncement.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
@@ -114,6 +115,22 @@ public:
     void mnuInpatient_Click();
     void mnuOutPatient_Click();
     void mnuERpatient_Click();
+    // ---- The small screens of the work queues (frmPharmaWorkQueues.cpp).
+
+    // Others > Confirm Return Meds by station, also the returned-medicine
+    // button: the credit memos of the medicines the stations sent back.
+    void mnuConfirmMeds_Click();
+    // A double-click on Merlin: the discharge notices, then the clearance of
+    // the patient chosen there, with the discharge announcement paused
+    // meanwhile; Merlin's check runs at once afterwards.
+    void OpenDischargeNotice();
+    // A click on the pulsing package-request indicator: the package requests.
+    void openPackageRequests();
+    // The discharge announcement as the discharge screens pause and resume
+    // it; the announcer installs its hands here and its timers read
+    // paused().
+    mainwindow::DischargeAnnouncement& dischargeAnnouncement() { return dischargeAnnouncement_; }
+
     // The toolbar: a button by its index from 1, and an entry (1 in-patient,
     // 2 out-patient) of a drop-down button, which the button remembers.
     void tbrPharma_ButtonClick(int index);
@@ -234,4 +251,5 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> popups_;
     bool dragging_ = false;
+    mainwindow::DischargeAnnouncement dischargeAnnouncement_;
 };

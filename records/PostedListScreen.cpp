@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 
 #include "core/ControlEvents.h"
@@ -36,6 +34,10 @@ using namespace mdlMain;
 namespace records {
 
 namespace {
+
+// The window's client width and the height of the list's frame, in twips.
+constexpr int kClientWidth = 18000;
+constexpr int kListHeight = 5400;
 
 // Grid columns the list reads.
 constexpr int kColDate = 0;
@@ -174,13 +176,17 @@ void PostedListScreen::createControls(QWidget* w) {
     w->setWindowTitle(ip ? QStringLiteral("List of Posted Medicines ( IN-PATIENT )")
                          : QStringLiteral("List of Posted Medicines ( OUT-PATIENT )"));
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    w->setFixedSize(ui::twips(12000), ui::twips(8700));
+    // Wide enough for every column of the posted lines, their dates and
+    // drug names included, on a 1280 x 1024 screen.
+    constexpr int W = kClientWidth;
+    constexpr int below = kListHeight - 4500;  // what lies under the list moves down with it
+    w->setFixedSize(ui::twips(W), ui::twips(8700 + below));
 
     // ---- The patient's header.
     fraPatInfo =
         new QGroupBox(ip ? QStringLiteral("Patient Information") : QStringLiteral("&Patient Name"), w);
     fraPatInfo->setObjectName(QStringLiteral("fraPatInfo"));
-    ui::placeTwips(fraPatInfo, 120, 60, 11760, 1680);
+    ui::placeTwips(fraPatInfo, 120, 60, W - 240, 1680);
     auto* findLabel =
         captionLabel(fraPatInfo, QStringLiteral("Label1"),
                      ip ? QStringLiteral("&Admission No.") : QStringLiteral("&OPD No."), 240, 300, 1500);
@@ -226,25 +232,25 @@ void PostedListScreen::createControls(QWidget* w) {
     // ---- The posted lines.
     fraList = new QGroupBox(QStringLiteral("&List of Posted Medicines"), w);
     fraList->setObjectName(QStringLiteral("fraList"));
-    ui::placeTwips(fraList, 120, 1800, 11760, 4500);
+    ui::placeTwips(fraList, 120, 1800, W - 240, kListHeight);
     flexMSHList = new ui::FlexGrid(fraList);
     flexMSHList->setObjectName(QStringLiteral("flexMSHList"));
     flexMSHList->setFixedCols(0);
-    ui::placeTwips(flexMSHList, 120, 300, 11520, 4080);
+    ui::placeTwips(flexMSHList, 120, 300, W - 480, kListHeight - 420);
 
     // ---- The senior-citizen and patients-med boxes.
     chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), w);
     chkSenior->setObjectName(QStringLiteral("chkSenior"));
     chkSenior->setEnabled(false);
-    ui::placeTwips(chkSenior, 240, 6420, 2600, 300);
+    ui::placeTwips(chkSenior, 240, 6420 + below, 2600, 300);
     if (ip) {
         chkPatientsMed = new QCheckBox(QStringLiteral("&Patients Med"), w);
         chkPatientsMed->setObjectName(QStringLiteral("chkPatientsMed"));
-        ui::placeTwips(chkPatientsMed, 240, 6780, 2600, 300);
+        ui::placeTwips(chkPatientsMed, 240, 6780 + below, 2600, 300);
     }
     fraSC = new QGroupBox(w);
     fraSC->setObjectName(QStringLiteral("fraSC"));
-    ui::placeTwips(fraSC, 2940, 6360, 4560, 1260);
+    ui::placeTwips(fraSC, 2940, 6360 + below, 4560, 1260);
     captionLabel(fraSC, QStringLiteral("Label20"), QStringLiteral("S.C. ID#:"), 120, 180, 1000);
     txtSCID = new QLineEdit(fraSC);
     txtSCID->setObjectName(QStringLiteral("txtSCID"));
@@ -270,33 +276,33 @@ void PostedListScreen::createControls(QWidget* w) {
     if (ip) totals.append({"Total Adjusted:", &lblAdjusted, "lblAdjusted"});
     totals.append({"Total Discount:", &lblDiscount, "lblDiscount"});
     totals.append({"Total:", &lblTotal, "lblTotal"});
-    int top = 6360;
+    int top = 6360 + below;
     int captionNumber2 = 10;
     for (const TotalField& t : totals) {
-        captionLabel(w, QStringLiteral("Label%1").arg(captionNumber2++), QString::fromLatin1(t.caption), 7680,
-                     top, 1500, Qt::AlignRight | Qt::AlignVCenter);
-        *t.value = valueLabel(w, QString::fromLatin1(t.name), 9240, top, 2640);
+        captionLabel(w, QStringLiteral("Label%1").arg(captionNumber2++), QString::fromLatin1(t.caption),
+                     W - 4320, top, 1500, Qt::AlignRight | Qt::AlignVCenter);
+        *t.value = valueLabel(w, QString::fromLatin1(t.name), W - 2760, top, 2640);
         (*t.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         top += 330;
     }
 
     // ---- The buttons.
     cdmPrintPosted = button(w, QStringLiteral("cdmPrintPosted"), QStringLiteral("&Print List"),
-                            QStringLiteral("Print Posted Drugs"), 120, 8100, 1500);
+                            QStringLiteral("Print Posted Drugs"), 120, 8100 + below, 1500);
     if (ip) {
         cmdPrintSeniorList =
             button(w, QStringLiteral("cmdPrintSeniorList"),
-                   QStringLiteral("Print List Senior Citizen Discount"), QString(), 1680, 8100, 3000);
+                   QStringLiteral("Print List Senior Citizen Discount"), QString(), 1680, 8100 + below, 3300);
         cmdPrintSeniorList->setVisible(false);
         cmdDrugProfile = button(w, QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
-                                QStringLiteral("Print Posted Drugs"), 4740, 8100, 1800);
+                                QStringLiteral("Print Posted Drugs"), 5040, 8100 + below, 1800);
     }
     cmdPrint = button(
         w, QStringLiteral("cmdPrint"), QStringLiteral("&Reprint"),
-        ip ? QStringLiteral("Print Charge Slip/Credit Memo") : QStringLiteral("Print Posted Medicines"), 8760,
-        8100, 1500);
+        ip ? QStringLiteral("Print Charge Slip/Credit Memo") : QStringLiteral("Print Posted Medicines"),
+        W - 3240, 8100 + below, 1500);
     cmdClose = button(w, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
-                      QStringLiteral("Close this Window"), 10380, 8100, 1500);
+                      QStringLiteral("Close this Window"), W - 1620, 8100 + below, 1500);
 
     // ---- Events.
     controlevents::onKeyDown(txtFind, [this](QKeyEvent* e) {
@@ -469,6 +475,8 @@ void PostedListScreen::ComputeTotals() {
 
 void PostedListScreen::applySeniorDiscount(bool apply) {
     const SeniorView v = SCDiscounter(*flexMSHList, apply);
+    // The amounts before the discount come back wider than the net ones.
+    if (list_.recordCount() > 0) flexMSHList->fitColumnsToContents();
     lblDiscount->setText(PostedMoney(v.discount));
     lblTotal->setText(PostedMoney(v.total));
 }
@@ -597,16 +605,14 @@ void PostedListScreen::listLines() {
         return;
     }
     flexMSHList->setDataSource(list_);
-    // The bound lines show whole: each column as wide as what it holds,
-    // quantities and amounts to the right.
-    const QAbstractItemView* view = flexMSHList;
-    for (int c = 0; c < flexMSHList->Cols(); ++c)
-        flexMSHList->setColWidth(
-            c,
-            (std::max(view->sizeHintForColumn(c), flexMSHList->horizontalHeader()->sectionSizeHint(c)) + 4) *
-                15);
+    // The working columns that the empty layout hides stay hidden (the
+    // amount before the discount shows as the line's tool tip); the others
+    // show whole, quantities and amounts to the right.
+    for (int c : inPatient() ? QList<int>{12, kColGross} : QList<int>{11, 12, kColGross})
+        if (c < flexMSHList->Cols()) flexMSHList->setColWidth(c, 0);
     for (int c : {6, kColAmount, kColGross})
         if (c < flexMSHList->Cols()) flexMSHList->setColAlignment(c, ui::flexAlignRightCenter);
+    flexMSHList->fitColumnsToContents();
     chkSenior->setEnabled(true);
     ComputeTotals();
 }

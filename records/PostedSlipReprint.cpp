@@ -177,9 +177,20 @@ QString SlipStationName(const QString& code) {
     return QString();
 }
 
+namespace {
+
+// An item named by its generic name ("Amoxicillin", generic "AMOXICILLIN")
+// is described as one without a generic name, not with the name twice.
+bool namedByGeneric(const QString& drugName, const QString& genericName) {
+    const QString generic = vb::Trim(genericName);
+    return !generic.isEmpty() && vb::Trim(drugName).contains(generic, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 QString NameFirstDescription(const QString& drugName, const QString& description,
                              const QString& genericName) {
-    if (genericName.size() > 0)
+    if (genericName.size() > 0 && !namedByGeneric(drugName, genericName))
         return vb::Trim(drugName) + QStringLiteral(" (") + vb::Trim(description) + QStringLiteral(") ") +
                vb::Trim(genericName);
     return vb::Trim(drugName) + QLatin1Char(' ') + vb::Trim(description);
@@ -187,7 +198,7 @@ QString NameFirstDescription(const QString& drugName, const QString& description
 
 QString GenericFirstDescription(const QString& drugName, const QString& description,
                                 const QString& genericName) {
-    if (genericName.size() > 0)
+    if (genericName.size() > 0 && !namedByGeneric(drugName, genericName))
         return vb::Trim(genericName) + QLatin1Char(' ') + vb::Trim(description) + QStringLiteral(" (") +
                vb::Trim(drugName) + QLatin1Char(')');
     return vb::Trim(drugName) + QLatin1Char(' ') + vb::Trim(description);

@@ -45,11 +45,13 @@ enum class SlipPatient { InPatient, OutPatient };
 // slips do not name (codes are compared exactly).
 QString SlipStationName(const QString& code);
 // A line as the in-patient charge slip describes it: "ALPHA (500MG TAB)
-// BETA", or "ALPHA 500MG TAB" for an item without a generic name.
+// BETA", or "ALPHA 500MG TAB" for an item without a generic name or one
+// whose name already holds it.
 QString NameFirstDescription(const QString& drugName, const QString& description, const QString& genericName);
 // A line as the other slips describe it: "BETA 500MG TAB (ALPHA)", or
-// "ALPHA 500MG TAB" for an item without a generic name.  An item has a
-// generic name when the text is not empty, blanks counting.
+// "ALPHA 500MG TAB" for an item without a generic name or one whose name
+// already holds it.  An item has a generic name when the text is not empty,
+// blanks counting.
 QString GenericFirstDescription(const QString& drugName, const QString& description,
                                 const QString& genericName);
 // The report file of a document: the charge slip, or the credit memo

@@ -3,6 +3,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 namespace mdlMain {
 AutoNew<clsDrugInfo> gDrugInfo;
@@ -43,6 +44,7 @@ bool clsDrugInfo::Search(const QString& code, const QString& location) {
         MarkUpAmount = required(rs, QStringLiteral("MarkUpAmount")).number(QStringLiteral("MarkUpAmount"));
         // Null or 0 is an active item.
         Active = rs.number(QStringLiteral("Status")) == 0;
+        DrugCode = db::storedCode(rs.field(QStringLiteral("Code")));
         return true;
     });
 }

@@ -19,11 +19,13 @@ public:
     double SellingPriceOut = 0;
     // False for an item marked inactive.
     bool Active = false;
+    // The item's code as stored: the code typed may differ in letter case,
+    // and what the screen saves names the item by this one.
+    QString DrugCode;
 
     // True when the location holds the item (the properties then describe
-    // it).  Reads through the session's shared recordset gRs, which is
-    // closed afterwards.  A database failure, or a Null in any column but
-    // the status, raises AppError with the source "clsDrugInfo.Search";
-    // properties copied before the failure keep their new values.
+    // it); the code may be typed in any letter case.  Reads through the session's shared recordset gRs, which
+    // is closed afterwards.  A database failure, or a Null in any column but the status, raises AppError with
+    // the source "clsDrugInfo.Search"; properties copied before the failure keep their new values.
     bool Search(const QString& code, const QString& location);
 };

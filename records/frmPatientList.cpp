@@ -15,6 +15,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "records/clsAssessInfo.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 constexpr qint16 kInPatients = 3;
 constexpr qint16 kCashTransactions = 5;
-
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -158,7 +153,7 @@ void frmPatientList::PatientListCashReturn(const QString& text) {
 void frmPatientList::fill(const db::Recordset& rows, const QString& format, int divisor,
                           const QList<int>& extra) {
     if (!flexMSHList) return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     flexMSHList->setRedraw(false);
     if (rows.isOpen()) {
         flexMSHList->setDataSource(rows);

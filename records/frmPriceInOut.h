@@ -32,6 +32,10 @@ public:
     // In: the line's amount.  Out: the new unit price times the quantity.
     double TotalAmount = 0;
 
+    // Whether the last showing was left by Proceed with a valid price; a
+    // caller changes its line only then.
+    bool Proceeded() const { return proceeded_; }
+
     // How a new price text is read: a number greater than 0, else nothing.
     static bool validPrice(const QString& text, double* value);
 

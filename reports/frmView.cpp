@@ -12,6 +12,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/frmViewCatalogue.h"
 
@@ -19,15 +20,9 @@ using namespace mdlMain;
 
 std::function<std::pair<QString, QString>()> frmView::PostedListAgeSex;
 std::function<std::pair<QString, QString>()> frmView::CashInfoHospital;
+std::function<std::pair<QString, QString>()> frmView::CreditMemoListReport;
 
 namespace {
-
-// The hourglass while a report is built.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // These reports take the hospital's name and address from the cash records;
 // every other report from the session.
@@ -52,7 +47,8 @@ frmView::~frmView() = default;
 
 void frmView::createControls(QWidget* window) {
     CRViewer1 = reports::ReportViewer::fillWindow(window);
-    // Enter closes the window wherever the focus is.
+    // Enter closes the window wherever the focus is; so does Esc, the key
+    // every other window closes with.
     KeyPreview = true;
 }
 
@@ -60,7 +56,7 @@ void frmView::Form_Load() {
     exportFlag_ = false;
     reportPath_.clear();
     try {
-        Hourglass hourglass;
+        ui::Hourglass hourglass;
         db::sourced(QStringLiteral("frmView.Form_Load"), [&] { buildReport(); });
     } catch (const AppError& e) {
         ui::ReportError(e);
@@ -153,7 +149,8 @@ void frmView::Form_Unload(bool& cancel) {
 }
 
 bool frmView::Form_KeyDown(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape)
+        return false;
     // Closed once the key has been delivered, so the control that had the
     // focus is not destroyed under it.
     QTimer::singleShot(0, this, [this] { Unload(ui::vbFormCode); });

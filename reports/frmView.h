@@ -79,6 +79,12 @@ public:
     // the same settings row.
     static std::function<std::pair<QString, QString>()> CashInfoHospital;
 
+    // Report 56 prints the list kind ("1", "2" or "3") and the title that
+    // the list of credit memos sent by the stations set last
+    // (frmListPharmaCommunication's ReportType and ReportTitle).  The list
+    // installs the reader when it is created; until then both are empty.
+    static std::function<std::pair<QString, QString>()> CreditMemoListReport;
+
     // ---- What the last load kept.
     // The full path of the report file the entry opened.
     QString reportFilePath() const { return reportPath_; }

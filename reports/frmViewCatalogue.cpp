@@ -48,6 +48,21 @@ Value postedListSex() {
     };
 }
 
+// Report 56's kind and title, as the credit-memo list set them last.
+std::pair<QString, QString> creditMemoList() {
+    return frmView::CreditMemoListReport ? frmView::CreditMemoListReport() : std::pair<QString, QString>();
+}
+
+// A date property as date text ("mm/dd/yyyy").
+Value dateText(QDateTime frmView::*property) {
+    return [property](const frmView& v) { return QVariant(vb::dateText(v.*property)); };
+}
+
+// A fixed value.
+Value literal(const QVariant& value) {
+    return [value](const frmView&) { return value; };
+}
+
 // An entry with the usual rules; a row changes what differs.
 Entry entry(int number, const QString& caption, std::function<QString(const frmView&)> file,
             QList<Param> params) {
@@ -91,6 +106,34 @@ QMap<int, Entry> build() {
                {QStringLiteral("STATION"), text(&frmView::Station)},
                {QStringLiteral("AGE"), postedListAge()},
                {QStringLiteral("SEX"), postedListSex()}}));
+
+    // The patients with a discharge notice keep the window's caption.
+    Entry dischargeNotices = entry(17, QString(), fixed(QStringLiteral("\\PatientsWithDischargeNotice.rpt")),
+                                   {{QStringLiteral("@DEPARTMENTID"), literal(QStringLiteral("PH"))}});
+    dischargeNotices.groupTreeOff = true;
+    add(std::move(dischargeNotices));
+
+    // ---- Reports 34 to 59.
+
+    // The list of credit memos the stations sent: its kind and title are
+    // the list screen's, its one day both the start and the end.
+    add(entry(
+        56, QStringLiteral("Communication"), fixed(QStringLiteral("\\CreditMemoCommunication.rpt")),
+        {{QStringLiteral("@TYPE"), [](const frmView&) { return QVariant(vb::CInt(creditMemoList().first)); }},
+         {QStringLiteral("@SEARCH"), literal(QString())},
+         {QStringLiteral("@STARTDATE"), dateText(&frmView::ReportDate)},
+         {QStringLiteral("@ENDDATE"), dateText(&frmView::ReportDate)},
+         {QStringLiteral("TITLE"), [](const frmView&) { return QVariant(creditMemoList().second); }}}));
+
+    add(entry(57, QStringLiteral("Communication"), fixed(QStringLiteral("\\CreditMemo.rpt")),
+              {{QStringLiteral("@CREDITMEMO"),
+                [](const frmView& v) { return QVariant(vb::Trim(v.CreditMemo)); }}}));
+
+    // ---- Reports 60 to 79.
+
+    add(entry(72, QStringLiteral("Package Request"), fixed(QStringLiteral("\\PackageRequestChargeslip.rpt")),
+              {{QStringLiteral("@CHARGESLIP"), text(&frmView::Chargeslip)},
+               {QStringLiteral("@REVENUEID"), literal(QStringLiteral("PH"))}}));
 
     return c;
 }

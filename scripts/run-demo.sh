@@ -4,8 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+scripts/build.sh program
 db=build/hospitaldb/pharmacy-db
+# The settings file the program and pharmacy-db read.
+settings="${PHARMACY_SETTINGS:-${XDG_CONFIG_HOME:-$HOME/.config}/pharmacy/pharmacy.ini}"
 $db configure                       # leaves an existing settings file alone
 if ! status=$($db check 2>&1); then
   if [[ "$status" == "No hospital databases"* ]]; then
@@ -14,7 +16,7 @@ if ! status=$($db check 2>&1); then
     # Databases of another version (an older demo, say): never removed here.
     echo "$status" >&2
     echo "To start over with a new demo hospital, remove the data folder named in" \
-         "~/.config/pharmacy/pharmacy.ini and run this command again." >&2
+         "$settings and run this command again." >&2
     exit 1
   fi
 fi

@@ -5,9 +5,12 @@
 namespace hospitaldb::demo {
 
 const QList<DemoUser>& users() {
+    // The assistant's number was registered in small letters by the
+    // hospital's personnel program; she logs on typing it in any case.
     static const QList<DemoUser> list = {
         {"1001", "PHARMA", "Maria L. Santos", "Pharmacist", false},
         {"2001", "SUPER", "Jose P. Reyes", "Chief Pharmacist", true},
+        {"ph05", "ASSIST", "Carmela V. Lim", "Pharmacy Assistant", false},
     };
     return list;
 }
@@ -22,6 +25,8 @@ void fill(db::Connection& connection, const Options& options) {
     fillRecords(connection, options);
     fillPostedMedicines(connection, options);
     fillMainWindow(connection, options);
+    fillWorkQueues(connection, options);
+    fillChargeEntry(connection, options);
     fillHistory(connection, options);
 }
 

@@ -41,6 +41,10 @@ void fillStartup(db::Connection& connection, const Options& options);
 void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
 void fillPostedMedicines(db::Connection& connection, const Options& options);  // doctors, rooms, returned and adjusted lines
 void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
-void fillHistory(db::Connection& connection, const Options& options);  // served requests, old visits, cash sales
+// discharge notices, returned medicines, package requests
+void fillWorkQueues(db::Connection& connection, const Options& options);
+void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
+// served requests, earlier visits, cash sales (larger scales)
+void fillHistory(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo

@@ -65,6 +65,10 @@ void fillItems(db::Connection& c, const Options& o) {
         {"IVCAN18", "IV cannula", "gauge 18", "", "", "S", "", 0, 0, "3", "", 22.00, 45.00, 42.00, 500, 120},
         {"GAUZE4", "Sterile gauze pad", "4 x 4 in, pack of 10", "", "4800361004047", "S", "", 0, 0, "3", "",
          12.00, 25.00, 23.00, 700, 150},
+        // Coded in mixed case by the supplier's catalogue import; found by
+        // "ZINC20S" or "zinc20s" alike.
+        {"Zinc20s", "Zinc sulfate", "20 mg/5 mL syrup, 60 mL", "", "", "B", "", 1, 0, "N", "O", 45.00, 88.00,
+         82.00, 120, 30},
     };
     const QString masterSql = QStringLiteral(
         "INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description, GenericID, Barcode, ClassID, "

@@ -158,13 +158,17 @@ void fillPostings(db::Connection& c, const Options& o) {
         {"H2600001", "26001003", "METF500", "BID", 60.0, 300.00, "Take-home, 1 month", at(now, 1, 10, 0),
          "N104", "D0012", none, none});
 
-    // A Diabetes Care Card sale earlier this month.
+    // A Diabetes Care Card sale earlier this month, to a walk-in buyer: ten
+    // percent off twenty tablets.
     c.execute(
         QStringLiteral(
             "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, CardNum, "
-            "CardTypeID, AssessDate, Status) VALUES (?, 'PH', ?, ?, ?, ?, ?, ?, ?)"),
+            "CardTypeID, AssessDate, Status, PatientName, UserID, IdNum, HospNum, UnitPrice, Discount, "
+            "DiscountRate, CardRate, Shift) VALUES (?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)"),
         {"PH1001", "METF500", 20.0, 90.00, "DC-000123", 1,
-         QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(11, 0)), none});
+         QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(11, 0)), none,
+         "Villanueva, Carmen S.", "1001", "ASSESS", "CASH", 5.00, 10.00, 0.0, 10.0, 1});
 
     // A busier pharmacy for benchmarks: slips for the extra admissions.
     const int extra = (o.scale - 1) * 1000;

@@ -34,8 +34,12 @@ void fillStartup(db::Connection& c, const Options&) {
             {s.first, s.second});
 
     // Per-user charge-slip counters (used when the client code is XEF).
+    // The assistant's counter was started by a workstation that recorded
+    // her number in capitals: it is still her counter.
     c.execute(QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, ?)"),
               {QStringLiteral("1001"), 128});
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, ?)"),
+              {QStringLiteral("PH05"), 42});
 }
 
 }  // namespace hospitaldb::demo

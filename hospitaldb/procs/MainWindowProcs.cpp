@@ -8,7 +8,6 @@
 // identifier, 6 billing mark, 7 STAT mark, 8 spare.
 
 #include <QList>
-#include <QStringBuilder>
 
 #include "hospitaldb/WorkQueues.h"
 #include "hospitaldb/procs/ProcSupport.h"
@@ -42,7 +41,7 @@ QStringList listColumns(const QString& column4) {
 enum Read { HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, BillingDate, RxIdNum, More };
 
 QString fullName(const db::Row& r) {
-    return r.text(LastName) % QLatin1String(", ") % r.text(FirstName) % QLatin1Char(' ') % r.text(MiddleName);
+    return procs::fullName(r, LastName);
 }
 
 // The room as the lists show it: with the pharmacist's Rx mark in front.

@@ -2,10 +2,12 @@
 
 // Small helpers shared by the stored procedures of this folder.
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVariantList>
 
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/Recordset.h"
 
@@ -27,6 +29,19 @@ inline QString key(const db::ProcCall& call, int index) {
 inline QString key(const db::ProcCall& call, const QString& name, int index) {
     const QVariant v = call.arg(name, index);
     return v.isNull() ? QString() : vb::Trim(v.toString());
+}
+
+// A person as the lists name them, "Last, First Middle", from the columns
+// LastName, FirstName and MiddleName of the current row.
+inline QString fullName(const db::Recordset& rs) {
+    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
+           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
+}
+
+// The same from a row being read whose columns `last`, `last + 1` and
+// `last + 2` are the last, first and middle names.
+inline QString fullName(const db::Row& r, int last) {
+    return r.text(last) % QLatin1String(", ") % r.text(last + 1) % QLatin1Char(' ') % r.text(last + 2);
 }
 
 // The text form of a date at midnight, as the stored timestamps compare.

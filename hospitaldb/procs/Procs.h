@@ -16,5 +16,6 @@ void registerAccessProcs();     // passwords, employee list, user rights, discou
 void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
 void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
+void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 
 }  // namespace hospitaldb::procs

@@ -10,7 +10,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
-#include "platform/db/NamePrefix.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
 
@@ -22,25 +22,6 @@ constexpr int kSearchRows = 200;
 
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
-
-// A text argument as the prefix of a LIKE pattern, its wildcards taken as
-// they stand (the statements say ESCAPE '\').
-QString likePrefix(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
-}
-
-QString likeAnywhere(const QString& text) {
-    return QLatin1Char('%') + likePrefix(text);
-}
-
-QString fullName(const db::Recordset& rs) {
-    return rs.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rs.text(QStringLiteral("FirstName")) +
-           QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
-}
 
 // The day of a stored timestamp as "mm/dd/yyyy"; empty when there is none.
 // The lists read many: the stored form "yyyy-mm-dd ..." is taken apart as
@@ -148,10 +129,11 @@ void assessmentList(db::ProcCall& call, const QString& search) {
     db::Params params{p.from, p.to};
     if (list < 1 || list > 4) where += QStringLiteral(" AND 1 = 0");
     if (!vb::Trim(search).isEmpty()) {
-        where += QStringLiteral(
-            " AND (upper(a.RefNum) LIKE upper(?) ESCAPE '\\' OR upper(a.PatientName) "
-            "LIKE upper(?) ESCAPE '\\')");
-        params << likeAnywhere(vb::Trim(search)) << likeAnywhere(vb::Trim(search));
+        const db::Dialect& d = call.db.dialect();
+        where += QStringLiteral(" AND (%1 OR %2)")
+                     .arg(db::contains(d, QStringLiteral("a.RefNum")),
+                          db::contains(d, QStringLiteral("a.PatientName")));
+        params << db::containsPattern(vb::Trim(search)) << db::containsPattern(vb::Trim(search));
     }
     db::RecordsetBuilder out(
         {QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
@@ -183,28 +165,33 @@ void registerRecordsProcs() {
     // ---- Drug and master-patient records.
 
     // One item at one location: no row when the location does not hold it.
+    // The item code may come in any letter case; Code is the code as stored.
     // Status is the item's inactive flag as stored (Null = active).
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Drug_MiniInfo"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT m.ItemName AS \"Drug Name\", m.Description AS \"Description\", "
+            QStringLiteral("SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", "
+                           "m.Description AS \"Description\", "
                            "i.StockOnHand AS \"Stock\", i.SellingPriceIn AS \"IP Price\", "
                            "i.SellingPriceOut AS \"OP Price\", m.ClassID AS \"ClassID\", "
                            "m.IsSeniorDiscounted AS \"Discounted\", i.AverageCost AS \"UnitCost\", "
                            "i.RateA * i.MarkupIn / 100 AS \"MarkUpAmount\", m.Status AS \"Status\" "
                            "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
-                           "WHERE m.ItemID = ? AND i.LocationID = ?"),
+                           "WHERE %1 AND i.LocationID = ?")
+                .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
             {key(call, 0), key(call, 1)});
     });
 
-    // The person of a hospital number.  A person without a company account
-    // is charged on an account of his own hospital number.
+    // The person of a hospital number (in any letter case).  A person
+    // without a company account is charged on an account of his own hospital
+    // number.
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_MasterPatientInfo"), [](ProcCall& call) {
         db::Recordset rs = call.db.query(
             QStringLiteral("SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, "
                            "COALESCE(m.MasterAccountCode, m.HospNum) AS MasterAccountCode, "
                            "COALESCE(c.Company, '') AS MasterAccountName FROM Patient_Data.tbMaster m "
                            "LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = m.MasterAccountCode "
-                           "WHERE m.HospNum = ?"),
+                           "WHERE %1")
+                .arg(db::codeEquals(QStringLiteral("m.HospNum"))),
             {key(call, 0)});
         if (rs.eof()) return;
         call.result = oneRow(
@@ -218,9 +205,10 @@ void registerRecordsProcs() {
     // ---- The cash buyer and the patient name search.
 
     // Patient kind 3: admitted in-patients (not discharged); any other kind:
-    // out-patient visits.  Search kind 2 finds one patient by identifier;
-    // search kind 1 lists the patients whose first name starts with the
-    // text, a page at a time.
+    // out-patient visits.  Search kind 2 finds one patient by identifier (in
+    // any letter case); search kind 1 lists the patients whose first name
+    // starts with the text (letter case aside, "%" and "_" themselves), a
+    // page at a time.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CashAssessmentInfo"), [](ProcCall& call) {
         const bool inPatient = call.integer(0) == 3;
         const QString from =
@@ -236,13 +224,25 @@ void registerRecordsProcs() {
                                "\"FirstName\", m.LastName AS \"LastName\", m.MiddleName AS \"MiddleName\", "
                                "m.ZipCode AS \"ZipCode\", m.Barangay AS \"Barangay\", m.HouseStreet AS "
                                "\"HouseStreet\", m.Address AS \"Address\", m.Sex AS \"Sex\", m.BirthDate AS "
-                               "\"BirthDate\", m.CivilStatusID AS \"CivilStatusID\" FROM %1 AND p.IDNum = ?")
-                    .arg(from),
+                               "\"BirthDate\", m.CivilStatusID AS \"CivilStatusID\" FROM %1 AND %2")
+                    .arg(from, db::codeEquals(QStringLiteral("p.IDNum"))),
                 {key(call, 2)});
             return;
         }
-        // Through the prefix index on the first name, in its order, the
-        // visits or current admissions of each person found.
+        // Through the prefix index of the first name, in its order (the page
+        // is read, not every name that starts so), the visits or current
+        // admissions of each person found.  The people come first: SQLite
+        // keeps a CROSS JOIN's order as written, where it would otherwise
+        // take the current admissions first and sort them all; a server
+        // with statistics plans it as any join.
+        const QString people =
+            inPatient
+                ? QStringLiteral(
+                      "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbPatient p WHERE p.HospNum = "
+                      "m.HospNum AND p.DcrDate IS NULL")
+                : QStringLiteral(
+                      "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbOutPatient p WHERE p.HospNum = "
+                      "m.HospNum");
         const db::Dialect& d = call.db.dialect();
         enum { IDNum, HospNum, LastName, FirstName, MiddleName, AdmDate, Address };
         db::RecordsetBuilder out({inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
@@ -253,10 +253,10 @@ void registerRecordsProcs() {
         call.db.forEach(
             QStringLiteral("SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
                            "m.Address FROM %1 AND %2 ORDER BY %3, m.LastName, p.IDNum LIMIT %4")
-                .arg(from, db::name_prefix::condition(d, QStringLiteral("m.FirstName")),
-                     db::name_prefix::sortKey(d, QStringLiteral("m.FirstName")))
+                .arg(people, db::startsWith(d, QStringLiteral("m.FirstName")),
+                     db::prefixOrder(d, QStringLiteral("m.FirstName")))
                 .arg(kSearchRows),
-            db::name_prefix::values(call.text(2)), [&](const db::Row& r) {
+            {db::prefixPattern(call.text(2))}, [&](const db::Row& r) {
                 out << r.text(IDNum) << r.text(HospNum) << r.text(LastName) << r.text(FirstName)
                     << r.text(MiddleName) << dayText(r.value(AdmDate)) << r.text(Address);
             });
@@ -277,9 +277,9 @@ void registerRecordsProcs() {
                            "COALESCE(m.Description, '') AS Description, s.TransDate "
                            "FROM Inventory.tbPharmaCashStockCard s LEFT JOIN Inventory.tbInvMaster m ON "
                            "m.ItemID = s.ItemID WHERE %1 ORDER BY s.TransDate DESC, s.CISlip LIMIT %2")
-                .arg(db::name_prefix::condition(d, QStringLiteral("s.PatientName")))
+                .arg(db::startsWith(d, QStringLiteral("s.PatientName")))
                 .arg(kSearchRows),
-            db::name_prefix::values(call.text(0)), [&](const db::Row& r) {
+            {db::prefixPattern(call.text(0))}, [&](const db::Row& r) {
                 out << r.text(CISlip) << r.text(PatientName) << r.text(ItemID)
                     << vb::Trim(r.text(ItemName) + QLatin1Char(' ') + r.text(Description))
                     << dayText(r.value(TransDate)) << cash;

@@ -1,6 +1,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
 
@@ -40,13 +41,15 @@ void registerStartupProcs() {
 
     // Advances the user's charge-slip counter by one in one statement, so
     // two workstations of the same employee never lose a step.  A user
-    // without a row has been at 1; the row starts at 2.
+    // without a row has been at 1; the row starts at 2.  The user's row is
+    // found whatever the letter case its code was stored in.
     db::ProcedureRegistry::add(
         QStringLiteral("Inventory.dbo.UpdateChargeSlip_PerUser"), [](db::ProcCall& call) {
             call.db.execute(
                 QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal AS t (UserID, ChargeSlip) "
-                               "VALUES (?, 2) ON CONFLICT (UserID) DO UPDATE SET ChargeSlip = "
-                               "COALESCE(t.ChargeSlip, 1) + 1"),
+                               "VALUES (?, 2) ON CONFLICT (%1) DO UPDATE SET ChargeSlip = "
+                               "COALESCE(t.ChargeSlip, 1) + 1")
+                    .arg(db::codeKey(QStringLiteral("UserID"))),
                 {call.text(0)});
         });
 }

@@ -28,8 +28,12 @@ void addInventoryTables(Schema& s) {
         .text(QStringLiteral("OralOrInjectible"), 1)
         .text(QStringLiteral("SupplierID"), 10)
         .key({QStringLiteral("ItemID")})
-        .index({QStringLiteral("Barcode")})
-        .index({QStringLiteral("GenericID")});
+        .codeKey(QStringLiteral("ItemID"))
+        .codeIndex(QStringLiteral("Barcode"))
+        .codeIndex(QStringLiteral("GenericID"))
+        // The drug pickers search by the start of the name or the code.
+        .prefixIndex(QStringLiteral("ItemName"), {QStringLiteral("Description")})
+        .prefixIndex(QStringLiteral("ItemID"));
 
     // An item at a location: "20" main pharmacy, "186" satellite.  The fixed
     // prices and the price lists (GSIS members, foundation, HMO) are kept at

@@ -27,8 +27,10 @@ void addPatientTables(Schema& s) {
         .text(QStringLiteral("SCBookletNumber"), 20)
         .text(QStringLiteral("MasterAccountCode"), 20)
         .key({QStringLiteral("HospNum")})
+        .codeKey(QStringLiteral("HospNum"))
         .index({QStringLiteral("LastName"), QStringLiteral("FirstName")})
-        .index({QStringLiteral("FirstName")});
+        // The patient name search goes by the start of the first name.
+        .prefixIndex(QStringLiteral("FirstName"), {QStringLiteral("LastName")});
 
     // One row per admission.  BillingDate Null = bill open; DcrDate Null =
     // not discharged (a 1900-01-01 left by older systems reads the same).
@@ -54,8 +56,11 @@ void addPatientTables(Schema& s) {
         .flag(QStringLiteral("IsTeskari"))
         .text(QStringLiteral("ExecutivePackage"), 100)
         .key({QStringLiteral("IDNum")})
+        .codeKey(QStringLiteral("IDNum"))
         .index({QStringLiteral("HospNum")})
-        .index({QStringLiteral("StationID")});
+        .index({QStringLiteral("StationID")})
+        // The patients still in the hospital (no discharge date).
+        .index({QStringLiteral("DcrDate")});
 
     // Tags of an admission kept apart from the admission row.
     s.table(QStringLiteral("Patient_Data"), QStringLiteral("tbPatient2"))
@@ -84,6 +89,7 @@ void addPatientTables(Schema& s) {
         .flag(QStringLiteral("IsTeskari"))
         .text(QStringLiteral("RegisteredBy"), 15)
         .key({QStringLiteral("IDNum")})
+        .codeKey(QStringLiteral("IDNum"))
         .index({QStringLiteral("HospNum")})
         .index({QStringLiteral("AccountNum")});
 }

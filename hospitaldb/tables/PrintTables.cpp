@@ -108,7 +108,9 @@ void addPrintTables(Schema& s) {
         .text(QStringLiteral("LocationID"), 10)
         .text(QStringLiteral("HostID"), 64)
         .dateTime(QStringLiteral("TransDate"))
-        .index({QStringLiteral("CISlip")});
+        .index({QStringLiteral("CISlip")})
+        // The cash-return search finds the lines by the start of the buyer's name.
+        .prefixIndex(QStringLiteral("PatientName"));
 }
 
 }  // namespace hospitaldb::tables

@@ -12,7 +12,8 @@ void addRecordsTables(Schema& s) {
         .notNull()
         .text(QStringLiteral("GenericName"), 100)
         .key({QStringLiteral("GenericID")})
-        .index({QStringLiteral("GenericName")});
+        .prefixIndex(QStringLiteral("GenericName"))
+        .prefixIndex(QStringLiteral("GenericID"));
 
     // Prescription lines addressed to a department ("PH"): the orders a
     // ward transcribed for the pharmacy (Kind "T") and the refills of a

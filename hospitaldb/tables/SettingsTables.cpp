@@ -78,7 +78,8 @@ void addSettingsTables(Schema& s) {
         .flag(QStringLiteral("canDrugInquiry"))
         .flag(QStringLiteral("canVerification"))
         .flag(QStringLiteral("canViewReport"))
-        .key({QStringLiteral("EmployeeID")});
+        .key({QStringLiteral("EmployeeID")})
+        .codeKey(QStringLiteral("EmployeeID"));
 
     // The hospital's password table, shared with its other programs: one row
     // per employee and department.  Password holds the enciphered text
@@ -95,7 +96,8 @@ void addSettingsTables(Schema& s) {
         .text(QStringLiteral("Right_Code1"), 1)
         .text(QStringLiteral("Right_Code2"), 1)
         .flag(QStringLiteral("CanUserSettings"))
-        .key({QStringLiteral("EmployeeId"), QStringLiteral("departmentid")});
+        .key({QStringLiteral("EmployeeId"), QStringLiteral("departmentid")})
+        .codeKey(QStringLiteral("EmployeeId"), {QStringLiteral("departmentid")});
 }
 
 }  // namespace hospitaldb::tables

@@ -35,7 +35,8 @@ void addStartupTables(Schema& s) {
         .text(QStringLiteral("UserID"), 15)
         .notNull()
         .integer(QStringLiteral("ChargeSlip"))
-        .key({QStringLiteral("UserID")});
+        .key({QStringLiteral("UserID")})
+        .codeKey(QStringLiteral("UserID"));
 
     // The pharmacy staff who dispense and check: their employee code and
     // the name shown as issuer, receiver or checker.
@@ -44,6 +45,7 @@ void addStartupTables(Schema& s) {
         .notNull()
         .text(QStringLiteral("DispenserName"), 80)
         .key({QStringLiteral("Code")})
+        .codeKey(QStringLiteral("Code"))
         .index({QStringLiteral("DispenserName")});
 }
 

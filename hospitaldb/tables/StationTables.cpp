@@ -58,7 +58,8 @@ void addStationTables(Schema& s) {
         .index({QStringLiteral("IdNum"), QStringLiteral("ItemID")});
 
     // Discharge notices addressed to a department, with the department's
-    // clearance (ClearDate set when cleared).
+    // clearance (ClearDate set when cleared).  The notice lists read the
+    // uncleared notices of a department through the second index.
     s.table(QStringLiteral("Station"), QStringLiteral("tbDischargeNotice"))
         .text(QStringLiteral("IDNum"), 20)
         .notNull()
@@ -71,7 +72,8 @@ void addStationTables(Schema& s) {
         .dateTime(QStringLiteral("ClearDate"))
         .text(QStringLiteral("UserID"), 15)
         .text(QStringLiteral("ClearRemarks"))
-        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")});
+        .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")})
+        .index({QStringLiteral("DepartmentID"), QStringLiteral("ClearDate")});
 }
 
 }  // namespace hospitaldb::tables

@@ -14,8 +14,10 @@ void addAll(Schema& schema) {
     addRecordsTables(schema);
     addPatientRecordTables(schema);
     addMainWindowTables(schema);
+    addWorkQueueTables(schema);
+    addChargeEntryTables(schema);
     // Last: it adds to the tables above.
-    addSearchIndexes(schema);
+    addListIndexes(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -18,6 +18,8 @@ void addStartupTables(Schema& schema);   // shifts, workstation locations, per-u
 void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
-void addSearchIndexes(Schema& schema);  // the work queues' and the name searches' indexes
+void addWorkQueueTables(Schema& schema);   // returned-medicine credit memos, package requests
+void addChargeEntryTables(Schema& schema);  // discount-rate lists
+void addListIndexes(Schema& schema);        // the work queues' indexes
 }  // namespace tables
 }  // namespace hospitaldb

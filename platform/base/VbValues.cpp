@@ -600,6 +600,14 @@ double Round(double value, int digits) {
     return std::isfinite(rounded) ? rounded : value;
 }
 
+double RoundFormat(double value, int digits) {
+    if (!std::isfinite(value)) return value;
+    Decimal d = detail::toDecimal(value);
+    detail::roundFraction(d, std::clamp(digits, 0, 400), Rounding::HalfAwayFromZero);
+    const double rounded = detail::toDouble(d);
+    return std::isfinite(rounded) ? rounded : value;
+}
+
 // Rounded on the decimal form, as Round is (see above), so CCur(x) equals
 // Round(x, 4) for every x in range.
 double CCur(double value) {

@@ -86,6 +86,12 @@ inline double CCur(const char* text) {
 // vbErrInvalidProcedureCall.
 double Round(double value, int digits = 0);
 
+// The number that Format shows with `digits` fixed decimals ("0.00" for 2):
+// halves away from zero, on the same 15-digit decimal form.  Amounts kept as
+// numbers are rounded with this, so they add up exactly as the texts of a
+// grid's cells always did.
+double RoundFormat(double value, int digits);
+
 // ---- Numbers to text --------------------------------------------------------
 
 // VB's Str: " 12", "-12", " .5" (a blank for the sign of zero and positive

@@ -34,11 +34,22 @@ public:
     // transaction.  SQLite's writer lock (BEGIN IMMEDIATE) already serialises.
     QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }
     QString beginWrite() const { return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"); }
-    // `expr` compared and sorted by the characters' codes, whatever the
-    // server's language order: what a range over a prefix needs.  SQLite
-    // compares text that way already.
-    QString inByteOrder(const QString& expr) const {
-        return isSQLite() ? expr : expr + QStringLiteral(" COLLATE \"C\"");
+    // `column` LIKE a bound pattern (escape character "\"), letter case
+    // aside, in the form an index on prefixKey(column) serves when the
+    // pattern has a fixed start.  SQLite's LIKE already ignores the case of
+    // A to Z and searches a NOCASE index; PostgreSQL searches the upper-cased
+    // text through an index in the order of the characters' codes (collation
+    // "C"), which serves a LIKE's fixed start whatever the server's language.
+    // The index's key is also the order a search lists its rows in, so that
+    // a search for the first page of many names reads that page only.  See
+    // TextMatch.h.
+    QString likeIgnoringCase(const QString& column) const {
+        return isSQLite() ? QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column)
+                          : QStringLiteral("upper(%1) LIKE upper(?) ESCAPE '\\'").arg(column);
+    }
+    QString prefixKey(const QString& column) const {
+        return isSQLite() ? QStringLiteral("%1 COLLATE NOCASE").arg(column)
+                          : QStringLiteral("upper(%1) COLLATE \"C\"").arg(column);
     }
 
 private:

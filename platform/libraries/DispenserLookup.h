@@ -12,7 +12,8 @@ public:
 
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
 
-    // True when `code` (exactly as given) is a dispenser's code.
+    // True when `code` is a dispenser's code, letter case and trailing
+    // blanks aside (leading blanks count).  Code is then the code as stored.
     bool Search(const QString& code);
 
     QString Code;

@@ -4,6 +4,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 
 bool DrugRecord::SearchDrug(const QString& code) {
     return SearchDrug(code, defaultLocation());
@@ -16,10 +17,11 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
                        "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut "
                        "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
                        "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
-                       "WHERE m.ItemID = ? AND i.LocationID = ?"),
+                       "WHERE %1 AND i.LocationID = ?")
+            .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
     if (rs.eof()) return false;
-    DrugCode = rs.text(QStringLiteral("ItemID"));
+    DrugCode = db::storedCode(rs.field(QStringLiteral("ItemID")));
     DrugName = rs.text(QStringLiteral("ItemName"));
     Description = rs.text(QStringLiteral("Description"));
     GenericName = rs.text(QStringLiteral("GenericName"));

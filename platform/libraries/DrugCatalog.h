@@ -31,10 +31,11 @@ public:
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
-    // Finds the item (its code trimmed) at the location, or at the main
-    // pharmacy ("20") when no location is given, and makes it the current
-    // item.  False when the location does not hold the item.  The location
-    // is only read.  A database failure throws AppError.
+    // Finds the item (its code trimmed, in any letter case) at the location,
+    // or at the main pharmacy ("20") when no location is given, and makes it
+    // the current item; DrugCode is then the code as stored.  False when the
+    // location does not hold the item.  The location is only read.  A
+    // database failure throws AppError.
     bool SearchDrug(const QString& code);
     bool SearchDrug(const QString& code, const QString& location);
 

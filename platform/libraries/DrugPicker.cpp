@@ -1,20 +1,20 @@
 #include "platform/libraries/DrugPicker.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/NamePrefix.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PickListDialog.h"
 
 namespace {
 
-// "The code or the name starts with the text", through the two prefix
-// indexes; no condition for an empty text, which every item matches.
+// "The code or the name starts with the text" (letter case aside, typed
+// wildcards themselves), through the two prefix indexes; no condition for
+// an empty text, which every row matches.
 QString codeOrName(const db::Dialect& d, const QString& text, const QString& code, const QString& name,
                    db::Params& params) {
     if (text.isEmpty()) return QString();
-    params << db::name_prefix::values(text) << db::name_prefix::values(text);
-    return QStringLiteral(" AND ((%1) OR (%2))")
-        .arg(db::name_prefix::condition(d, name), db::name_prefix::condition(d, code));
+    params << db::prefixPattern(text) << db::prefixPattern(text);
+    return QStringLiteral(" AND (%1 OR %2)").arg(db::startsWith(d, name), db::startsWith(d, code));
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ db::Recordset DrugPicker::findGenerics(db::Connection& c, const QString& search)
                                      QStringLiteral("GenericName"), params);
     return c.query(QStringLiteral("SELECT GenericID AS \"Code\", GenericName AS \"Generic Name\" "
                                   "FROM Inventory.tbInvGeneric WHERE 1 = 1%1 ORDER BY %2, GenericID LIMIT %3")
-                       .arg(where, db::name_prefix::sortKey(c.dialect(), QStringLiteral("GenericName")))
+                       .arg(where, db::prefixOrder(c.dialect(), QStringLiteral("GenericName")))
                        .arg(kListRows),
                    params);
 }
@@ -35,7 +35,7 @@ db::Recordset DrugPicker::findItems(db::Connection& c, const QString& search, co
     db::Params params{location};
     QString where;
     if (!genericCode.isEmpty()) {
-        where = QStringLiteral(" AND m.GenericID = ?");
+        where = QStringLiteral(" AND ") + db::codeEquals(QStringLiteral("m.GenericID"));
         params << genericCode;
     }
     where += codeOrName(c.dialect(), search.trimmed(), QStringLiteral("m.ItemID"),
@@ -45,7 +45,7 @@ db::Recordset DrugPicker::findItems(db::Connection& c, const QString& search, co
                        "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
                        "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
                        "WHERE COALESCE(m.Status, 0) <> 1%1 ORDER BY %2, m.Description, m.ItemID LIMIT %3")
-            .arg(where, db::name_prefix::sortKey(c.dialect(), QStringLiteral("m.ItemName")))
+            .arg(where, db::prefixOrder(c.dialect(), QStringLiteral("m.ItemName")))
             .arg(kListRows),
         params);
 }

@@ -37,7 +37,8 @@ public:
     QString ShowList();
     // Lists the items (code, name, description and the stock at `location`,
     // the main pharmacy when none is given) whose code or name starts with
-    // `search`, restricted to one generic when `genericCode` is given, and
+    // `search` (letter case aside; "%" and "_" are themselves), restricted to
+    // one generic when `genericCode` is given, and
     // answers the chosen item code, "" when nothing was chosen.  The second
     // argument belongs to the picker and is ignored; `location` is only read.
     QString ShowList(const QString& search, const QVariant& reserved = QVariant(),

@@ -1,6 +1,7 @@
 #include "platform/libraries/InPatientRecord.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/PatientRecordText.h"
 
 bool InPatientRecord::LoadInfo(const QString& number) {
@@ -14,10 +15,11 @@ bool InPatientRecord::LoadInfo(const QString& number) {
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
             "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.DoctorID "
-            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID WHERE p.IDNum = ?"),
+            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID WHERE %1")
+            .arg(db::codeEquals(QStringLiteral("p.IDNum"))),
         {vb::Trim(number)});
     if (rs.eof()) return false;
-    AdmissionNumber = rs.text(QStringLiteral("IDNum"));
+    AdmissionNumber = db::storedCode(rs.field(QStringLiteral("IDNum")));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
     StationID = rs.text(QStringLiteral("StationID"));
     Station = rs.text(QStringLiteral("Station"));

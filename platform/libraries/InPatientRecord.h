@@ -20,9 +20,10 @@ public:
     // Connects to the open session connection named by the string.
     bool InitConnect(const QString& connectionString) { return connectTo(connectionString); }
 
-    // Loads the admission of the number (trimmed; an admission number
-    // only).  False when there is no such admission.  A database failure
-    // throws AppError.
+    // Loads the admission of the number (trimmed, in any letter case; an
+    // admission number only); AdmissionNumber is then the number as stored.
+    // False when there is no such admission.  A database failure throws
+    // AppError.
     bool LoadInfo(const QString& number);
 
     QString AdmissionNumber;

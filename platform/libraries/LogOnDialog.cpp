@@ -13,6 +13,7 @@
 #include "platform/base/PasswordCipher.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 #include "platform/ui/MsgBox.h"
 
 namespace {
@@ -47,11 +48,13 @@ std::optional<LogOnDialog::User> LogOnDialog::CheckPassword(db::Connection& conn
                                                             int cipherSeed) {
     const QString id = vb::Trim(employeeId);
     if (id.isEmpty() || password.isEmpty()) return std::nullopt;
-    db::Recordset rs =
-        connection.query(QStringLiteral("SELECT EmployeeId, Password, Name, Position, CanUserSettings "
-                                        "FROM password.tbpasswordmain "
-                                        "WHERE EmployeeId = ? AND departmentid = ?"),
-                         {id, deptCode});
+    // The number is found as the server compared it, whatever the case it
+    // was typed in; the session then carries it as stored.
+    db::Recordset rs = connection.query(
+        QStringLiteral("SELECT EmployeeId, Password, Name, Position, CanUserSettings "
+                       "FROM password.tbpasswordmain WHERE %1 AND departmentid = ? ORDER BY EmployeeId")
+            .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
+        {id, deptCode});
     if (rs.eof()) return std::nullopt;
     // The stored text is compared exactly as the cipher wrote it (it may
     // hold blanks).  A row without a password lets nobody in.
@@ -60,7 +63,7 @@ std::optional<LogOnDialog::User> LogOnDialog::CheckPassword(db::Connection& conn
     const QString typed = modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, password, cipherSeed);
     if (!sameText(typed, stored)) return std::nullopt;
     User u;
-    u.employeeCode = vb::Trim(rs.text(QStringLiteral("EmployeeId")));
+    u.employeeCode = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
     u.name = rs.text(QStringLiteral("Name"));
     u.position = rs.text(QStringLiteral("Position"));
     u.canUserSettings = !rs.isNull(QStringLiteral("CanUserSettings")) &&

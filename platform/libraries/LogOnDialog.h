@@ -38,8 +38,9 @@ public:
     int FailedTries = 0;
 
     // The check itself: the employee's row of department `deptCode` whose
-    // stored (enciphered) password is the cipher of `password`.  The typed
-    // password never reaches a statement or a log.
+    // stored (enciphered) password is the cipher of `password`.  The number
+    // may be typed in any letter case; the user's employeeCode is the number
+    // as stored.  The typed password never reaches a statement or a log.
     static std::optional<User> CheckPassword(db::Connection& connection, const QString& deptCode,
                                              const QString& employeeId, const QString& password,
                                              const QString& cipherKey, int cipherSeed);

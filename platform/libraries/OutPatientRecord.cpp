@@ -1,6 +1,7 @@
 #include "platform/libraries/OutPatientRecord.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
 #include "platform/libraries/PatientRecordText.h"
 
 bool OutPatientRecord::Search(const QString& number) {
@@ -14,10 +15,11 @@ bool OutPatientRecord::Search(const QString& number) {
                     "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum "
                     "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = o.DoctorID "
                     "LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = o.AccountNum "
-                    "WHERE o.IDNum = ?"),
-                {vb::Trim(number).toUpper()});
+                    "WHERE %1")
+                    .arg(db::codeEquals(QStringLiteral("o.IDNum"))),
+                {vb::Trim(number)});
     if (rs.eof()) return false;
-    OPDNumber = rs.text(QStringLiteral("IDNum"));
+    OPDNumber = db::storedCode(rs.field(QStringLiteral("IDNum")));
     HospitalNumber = rs.text(QStringLiteral("HospNum"));
     PatientName =
         patientrecord::personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),

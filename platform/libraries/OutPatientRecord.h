@@ -17,8 +17,9 @@ public:
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
 
     // Finds the visit of the number: a visit number as stored ("26002002B"),
-    // blanks around it and letter case aside.  False when there is no such
-    // visit.  A database failure throws AppError.
+    // blanks around it and letter case aside; OPDNumber is then the number
+    // as stored.  False when there is no such visit.  A database failure
+    // throws AppError.
     bool Search(const QString& number);
 
     QString OPDNumber;

@@ -1,10 +1,10 @@
 #include "platform/reports/ReportViewer.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -96,6 +96,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     view_ = new PageView(scroll_);
     scroll_->setWidget(view_);
+    scroll_->installEventFilter(this);
     splitter_->addWidget(tree_);
     splitter_->addWidget(scroll_);
     splitter_->setStretchFactor(1, 1);
@@ -157,9 +158,12 @@ void ReportViewer::zoomChosen(int index) {
     Zoom(zoomBox_->itemData(index).toInt());
 }
 
-void ReportViewer::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (zoom_ == 1 || zoom_ == 2) updateControls();
+// The page's area gets its size only when the window is laid out for its
+// showing, after the report was built; the fitting zooms are worked out
+// again then, and whenever it changes.
+bool ReportViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::Resize && (zoom_ == 1 || zoom_ == 2)) updateControls();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportViewer::setDisplayGroupTree(bool on) {
@@ -234,7 +238,11 @@ void ReportViewer::updateControls() {
     double scale = logicalDpiY() / 72.0;
     if (document_ && !document_->pageSizePoints.isEmpty()) {
         const QSizeF page = document_->pageSizePoints;
-        const QSize room = scroll_->viewport()->size() - QSize(24, 24);
+        // The room without scroll bars, less the vertical one that a page at
+        // its width needs: the page neither shrinks nor grows when the bar
+        // comes and goes.
+        QSize room = scroll_->maximumViewportSize() - QSize(24, 24);
+        if (zoom_ == 1) room.rwidth() -= scroll_->verticalScrollBar()->sizeHint().width();
         if (zoom_ == 1)
             scale = std::max(room.width(), 100) / page.width();
         else if (zoom_ == 2)

@@ -68,8 +68,9 @@ public:
     QString currentPageText() const;
 
 protected:
-    // The page-width and whole-page zooms follow the window's size.
-    void resizeEvent(QResizeEvent* event) override;
+    // The page-width and whole-page zooms follow the size of the page's
+    // area, from the first showing on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateControls();

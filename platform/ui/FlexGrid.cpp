@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -556,6 +557,28 @@ void FlexGrid::setColWidth(int col, int twips) {
     applyWidth(col);
 }
 
+void FlexGrid::fitColumnsToContents() {
+    // The room the cell leaves on each side of its text, and the grid line.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                       (showGrid() ? 1 : 0) + 2;
+    const QFontMetrics viewMetrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    for (int c = 0; c < Cols(); ++c) {
+        if (colWidths_.at(c) == 0) continue;
+        int widest = horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            const QString text = model_->text(r, c);
+            if (text.isEmpty()) continue;
+            const FlexGridModel::Look* look = model_->lookAt(r, c);
+            widest = qMax(widest,
+                          (look && look->bold ? boldMetrics : viewMetrics).horizontalAdvance(text) + margin);
+        }
+        setColWidth(c, widest * 15);
+    }
+}
+
 void FlexGrid::applyWidth(int col) {
     const int w = colWidths_.at(col);
     setColumnHidden(col, w == 0);
@@ -613,6 +636,18 @@ void FlexGrid::setDataSource(const db::Recordset& rs) {
     col_ = 0;
     syncCurrent();
     setRedraw(wasDrawing);
+}
+
+void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString) {
+    if (rows.recordCount() > 0) {
+        grid.setDataSource(rows);
+    } else {
+        grid.Clear();
+        grid.setFixedCols(0);
+        grid.setFixedRows(1);
+        grid.setRows(2);
+    }
+    grid.setFormatString(formatString);
 }
 
 }  // namespace ui

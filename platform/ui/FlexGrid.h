@@ -94,6 +94,10 @@ public:
     // In twips; 0 hides the column, -1 gives the default width.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Makes every column that is not hidden as wide as its widest text, the
+    // heading included, so that no figure is cut; every row counts, also
+    // those out of view.
+    void fitColumnsToContents();
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
 
@@ -179,5 +183,10 @@ private:
     bool redraw_ = true;
     bool syncing_ = false;
 };
+
+// Shows a list as the program's lists have always shown a query: bound to
+// the recordset when it has rows, otherwise emptied to its headings and one
+// blank row; then `formatString` sets the headings and alignments again.
+void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QList>
+#include <QPushButton>
 #include <QTimer>
 
 namespace ui {
@@ -26,6 +27,21 @@ QList<std::function<void()>>& resets() {
     return r;
 }
 
+// Enter on a push button that has the focus presses it.  Qt gives Enter
+// to a button only when it is a dialog's default; pharmacists press the
+// button they tabbed to with Enter as well as with Space.  A button that
+// takes Enter itself (a default one) is left to do so.
+bool pressFocusedButton(QObject* watched, FormWindow* window, const QKeyEvent* key) {
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = enter ? qobject_cast<QPushButton*>(watched) : nullptr;
+    if (!button || button != window->focusWidget() || button->autoDefault() || button->isDefault() ||
+        !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 // Key preview: a window whose KeyPreview is set sees each key before the
 // control that has the focus, as on the old platform.
 class KeyPreviewFilter : public QObject {
@@ -34,9 +50,14 @@ public:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
-        // Only the first delivery of a key counts; Qt may offer it to parents.
-        if (static_cast<QWidget*>(watched) != QApplication::focusWidget() && watched != fw) return false;
-        return fw->form().previewKey(static_cast<QKeyEvent*>(event));
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Only the first delivery of a key counts: a key the focused control
+        // leaves is offered to its parents and to the window as well, and
+        // must not run the window's handling twice.  The window itself sees
+        // it first only when no control has the focus.
+        const QWidget* focus = QApplication::focusWidget();
+        if (watched != focus && !(watched == fw && !focus)) return pressFocusedButton(watched, fw, key);
+        return fw->form().previewKey(key) || pressFocusedButton(watched, fw, key);
     }
 };
 

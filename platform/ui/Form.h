@@ -16,7 +16,9 @@ class Form;
 enum UnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
 
 // The top-level widget of a loaded Form.  It forwards closing, activation and
-// previewed keys to its Form; everything else is ordinary Qt.
+// previewed keys to its Form; everything else is ordinary Qt.  Enter pressed
+// on a push button that has the focus presses it, as Space does, unless the
+// window's key preview took the key.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
@@ -114,10 +116,13 @@ private:
 };
 
 // Each window exists once for the session and is created on first use.
-// Tests reset them all with resetAllInstances().
-template <class T>
-class SingleForm : public Form {
+// Tests reset them all with resetAllInstances().  A window built on a shared
+// kind of window (the charge-entry screens on posting::EntryForm) names that
+// kind as Base.
+template <class T, class Base = Form>
+class SingleForm : public Base {
 public:
+    using Base::Base;
     static T& instance() {
         T*& p = slot();
         if (!p) {
@@ -145,8 +150,8 @@ void registerFormReset(std::function<void()> reset);
 // Destroys every single-instance window (tests call this between cases).
 void resetAllInstances();
 
-template <class T>
-void SingleForm<T>::registerReset(std::function<void()> reset) {
+template <class T, class Base>
+void SingleForm<T, Base>::registerReset(std::function<void()> reset) {
     registerFormReset(std::move(reset));
 }
 

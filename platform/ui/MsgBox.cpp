@@ -1,8 +1,10 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/base/AppError.h"
 
@@ -16,6 +18,26 @@ QString& titleStore() {
 MsgBoxHandler& handlerStore() {
     static MsgBoxHandler handler;
     return handler;
+}
+
+// A box sizes to its text: Qt wraps anything wider than a fixed 500 pixels,
+// which broke one-line messages in two ("Please try / again.").  The text
+// gets the width of its longest line, up to what the screen holds beside
+// the icon and the margins; only longer lines wrap.
+void fitTextWidth(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    int widest = 0;
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // Qt's own limit for the whole box, less the icon, the spacing and the
+    // margins beside the text.
+    const int boxLimit = screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+    const int room = boxLimit - 150;
+    label->setMinimumWidth(qMin(widest + 2, room));
 }
 }  // namespace
 
@@ -73,6 +95,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
         for (int i = 0; i < choices.size(); ++i)
             if (choices[i].answer == escapeAnswer) box.setEscapeButton(buttons[i]);
     }
+    fitTextWidth(box);
     box.exec();
     for (int i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

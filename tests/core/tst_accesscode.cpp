@@ -79,9 +79,10 @@ private Q_SLOTS:
         QTest::newRow("blanks around the password") << "2001"
                                                     << " SUPER "
                                                     << "2001";
+        // The approver is recorded as the password table has him.
         QTest::newRow("identity in other case") << "sv-07"
                                                 << "Mixed9"
-                                                << "sv-07";
+                                                << "SV-07";
         QTest::newRow("wrong password") << "2001"
                                         << "SUPPER"
                                         << "";
@@ -143,7 +144,8 @@ private Q_SLOTS:
         QCOMPARE(frmDeletePassword::instance().OKCharge, !approver.isEmpty());
         QCOMPARE(frmDeletePassword::instance().VerifyID, approver);
         QVERIFY(!frmDeletePassword::instance().isLoaded());
-        QCOMPARE(frmDeletePassword::CheckPassword(vb::Trim(id), vb::Trim(password)), !approver.isEmpty());
+        QCOMPARE(frmDeletePassword::CheckPassword(vb::Trim(id), vb::Trim(password)).value_or(QString()),
+                 approver);
     }
 
     void aSecondTryAfterARefusalIsApproved() {

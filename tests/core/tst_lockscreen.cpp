@@ -110,10 +110,12 @@ private Q_SLOTS:
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
             logOn(f, employee, password);
-            // The lock screen stays as it is.
+            // The lock screen stays with the number typed; a password it
+            // refused is cleared (one that was not looked at stays).
             QVERIFY(f.isVisible());
             QCOMPARE(box(f, "txtEmplNo")->text(), employee.toUpper());
-            QCOMPARE(box(f, "txtPassword")->text(), password.toUpper());
+            const bool refused = message == QLatin1String("Invalid identification entry!");
+            QCOMPARE(box(f, "txtPassword")->text(), refused ? QString() : password.toUpper());
             expectSessionOfMaria();
             // The right password lets the user in after all.
             logOn(f, QStringLiteral("1001"), QStringLiteral("PHARMA"));
@@ -174,7 +176,8 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QVERIFY(frmLogOff::instance().Entered);
-        QCOMPARE(gEmployeeCode, QStringLiteral("PH07"));
+        // The session carries the number as the password table stores it.
+        QCOMPARE(gEmployeeCode, QStringLiteral("ph07"));
         QCOMPARE(gEmployeeName, QStringLiteral("Carlo D. Lim"));
     }
 

@@ -412,6 +412,35 @@ private Q_SLOTS:
         QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("110101110"));
     }
 
+    // Rights granted under the number in capitals (an older workstation
+    // wrote them so) belong to the employee the password table has in small
+    // letters: shown for her, and saved on that one row, which keeps its
+    // stored number.  The employee search finds her typed either way.
+    void userRightsOfAnEmployeeWhoseRowHoldsAnotherCase() {
+        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Carmela V. Lim"), QString(), QString());
+        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Maria L. Santos"), QString(), QString());
+        rightsRow(QStringLiteral("PH05 "), QStringLiteral("101000100"));
+        Modals modals;
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("PH0"));
+            QCOMPARE(listedCodes(f), QStringList{"ph05"});
+            clickRow(f, 1);
+            QCOMPARE(ticks(f), QStringLiteral("101000100"));
+            click(f, QStringLiteral("chkViewReport"));
+            click(f, QStringLiteral("cmdSave"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(rightsRows(), 1);
+        QCOMPARE(rightsOf(QStringLiteral("PH05 ")), QStringLiteral("101000101"));
+    }
+
     void userRightsSelectAllTicksAndUnticksTheNine() {
         addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
@@ -442,7 +471,10 @@ private Q_SLOTS:
         QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("000000000"));
     }
 
-    void userRightsAreSavedForTheEmployeeShownOnly() {
+    // The boxes show, and Save writes, the employee on the highlighted row,
+    // whether the highlight came by a click, by the arrow keys, by opening
+    // the dialog or by a new search.
+    void userRightsFollowTheHighlightedEmployee() {
         addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
         addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
@@ -451,29 +483,44 @@ private Q_SLOTS:
         rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
         Modals modals;
         Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
         messages.expect(QStringLiteral("Please select an employee from the list."), ui::vbInformation,
                         QStringLiteral("MESSAGE"));
-        messages.expect(QStringLiteral("Data successfully saved!"));
         modals.on(QStringLiteral("frmUserSetting"), [](ui::Form& f) {
-            // Before any click the boxes show nobody's rights: nothing to save.
-            click(f, QStringLiteral("chkSelectAll"));
-            click(f, QStringLiteral("cmdSave"));
-            // Jose (row 1) is shown; the keyboard moves the list to Maria.
-            clickRow(f, 1);
+            // Opening highlights Jose (row 1) and shows his rights.
+            QCOMPARE(grid(f)->Row(), 1);
             QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            // The arrow keys move to Maria: her rights show, and Save writes
+            // them for her.
             grid(f)->setFocus();
             QTest::keyClick(grid(f), Qt::Key_Down);
             QCOMPARE(grid(f)->Row(), 2);
-            QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            QCOMPARE(ticks(f), QStringLiteral("000000000"));
             click(f, QStringLiteral("chkCorrection"));
             click(f, QStringLiteral("cmdSave"));
+            QTest::keyClick(grid(f), Qt::Key_Up);
+            QCOMPARE(ticks(f), QStringLiteral("111111111"));
+            // Moving along the row keeps what was ticked for the employee.
+            click(f, QStringLiteral("chkViewReport"));
+            QTest::keyClick(grid(f), Qt::Key_Right);
+            QCOMPARE(ticks(f), QStringLiteral("111111110"));
+            // A search that finds nobody shows nobody's rights, and there is
+            // nobody to save them for.
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("zzz"));
+            QCOMPARE(ticks(f), QStringLiteral("000000000"));
+            click(f, QStringLiteral("chkSelectAll"));
+            click(f, QStringLiteral("cmdSave"));
+            // A search that finds Maria highlights her.
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("san"));
+            QCOMPARE(listedCodes(f), QStringList{"1001"});
+            QCOMPARE(ticks(f), QStringLiteral("000010000"));
             click(f, QStringLiteral("cmdClose"));
         });
         ui::ShowModal(frmUserSetting::instance());
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(rightsOf(QStringLiteral("2001")), QStringLiteral("111101111"));
-        QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("000000000"));
+        QCOMPARE(rightsOf(QStringLiteral("1001")), QStringLiteral("000010000"));
+        QCOMPARE(rightsOf(QStringLiteral("2001")), QStringLiteral("111111111"));
         QCOMPARE(rightsRows(), 2);
     }
 

@@ -329,6 +329,30 @@ private Q_SLOTS:
         QCOMPARE(gCheckerName, QStringLiteral("Ana C. Dela Cruz"));
     }
 
+    // The user's counter and the checker are found whatever the letter case
+    // their codes are kept or typed in; the checker is recorded as stored.
+    void xefCounterAndCheckerOfCodesInAnotherCase() {
+        shiftTimes();
+        at(16, 0);
+        c().execute(
+            QStringLiteral("INSERT INTO Build_File.tbPharmaDispenser (Code, DispenserName) VALUES ('RPH-03', "
+                           "'Ana C. Dela Cruz')"));
+        gEmployeeCode = QStringLiteral("ph05");
+        counter(QStringLiteral("PH05"), 42);
+        gClientName = QStringLiteral("XEF");
+        Modals modals;
+        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
+            QCOMPARE(text(f, "txtChargeslip"), QStringLiteral("000042"));
+            typeInto(f, QStringLiteral("txtCheckerID"), QStringLiteral("rph-03 "));
+            pressKey(f, QStringLiteral("txtCheckerID"), Qt::Key_Return);
+            QCOMPARE(text(f, "txtCheckerName"), QStringLiteral("Ana C. Dela Cruz"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        ui::ShowModal(frmShift::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(gCheckerID, QStringLiteral("RPH-03"));
+    }
+
     void xefCheckerChosenFromThePickerKeepsItsLeadingBlank() {
         shiftTimes();
         at(10, 15);

@@ -254,26 +254,31 @@ private Q_SLOTS:
 
     // Out-patients named so that letter case, wildcards and the ends of the
     // range show: the search is by the first name, its order is the name
-    // without regard to case, then the last name.
+    // without regard to case, then the last name.  Where a "%" or "_" meets
+    // a letter the backends sort them apart, so those lists are compared as
+    // sets.
     void nameSearch_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("any case") << "ana" << QStringList{"ana a", "Ana b", "ANABEL c"};
-        QTest::newRow("capitals") << "ANAB" << QStringList{"ANABEL c"};
-        QTest::newRow("a whole name") << "Ana" << QStringList{"ana a", "Ana b", "ANABEL c"};
-        // In the order of the characters' codes: "%" before the letters, "_" after.
-        QTest::newRow("one letter") << "a" << QStringList{"A%na d", "ana a", "Ana b", "ANABEL c", "A_na e"};
-        QTest::newRow("an underscore is a letter") << "a_" << QStringList{"A_na e"};
-        QTest::newRow("a per cent is a letter") << "A%" << QStringList{"A%na d"};
-        QTest::newRow("a backslash is a letter") << "b\\" << QStringList{"B\\o f"};
-        QTest::newRow("longer than any name") << "anabella" << QStringList{};
-        QTest::newRow("after the last name") << "zz" << QStringList{};
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("any case") << "ana" << QStringList{"ana a", "Ana b", "ANABEL c"} << true;
+        QTest::newRow("capitals") << "ANAB" << QStringList{"ANABEL c"} << true;
+        QTest::newRow("a whole name") << "Ana" << QStringList{"ana a", "Ana b", "ANABEL c"} << true;
+        QTest::newRow("one letter") << "a" << QStringList{"A%na d", "ana a", "Ana b", "ANABEL c", "A_na e"}
+                                    << false;
+        QTest::newRow("an underscore is a letter") << "a_" << QStringList{"A_na e"} << true;
+        QTest::newRow("a per cent is a letter") << "A%" << QStringList{"A%na d"} << true;
+        QTest::newRow("a backslash is a letter") << "b\\" << QStringList{"B\\o f"} << true;
+        QTest::newRow("longer than any name") << "anabella" << QStringList{} << true;
+        QTest::newRow("after the last name") << "zz" << QStringList{} << true;
         QTest::newRow("nothing typed")
-            << "" << QStringList{" g", "A%na d", "ana a", "Ana b", "ANABEL c", "A_na e", "B\\o f", "Zoe h"};
+            << "" << QStringList{" g", "A%na d", "ana a", "Ana b", "ANABEL c", "A_na e", "B\\o f", "Zoe h"}
+            << false;
     }
     void nameSearch() {
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
+        QFETCH(bool, ordered);
         tdb->reset();
         const QList<QPair<QString, QString>> people{{"ana", "a"},  {"Ana", "b"},  {"ANABEL", "c"},
                                                     {"A%na", "d"}, {"A_na", "e"}, {"B\\o", "f"},
@@ -294,6 +299,10 @@ private Q_SLOTS:
         QStringList names;
         for (int r = 0; r < rs.recordCount(); ++r)
             names << rs.value(r, 3).toString() + QLatin1Char(' ') + rs.value(r, 2).toString();
+        if (!ordered) {
+            names.sort();
+            found.sort();
+        }
         QCOMPARE(names, found);
     }
 
@@ -370,7 +379,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("read");
         const QString pending = QStringLiteral("Inventory.dbo.Pharma_PatientListPending");
-        // "partial": through a partial index; "range": a range of a prefix index.
+        // "partial": through a partial index; "range": a range of a prefix
+        // index (the search's first step, so that it reads its page only).
         QTest::newRow("in-patients") << pending << QVariantList{"", "", 2, 0, "I"}
                                      << "tbNurseCommunicationFile"
                                      << "partial";
@@ -433,7 +443,10 @@ private Q_SLOTS:
                 QVERIFY2(definition.contains(QLatin1String(" WHERE ")),
                          qPrintable(s + QLatin1String(" / ") + definition));
             else
-                QVERIFY2(s.contains(QLatin1String("(<expr>>? AND <expr><?)")), qPrintable(s));
+                QVERIFY2(s.startsWith(QLatin1String("SEARCH")) &&
+                             m.captured(2).endsWith(QLatin1String("_prefix")) &&
+                             s.contains(QLatin1String(">? AND ")),
+                         qPrintable(s));
         }
         QVERIFY2(seen, qPrintable(plan.join(QLatin1String(" | "))));
     }

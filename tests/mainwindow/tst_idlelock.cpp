@@ -17,12 +17,14 @@
 #include "core/frmOptions.h"
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -114,20 +116,7 @@ class TestIdleLock : public QObject {
     // A new main window, loaded and shown as start-up does (the shift is
     // asked on the first activation); its timer is stopped so that only
     // the test ticks it.
-    frmPharma& open() {
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        w->Load();
-        w->Show();
-        [&] { VERIFY_MODALS(modals); }();
-        w->TimerAutoLock->stop();
-        return *w;
-    }
+    frmPharma& open() { return mainwindowfixture::openMainWindow(); }
     void idleFor(qint64 ms) { now += ms; }
 
 private Q_SLOTS:
@@ -317,6 +306,52 @@ private Q_SLOTS:
         QVERIFY(gUser->checkusersettings());
         QVERIFY(action(w, "mnuIncomeSummary")->isVisible());
         QCOMPARE(gPosition, QStringLiteral("Pharmacist"));
+    }
+
+    // An assistant whose number the password table has in small letters
+    // unlocks typing it in capitals.  The session carries her number as
+    // stored; her rights and her slip counter, kept under the capitals by an
+    // older workstation, are still hers; what the session writes names her
+    // as stored.
+    void aMixedCaseEmployeeKeepsHerRightsAndCounterAfterAnUnlock() {
+        staff();
+        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
+                    QStringLiteral("Carmela V. Lim"), QString(), QString(), QStringLiteral("A"));
+        rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
+        rightsRow(QStringLiteral("PH05"), QStringLiteral("101000100"));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, ?)"),
+            {QStringLiteral("PH05"), 42});
+        frmPharma& w = open();
+        w.LoadUserSettings(gEmployeeCode);
+        idleFor(60000);
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("Ph05"), QStringLiteral("assist")));
+        w.TimerAutoLock_Timer();
+        VERIFY_MODALS(modals);
+        QCOMPARE(gEmployeeCode, QStringLiteral("ph05"));
+        QCOMPARE(gUser->EmployeeCode(), QStringLiteral("ph05"));
+        QCOMPARE(statusText(w), QStringLiteral(" Carmela V. Lim"));
+        QCOMPARE(enabledGates(w), QStringLiteral("101000100"));
+        QVERIFY(!gCanProcessRequest);
+        QVERIFY(gCanUnitDose);
+
+        QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000042M"));
+        AdvanceChargeSlipNo();
+        QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000043M"));
+        {
+            db::Transaction save(c());
+            QCOMPARE(TakeChargeSlipNoXEF([](const QString&) { return false; }), QStringLiteral("C000043M"));
+            // One counter for her, still under the number it was started by.
+            const db::Recordset counters =
+                c().query(QStringLiteral("SELECT UserID, ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
+            QCOMPARE(counters.recordCount(), 1);
+            QCOMPARE(counters.text(QStringLiteral("UserID")), QStringLiteral("PH05"));
+        }
+
+        Db().call(QStringLiteral("Inventory.dbo.Pharma_RxOn"), {QStringLiteral("26001001")});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT MarkedBy FROM Inventory.tbPharmaRx")).toString(),
+                 QStringLiteral("ph05"));
     }
 
     void aHandOverToAnEmployeeWithoutRightsLeavesNone() {

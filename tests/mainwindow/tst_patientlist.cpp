@@ -30,6 +30,7 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
 
@@ -187,19 +188,7 @@ class TestPatientList : public DbTestCase {
         gFirstActivate = true;
         gPatient = std::make_unique<InPatientRecord>();
         gPatient->InitConnect(c().connectionString());
-        Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
-            click(f, QStringLiteral("optFirst"));
-            click(f, QStringLiteral("cmdOK"));
-        });
-        auto* w = new frmPharma;
-        gMainWindow = w;
-        if (beforeLoad) beforeLoad();
-        w->Load();
-        w->Show();
-        if (!modals.ok()) qWarning() << modals.report();
-        w->TimerAutoLock->stop();
-        return w;
+        return &mainwindowfixture::openMainWindow(beforeLoad);
     }
     // Patients with open requests: two admissions on 2W and 3E (the second
     // billed and under the Rx mark), one admission whose only request was
@@ -812,6 +801,14 @@ private Q_SLOTS:
                                                       {"Amount", 40},
                                                       {"AssessDate", day(0, 8)},
                                                       {"PatientName", "Dizon, Lorenzo M."},
+                                                      {"UserID", "1001"}}),
+                     row("Billing.tbCashAssessment", {{"RefNum", "PH1040"},
+                                                      {"RevenueID", "PH"},
+                                                      {"ItemID", "AMLO5"},
+                                                      {"Quantity", 30},
+                                                      {"Amount", 240},
+                                                      {"AssessDate", day(0, 7)},
+                                                      {"PatientName", "Cruz, Rebecca D."},
                                                       {"UserID", "1001"}})});
         frmPharma& w = *open();
         select(w, QStringLiteral("_4.2.1"));
@@ -824,16 +821,20 @@ private Q_SLOTS:
                         QStringLiteral("Message"), ui::vbNo);
         revoke->trigger();
         VERIFY_MESSAGES(messages);
-        QVERIFY(c().scalar(QStringLiteral("SELECT Status FROM Billing.tbCashAssessment")).isNull());
+        QVERIFY(
+            c().scalar(QStringLiteral("SELECT Status FROM Billing.tbCashAssessment WHERE RefNum = 'PH1041'"))
+                .isNull());
         messages.expect(QStringLiteral("Are you sure to revoke this request?"), ui::vbYes)
             .expect(QStringLiteral("Request has been revoked."), ui::vbOKOnly + ui::vbInformation,
                     QStringLiteral("Message"));
         w.menuEntry(QStringLiteral("mnuRevokeAssess"))->trigger();
         VERIFY_MESSAGES(messages);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT Status FROM Billing.tbCashAssessment")),
-                 QVariant(QStringLiteral("R")));
-        // The list is not read again.
-        QCOMPARE(grid(w)->TextMatrix(1, 0), QStringLiteral("PH1041"));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT Status FROM Billing.tbCashAssessment WHERE RefNum = 'PH1041'")),
+            QVariant(QStringLiteral("R")));
+        // The list is read again: the revoked assessment has left it.
+        QCOMPARE(grid(w)->Rows(), 2);
+        QCOMPARE(grid(w)->TextMatrix(1, 0), QStringLiteral("PH1040"));
         // A row without a number asks nothing.
         grid(w)->setTextMatrix(1, 0, QStringLiteral("  "));
         revoke->trigger();

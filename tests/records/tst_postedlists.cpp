@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -215,6 +216,73 @@ private Q_SLOTS:
             click(f, QStringLiteral("cmdClose"));
         });
         QVERIFY(!frmListPostedOP::instance().isLoaded());
+    }
+
+    // ---- How the lines show.
+
+    // Every figure shows whole: a money amount of three figures and one of
+    // seven (not "246." for 246.75), also after the senior-citizen view
+    // rewrote them; and every column the list shows is in view without
+    // scrolling, in a window that fits a 1280 x 1024 screen.  The working
+    // columns the empty layout hides stay hidden.
+    void figuresShowWholeAndColumnsInView_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::newRow("in-patient") << true << "26000104" << QList<int>{12, 13};
+        QTest::newRow("out-patient") << false << "26000201B" << QList<int>{11, 12, 13};
+    }
+    void figuresShowWholeAndColumnsInView() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, number);
+        QFETCH(QList<int>, hidden);
+        using namespace testrows;
+        insert(c(),
+               {postedfixture::posted(number, QStringLiteral("AMOX"), QStringLiteral("S9"), 21, 246.75),
+                postedfixture::posted(number, QStringLiteral("SYR"), QStringLiteral("S9"), 9000, 1234567.5)});
+        auto whole = [&hidden](ui::Form& f, const char* when) {
+            ui::FlexGrid* g = grid(f);
+            const QAbstractItemView* view = g;
+            int right = 0;
+            for (int col = 0; col < g->Cols(); ++col) {
+                if (hidden.contains(col)) {
+                    QVERIFY2(g->isColumnHidden(col), qPrintable(QString::number(col)));
+                    continue;
+                }
+                QVERIFY2(!g->isColumnHidden(col), qPrintable(QString::number(col)));
+                // What the grid itself needs to draw every cell and the
+                // heading of the column without cutting them.
+                QVERIFY2(view->sizeHintForColumn(col) <= g->columnWidth(col) &&
+                             g->horizontalHeader()->sectionSizeHint(col) <= g->columnWidth(col),
+                         qPrintable(QStringLiteral("%1: column %2 \"%3\" is %4 px for %5 px of text")
+                                        .arg(QLatin1String(when))
+                                        .arg(col)
+                                        .arg(g->TextMatrix(0, col))
+                                        .arg(g->columnWidth(col))
+                                        .arg(view->sizeHintForColumn(col))));
+                right = qMax(right, g->columnViewportPosition(col) + g->columnWidth(col));
+            }
+            QVERIFY2(right <= g->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: columns end at %2 px in a list %3 px wide")
+                                    .arg(QLatin1String(when))
+                                    .arg(right)
+                                    .arg(g->viewport()->width())));
+        };
+        openList(inPatient, number, [&](ui::Form& f) {
+            QVERIFY(f.window()->width() <= 1240 && f.window()->height() <= 960);
+            QVERIFY(column(f, 7).contains(QStringLiteral("246.75")));
+            QVERIFY(column(f, 7).contains(QStringLiteral("1,234,567.50")));
+            whole(f, "listed");
+            // The senior-citizen view writes the net amounts, and clearing it
+            // the amounts before the discount again.
+            click(f, QStringLiteral("chkSenior"));
+            QVERIFY(column(f, 7).contains(QStringLiteral("197.40")));
+            whole(f, "discounted");
+            click(f, QStringLiteral("chkSenior"));
+            QVERIFY(column(f, 7).contains(QStringLiteral("1,234,567.50")));
+            whole(f, "discount cleared");
+            click(f, QStringLiteral("cmdClose"));
+        });
     }
 
     // ---- The senior-citizen view.

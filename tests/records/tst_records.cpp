@@ -323,23 +323,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("selector");
         QTest::addColumn<int>("keyColumn");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("_4.1.1") << "paid current" << 1 << 1 << 7 << QStringList{"PH1039", "PH1040"};
-        QTest::newRow("_4.1.2") << "paid previous" << 1 << 2 << 7 << QStringList{"PH1030"};
-        QTest::newRow("_4.2.1") << "unpaid current" << 2 << 1 << 0 << QStringList{"PH1042", "PH1041"};
-        QTest::newRow("_4.2.2") << "unpaid previous" << 2 << 2 << 0 << QStringList{"PH1035", "PH1001"};
-        QTest::newRow("_4.3.1") << "revoked current" << 2 << 3 << 0 << QStringList{"PH1038"};
-        QTest::newRow("_4.3.2") << "revoked previous" << 2 << 4 << 0 << QStringList{"PH1031"};
-        QTest::newRow("_5.1.1") << "take-home in-patients" << 5 << 1 << 1 << QStringList{"26001001"};
-        QTest::newRow("_5.2.1") << "take-home out-patients" << 5 << 3 << 1 << QStringList{"26002001B"};
-        QTest::newRow("_5.2.2") << "take-home out-patients before" << 5 << 4 << 1 << QStringList{"26002004B"};
-        QTest::newRow("_6.1") << "refills current" << 6 << 1 << 1 << QStringList{"26001007"};
-        QTest::newRow("_6.2") << "refills previous" << 6 << 2 << 1 << QStringList{"26001003"};
+        QTest::addColumn<QList<int>>("filled");  // columns no demo row leaves empty
+        const QList<int> paid{1, 2, 3, 4, 5}, unpaid{1, 2, 3, 4, 5, 6}, none;
+        QTest::newRow("_4.1.1") << "paid current" << 1 << 1 << 7 << QStringList{"PH1039", "PH1040"} << paid;
+        QTest::newRow("_4.1.2") << "paid previous" << 1 << 2 << 7 << QStringList{"PH1030"} << paid;
+        QTest::newRow("_4.2.1") << "unpaid current" << 2 << 1 << 0 << QStringList{"PH1042", "PH1041"}
+                                << unpaid;
+        // The card sale among them names its buyer like every other row.
+        QTest::newRow("_4.2.2") << "unpaid previous" << 2 << 2 << 0 << QStringList{"PH1035", "PH1001"}
+                                << unpaid;
+        QTest::newRow("_4.3.1") << "revoked current" << 2 << 3 << 0 << QStringList{"PH1038"} << unpaid;
+        QTest::newRow("_4.3.2") << "revoked previous" << 2 << 4 << 0 << QStringList{"PH1031"} << unpaid;
+        QTest::newRow("_5.1.1") << "take-home in-patients" << 5 << 1 << 1 << QStringList{"26001001"} << none;
+        QTest::newRow("_5.2.1") << "take-home out-patients" << 5 << 3 << 1 << QStringList{"26002001B"}
+                                << none;
+        QTest::newRow("_5.2.2") << "take-home out-patients before" << 5 << 4 << 1 << QStringList{"26002004B"}
+                                << none;
+        QTest::newRow("_6.1") << "refills current" << 6 << 1 << 1 << QStringList{"26001007"} << none;
+        QTest::newRow("_6.2") << "refills previous" << 6 << 2 << 1 << QStringList{"26001003"} << none;
     }
     void assessmentLists() {
         QFETCH(int, kind);
         QFETCH(int, selector);
         QFETCH(int, keyColumn);
         QFETCH(QStringList, keys);
+        QFETCH(QList<int>, filled);
         clsCashInfo& cash = *gCashInfo;
         // What the main window's list loader asks, by list kind.
         const db::Recordset rs = kind == 1   ? cash.LoadPharmaPaidAssessment(qint16(selector))
@@ -348,6 +356,9 @@ private Q_SLOTS:
                                              : cash.LoadPharmaAssessment(qint16(selector), QString());
         QVERIFY(rs.isOpen());
         QCOMPARE(column(rs, keyColumn), keys);
+        for (int col : filled)
+            for (const QString& cell : column(rs, col))
+                QVERIFY2(!cell.trimmed().isEmpty(), qPrintable(rs.fieldName(col)));
         QVERIFY(cash.listRecordset().isOpen());
         QCOMPARE(cash.listRecordset().recordCount(), rs.recordCount());
     }

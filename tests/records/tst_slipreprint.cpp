@@ -175,6 +175,17 @@ private Q_SLOTS:
                                                           << " "
                                                           << "ALPHA (500MG TAB) "
                                                           << " 500MG TAB (ALPHA)";
+        // The demo formulary names its items by their generic names.
+        QTest::newRow("named by the generic name") << "Amoxicillin"
+                                                   << "500 mg capsule"
+                                                   << "AMOXICILLIN"
+                                                   << "Amoxicillin 500 mg capsule"
+                                                   << "Amoxicillin 500 mg capsule";
+        QTest::newRow("name holding the generic name") << "Losartan potassium"
+                                                       << "50 mg tablet"
+                                                       << " Losartan "
+                                                       << "Losartan potassium 50 mg tablet"
+                                                       << "Losartan potassium 50 mg tablet";
         QTest::newRow("blanks around the parts") << " ALPHA  "
                                                  << " 500MG TAB "
                                                  << "  BETA "

@@ -1,11 +1,14 @@
 // The report window: reports 9, 10 and 16 shown and printed from their
 // files, parameter fields matched by name, the export offered to client QJ,
-// Enter closing the window, its properties kept between showings, and each
-// failure reported with nothing shown.
+// the first page at the page's width, Enter and Esc closing the window, its
+// properties kept between showings, and each failure reported with nothing
+// shown.
 
+#include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -90,6 +93,11 @@ private slots:
         reportdata::addLine(c(),
                             Line(ip, hn, QStringLiteral("AMOX500"), d2, QStringLiteral("C0000101"), 3, 210)
                                 .returned(QStringLiteral("CM000012")));
+        for (const QStringList& p : {QStringList{"H0045871", "DELA CRUZ", "JUAN", "PEREZ"},
+                                     QStringList{"H0052210", "REYES", "ANA", "LIM"}})
+            c().execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
+                                       "MiddleName) VALUES (?, ?, ?, ?)"),
+                        {p[0], p[1], p[2], p[3]});
         reportdata::addLine(c(), Line(QStringLiteral("0000456B"), QStringLiteral("H0052210"),
                                       QStringLiteral("PARA500"), d2, QStringLiteral("C0000110"), 6, 27.3)
                                      .outPatient());
@@ -115,22 +123,16 @@ private slots:
             << 9 << "0000123"
             << "List of Posted Medicines (In-Patient)"
             << "PostedByIndividual.rpt"
-            << QStringList{"San Isidro General Hospital",
-                           "España Boulevard, Sampaloc, Manila",
+            << QStringList{"San Isidro General Hospital", "España Boulevard, Sampaloc, Manila",
                            "LIST OF POSTED MEDICINES (IN-PATIENT)",
-                           "Admission No.: 0000123 Hospital No.: H0045871",
-                           "Issued",
-                           "03/06/2026 08:20 AM C0000101 AMOX500 AMOXIL Amoxicillin",
-                           "1 cap TID 21 1,420.00 1001",
-                           "Total Issued 1,640.50",
-                           "Returned",
-                           "CM000012",
-                           "Total Returned 210.00",
-                           "Total Posted: 1,640.50",
-                           "Total Returned: 210.00",
-                           "Total Adjusted: 12.50",
-                           "Total Discount: 82.03",
-                           "Page 1 of 1"}
+                           "Admission No.: 0000123 Hospital No.: H0045871", "Patient: DELA CRUZ, JUAN PEREZ",
+                           "Issued", "03/06/2026 08:20 AM C0000101 AMOX500 AMOXIL Amoxicillin",
+                           "1 cap TID 21 1,420.00 1001", "Total Issued 1,640.50", "Returned", "CM000012",
+                           "Total Returned 210.00", "Total Posted: 1,640.50", "Total Returned: 210.00",
+                           "Total Adjusted: 12.50", "Total Discount: 82.03",
+                           // What is left to pay: posted less returned, adjusted
+                           // and discount.
+                           "Total: 1,335.97", "Page 1 of 1"}
             << QStringList{"0000456B", "C0000110"};
         QTest::newRow("10 out-patient list")
             << 10 << "0000456B"
@@ -138,11 +140,13 @@ private slots:
             << "PostedByIndividualOP.rpt"
             << QStringList{"LIST OF POSTED MEDICINES (OUT-PATIENT)",
                            "Patient No.: 0000456B Hospital No.: H0052210",
+                           "Patient: REYES, ANA LIM",
                            "03/07/2026 02:05 PM C0000110 PARA500 BIOGESIC Paracetamol",
                            "6 27.30 1001",
                            "Total Issued 27.30",
                            "Total Posted: 1,640.50",
-                           "Total Discount: 82.03"}
+                           "Total Discount: 82.03",
+                           "Total: 1,348.47"}
             << QStringList{"Total Adjusted", "C0000101"};
         QTest::newRow("16 drug profile")
             << 16 << "0000123"
@@ -153,12 +157,11 @@ private slots:
                            "Attending Physician: DR. REYES, MARIA Age: Sex:",
                            "Station: 3RD FLOOR NORTH Room: 301-A",
                            "AMOXIL Amoxicillin 500 mg capsule (AMOX500)",
-                           "03/06/2026 08:20 AM C0000101 1 cap TID 21 1001",
-                           "Total given 21",
-                           "PNSS 0.9% 1 L (NSS1L)",
-                           "Total given 2",
-                           "3 issues listed"}
-            << QStringList{"CM000012"};
+                           "03/06/2026 08:20 AM Issued C0000101 1 cap TID 21 1001",
+                           // What came back is counted off what was given.
+                           "03/07/2026 02:05 PM Returned CM000012 -3 1001", "Total given 18",
+                           "PNSS 0.9% 1 L (NSS1L)", "Total given 2", "4 lines listed"}
+            << QStringList{"C0000110"};
     }
 
     void showsAndPrints() {
@@ -413,6 +416,59 @@ private slots:
         QCOMPARE(modals.shown(), QStringList());
         QVERIFY(!v.isLoaded());
         QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
+    }
+
+    // The window opens at "Page Width": the first page drawn fills the width
+    // of the page's area (not a thumbnail until another zoom is chosen), and
+    // follows the window when it is resized.
+    void firstPaintFillsThePageWidth() {
+        frmView& v = frmView::instance();
+        setPostedList(v);
+        v.WhatReport = 9;
+        Modals modals;
+        int pageWidth = 0, roomWidth = 0, widerPage = 0, widerRoom = 0;
+        QString zoom;
+        showAndClose(
+            [&](frmView& view) {
+                auto* page = view.CRViewer1->findChild<QWidget*>(QStringLiteral("pageView"));
+                auto* area = view.CRViewer1->findChild<QScrollArea*>(QStringLiteral("scrPage"));
+                zoom = view.CRViewer1->findChild<QComboBox*>(QStringLiteral("cboZoom"))->currentText();
+                pageWidth = page->width();
+                roomWidth = area->viewport()->width();
+                view.window()->resize(view.window()->width() + 200, view.window()->height());
+                QTRY_VERIFY(area->viewport()->width() > roomWidth);
+                QTRY_VERIFY(page->width() > pageWidth);
+                widerPage = page->width();
+                widerRoom = area->viewport()->width();
+            },
+            modals);
+        VERIFY_MODALS(modals);
+        QCOMPARE(zoom, QStringLiteral("Page Width"));
+        // The page fills its area but for the scroll bar and a small margin.
+        QVERIFY2(pageWidth <= roomWidth && pageWidth >= roomWidth - 60,
+                 qPrintable(QStringLiteral("page %1 in %2").arg(pageWidth).arg(roomWidth)));
+        QVERIFY2(widerPage <= widerRoom && widerPage >= widerRoom - 60,
+                 qPrintable(QStringLiteral("page %1 in %2").arg(widerPage).arg(widerRoom)));
+    }
+
+    // Enter closes the window wherever the focus is, and so does Esc.
+    void closesByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void closesByKeyboard() {
+        QFETCH(int, key);
+        frmView& v = frmView::instance();
+        setPostedList(v);
+        v.WhatReport = 10;
+        Modals modals;
+        modals.on(QStringLiteral("frmView"),
+                  [key](ui::Form& f) { pressKey(f, QStringLiteral("cboZoom"), Qt::Key(key)); });
+        ShowReportWindow(true);
+        VERIFY_MODALS(modals);
+        QVERIFY(!v.isLoaded());
     }
 
     // The admission list and the medicines under PHIC show the window beside

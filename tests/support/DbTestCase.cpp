@@ -4,7 +4,9 @@
 
 namespace testsupport {
 
-void DbTestCase::initTestCase() { tdb = std::make_unique<TestDatabase>(); }
+void DbTestCase::initTestCase() {
+    tdb = std::make_unique<TestDatabase>();
+}
 
 void DbTestCase::cleanupTestCase() {
     session.reset();
@@ -15,9 +17,11 @@ void DbTestCase::init() {
     tdb->reset();
     prepare();
     session.emplace(*tdb);
+    started();
 }
 
 void DbTestCase::cleanup() {
+    finishing();
     session.reset();
     hospitaldb::procs::registerAll();
 }

@@ -20,6 +20,10 @@ protected:
     db::Connection& c() { return tdb->connection(); }
     // Runs after the tables were emptied, before the session starts.
     virtual void prepare() {}
+    // Runs once the session has started, before each case; and after each
+    // case, before the session ends.
+    virtual void started() {}
+    virtual void finishing() {}
 
 private Q_SLOTS:
     void initTestCase();

@@ -60,6 +60,8 @@ private slots:
     void round_data();
     void round();
     void roundRejectsNegativeDigits();
+    void roundFormat_data();
+    void roundFormat();
     void ccur_data();
     void ccur();
 
@@ -510,6 +512,29 @@ void TestVbValues::round() {
 
 void TestVbValues::roundRejectsNegativeDigits() {
     QCOMPARE(errorOf([] { vb::Round(1234.5, -1); }), vbErrInvalidProcedureCall);
+}
+
+// Rounded as Format shows it: halves away from zero, on the decimal form.
+void TestVbValues::roundFormat_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("half up") << 0.125 << 2 << 0.13;
+    QTest::newRow("1.005 as Format shows it") << 1.005 << 2 << 1.01;
+    QTest::newRow("negative half away") << -0.125 << 2 << -0.13;
+    QTest::newRow("2.5 to 3") << 2.5 << 0 << 3.0;
+    QTest::newRow("sum noise removed") << 0.1 + 0.2 << 2 << 0.3;
+    QTest::newRow("below the digits") << 0.004 << 2 << 0.0;
+    QTest::newRow("negative digits count 0") << 2.5 << -1 << 3.0;
+}
+
+void TestVbValues::roundFormat() {
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(double, expected);
+    QCOMPARE(vb::RoundFormat(value, digits), expected);
+    if (digits == 2)
+        QCOMPARE(vb::Format(value, QStringLiteral("0.00")), vb::Format(expected, QStringLiteral("0.00")));
 }
 
 void TestVbValues::ccur_data() {

@@ -4,7 +4,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 #include "platform/ui/Form.h"
@@ -18,6 +21,17 @@ using namespace testsupport;
 namespace {
 
 QStringList gEvents;
+int gPreviewed = 0;  // keys frmAsk's preview saw
+
+// The widest line of a message, as a message box's text shows it.
+int textWidth(const QString& text) {
+    QMessageBox box;
+    const QFontMetrics metrics(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font());
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
 
 // A prompt in the old style: a property in, an answer out, OK and Esc.
 class frmAsk : public ui::SingleForm<frmAsk> {
@@ -51,6 +65,7 @@ protected:
     }
     void Form_Unload(bool&) override { gEvents << QStringLiteral("ask.unload"); }
     bool Form_KeyDown(QKeyEvent* e) override {
+        ++gPreviewed;
         if (e->key() != Qt::Key_Escape) return false;
         Answer = QStringLiteral("ESC");
         Unload();
@@ -135,6 +150,110 @@ private Q_SLOTS:
         ui::ShowModal(frmAsk::instance());
         VERIFY_MODALS(modals);
         QCOMPARE(frmAsk::instance().Answer, QStringLiteral("ESC"));
+    }
+
+    // Enter pressed on the push button that has the focus presses it, as
+    // Space does; Enter elsewhere, or on a disabled button, presses nothing;
+    // the window's key preview still sees keys first.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QString>("answer");  // what the window was left with
+        QTest::newRow("Enter on the button") << "cmdOK" << int(Qt::Key_Return) << false << "Ana";
+        QTest::newRow("keypad Enter on the button") << "cmdOK" << int(Qt::Key_Enter) << false << "Ana";
+        QTest::newRow("Space on the button") << "cmdOK" << int(Qt::Key_Space) << false << "Ana";
+        QTest::newRow("Enter in the text box") << "txtAnswer" << int(Qt::Key_Return) << false << "";
+        QTest::newRow("Enter on a disabled button") << "cmdOK" << int(Qt::Key_Return) << true << "";
+        QTest::newRow("Esc on the button goes to the preview")
+            << "cmdOK" << int(Qt::Key_Escape) << false << "ESC";
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, disabled);
+        QFETCH(QString, answer);
+        bool closedByTheKey = false;
+        Modals modals;
+        modals.on(QStringLiteral("frmAsk"), [&](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtAnswer"), QStringLiteral("Ana"));
+            auto* ok = f.control<QPushButton>(QStringLiteral("cmdOK"));
+            ok->setEnabled(!disabled);
+            if (key == Qt::Key_Space) {
+                ok->setFocus();
+                QTest::keyClick(ok, Qt::Key_Space);
+            } else {
+                pressKey(f, target, Qt::Key(key));
+            }
+            closedByTheKey = !f.isLoaded();
+            if (f.isLoaded()) f.Unload();
+        });
+        ui::ShowModal(frmAsk::instance());
+        VERIFY_MODALS(modals);
+        QCOMPARE(frmAsk::instance().Answer, answer);
+        QCOMPARE(closedByTheKey, !answer.isEmpty());
+    }
+
+    // A message box is as wide as its longest line, so a one-line message
+    // stays on one line; only a line wider than the screen holds wraps.
+    void messageBoxesSizeToTheirText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line")
+            << QStringLiteral("The employee number or the password is not correct.  Please try again.") << 1;
+        QTest::newRow("two lines") << QStringLiteral(
+                                          "Patient's bill has been closed.\nPlease verify with Billing.")
+                                   << 2;
+        QTest::newRow("wider than the screen")
+            << QString(QStringLiteral("Please verify with Billing.  ")).repeated(8) << 0;
+    }
+    void messageBoxesSizeToTheirText() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        int labelHeight = 0, labelWidth = 0, boxWidth = 0, lineHeight = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            labelHeight = label->height();
+            labelWidth = label->width();
+            lineHeight = label->fontMetrics().lineSpacing();
+            boxWidth = box->width();
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                         : box->buttons().first()->click();
+        });
+        QCOMPARE(ui::MsgBox(text, ui::vbExclamation, QStringLiteral("MESSAGE")), int(ui::vbOK));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(boxWidth <= screen->availableGeometry().width());
+        if (lines > 0) {
+            QVERIFY2(labelHeight < (lines + 1) * lineHeight,
+                     qPrintable(QStringLiteral("%1 px high for %2 line(s) of %3 px")
+                                    .arg(labelHeight)
+                                    .arg(lines)
+                                    .arg(lineHeight)));
+            QVERIFY(labelWidth >= textWidth(text));
+        } else {
+            QVERIFY(labelHeight >= 2 * lineHeight);
+        }
+    }
+
+    // A key the focused control leaves goes on to the window; the preview
+    // still sees it once.
+    void keyPreviewSeesEachKeyOnce() {
+        frmAsk& f = frmAsk::instance();
+        f.Show();
+        f.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        auto* ok = f.control<QPushButton>(QStringLiteral("cmdOK"));
+        ok->setFocus();
+        gPreviewed = 0;
+        QTest::keyClick(ok, Qt::Key_F2);
+        QCOMPARE(gPreviewed, 1);
+        auto* box = f.control<QLineEdit>(QStringLiteral("txtAnswer"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F3);
+        QCOMPARE(gPreviewed, 2);
+        f.Unload();
     }
 
     void closeBoxAsksTheWindowWhichMayRefuse() {

@@ -4,11 +4,11 @@
 
 namespace hospitaldb::tables {
 
-// The indexes that keep the main window's work queues and the name searches
-// quick on a hospital's years of data: each list and search reads the rows
-// it shows, not the table.  Kept together here, added to the tables the
-// other areas declare.
-void addSearchIndexes(Schema& s) {
+// The indexes that keep the main window's work queues quick on a hospital's
+// years of data: each list reads the rows it shows, not the table.  Kept
+// together here, added to the tables the other areas declare.  (The name
+// searches' prefix indexes stand beside their tables.)
+void addListIndexes(Schema& s) {
     using work_queues::Patients;
 
     // Open requests only, served lines never read; one index per kind of
@@ -35,19 +35,6 @@ void addSearchIndexes(Schema& s) {
     // Revoked assessments by the day they were revoked.
     s.existing(QStringLiteral("Billing"), QStringLiteral("tbCashAssessment"))
         .index({QStringLiteral("RevenueID"), QStringLiteral("RevokeDate")});
-
-    // Name searches by their first letters (db::name_prefix), each with the
-    // sort keys its list goes on with.
-    s.existing(QStringLiteral("Patient_Data"), QStringLiteral("tbMaster"))
-        .namePrefixIndex(QStringLiteral("FirstName"), {QStringLiteral("LastName")});
-    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCashStockCard"))
-        .namePrefixIndex(QStringLiteral("PatientName"));
-    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbInvMaster"))
-        .namePrefixIndex(QStringLiteral("ItemName"), {QStringLiteral("Description")})
-        .namePrefixIndex(QStringLiteral("ItemID"));
-    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbInvGeneric"))
-        .namePrefixIndex(QStringLiteral("GenericName"))
-        .namePrefixIndex(QStringLiteral("GenericID"));
 }
 
 }  // namespace hospitaldb::tables

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace ui {
+
+// The hourglass pointer while a window reads or saves; the normal pointer
+// comes back when the guard goes, also when the work fails.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+
+// The line of the manual charge screens (out-patient frmEntryOP, in-patient
+// frmEntry) and the two grid layouts that show it.
+//
+// Grid columns, out-patient / in-patient:
+//   0 #   1 Code   2 Product Description   3 Dosage Frq.   4 Quantity
+//   5 Stock   6 Amount   7 Remarks   8 unit price (both)
+//   9  discount mark "*"        / second unit price
+//   10 line discount            / in-patient mark-up
+//   11 undiscounted amount      / out-patient mark-up
+//   12 price at the look-up     / answer to the stock prompt
+//   13 answer to the stock prompt / fixed charge
+//   14 fixed charge             / saved-line mark "P"
+//   15 saved-line mark "P"      / (none)
+
+#include <QList>
+#include <QString>
+
+#include "posting/EntryLayout.h"
+#include "posting/EntryLines.h"
+
+namespace posting {
+
+struct ChargeLine {
+    QString code;
+    QString description;
+    QString dosage;
+    Figure quantity;
+    Figure stock;
+    Figure amount;  // after the line discount
+    QString remarks;
+    Figure unitPrice;
+    QString stockChoice;  // the stock prompt's answer, logged by the save
+    Figure fixedCharge;   // 0 when the item has none
+    bool posted = false;  // saved under a charge slip
+
+    // Out-patient: the discount types A and B.
+    bool discounted = false;
+    Figure discount;
+    Figure grossAmount;     // the amount before the line discount
+    Figure referencePrice;  // the price at the look-up, the override's old price
+
+    // In-patient: the room-class pricing.
+    Figure secondPrice;  // the override's old price
+    Figure markUpIn;
+    Figure markUpOut;
+};
+
+enum class ChargeScreen { OutPatient, InPatient };
+
+// The grid of each screen: headings, widths (W = grid width / 16), exempt
+// columns, editors (look-up button on Code and Dosage, spinner on Quantity)
+// and lengths (20, 8, 5); quantity and amount take numbers only.
+EntryLayout ChargeLayout(ChargeScreen screen);
+
+// The screen's lines as its grid shows them.
+using ChargeLines = LineTable<ChargeLine>;
+ChargeLines MakeChargeLines(ChargeScreen screen, int lines = 30);
+
+// The row check of both screens: a code, a dosage, a quantity and an
+// amount above 0.
+bool CanSaveChargeLine(const ChargeLine& line);
+
+// The price override of a line: the amount, the unit price and the old
+// price (out-patient: the price at the look-up; in-patient: the second unit
+// price).  Nothing when one of them or the quantity is empty.
+std::optional<PriceOverride> ChargePriceOverride(const ChargeLine& line, ChargeScreen screen);
+// Writes an accepted override back: the amount and the unit price (to two
+// decimals), and on the out-patient screen the undiscounted amount too.
+void ApplyChargePriceOverride(ChargeLine& line, ChargeScreen screen, double unitPrice, double amount);
+
+}  // namespace posting

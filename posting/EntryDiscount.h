@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "posting/DiscountTypes.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+}
+
+namespace posting {
+
+// The discount controls of a charge screen: the check boxes of discount
+// types A and B with their rate lists and Apply buttons, and the percentage
+// box with the gross, discount and net labels.  The two types exclude each
+// other; ticking or clearing a box (by hand or from code) sets the frames
+// and lists as the pharmacists know them, and clearing a ticked box takes
+// its discounts off the lines.  The lines are the screen's: Hooks apply and
+// remove the discounts (posting::ComputeAllDiscounts / RemoveDiscounts on
+// its LineTable, then EntryGrid::refresh to show them) and give its totals.
+//
+// Built on `parent` in the design state (frames and Apply buttons
+// disabled); the screen places and shows the controls it uses.
+class EntryDiscount : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void(const DiscountChoice&)> computeAll;  // discount every line
+        std::function<void()> removeAll;                        // take every type discount off
+        std::function<QString()> totalCharges;                  // for the net label after either
+        std::function<QString()> totalDiscount;                 // for the discount label after either
+        std::function<void()> focusGrid;                        // Enter in the percentage box
+    };
+
+    struct Controls {
+        QCheckBox* chkTypeA = nullptr;  // "Discount Type &A"
+        QCheckBox* chkTypeB = nullptr;  // "Discount Type &B"
+        QGroupBox* TypeA = nullptr;     // cmbA, cmdApplyA
+        QComboBox* cmbA = nullptr;
+        QPushButton* cmdApplyA = nullptr;  // "A&pply"
+        QGroupBox* TypeB = nullptr;        // cmbB1 ("&1."), cmbB2 ("&2."), cmdApplyB
+        QComboBox* cmbB1 = nullptr;
+        QComboBox* cmbB2 = nullptr;
+        QPushButton* cmdApplyB = nullptr;  // "App&ly"
+        QLineEdit* txtDiscount = nullptr;  // the percentage, captions "Di&scount" and "%"
+        QLabel* lblGross = nullptr;        // caption "Gross "
+        QLabel* lblDiscount = nullptr;     // caption "Discount"
+        QLabel* lblNet = nullptr;          // caption "Net Amt."
+        QLabel* lblGrossCaption = nullptr;
+        QLabel* lblDiscountCaption = nullptr;
+        QLabel* lblNetCaption = nullptr;
+        QLabel* lblPercentCaption = nullptr;
+        QLabel* lblPercentSign = nullptr;
+    };
+
+    EntryDiscount(QWidget* parent, Hooks hooks);
+    ~EntryDiscount() override;
+    const Controls& controls() const { return c_; }
+
+    // Fills the lists (type B into both of its lists) with the rates as
+    // "20.00%"; a list that receives rates shows its first.
+    void setRates(const QList<double>& typeA, const QList<double>& typeB);
+    void loadRates(db::Connection& connection);
+
+    // The ticked type and the rates its lists show.
+    DiscountChoice choice() const;
+    // The percentage typed in the box (0 when empty).
+    double percent() const;
+    // The gross, discount and net labels for a gross and the box's
+    // percentage (" 005.00").
+    void showPercentTotals(double gross);
+    double gross() const { return gross_; }
+
+    // ---- Handlers, run by the controls.
+    void ComputeAllDiscounts();
+    void RemoveDiscounts();
+    void chkTypeA_Click();
+    void chkTypeB_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showTypeTotals();
+    double rateOf(const QComboBox* list) const;
+
+    Controls c_;
+    Hooks hooks_;
+    double gross_ = 0;
+};
+
+}  // namespace posting

@@ -1,0 +1,223 @@
+#include "posting/EntryForm.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/mdlMain.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryShellRules.h"
+#include "records/frmListPosted.h"
+#include "records/frmListPostedOP.h"
+#include "records/frmPriceInOut.h"
+
+namespace posting {
+
+namespace {
+
+constexpr quint32 kVipColour = 0xC0C0FF;
+constexpr quint32 kRed = 0xFF;
+
+// A button of the shell at its design size; the screen places it.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+    auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
+    b->setText(caption);
+    b->setToolTip(tip);
+    return b;
+}
+
+void setBackground(QLabel* label, quint32 colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, ui::OleColor(colour));
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+EntryForm::EntryForm(PatientKind kind, int priceOverrideColumn)
+    : kind_(kind), priceOverrideColumn_(priceOverrideColumn) {
+    KeyPreview = true;
+}
+
+EntryForm::~EntryForm() = default;
+
+void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, const EntryLayout& layout,
+                                    EntryLines& lines) {
+    const bool in = kind_ == PatientKind::InPatient;
+    lines.clearAll();
+    isBarCodePrint = false;
+
+    EntryGrid::Hooks hooks;
+    hooks.commit = [this] { txtEntry_DblClick(); };
+    hooks.lookup = [this] { cmdEntry_Click(); };
+    hooks.escape = [this] {
+        if (controls_) controls_->cmdClose->setFocus(Qt::OtherFocusReason);
+    };
+    hooks.refreshButtons = [this] { refreshEntryButtons(); };
+    hooks.editingStarted = [this] { editingStarted(); };
+    hooks.dblClick = [this] { flexMSEntry_DblClick(); };
+    hooks.editorLocked = [this](int col) { return editorLocked(col); };
+    grid_ = new EntryGrid(gridContainer, layout, lines, std::move(hooks));
+
+    controls_ = std::make_unique<Controls>();
+    Controls& c = *controls_;
+    c.cmdClose = button(window, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
+                        QStringLiteral("Close this Window"));
+    c.cmdPosted = button(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+                         QStringLiteral("Posted Mediciines"));
+    c.cmdClearRow = button(window, QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"),
+                           QStringLiteral("Cancel Request"));
+    c.cmdPrintBarCode = button(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
+                               in ? QString() : QStringLiteral("Print/Save Entry"));
+    c.cmdPrintSave = button(window, QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
+                            QStringLiteral("Print/Save Entry"));
+    c.cmdSave =
+        button(window, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"));
+    c.cmdPrintBarCode->setVisible(in && mdlMain::gClientName != QLatin1String("NQBTZ"));
+    for (QPushButton* b : {c.cmdClearRow, c.cmdPrintSave, c.cmdSave}) b->setEnabled(false);
+
+    c.lblPrice = new QLabel(QStringLiteral("OUT PATIENT PRICE"), window);
+    c.lblPrice->setObjectName(QStringLiteral("lblPrice"));
+    QPalette red = c.lblPrice->palette();
+    red.setColor(QPalette::WindowText, ui::OleColor(kRed));
+    c.lblPrice->setPalette(red);
+    c.lblPrice->hide();
+    c.lblVIP = new QLabel(QStringLiteral("VIP"), window);
+    c.lblVIP->setObjectName(QStringLiteral("lblVIP"));
+    vipColour_ = kVipColour;
+    setBackground(c.lblVIP, vipColour_);
+    c.lblVIP->hide();
+
+    c.TimerPrice = new QTimer(window);
+    c.TimerPrice->setObjectName(QStringLiteral("TimerPrice"));
+    c.TimerPrice->setInterval(1000);
+    c.timerB = new QTimer(window);
+    c.timerB->setObjectName(QStringLiteral("timerB"));
+    c.timerB->setInterval(250);
+    if (in) c.timerB->start();
+
+    QObject::connect(c.cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    QObject::connect(c.cmdPosted, &QPushButton::clicked, this, [this] { cmdPosted_Click(); });
+    QObject::connect(c.cmdClearRow, &QPushButton::clicked, this, [this] { cmdClearRow_Click(); });
+    QObject::connect(c.cmdPrintBarCode, &QPushButton::clicked, this, [this] { cmdPrintBarCode_Click(); });
+    QObject::connect(c.cmdPrintSave, &QPushButton::clicked, this, [this] { cmdPrintSave_Click(); });
+    QObject::connect(c.cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    QObject::connect(c.TimerPrice, &QTimer::timeout, this, [this] { TimerPrice_Timer(); });
+    QObject::connect(c.timerB, &QTimer::timeout, this, [this] { timerB_Timer(); });
+}
+
+void EntryForm::controlsDestroyed() {
+    controls_.reset();
+    grid_.clear();
+    screenControlsDestroyed();
+}
+
+void EntryForm::clearEntryLines() {
+    if (!grid_) return;
+    grid_->lines().clearAll();
+    grid_->refresh();
+    grid_->txtEntry()->clear();
+    grid_->hideEditor(false);
+    controls_->cmdPrintSave->setEnabled(false);
+    controls_->cmdSave->setEnabled(false);
+}
+
+void EntryForm::refreshEntryButtons() {
+    if (!grid_ || !controls_) return;
+    const bool canSave = grid_->CanSave();
+    controls_->cmdSave->setEnabled(canSave);
+    controls_->cmdPrintSave->setEnabled(canSave);
+    controls_->cmdClearRow->setEnabled(!grid_->BlankRow(grid_->Row()));
+}
+
+// ---- Closing.
+
+void EntryForm::cmdClose_Click() {
+    Unload(ui::vbFormCode);
+}
+
+void EntryForm::Form_QueryUnload(bool& cancel, int) {
+    if (!grid_ || !grid_->CanSave()) return;
+    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + ui::vbInformation) != ui::vbYes) cancel = true;
+}
+
+bool EntryForm::Form_KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return false;
+    cmdClose_Click();
+    // Kept open (the question answered No): the key goes on to the control
+    // that has the focus.
+    return !isLoaded();
+}
+
+// ---- The buttons.
+
+void EntryForm::cmdPosted_Click() {
+    const QString number = vb::Trim(PostedListNumber());
+    if (kind_ == PatientKind::InPatient) {
+        frmListPosted::instance().IDNum = number;
+        ui::ShowModal(frmListPosted::instance());
+    } else {
+        frmListPostedOP::instance().IDNum = number;
+        ui::ShowModal(frmListPostedOP::instance());
+    }
+}
+
+void EntryForm::cmdPrintBarCode_Click() {
+    isBarCodePrint = true;
+    PrintChargeSlip();
+}
+
+void EntryForm::cmdClearRow_Click() {
+    if (!grid_) return;
+    const int row = grid_->Row();
+    if (grid_->BlankRow(row)) return;
+    if (ui::MsgBox(kClearLinePrompt, ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
+    if (!grid_) return;
+    grid_->lines().clearLine(row);
+    grid_->refresh();
+    controls_->cmdClearRow->setEnabled(false);
+    const bool gridEnabled = grid_->flexMSEntry()->isEnabled();
+    grid_->hideEditor(gridEnabled);
+    grid_->txtEntry()->clear();
+    if (gridEnabled) grid_->flexMSEntry()->setFocus(Qt::OtherFocusReason);
+    RefreshTotals();
+}
+
+void EntryForm::flexMSEntry_DblClick() {
+    if (!grid_) return;
+    const int row = grid_->Row();
+    if (grid_->Col() != priceOverrideColumn_ || grid_->BlankRow(row)) return;
+    const std::optional<PriceOverride> line = priceOverrideOf(row);
+    if (!line || !PriceOverrideAllowed(mdlMain::gClientName, mdlMain::gAllowPriceChange, line->code)) return;
+
+    frmPriceInOut& dialog = frmPriceInOut::instance();
+    dialog.ItemDesc = line->description;
+    dialog.ItemQuantity = line->quantity;
+    dialog.ItemPrice = line->oldPrice;
+    dialog.NewItemPrice = line->unitPrice;
+    dialog.TotalAmount = line->amount;
+    ui::ShowModal(dialog);
+    // Closed without a valid new price: the line stays as it was.
+    if (!dialog.Proceeded() || !grid_) return;
+    applyPriceOverride(row, dialog.ItemPrice, dialog.TotalAmount);
+    grid_->refresh();
+}
+
+// ---- Blinking.
+
+void EntryForm::TimerPrice_Timer() {
+    if (controls_) controls_->lblPrice->setHidden(!controls_->lblPrice->isHidden());
+}
+
+void EntryForm::timerB_Timer() {
+    if (!controls_) return;
+    vipColour_ = NextVipColour(vipColour_);
+    setBackground(controls_->lblVIP, vipColour_);
+}
+
+}  // namespace posting

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/Form.h"
+#include "posting/EntryGrid.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace posting {
+
+// Whose charges a screen enters; it decides the list of posted medicines
+// the List button opens, the bar-code print button and the blinking label.
+enum class PatientKind { OutPatient, InPatient };
+
+// The shell of every charge-entry screen around its EntryGrid: Exit and Esc
+// with the unsaved-entry question, PatientID, the posted-medicines list, the
+// bar-code print mark, the clear-line button, the price override by a
+// double-click on a line's amount, and the two blinking labels.
+//
+// A screen derives from it, keeps its lines in a LineTable, and in
+// createControls builds its own controls and calls createEntryControls, then
+// places the grid and the shell's buttons.  It supplies the commit and the
+// look-up (each changes its typed line and calls grid().cellDone() when it
+// succeeds) and, where it has them, the other virtual members below:
+//
+//   class frmEntryOP : public ui::SingleForm<frmEntryOP, posting::EntryForm> {
+//   public:
+//       frmEntryOP() : SingleForm(posting::PatientKind::OutPatient) {}
+//   protected:
+//       void createControls(QWidget* w) override {
+//           ...                                    // fraList and the screen's own controls
+//           createEntryControls(w, fraList, posting::ChargeLayout(posting::ChargeScreen::OutPatient),
+//                               lines_);
+//           ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 4400);
+//           grid().setUp();                        // widths follow the grid's width
+//           ui::placeTwips(shell().cmdSave, ...);  // and the other buttons
+//       }
+//       void txtEntry_DblClick() override;         // e.g. lines_.line(grid().Row()).quantity = ...
+//       void cmdEntry_Click() override;
+//       posting::ChargeLines lines_ = posting::MakeChargeLines(posting::ChargeScreen::OutPatient);
+//   };
+//
+// A screen that overrides Form_QueryUnload or Form_KeyDown calls this
+// class's version; its own unload work goes in screenControlsDestroyed.
+class EntryForm : public ui::Form {
+public:
+    // The patient a caller hands over before showing the screen (visit or
+    // admission number); empty from the main window's posting menus.
+    QString PatientID;
+    // The next charge slip prints in the bar-code layout; a print-and-save
+    // clears it before it prints.
+    bool isBarCodePrint = false;
+
+    // The shell's controls while the window is loaded.
+    struct Controls {
+        QPushButton* cmdClose = nullptr;         // "E&xit"
+        QPushButton* cmdPosted = nullptr;        // "&List of Posted Medicines"
+        QPushButton* cmdClearRow = nullptr;      // "&Cancel Request"
+        QPushButton* cmdPrintBarCode = nullptr;  // "Print &Barcode" (in-patient screens)
+        QPushButton* cmdPrintSave = nullptr;     // "&Print"
+        QPushButton* cmdSave = nullptr;          // "&Save"
+        QLabel* lblPrice = nullptr;              // "OUT PATIENT PRICE", blinks while TimerPrice runs
+        QLabel* lblVIP = nullptr;                // "VIP", its colour cycles with timerB
+        QTimer* TimerPrice = nullptr;            // 1000 ms, off until a screen switches it on
+        QTimer* timerB = nullptr;                // 250 ms, runs from the load on in-patient screens
+    };
+    const Controls& shell() const { return *controls_; }
+    EntryGrid& grid() const { return *grid_; }
+
+    PatientKind patientKind() const { return kind_; }
+
+    // ---- The shell's handlers.
+    void cmdClose_Click();
+    // Opens the list of posted medicines for the number on the screen.
+    void cmdPosted_Click();
+    // Marks the bar-code layout and prints the charge slip.
+    void cmdPrintBarCode_Click();
+    // Empties the current line after the question, hides the editor and
+    // refreshes the totals (RefreshTotals).
+    virtual void cmdClearRow_Click();
+    // The price override of the current line, on its amount column, when the
+    // hospital allows price changes (PriceOverrideAllowed).
+    virtual void flexMSEntry_DblClick();
+    void TimerPrice_Timer();
+    void timerB_Timer();
+    quint32 vipColour() const { return vipColour_; }
+
+protected:
+    // priceOverrideColumn: the column whose double-click changes the price
+    // (Amount on the charge screens).
+    explicit EntryForm(PatientKind kind, int priceOverrideColumn = 6);
+    ~EntryForm() override;
+
+    // Builds the entry grid in `gridContainer` (placed already) and the
+    // shell's controls on `window`, in their design state: the save and
+    // clear-line buttons disabled, the labels hidden, isBarCodePrint off.
+    // The lines are emptied: they were the grid's cells.
+    void createEntryControls(QWidget* window, QWidget* gridContainer, const EntryLayout& layout,
+                             EntryLines& lines);
+    // What clearing the screen does to the grid: every line emptied, the
+    // editor emptied and hidden, the save buttons disabled.
+    void clearEntryLines();
+
+    // ---- What a screen supplies.
+    // The commit of the editor's text into the current cell (Enter or a
+    // double-click in the editor).
+    virtual void txtEntry_DblClick() = 0;
+    // The look-up button beside the editor.
+    virtual void cmdEntry_Click() = 0;
+    // The patient number typed on the screen, for the posted-medicines list.
+    virtual QString PostedListNumber() const { return QString(); }
+    virtual void PrintChargeSlip() {}
+    virtual void cmdSave_Click() {}
+    virtual void cmdPrintSave_Click() {}
+    // The screen's total labels after a line was cleared.
+    virtual void RefreshTotals() {}
+    // Each start of editing (the in-patient previous-orders list).
+    virtual void editingStarted() {}
+    // Columns on which the editor is read-only at the moment.
+    virtual bool editorLocked(int col) const { return false; }
+    // The price override's figures of a line; nothing leaves the line alone.
+    virtual std::optional<PriceOverride> priceOverrideOf(int row) const { return std::nullopt; }
+    virtual void applyPriceOverride(int row, double unitPrice, double amount) {}
+    // The save buttons follow CanSave, the clear-line button the current
+    // line; run after a cell is entered and after the grid's moves.
+    virtual void refreshEntryButtons();
+    // The screen's own controls are gone.
+    virtual void screenControlsDestroyed() {}
+
+    // Screens that extend these call them.
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    bool Form_KeyDown(QKeyEvent* event) override;
+
+private:
+    void controlsDestroyed() final;
+
+    PatientKind kind_;
+    int priceOverrideColumn_;
+    std::unique_ptr<Controls> controls_;
+    QPointer<EntryGrid> grid_;
+    quint32 vipColour_ = 0;
+};
+
+}  // namespace posting

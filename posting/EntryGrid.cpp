@@ -1,0 +1,413 @@
+#include "posting/EntryGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "core/ControlEvents.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "posting/UpDown.h"
+
+namespace posting {
+
+namespace {
+
+constexpr quint32 kEditorBackground = 0xC0FFFF;
+constexpr int kLookupSizeTwips = 315;
+constexpr int kSpinnerWidthTwips = 240;
+// The editor sits inside the cell's lines.
+constexpr int kEditorInsetTwips = 25;
+
+bool isGridMove(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+EntryGrid::EntryGrid(QWidget* container, const EntryLayout& layout, EntryLines& lines, Hooks hooks)
+    : QObject(container), layout_(layout), lines_(lines), hooks_(std::move(hooks)) {
+    grid_ = new ui::FlexGrid(container);
+    grid_->setObjectName(QStringLiteral("flexMSEntry"));
+
+    editor_ = new QLineEdit(container);
+    editor_->setObjectName(QStringLiteral("txtEntry"));
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Base, ui::OleColor(kEditorBackground));
+    editor_->setPalette(palette);
+    editor_->setFrame(false);
+    editor_->hide();
+
+    lookup_ = new QPushButton(QStringLiteral("..."), container);
+    lookup_->setObjectName(QStringLiteral("cmdEntry"));
+    lookup_->resize(ui::twips(kLookupSizeTwips), ui::twips(kLookupSizeTwips));
+    lookup_->hide();
+
+    spinner_ = new UpDown(container);
+    spinner_->setObjectName(QStringLiteral("UpDown"));
+    spinner_->resize(ui::twips(kSpinnerWidthTwips), ui::twips(kLookupSizeTwips));
+    spinner_->hide();
+
+    QWidget::setTabOrder(grid_, editor_);
+    QWidget::setTabOrder(editor_, lookup_);
+
+    connect(grid_, &ui::FlexGrid::Click, this, &EntryGrid::flexMSEntry_Click);
+    connect(grid_, &ui::FlexGrid::EnterCell, this, &EntryGrid::flexMSEntry_EnterCell);
+    // Through the event loop: the handler that hid the editor sets its move
+    // after the hiding, and the move must be seen.
+    connect(grid_, &ui::FlexGrid::GotFocus, this, &EntryGrid::flexMSEntry_GotFocus, Qt::QueuedConnection);
+    connect(grid_, &ui::FlexGrid::DblClick, this, [this] { run(hooks_.dblClick); });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::flexMSEntry_Scroll);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &EntryGrid::flexMSEntry_Scroll);
+    connect(lookup_, &QPushButton::clicked, this, [this] { run(hooks_.lookup); });
+    connect(spinner_, &UpDown::UpClick, this, &EntryGrid::UpDown_UpClick);
+    connect(spinner_, &UpDown::DownClick, this, &EntryGrid::UpDown_DownClick);
+
+    grid_->installEventFilter(this);
+    editor_->installEventFilter(this);
+    lookup_->installEventFilter(this);
+}
+
+EntryGrid::~EntryGrid() = default;
+
+ui::FlexGrid* EntryGrid::flexMSEntry() const {
+    return grid_;
+}
+QLineEdit* EntryGrid::txtEntry() const {
+    return editor_;
+}
+QPushButton* EntryGrid::cmdEntry() const {
+    return lookup_;
+}
+UpDown* EntryGrid::upDown() const {
+    return spinner_;
+}
+
+void EntryGrid::setUp() {
+    if (!grid_) return;
+    grid_->setRedraw(false);
+    grid_->setCols(layout_.cols());
+    grid_->setRows(layout_.lines + 1);
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    grid_->setFormatString(layout_.formatString);
+    const int width = grid_->Width();
+    for (int c = 0; c < layout_.cols(); ++c) grid_->setColWidth(c, layout_.columns.at(c).width.of(width));
+    for (int r = 1; r <= layout_.lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
+    refresh();
+    grid_->setRedraw(true);
+}
+
+void EntryGrid::refresh() {
+    if (!grid_) return;
+    const int cols = std::min(grid_->Cols(), lines_.columnCount());
+    for (int r = 1; r < grid_->Rows() && r <= lines_.lineCount(); ++r)
+        for (int c = 1; c < cols; ++c) {
+            const QString text = lines_.cellText(r, c);
+            if (grid_->TextMatrix(r, c) != text) grid_->setTextMatrix(r, c, text);
+        }
+}
+
+int EntryGrid::Row() const {
+    return grid_ ? grid_->Row() : 0;
+}
+
+int EntryGrid::Col() const {
+    return grid_ ? grid_->Col() : 0;
+}
+
+void EntryGrid::run(const std::function<void()>& hook) {
+    if (!hook) return;
+    const QPointer<EntryGrid> self(this);
+    hook();
+    if (self) refresh();
+}
+
+// ---- Placing the editor.
+
+bool EntryGrid::rowVisible(int row) const {
+    if (row < grid_->FixedRows() || row >= grid_->Rows()) return false;
+    const QRect cell = grid_->visualRect(grid_->model()->index(row - grid_->FixedRows(), grid_->Col()));
+    return cell.isValid() && grid_->viewport()->rect().intersects(cell);
+}
+
+void EntryGrid::PutTextBox(int row, int col, EditorKind kind, int maxLen) {
+    if (!grid_ || ExcemptCol(col)) return;
+    if (row < grid_->FixedRows() || row >= grid_->Rows() || col >= grid_->Cols()) return;
+    QWidget* container = grid_->parentWidget();
+    int side = 0;
+    if (kind == EditorKind::LookupButton) side = lookup_->width();
+    if (kind == EditorKind::Spinner) side = spinner_->width();
+
+    const QRect cell = grid_->visualRect(grid_->model()->index(row - grid_->FixedRows(), col));
+    const QPoint topLeft = grid_->viewport()->mapTo(container, cell.topLeft());
+    const int height = std::max(1, cell.height() - ui::twips(kEditorInsetTwips));
+    editor_->setGeometry(topLeft.x(), topLeft.y(), std::max(1, cell.width() - side), height);
+    editor_->setMaxLength(maxLen > 0 ? maxLen : 32767);
+    editor_->show();
+    editor_->raise();
+
+    QWidget* beside = kind == EditorKind::LookupButton ? static_cast<QWidget*>(lookup_)
+                      : kind == EditorKind::Spinner    ? static_cast<QWidget*>(spinner_)
+                                                       : nullptr;
+    for (QWidget* w : {static_cast<QWidget*>(lookup_), static_cast<QWidget*>(spinner_)})
+        if (w != beside && w->isVisible()) w->hide();
+    if (beside) {
+        beside->setGeometry(editor_->x() + editor_->width(), editor_->y(), beside->width(), height);
+        beside->show();
+        beside->raise();
+    }
+
+    if (editor_->isVisible() && editor_->isEnabled()) {
+        const bool had = editor_->hasFocus();
+        editor_->setFocus(Qt::OtherFocusReason);
+        // Already focused (moved over another cell): it still starts with
+        // its whole text selected, as when it takes the focus anew.
+        if (had) txtEntry_GotFocus();
+    }
+}
+
+bool EntryGrid::trioHasFocus() const {
+    const QWidget* focus = grid_ ? grid_->window()->focusWidget() : nullptr;
+    if (!focus) return false;
+    return focus == editor_ || focus == lookup_ || (spinner_ && spinner_->isAncestorOf(focus)) ||
+           focus == spinner_;
+}
+
+void EntryGrid::hideEditor(bool returnFocus) {
+    if (!grid_) return;
+    // The grid takes the focus before the editor goes, so that it does not
+    // pass along the tab order to whatever follows the editor.
+    if (returnFocus && trioHasFocus() && grid_->isVisible() && grid_->isEnabled())
+        grid_->setFocus(Qt::OtherFocusReason);
+    for (QWidget* w :
+         {static_cast<QWidget*>(editor_), static_cast<QWidget*>(lookup_), static_cast<QWidget*>(spinner_)})
+        if (w->isVisible()) w->hide();
+}
+
+void EntryGrid::cellDone() {
+    if (!grid_) return;
+    const bool comesBack = trioHasFocus();
+    hideEditor(true);
+    marks.isMoveNext = true;
+    // A look-up run while the grid itself had the focus: no focus event will
+    // come to carry the move out.
+    if (!comesBack && grid_->hasFocus())
+        QMetaObject::invokeMethod(this, &EntryGrid::flexMSEntry_GotFocus, Qt::QueuedConnection);
+}
+
+void EntryGrid::hideEditorOnFocusOf(QWidget* field) {
+    if (!field) return;
+    controlevents::on(field, [self = QPointer<EntryGrid>(this)](QEvent* e) {
+        if (e->type() == QEvent::FocusIn && self) self->hideEditor(false);
+        return false;
+    });
+}
+
+// ---- The grid's events.
+
+void EntryGrid::flexMSEntry_Click() {
+    if (!grid_ || grid_->Rows() <= 1) return;
+    int row = grid_->Row();
+    if (marks.isCameUp) {
+        if (!rowVisible(row)) row = grid_->Row() + 1;
+        marks.isCameUp = false;
+    }
+    if (marks.isCameDown) {
+        const int next = grid_->Row() + 1;
+        if (next < grid_->Rows() && !rowVisible(next)) row = grid_->Row() - 1;
+        marks.isCameDown = false;
+    }
+    const int col = grid_->Col();
+    if (ExcemptCol(col))
+        hideEditor(true);
+    else
+        PutTextBox(row, col, layout_.editorOf(col), layout_.maxLengthOf(col));
+    if (hooks_.editingStarted) hooks_.editingStarted();
+}
+
+void EntryGrid::flexMSEntry_EnterCell() {
+    if (!grid_ || grid_->Rows() < 1) return;
+    // The whole text of the cell, whatever the limit of the column left.
+    editor_->setMaxLength(32767);
+    editor_->setText(lines_.cellText(grid_->Row(), grid_->Col()));
+    flexMSEntry_Click();
+    if (hooks_.refreshButtons) hooks_.refreshButtons();
+}
+
+void EntryGrid::moveTo(Cell cell) {
+    if (cell.row != grid_->Row()) grid_->setRow(cell.row);
+    if (grid_ && cell.col != grid_->Col()) grid_->setCol(cell.col);
+}
+
+void EntryGrid::flexMSEntry_GotFocus() {
+    if (!grid_) return;
+    const QPointer<EntryGrid> self(this);
+    if (marks.isEditOnFocus) {
+        marks.isEditOnFocus = false;
+        flexMSEntry_Click();
+    }
+    if (self && marks.isMoveNext) {
+        marks.isMoveNext = false;
+        moveTo(NextCell(layout_, {grid_->Row(), grid_->Col()}));
+        if (self) flexMSEntry_Click();
+    }
+    if (self && marks.isMovePrev) {
+        marks.isMovePrev = false;
+        moveTo(PreviousCell(layout_, {grid_->Row(), grid_->Col()}));
+        if (self) flexMSEntry_Click();
+    }
+    if (self && marks.isMoveUp) {
+        marks.isMoveUp = false;
+        moveTo({RowUp(grid_->Row()), grid_->Col()});
+    }
+    if (self && marks.isMoveDown) {
+        marks.isMoveDown = false;
+        moveTo({RowDown(layout_, grid_->Row()), grid_->Col()});
+    }
+    for (bool up : {true, false}) {
+        bool& mark = up ? marks.isPageUp : marks.isPageDown;
+        if (!self || !mark) continue;
+        mark = false;
+        if (layout_.pageRows > 0) {
+            moveTo(
+                {up ? PageUpRow(layout_, grid_->Row()) : PageDownRow(layout_, grid_->Row()), grid_->Col()});
+        } else {
+            // The grid turns the page as if the key had been pressed on it.
+            QCoreApplication::postEvent(
+                grid_,
+                new QKeyEvent(QEvent::KeyPress, up ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier));
+        }
+    }
+    if (self && hooks_.refreshButtons) hooks_.refreshButtons();
+}
+
+void EntryGrid::flexMSEntry_Scroll() {
+    // The typed text is not stored: a quantity stored here would skip the
+    // stock check and leave the amount of the old quantity.
+    hideEditor(true);
+}
+
+void EntryGrid::UpDown_UpClick() {
+    if (const std::optional<QString> text = SpinUp(editor_->text())) editor_->setText(*text);
+}
+
+void EntryGrid::UpDown_DownClick() {
+    if (const std::optional<QString> text = SpinDown(editor_->text())) editor_->setText(*text);
+}
+
+void EntryGrid::txtEntry_GotFocus() {
+    editor_->setReadOnly(hooks_.editorLocked && hooks_.editorLocked(grid_->Col()));
+    editor_->setSelection(0, int(editor_->text().size()));
+}
+
+// ---- Keys.
+
+bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (!grid_) return false;
+    const QEvent::Type type = event->type();
+    if (watched == grid_ && type == QEvent::KeyPress) return gridKey(static_cast<QKeyEvent*>(event));
+    if (watched == editor_) {
+        if (type == QEvent::KeyPress) return editorKey(static_cast<QKeyEvent*>(event));
+        if (type == QEvent::FocusIn) txtEntry_GotFocus();
+        if (type == QEvent::MouseButtonDblClick) {
+            run(hooks_.commit);
+            return true;
+        }
+        return false;
+    }
+    if (watched == lookup_ && type == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && layout_.escOnLookupFocusesClose) {
+            if (hooks_.escape) hooks_.escape();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool EntryGrid::gridKey(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && layout_.escFocusesClose) {
+        if (hooks_.escape) hooks_.escape();
+        return true;
+    }
+    flexMSEntry_Click();
+    // The grid's own moves (arrows, pages, Home, End) then go on, and
+    // entering the new cell places the editor there.
+    return !isGridMove(e->key());
+}
+
+bool EntryGrid::editorKey(QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        if (!layout_.escFocusesClose) return false;
+        if (hooks_.escape) hooks_.escape();
+        return true;
+    }
+    if (grid_->Rows() > 1) {
+        bool move = true;
+        switch (key) {
+            case Qt::Key_Home:
+                marks.isMovePrev = true;
+                break;
+            case Qt::Key_End:
+                marks.isMoveNext = true;
+                break;
+            case Qt::Key_Up:
+                marks.isMoveUp = marks.isCameUp = true;
+                break;
+            case Qt::Key_Down:
+                marks.isMoveDown = marks.isCameDown = true;
+                break;
+            case Qt::Key_PageUp:
+                marks.isPageUp = true;
+                break;
+            case Qt::Key_PageDown:
+                marks.isPageDown = true;
+                break;
+            default:
+                move = false;
+        }
+        if (move) {
+            hideEditor(true);
+            return true;
+        }
+    }
+    if (controlevents::isEnter(e)) {
+        run(hooks_.commit);
+        return true;
+    }
+    return editorChar(e);
+}
+
+bool EntryGrid::editorChar(QKeyEvent* e) {
+    const QString typed = e->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Delete, Tab, shortcuts
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (editor_->isReadOnly()) return true;
+    const KeyFilter filter = layout_.filterOf(grid_->Col());
+    for (const QChar ch : typed) {
+        QString beside = editor_->text();
+        if (editor_->hasSelectedText())
+            beside.remove(editor_->selectionStart(), editor_->selectedText().size());
+        if (const std::optional<QChar> kept = EditorChar(filter, ch, beside)) editor_->insert(QString(*kept));
+    }
+    return true;
+}
+
+}  // namespace posting

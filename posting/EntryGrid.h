@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "posting/EntryLayout.h"
+#include "posting/EntryLines.h"
+
+class QLineEdit;
+class QPushButton;
+class QKeyEvent;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace posting {
+
+class UpDown;
+
+// The entry grid of every charge screen: the grid flexMSEntry that shows a
+// screen's lines (EntryLines), the floating editor txtEntry placed over the
+// current cell, its look-up button cmdEntry and the quantity spinner UpDown.
+// The screen describes its grid with an EntryLayout and hands over, through
+// Hooks, what is its own: the commit of a typed cell, the look-up, the
+// buttons that follow the row checks.
+//
+// Editing protocol: a click, Enter or any key on the grid opens the editor
+// over the current cell (never on an exempt column); entering a cell loads
+// its text into the editor.  In the editor Enter or a double-click runs the
+// commit hook; Home, End, Up, Down, PgUp and PgDn leave their move in
+// `marks` and hide the editor, and the grid carries the move out when it
+// has the focus again (from the event loop, after the handler that hid the
+// editor has returned).  A successful commit or look-up calls cellDone(),
+// which moves on to the next editable cell.  A scroll of the grid hides
+// the editor and stores nothing; the typed text stays in the editor.
+//
+// Rows and columns are the grid's (lines from row 1, column 0 the line
+// numbers).  The grid shows what the lines hold after every hook it runs;
+// a screen that changes its lines elsewhere calls refresh().
+class EntryGrid : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> commit;  // txtEntry_DblClick: Enter or a double-click in the editor
+        std::function<void()> lookup;  // cmdEntry_Click
+        std::function<void()> escape;  // Esc, where the layout says so: the focus to the Exit button
+        std::function<void()>
+            refreshButtons;  // after a cell is entered and after moves: save and clear-line buttons
+        std::function<void()> editingStarted;  // after every start of editing, exempt columns included
+        std::function<void()> dblClick;        // a double-click on the grid
+        // The editor is read-only while it is on these columns (nothing
+        // when empty).
+        std::function<bool(int col)> editorLocked;
+    };
+
+    // Pending moves, carried out when the grid next gets the focus.
+    struct Marks {
+        bool isEditOnFocus = true;
+        bool isMoveNext = false;
+        bool isMovePrev = false;
+        bool isMoveUp = false;
+        bool isMoveDown = false;
+        bool isPageUp = false;
+        bool isPageDown = false;
+        // Placement hints of Up and Down for the next start of editing.
+        bool isCameUp = false;
+        bool isCameDown = false;
+    };
+
+    // Builds the four controls in `container` (the grid first, so the tab
+    // order is grid, editor, look-up button, spinner).  The grid and the
+    // editor trio live and die with the container; so does this object.
+    EntryGrid(QWidget* container, const EntryLayout& layout, EntryLines& lines, Hooks hooks);
+    ~EntryGrid() override;
+
+    ui::FlexGrid* flexMSEntry() const;
+    QLineEdit* txtEntry() const;
+    QPushButton* cmdEntry() const;
+    UpDown* upDown() const;
+    const EntryLayout& layout() const { return layout_; }
+    EntryLines& lines() const { return lines_; }
+
+    Marks marks;
+
+    // Shapes the grid once it is placed: rows, columns, headings, line
+    // numbers and widths from its width.
+    void setUp();
+    // Shows the lines' current values.
+    void refresh();
+
+    int Row() const;
+    int Col() const;
+    bool ExcemptCol(int col) const { return layout_.isExempt(col); }
+    bool BlankRow(int row) const { return lines_.BlankRow(row); }
+    bool CanSaveRow(int row) const { return lines_.CanSaveRow(row); }
+    bool CanSave() const { return lines_.CanSave(); }
+
+    // Places the editor over cell (row, col) with the button or spinner of
+    // `kind` beside it, limited to maxLen characters (0: none), and gives it
+    // the focus.  Nothing on an exempt column.  The editor's text stays.
+    void PutTextBox(int row, int col, EditorKind kind, int maxLen);
+    // Hides the editor, the look-up button and the spinner.  With
+    // returnFocus, the focus they had goes back to the grid, whose pending
+    // moves then run; without it (another field took the focus) it stays.
+    void hideEditor(bool returnFocus);
+    // A commit or look-up succeeded: the editor closes and editing moves on
+    // to the next editable cell.
+    void cellDone();
+    // Hides the editor whenever `field` gets the focus, keeping the typed
+    // text unstored (the out-patient screen's other inputs).
+    void hideEditorOnFocusOf(QWidget* field);
+
+    // The editing protocol, run by the controls' events; public so a
+    // screen's own handlers can run them as well.
+    void flexMSEntry_Click();
+    void flexMSEntry_EnterCell();
+    void flexMSEntry_GotFocus();
+    void flexMSEntry_Scroll();
+    void UpDown_UpClick();
+    void UpDown_DownClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool gridKey(QKeyEvent* event);
+    bool editorKey(QKeyEvent* event);
+    bool editorChar(QKeyEvent* event);
+    void txtEntry_GotFocus();
+    void moveTo(Cell cell);
+    bool rowVisible(int row) const;
+    bool trioHasFocus() const;
+    // Runs a hook, then shows what it changed.
+    void run(const std::function<void()>& hook);
+
+    EntryLayout layout_;
+    EntryLines& lines_;
+    Hooks hooks_;
+    QPointer<ui::FlexGrid> grid_;
+    QPointer<QLineEdit> editor_;
+    QPointer<QPushButton> lookup_;
+    QPointer<UpDown> spinner_;
+};
+
+}  // namespace posting

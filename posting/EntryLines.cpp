@@ -1,0 +1,26 @@
+#include "posting/EntryLines.h"
+
+namespace posting {
+
+QString FigureText(const Figure& figure, const QString& format) {
+    if (!figure) return QString();
+    return format.isEmpty() ? vb::CStr(*figure) : vb::Format(*figure, format);
+}
+
+bool EntryLines::BlankRow(int row) const {
+    for (int c = 1; c < columnCount(); ++c)
+        if (!vb::Trim(cellText(row, c)).isEmpty()) return false;
+    return true;
+}
+
+bool EntryLines::CanSave() const {
+    for (int r = 1; r <= lineCount(); ++r)
+        if (CanSaveRow(r)) return true;
+    return false;
+}
+
+void EntryLines::clearAll() {
+    for (int r = 1; r <= lineCount(); ++r) clearLine(r);
+}
+
+}  // namespace posting
