@@ -1,30 +1,10 @@
 #include <QApplication>
-#include <QWidget>
 
-#include "core/mdlMain.h"
-#include "core/mdlMainStartup.h"
-#include "hospitaldb/Database.h"
-#include "hospitaldb/Schema.h"
-#include "mainwindow/frmPharma.h"
-#include "records/Records.h"
+#include "app/Program.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pharmacy Dispensing"));
     QApplication::setApplicationVersion(QStringLiteral(PHARMACY_VERSION));
-    // The program ends when its main window unloads, not when some other
-    // window happens to be the last one closed.
-    QApplication::setQuitOnLastWindowClosed(false);
-    hospitaldb::registerProcedures();
-    records::InstallReportHooks();
-    mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
-    mdlMain::setMainWindowFactory([] { return new frmPharma; });
-    mdlMain::setEndProgramHandler([] {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-        QCoreApplication::quit();
-    });
-    mdlMain::Main();
-    // Without a main window (a start-up that ended) the program ends here.
-    if (!mdlMain::gMainWindow || !mdlMain::gMainWindow->isVisible()) return 0;
-    return app.exec();
+    return RunPharmacy();
 }

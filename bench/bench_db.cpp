@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -23,51 +24,11 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kCalls = 3000;
 
-template <class F>
-double timed(F&& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Pairs {
-    double ours = 0;   // ms, median
-    double plain = 0;  // ms, median
-    double ratio = 0;  // median of the pairs' ratios
-};
-
-// Runs the two sides in turns, each pair in the other order than the one
-// before, so that a busy machine weighs on both alike; the pairs' ratios
-// are compared, not the sides' separate bests.
-template <class Ours, class Plain>
-Pairs interleaved(int pairs, Ours&& ours, Plain&& plain) {
-    std::vector<double> a, b, r;
-    for (int i = 0; i < pairs; ++i) {
-        double x, y;
-        if (i % 2) {
-            x = timed(ours);
-            y = timed(plain);
-        } else {
-            y = timed(plain);
-            x = timed(ours);
-        }
-        a.push_back(x);
-        b.push_back(y);
-        r.push_back(x / y);
-    }
-    return {median(a), median(b), median(r)};
-}
-
 void run(db::Connection& c, const char* label) {
-    c.execute(QStringLiteral("CREATE TABLE Inventory.benchRows (ItemID VARCHAR(20), Description VARCHAR(100), "
-                             "Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), TransDate TIMESTAMP, UserID "
-                             "VARCHAR(15))"));
+    c.execute(
+        QStringLiteral("CREATE TABLE Inventory.benchRows (ItemID VARCHAR(20), Description VARCHAR(100), "
+                       "Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), TransDate TIMESTAMP, UserID "
+                       "VARCHAR(15))"));
     {
         db::Transaction tx(c);
         const QString insert = QStringLiteral("INSERT INTO Inventory.benchRows VALUES (?, ?, ?, ?, ?, ?)");
@@ -78,12 +39,14 @@ void run(db::Connection& c, const char* label) {
                                (i % 1000) * 1.25, when.addSecs(i), QStringLiteral("1001")});
         tx.commit();
     }
-    c.execute(c.dialect().isSQLite() ? QStringLiteral("CREATE INDEX Inventory.benchRowsItem ON benchRows (ItemID)")
-                                     : QStringLiteral("CREATE INDEX benchRowsItem ON Inventory.benchRows (ItemID)"));
-    const QString all = QStringLiteral("SELECT ItemID, Description, Quantity, Amount, TransDate, UserID FROM "
-                                       "Inventory.benchRows");
+    c.execute(c.dialect().isSQLite()
+                  ? QStringLiteral("CREATE INDEX Inventory.benchRowsItem ON benchRows (ItemID)")
+                  : QStringLiteral("CREATE INDEX benchRowsItem ON Inventory.benchRows (ItemID)"));
+    const QString all = QStringLiteral(
+        "SELECT ItemID, Description, Quantity, Amount, TransDate, UserID FROM "
+        "Inventory.benchRows");
 
-    const Pairs fill = interleaved(
+    const bench::Pairs fill = bench::interleaved(
         9,
         [&] {
             db::Recordset rs = c.query(all);
@@ -101,15 +64,16 @@ void run(db::Connection& c, const char* label) {
             if (count == 0) std::puts("no rows?");
         });
 
-    const QString one = QStringLiteral("SELECT Description, Amount FROM Inventory.benchRows WHERE ItemID = ? "
-                                       "AND Quantity = ?");
+    const QString one = QStringLiteral(
+        "SELECT Description, Amount FROM Inventory.benchRows WHERE ItemID = ? "
+        "AND Quantity = ?");
     db::ProcedureRegistry::add(QStringLiteral("Inventory..Bench_Lookup"), [&](db::ProcCall& call) {
         call.result = call.db.query(one, {call.text(0), call.number(1)});
     });
     QSqlQuery direct(c.database());
     direct.setForwardOnly(true);
     direct.prepare(one);
-    const Pairs calls = interleaved(
+    const bench::Pairs calls = bench::interleaved(
         9,
         [&] {
             for (int i = 0; i < kCalls; ++i) {
@@ -145,10 +109,7 @@ void run(db::Connection& c, const char* label) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString pg = qEnvironmentVariable("PHARMACY_TEST_PG");
-    const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--pg"));
-    if (at >= 0 && at + 1 < args.size()) pg = args.at(at + 1);
+    const QString pg = bench::postgresArgument(app.arguments());
     try {
         QTemporaryDir dir;
         db::ConnectionSettings s;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
@@ -179,11 +180,6 @@ double msSince(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Figures {
     int rows = 0;
     double list = 0;   // ms, median
@@ -238,10 +234,10 @@ Figures measure(db::Connection& c, const Case& k) {
         bares.push_back(bare);
         ratios.push_back(bare > 0 ? list / bare : 0);
     }
-    f.list = median(lists);
-    f.grid = median(grids);
-    f.bare = median(bares);
-    f.ratio = median(ratios);
+    f.list = bench::median(lists);
+    f.grid = bench::median(grids);
+    f.bare = bench::median(bares);
+    f.ratio = bench::median(ratios);
     return f;
 }
 
@@ -309,15 +305,16 @@ void run(const Backend& backend, const QList<int>& scales) {
             place.settings, [&](db::Connection& x) { hospitaldb::demo::fill(x, options); });
         std::printf("\n%s, demo at scale %d (made in %.1f s)\n", backend.label(), scale,
                     made.elapsed() / 1000.0);
-        std::printf("  %-38s %7s %9s %9s %9s %7s %12s\n", "list or search", "rows", "list ms", "(grid)",
-                    "bare ms", "ratio", "bytes/row");
+        std::printf("  %-38s %7s %9s %9s %9s %7s %6s %12s\n", "list or search", "rows", "list ms", "(grid)",
+                    "bare ms", "ratio", "", "bytes/row");
         QList<Figures> figures;
         for (const Case& k : all) {
             const Figures f = measure(*c, k);
             figures << f;
             const bool memoryShown = f.rows >= kMemoryRows;
-            std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %5s", k.name, f.rows, f.list, f.grid, f.bare,
-                        f.ratio, mark(f.ratio <= kListAim));
+            // Searches show a page, and the aim is on their growth below.
+            std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %6s", k.name, f.rows, f.list, f.grid, f.bare,
+                        f.ratio, k.kind == Kind::Search ? "" : mark(f.ratio <= kListAim));
             if (memoryShown)
                 std::printf(" %7.0f %s\n", f.bytesPerRow, mark(f.bytesPerRow < kBytesPerRowAim));
             else
@@ -351,12 +348,11 @@ void run(const Backend& backend, const QList<int>& scales) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString pg = qEnvironmentVariable("PHARMACY_TEST_PG");
+    const QString pg = bench::postgresArgument(app.arguments());
     QList<int> scales{10, 100, 1000};
     QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--pg")) pg = args.at(i + 1);
         if (args.at(i) == QLatin1String("--only")) only = args.at(i + 1);
         if (args.at(i) == QLatin1String("--scales")) {
             scales.clear();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -51,11 +52,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     try {
         QTemporaryDir dir;
-        db::ConnectionSettings s;
-        s.backend = db::Backend::SQLite;
-        s.dataFolder = dir.path() + QStringLiteral("/data");
-        s.spoolFolder = dir.path() + QStringLiteral("/spool");
-        auto c = hospitaldb::create(s);
+        auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
         c->execute(
             QStringLiteral("CREATE TABLE Inventory.benchReportLines (Slip VARCHAR(10), ItemID VARCHAR(10), "
                            "ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), "

@@ -45,18 +45,25 @@ void frmDeletePassword::ClearApproval() {
 
 std::optional<QString> frmDeletePassword::CheckPassword(const QString& userId, const QString& password) {
     db::Connection& c = Db();
-    const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
-    // The enciphered password must not reach the statement trace.  A
-    // supervisor with rows in both departments approves as the pharmacy's.
-    db::Connection::QuietTrace quiet(c);
+    // The approver's stored passwords are read and compared here: neither
+    // the typed password nor its cipher goes into a statement, where a
+    // server's statement log would keep it.  A supervisor with rows in both
+    // departments approves as the pharmacy's.
     const db::Recordset rs =
         c.query(QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
                                "WHERE %1 AND departmentid IN ('15', '00') AND Right_Code1 = 'A' AND "
-                               "Right_Code2 = 'S' AND Password = ? ORDER BY departmentid DESC, EmployeeId")
+                               "Right_Code2 = 'S' ORDER BY departmentid DESC, EmployeeId")
                     .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
-                {userId, enciphered});
+                {userId});
     if (rs.eof()) return std::nullopt;
-    return db::storedCode(rs.field(QStringLiteral("EmployeeId")));
+    const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
+    std::optional<QString> approver;
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const QString stored = rs.value(row, 1).toString();
+        if (!approver && !stored.isEmpty() && modEncryption::SameSecret(enciphered, stored))
+            approver = db::storedCode(rs.value(row, 0));
+    }
+    return approver;
 }
 
 void frmDeletePassword::createControls(QWidget* w) {

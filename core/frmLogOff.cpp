@@ -35,17 +35,6 @@ public:
     }
 };
 
-// Compares without stopping at the first difference, so the time taken does
-// not tell how much of a guess was right.
-bool sameText(const QString& a, const QString& b) {
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    unsigned diff = unsigned(x.size() ^ y.size());
-    const qsizetype n = qMin(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
-    return diff == 0;
-}
-
 // The log-on button, in its normal and its highlighted look.
 QPixmap buttonPicture(const QSize& size, bool highlighted) {
     QPixmap pm(size);
@@ -235,8 +224,8 @@ bool frmLogOff::AllowEntry() {
         // without a password lets nobody in.
         const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("Password"));
         if (stored.isEmpty() ||
-            !sameText(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
-                      password.toUpper())) {
+            !modEncryption::SameSecret(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
+                                       password.toUpper())) {
             ui::MsgBox(QStringLiteral("Invalid identification entry!"), ui::vbExclamation, kTitle);
             // A refused password is not left on the screen to be tried again.
             txtPassword->clear();

@@ -40,7 +40,9 @@ bool gCashSaleActivated = false;
 int gRequiredSchemaVersion = 0;
 
 db::Connection& Db() {
-    if (!gUser || !gUser->Connected())
+    // A connection lost for the moment is still the session's: its next
+    // statement reopens it, or says clearly why it cannot.
+    if (!gUser || !gUser->LoggedOn())
         throw AppError(QString(), QStringLiteral("The session is not connected to the database."));
     return gUser->sqlconnection();
 }

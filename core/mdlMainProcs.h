@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/NumberCounter.h"
+
 namespace ui {
 class FlexGrid;
 }
@@ -94,18 +96,16 @@ bool IsChargeSlipUsed(const QString& RefNum);
 // Whether the credit memo or adjustment slip already has stock-card lines.
 bool IsCreditMemoUsed(const QString& CMNum);
 
-// The number protocol of the saving screens: take the counter's number;
-// while the number is used (it has stock-card lines, or another save took
-// it), advance the counter and take it again.  The number is taken for this
-// save, so no other workstation gets it; run it inside the save's
-// transaction so a failed save gives it back.  A counter that yields no
-// unused number after a bounded number of tries (or does not advance) stops
-// the save with an error.  Returns the number as the counter gave it.
-QString TakeChargeSlipNumber(const std::function<QString()>& current, const std::function<void()>& advance);
-// Credit memos and adjustment slips share one series of numbers.
-QString TakeCreditMemoNumber(const std::function<QString()>& current, const std::function<void()>& advance);
-// Tries before the protocol gives up.
-constexpr int kMaxNumberTries = 100;
+// The number protocol of the saving screens: the counter's next number
+// whose document has no stock-card lines yet, claimed for this save with the
+// counter row locked and the counter moved past it (db::claimNumber).  The
+// FIRST statement of the save's transaction; the save does not advance the
+// counter again after its lines, and a failed save gives the number back.  A
+// series whose next db::kMaxNumberTries numbers are all used stops the save
+// with an error.  Returns the number as the counter's format gives it.
+QString TakeChargeSlipNumber(const db::NumberCounter& counter);
+// Credit memos and adjustment slips are checked against one column.
+QString TakeCreditMemoNumber(const db::NumberCounter& counter);
 
 // Cancels one request line at once (patient, "PH", item code, employee
 // code; kind 0 a nurse request, 1 a take-home medicine).  A failure is shown

@@ -33,42 +33,27 @@ QVariant ChargeSlipCounter() {
     return rs.eof() ? QVariant() : rs.field(QStringLiteral("ChargeSlip"));
 }
 
+db::NumberCounter XEFChargeSlipCounter() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Inventory.tbChargeSlipTerminal");
+    n.valueColumn = QStringLiteral("ChargeSlip");
+    n.keyColumn = QStringLiteral("UserID");
+    n.keyIsCode = true;
+    n.key = gEmployeeCode;
+    n.format = [](qint64 value) {
+        return QStringLiteral("C") + vb::Format(QVariant(value), QStringLiteral("000000")) +
+               QStringLiteral("M");
+    };
+    return n;
+}
+
 QString GetNextChargeSlipNo() {
     const QVariant stored = ChargeSlipCounter();
-    const QString counter = stored.isNull() ? QStringLiteral("1") : vb::Trim(stored.toString());
-    return QStringLiteral("C") + vb::Format(QVariant(counter), QStringLiteral("000000")) +
-           QStringLiteral("M");
+    return XEFChargeSlipCounter().text(stored.isNull() ? 1 : qint64(vb::Val(vb::Trim(stored.toString()))));
 }
 
 void AdvanceChargeSlipNo() {
     Db().call(QStringLiteral("Inventory..UpdateChargeSlip_PerUser"), {gEmployeeCode});
-}
-
-QString TakeChargeSlipNoXEF(const std::function<bool(const QString&)>& isUsed) {
-    db::Connection& c = Db();
-    // Make sure the user's counter row exists (a missing row is at 1
-    // anyway), then hold it for the rest of the save.
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES (?, 1) "
-                             "ON CONFLICT (%1) DO NOTHING")
-                  .arg(db::codeKey(QStringLiteral("UserID"))),
-              {gEmployeeCode});
-    c.query(
-        QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE %1").arg(userCounter()) +
-            c.dialect().forUpdate(),
-        {gEmployeeCode});
-    QString number = GetNextChargeSlipNo();
-    const QString first = number;
-    for (int tried = 1; isUsed(number); ++tried) {
-        if (tried >= kMaxChargeSlipTries)
-            throw AppError(QString(),
-                           QStringLiteral("No free charge-slip number was found: the %1 numbers "
-                                          "from %2 on are all used.  Please contact the EDP staff.")
-                               .arg(kMaxChargeSlipTries)
-                               .arg(first));
-        AdvanceChargeSlipNo();
-        number = GetNextChargeSlipNo();
-    }
-    return number;
 }
 
 }  // namespace mdlMain

@@ -95,6 +95,12 @@ QString reportFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/REPORTS");
 }
 
+// Whether the last start-up got as far as showing the main window.
+bool& startedUp() {
+    static bool started = false;
+    return started;
+}
+
 // One connect step: when the library connected, the splash bar moves on.
 bool stepDone(bool connected) {
     if (!connected) return false;
@@ -157,6 +163,7 @@ bool InitComponents() {
 }
 
 void Main() {
+    startedUp() = false;
     // The objects of the session, in the family's order.  The dispenser
     // look-up the family first puts where the picker goes is replaced by the
     // picker before anything uses it, so only the picker is kept.
@@ -265,7 +272,23 @@ void Main() {
     gSkipExitPrompt = false;
     // The main window is shown last, once start-up has finished, as its
     // first activation (which asks for the shift) always came after it.
+    startedUp() = success;
     if (success) mainWindow->Show();
+}
+
+int RunProgram() {
+    Main();
+    // The program may have been ended already, from a window its main
+    // window's first activation showed.
+    const bool running = startedUp() && gMainWindow && gMainWindow->isVisible();
+    const int code = running ? QCoreApplication::exec() : startedUp() ? 0 : 1;
+    // Nothing of the session may outlive the application object: a window or
+    // a connection left to the end of the process would be torn down after
+    // it.
+    ReleaseAllObjects();
+    ui::resetAllInstances();
+    instanceLock().reset();
+    return code;
 }
 
 void ReleaseSessionObjects() {

@@ -31,6 +31,14 @@ void setSingleInstanceKey(const QString& key);
 void setEndProgramHandler(std::function<void()> handler);
 void EndProgram();
 
+// The program from its start to its end, for the entry point: runs Main,
+// then the event loop for as long as the main window lives.  Returns the
+// program's exit code: 0 when it ran and was closed, 1 when the start-up
+// ended before a main window was shown (no settings, a log-on given up, no
+// hospital settings row, a second instance).  Everything of the session is
+// released before it returns, while the application object still exists.
+int RunProgram();
+
 // What the main window releases when it unloads, in its order: the current
 // user (and with it the connection), the library objects, the shift record
 // and the drug record's result set.

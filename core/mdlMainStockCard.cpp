@@ -16,32 +16,9 @@ bool hasRow(const db::Recordset& rs) {
     return rs.recordCount() > 0;
 }
 
-// Takes `number` of the series for this save: false when another save took
-// it first.
-bool claim(const QString& kind, const QString& number) {
-    const db::Recordset rs =
-        Db().call(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"), {kind, number});
-    return hasRow(rs) && rs.number(QStringLiteral("Claimed")) != 0;
-}
-
-QString takeNumber(const char* name, const QString& kind, bool (*isUsed)(const QString&),
-                   const std::function<QString()>& current, const std::function<void()>& advance) {
-    return db::sourced(QStringLiteral("mdlMain.") + QLatin1String(name), [&] {
-        QString previous;
-        for (int attempt = 0; attempt < kMaxNumberTries; ++attempt) {
-            const QString number = current();
-            const QString trimmed = vb::Trim(number);
-            // A counter that gives no number, or the same one again after
-            // being advanced, will never give a free one.
-            if (trimmed.isEmpty() || (attempt > 0 && trimmed == previous)) break;
-            previous = trimmed;
-            if (!isUsed(number) && claim(kind, trimmed)) return number;
-            advance();
-        }
-        throw AppError(
-            QString(),
-            QStringLiteral("No unused document number could be found.  Please refer to your EDP staff."));
-    });
+QString takeNumber(const char* name, bool (*isUsed)(const QString&), const db::NumberCounter& counter) {
+    return db::sourced(QStringLiteral("mdlMain.") + QLatin1String(name),
+                       [&] { return db::claimNumber(Db(), counter, isUsed); });
 }
 
 }  // namespace
@@ -99,12 +76,12 @@ bool IsCreditMemoUsed(const QString& CMNum) {
         {vb::Trim(CMNum)}));
 }
 
-QString TakeChargeSlipNumber(const std::function<QString()>& current, const std::function<void()>& advance) {
-    return takeNumber("TakeChargeSlipNumber", QStringLiteral("CS"), IsChargeSlipUsed, current, advance);
+QString TakeChargeSlipNumber(const db::NumberCounter& counter) {
+    return takeNumber("TakeChargeSlipNumber", IsChargeSlipUsed, counter);
 }
 
-QString TakeCreditMemoNumber(const std::function<QString()>& current, const std::function<void()>& advance) {
-    return takeNumber("TakeCreditMemoNumber", QStringLiteral("CM"), IsCreditMemoUsed, current, advance);
+QString TakeCreditMemoNumber(const db::NumberCounter& counter) {
+    return takeNumber("TakeCreditMemoNumber", IsCreditMemoUsed, counter);
 }
 
 void CancelNursingRequest(const QString& patient, const QString& department, const QString& item,

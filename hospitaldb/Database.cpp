@@ -1,19 +1,31 @@
 #include "hospitaldb/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <cerrno>
+#include <csignal>
 
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
+#include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
+#include "platform/db/TextMatch.h"
 
 namespace hospitaldb {
 
 namespace {
 
 const QString kSource = QStringLiteral("hospitaldb.create");
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner;
+// Where a creation builds its files before they go into place; the process
+// number tells a creation that still runs from one that was killed.
+const QString kStagingPrefix = QStringLiteral(".creating-");
 
 QStringList sqliteFiles() {
     QStringList files;
@@ -30,10 +42,150 @@ void removeSqliteFiles(const QString& folder) {
     }
 }
 
-bool postgresHasSchema(db::Connection& c) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = ?"),
-                    {QStringLiteral("inventory")})
-               .toInt() > 0;
+bool processAlive(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes what creations that were killed left in the data folder: their
+// staging folders and, when one was killed while it moved its files into
+// place, the files it had moved.
+void removeInterruptedCreations(const QString& folder) {
+    QDir dir(folder);
+    const QStringList staging =
+        dir.entryList({kStagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : staging) {
+        if (processAlive(name.mid(kStagingPrefix.size()).toLongLong())) continue;
+        QDir left(dir.filePath(name));
+        bool movedSome = false;
+        for (const QString& f : sqliteFiles())
+            if (!left.exists(f) && dir.exists(f)) movedSome = true;
+        bool keptSome = false;
+        for (const QString& f : sqliteFiles())
+            if (left.exists(f)) keptSome = true;
+        if (movedSome && keptSome) removeSqliteFiles(folder);
+        left.removeRecursively();
+    }
+}
+
+// An empty file readable and writable by its owner only; SQLite then uses
+// it as it is, and its journal takes the same permissions.
+void createPrivateFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        throw AppError(kSource, QStringLiteral("The file %1 cannot be created: %2")
+                                    .arg(QDir::toNativeSeparators(path), f.errorString()));
+}
+
+std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& settings,
+                                             const std::function<void(db::Connection&)>& fill) {
+    QDir dir(settings.dataFolder);
+    const bool folderExisted = dir.exists();
+    if (folderExisted) removeInterruptedCreations(settings.dataFolder);
+    for (const QString& f : sqliteFiles())
+        if (dir.exists(f))
+            throw AppError(kSource,
+                           QStringLiteral("The data folder %1 already holds a hospital database (%2).  "
+                                          "Remove it first or choose another folder.")
+                               .arg(QDir::toNativeSeparators(settings.dataFolder), f));
+    if (!folderExisted) {
+        const QFileInfo info(settings.dataFolder);
+        if (!QDir().mkpath(info.absolutePath()) || !QDir().mkdir(info.absoluteFilePath(), kOwnerFolder))
+            throw AppError(QStringLiteral("Connection.open"),
+                           QStringLiteral("The data folder %1 cannot be created.")
+                               .arg(QDir::toNativeSeparators(settings.dataFolder)));
+    }
+    const QString staging =
+        dir.absoluteFilePath(kStagingPrefix + QString::number(QCoreApplication::applicationPid()));
+    QStringList moved;
+    try {
+        QDir(staging).removeRecursively();
+        if (!QDir().mkdir(staging, kOwnerFolder))
+            throw AppError(kSource, QStringLiteral("The data folder %1 cannot be written.")
+                                        .arg(QDir::toNativeSeparators(settings.dataFolder)));
+        for (const QString& f : sqliteFiles()) createPrivateFile(QDir(staging).filePath(f));
+        db::ConnectionSettings building = settings;
+        building.dataFolder = staging;
+        {
+            auto c = db::Connection::open(building, /*mustExist=*/false);
+            db::Transaction tx(*c);
+            Schema::instance().create(*c);
+            db::schema_version::write(*c, kSchemaVersion);
+            if (fill) fill(*c);
+            tx.commit();
+        }
+        // Complete: into place.  A creation killed from here on leaves its
+        // staging folder behind, and the next one finishes the cleaning.
+        for (const QString& f : sqliteFiles()) {
+            if (!QFile::rename(QDir(staging).filePath(f), dir.absoluteFilePath(f)))
+                throw AppError(kSource, QStringLiteral("The file %1 cannot be moved into the data folder %2.")
+                                            .arg(f, QDir::toNativeSeparators(settings.dataFolder)));
+            moved << f;
+        }
+        QDir(staging).removeRecursively();
+    } catch (...) {
+        for (const QString& f : moved) dir.remove(f);
+        QDir(staging).removeRecursively();
+        if (!folderExisted) QDir().rmdir(settings.dataFolder);
+        throw;
+    }
+    return db::Connection::open(settings);
+}
+
+// The six schemas, as PostgreSQL names them (unquoted names fold to lower
+// case), that already exist in the database.
+QStringList existingSchemas(db::Connection& c) {
+    QStringList found;
+    for (const QString& d : db::hospitalDatabases())
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"), {d.toLower()})
+                .toInt() > 0)
+            found << d.toLower();
+    return found;
+}
+
+// Runs `f`; a right the role lacks is told with the statement that needed
+// it (statements carry no values, so nothing secret shows).
+template <class F>
+void explainingRights(db::Connection& c, F&& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        if (e.number() != dbErrPermission) throw;
+        throw AppError(
+            e.source(),
+            QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
+                           "README's PostgreSQL section.")
+                .arg(e.description(), c.lastFailedStatement(), c.settings().user, c.settings().databaseName),
+            e.number());
+    }
+}
+
+std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& settings,
+                                                 const std::function<void(db::Connection&)>& fill) {
+    auto c = db::Connection::open(settings);
+    const QStringList found = existingSchemas(*c);
+    if (!found.isEmpty())
+        throw AppError(kSource,
+                       QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
+                                      "(schemas %2).  To start over, drop them as the owner role "
+                                      "(DROP SCHEMA %3 CASCADE;) or choose another database.")
+                           .arg(settings.databaseName, found.join(QStringLiteral(", ")),
+                                found.join(QStringLiteral(", "))));
+    // PostgreSQL creates schemas and tables inside the transaction, so a
+    // failure (or a killed run) leaves nothing behind.
+    explainingRights(*c, [&] {
+        db::Transaction tx(*c);
+        Schema::instance().create(*c);
+        db::schema_version::write(*c, kSchemaVersion);
+        if (fill) fill(*c);
+        // The server's planner knows the new tables at once, not only after
+        // its next automatic analysis: a large demo is quick from its first
+        // list.
+        QStringList tables;
+        for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
+        c->execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+        tx.commit();
+    });
+    return c;
 }
 
 }  // namespace
@@ -47,61 +199,65 @@ bool exists(const db::ConnectionSettings& settings) {
         return false;
     }
     auto c = db::Connection::open(settings);
-    return postgresHasSchema(*c);
+    return !existingSchemas(*c).isEmpty();
 }
 
 std::unique_ptr<db::Connection> create(const db::ConnectionSettings& settings,
                                        const std::function<void(db::Connection&)>& fill) {
     registerProcedures();
-    if (settings.backend == db::Backend::SQLite) {
-        QDir dir(settings.dataFolder);
-        const bool folderExisted = dir.exists();
-        for (const QString& f : sqliteFiles())
-            if (dir.exists(f))
-                throw AppError(kSource, QStringLiteral("The data folder %1 already holds a hospital database (%2).  "
-                                                       "Remove it first or choose another folder.")
-                                            .arg(QDir::toNativeSeparators(settings.dataFolder), f));
-        std::unique_ptr<db::Connection> c;
-        try {
-            c = db::Connection::open(settings, /*mustExist=*/false);
-            db::Transaction tx(*c);
-            Schema::instance().create(*c);
-            db::schema_version::write(*c, kSchemaVersion);
-            if (fill) fill(*c);
-            tx.commit();
-            return c;
-        } catch (...) {
-            c.reset();
-            removeSqliteFiles(settings.dataFolder);
-            if (!folderExisted) QDir().rmdir(settings.dataFolder);
-            throw;
+    return settings.backend == db::Backend::SQLite ? createSQLite(settings, fill)
+                                                   : createPostgreSQL(settings, fill);
+}
+
+namespace {
+
+// The tables of the schema the databases lack, and how many they hold.
+QStringList missingTables(db::Connection& c, int* present) {
+    QStringList missing;
+    *present = 0;
+    for (const QString& d : db::hospitalDatabases()) {
+        const QStringList there = c.tableNames(d);
+        for (const Table& t : Schema::instance().tables()) {
+            if (t.database != d) continue;
+            if (there.contains(t.name.toLower()))
+                ++*present;
+            else
+                missing << t.qualifiedName();
         }
     }
+    return missing;
+}
 
-    auto c = db::Connection::open(settings);
-    if (postgresHasSchema(*c))
-        throw AppError(kSource, QStringLiteral("The PostgreSQL database %1 already holds the hospital databases.  "
-                                               "Drop its schemas first or choose another database.")
-                                    .arg(settings.databaseName));
-    // PostgreSQL creates schemas and tables inside the transaction, so a
-    // failure leaves nothing behind.
-    db::Transaction tx(*c);
-    Schema::instance().create(*c);
-    db::schema_version::write(*c, kSchemaVersion);
-    if (fill) fill(*c);
-    // The server's planner knows the new tables at once, not only after its
-    // next automatic analysis: a large demo is quick from its first list.
-    QStringList tables;
-    for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
-    c->execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
-    tx.commit();
-    return c;
+}  // namespace
+
+void verify(db::Connection& c) {
+    int present = 0;
+    const QStringList missing = missingTables(c, &present);
+    if (missing.isEmpty()) return;
+    const QString where =
+        c.backend() == db::Backend::SQLite
+            ? QStringLiteral("The databases in %1").arg(QDir::toNativeSeparators(c.settings().dataFolder))
+            : QStringLiteral("The database %1 on %2").arg(c.settings().databaseName, c.settings().host);
+    throw AppError(QStringLiteral("Connection.open"),
+                   where + QStringLiteral(" lack %1 of the program's tables (%2%3): they were not created "
+                                          "completely.  Remove them and create them again.")
+                               .arg(missing.size())
+                               .arg(QStringList(missing.mid(0, 5)).join(QStringLiteral(", ")),
+                                    missing.size() > 5 ? QStringLiteral(", ...") : QString()));
 }
 
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
     auto c = db::Connection::open(settings);
+    // Databases that hold part of the schema were not created completely (a
+    // file emptied, a schema dropped): say so rather than that they are
+    // someone else's.
+    if (db::schema_version::stored(*c) < 0) {
+        int present = 0;
+        if (!missingTables(*c, &present).isEmpty() && present > 0) verify(*c);
+    }
     db::schema_version::require(*c, kSchemaVersion);
+    verify(*c);
     return c;
 }
 
@@ -110,6 +266,118 @@ void registerProcedures() {
     if (done) return;
     done = true;
     procs::registerAll();
+}
+
+// ---------------------------------------------------------------------------
+
+bool isRoleName(const QString& role) {
+    static const QRegularExpression name(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    return name.match(role).hasMatch();
+}
+
+void grantProgramRole(db::Connection& owner, const QString& role) {
+    const QString source = QStringLiteral("hospitaldb.grantProgramRole");
+    if (owner.backend() != db::Backend::PostgreSQL)
+        throw AppError(source,
+                       QStringLiteral("Roles belong to PostgreSQL; a SQLite installation is guarded by the "
+                                      "modes of its files."));
+    if (!isRoleName(role))
+        throw AppError(source, QStringLiteral("\"%1\" is not a role name this tool accepts: use lower-case "
+                                              "letters, digits and \"_\".")
+                                   .arg(role));
+    if (role == owner.scalar(QStringLiteral("SELECT current_user")).toString())
+        throw AppError(source, QStringLiteral("The program role must not be the owner role %1.").arg(role));
+    if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() == 0)
+        throw AppError(source,
+                       QStringLiteral("The PostgreSQL server has no role %1.  Create it as the README's "
+                                      "PostgreSQL section shows.")
+                           .arg(role));
+    QStringList data;  // what the program reads and writes
+    for (const QString& d : db::hospitalDatabases())
+        if (d != QLatin1String("password")) data << d;
+    const QString dataSchemas = data.join(QStringLiteral(", "));
+    const QString allSchemas = db::hospitalDatabases().join(QStringLiteral(", "));
+    // Identifiers cannot be bound; the role name was checked above.
+    const QStringList statements = {
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(allSchemas, role),
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+            .arg(dataSchemas, role),
+        QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(dataSchemas, role),
+        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA password TO %1").arg(role),
+        // The schema version is the owner's to write.
+        QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON Inventory.pharmacy_schema FROM %1").arg(role),
+        QStringLiteral(
+            "ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %2")
+            .arg(dataSchemas, role),
+        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT USAGE, SELECT ON SEQUENCES TO %2")
+            .arg(dataSchemas, role),
+        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password GRANT SELECT ON TABLES TO %1").arg(role),
+    };
+    explainingRights(owner, [&] {
+        db::Transaction tx(owner);
+        for (const QString& sql : statements) owner.execute(sql);
+        tx.commit();
+    });
+}
+
+// ---------------------------------------------------------------------------
+
+const QStringList& rightNames() {
+    static const QStringList names = {QStringLiteral("canManualPosting"), QStringLiteral("canProcessRequest"),
+                                      QStringLiteral("canUnitDose"),      QStringLiteral("canReturned"),
+                                      QStringLiteral("canCorrection"),    QStringLiteral("canViewPostedMeds"),
+                                      QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),
+                                      QStringLiteral("canViewReport")};
+    return names;
+}
+
+void addEmployee(db::Connection& c, const Employee& e, const QString& cipherKey, int cipherSeed) {
+    const QString source = QStringLiteral("hospitaldb.addEmployee");
+    const QString id = e.id.trimmed();
+    if (id.isEmpty()) throw AppError(source, QStringLiteral("The employee has no number."));
+    if (e.name.trimmed().isEmpty())
+        throw AppError(source, QStringLiteral("The employee %1 has no name.").arg(id));
+    if (e.password.isEmpty())
+        throw AppError(source, QStringLiteral("The employee %1 has no password.").arg(id));
+    QList<int> granted(rightNames().size(), 0);
+    for (const QString& wanted : e.rights) {
+        int found = -1;
+        for (int k = 0; k < rightNames().size(); ++k)
+            if (rightNames()[k].compare(wanted.trimmed(), Qt::CaseInsensitive) == 0) found = k;
+        if (found < 0)
+            throw AppError(source, QStringLiteral("There is no right \"%1\"; the rights are %2.")
+                                       .arg(wanted, rightNames().join(QStringLiteral(", "))));
+        granted[found] = 1;
+    }
+    const QString stored =
+        modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, e.password, cipherSeed);
+    explainingRights(c, [&] {
+        db::Transaction tx(c);
+        db::Connection::QuietTrace quiet(c);
+        // The employee's rows whatever the letter case their number was stored
+        // in: one employee, as the server kept them.
+        c.execute(QStringLiteral("DELETE FROM password.tbpasswordmain WHERE %1 AND departmentid = ?")
+                      .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
+                  {id, e.department});
+        c.execute(
+            QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
+                           "Position, Rights, Right_Code1, Right_Code2, CanUserSettings) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, e.department, stored, e.name.trimmed(), e.position.trimmed(),
+             e.supervisor ? QStringLiteral("AS") : QStringLiteral("A"),
+             e.supervisor ? QVariant(QStringLiteral("A")) : QVariant(),
+             e.supervisor ? QVariant(QStringLiteral("S")) : QVariant(), e.supervisor ? 1 : 0});
+        c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaUserSettings WHERE %1")
+                      .arg(db::codeEquals(QStringLiteral("EmployeeID"))),
+                  {id});
+        db::Params values{id};
+        for (int g : granted) values << g;
+        c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2)")
+                      .arg(rightNames().join(QStringLiteral(", ")),
+                           QStringLiteral(", ?").repeated(int(rightNames().size()))),
+                  values);
+        tx.commit();
+    });
 }
 
 }  // namespace hospitaldb

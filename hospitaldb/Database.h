@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -16,14 +17,72 @@ bool exists(const db::ConnectionSettings& settings);
 // the same transaction.  Nothing is left behind when anything fails: the
 // files or schemas made so far are removed and the error is thrown again.
 // Refuses a place that already holds databases.
+//
+// On SQLite the files are made in a folder of their own inside the data
+// folder and moved into place once complete, readable and writable by their
+// owner only from the start; what a creation that was killed left there is
+// removed by the next one.  On PostgreSQL the schemas belong to the role of
+// the settings (the owner role), and it all runs in one transaction.
 std::unique_ptr<db::Connection> create(const db::ConnectionSettings& settings,
                                        const std::function<void(db::Connection&)>& fill = {});
 
 // Opens existing databases and checks that they are of this program's
-// schema version.
+// schema version and hold every table of it.
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings);
+
+// Throws AppError naming the tables of the schema that the databases lack
+// (a file left empty, a schema dropped in part).
+void verify(db::Connection& connection);
 
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
+
+// ---- PostgreSQL roles.
+//
+// An installation has two roles: the owner role, which owns the database and
+// its six schemas and runs "pharmacy-db" (init, demo, grant, add-employee),
+// and the program role, under which every workstation connects.  The program
+// role reads and writes the rows of the hospital databases, reads the
+// password table and the schema version, and has no right on the tables'
+// definitions (it cannot create, alter, drop or empty a table).
+
+// Whether `role` is a name the grants accept: lower-case letters, digits and
+// "_", starting with a letter or "_" (how PostgreSQL folds unquoted names).
+bool isRoleName(const QString& role);
+
+// Grants the program role its rights, run as the owner role on the
+// databases it created; tables created later by the owner get the same
+// rights.  Refuses SQLite (its files are guarded by their modes), a bad role
+// name and the owner role itself.
+void grantProgramRole(db::Connection& owner, const QString& role);
+
+// ---- Employees.
+
+// An employee as the hospital enters one: a row of the password table (the
+// password enciphered with the installation's cipher) and a row of the
+// pharmacy's user rights.
+struct Employee {
+    QString id;                                 // employee number
+    QString department = QStringLiteral("15");  // the pharmacy
+    QString name;
+    QString position = QStringLiteral("Pharmacist");
+    QString password;
+    // May approve saves and open the user-rights dialog; sees the income
+    // summary.
+    bool supervisor = false;
+    // The columns of Inventory.tbPharmaUserSettings to set ("canUnitDose");
+    // the others are cleared.
+    QStringList rights;
+};
+
+// The nine rights a user may hold, as their columns are named.
+const QStringList& rightNames();
+
+// Enters the employee, or replaces what the tables hold of them (a new
+// password, say).  Throws AppError for an empty number, name or password
+// and for an unknown right.  Runs in the caller's transaction, or in one of
+// its own.
+void addEmployee(db::Connection& connection, const Employee& employee, const QString& cipherKey,
+                 int cipherSeed);
 
 }  // namespace hospitaldb

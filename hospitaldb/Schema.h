@@ -12,14 +12,14 @@ namespace hospitaldb {
 
 // Bumped whenever a table, column or index changes; a database of another
 // version is refused at log-on.
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 12;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT
     Int,       // 32-bit
     SmallInt,  // 16-bit; also the flags that tell -1 from 1
     BigInt,
-    Flag,      // 0/1 read as a Boolean (stored as SMALLINT)
+    Flag,  // 0/1 read as a Boolean (stored as SMALLINT)
     Double,
     Money,     // NUMERIC(19,4) on PostgreSQL
     DateTime,  // TIMESTAMP; ISO text on SQLite

@@ -380,6 +380,9 @@ std::function<void()> frmPharma::command(const QString& name) {
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
         {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
+        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
+        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
+        {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
     };
     const auto it = commands.constFind(name);
     if (it == commands.constEnd()) return {};
@@ -551,22 +554,30 @@ void frmPharma::Form_Activate() {
             gFirstActivate = false;
             if (!isLoaded()) return;
         }
-        // The location follows the server at every activation (the shift
-        // dialog may have set another for a moment).
-        setLocation();
-        if (frmLogOff::instance().Entered) {
-            // A request screen that posted asked for the list again.
-            if (gRequestBusy) {
-                gRequestBusy = false;
-                ClickTreeView();
-                if (flexMSHList->isEnabled()) flexMSHList->setFocus();
-            }
-            sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
-        } else {
+        // Left by the lock screen's exit: the program ends, whatever else
+        // would fail now (the server gone, say), so nothing comes between.
+        if (!frmLogOff::instance().Entered) {
             Unload();
+            return;
         }
-        // (The discharge-notice and pending-request checks run here, whichever
-        // way the lock screen was left, once the window has them.)
+        // The location follows the server at every activation (the shift
+        // dialog may have set another for a moment).  A location that cannot
+        // be read is told and the rest of the activation goes on.
+        try {
+            setLocation();
+        } catch (const AppError& e) {
+            ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate"))
+                                                 : e);
+        }
+        // A request screen that posted asked for the list again.
+        if (gRequestBusy) {
+            gRequestBusy = false;
+            ClickTreeView();
+            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
+        }
+        sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
+        // (The discharge-notice and pending-request checks run here, once
+        // the window has them.)
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
     }
@@ -662,9 +673,13 @@ void frmPharma::TimerAutoLock_Timer() {
 }
 
 void frmPharma::afterLockScreen() {
-    // Left by the exit: the window has closed (or closes when the screen
-    // beneath the lock screen goes).
-    if (!isLoaded() || !frmLogOff::instance().Entered) return;
+    if (!isLoaded()) return;
+    // Left by the exit: the program ends now, also when the lock screen came
+    // over another window, whose closing would activate this one later.
+    if (!frmLogOff::instance().Entered) {
+        Unload();
+        return;
+    }
     // Whoever logged on works with their own rights from now on: the income
     // summary follows their rights text, the menus their row of rights.
     if (QAction* summary = menuEntry(QStringLiteral("mnuIncomeSummary")))

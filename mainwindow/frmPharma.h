@@ -131,6 +131,10 @@ public:
     // paused().
     mainwindow::DischargeAnnouncement& dischargeAnnouncement() { return dischargeAnnouncement_; }
 
+    // The reports the Reports menu opens directly (PharmaReportCommands.cpp).
+    void mnuAdmissionList_Click();
+    void mnuUnitDoseList_Click();
+    void mnuPHICList_Click();
     // The toolbar: a button by its index from 1, and an entry (1 in-patient,
     // 2 out-patient) of a drop-down button, which the button remembers.
     void tbrPharma_ButtonClick(int index);

@@ -93,7 +93,7 @@ void frmView::buildReport() {
     for (reports::ParameterField& field : crReport_->ParameterFields()) {
         const QString name = frmViewCatalogue::comparedName(field.ParameterFieldName(), entry->match);
         for (const frmViewCatalogue::Param& p : params) {
-            if (p.name == name) {
+            if (p.name == name && (!p.when || p.when())) {
                 field.SetCurrentValue(p.value(*this));
                 break;
             }

@@ -30,8 +30,12 @@ QString comparedName(const QString& fieldName, NameMatch rule);
 using Value = std::function<QVariant(const frmView&)>;
 
 struct Param {
+    Param(QString name, Value value, std::function<bool()> when = {})
+        : name(std::move(name)), value(std::move(value)), when(std::move(when)) {}
     QString name;
     Value value;
+    // Whether the entry fills the field for this client (null: always).
+    std::function<bool()> when;
 };
 
 struct Entry {

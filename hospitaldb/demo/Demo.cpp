@@ -27,6 +27,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillMainWindow(connection, options);
     fillWorkQueues(connection, options);
     fillChargeEntry(connection, options);
+    fillReports(connection, options);
     fillHistory(connection, options);
 }
 

@@ -34,16 +34,23 @@ void fill(db::Connection& connection, const Options& options);
 // Each area fills its own tables.
 void fillSettings(db::Connection& connection, const Options& options);
 void fillReference(db::Connection& connection, const Options& options);  // companies, stations
-void fillPatients(db::Connection& connection, const Options& options);   // people, admissions, visits, clearances
-void fillItems(db::Connection& connection, const Options& options);      // items, stock and prices, card items
-void fillPostings(db::Connection& connection, const Options& options);   // stock-card lines, requests, card sales
+void fillPatients(db::Connection& connection,
+                  const Options& options);                           // people, admissions, visits, clearances
+void fillItems(db::Connection& connection, const Options& options);  // items, stock and prices, card items
+void fillPostings(db::Connection& connection,
+                  const Options& options);  // stock-card lines, requests, card sales
 void fillStartup(db::Connection& connection, const Options& options);
-void fillRecords(db::Connection& connection, const Options& options);   // generics, transcriptions, refills, assessments
-void fillPostedMedicines(db::Connection& connection, const Options& options);  // doctors, rooms, returned and adjusted lines
-void fillMainWindow(db::Connection& connection, const Options& options);  // ward requests, ER patients, unit-dose orders
+void fillRecords(db::Connection& connection,
+                 const Options& options);  // generics, transcriptions, refills, assessments
+void fillPostedMedicines(db::Connection& connection,
+                         const Options& options);  // doctors, rooms, returned and adjusted lines
+void fillMainWindow(db::Connection& connection,
+                    const Options& options);  // ward requests, ER patients, unit-dose orders
 // discharge notices, returned medicines, package requests
 void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
+void fillReports(db::Connection& connection,
+                 const Options& options);  // what the management reports show besides
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
 

@@ -1,3 +1,4 @@
+#include "hospitaldb/Database.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
@@ -5,21 +6,6 @@
 #include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
-
-namespace {
-
-// The nine rights of a user, in the order the user-rights dialog sends them.
-const QStringList& rightColumns() {
-    static const QStringList columns = {
-        QStringLiteral("canManualPosting"), QStringLiteral("canProcessRequest"),
-        QStringLiteral("canUnitDose"),      QStringLiteral("canReturned"),
-        QStringLiteral("canCorrection"),    QStringLiteral("canViewPostedMeds"),
-        QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),
-        QStringLiteral("canViewReport")};
-    return columns;
-}
-
-}  // namespace
 
 void registerAccessProcs() {
     // An employee's password row in one department: the enciphered password
@@ -59,7 +45,8 @@ void registerAccessProcs() {
             const QString employee = key(call, 0);
             if (employee.isEmpty())
                 throw AppError(QString(), QStringLiteral("No employee was given whose rights to save."));
-            const QStringList& columns = rightColumns();
+            // The nine values come in the order of the rights' columns.
+            const QStringList& columns = rightNames();
             QStringList updates;
             db::Params values{employee};
             for (int i = 0; i < columns.size(); ++i) {

@@ -26,15 +26,6 @@ const QString kPostedLines = QStringLiteral(
     "LEFT JOIN Build_File.tbPharmaDispenser u ON u.Code = s.UserID "
     "LEFT JOIN Build_File.tbPharmaDispenser r ON r.Code = s.ReceivedBy ");
 
-// Whole years of age on `today`; Null when the birth date is unknown.
-QVariant age(const QVariant& birth, const QDate& today) {
-    const QDateTime b = vb::fromDb(birth);
-    if (!b.isValid()) return QVariant();
-    int years = today.year() - b.date().year();
-    if (today < b.date().addYears(years)) --years;
-    return years;
-}
-
 }  // namespace
 
 void registerPostedProcs() {
@@ -101,7 +92,7 @@ void registerPostedProcs() {
                                  : sex.isEmpty()             ? QVariant()
                                                              : QVariant(sex);
         call.result = oneRow({QStringLiteral("Age"), QStringLiteral("Sex")},
-                             {age(rs.field(QStringLiteral("BirthDate")), call.now().date()), sexText});
+                             {ageOn(rs.field(QStringLiteral("BirthDate")), call.now().date()), sexText});
     });
 
     // ---- What the slip reports print: the rows staged for one slip under

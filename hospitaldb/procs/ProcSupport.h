@@ -38,6 +38,16 @@ inline QString fullName(const db::Recordset& rs) {
            QLatin1Char(' ') + rs.text(QStringLiteral("MiddleName"));
 }
 
+// Whole years of age on `day` of someone born on `birth` (a stored date);
+// Null when the birth date is unknown.
+inline QVariant ageOn(const QVariant& birth, const QDate& day) {
+    const QDateTime b = vb::fromDb(birth);
+    if (!b.isValid()) return QVariant();
+    int years = day.year() - b.date().year();
+    if (day < b.date().addYears(years)) --years;
+    return years;
+}
+
 // The same from a row being read whose columns `last`, `last + 1` and
 // `last + 2` are the last, first and middle names.
 inline QString fullName(const db::Row& r, int last) {

@@ -13,6 +13,7 @@ void registerAll() {
     registerPostedProcs();
     registerMainWindowProcs();
     registerWorkQueueProcs();
+    registerReportProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -13,9 +13,11 @@ void registerPatientProcs();    // billing state, plans and accounts of patients
 void registerItemProcs();       // price lists, card discounts, item attributes
 void registerStartupProcs();    // shift times, workstation location, per-user charge-slip counter
 void registerAccessProcs();     // passwords, employee list, user rights, discount percentages
-void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions, choice log
+void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions,
+                                // choice log
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
 void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
+void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
 
 }  // namespace hospitaldb::procs

@@ -152,20 +152,6 @@ void registerStockCardProcs() {
             {key(call, 0)});
     });
 
-    // Takes a document number for the calling workstation: Claimed 1 when
-    // this call took it, 0 when it was taken before.  Run inside the save's
-    // transaction, the number is released again if the save fails; a second
-    // workstation taking the same number waits for the first one's save and
-    // then finds it taken.
-    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"), [](ProcCall& call) {
-        const int inserted = call.db.execute(
-            QStringLiteral(
-                "INSERT INTO Inventory.tbPharmaDocumentNumber (DocumentKind, DocumentNum, UserID, HostID, "
-                "ClaimDate) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-            {key(call, 0), key(call, 1), call.employeeCode(), call.hostId(), call.now()});
-        call.result = oneRow({QStringLiteral("Claimed")}, {inserted > 0 ? 1 : 0});
-    });
-
     // Cancels the open request line of the patient and item at once.  The
     // fifth value says which kind of line: 0 a nurse request, 1 a take-home
     // medicine.  Without it the nurse request is meant, or the take-home

@@ -115,22 +115,9 @@ void addInventoryTables(Schema& s) {
         .index({QStringLiteral("RefNum"), QStringLiteral("ItemID")})
         .index({QStringLiteral("CreditMemoNum")})
         .index({QStringLiteral("IdNum"), QStringLiteral("ItemID"), QStringLiteral("TransDate")})
-        .index({QStringLiteral("AccountNum"), QStringLiteral("TransDate")});
-
-    // Document numbers handed out by the saving screens: a number is taken
-    // by inserting its row, so two workstations can never take the same one
-    // (the key makes the second insert find it taken).  Kind "CS" charge
-    // slips; "CM" credit memos and adjustment slips, one series of texts as
-    // on the stock card.
-    s.table(QStringLiteral("Inventory"), QStringLiteral("tbPharmaDocumentNumber"))
-        .text(QStringLiteral("DocumentKind"), 2)
-        .notNull()
-        .text(QStringLiteral("DocumentNum"), 20)
-        .notNull()
-        .text(QStringLiteral("UserID"), 15)
-        .text(QStringLiteral("HostID"), 64)
-        .dateTime(QStringLiteral("ClaimDate"))
-        .key({QStringLiteral("DocumentKind"), QStringLiteral("DocumentNum")});
+        .index({QStringLiteral("AccountNum"), QStringLiteral("TransDate")})
+        // The period reports read a day, a month or a range of days.
+        .index({QStringLiteral("TransDate")});
 }
 
 }  // namespace hospitaldb::tables

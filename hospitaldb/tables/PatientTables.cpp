@@ -59,7 +59,9 @@ void addPatientTables(Schema& s) {
         .codeKey(QStringLiteral("IDNum"))
         .index({QStringLiteral("HospNum")})
         .index({QStringLiteral("StationID")})
-        // The patients still in the hospital (no discharge date).
+        // The admission and discharge lists of a day or a period, and the
+        // patients still in the hospital (no discharge date).
+        .index({QStringLiteral("AdmDate")})
         .index({QStringLiteral("DcrDate")});
 
     // Tags of an admission kept apart from the admission row.

@@ -110,7 +110,9 @@ void addPrintTables(Schema& s) {
         .dateTime(QStringLiteral("TransDate"))
         .index({QStringLiteral("CISlip")})
         // The cash-return search finds the lines by the start of the buyer's name.
-        .prefixIndex(QStringLiteral("PatientName"));
+        .prefixIndex(QStringLiteral("PatientName"))
+        // The cash-sales reports of a day or a period.
+        .index({QStringLiteral("TransDate")});
 }
 
 }  // namespace hospitaldb::tables

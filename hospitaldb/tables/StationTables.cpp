@@ -73,7 +73,9 @@ void addStationTables(Schema& s) {
         .text(QStringLiteral("UserID"), 15)
         .text(QStringLiteral("ClearRemarks"))
         .key({QStringLiteral("IDNum"), QStringLiteral("DepartmentID")})
-        .index({QStringLiteral("DepartmentID"), QStringLiteral("ClearDate")});
+        .index({QStringLiteral("DepartmentID"), QStringLiteral("ClearDate")})
+        // The list of the day's notices.
+        .index({QStringLiteral("NoticeDate")});
 }
 
 }  // namespace hospitaldb::tables

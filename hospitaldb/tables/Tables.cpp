@@ -16,6 +16,7 @@ void addAll(Schema& schema) {
     addMainWindowTables(schema);
     addWorkQueueTables(schema);
     addChargeEntryTables(schema);
+    addReportTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);
 }

@@ -14,12 +14,14 @@ void addPrintTables(Schema& schema);       // slip print work tables, preview ar
 void addReferenceTables(Schema& schema);   // companies, stations
 void addStationTables(Schema& schema);     // nurse requests, take-home medicines, discharge notices
 void addAssessmentTables(Schema& schema);  // assessed lines, discount-card items
-void addStartupTables(Schema& schema);   // shifts, workstation locations, per-user slip counters, dispensers
-void addRecordsTables(Schema& schema);   // generic names, prescriptions and orders, choice log, cash communication
+void addStartupTables(Schema& schema);  // shifts, workstation locations, per-user slip counters, dispensers
+void addRecordsTables(
+    Schema& schema);  // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
-void addMainWindowTables(Schema& schema);  // unit-dose orders, Rx marks
-void addWorkQueueTables(Schema& schema);   // returned-medicine credit memos, package requests
-void addChargeEntryTables(Schema& schema);  // discount-rate lists
-void addListIndexes(Schema& schema);        // the work queues' indexes
+void addMainWindowTables(Schema& schema);     // unit-dose orders, Rx marks
+void addWorkQueueTables(Schema& schema);     // returned-medicine credit memos, package requests
+void addChargeEntryTables(Schema& schema);    // discount-rate lists
+void addReportTables(Schema& schema);         // income summary, discount cards
+void addListIndexes(Schema& schema);          // the work queues' indexes
 }  // namespace tables
 }  // namespace hospitaldb

@@ -1,11 +1,20 @@
-// pharmacy-db: creates and checks the hospital databases the program works in.
+// pharmacy-db: creates and checks the hospital databases the program works in,
+// and sets up what an installation needs: its settings file, the program
+// role's rights on PostgreSQL, and the employees who log on.
 
+#include <termios.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -15,22 +24,26 @@
 
 namespace {
 
-// The cipher of the demo installation.  A real installation takes the key and
-// chaining value with which its password table was enciphered.
-const QString kDemoCipherKey = QStringLiteral("SANISIDROGENH");
-constexpr int kDemoCipherSeed = 137;
-
 const char* kUsage =
     "usage: pharmacy-db [--settings FILE] <command> [options]\n"
     "\n"
     "commands:\n"
     "  configure [--backend sqlite|postgresql] [--folder DIR]\n"
-    "            [--host H] [--port P] [--name DB] [--user U] [--spool DIR] [--force]\n"
-    "                 write a settings file (default: SQLite in ~/.local/share/pharmacy)\n"
+    "            [--host H] [--port P] [--name DB] [--user ROLE] [--password -|TEXT]\n"
+    "            [--workstation ID] [--cipher-key LETTERS --cipher-seed N] [--spool DIR] [--force]\n"
+    "                 write a settings file (default: SQLite in ~/.local/share/pharmacy).  A new\n"
+    "                 installation gets its own password cipher; with --force an existing file keeps\n"
+    "                 everything it is not told to change.  \"--password -\" reads the password from\n"
+    "                 standard input\n"
     "  init           create empty hospital databases where the settings say\n"
     "  demo [--scale N]\n"
     "                 create them and fill the demo hospital (N grows the busy tables)\n"
-    "  check          tell whether the databases exist and match this program\n"
+    "  check          tell whether the databases exist, hold every table and match this program\n"
+    "  grant ROLE     PostgreSQL: give the program role ROLE its rights (run as the owner role)\n"
+    "  add-employee ID --name NAME --password -|TEXT [--position TEXT] [--department CODE]\n"
+    "            [--supervisor] [--rights all|none|RIGHT,...]\n"
+    "                 enter an employee who may log on (or replace their password and rights);\n"
+    "                 a supervisor approves saves and opens the user settings\n"
     "\n"
     "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n";
 
@@ -40,100 +53,250 @@ int usage(const QString& problem = QString()) {
     return 2;
 }
 
-void say(const QString& text) { std::printf("%s\n", qPrintable(text)); }
+void say(const QString& text) {
+    std::printf("%s\n", qPrintable(text));
+}
+
+// A problem with the options: told with the usage, exit code 2.
+struct UsageError {
+    QString problem;
+};
 
 struct Args {
     QStringList list;
     QString take(const QString& flag) {
-        const int i = list.indexOf(flag);
+        const int i = int(list.indexOf(flag));
         if (i < 0) return QString();
-        if (i + 1 >= list.size()) throw AppError(QString(), flag + QStringLiteral(" needs a value."));
+        if (i + 1 >= list.size()) throw UsageError{flag + QStringLiteral(" needs a value")};
         const QString v = list.at(i + 1);
         list.remove(i, 2);
         return v;
     }
     bool flag(const QString& flag) { return list.removeAll(flag) > 0; }
+    void noMore() const {
+        if (!list.isEmpty()) throw UsageError{QStringLiteral("unknown option ") + list.first()};
+    }
 };
 
+int number(const QString& flag, const QString& text, int low, int high) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
+        throw UsageError{
+            QStringLiteral("%1 needs a whole number from %2 to %3").arg(flag).arg(low).arg(high)};
+    return n;
+}
+
+// A secret given as "-" is read from standard input (without echo at a
+// terminal), so it stays out of the shell's history and the process list.
+QString secret(const QString& value, const QString& what) {
+    if (value != QLatin1String("-")) return value;
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fprintf(stderr, "%s: ", qPrintable(what));
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromStdString(line);
+}
+
+// What an existing settings file holds, read as it stands (it may be
+// incomplete: configure is how it is mended).
+db::ConnectionSettings existingSettings(const QString& path) {
+    db::ConnectionSettings s;
+    QSettings ini(path, QSettings::IniFormat);
+    auto value = [&](const char* key) { return ini.value(QLatin1String(key)).toString().trimmed(); };
+    s.backend = value("database/backend").toLower() == QLatin1String("postgresql") ? db::Backend::PostgreSQL
+                                                                                   : db::Backend::SQLite;
+    s.dataFolder = value("database/folder");
+    s.host = value("database/host");
+    bool ok = false;
+    const int port = value("database/port").toInt(&ok);
+    s.port = ok && port > 0 && port <= 65535 ? port : 5432;
+    s.databaseName = value("database/name");
+    s.user = value("database/user");
+    s.password = ini.value(QStringLiteral("database/password")).toString();
+    s.cipherKey = value("cipher/key");
+    s.cipherSeed = value("cipher/seed").toInt();
+    s.workstation = value("workstation/id");
+    s.spoolFolder = value("printing/spool");
+    return s;
+}
+
 int configure(Args& args, const QString& path) {
-    const QString backend = args.take(QStringLiteral("--backend"));
+    const QString backend = args.take(QStringLiteral("--backend")).toLower();
     const QString folder = args.take(QStringLiteral("--folder"));
     const QString host = args.take(QStringLiteral("--host"));
     const QString port = args.take(QStringLiteral("--port"));
     const QString name = args.take(QStringLiteral("--name"));
     const QString user = args.take(QStringLiteral("--user"));
+    const QString password = args.take(QStringLiteral("--password"));
+    const QString workstation = args.take(QStringLiteral("--workstation"));
+    const QString key = args.take(QStringLiteral("--cipher-key"));
+    const QString seed = args.take(QStringLiteral("--cipher-seed"));
     const QString spool = args.take(QStringLiteral("--spool"));
     const bool force = args.flag(QStringLiteral("--force"));
-    if (!args.list.isEmpty()) return usage(QStringLiteral("unknown option ") + args.list.first());
-    if (QFileInfo::exists(path) && !force) {
-        say(QStringLiteral("The settings file %1 already exists; it was left as it is (use --force to replace it).")
+    args.noMore();
+    if (!backend.isEmpty() && backend != QLatin1String("sqlite") && backend != QLatin1String("postgresql"))
+        throw UsageError{QStringLiteral("unknown backend \"%1\"; use sqlite or postgresql").arg(backend)};
+    const int portNumber = port.isEmpty() ? 0 : number(QStringLiteral("--port"), port, 1, 65535);
+    const int seedNumber = seed.isEmpty() ? 0 : number(QStringLiteral("--cipher-seed"), seed, 16, 255);
+    static const QRegularExpression letters(QStringLiteral("^[A-Z]{1,255}$"));
+    if (!key.isEmpty() && !letters.match(key).hasMatch())
+        throw UsageError{QStringLiteral("--cipher-key needs upper-case letters only")};
+    if (key.isEmpty() != seed.isEmpty())
+        throw UsageError{QStringLiteral("--cipher-key and --cipher-seed go together")};
+    if (!workstation.isEmpty() && workstation.trimmed().isEmpty())
+        throw UsageError{QStringLiteral("--workstation needs a name")};
+
+    const bool existed = QFileInfo::exists(path);
+    if (existed && !force) {
+        say(QStringLiteral(
+                "The settings file %1 already exists; it was left as it is (use --force to change it).")
                 .arg(path));
         return 0;
     }
-    db::ConnectionSettings s;
-    if (backend.isEmpty() || backend == QLatin1String("sqlite")) {
-        s.backend = db::Backend::SQLite;
-        s.dataFolder = folder.isEmpty()
-                           ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                 QStringLiteral("/pharmacy")
-                           : QFileInfo(folder).absoluteFilePath();
-    } else if (backend == QLatin1String("postgresql")) {
-        s.backend = db::Backend::PostgreSQL;
-        s.host = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
-        s.port = port.isEmpty() ? 5432 : port.toInt();
-        s.databaseName = name.isEmpty() ? QStringLiteral("pharmacy") : name;
-        s.user = user;
+    // An existing file keeps what it is not told to change: above all its
+    // cipher, without which the stored passwords cannot be read.
+    db::ConnectionSettings s = existed ? existingSettings(path) : db::ConnectionSettings{};
+    if (!backend.isEmpty())
+        s.backend = backend == QLatin1String("postgresql") ? db::Backend::PostgreSQL : db::Backend::SQLite;
+    if (s.backend == db::Backend::SQLite) {
+        if (!folder.isEmpty()) s.dataFolder = QFileInfo(folder).absoluteFilePath();
+        if (s.dataFolder.isEmpty())
+            s.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/pharmacy");
     } else {
-        return usage(QStringLiteral("unknown backend \"%1\"; use sqlite or postgresql").arg(backend));
+        if (!host.isEmpty()) s.host = host;
+        if (s.host.isEmpty()) s.host = QStringLiteral("127.0.0.1");
+        if (portNumber) s.port = portNumber;
+        if (!name.isEmpty()) s.databaseName = name;
+        if (s.databaseName.isEmpty()) s.databaseName = QStringLiteral("pharmacy");
+        if (!user.isEmpty()) s.user = user;
+        if (!password.isEmpty())
+            s.password = secret(password, QStringLiteral("Password of the role ") + s.user);
     }
-    s.cipherKey = kDemoCipherKey;
-    s.cipherSeed = kDemoCipherSeed;
-    s.spoolFolder = spool;
+    if (!workstation.isEmpty()) s.workstation = workstation.trimmed();
+    if (!spool.isEmpty()) s.spoolFolder = QFileInfo(spool).absoluteFilePath();
+    bool newCipher = false;
+    if (key.isEmpty() && !s.cipherKey.isEmpty() && (s.cipherSeed < 16 || s.cipherSeed > 255))
+        throw UsageError{
+            QStringLiteral("the settings file has a cipher key without a valid seed; give the "
+                           "installation's --cipher-key and --cipher-seed")};
+    if (!key.isEmpty()) {
+        s.cipherKey = key;
+        s.cipherSeed = seedNumber;
+    } else if (s.cipherKey.isEmpty()) {
+        // A new installation: its own key and chaining value, never the
+        // same as another's.
+        QRandomGenerator* random = QRandomGenerator::system();
+        s.cipherKey.clear();
+        for (int i = 0; i < 13; ++i) s.cipherKey += QChar(char16_t(u'A' + random->bounded(26)));
+        s.cipherSeed = int(random->bounded(16, 256));
+        newCipher = true;
+    }
     s.save(path);
     say(QStringLiteral("Wrote %1 (%2).").arg(path, db::backendName(s.backend)));
+    if (newCipher)
+        say(QStringLiteral(
+            "It holds a new password cipher for this installation.  Every workstation of the hospital "
+            "needs the same one: configure them with --cipher-key and --cipher-seed as in the "
+            "[cipher] section of this file."));
     return 0;
+}
+
+QString place(const db::ConnectionSettings& s) {
+    return s.backend == db::Backend::SQLite ? s.dataFolder : s.databaseName + QStringLiteral(" on ") + s.host;
 }
 
 int create(Args& args, const QString& path, bool withDemo) {
     int scale = 1;
     if (withDemo) {
         const QString v = args.take(QStringLiteral("--scale"));
-        if (!v.isEmpty()) {
-            bool ok = false;
-            scale = v.toInt(&ok);
-            if (!ok || scale < 1 || scale > 10000)
-                return usage(QStringLiteral("--scale needs a whole number from 1 to 10000"));
-        }
+        if (!v.isEmpty()) scale = number(QStringLiteral("--scale"), v, 1, 10000);
     }
-    if (!args.list.isEmpty()) return usage(QStringLiteral("unknown option ") + args.list.first());
+    args.noMore();
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
     hospitaldb::demo::Options options{scale, s.cipherKey, s.cipherSeed};
     std::function<void(db::Connection&)> fill;
     if (withDemo) fill = [&](db::Connection& c) { hospitaldb::demo::fill(c, options); };
     hospitaldb::create(s, fill);
-    const QString where = s.backend == db::Backend::SQLite ? s.dataFolder
-                                                           : s.databaseName + QStringLiteral(" on ") + s.host;
-    say(withDemo ? QStringLiteral("Created the demo hospital in %1 (scale %2).").arg(where).arg(scale)
-                 : QStringLiteral("Created empty hospital databases in %1.").arg(where));
+    say(withDemo ? QStringLiteral("Created the demo hospital in %1 (scale %2).").arg(place(s)).arg(scale)
+                 : QStringLiteral("Created empty hospital databases in %1.").arg(place(s)));
     if (withDemo) {
         say(QStringLiteral("Demo users (employee no. / password):"));
         for (const auto& u : hospitaldb::demo::users())
-            say(QStringLiteral("  %1 / %2  %3, %4").arg(QString::fromLatin1(u.employeeId),
-                                                       QString::fromLatin1(u.password), QString::fromLatin1(u.name),
-                                                       QString::fromLatin1(u.position)));
+            say(QStringLiteral("  %1 / %2  %3, %4")
+                    .arg(QString::fromLatin1(u.employeeId), QString::fromLatin1(u.password),
+                         QString::fromLatin1(u.name), QString::fromLatin1(u.position)));
+    } else {
+        say(QStringLiteral(
+            "Nobody can log on yet: enter the hospital's settings and its employees (see the README)."));
     }
     return 0;
 }
 
 int check(Args& args, const QString& path) {
-    if (!args.list.isEmpty()) return usage(QStringLiteral("unknown option ") + args.list.first());
+    args.noMore();
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
     if (!hospitaldb::exists(s)) {
         say(QStringLiteral("No hospital databases where %1 points.").arg(path));
         return 1;
     }
     hospitaldb::open(s);
-    say(QStringLiteral("The hospital databases are ready (schema version %1).").arg(hospitaldb::kSchemaVersion));
+    say(QStringLiteral("The hospital databases are ready (schema version %1).")
+            .arg(hospitaldb::kSchemaVersion));
+    return 0;
+}
+
+int grant(Args& args, const QString& path) {
+    if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
+        throw UsageError{QStringLiteral("grant needs the program role's name")};
+    const QString role = args.list.takeFirst();
+    args.noMore();
+    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    auto c = hospitaldb::open(s);
+    hospitaldb::grantProgramRole(*c, role);
+    say(QStringLiteral("The role %1 may now work in %2 as the program does.").arg(role, place(s)));
+    return 0;
+}
+
+int addEmployee(Args& args, const QString& path) {
+    if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
+        throw UsageError{QStringLiteral("add-employee needs the employee number")};
+    hospitaldb::Employee e;
+    e.id = args.list.takeFirst().trimmed();
+    e.name = args.take(QStringLiteral("--name"));
+    const QString position = args.take(QStringLiteral("--position"));
+    if (!position.isEmpty()) e.position = position;
+    const QString department = args.take(QStringLiteral("--department"));
+    if (!department.isEmpty()) e.department = department.trimmed();
+    const QString password = args.take(QStringLiteral("--password"));
+    const QString rights = args.take(QStringLiteral("--rights"));
+    e.supervisor = args.flag(QStringLiteral("--supervisor"));
+    args.noMore();
+    if (e.name.trimmed().isEmpty()) throw UsageError{QStringLiteral("add-employee needs --name")};
+    if (password.isEmpty()) throw UsageError{QStringLiteral("add-employee needs --password (- reads it)")};
+    if (rights.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+        e.rights = hospitaldb::rightNames();
+    else if (!rights.isEmpty() && rights.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
+        e.rights = rights.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    auto c = hospitaldb::open(s);
+    e.password = secret(password, QStringLiteral("Password of employee ") + e.id);
+    hospitaldb::addEmployee(*c, e, s.cipherKey, s.cipherSeed);
+    say(QStringLiteral("Employee %1 (%2) may log on%3, rights: %4.")
+            .arg(e.id, e.name.trimmed(), e.supervisor ? QStringLiteral(" as a supervisor") : QString(),
+                 e.rights.isEmpty() ? QStringLiteral("none") : e.rights.join(QStringLiteral(", "))));
     return 0;
 }
 
@@ -151,8 +314,12 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("init")) return create(args, path, false);
         if (command == QLatin1String("demo")) return create(args, path, true);
         if (command == QLatin1String("check")) return check(args, path);
+        if (command == QLatin1String("grant")) return grant(args, path);
+        if (command == QLatin1String("add-employee")) return addEmployee(args, path);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) return usage();
         return usage(QStringLiteral("unknown command \"%1\"").arg(command));
+    } catch (const UsageError& e) {
+        return usage(e.problem);
     } catch (const AppError& e) {
         std::fprintf(stderr, "pharmacy-db: %s\n", qPrintable(e.description()));
         return 1;

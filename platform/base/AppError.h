@@ -12,6 +12,17 @@ inline constexpr int vbErrOverflow = 6;
 inline constexpr int vbErrTypeMismatch = 13;
 inline constexpr int vbErrInvalidUseOfNull = 94;
 
+// Numbers the data layer gives the failures that callers tell apart, as the
+// hospital's old server numbered them.
+// The statement lost a deadlock or a serialization conflict with another
+// workstation; the whole save may be run again (db::retryOnConflict).
+inline constexpr int dbErrConflict = 1205;
+// The role may not do this (a right missing, a read-only database).
+inline constexpr int dbErrPermission = 229;
+// The connection to the database went away; the description says whether it
+// was restored.  Whatever was in progress was not completed.
+inline constexpr int dbErrConnectionLost = -2147467259;
+
 // The program's one error type.  It carries what VB's Err object carried
 // (Source, Description, Number) so that the handlers can show the same
 // message box the original showed.

@@ -59,4 +59,13 @@ QString PasswordCipher(const QString& mode, const QString& key, const QString& t
     return QString();
 }
 
+bool SameSecret(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    unsigned diff = unsigned(x.size() ^ y.size());
+    const qsizetype n = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
+    return diff == 0;
+}
+
 }  // namespace modEncryption

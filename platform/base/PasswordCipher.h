@@ -13,4 +13,10 @@ namespace modEncryption {
 // single-byte (Latin-1) codes.
 QString PasswordCipher(const QString& mode, const QString& key, const QString& text, int initialChain);
 
+// Whether two secrets (passwords, enciphered passwords) are the same text.
+// Compares without stopping at the first difference, so the time taken does
+// not tell how much of a guess was right.  Passwords are compared here, in
+// the program, never in a statement (where a server's log would keep them).
+bool SameSecret(const QString& a, const QString& b);
+
 }  // namespace modEncryption

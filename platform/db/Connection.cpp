@@ -2,13 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QUuid>
 #include <cstdio>
 
@@ -19,6 +20,12 @@ namespace db {
 
 namespace {
 
+// Connections are opened in several threads at once (workstations in the
+// tests and benchmarks); the list of them is guarded.
+QMutex& connectionsMutex() {
+    static QMutex mutex;
+    return mutex;
+}
 QList<Connection*>& openConnections() {
     static QList<Connection*> connections;
     return connections;
@@ -48,8 +55,8 @@ QVariant storedDateText(const QVariant& v) {
         const QDateTime dt = v.toDateTime();
         const QDate d = dt.date();
         const QTime t = dt.time();
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                      t.minute(), t.second());
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                      t.hour(), t.minute(), t.second());
     } else if (v.typeId() == QMetaType::QDate) {
         const QDate d = v.toDate();
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
@@ -68,6 +75,67 @@ QString describe(const QSqlError& e) {
     if (text.isEmpty()) text = e.text().trimmed();
     return text;
 }
+
+// A line of the server's without the severity it starts with.
+QString withoutSeverity(const QString& line) {
+    QString text = line.trimmed();
+    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
+        if (text.startsWith(QLatin1String(prefix))) text = text.mid(int(qstrlen(prefix))).trimmed();
+    return text;
+}
+
+// What the user may see of a failed statement: the database's first line,
+// without "ERROR:" and the code the driver adds, and without the statement
+// (PostgreSQL shows it on its further lines) or any bound value (its
+// messages quote the value that did not fit).
+QString userMessage(const QSqlError& e, const Params& params) {
+    QString text;
+    for (const QString& line : describe(e).split(QLatin1Char('\n'))) {
+        text = line.trimmed();
+        if (!text.isEmpty()) break;
+    }
+    text = withoutSeverity(text);
+    static const QRegularExpression code(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    text.remove(code);
+    QStringList values;
+    for (const QVariant& v : params)
+        if (!v.isNull() && v.typeId() != QMetaType::QByteArray) {
+            const QString t = v.toString().trimmed();
+            if (!t.isEmpty()) values << t;
+        }
+    if (!values.isEmpty()) {
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        QString out;
+        qsizetype from = 0;
+        for (auto it = quoted.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString inner = m.captured(1).trimmed();
+            bool isValue = false;
+            for (const QString& v : values)
+                if (inner == v ||
+                    (qMin(inner.size(), v.size()) >= 3 && (inner.contains(v) || v.contains(inner))))
+                    isValue = true;
+            out += text.mid(from, m.capturedStart() - from);
+            out += isValue ? QStringLiteral("\"...\"") : m.captured(0);
+            from = m.capturedEnd();
+        }
+        text = out + text.mid(from);
+    }
+    if (text.isEmpty()) text = QStringLiteral("The database did not say why the statement failed.");
+    return text;
+}
+
+// libpq's own words for why a connection was refused, first line only.
+QString openReason(const QSqlError& e) {
+    QString text = describe(e);
+    const int failed = int(text.indexOf(QLatin1String(" failed: ")));
+    if (text.startsWith(QLatin1String("connection to server")) && failed > 0) text = text.mid(failed + 9);
+    return withoutSeverity(text.section(QLatin1Char('\n'), 0, 0));
+}
+
+const QString kNul = QStringLiteral(
+    "The text entered holds a character that cannot be stored (a NUL character).  Please remove it and try "
+    "again.");
 
 }  // namespace
 
@@ -93,12 +161,16 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
         c->openSQLite(mustExist);
     else
         c->openPostgreSQL();
+    QMutexLocker lock(&connectionsMutex());
     openConnections().append(c.get());
     return c;
 }
 
 Connection::~Connection() {
-    openConnections().removeAll(this);
+    {
+        QMutexLocker lock(&connectionsMutex());
+        openConnections().removeAll(this);
+    }
     qDeleteAll(statements_);
     statements_.clear();
     {
@@ -109,15 +181,20 @@ Connection::~Connection() {
 }
 
 Connection* Connection::find(const QString& connectionString) {
+    QMutexLocker lock(&connectionsMutex());
     // The oldest open connection to that place is the session's.
     for (Connection* c : openConnections())
         if (c->connectionString() == connectionString) return c;
     return nullptr;
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(name_, false);
+}
 
-bool Connection::isOpen() const { return database().isOpen(); }
+bool Connection::isOpen() const {
+    return database().isOpen();
+}
 
 void Connection::openSQLite(bool mustExist) {
     const QString folder = settings_.dataFolder;
@@ -125,18 +202,21 @@ void Connection::openSQLite(bool mustExist) {
     const QString openSource = QStringLiteral("Connection.open");
     if (mustExist) {
         if (!dir.exists())
-            throw AppError(openSource, QStringLiteral("The data folder %1 does not exist.  Create the database with "
-                                                      "\"pharmacy-db init\" or \"pharmacy-db demo\".")
-                                           .arg(QDir::toNativeSeparators(folder)));
+            throw AppError(openSource,
+                           QStringLiteral("The data folder %1 does not exist.  Create the database with "
+                                          "\"pharmacy-db init\" or \"pharmacy-db demo\".")
+                               .arg(QDir::toNativeSeparators(folder)));
         for (const QString& name : hospitalDatabases() + QStringList{QStringLiteral("pharmacy")})
             if (!dir.exists(name + QStringLiteral(".db")))
-                throw AppError(openSource,
-                               QStringLiteral("The data folder %1 holds no hospital database (%2.db is missing).  "
-                                              "Create it with \"pharmacy-db init\" or \"pharmacy-db demo\".")
-                                   .arg(QDir::toNativeSeparators(folder), name));
+                throw AppError(
+                    openSource,
+                    QStringLiteral("The data folder %1 holds no hospital database (%2.db is missing).  "
+                                   "Create it with \"pharmacy-db init\" or \"pharmacy-db demo\".")
+                        .arg(QDir::toNativeSeparators(folder), name));
     } else if (!dir.exists() && !QDir().mkpath(folder)) {
-        throw AppError(openSource, QStringLiteral("The data folder %1 cannot be created.")
-                                       .arg(QDir::toNativeSeparators(folder)));
+        throw AppError(
+            openSource,
+            QStringLiteral("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -161,14 +241,27 @@ void Connection::openSQLite(bool mustExist) {
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name));
         q.addBindValue(dir.absoluteFilePath(name + QStringLiteral(".db")));
         if (!q.exec())
-            throw AppError(openSource, QStringLiteral("The database %1 in %2 cannot be opened: %3")
-                                           .arg(name, QDir::toNativeSeparators(folder), describe(q.lastError())));
+            throw AppError(openSource,
+                           QStringLiteral("The database %1 in %2 cannot be opened: %3")
+                               .arg(name, QDir::toNativeSeparators(folder), describe(q.lastError())));
         pragma(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
     }
     // A read-only folder shows itself at the first write; say so at once.
     if (!QFileInfo(dir.absolutePath()).isWritable())
-        throw AppError(openSource, QStringLiteral("The data folder %1 cannot be written.")
-                                       .arg(QDir::toNativeSeparators(folder)));
+        throw AppError(
+            openSource,
+            QStringLiteral("The data folder %1 cannot be written.").arg(QDir::toNativeSeparators(folder)));
+}
+
+QString Connection::applicationName(const QString& workstation) {
+    // libpq takes the name as one word of its connection options.
+    QString id;
+    for (QChar ch : workstation.left(40))
+        id +=
+            (ch.isLetterOrNumber() && ch.unicode() < 128) || ch == QLatin1Char('-') || ch == QLatin1Char('.')
+                ? ch
+                : QLatin1Char('_');
+    return QStringLiteral("pharmacy/") + id;
 }
 
 void Connection::openPostgreSQL() {
@@ -182,18 +275,114 @@ void Connection::openPostgreSQL() {
     db.setDatabaseName(settings_.databaseName);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=pharmacy"));
-    if (!db.open())
-        throw AppError(openSource, QStringLiteral("The PostgreSQL server %1:%2 (database %3) cannot be reached: %4")
-                                       .arg(settings_.host)
-                                       .arg(settings_.port)
-                                       .arg(settings_.databaseName, describe(db.lastError())));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
+                         applicationName(hostId_.value_or(QString())));
+    if (!db.open()) {
+        // Say what the server answered: a log-on it refused is not a server
+        // that cannot be reached.
+        const QString all = describe(db.lastError());
+        const QString reason = openReason(db.lastError());
+        const QString server = QStringLiteral("%1:%2").arg(settings_.host).arg(settings_.port);
+        if (all.contains(QLatin1String("password authentication failed")) ||
+            all.contains(QLatin1String("no password supplied")) ||
+            all.contains(QLatin1String("authentication failed")))
+            throw AppError(
+                openSource,
+                QStringLiteral("The PostgreSQL server %1 refused the log-on of the role %2 to the database "
+                               "%3: the password is missing or wrong (%4).  Give the role's password "
+                               "with \"pharmacy-db configure --password -\" or in ~/.pgpass.")
+                    .arg(server, settings_.user, settings_.databaseName, reason));
+        if (all.contains(QLatin1String("role \"")) && all.contains(QLatin1String("does not exist")))
+            throw AppError(openSource,
+                           QStringLiteral("The PostgreSQL server %1 has no role %2 (%3).  Create the "
+                                          "roles as the README's PostgreSQL section shows.")
+                               .arg(server, settings_.user, reason));
+        if (all.contains(QLatin1String("database \"")) && all.contains(QLatin1String("does not exist")))
+            throw AppError(
+                openSource,
+                QStringLiteral("The PostgreSQL server %1 has no database %2 (%3).  Create it, owned by "
+                               "the owner role, as the README's PostgreSQL section shows.")
+                    .arg(server, settings_.databaseName, reason));
+        if (all.contains(QLatin1String("permission denied")) || all.contains(QLatin1String("not permitted")))
+            throw AppError(openSource, QStringLiteral("The role %1 may not connect to the database %2 on the "
+                                                      "PostgreSQL server %3: %4")
+                                           .arg(settings_.user, settings_.databaseName, server, reason));
+        throw AppError(openSource,
+                       QStringLiteral("The PostgreSQL server %1 (database %2) cannot be reached: %3")
+                           .arg(server, settings_.databaseName, reason));
+    }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages = WARNING"));
 }
 
+bool Connection::reopen() {
+    // Whatever the old connection had begun is gone with it.
+    ++generation_;
+    staleGuards_ += txDepth_;
+    txDepth_ = 0;
+    qDeleteAll(statements_);
+    statements_.clear();
+    {
+        QSqlDatabase db = database();
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    try {
+        if (settings_.backend == Backend::SQLite)
+            openSQLite(/*mustExist=*/true);
+        else
+            openPostgreSQL();
+        if (timeoutSet_) setCommandTimeout(commandTimeout_);
+        broken_ = false;
+    } catch (const AppError&) {
+        broken_ = true;
+    }
+    return !broken_;
+}
+
+bool Connection::isLost(const QSqlError& e) const {
+    if (!database().isOpen()) return true;
+    if (settings_.backend == Backend::PostgreSQL) {
+        // Connection exceptions, and the server shutting down or restarting.
+        const QString state = e.nativeErrorCode();
+        return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+               state == QLatin1String("57P02") || state == QLatin1String("57P03") ||
+               e.type() == QSqlError::ConnectionError;
+    }
+    return placeGone();
+}
+
+void Connection::lost(bool restored) const {
+    throw AppError(
+        QString(),
+        restored ? QStringLiteral("The connection to the hospital database was interrupted and has been "
+                                  "restored.  What you were doing was not completed: please do it again.")
+                 : QStringLiteral("The connection to the hospital database was lost and could not be "
+                                  "restored.  Please try again in a moment; if this message comes "
+                                  "again, ask the EDP staff to check the database."),
+        dbErrConnectionLost);
+}
+
+bool Connection::placeGone() const {
+    // An open SQLite file keeps reading after its folder went away (only
+    // writes fail then); a database whose folder is gone is gone.
+    return dialect_.isSQLite() &&
+           !QFileInfo::exists(QDir(settings_.dataFolder).absoluteFilePath(QStringLiteral("pharmacy.db")));
+}
+
+void Connection::checkUsable() {
+    // A statement of a save that the lost connection took with it.
+    if (staleGuards_ > 0) lost(!broken_);
+    if (!broken_ && database().isOpen() && !placeGone()) return;
+    // Closed under the session, or the last reopening failed: try once.
+    const bool inTransaction = txDepth_ > 0;
+    if (!reopen()) lost(false);
+    if (inTransaction) lost(true);
+}
+
 void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
+    timeoutSet_ = true;
     if (backend() == Backend::PostgreSQL) {
         QSqlQuery q(database());
         q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
@@ -225,11 +414,32 @@ void Connection::trace(const QString& sql, const Params& params) const {
                  qPrintable(values.join(QStringLiteral(" | "))));
 }
 
-void Connection::fail(const QSqlError& e) const {
-    bool ok = false;
-    const int number = e.nativeErrorCode().toInt(&ok);
+void Connection::fail(const QSqlError& e, const QString& sql, const Params& params) {
+    lastFailedStatement_ = sql;
     if (trace_) std::fprintf(stderr, "[sql] FAILED: %s\n", qPrintable(describe(e)));
-    throw AppError(QString(), describe(e), ok ? number : -1);
+    if (isLost(e)) lost(reopen());
+    const QString code = e.nativeErrorCode();
+    int number = -1;
+    if (settings_.backend == Backend::PostgreSQL) {
+        if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
+            number = dbErrConflict;
+        else if (code == QLatin1String("42501"))
+            number = dbErrPermission;
+    } else {
+        // SQLITE_BUSY and SQLITE_LOCKED (with their extended codes): another
+        // workstation held the database longer than the busy timeout.
+        const int primary = code.toInt() & 0xff;
+        if (primary == 5 || primary == 6)
+            number = dbErrConflict;
+        else if (primary == 3 || primary == 8 || primary == 23)
+            number = dbErrPermission;
+    }
+    if (number == -1) {
+        bool ok = false;
+        const int n = code.toInt(&ok);
+        if (ok) number = n;
+    }
+    throw AppError(QString(), userMessage(e, params), number);
 }
 
 QSqlQuery& Connection::prepared(const QString& sql) {
@@ -244,7 +454,9 @@ QSqlQuery& Connection::prepared(const QString& sql) {
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q->prepare(sql)) {
         std::unique_ptr<QSqlQuery> failed(q);
-        fail(failed->lastError());
+        const QSqlError e = failed->lastError();
+        failed.reset();
+        fail(e, sql, {});
     }
     statements_.insert(sql, q);
     return *q;
@@ -252,6 +464,10 @@ QSqlQuery& Connection::prepared(const QString& sql) {
 
 QSqlQuery& Connection::run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local) {
     trace(sql, params);
+    for (const QVariant& v : params)
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+            throw AppError(QString(), kNul);
+    checkUsable();
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).
@@ -259,7 +475,11 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
         QSqlQuery& q = *local;
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.exec(sql)) fail(q.lastError());
+        if (!q.exec(sql)) {
+            const QSqlError e = q.lastError();
+            local.reset();
+            fail(e, sql, params);
+        }
         return q;
     }
     QSqlQuery& q = prepared(sql);
@@ -268,7 +488,7 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
         // The prepared statement stays usable for the next call.
         const QSqlError e = q.lastError();
         q.finish();
-        fail(e);
+        fail(e, sql, params);
     }
     return q;
 }
@@ -310,7 +530,8 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     if (q.lastError().isValid()) {
         const QSqlError e = q.lastError();
         q.finish();
-        fail(e);
+        local.reset();
+        fail(e, sql, params);
     }
     q.finish();
 }
@@ -334,7 +555,8 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     if (q.lastError().isValid()) {
         const QSqlError e = q.lastError();
         q.finish();
-        fail(e);
+        local.reset();
+        fail(e, sql, params);
     }
     q.finish();
     return out.finish();
@@ -354,17 +576,34 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
     return rs.field(0);
 }
 
+QStringList Connection::tableNames(const QString& database) {
+    if (!hospitalDatabases().contains(database, Qt::CaseInsensitive))
+        throw AppError(QString(), QStringLiteral("There is no hospital database %1.").arg(database));
+    const Recordset rs =
+        dialect_.isSQLite()
+            ? query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(database))
+            : query(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ?"),
+                    {database.toLower()});
+    QStringList names;
+    for (int row = 0; row < rs.recordCount(); ++row) names << rs.value(row, 0).toString().toLower();
+    return names;
+}
+
 Recordset Connection::call(const QString& procedure, const Params& params) {
     return ProcedureRegistry::run(*this, procedure, params);
 }
 
 // ---------------------------------------------------------------------------
 
-Transaction::Transaction(Connection& connection) : c_(connection), level_(connection.txDepth_) {
+Transaction::Transaction(Connection& connection)
+    : c_(connection), level_(connection.txDepth_), generation_(connection.generation_) {
     if (level_ == 0)
         c_.execute(c_.dialect().beginWrite());
     else
         c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    // The statement may have found the connection lost and reopened it.
+    generation_ = c_.generation_;
+    level_ = c_.txDepth_;
     ++c_.txDepth_;
 }
 
@@ -375,12 +614,24 @@ Transaction::~Transaction() {
     } catch (const AppError&) {
         // The connection is gone or the server rolled back already; there is
         // nothing left to undo.
-        c_.txDepth_ = level_;
+        if (sameConnection()) c_.txDepth_ = level_;
     }
+}
+
+bool Transaction::sameConnection() {
+    if (generation_ == c_.generation_) return true;
+    // The transaction went with a lost connection: nothing of it is left
+    // to commit or roll back.
+    if (!done_) {
+        done_ = true;
+        --c_.staleGuards_;
+    }
+    return false;
 }
 
 void Transaction::commit() {
     if (done_) return;
+    if (!sameConnection()) c_.lost(!c_.broken_);
     if (level_ == 0)
         c_.execute(QStringLiteral("COMMIT"));
     else
@@ -391,6 +642,7 @@ void Transaction::commit() {
 
 void Transaction::rollback() {
     if (done_) return;
+    if (!sameConnection()) return;
     done_ = true;
     c_.txDepth_ = level_;
     if (level_ == 0)

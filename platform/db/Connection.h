@@ -33,7 +33,9 @@ public:
     // Appended to a SELECT that reads a row it will update in the same
     // transaction.  SQLite's writer lock (BEGIN IMMEDIATE) already serialises.
     QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }
-    QString beginWrite() const { return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"); }
+    QString beginWrite() const {
+        return isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    }
     // `column` LIKE a bound pattern (escape character "\"), letter case
     // aside, in the form an index on prefixKey(column) serves when the
     // pattern has a fixed start.  SQLite's LIKE already ignores the case of
@@ -50,6 +52,12 @@ public:
     QString prefixKey(const QString& column) const {
         return isSQLite() ? QStringLiteral("%1 COLLATE NOCASE").arg(column)
                           : QStringLiteral("upper(%1) COLLATE \"C\"").arg(column);
+    }
+    // A statement that keeps other writers of `table` out until the
+    // transaction ends (empty where the write transaction already does).
+    QString lockTable(const QString& table) const {
+        return isSQLite() ? QString()
+                          : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
     }
 
 private:
@@ -75,9 +83,24 @@ private:
 
 // The session's one database connection.  Every value reaches SQL as a bound
 // parameter ('?' placeholders, in order); statements are portable SQL that
-// runs unchanged on SQLite and PostgreSQL.  Failures throw AppError whose
-// description is the database's message and whose source is empty, for the
-// caller to set (see db::sourced).
+// runs unchanged on SQLite and PostgreSQL.  A text holding a NUL character is
+// refused before anything runs (no character may cut a statement).
+//
+// Failures throw AppError whose source is empty, for the caller to set (see
+// db::sourced).  The description is the database's own first line, without
+// the statement and without any bound value; the number tells the failures
+// callers act on apart (AppError.h): dbErrConflict (a deadlock or a
+// serialization conflict: the save may be run again, db::retryOnConflict),
+// dbErrPermission, and dbErrConnectionLost.
+//
+// A lost connection (the server restarted, the data folder went away, the
+// connection closed under the session) is detected at the statement that
+// meets it and reopened once at that moment; the statement fails with
+// dbErrConnectionLost and a message for the user that says whether the
+// connection is back and what to do.  A transaction in progress is gone
+// with the old connection: every later statement of it fails the same way
+// and its guard neither commits nor rolls back, so a save lands whole or not
+// at all.  When the reopening failed, the next statement tries once again.
 class Connection {
 public:
     // Opens the hospital databases that `settings` names.  Throws AppError
@@ -110,6 +133,8 @@ public:
     int execute(const QString& sql, const Params& params = {});
     // First column of the first row, or a null QVariant when there is none.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // The tables of one hospital database ("Inventory"), in lower case.
+    QStringList tableNames(const QString& database);
     // Runs a stored procedure of the registry with positional values (the
     // form "Inventory..Pharma_X 'a', 'b'" of the old code).
     Recordset call(const QString& procedure, const Params& params = {});
@@ -136,6 +161,15 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // The text of the last statement that failed (never its values), for
+    // the administration tool's messages.
+    QString lastFailedStatement() const { return lastFailedStatement_; }
+
+    // How this program names its connections on a PostgreSQL server:
+    // "pharmacy/" and the workstation, so that an administrator tells the
+    // workstations apart.
+    static QString applicationName(const QString& workstation);
+
     // Called with every statement before it runs (its values masked while a
     // QuietTrace lives); for tests that count statements and for benchmarks
     // that time a screen's statements on their own.  Empty: none.
@@ -158,12 +192,17 @@ private:
     explicit Connection(const ConnectionSettings& settings);
     void openSQLite(bool mustExist);
     void openPostgreSQL();
+    bool reopen();
+    bool isLost(const QSqlError& error) const;
+    bool placeGone() const;
+    void checkUsable();
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
     void trace(const QString& sql, const Params& params) const;
     // The columns PostgreSQL hands back as typed dates.
     static QList<int> dateColumns(const QSqlQuery& q);
-    [[noreturn]] void fail(const QSqlError& error) const;
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
+    [[noreturn]] void lost(bool restored) const;
 
     ConnectionSettings settings_;
     Dialect dialect_;
@@ -172,11 +211,20 @@ private:
     std::optional<QString> hostId_;
     QString employeeCode_;
     int commandTimeout_ = 30;
+    bool timeoutSet_ = false;
     int txDepth_ = 0;
     int quiet_ = 0;
     bool trace_ = false;
     StatementObserver observer_;
     QHash<QString, QSqlQuery*> statements_;
+    // Bumped at every reopening: a transaction guard of an older generation
+    // belongs to a connection that is gone.
+    int generation_ = 0;
+    // Live guards of transactions the lost connection took with it.
+    int staleGuards_ = 0;
+    // The last reopening failed.
+    bool broken_ = false;
+    QString lastFailedStatement_;
 };
 
 // Runs `f`; an AppError that leaves it without a source gets `source`
@@ -199,8 +247,12 @@ public:
     void rollback();
 
 private:
+    // False (and the guard done) when the connection was lost since begin.
+    bool sameConnection();
+
     Connection& c_;
     int level_;
+    int generation_;
     bool done_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/ConnectionSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -13,7 +14,8 @@ namespace {
 const QString kSource = QStringLiteral("ConnectionSettings.load");
 
 AppError settingsError(const QString& path, const QString& problem) {
-    return AppError(kSource, QStringLiteral("The settings file %1 %2").arg(QDir::toNativeSeparators(path), problem));
+    return AppError(kSource,
+                    QStringLiteral("The settings file %1 %2").arg(QDir::toNativeSeparators(path), problem));
 }
 }  // namespace
 
@@ -48,7 +50,8 @@ ConnectionSettings ConnectionSettings::load(const QString& path) {
         s.dataFolder = ini.value(QStringLiteral("database/folder")).toString().trimmed();
         if (s.dataFolder.isEmpty())
             throw settingsError(path, QStringLiteral("names no data folder ([database] folder=...)."));
-        if (QDir::isRelativePath(s.dataFolder)) s.dataFolder = info.absoluteDir().absoluteFilePath(s.dataFolder);
+        if (QDir::isRelativePath(s.dataFolder))
+            s.dataFolder = info.absoluteDir().absoluteFilePath(s.dataFolder);
     } else if (backend == QLatin1String("postgresql")) {
         s.backend = Backend::PostgreSQL;
         s.host = ini.value(QStringLiteral("database/host"), QStringLiteral("127.0.0.1")).toString().trimmed();
@@ -77,10 +80,12 @@ ConnectionSettings ConnectionSettings::load(const QString& path) {
     bool ok = false;
     s.cipherSeed = seed.toInt(&ok);
     if (!ok || s.cipherSeed < 16 || s.cipherSeed > 255)
-        throw settingsError(path, QStringLiteral("has an invalid cipher seed; it must be a number from 16 to 255."));
+        throw settingsError(
+            path, QStringLiteral("has an invalid cipher seed; it must be a number from 16 to 255."));
     for (QChar c : s.cipherKey)
         if (c.unicode() < 'A' || c.unicode() > 'Z')
-            throw settingsError(path, QStringLiteral("has an invalid cipher key; it must be upper-case letters."));
+            throw settingsError(path,
+                                QStringLiteral("has an invalid cipher key; it must be upper-case letters."));
 
     s.workstation = ini.value(QStringLiteral("workstation/id")).toString().trimmed();
     s.spoolFolder = ini.value(QStringLiteral("printing/spool")).toString().trimmed();
@@ -88,7 +93,24 @@ ConnectionSettings ConnectionSettings::load(const QString& path) {
 }
 
 void ConnectionSettings::save(const QString& path) const {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // Readable by its owner only from the start: it may hold a server
+    // password and it holds the password cipher.  QSettings writes through a
+    // file of its own that takes the permissions of the file it replaces.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(path)) {
+        QFile::setPermissions(path, ownerOnly);
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            throw AppError(
+                QStringLiteral("ConnectionSettings.save"),
+                QStringLiteral("The settings file %1 could not be written: %2").arg(path, f.errorString()));
+    }
     QSettings ini(path, QSettings::IniFormat);
     ini.clear();
     ini.setValue(QStringLiteral("database/backend"), backendName(backend));
@@ -109,7 +131,7 @@ void ConnectionSettings::save(const QString& path) const {
     if (ini.status() != QSettings::NoError)
         throw AppError(QStringLiteral("ConnectionSettings.save"),
                        QStringLiteral("The settings file %1 could not be written.").arg(path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, ownerOnly);
 }
 
 ConnectionSettings ConnectionSettings::fromPostgresConnInfo(const QString& connInfo) {
@@ -121,11 +143,16 @@ ConnectionSettings ConnectionSettings::fromPostgresConnInfo(const QString& connI
         if (eq < 0) continue;
         const QString key = part.left(eq).trimmed();
         const QString value = part.mid(eq + 1).trimmed();
-        if (key == QLatin1String("host")) s.host = value;
-        else if (key == QLatin1String("port")) s.port = value.toInt();
-        else if (key == QLatin1String("dbname")) s.databaseName = value;
-        else if (key == QLatin1String("user")) s.user = value;
-        else if (key == QLatin1String("password")) s.password = value;
+        if (key == QLatin1String("host"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("dbname"))
+            s.databaseName = value;
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else if (key == QLatin1String("password"))
+            s.password = value;
     }
     return s;
 }

@@ -34,9 +34,13 @@ QString ProcCall::text(int index) const {
     return v.isNull() ? QString() : v.toString();
 }
 
-double ProcCall::number(int index) const { return arg(index).toDouble(); }
+double ProcCall::number(int index) const {
+    return arg(index).toDouble();
+}
 
-qint64 ProcCall::integer(int index) const { return arg(index).toLongLong(); }
+qint64 ProcCall::integer(int index) const {
+    return arg(index).toLongLong();
+}
 
 QDateTime ProcCall::dateTime(int index) const {
     const QVariant v = arg(index);
@@ -72,16 +76,20 @@ void ProcedureRegistry::add(const QString& name, Procedure procedure) {
     registry()[canonical(name)] = std::move(procedure);
 }
 
-bool ProcedureRegistry::contains(const QString& name) { return registry().count(canonical(name)) > 0; }
+bool ProcedureRegistry::contains(const QString& name) {
+    return registry().count(canonical(name)) > 0;
+}
 
-Recordset ProcedureRegistry::run(Connection& connection, const QString& name, std::vector<Parameter>& params) {
+Recordset ProcedureRegistry::run(Connection& connection, const QString& name,
+                                 std::vector<Parameter>& params) {
     // Callers use a handful of spellings over and over; remember each.
     static QHash<QString, const Procedure*> resolved;
     const Procedure* procedure = resolved.value(name, nullptr);
     if (!procedure) {
         const auto it = registry().find(canonical(name));
         if (it == registry().end())
-            throw AppError(QString(), QStringLiteral("Could not find stored procedure '%1'.").arg(name), 2812);
+            throw AppError(QString(), QStringLiteral("Could not find stored procedure '%1'.").arg(name),
+                           2812);
         procedure = &it->second;
         resolved.insert(name, procedure);
     }
@@ -99,7 +107,8 @@ Recordset ProcedureRegistry::run(Connection& connection, const QString& name, co
 
 // ---------------------------------------------------------------------------
 
-Command::Command(Connection& connection, QString procedure) : c_(connection), procedure_(std::move(procedure)) {}
+Command::Command(Connection& connection, QString procedure)
+    : c_(connection), procedure_(std::move(procedure)) {}
 
 Command& Command::text(const QString& name, const QString& value, int size) {
     params_.push_back(Parameter{name, ParamType::Text, size > 0 ? value.left(size) : value, size, false});
@@ -137,9 +146,13 @@ Command& Command::output(const QString& name, ParamType type, int size) {
     return *this;
 }
 
-void Command::execute() { ProcedureRegistry::run(c_, procedure_, params_); }
+void Command::execute() {
+    ProcedureRegistry::run(c_, procedure_, params_);
+}
 
-Recordset Command::open() { return ProcedureRegistry::run(c_, procedure_, params_); }
+Recordset Command::open() {
+    return ProcedureRegistry::run(c_, procedure_, params_);
+}
 
 QVariant Command::outputValue(const QString& name) const {
     for (const Parameter& p : params_)

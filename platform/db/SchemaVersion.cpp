@@ -5,19 +5,32 @@
 
 namespace db::schema_version {
 
+namespace {
+const QString kTable = QStringLiteral("Inventory.pharmacy_schema");
+}
+
 int stored(Connection& connection) {
     try {
-        const QVariant v = connection.scalar(QStringLiteral("SELECT version FROM pharmacy_schema"));
-        return v.isNull() ? -1 : v.toInt();
-    } catch (const AppError&) {
-        return -1;
+        if (connection.tableNames(QStringLiteral("Inventory")).contains(QStringLiteral("pharmacy_schema"))) {
+            const QVariant v = connection.scalar(QStringLiteral("SELECT version FROM ") + kTable);
+            return v.isNull() ? -1 : v.toInt();
+        }
+        // Databases of the first versions kept it apart from the six.
+        if (connection.transactionDepth() == 0) {
+            const QVariant v = connection.scalar(QStringLiteral("SELECT version FROM pharmacy_schema"));
+            return v.isNull() ? -1 : v.toInt();
+        }
+    } catch (const AppError& e) {
+        if (e.number() == dbErrConnectionLost) throw;
     }
+    return -1;
 }
 
 void write(Connection& connection, int version) {
-    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS pharmacy_schema (version INTEGER NOT NULL)"));
-    connection.execute(QStringLiteral("DELETE FROM pharmacy_schema"));
-    connection.execute(QStringLiteral("INSERT INTO pharmacy_schema (version) VALUES (?)"), {version});
+    connection.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)").arg(kTable));
+    connection.execute(QStringLiteral("DELETE FROM ") + kTable);
+    connection.execute(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kTable), {version});
 }
 
 void require(Connection& connection, int expected) {
@@ -25,8 +38,8 @@ void require(Connection& connection, int expected) {
     if (found == expected) return;
     const QString where = connection.backend() == Backend::SQLite
                               ? QStringLiteral("The database in %1").arg(connection.settings().dataFolder)
-                              : QStringLiteral("The database %1 on %2").arg(connection.settings().databaseName,
-                                                                            connection.settings().host);
+                              : QStringLiteral("The database %1 on %2")
+                                    .arg(connection.settings().databaseName, connection.settings().host);
     if (found < 0)
         throw AppError(QStringLiteral("Connection.open"),
                        where + QStringLiteral(" was not created by this program.  Create it with "

@@ -8,8 +8,8 @@ class Connection;
 
 // The hospital databases carry the version of the program's schema that
 // created them, so a program never works on tables it does not know.  It is
-// kept beside the six databases: in the SQLite main file, in PostgreSQL's
-// public schema.
+// kept in Inventory.pharmacy_schema (nothing of the program lives outside
+// the six databases, so an installation needs no right elsewhere).
 namespace schema_version {
 
 // -1 when the databases hold no version (not created by this program).

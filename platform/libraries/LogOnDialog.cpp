@@ -20,17 +20,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Log On");
 
-// Compares without stopping at the first difference, so the time taken does
-// not tell how much of a guess was right.
-bool sameText(const QString& a, const QString& b) {
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    unsigned diff = unsigned(x.size() ^ y.size());
-    const qsizetype n = qMin(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) diff |= unsigned(uchar(x[i]) ^ uchar(y[i]));
-    return diff == 0;
-}
-
 }  // namespace
 
 LogOnDialog::LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed)
@@ -61,7 +50,7 @@ std::optional<LogOnDialog::User> LogOnDialog::CheckPassword(db::Connection& conn
     const QString stored = rs.text(QStringLiteral("Password"));
     if (stored.isEmpty()) return std::nullopt;
     const QString typed = modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, password, cipherSeed);
-    if (!sameText(typed, stored)) return std::nullopt;
+    if (!modEncryption::SameSecret(typed, stored)) return std::nullopt;
     User u;
     u.employeeCode = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
     u.name = rs.text(QStringLiteral("Name"));

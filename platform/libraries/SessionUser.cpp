@@ -36,6 +36,10 @@ bool SessionUser::Connected() const {
     return connection_ != nullptr && connection_->isOpen() && !employeeCode_.isEmpty();
 }
 
+bool SessionUser::LoggedOn() const {
+    return connection_ != nullptr && !employeeCode_.isEmpty();
+}
+
 db::Connection& SessionUser::sqlconnection() {
     return *connection_;
 }

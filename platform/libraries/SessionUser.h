@@ -28,6 +28,9 @@ public:
 
     // True when a user is logged on and the connection is open.
     bool Connected() const;
+    // True when a user is logged on over a connection, open or lost for the
+    // moment (its next statement tries to reopen it and says why not).
+    bool LoggedOn() const;
     db::Connection& sqlconnection();
 
     QString EmployeeCode() const { return employeeCode_; }

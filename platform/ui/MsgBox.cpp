@@ -41,9 +41,15 @@ void fitTextWidth(QMessageBox& box) {
 }
 }  // namespace
 
-QString programTitle() { return titleStore(); }
-void setProgramTitle(const QString& title) { titleStore() = title; }
-void setMsgBoxHandler(MsgBoxHandler handler) { handlerStore() = std::move(handler); }
+QString programTitle() {
+    return titleStore();
+}
+void setProgramTitle(const QString& title) {
+    titleStore() = title;
+}
+void setMsgBoxHandler(MsgBoxHandler handler) {
+    handlerStore() = std::move(handler);
+}
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
     MsgBoxCall call{prompt, style, title.isEmpty() ? programTitle() : title};
@@ -53,11 +59,21 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     box.setWindowTitle(call.title);
     box.setText(prompt);
     switch (call.icon()) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct Choice {
         QString caption;
@@ -65,20 +81,28 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     };
     QList<Choice> choices;
     switch (call.buttons()) {
-        case vbOKCancel: choices = {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Cancel"), vbCancel}}; break;
+        case vbOKCancel:
+            choices = {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Cancel"), vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            choices = {{QStringLiteral("&Abort"), vbAbort}, {QStringLiteral("&Retry"), vbRetry},
+            choices = {{QStringLiteral("&Abort"), vbAbort},
+                       {QStringLiteral("&Retry"), vbRetry},
                        {QStringLiteral("&Ignore"), vbIgnore}};
             break;
         case vbYesNoCancel:
-            choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo},
+            choices = {{QStringLiteral("&Yes"), vbYes},
+                       {QStringLiteral("&No"), vbNo},
                        {QStringLiteral("Cancel"), vbCancel}};
             break;
-        case vbYesNo: choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo}}; break;
+        case vbYesNo:
+            choices = {{QStringLiteral("&Yes"), vbYes}, {QStringLiteral("&No"), vbNo}};
+            break;
         case vbRetryCancel:
             choices = {{QStringLiteral("&Retry"), vbRetry}, {QStringLiteral("Cancel"), vbCancel}};
             break;
-        default: choices = {{QStringLiteral("OK"), vbOK}}; break;
+        default:
+            choices = {{QStringLiteral("OK"), vbOK}};
+            break;
     }
     QList<QPushButton*> buttons;
     for (const Choice& c : choices) buttons << box.addButton(c.caption, QMessageBox::AcceptRole);
@@ -103,9 +127,28 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 }
 
 void ReportError(const QString& source, const QString& description) {
-    MsgBox(description, vbCritical, source);
+    MsgBox(
+        description.isEmpty() ? QStringLiteral("The operation failed without giving a reason.") : description,
+        vbCritical, source);
 }
 
-void ReportError(const AppError& error) { ReportError(error.source(), error.description()); }
+void ReportError(const AppError& error) {
+    // A lost connection is not the fault of the procedure that met it: one
+    // message under the program's title, which says what to do.
+    if (error.number() == dbErrConnectionLost) {
+        // What a timer runs while the message is up meets the same loss:
+        // it adds no second box over the first.
+        static bool showing = false;
+        if (showing) return;
+        struct Showing {
+            bool& flag;
+            explicit Showing(bool& f) : flag(f) { flag = true; }
+            ~Showing() { flag = false; }
+        } guard(showing);
+        MsgBox(error.description(), vbExclamation);
+        return;
+    }
+    ReportError(error.source(), error.description());
+}
 
 }  // namespace ui

@@ -25,7 +25,15 @@ enum MsgBoxStyle : int {
     vbDefaultButton3 = 512,
 };
 
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 // One shown message, as a test sees it.
 struct MsgBoxCall {
@@ -50,7 +58,9 @@ using MsgBoxHandler = std::function<int(const MsgBoxCall&)>;
 void setMsgBoxHandler(MsgBoxHandler handler);
 
 // Reports a failure the way the program always has: the description, with the
-// procedure it happened in as the title.
+// procedure it happened in as the title.  A lost connection to the database
+// (dbErrConnectionLost) is shown under the program's title instead; a box is
+// never shown empty.
 void ReportError(const AppError& error);
 void ReportError(const QString& source, const QString& description);
 

@@ -47,17 +47,17 @@ private Q_SLOTS:
         session = std::make_unique<Session>(*tdb);
         // Supervisors of the pharmacy and of department 00; employees who
         // lack a right code or belong to another department.
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("3001"), QStringLiteral("00"), QStringLiteral("CHIEF"),
+        addEmployee(tdb->owner(), QStringLiteral("3001"), QStringLiteral("00"), QStringLiteral("CHIEF"),
                     QStringLiteral("Lorna T. Garcia"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("HALF"),
+        addEmployee(tdb->owner(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("HALF"),
                     QStringLiteral("Ana C. Dela Cruz"), QStringLiteral("A"), QString());
-        addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
+        addEmployee(tdb->owner(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
                     QStringLiteral("Rosa M. Bautista"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("SV-07"), QStringLiteral("15"), QStringLiteral("Mixed9"),
+        addEmployee(tdb->owner(), QStringLiteral("SV-07"), QStringLiteral("15"), QStringLiteral("Mixed9"),
                     QStringLiteral("Carlo D. Lim"), QStringLiteral("A"), QStringLiteral("S"));
     }
     void cleanup() { session.reset(); }
@@ -258,7 +258,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmDeletePassword"), [this](ui::Form& f) {
             {
                 MessageLog log;
-                TableOutage outage(c(), QStringLiteral("password"), QStringLiteral("tbpasswordmain"));
+                TableOutage outage(tdb->owner(), QStringLiteral("password"),
+                                   QStringLiteral("tbpasswordmain"));
                 signIn(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
                 QCOMPARE(log.shown.size(), 1);
                 QCOMPARE(log.shown[0].title, QStringLiteral("frmDeletePassword.cmdEnter_Click"));

@@ -53,17 +53,17 @@ private Q_SLOTS:
         // The session's user may not open the user-rights dialog.
         gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
                            QStringLiteral("Pharmacist"), false);
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
-        addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
+        addEmployee(tdb->owner(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("NURSE"),
                     QStringLiteral("Rosa M. Bautista"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"));
-        addEmployee(c(), QStringLiteral("ph07"), QStringLiteral("15"), QStringLiteral("relief"),
+        addEmployee(tdb->owner(), QStringLiteral("ph07"), QStringLiteral("15"), QStringLiteral("relief"),
                     QStringLiteral("Carlo D. Lim"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("1009"), QStringLiteral("15"), QVariant(),
+        addEmployee(tdb->owner(), QStringLiteral("1009"), QStringLiteral("15"), QVariant(),
                     QStringLiteral("No Password"), QString(), QString(), QStringLiteral("AS"));
     }
     void cleanup() { session.reset(); }
@@ -301,7 +301,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOff"), [this](ui::Form& f) {
             {
                 MessageLog log;
-                TableOutage outage(c(), QStringLiteral("password"), QStringLiteral("tbpasswordmain"));
+                TableOutage outage(tdb->owner(), QStringLiteral("password"),
+                                   QStringLiteral("tbpasswordmain"));
                 logOn(f, QStringLiteral("2001"), QStringLiteral("SUPER"));
                 QCOMPARE(log.shown.size(), 1);
                 QCOMPARE(log.shown[0].title, QStringLiteral("frmLogOff.AllowEntry"));

@@ -300,7 +300,8 @@ private Q_SLOTS:
         Modals modals;
         MessageLog log;
         modals.on(QStringLiteral("frmBuildDiscount"), [this](ui::Form& f) {
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaDiscountType"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaDiscountType"));
             typeInto(f, QStringLiteral("txtCash"), QStringLiteral("7"));
             click(f, QStringLiteral("cmdSave"));
         });
@@ -320,7 +321,8 @@ private Q_SLOTS:
         Modals modals;
         MessageLog log;
         {
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaDiscountType"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaDiscountType"));
             ui::ShowModal(frmBuildDiscount::instance());
         }
         VERIFY_MODALS(modals);
@@ -332,15 +334,15 @@ private Q_SLOTS:
     // ---- User rights
 
     void userRightsListThePharmacysEmployees() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(c(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("C"),
+        addEmployee(tdb->owner(), QStringLiteral("1002"), QStringLiteral("15"), QStringLiteral("C"),
                     QStringLiteral("Ana C. Dela Cruz"), QString(), QString());
-        addEmployee(c(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("D"),
+        addEmployee(tdb->owner(), QStringLiteral("4001"), QStringLiteral("20"), QStringLiteral("D"),
                     QStringLiteral("Rosa M. Bautista"), QString(), QString());
-        addEmployee(c(), QStringLiteral("1003"), QStringLiteral("15"), QStringLiteral("E"),
+        addEmployee(tdb->owner(), QStringLiteral("1003"), QStringLiteral("15"), QStringLiteral("E"),
                     QStringLiteral("Liza O'Brien Tan"), QString(), QString());
         Modals modals;
         Messages messages;
@@ -375,12 +377,42 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
     }
 
+    // Typed "%" and "_" match themselves, not any text.
+    void userRightsSearchTakesWildcardsAsTyped_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("percent") << "%"
+                                 << "";
+        QTest::newRow("underscore") << "_"
+                                    << "";
+        QTest::newRow("underscore in a code") << "2_0"
+                                              << "2_01";
+        QTest::newRow("plain") << "200"
+                               << "2001";
+    }
+    void userRightsSearchTakesWildcardsAsTyped() {
+        QFETCH(QString, search);
+        QFETCH(QString, listed);
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("A"),
+                    QStringLiteral("Jose P. Reyes"), QString(), QString());
+        addEmployee(tdb->owner(), QStringLiteral("2_01"), QStringLiteral("15"), QStringLiteral("B"),
+                    QStringLiteral("Relief Staff"), QString(), QString());
+        Modals modals;
+        modals.on(QStringLiteral("frmUserSetting"), [&](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), search);
+            QCOMPARE(listedCodes(f).join(QString()), listed);
+            click(f, QStringLiteral("cmdClose"));
+        });
+        ui::ShowModal(frmUserSetting::instance());
+        VERIFY_MODALS(modals);
+    }
+
     void userRightsShowAndSaveTheClickedEmployeesRights() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("123"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("123"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Benjie R. Cruz"), QString(), QString());
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("C"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("C"),
                     QStringLiteral("Jose P. Reyes"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("110101110"));
         c().execute(
@@ -417,9 +449,9 @@ private Q_SLOTS:
     // letters: shown for her, and saved on that one row, which keeps its
     // stored number.  The employee search finds her typed either way.
     void userRightsOfAnEmployeeWhoseRowHoldsAnotherCase() {
-        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Carmela V. Lim"), QString(), QString());
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
         rightsRow(QStringLiteral("PH05 "), QStringLiteral("101000100"));
         Modals modals;
@@ -442,7 +474,7 @@ private Q_SLOTS:
     }
 
     void userRightsSelectAllTicksAndUnticksTheNine() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("010000100"));
         Modals modals;
@@ -475,9 +507,9 @@ private Q_SLOTS:
     // whether the highlight came by a click, by the arrow keys, by opening
     // the dialog or by a new search.
     void userRightsFollowTheHighlightedEmployee() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("B"),
                     QStringLiteral("Jose P. Reyes"), QString(), QString());
         rightsRow(QStringLiteral("1001"), QStringLiteral("000000000"));
         rightsRow(QStringLiteral("2001"), QStringLiteral("111111111"));
@@ -525,7 +557,7 @@ private Q_SLOTS:
     }
 
     void userRightsAFailedSaveWarns() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("A"),
                     QStringLiteral("Maria L. Santos"), QString(), QString());
         Modals modals;
         MessageLog log;
@@ -533,7 +565,8 @@ private Q_SLOTS:
             clickRow(f, 1);
             click(f, QStringLiteral("chkSelectAll"));
             {
-                TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+                TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                   QStringLiteral("tbPharmaUserSettings"));
                 click(f, QStringLiteral("cmdSave"));
             }
             QCOMPARE(log.shown.size(), 1);
@@ -541,7 +574,8 @@ private Q_SLOTS:
             QCOMPARE(log.shown[0].title, QStringLiteral("Warning!"));
             // A failed look-up of rights leaves the boxes as they were.
             {
-                TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+                TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                   QStringLiteral("tbPharmaUserSettings"));
                 clickRow(f, 1);
             }
             QCOMPARE(log.shown.size(), 2);

@@ -12,12 +12,14 @@
 #include "core/clsShift.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DispenserLookup.h"
 #include "platform/libraries/DispenserPicker.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -580,49 +582,32 @@ private Q_SLOTS:
         QCOMPARE(counterOf(QStringLiteral("9999")).toInt(), 77);
     }
 
-    void aSaveSkipsNumbersAlreadyUsed() {
-        counter(gEmployeeCode, 41);
-        const QSet<QString> used = {QStringLiteral("C000041M"), QStringLiteral("C000042M")};
-        QStringList asked;
-        db::Transaction tx(c());
-        const QString number = TakeChargeSlipNoXEF([&](const QString& n) {
-            asked << n;
-            return used.contains(n);
-        });
-        QCOMPARE(number, QStringLiteral("C000043M"));
-        QCOMPARE(asked, (QStringList{QStringLiteral("C000041M"), QStringLiteral("C000042M"),
-                                     QStringLiteral("C000043M")}));
-        // The slip is posted, then the counter moves past it.
-        AdvanceChargeSlipNo();
-        tx.commit();
-        QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000044M"));
+    // A save takes the user's slip through the shared number protocol:
+    // slips already on the stock card are skipped, and the counter is left
+    // after the slip claimed.
+    void aSaveTakesTheUsersNextFreeSlip_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("no row") << QVariant() << "C000001M"
+                                << "C000002M";
+        QTest::newRow("used slips skipped") << QVariant(41) << "C000043M"
+                                            << "C000044M";
     }
-
-    void aUserWithoutACounterStartsAtOne() {
-        db::Transaction tx(c());
-        QCOMPARE(TakeChargeSlipNoXEF([](const QString&) { return false; }), QStringLiteral("C000001M"));
-        AdvanceChargeSlipNo();
-        tx.commit();
-        QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000002M"));
-    }
-
-    void theSearchForAFreeNumberIsBounded() {
-        counter(gEmployeeCode, 41);
-        int asked = 0;
-        try {
-            TakeChargeSlipNoXEF([&](const QString&) {
-                ++asked;
-                return true;
-            });
-            QFAIL("every number is used: the search must give up");
-        } catch (const AppError& e) {
-            QCOMPARE(e.description(),
-                     QStringLiteral(
-                         "No free charge-slip number was found: the %1 numbers from C000041M on are all "
-                         "used.  Please contact the EDP staff.")
-                         .arg(kMaxChargeSlipTries));
-        }
-        QCOMPARE(asked, kMaxChargeSlipTries);
+    void aSaveTakesTheUsersNextFreeSlip() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, slip);
+        QFETCH(QString, next);
+        if (value.isValid()) counter(gEmployeeCode, value);
+        counter(QStringLiteral("9999"), 41);
+        gClientName = QStringLiteral("XEF");
+        for (const char* used : {"C000041M", "C000042M"})
+            testrows::insert(c(), testrows::stockLine({{"IdNum", "A1"}, {"ItemID", "X"}, {"RefNum", used}}));
+        db::Transaction save(c());
+        QCOMPARE(TakeChargeSlipNumber(XEFChargeSlipCounter()), slip);
+        save.commit();
+        QCOMPARE(GetNextChargeSlipNo(), next);
+        QCOMPARE(counterOf(QStringLiteral("9999")).toInt(), 41);
     }
 };
 

@@ -2,8 +2,6 @@
 // transcribed order, the used-number checks with the number protocol of the
 // saving screens, and the cancelling of request lines.
 
-#include <QSemaphore>
-#include <QThread>
 #include <QtTest>
 #include <optional>
 
@@ -48,23 +46,6 @@ mdlMain::CashSaleStockCard drugLine() {
     return l;
 }
 
-// A counter as the drug library keeps one: a current number and advancing.
-struct Counter {
-    int value = 1;
-    int advances = 0;
-    QString prefix = QStringLiteral("00120");
-    QString current() const { return prefix + QString::number(value).rightJustified(2, QLatin1Char('0')); }
-    std::function<QString()> reader() {
-        return [this] { return current(); };
-    }
-    std::function<void()> advancer() {
-        return [this] {
-            ++value;
-            ++advances;
-        };
-    }
-};
-
 }  // namespace
 
 class TestStockCard : public testsupport::DbTestCase {
@@ -74,6 +55,28 @@ class TestStockCard : public testsupport::DbTestCase {
         const QVariant v = c().scalar(
             QStringLiteral("SELECT RecordStatus FROM Station.%1 WHERE RequestNum = ?").arg(table), {request});
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+
+    // A series of numbers kept in a counter row ("CS", "CM", ...), its
+    // numbers written as `pattern` with the counter in it.
+    static db::NumberCounter series(const QString& name, const QString& pattern) {
+        db::NumberCounter n;
+        n.table = QStringLiteral("Inventory.tbChargeSlipTerminal");
+        n.valueColumn = QStringLiteral("ChargeSlip");
+        n.keyColumn = QStringLiteral("UserID");
+        n.key = name;
+        n.format = [pattern](qint64 v) { return pattern.arg(v, 2, 10, QLatin1Char('0')); };
+        return n;
+    }
+    QVariant counterOf(const QString& name) {
+        return c().scalar(
+            QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?"), {name});
+    }
+    QString claimed(QString (*take)(const db::NumberCounter&), const db::NumberCounter& n) {
+        db::Transaction save(c());
+        const QString number = take(n);
+        save.commit();
+        return number;
     }
 
 private Q_SLOTS:
@@ -309,147 +312,71 @@ private Q_SLOTS:
 
     // ---- The number protocol.
 
-    // Used numbers are skipped; the number is taken for the save.
+    // Numbers with stock-card lines are skipped; the counter is left at the
+    // number after the one claimed, so the save does not advance it again.
     void takesTheNextUnusedNumber() {
         insert(c(), {stockLine({{"IdNum", "A1"}, {"ItemID", "X"}, {"RefNum", "0012001"}}),
                      stockLine({{"IdNum", "A1"}, {"ItemID", "X"}, {"RefNum", "0012002"}})});
-        Counter counter;
-        QCOMPARE(mdlMain::TakeChargeSlipNumber(counter.reader(), counter.advancer()),
-                 QStringLiteral("0012003"));
-        QCOMPARE(counter.advances, 2);
-        db::Recordset taken = c().query(QStringLiteral("SELECT * FROM Inventory.tbPharmaDocumentNumber"));
-        QCOMPARE(taken.recordCount(), 1);
-        QCOMPARE(taken.text("DocumentKind"), QStringLiteral("CS"));
-        QCOMPARE(taken.text("DocumentNum"), QStringLiteral("0012003"));
-        QCOMPARE(taken.text("HostID"), QStringLiteral("WS-TEST-01"));
-
-        // A counter left behind by a save that took its number but has not
-        // posted yet gives the next one.
-        QCOMPARE(mdlMain::TakeChargeSlipNumber(counter.reader(), counter.advancer()),
-                 QStringLiteral("0012004"));
-        QCOMPARE(counter.advances, 3);
+        c().execute(QStringLiteral(
+            "INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('CS', 1)"));
+        const db::NumberCounter slips = series(QStringLiteral("CS"), QStringLiteral("00120%1"));
+        QCOMPARE(claimed(mdlMain::TakeChargeSlipNumber, slips), QStringLiteral("0012003"));
+        QCOMPARE(counterOf(QStringLiteral("CS")).toInt(), 4);
+        // A number claimed by a save that has not posted yet is not taken
+        // again.
+        QCOMPARE(claimed(mdlMain::TakeChargeSlipNumber, slips), QStringLiteral("0012004"));
+        QCOMPARE(counterOf(QStringLiteral("CS")).toInt(), 5);
     }
 
-    // Charge slips and credit memos are separate series; credit memos and
-    // adjustment slips are one.
-    void seriesOfNumbers() {
+    // Charge slips are checked against RefNum; credit memos and adjustment
+    // slips against CreditMemoNum.
+    void eachSeriesIsCheckedAgainstItsColumn() {
         insert(c(), stockLine({{"IdNum", "A1"},
                                {"ItemID", "X"},
-                               {"RefNum", "0012001"},
+                               {"RefNum", "CM01"},
                                {"DocKind", 3},
                                {"CreditMemoNum", "AS01"}}));
-        Counter charge;
-        charge.prefix = QStringLiteral("CM0");
-        QCOMPARE(mdlMain::TakeChargeSlipNumber(charge.reader(), charge.advancer()), QStringLiteral("CM001"));
-        Counter memo;
-        memo.prefix = QStringLiteral("CM0");
-        QCOMPARE(mdlMain::TakeCreditMemoNumber(memo.reader(), memo.advancer()), QStringLiteral("CM001"));
-        Counter adjustment;
-        adjustment.prefix = QStringLiteral("AS");
-        QCOMPARE(mdlMain::TakeCreditMemoNumber(adjustment.reader(), adjustment.advancer()),
+        QCOMPARE(claimed(mdlMain::TakeCreditMemoNumber, series(QStringLiteral("CM"), QStringLiteral("CM%1"))),
+                 QStringLiteral("CM01"));
+        QCOMPARE(claimed(mdlMain::TakeChargeSlipNumber, series(QStringLiteral("CS"), QStringLiteral("CM%1"))),
+                 QStringLiteral("CM02"));
+        QCOMPARE(claimed(mdlMain::TakeCreditMemoNumber, series(QStringLiteral("AS"), QStringLiteral("AS%1"))),
                  QStringLiteral("AS02"));
-        QCOMPARE(mdlMain::TakeCreditMemoNumber(memo.reader(), memo.advancer()), QStringLiteral("CM002"));
     }
 
-    // A save that fails gives its number back.
+    // A save that fails gives its number back, and leaves the counter as it
+    // found it.
     void aFailedSaveGivesTheNumberBack() {
-        Counter counter;
+        const db::NumberCounter slips = series(QStringLiteral("CS"), QStringLiteral("00120%1"));
         {
             db::Transaction save(c());
-            QCOMPARE(mdlMain::TakeChargeSlipNumber(counter.reader(), [] {}), QStringLiteral("0012001"));
+            QCOMPARE(mdlMain::TakeChargeSlipNumber(slips), QStringLiteral("0012001"));
+            insert(c(), stockLine({{"IdNum", "A1"}, {"ItemID", "X"}, {"RefNum", "0012001"}}));
         }
-        QCOMPARE(mdlMain::TakeChargeSlipNumber(counter.reader(), [] {}), QStringLiteral("0012001"));
+        QVERIFY(counterOf(QStringLiteral("CS")).isNull());
+        QCOMPARE(claimed(mdlMain::TakeChargeSlipNumber, slips), QStringLiteral("0012001"));
     }
 
-    // A counter that does not advance, gives nothing, or only used numbers
-    // stops the save with a message instead of looping.
-    void aCounterThatGivesNoFreeNumberStopsTheSave_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("counter does not advance") << "stuck";
-        QTest::newRow("counter gives no number") << "empty";
-        QTest::newRow("every number used") << "used";
-    }
-    void aCounterThatGivesNoFreeNumberStopsTheSave() {
-        QFETCH(QString, kind);
-        int reads = 0;
-        int value = 1;
-        std::function<QString()> current = [&] {
-            ++reads;
-            return kind == QLatin1String("empty") ? QStringLiteral("  ") : QStringLiteral("CM%1").arg(value);
-        };
-        std::function<void()> advance = [&] {
-            if (kind != QLatin1String("stuck")) ++value;
-        };
-        if (kind == QLatin1String("stuck"))
-            insert(c(), stockLine({{"IdNum", "A1"}, {"ItemID", "X"}, {"CreditMemoNum", "CM1"}}));
-        if (kind == QLatin1String("used"))
-            for (int i = 1; i <= mdlMain::kMaxNumberTries; ++i)
-                insert(c(), stockLine({{"IdNum", "A1"},
-                                       {"ItemID", "X"},
-                                       {"CreditMemoNum", QStringLiteral("CM%1").arg(i)}}));
+    // A series whose numbers are all used stops the save with a message
+    // instead of looping, and changes nothing.
+    void aSeriesWithoutAFreeNumberStopsTheSave() {
+        for (int i = 1; i <= db::kMaxNumberTries; ++i)
+            insert(c(),
+                   stockLine({{"IdNum", "A1"},
+                              {"ItemID", "X"},
+                              {"CreditMemoNum", QStringLiteral("CM%1").arg(i, 2, 10, QLatin1Char('0'))}}));
         try {
-            mdlMain::TakeCreditMemoNumber(current, advance);
+            claimed(mdlMain::TakeCreditMemoNumber, series(QStringLiteral("CM"), QStringLiteral("CM%1")));
             QFAIL("no failure");
         } catch (const AppError& e) {
             QCOMPARE(e.source(), QStringLiteral("mdlMain.TakeCreditMemoNumber"));
-            QCOMPARE(
-                e.description(),
-                QStringLiteral("No unused document number could be found.  Please refer to your EDP staff."));
+            QCOMPARE(e.description(),
+                     QStringLiteral(
+                         "No free document number was found: the %1 numbers from CM01 on are all used.  "
+                         "Please refer to your EDP staff.")
+                         .arg(db::kMaxNumberTries));
         }
-        QVERIFY(reads <= mdlMain::kMaxNumberTries);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaDocumentNumber")).toInt(),
-                 0);
-    }
-
-    // Two workstations saving at once never take the same number: the
-    // second waits for the first one's save and then finds the number taken.
-    void twoWorkstationsNeverTakeTheSameNumber() {
-        // The procedure is looked up once here, so the other thread only reads.
-        c().call(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"),
-                 {QStringLiteral("XX"), QStringLiteral("0")});
-        db::Transaction first(c());
-        QCOMPARE(c().call(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"),
-                          {QStringLiteral("CS"), QStringLiteral("0012001")})
-                     .number(QStringLiteral("Claimed")),
-                 1.0);
-
-        QSemaphore started;
-        QStringList takenBySecond;
-        QString failure;
-        const db::ConnectionSettings settings = tdb->settings();
-        std::unique_ptr<QThread> second(QThread::create([&] {
-            try {
-                std::unique_ptr<db::Connection> other = db::Connection::open(settings);
-                other->setHostId(QStringLiteral("WS-TEST-02"));
-                started.release();
-                db::Transaction save(*other);
-                for (const char* number : {"0012001", "0012002"}) {
-                    const db::Recordset rs =
-                        other->call(QStringLiteral("Inventory.Pharma_ClaimDocumentNumber"),
-                                    {QStringLiteral("CS"), QString::fromLatin1(number)});
-                    if (rs.number(QStringLiteral("Claimed")) != 0) {
-                        takenBySecond << QString::fromLatin1(number);
-                        break;
-                    }
-                }
-                save.commit();
-            } catch (const AppError& e) {
-                failure = e.description();
-            }
-        }));
-        second->start();
-        started.acquire();
-        first.commit();
-        QVERIFY(second->wait(60000));
-        QCOMPARE(failure, QString());
-        QCOMPARE(takenBySecond, QStringList{"0012002"});
-        db::Recordset rs =
-            c().query(QStringLiteral("SELECT DocumentNum, HostID FROM Inventory.tbPharmaDocumentNumber "
-                                     "WHERE DocumentKind = 'CS' ORDER BY DocumentNum"));
-        QCOMPARE(rs.recordCount(), 2);
-        QCOMPARE(rs.text("HostID"), QStringLiteral("WS-TEST-01"));
-        rs.moveNext();
-        QCOMPARE(rs.text("HostID"), QStringLiteral("WS-TEST-02"));
+        QVERIFY(counterOf(QStringLiteral("CM")).isNull());
     }
 
     // ---- Cancelling request lines.

@@ -51,16 +51,16 @@ private Q_SLOTS:
     void init() {
         tdb->reset();
         session = std::make_unique<Session>(*tdb);
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
         // Supervisors all, so that each may approve as well as log on.
-        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
+        addEmployee(tdb->owner(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
                     QStringLiteral("Carmela V. Lim"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("SV07  "), QStringLiteral("15"), QStringLiteral("ASSIST"),
+        addEmployee(tdb->owner(), QStringLiteral("SV07  "), QStringLiteral("15"), QStringLiteral("ASSIST"),
                     QStringLiteral("Lorna T. Garcia"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"));
-        addEmployee(c(), QStringLiteral("Rx_1"), QStringLiteral("15"), QStringLiteral("ASSIST"),
+        addEmployee(tdb->owner(), QStringLiteral("Rx_1"), QStringLiteral("15"), QStringLiteral("ASSIST"),
                     QStringLiteral("Danilo R. Cruz"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("A"));
     }

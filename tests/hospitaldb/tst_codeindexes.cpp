@@ -112,9 +112,10 @@ private Q_SLOTS:
         // The rest of a composite key still tells rows apart.
         const QString sql = QStringLiteral(
             "INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Name) VALUES (?, ?, 'X')");
-        c().execute(sql, {QStringLiteral("ph05"), QStringLiteral("15")});
-        c().execute(sql, {QStringLiteral("PH05"), QStringLiteral("00")});
-        QVERIFY_THROWS_EXCEPTION(AppError, c().execute(sql, {QStringLiteral("Ph05"), QStringLiteral("15")}));
+        tdb->owner().execute(sql, {QStringLiteral("ph05"), QStringLiteral("15")});
+        tdb->owner().execute(sql, {QStringLiteral("PH05"), QStringLiteral("00")});
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 tdb->owner().execute(sql, {QStringLiteral("Ph05"), QStringLiteral("15")}));
     }
 
     void lookupsReadTheirIndex_data() {

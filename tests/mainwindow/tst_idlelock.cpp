@@ -17,6 +17,7 @@
 #include "core/frmOptions.h"
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/frmPharma.h"
@@ -107,9 +108,9 @@ class TestIdleLock : public QObject {
             values);
     }
     void staff() {
-        addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
+        addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"), QStringLiteral("PHARMA"),
                     QStringLiteral("Maria L. Santos"), QString(), QString(), QStringLiteral("A"));
-        addEmployee(c(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
+        addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"), QStringLiteral("SUPER"),
                     QStringLiteral("Jose P. Reyes"), QStringLiteral("A"), QStringLiteral("S"),
                     QStringLiteral("AS"), true, QStringLiteral("Chief Pharmacist"));
     }
@@ -315,7 +316,7 @@ private Q_SLOTS:
     // as stored.
     void aMixedCaseEmployeeKeepsHerRightsAndCounterAfterAnUnlock() {
         staff();
-        addEmployee(c(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
+        addEmployee(tdb->owner(), QStringLiteral("ph05"), QStringLiteral("15"), QStringLiteral("ASSIST"),
                     QStringLiteral("Carmela V. Lim"), QString(), QString(), QStringLiteral("A"));
         rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
         rightsRow(QStringLiteral("PH05"), QStringLiteral("101000100"));
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(GetNextChargeSlipNo(), QStringLiteral("C000043M"));
         {
             db::Transaction save(c());
-            QCOMPARE(TakeChargeSlipNoXEF([](const QString&) { return false; }), QStringLiteral("C000043M"));
+            QCOMPARE(TakeChargeSlipNumber(XEFChargeSlipCounter()), QStringLiteral("C000043M"));
             // One counter for her, still under the number it was started by.
             const db::Recordset counters =
                 c().query(QStringLiteral("SELECT UserID, ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
@@ -388,7 +389,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
         {
             MessageLog log;
-            TableOutage outage(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaUserSettings"));
+            TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                               QStringLiteral("tbPharmaUserSettings"));
             w.TimerAutoLock_Timer();
             QCOMPARE(log.shown.size(), 1);
             QCOMPARE(log.shown[0].title, QStringLiteral("frmPharma.LoadUserSettings"));

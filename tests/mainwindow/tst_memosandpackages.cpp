@@ -240,7 +240,7 @@ private Q_SLOTS:
         ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
             shown << call.prompt + QLatin1Char('|') + call.title;
             if (call.prompt.startsWith(QLatin1String("Are you sure"))) {
-                away.emplace(c(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaCommunication"));
+                away.emplace(tdb->owner(), QStringLiteral("Inventory"), QStringLiteral("tbPharmaCommunication"));
                 return int(ui::vbYes);
             }
             return int(ui::vbOK);
@@ -406,7 +406,7 @@ private Q_SLOTS:
             return int(ui::vbOK);
         });
         {
-            MissingTable away(c(), QStringLiteral("Inventory"), QStringLiteral("tbInvent"));
+            MissingTable away(tdb->owner(), QStringLiteral("Inventory"), QStringLiteral("tbInvent"));
             openPackages([](ui::Form& f) {
                 click(f, QStringLiteral("cmdProcess"));
                 click(f, QStringLiteral("cmdExit"));

@@ -859,7 +859,8 @@ private Q_SLOTS:
         QVERIFY(w.menuEntry(QStringLiteral("mnuSorted"))->isChecked());
         // Entries whose screens are not part of the program yet stand disabled.
         QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuManualInPatient")));
-        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuAdmissionList")));
+        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuCensusStation")));
+        QVERIFY(w.isEntryEnabled(QStringLiteral("mnuAdmissionList")));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualPosting")));
         select(w, QStringLiteral("_1.1"));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuPending")));

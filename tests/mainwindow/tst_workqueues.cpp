@@ -327,7 +327,7 @@ private Q_SLOTS:
         {
             // The first item lands on the stock card, then the stock cannot
             // be moved.
-            MissingTable away(c(), QStringLiteral("Inventory"), QStringLiteral("tbInvent"));
+            MissingTable away(tdb->owner(), QStringLiteral("Inventory"), QStringLiteral("tbInvent"));
             QVERIFY(!failure([&] {
                          ProcessPackageRequest(c(), QStringLiteral("PK1"), QStringLiteral("1001"));
                      }).isEmpty());

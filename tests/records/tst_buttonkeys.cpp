@@ -177,7 +177,7 @@ class TestButtonKeys : public DbTestCase {
 
     void prepare() override {
         postedfixture::load(c());
-        accessfixture::addEmployee(c(), QStringLiteral("1001"), QStringLiteral("15"),
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
                                    QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
                                    QString());
     }

@@ -253,9 +253,10 @@ private Q_SLOTS:
             c().execute(
                 QStringLiteral("INSERT INTO Inventory.tbInvGeneric (GenericID, GenericName) VALUES (?, ?)"),
                 {QStringLiteral("G") + n, kNames[i]});
-            c().execute(QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Name) "
-                                       "VALUES (?, '15', ?)"),
-                        {QStringLiteral("E") + n, kNames[i]});
+            tdb->owner().execute(
+                QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Name) "
+                               "VALUES (?, '15', ?)"),
+                {QStringLiteral("E") + n, kNames[i]});
             c().execute(QStringLiteral("INSERT INTO Build_File.tbPharmaDispenser (Code, DispenserName) "
                                        "VALUES (?, ?)"),
                         {QStringLiteral("D") + n, kNames[i]});

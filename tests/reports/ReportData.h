@@ -42,6 +42,33 @@ struct Line {
         this->creditMemo = creditMemo;
         return *this;
     }
+    Line& adjusted(const QString& adjustmentSlip) {
+        transType = 3;
+        creditMemo = adjustmentSlip;
+        return *this;
+    }
+    Line& at(const QString& l) {
+        location = l;
+        return *this;
+    }
+    Line& inShift(int s) {
+        shift = s;
+        return *this;
+    }
+    Line& by(const QString& u) {
+        user = u;
+        return *this;
+    }
+    Line& discounted(double d) {
+        discount = d;
+        return *this;
+    }
+    // A cash sale of a transcribed order (the receipt in RefNum).
+    Line& cashSale() {
+        cashId = QStringLiteral("CASH");
+        patientType = QStringLiteral("O");
+        return *this;
+    }
     Line& withDosage(const QString& d) {
         dosage = d;
         return *this;
@@ -65,15 +92,22 @@ struct Line {
     QString patientType;  // "O" out-patient
     QString account;
     QString user = QStringLiteral("1001");
+    QString location = QStringLiteral("20");
+    int shift = 1;
+    double discount = 0;
+    QString cashId;
 };
 
 inline void addLine(db::Connection& c, const Line& l) {
     c.execute(
-        QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, HospNum, ItemID, TransDate, RefNum, "
-                       "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, DocKind, PatientType, "
-                       "AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-        {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.user, l.dosage,
-         l.transType, l.patientType, l.account});
+        QStringLiteral(
+            "INSERT INTO Inventory.tbInvStockcard (IdNum, HospNum, ItemID, TransDate, RefNum, "
+            "CreditMemoNum, Quantity, Amount, Discount, UserID, DosageID, DocKind, PatientType, "
+            "AccountNum, LocationID, Shift, CashIDnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?)"),
+        {l.idnum, l.hospnum, l.item, l.when, l.refnum, l.creditMemo, l.quantity, l.amount, l.discount, l.user,
+         l.dosage, l.transType, l.patientType, l.account, l.location, l.shift,
+         l.cashId.isEmpty() ? QVariant() : QVariant(l.cashId)});
 }
 
 }  // namespace reportdata

@@ -208,8 +208,7 @@ private slots:
 
         const QStringList files = spooledPdfs(db_.spoolFolder());
         QCOMPARE(files.size(), 1);
-        const QString printed =
-            pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
+        const QString printed = pdfText(QDir(db_.spoolFolder()).filePath(files.first())).simplified();
         for (const QString& e : expected) {
             QVERIFY2(printed.contains(e),
                      qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(e, printed)));

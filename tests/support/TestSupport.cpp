@@ -8,18 +8,18 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
-#include "core/mdlMain.h"
 #include "platform/libraries/SessionUser.h"
 
 namespace testsupport {
 
 db::Backend backend() {
-    return qEnvironmentVariable("PHARMACY_TEST_BACKEND").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) ==
-                   0
+    return qEnvironmentVariable("PHARMACY_TEST_BACKEND")
+                       .compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
                ? db::Backend::PostgreSQL
                : db::Backend::SQLite;
 }
@@ -29,9 +29,22 @@ bool backendAvailable() {
     return !qEnvironmentVariableIsEmpty("PHARMACY_TEST_PG");
 }
 
-QString backendLabel() { return db::backendName(backend()); }
+QString backendLabel() {
+    return db::backendName(backend());
+}
 
-QDateTime fixedNow() { return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)); }
+QDateTime fixedNow() {
+    return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0));
+}
+
+std::pair<QString, int> failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        return {e.description(), e.number()};
+    }
+    return {QStringLiteral("<no error>"), 0};
+}
 
 // ---------------------------------------------------------------------------
 
@@ -44,6 +57,7 @@ TestDatabase::TestDatabase() {
     if (backend() == db::Backend::SQLite) {
         settings_.backend = db::Backend::SQLite;
         settings_.dataFolder = folder_.path() + QStringLiteral("/data");
+        ownerSettings_ = settings_;
         connection_ = hospitaldb::create(settings_);
     } else {
         // A database of this test program's own, made through an admin
@@ -61,7 +75,8 @@ TestDatabase::TestDatabase() {
             a.setDatabaseName(admin.databaseName);
             a.setUserName(admin.user);
             a.setPassword(admin.password);
-            if (!a.open()) qFatal("cannot reach the test PostgreSQL server: %s", qPrintable(a.lastError().text()));
+            if (!a.open())
+                qFatal("cannot reach the test PostgreSQL server: %s", qPrintable(a.lastError().text()));
             QSqlQuery q(a);
             if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase_)))
                 qFatal("cannot create the test database: %s", qPrintable(q.lastError().text()));
@@ -72,16 +87,57 @@ TestDatabase::TestDatabase() {
         settings_.user = admin.user;
         settings_.password = admin.password;
         settings_.databaseName = pgDatabase_;
-        connection_ = hospitaldb::create(settings_);
+        ownerSettings_ = settings_;
+        owner_ = hospitaldb::create(ownerSettings_);
+
+        // The session works as the program role, with an installation's
+        // rights.
+        QString role = qEnvironmentVariable("PHARMACY_TEST_PG_ROLE");
+        if (role.isEmpty()) role = QStringLiteral("pharmacy_program");
+        if (!hospitaldb::isRoleName(role))
+            qFatal("PHARMACY_TEST_PG_ROLE is not a role name: %s", qPrintable(role));
+        bool known = owner_->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role})
+                         .toInt() > 0;
+        if (!known) {
+            try {
+                owner_->execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+                known = true;
+            } catch (const AppError&) {
+                // The owner may not create roles.
+            }
+        }
+        if (known && role != admin.user) {
+            hospitaldb::grantProgramRole(*owner_, role);
+            settings_.user = role;
+            settings_.password = qEnvironmentVariable("PHARMACY_TEST_PG_ROLE_PASSWORD");
+            connection_ = db::Connection::open(settings_);
+            programRole_ = role;
+        } else {
+            static bool warned = false;
+            if (!warned)
+                qWarning(
+                    "The PostgreSQL server has no role %s and %s may not create it: the tests run as the "
+                    "owner role.  Create it (CREATE ROLE %s LOGIN) to run them as the program does.",
+                    qPrintable(role), qPrintable(admin.user), qPrintable(role));
+            warned = true;
+            connection_ = std::move(owner_);
+        }
     }
     connection_->setClock([] { return fixedNow(); });
+    if (owner_) owner_->setClock([] { return fixedNow(); });
 }
 
 TestDatabase::~TestDatabase() {
     connection_.reset();
+    owner_.reset();
     if (!pgDatabase_.isEmpty()) {
         {
             QSqlDatabase a = QSqlDatabase::database(pgAdmin_);
+            // The server may have been restarted since (a test of that).
+            if (!QSqlQuery(a).exec(QStringLiteral("SELECT 1"))) {
+                a.close();
+                a.open();
+            }
             QSqlQuery q(a);
             for (const QString& name : extraPgDatabases_ + QStringList{pgDatabase_})
                 q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
@@ -91,7 +147,7 @@ TestDatabase::~TestDatabase() {
 }
 
 db::ConnectionSettings TestDatabase::emptyPlace() {
-    db::ConnectionSettings s = settings_;
+    db::ConnectionSettings s = ownerSettings_;
     if (backend() == db::Backend::SQLite) {
         auto dir = std::make_shared<QTemporaryDir>();
         extraFolders_ << dir;
@@ -107,16 +163,33 @@ db::ConnectionSettings TestDatabase::emptyPlace() {
 }
 
 void TestDatabase::reset() {
-    connection_->setClock([] { return fixedNow(); });
-    connection_->setHostId(settings_.workstation);
-    db::Transaction tx(*connection_);
-    hospitaldb::Schema::instance().clear(*connection_);
+    for (db::Connection* c : {connection_.get(), owner_.get()}) {
+        if (!c) continue;
+        c->setClock([] { return fixedNow(); });
+        c->setHostId(settings_.workstation);
+    }
+    // A test that restarted the server left both connections to find that
+    // out: they do it here, once, not in the next test's first statement.
+    for (db::Connection* c : {connection_.get(), owner_.get()}) {
+        if (!c) continue;
+        try {
+            c->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
+        } catch (const AppError& e) {
+            if (e.number() != dbErrConnectionLost) throw;
+        }
+    }
+    // Emptying a table is the owner's right.
+    db::Connection& o = owner();
+    db::Transaction tx(o);
+    hospitaldb::Schema::instance().clear(o);
     tx.commit();
 }
 
 void TestDatabase::loadDemo() {
-    db::Transaction tx(*connection_);
-    hospitaldb::demo::fill(*connection_, {1, cipherKey(), cipherSeed()});
+    // The demo's employees go into the password table: the owner's to write.
+    db::Connection& o = owner();
+    db::Transaction tx(o);
+    hospitaldb::demo::fill(o, {1, cipherKey(), cipherSeed()});
     tx.commit();
 }
 
@@ -150,7 +223,9 @@ Messages::Messages() {
     ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) { return answer(call); });
 }
 
-Messages::~Messages() { ui::setMsgBoxHandler({}); }
+Messages::~Messages() {
+    ui::setMsgBoxHandler({});
+}
 
 Messages& Messages::expect(const QString& prompt, int answer) {
     pending_.append(Expected{prompt, answer, false, 0, QString()});
@@ -176,9 +251,10 @@ void Messages::clear() {
 
 int Messages::answer(const ui::MsgBoxCall& call) {
     shown_.append(call);
-    const int fallback = call.buttons() == ui::vbYesNo                                        ? int(ui::vbNo)
-                         : call.buttons() == ui::vbOKCancel || call.buttons() == ui::vbYesNoCancel ? int(ui::vbCancel)
-                                                                                                   : int(ui::vbOK);
+    const int fallback = call.buttons() == ui::vbYesNo ? int(ui::vbNo)
+                         : call.buttons() == ui::vbOKCancel || call.buttons() == ui::vbYesNoCancel
+                             ? int(ui::vbCancel)
+                             : int(ui::vbOK);
     if (pending_.isEmpty()) {
         problems_ << QStringLiteral("unexpected message \"%1\" (title \"%2\")").arg(call.prompt, call.title);
         return fallback;
@@ -189,7 +265,8 @@ int Messages::answer(const ui::MsgBoxCall& call) {
         return fallback;
     }
     if (e.checkStyle && (e.style != call.style || e.title != call.title))
-        problems_ << QStringLiteral("message \"%1\": expected style %2 title \"%3\", got style %4 title \"%5\"")
+        problems_ << QStringLiteral(
+                         "message \"%1\": expected style %2 title \"%3\", got style %4 title \"%5\"")
                          .arg(call.prompt)
                          .arg(e.style)
                          .arg(e.title)
@@ -200,7 +277,8 @@ int Messages::answer(const ui::MsgBoxCall& call) {
 
 QString Messages::report() const {
     QStringList lines = problems_;
-    for (const auto& e : pending_) lines << QStringLiteral("expected message never shown: \"%1\"").arg(e.prompt);
+    for (const auto& e : pending_)
+        lines << QStringLiteral("expected message never shown: \"%1\"").arg(e.prompt);
     lines << QStringLiteral("shown: [%1]").arg(prompts().join(QStringLiteral("] [")));
     return lines.join(QLatin1Char('\n'));
 }
@@ -211,14 +289,18 @@ Modals::Modals() {
     ui::setModalHandler([this](ui::Form& f) { handle(f); });
 }
 
-Modals::~Modals() { ui::setModalHandler({}); }
+Modals::~Modals() {
+    ui::setModalHandler({});
+}
 
 Modals& Modals::on(const QString& formName, Hands hands) {
     queue_.append({formName, std::move(hands)});
     return *this;
 }
 
-int Modals::pendingCount() const { return int(queue_.size()); }
+int Modals::pendingCount() const {
+    return int(queue_.size());
+}
 
 void Modals::handle(ui::Form& form) {
     const QString name = form.formName();

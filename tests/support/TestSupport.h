@@ -26,18 +26,36 @@ QString backendLabel();
 // program: a temporary folder on SQLite, a database of its own on
 // PostgreSQL (dropped at the end).  reset() empties every table between
 // cases; fixtures fill it.
+//
+// On PostgreSQL the databases are created by the role of PHARMACY_TEST_PG,
+// which owns them, and the session works as the program role, with the
+// rights an installation gives it (hospitaldb::grantProgramRole): the role
+// named by PHARMACY_TEST_PG_ROLE, else "pharmacy_program".  A server without
+// that role (and an owner that may not create it) runs the tests as the
+// owner, with a warning.
 class TestDatabase {
 public:
     TestDatabase();
     ~TestDatabase();
+    // The session's connection (the program role's).
     db::Connection& connection() { return *connection_; }
+    // The owner role's connection, for what the program may not do: rows of
+    // the password table, tables of a test's own, renaming a table away.
+    // On SQLite, and without a program role, the session's connection.
+    db::Connection& owner() { return owner_ ? *owner_ : *connection_; }
+    // The session's settings; ownerSettings() those of the owner role.
     const db::ConnectionSettings& settings() const { return settings_; }
+    const db::ConnectionSettings& ownerSettings() const { return ownerSettings_; }
+    // The program role the session works as; empty on SQLite and when the
+    // tests run as the owner.
+    QString programRole() const { return programRole_; }
     // Empties every table and puts the clock back to the fixed test time.
     void reset();
     // The demo hospital (what "pharmacy-db demo" creates), scale 1.
     void loadDemo();
     // Settings of a new, empty place for hospital databases (a folder on
-    // SQLite, an empty database on PostgreSQL), cleaned up with this object.
+    // SQLite, an empty database on PostgreSQL, under the owner role),
+    // cleaned up with this object.
     db::ConnectionSettings emptyPlace();
 
     // Folder where printing goes (a PDF per print job).
@@ -49,7 +67,10 @@ public:
 
 private:
     db::ConnectionSettings settings_;
+    db::ConnectionSettings ownerSettings_;
     std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Connection> owner_;
+    QString programRole_;
     QTemporaryDir folder_;
     QTemporaryDir spool_;
     QString pgAdmin_;
@@ -72,6 +93,10 @@ public:
 
 // The fixed "now" of every test: Monday 2026-03-09 10:15:00.
 QDateTime fixedNow();
+
+// The description and number of the AppError `f` throws; "<no error>" and 0
+// when it throws none.
+std::pair<QString, int> failureOf(const std::function<void()>& f);
 
 // Answers message boxes as a user would, and records every box shown.
 // Expected boxes are answered in order; a box nobody expected is recorded as
@@ -141,11 +166,11 @@ void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModi
 
 // Test main: a QApplication (offscreen by CTest's environment), then the
 // test class.  A PostgreSQL run without a server is skipped (exit 77).
-#define PHARMACY_TEST_MAIN(TestClass)                                          \
-    int main(int argc, char** argv) {                                          \
-        QApplication app(argc, argv);                                          \
-        if (!testsupport::backendAvailable()) return 77;                       \
-        TestClass tc;                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                             \
-        return QTest::qExec(&tc, argc, argv);                                  \
+#define PHARMACY_TEST_MAIN(TestClass)                    \
+    int main(int argc, char** argv) {                    \
+        QApplication app(argc, argv);                    \
+        if (!testsupport::backendAvailable()) return 77; \
+        TestClass tc;                                    \
+        QTEST_SET_MAIN_SOURCE_PATH                       \
+        return QTest::qExec(&tc, argc, argv);            \
     }

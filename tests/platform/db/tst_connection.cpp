@@ -31,10 +31,13 @@ private Q_SLOTS:
     void cleanupTestCase() { tdb.reset(); }
 
     void recordsetReadsAllRowsByNameWithoutRegardToCase() {
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, ?), (?, ?), (?, ?)"),
-                    {QStringLiteral("1"), 1.5, QStringLiteral("2"), QVariant(), QStringLiteral("3"), 0});
-        db::Recordset rs = c().query(QStringLiteral("SELECT IDKey, KeyValue AS \"Key Value\" FROM "
-                                                    "Inventory.tbPharmaSwitch ORDER BY IDKey"));
+        c().execute(
+            QStringLiteral(
+                "INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, ?), (?, ?), (?, ?)"),
+            {QStringLiteral("1"), 1.5, QStringLiteral("2"), QVariant(), QStringLiteral("3"), 0});
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT IDKey, KeyValue AS \"Key Value\" FROM "
+                                     "Inventory.tbPharmaSwitch ORDER BY IDKey"));
         QVERIFY(rs.isOpen());
         QCOMPARE(rs.recordCount(), 3);
         // The quoted alias keeps its case for grid headings.
@@ -170,27 +173,33 @@ private Q_SLOTS:
         QCOMPARE(c().query(QStringLiteral("SELECT * FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"), {nasty})
                      .recordCount(),
                  0);
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 2)"), {nasty});
-        QCOMPARE(c().scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"), {nasty})
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 2)"),
+                    {nasty});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                            {nasty})
                      .toInt(),
                  2);
     }
 
     void datesRoundTripAndCompareAsDates() {
         const QDateTime when(QDate(2026, 3, 9), QTime(23, 59, 58));
-        c().execute(QStringLiteral("CREATE TABLE Inventory.tmpDates (d TIMESTAMP%1)")
-                        .arg(c().dialect().isSQLite() ? QString() : QStringLiteral("(0)")));
-        c().execute(QStringLiteral("INSERT INTO Inventory.tmpDates (d) VALUES (?), (?), (?)"),
-                    {when, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 2, 28), QTime(8, 0))});
+        // A table of the test's own is the owner's to make.
+        tdb->owner().execute(QStringLiteral("CREATE TABLE Inventory.tmpDates (d TIMESTAMP%1)")
+                                 .arg(c().dialect().isSQLite() ? QString() : QStringLiteral("(0)")));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tmpDates (d) VALUES (?), (?), (?)"),
+            {when, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), QDateTime(QDate(2026, 2, 28), QTime(8, 0))});
         // One day as a range of timestamps, the same on both backends.
-        const int n = c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tmpDates WHERE d >= ? AND d < ?"),
-                                 {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDateTime(QDate(2026, 3, 10), QTime(0, 0))})
-                          .toInt();
+        const int n =
+            c().scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM Inventory.tmpDates WHERE d >= ? AND d < ?"),
+                   {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), QDateTime(QDate(2026, 3, 10), QTime(0, 0))})
+                .toInt();
         QCOMPARE(n, 1);
         // Read back in the stored text form on both backends.
         QCOMPARE(c().scalar(QStringLiteral("SELECT MAX(d) FROM Inventory.tmpDates")).toString(),
                  QStringLiteral("2026-03-10 00:00:00"));
-        c().execute(QStringLiteral("DROP TABLE Inventory.tmpDates"));
+        tdb->owner().execute(QStringLiteral("DROP TABLE Inventory.tmpDates"));
     }
 
     void serverNowFollowsTheInjectedClock() {
@@ -226,18 +235,21 @@ private Q_SLOTS:
     void transactionRollsBackUnlessCommitted() {
         {
             db::Transaction tx(c());
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
             c().execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('x')"));
         }
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo")).toInt(), 0);
         {
             db::Transaction tx(c());
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
             {
                 // An inner part that fails is undone alone.
                 db::Transaction inner(c());
-                c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('b', 1)"));
+                c().execute(
+                    QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('b', 1)"));
             }
             c().execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('x')"));
             tx.commit();
@@ -250,8 +262,10 @@ private Q_SLOTS:
     void aFailedStatementInsideATransactionLosesTheWholeSave() {
         try {
             db::Transaction tx(c());
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
-            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 2)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 1)"));
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('a', 2)"));
             tx.commit();
             QFAIL("a duplicate key must fail");
         } catch (const AppError&) {
@@ -295,6 +309,118 @@ private Q_SLOTS:
         QCOMPARE(cmd.parameters().at(1).value.toDouble(), 12.3457);
         // The output is cut to its declared size too.
         QCOMPARE(cmd.outputValue(QStringLiteral("@idnum")).toString(), QStringLiteral("ABCDEFGHIJ-WS-"));
+    }
+
+    // A pasted NUL character cannot cut a statement: the value is refused
+    // before anything runs, on both backends, and the connection goes on.
+    void aNulCharacterIsRefusedWhole() {
+        const QString pasted = QStringLiteral("AMOX") + QChar(0) + QStringLiteral("' OR '1'='1");
+        for (const QString& sql :
+             {QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+              QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch WHERE IDKey LIKE ?")}) {
+            try {
+                c().query(sql, {pasted});
+                QFAIL("a NUL character went through");
+            } catch (const AppError& e) {
+                QCOMPARE(e.description(),
+                         QStringLiteral("The text entered holds a character that cannot be stored "
+                                        "(a NUL character).  Please remove it and try again."));
+            }
+        }
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
+    }
+
+    // What a failure tells the user: the database's first line, without
+    // the statement and without the values that were bound.
+    void failuresShowNeitherStatementNorValues_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("postgresqlOnly");
+        QTest::newRow("a key taken") << "INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"
+                                     << "SECRET-4711" << false;
+        QTest::newRow("a value of the wrong type") << "SELECT CAST(? AS INTEGER)"
+                                                   << "SECRET-4711" << true;
+        QTest::newRow("a value too long") << "INSERT INTO Inventory.tbPharmaSwitch (IDKey) VALUES (?)"
+                                          << "SECRET-4711-SECRET-4711-SECRET" << true;
+    }
+    void failuresShowNeitherStatementNorValues() {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(bool, postgresqlOnly);
+        if (postgresqlOnly && c().dialect().isSQLite()) QSKIP("SQLite takes the value as it is");
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                    {value.left(20)});
+        try {
+            c().query(sql, {value});
+            QFAIL("no failure");
+        } catch (const AppError& e) {
+            const QString d = e.description();
+            QVERIFY2(!d.contains(QLatin1String("SECRET")), qPrintable(d));
+            QVERIFY2(!d.contains(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+                         !d.contains(QLatin1String("SELECT"), Qt::CaseInsensitive),
+                     qPrintable(d));
+            QVERIFY2(!d.contains(QLatin1Char('\n')) && !d.startsWith(QLatin1String("ERROR")), qPrintable(d));
+            QVERIFY2(!d.isEmpty(), "an empty description");
+            QCOMPARE(c().lastFailedStatement(), sql);
+        }
+    }
+
+    // Each workstation's connections carry its name, in a form the
+    // server's connection options take.
+    void theWorkstationNamesItsConnections_data() {
+        QTest::addColumn<QString>("workstation");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "PHARM-WS-01"
+                               << "pharmacy/PHARM-WS-01";
+        QTest::newRow("blanks and separators") << "Ward 3; east=1"
+                                               << "pharmacy/Ward_3__east_1";
+        QTest::newRow("host name") << "pharm01.hospital.lan"
+                                   << "pharmacy/pharm01.hospital.lan";
+    }
+    void theWorkstationNamesItsConnections() {
+        QFETCH(QString, workstation);
+        QFETCH(QString, name);
+        QCOMPARE(db::Connection::applicationName(workstation), name);
+        if (c().dialect().isSQLite()) return;
+        db::ConnectionSettings s = tdb->settings();
+        s.workstation = workstation;
+        auto other = db::Connection::open(s);
+        QCOMPARE(other
+                     ->scalar(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = "
+                                             "pg_backend_pid()"))
+                     .toString(),
+                 name);
+    }
+
+    // A server that answers is not "unreachable": what it refused is named.
+    void whatTheServerRefusedIsNamed_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("no such role") << "nosuch_role_x"
+                                      << "" << 0 << "has no role nosuch_role_x";
+        QTest::newRow("no such database") << ""
+                                          << "nosuch_database_x" << 0 << "has no database nosuch_database_x";
+        QTest::newRow("nothing listens") << ""
+                                         << "" << 1 << "cannot be reached";
+    }
+    void whatTheServerRefusedIsNamed() {
+        QFETCH(QString, user);
+        QFETCH(QString, database);
+        QFETCH(int, port);
+        QFETCH(QString, words);
+        if (c().dialect().isSQLite()) QSKIP("a server refuses on PostgreSQL");
+        db::ConnectionSettings s = tdb->settings();
+        if (!user.isEmpty()) s.user = user;
+        if (!database.isEmpty()) s.databaseName = database;
+        if (port) s.port = port;
+        try {
+            db::Connection::open(s);
+            QFAIL("opened");
+        } catch (const AppError& e) {
+            QVERIFY2(e.description().contains(words), qPrintable(e.description()));
+        }
     }
 
     void connectionIsFoundByItsConnectionString() {

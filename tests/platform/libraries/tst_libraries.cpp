@@ -54,7 +54,7 @@ class TestLibraries : public QObject {
                 ? QVariant()
                 : QVariant(modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
                                                          password.toString(), TestDatabase::cipherSeed()));
-        c().execute(
+        tdb->owner().execute(
             QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
                            "Position, CanUserSettings) VALUES (?, ?, ?, ?, ?, ?)"),
             {id, dept, stored, name, position, canUserSettings});
@@ -348,6 +348,34 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmDispenserList"),
                   [](ui::Form& f) { pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Escape); });
         QCOMPARE(picker.ShowList(), QString());
+        VERIFY_MODALS(modals);
+    }
+
+    // Typed "%" and "_" match themselves in the dispenser picker's search.
+    void dispenserPickerTakesWildcardsAsTyped_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("percent") << "%" << 0;
+        QTest::newRow("underscore") << "_" << 1;
+        QTest::newRow("underscore in a code") << "0_2" << 1;
+        QTest::newRow("plain") << "002" << 1;
+    }
+    void dispenserPickerTakesWildcardsAsTyped() {
+        QFETCH(QString, search);
+        QFETCH(int, rows);
+        c().execute(
+            QStringLiteral("INSERT INTO Build_File.tbPharmaDispenser (Code, DispenserName) VALUES "
+                           "('1002', 'Ana C. Dela Cruz'), ('10_2', 'Relief Staff')"));
+        DispenserPicker picker;
+        QVERIFY(picker.InitConnection(c().connectionString()));
+        Modals modals;
+        modals.on(QStringLiteral("frmDispenserList"), [&](ui::Form& f) {
+            auto* list = f.control<QTableWidget>(QStringLiteral("flexList"));
+            typeInto(f, QStringLiteral("txtSearch"), search);
+            QCOMPARE(list->rowCount(), rows);
+            pressKey(f, QStringLiteral("txtSearch"), Qt::Key_Escape);
+        });
+        picker.ShowList();
         VERIFY_MODALS(modals);
     }
 

@@ -106,11 +106,12 @@ private:
 
 private slots:
     void initTestCase() {
-        c().execute(
+        db_.owner().execute(
             QStringLiteral("CREATE TABLE Inventory.tstReportLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
                            "ItemID VARCHAR(10), ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount "
                            "NUMERIC(19,4), TransDate TIMESTAMP)"));
-        linesPath_ = writeTextFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
+        linesPath_ =
+            writeTextFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
     }
 
     void init() {
@@ -290,8 +291,9 @@ private slots:
     void failuresPrintNothing() {
         QFETCH(QString, file);
         QFETCH(QString, expected);
-        const QString path = file.isEmpty() ? QDir(reports_.path()).filePath(QStringLiteral("Missing.rpt"))
-                                            : writeTextFile(reports_.path(), QStringLiteral("Broken.rpt"), file);
+        const QString path = file.isEmpty()
+                                 ? QDir(reports_.path()).filePath(QStringLiteral("Missing.rpt"))
+                                 : writeTextFile(reports_.path(), QStringLiteral("Broken.rpt"), file);
         try {
             auto r = open(path);
             r->PrintOut();

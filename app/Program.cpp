@@ -1,0 +1,26 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainStartup.h"
+#include "hospitaldb/Database.h"
+#include "hospitaldb/Schema.h"
+#include "mainwindow/frmPharma.h"
+#include "records/Records.h"
+
+int RunPharmacy() {
+    // The program ends when its main window unloads, not when some other
+    // window happens to be the last one closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    hospitaldb::registerProcedures();
+    records::InstallReportHooks();
+    mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
+    mdlMain::setMainWindowFactory([] { return new frmPharma; });
+    mdlMain::setEndProgramHandler([] {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        QCoreApplication::quit();
+    });
+    return mdlMain::RunProgram();
+}

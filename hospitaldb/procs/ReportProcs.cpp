@@ -1,0 +1,255 @@
+// What the management reports read that a plain query cannot give them: the
+// income summary the date-range dialog prepares before it shows the income
+// summary reports, the census of a station with each patient's age, and the
+// preview lines of a counter assessment's slip.
+
+#include <QDate>
+#include <QList>
+#include <QRegularExpression>
+
+#include "hospitaldb/procs/ProcSupport.h"
+#include "hospitaldb/procs/Procs.h"
+#include "platform/db/Connection.h"
+
+namespace hospitaldb::procs {
+
+namespace {
+
+// A period argument: a date value, or the text "mm/dd/yyyy" (a time, with
+// fractions of a second, may follow).  Only the day counts.
+QDate dayArg(const db::ProcCall& call, int index) {
+    const QVariant v = call.arg(index);
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) return vb::fromDb(v).date();
+    static const QRegularExpression fraction(QStringLiteral("(\\d:\\d\\d:\\d\\d)\\.\\d+"));
+    const QString text = call.text(index).replace(fraction, QStringLiteral("\\1"));
+    QDateTime d = vb::parseDateText(text);
+    if (!d.isValid()) d = vb::fromDb(vb::Trim(text));
+    return d.date();
+}
+
+// ---- The income summary.  Every procedure works on the calling
+// workstation's rows only.
+
+enum Section { InPatient = 1, OutPatient = 2, CashSales = 3, ChargeAccounts = 4 };
+
+QString sectionName(Section s) {
+    switch (s) {
+        case InPatient:
+            return QStringLiteral("IN-PATIENT");
+        case OutPatient:
+            return QStringLiteral("OUT-PATIENT");
+        case CashSales:
+            return QStringLiteral("CASH SALES");
+        case ChargeAccounts:
+            return QStringLiteral("CHARGE ACCOUNTS (INCLUDED ABOVE)");
+    }
+    return QString();
+}
+
+void clearSummary(db::ProcCall& call, bool cashOnly) {
+    if (cashOnly)
+        call.db.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaIncomeSummary WHERE HostID = ? AND "
+                                       "SectionOrder = ?"),
+                        {call.hostId(), int(CashSales)});
+    else
+        call.db.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaIncomeSummary WHERE HostID = ?"),
+                        {call.hostId()});
+}
+
+// Adds the rows of one section from a query that returns, per category,
+// LineOrder, Category, Documents, Gross, Returns, Adjustments and Discount.
+// Net is what stays charged: the gross less returns and corrections (the
+// amounts are posted net of their discounts already).
+void addSection(db::ProcCall& call, Section section, const QDate& from, const QDate& to, const QString& sql,
+                const db::Params& params) {
+    db::Recordset rs = call.db.query(sql, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        // A part with nothing in the period (the cash sales' two parts always
+        // answer) gives no row.
+        if (rs.field(QStringLiteral("Documents")).toInt() == 0) continue;
+        auto money = [&](const char* name) {
+            const QVariant v = rs.field(QLatin1String(name));
+            return v.isNull() ? 0.0 : vb::CDbl(v);
+        };
+        const double net = money("Gross") - money("Returns") - money("Adjustments");
+        call.db.execute(
+            QStringLiteral(
+                "INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, StartDate, EndDate, "
+                "SectionOrder, Section, LineOrder, Category, Documents, Gross, Returns, Adjustments, "
+                "Discount, Net) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {call.hostId(), QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), int(section),
+             sectionName(section), rs.field(QStringLiteral("LineOrder")).toInt(),
+             rs.text(QStringLiteral("Category")), rs.field(QStringLiteral("Documents")).toInt(),
+             money("Gross"), money("Returns"), money("Adjustments"), money("Discount"), net});
+    }
+}
+
+// Patients' charges by item class: medicines (classes A, B and C) and
+// medical supplies.  Cash sales of transcribed orders are left to the cash
+// section.
+const QString kChargeColumns = QStringLiteral(
+    "COUNT(DISTINCT CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.RefNum END) AS Documents, "
+    "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.Amount ELSE 0 END) AS Gross, "
+    "SUM(CASE WHEN s.DocKind = 2 THEN s.Amount ELSE 0 END) AS Returns, "
+    "SUM(CASE WHEN s.DocKind = 3 THEN s.Amount ELSE 0 END) AS Adjustments, "
+    "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN COALESCE(s.Discount, 0) ELSE 0 END) AS "
+    "Discount ");
+const QString kItemClass =
+    QStringLiteral("CASE WHEN COALESCE(m.ClassID, '') IN ('A', 'B', 'C') THEN 1 ELSE 2 END");
+
+void loadPatients(db::ProcCall& call, Section section) {
+    const QDate from = dayArg(call, 0), to = dayArg(call, 1);
+    const QString kind = section == OutPatient ? QStringLiteral("s.PatientType = 'O'")
+                                               : QStringLiteral("COALESCE(s.PatientType, '') <> 'O'");
+    addSection(
+        call, section, from, to,
+        QStringLiteral("SELECT %1 AS LineOrder, CASE WHEN %1 = 1 THEN 'Medicines' ELSE 'Medical "
+                       "Supplies' END AS Category, %2"
+                       "FROM Inventory.tbInvStockcard s LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = "
+                       "s.ItemID WHERE s.TransDate >= ? AND s.TransDate < ? AND s.CashIDnum IS NULL AND "
+                       "%3 GROUP BY %1 ORDER BY 1")
+            .arg(kItemClass, kChargeColumns, kind),
+        {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
+}
+
+// What the buyers paid: counter assessments paid at the cashier in the
+// period (revoked ones are never paid), and the cash sales of transcribed
+// orders.
+void loadCash(db::ProcCall& call) {
+    const QDate from = dayArg(call, 0), to = dayArg(call, 1);
+    const QDateTime start(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
+    addSection(
+        call, CashSales, from, to,
+        QStringLiteral("SELECT 1 AS LineOrder, 'Counter Assessments' AS Category, COUNT(DISTINCT a.RefNum) "
+                       "AS Documents, SUM(a.Amount) AS Gross, 0 AS Returns, 0 AS Adjustments, "
+                       "SUM(COALESCE(a.Discount, 0)) AS Discount FROM Billing.tbCashAssessment a "
+                       "WHERE a.RevenueID = 'PH' AND a.PaidDate >= ? AND a.PaidDate < ? "
+                       "AND COALESCE(a.Status, '') <> 'R' "
+                       "UNION ALL "
+                       "SELECT 2, 'Transcription Sales', COUNT(DISTINCT c.CISlip), SUM(c.Amount), 0, 0, "
+                       "SUM(COALESCE(c.Discount, 0)) FROM Inventory.tbPharmaCashStockCard c "
+                       "WHERE c.TransDate >= ? AND c.TransDate < ?"),
+        {start, end, start, end});
+}
+
+// Patients' charges by the company account they were charged to: the
+// visit's account for an out-patient (a return line carries none of its
+// own), the admission's for an in-patient.  Patients on their own account
+// are left out.
+void loadAccounts(db::ProcCall& call) {
+    const QDate from = dayArg(call, 0), to = dayArg(call, 1);
+    addSection(
+        call, ChargeAccounts, from, to,
+        QStringLiteral("SELECT 0 AS LineOrder, co.Company AS Category, %1"
+                       "FROM Inventory.tbInvStockcard s "
+                       "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = s.IdNum "
+                       "LEFT JOIN Patient_Data.tbOutPatient v ON v.IDNum = s.IdNum "
+                       "JOIN Build_File.tbCoCompany co ON co.AccountNum = CASE WHEN s.PatientType = 'O' "
+                       "THEN COALESCE(v.AccountNum, s.AccountNum) ELSE p.AccountNum END "
+                       "WHERE s.TransDate >= ? AND s.TransDate < ? AND s.CashIDnum IS NULL "
+                       "GROUP BY co.Company ORDER BY 2")
+            .arg(kChargeColumns),
+        {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
+}
+
+}  // namespace
+
+void registerReportProcs() {
+    using db::ProcCall;
+    using db::ProcedureRegistry;
+
+    // ---- Income-summary preparation.  Each client runs its own sequence
+    // (a clearing procedure, then loaders with the period); what they leave
+    // is read by the income summary reports through
+    // Pharma_IncomeSummaryReport.
+    for (const char* name :
+         {"Inventory.dbo.PharmaIncomeSummary_Delete", "Inventory.dbo.PharmaIncomeSummary_Clear",
+          "Inventory.dbo.PharmaIncomeSummary_Delete_Ver1"})
+        ProcedureRegistry::add(QString::fromLatin1(name), [](ProcCall& call) { clearSummary(call, false); });
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_IncomeSummaryDeleteCash"),
+                           [](ProcCall& call) { clearSummary(call, true); });
+
+    // In- and out-patients and cash sales.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.PharmaIncomeSummary_Load"), [](ProcCall& call) {
+        loadPatients(call, InPatient);
+        loadPatients(call, OutPatient);
+        loadCash(call);
+    });
+    // In- and out-patients only; the cash part comes from a loader of its own.
+    for (const char* name :
+         {"Inventory.dbo.PharmaIncomeSummary_Load_Ver1", "Inventory.dbo.PharmaIncomeSummary_Load_InAndOut"})
+        ProcedureRegistry::add(QString::fromLatin1(name), [](ProcCall& call) {
+            loadPatients(call, InPatient);
+            loadPatients(call, OutPatient);
+        });
+    for (const char* name :
+         {"Inventory.dbo.PharmaIncomeSummary_Load_Two_Ver1", "Inventory.dbo.PharmaIncomeSummary_Load_Cash"})
+        ProcedureRegistry::add(QString::fromLatin1(name), [](ProcCall& call) { loadCash(call); });
+    // The second part of one client's statement: the charges by account.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.PharmaIncomeSummary_Load_Two"),
+                           [](ProcCall& call) { loadAccounts(call); });
+
+    // The summary rows the calling workstation prepared, section by section.
+    // The charge accounts break down charges the patients' sections hold
+    // already, so IncomeGross and IncomeNet, which the statement totals,
+    // leave them out.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_IncomeSummaryReport"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT SectionOrder, Section, LineOrder, Category, Documents, Gross, Returns, "
+                           "Adjustments, Discount, Net, CASE WHEN SectionOrder = ? THEN 0 ELSE Gross END AS "
+                           "IncomeGross, CASE WHEN SectionOrder = ? THEN 0 ELSE Net END AS IncomeNet "
+                           "FROM Inventory.tbPharmaIncomeSummary WHERE HostID = ? "
+                           "ORDER BY SectionOrder, LineOrder, Category"),
+            {int(ChargeAccounts), int(ChargeAccounts), call.hostId()});
+    });
+
+    // ---- The patients of one station on one day (admitted by the end of
+    // the day and not discharged before it), with their age on that day.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_CensusByStation"), [](ProcCall& call) {
+        const QDate day = dayArg(call, 0);
+        db::Recordset rs = call.db.query(
+            QStringLiteral(
+                "SELECT p.IDNum, p.HospNum, TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, "
+                "'') "
+                "|| ' ' || COALESCE(m.MiddleName, '')) AS PatientName, m.Sex, m.BirthDate, p.RoomID, r.Room, "
+                "p.AdmDate, TRIM(COALESCE(d.FirstName, '') || ' ' || COALESCE(d.LastName, '')) AS Doctor, "
+                "COALESCE(co.Company, '') AS Company, st.Station "
+                "FROM Patient_Data.tbPatient p "
+                "LEFT JOIN Build_File.tbCoStation st ON st.StationID = p.StationID "
+                "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID "
+                "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.DoctorID "
+                "LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = p.AccountNum "
+                "WHERE p.StationID = ? AND p.AdmDate < ? AND (p.DcrDate IS NULL OR p.DcrDate >= ?) "
+                "ORDER BY p.RoomID, PatientName"),
+            {key(call, 1), QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(0, 0))});
+        QList<QVariantList> rows;
+        for (; !rs.eof(); rs.moveNext())
+            rows.append({rs.field(QStringLiteral("IDNum")), rs.field(QStringLiteral("HospNum")),
+                         rs.field(QStringLiteral("PatientName")), rs.field(QStringLiteral("Sex")),
+                         ageOn(rs.field(QStringLiteral("BirthDate")), day),
+                         rs.field(QStringLiteral("RoomID")), rs.field(QStringLiteral("Room")),
+                         rs.field(QStringLiteral("AdmDate")), rs.field(QStringLiteral("Doctor")),
+                         rs.field(QStringLiteral("Company")), rs.field(QStringLiteral("Station"))});
+        call.result = db::Recordset::fromRows(
+            {QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("PatientName"),
+             QStringLiteral("Sex"), QStringLiteral("Age"), QStringLiteral("RoomID"), QStringLiteral("Room"),
+             QStringLiteral("AdmDate"), QStringLiteral("Doctor"), QStringLiteral("Company"),
+             QStringLiteral("Station")},
+            rows);
+    });
+
+    // ---- The lines of a counter assessment's slip as this workstation
+    // staged them for the preview (document and buyer; whoever staged them).
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipPreviewLines"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT ItemID, Description, Quantity, CASE WHEN COALESCE(UnitPrice, 0) <> 0 THEN "
+                           "UnitPrice WHEN COALESCE(Quantity, 0) <> 0 THEN Amount / Quantity ELSE 0 END AS "
+                           "UnitPrice, COALESCE(Discount, 0) AS Discount, Amount FROM "
+                           "Inventory.tbPharmaChargePrintDump WHERE RefNum = ? AND IdNum = ? AND HostID = ? "
+                           "ORDER BY PrintID"),
+            {key(call, 0), key(call, 1), call.hostId()});
+    });
+}
+
+}  // namespace hospitaldb::procs

@@ -1,0 +1,76 @@
+#include "platform/db/NumberCounter.h"
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
+
+namespace db {
+
+namespace {
+
+// "the counter's row" of a keyed counter: one placeholder for its key.
+QString rowOf(const NumberCounter& n) {
+    return n.keyIsCode ? codeEquals(n.keyColumn) : QStringLiteral("%1 = ?").arg(n.keyColumn);
+}
+
+// The counter's stored value, the row locked for this transaction; nullopt
+// when the row is missing.
+std::optional<QVariant> lockedValue(Connection& c, const NumberCounter& n) {
+    const bool keyed = !n.keyColumn.isEmpty();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
+                        (keyed ? QStringLiteral(" WHERE ") + rowOf(n) : QStringLiteral(" LIMIT 1")) +
+                        c.dialect().forUpdate();
+    const Recordset rs = c.query(sql, keyed ? Params{n.key} : Params{});
+    if (rs.eof()) return std::nullopt;
+    return rs.field(0);
+}
+
+}  // namespace
+
+QString claimNumber(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
+                    int maxTries) {
+    if (c.transactionDepth() == 0)
+        throw AppError(QString(), QStringLiteral("A document number can be claimed only inside the save's "
+                                                 "transaction."));
+    const bool keyed = !n.keyColumn.isEmpty();
+    std::optional<QVariant> stored = lockedValue(c, n);
+    if (!stored) {
+        if (keyed) {
+            // A save of another workstation creating the same row first
+            // makes this insert wait for it and then do nothing.
+            c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT (%4) DO NOTHING")
+                          .arg(n.table, n.keyColumn, n.valueColumn,
+                               n.keyIsCode ? codeKey(n.keyColumn) : n.keyColumn),
+                      {n.key});
+        } else {
+            const QString lock = c.dialect().lockTable(n.table);
+            if (!lock.isEmpty()) c.execute(lock);
+            if (!lockedValue(c, n))
+                c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(n.table, n.valueColumn));
+        }
+        stored = lockedValue(c, n);
+        if (!stored)
+            throw AppError(QString(),
+                           QStringLiteral("The number counter in %1 could not be created.").arg(n.table));
+    }
+    qint64 value = stored->isNull() ? n.firstValue : qMax(stored->toLongLong(), n.firstValue);
+    const qint64 first = value;
+    QString text = n.text(value);
+    for (int tried = 1; isUsed && isUsed(text); ++tried) {
+        if (tried >= maxTries)
+            throw AppError(QString(),
+                           QStringLiteral("No free document number was found: the %1 numbers from %2 "
+                                          "on are all used.  Please refer to your EDP staff.")
+                               .arg(maxTries)
+                               .arg(n.text(first)));
+        text = n.text(++value);
+    }
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(n.table, n.valueColumn);
+    if (keyed)
+        c.execute(update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
+    else
+        c.execute(update, {value + 1});
+    return text;
+}
+
+}  // namespace db

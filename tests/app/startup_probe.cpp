@@ -1,0 +1,63 @@
+// The program as its entry point runs it, with scripted hands, for the tests
+// that need a process of its own (its exit code, its end without a crash):
+// the log-on window is filled from PROBE_EMPLOYEE and PROBE_PASSWORD (and
+// given up when they are not set), the shift dialog takes the first shift,
+// every message is printed ("MSG <title> | <text>") and answered OK or Yes,
+// and once the main window is up it prints "MAIN <code> <name>" and closes
+// it.
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/Program.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainStartup.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
+#include "tests/support/TestSupport.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pharmacy Dispensing"));
+    mdlMain::setSingleInstanceKey(
+        QStringLiteral("pharmacy-probe-%1").arg(QCoreApplication::applicationPid()));
+    ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+        std::printf("MSG %s | %s\n", qPrintable(call.title), qPrintable(call.prompt));
+        std::fflush(stdout);
+        return call.buttons() == ui::vbYesNo || call.buttons() == ui::vbYesNoCancel ? int(ui::vbYes)
+                                                                                    : int(ui::vbOK);
+    });
+    const QString employee = qEnvironmentVariable("PROBE_EMPLOYEE");
+    const QString password = qEnvironmentVariable("PROBE_PASSWORD");
+    ui::setModalHandler([employee, password](ui::Form& f) {
+        if (f.formName() == QLatin1String("frmLogOn")) {
+            if (employee.isEmpty()) {
+                testsupport::click(f, QStringLiteral("cmdCancel"));
+                return;
+            }
+            testsupport::typeInto(f, QStringLiteral("txtEmployeeID"), employee);
+            testsupport::typeInto(f, QStringLiteral("txtPassword"), password);
+            testsupport::click(f, QStringLiteral("cmdOK"));
+        } else if (f.formName() == QLatin1String("frmShift")) {
+            testsupport::click(f, QStringLiteral("optFirst"));
+            testsupport::click(f, QStringLiteral("cmdOK"));
+        } else {
+            std::printf("WINDOW %s\n", qPrintable(f.formName()));
+            f.Unload();
+        }
+    });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
+        if (!mdlMain::gMainWindow || !mdlMain::gMainWindow->isVisible() ||
+            ui::activeForm() != mdlMain::gMainWindow)
+            return;
+        watch.stop();
+        std::printf("MAIN %s %s\n", qPrintable(mdlMain::gEmployeeCode), qPrintable(mdlMain::gEmployeeName));
+        std::fflush(stdout);
+        mdlMain::gSkipExitPrompt = true;
+        mdlMain::gMainWindow->Unload();
+    });
+    watch.start(50);
+    return RunPharmacy();
+}

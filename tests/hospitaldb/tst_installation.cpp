@@ -1,0 +1,466 @@
+// Setting up an installation with pharmacy-db, as a hospital's IT person
+// does: the settings file and its cipher, the databases' files, an
+// interrupted creation, the check, the employees who log on; and on
+// PostgreSQL (a server of the tests' own, whose superuser makes roles) the
+// owner and program roles, what the program role may not do, and what the
+// server refused when it refuses a log-on or a right.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "hospitaldb/Database.h"
+#include "hospitaldb/Schema.h"
+#include "platform/base/AppError.h"
+#include "platform/base/PasswordCipher.h"
+#include "platform/libraries/LogOnDialog.h"
+#include "tests/support/PrivateServer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Tool {
+    int exitCode = -1;
+    QString output;
+};
+
+Tool runTool(const QStringList& args, const QString& input = QString()) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
+    p.write(input.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+QFileDevice::Permissions othersAndGroup() {
+    return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+           QFileDevice::WriteOther | QFileDevice::ExeOther;
+}
+
+QString iniValue(const QString& path, const QString& key) {
+    return QSettings(path, QSettings::IniFormat).value(key).toString();
+}
+
+bool onPostgreSQL() {
+    return backend() == db::Backend::PostgreSQL;
+}
+
+}  // namespace
+
+class TestInstallation : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::optional<PrivateServer> server;
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    Tool tool(const QString& settings, QStringList args, const QString& input = QString()) {
+        return runTool(QStringList{QStringLiteral("--settings"), settings} + args, input);
+    }
+    // A statement of the private server's superuser (roles, databases).
+    void superuser(const QString& sql) {
+        auto c = db::Connection::open(db::ConnectionSettings::fromPostgresConnInfo(server->superuser()));
+        c->execute(sql);
+    }
+    db::ConnectionSettings overTcp(const QString& role, const QString& password, const QString& database) {
+        db::ConnectionSettings s;
+        s.backend = db::Backend::PostgreSQL;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server->port;
+        s.user = role;
+        s.password = password;
+        s.databaseName = database;
+        s.cipherKey = TestDatabase::cipherKey();
+        s.cipherSeed = TestDatabase::cipherSeed();
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (onPostgreSQL()) {
+            QString why;
+            server = privateServer(&why);
+            QVERIFY2(server, qPrintable(why));
+        }
+        tdb = std::make_unique<TestDatabase>();
+    }
+    void cleanupTestCase() { tdb.reset(); }
+
+    // ---- The settings file and the databases' files (SQLite).
+
+    // Readable by their owner only, from the settings file to every
+    // database file and its folder.
+    void everyFileIsTheOwnersOnly() {
+        if (onPostgreSQL()) QSKIP("the files of a SQLite installation");
+        const QString ini = path(QStringLiteral("modes/config/p.ini"));
+        for (const char* command : {"init", "demo"}) {
+            const QString data = path(QStringLiteral("modes/%1").arg(QLatin1String(command)));
+            QFile::remove(ini);
+            QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"), data}).exitCode, 0);
+            const Tool made = tool(ini, {QString::fromLatin1(command)});
+            QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+            QCOMPARE(QFile::permissions(ini) & othersAndGroup(), QFileDevice::Permissions());
+            QCOMPARE(QFile::permissions(QFileInfo(ini).absolutePath()) & othersAndGroup(),
+                     QFileDevice::Permissions());
+            QCOMPARE(QFile::permissions(data) & othersAndGroup(), QFileDevice::Permissions());
+            const QStringList files =
+                QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(files.size(), 7);
+            for (const QString& f : files)
+                QVERIFY2((QFile::permissions(QDir(data).filePath(f)) & othersAndGroup()) ==
+                             QFileDevice::Permissions(),
+                         qPrintable(f));
+        }
+    }
+
+    // Each installation makes a cipher of its own, which the demo's
+    // passwords are enciphered with.
+    void eachInstallationHasItsOwnCipher() {
+        if (onPostgreSQL()) QSKIP("shown on SQLite");
+        QStringList keys;
+        for (int i = 0; i < 2; ++i) {
+            const QString ini = path(QStringLiteral("cipher%1.ini").arg(i));
+            const Tool made = tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"),
+                                         path(QStringLiteral("cipher%1").arg(i))});
+            QVERIFY2(made.output.contains(QStringLiteral("new password cipher")), qPrintable(made.output));
+            const QString key = iniValue(ini, QStringLiteral("cipher/key"));
+            const int seed = iniValue(ini, QStringLiteral("cipher/seed")).toInt();
+            QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]{13}$")).match(key).hasMatch(),
+                     qPrintable(key));
+            QVERIFY(seed >= 16 && seed <= 255);
+            QVERIFY2(!made.output.contains(key), "the key is never shown");
+            keys << key + QLatin1Char('/') + QString::number(seed);
+            if (i == 0) {
+                QCOMPARE(tool(ini, {QStringLiteral("demo")}).exitCode, 0);
+                auto c = hospitaldb::open(db::ConnectionSettings::load(ini));
+                QVERIFY(LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("1001"),
+                                                   QStringLiteral("PHARMA"), key, seed));
+                QVERIFY(!LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("1001"),
+                                                    QStringLiteral("PHARMA"), QStringLiteral("SANISIDROGENH"),
+                                                    137));
+            }
+        }
+        QVERIFY(keys[0] != keys[1]);
+    }
+
+    // "configure --force" changes what it is told to change and keeps the
+    // rest: above all the cipher, without which no password can be read.
+    void configureForceKeepsWhatItIsNotToldToChange() {
+        if (onPostgreSQL()) QSKIP("the tool's options: shown once, in the SQLite run");
+        const QString ini = path(QStringLiteral("force.ini"));
+        QFile::remove(ini);
+        Tool t = tool(ini,
+                      {QStringLiteral("configure"), QStringLiteral("--backend"), QStringLiteral("postgresql"),
+                       QStringLiteral("--host"), QStringLiteral("db.hospital.lan"), QStringLiteral("--name"),
+                       QStringLiteral("hospital"), QStringLiteral("--user"), QStringLiteral("pharmacy"),
+                       QStringLiteral("--password"), QStringLiteral("-"), QStringLiteral("--workstation"),
+                       QStringLiteral("PHARM-WS-07")},
+                      QStringLiteral("s3cret word\n"));
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        QVERIFY2(!t.output.contains(QStringLiteral("s3cret")), qPrintable(t.output));
+        const QString key = iniValue(ini, QStringLiteral("cipher/key"));
+        const QString seed = iniValue(ini, QStringLiteral("cipher/seed"));
+
+        t = tool(ini, {QStringLiteral("configure"), QStringLiteral("--host"),
+                       QStringLiteral("db2.hospital.lan"), QStringLiteral("--port"), QStringLiteral("5433")});
+        QVERIFY2(t.output.contains(QStringLiteral("left as it is")), qPrintable(t.output));
+        QCOMPARE(iniValue(ini, QStringLiteral("database/host")), QStringLiteral("db.hospital.lan"));
+
+        t = tool(ini,
+                 {QStringLiteral("configure"), QStringLiteral("--host"), QStringLiteral("db2.hospital.lan"),
+                  QStringLiteral("--port"), QStringLiteral("5433"), QStringLiteral("--force")});
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        db::ConnectionSettings s = db::ConnectionSettings::load(ini);
+        QCOMPARE(s.host, QStringLiteral("db2.hospital.lan"));
+        QCOMPARE(s.port, 5433);
+        QCOMPARE(s.databaseName, QStringLiteral("hospital"));
+        QCOMPARE(s.user, QStringLiteral("pharmacy"));
+        QCOMPARE(s.password, QStringLiteral("s3cret word"));
+        QCOMPARE(s.workstation, QStringLiteral("PHARM-WS-07"));
+        QCOMPARE(s.cipherKey, key);
+        QCOMPARE(QString::number(s.cipherSeed), seed);
+
+        // Another workstation of the hospital takes the same cipher.
+        t = tool(ini, {QStringLiteral("configure"), QStringLiteral("--cipher-key"),
+                       QStringLiteral("ABCDEFGHIJKLM"), QStringLiteral("--cipher-seed"),
+                       QStringLiteral("200"), QStringLiteral("--force")});
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        s = db::ConnectionSettings::load(ini);
+        QCOMPARE(s.cipherKey, QStringLiteral("ABCDEFGHIJKLM"));
+        QCOMPARE(s.cipherSeed, 200);
+        QCOMPARE(s.password, QStringLiteral("s3cret word"));
+        QCOMPARE(QFile::permissions(ini) & othersAndGroup(), QFileDevice::Permissions());
+    }
+
+    // Options are checked before anything is written.
+    void badOptionsAreRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a port that is no number")
+            << QStringList{"configure", "--backend", "postgresql", "--port", "abc"}
+            << "--port needs a whole number";
+        QTest::newRow("port 0") << QStringList{"configure", "--backend", "postgresql", "--port", "0"}
+                                << "--port needs a whole number from 1 to 65535";
+        QTest::newRow("a seed out of range")
+            << QStringList{"configure", "--cipher-key", "ABC", "--cipher-seed", "300"}
+            << "--cipher-seed needs a whole number from 16 to 255";
+        QTest::newRow("a key with other letters")
+            << QStringList{"configure", "--cipher-key", "abc1", "--cipher-seed", "30"}
+            << "upper-case letters only";
+        QTest::newRow("a key without its seed")
+            << QStringList{"configure", "--cipher-key", "ABC"} << "go together";
+        QTest::newRow("an unknown backend")
+            << QStringList{"configure", "--backend", "mysql"} << "unknown backend";
+        QTest::newRow("an unknown option")
+            << QStringList{"configure", "--colour", "blue"} << "unknown option --colour";
+        QTest::newRow("a scale of 0")
+            << QStringList{"demo", "--scale", "0"} << "--scale needs a whole number";
+        QTest::newRow("an employee without name")
+            << QStringList{"add-employee", "1001", "--password", "x"} << "add-employee needs --name";
+    }
+    void badOptionsAreRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, words);
+        if (onPostgreSQL()) QSKIP("the tool's options: shown once, in the SQLite run");
+        const QString ini = path(QStringLiteral("bad.ini"));
+        QFile::remove(ini);
+        const Tool t = tool(ini, args);
+        QCOMPARE(t.exitCode, 2);
+        QVERIFY2(t.output.contains(words), qPrintable(t.output));
+        QVERIFY(!QFile::exists(ini));
+    }
+
+    // A database file that holds nothing is not a ready database.
+    void checkFindsADatabaseFileThatHoldsNothing() {
+        if (onPostgreSQL()) QSKIP("files of a SQLite installation");
+        const QString ini = path(QStringLiteral("empty.ini"));
+        const QString data = path(QStringLiteral("empty"));
+        QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"), data}).exitCode, 0);
+        QCOMPARE(tool(ini, {QStringLiteral("init")}).exitCode, 0);
+        QCOMPARE(tool(ini, {QStringLiteral("check")}).exitCode, 0);
+        QFile inventory(QDir(data).filePath(QStringLiteral("Inventory.db")));
+        QVERIFY(inventory.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        inventory.close();
+        const Tool t = tool(ini, {QStringLiteral("check")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(QStringLiteral("of the program's tables (Inventory.")) &&
+                     t.output.contains(QStringLiteral("not created completely")),
+                 qPrintable(t.output));
+    }
+
+    // What a creation that was killed left in the data folder does not
+    // block the next one, which removes it.
+    void aKilledCreationIsCleanedUpByTheNext_data() {
+        QTest::addColumn<bool>("realKill");
+        QTest::newRow("killed while building") << true;
+        QTest::newRow("killed while moving its files into place") << false;
+    }
+    void aKilledCreationIsCleanedUpByTheNext() {
+        QFETCH(bool, realKill);
+        if (onPostgreSQL()) QSKIP("PostgreSQL creates in one transaction: a killed run leaves nothing");
+        const QString ini = path(QStringLiteral("killed.ini"));
+        const QString data = path(realKill ? QStringLiteral("killed1") : QStringLiteral("killed2"));
+        QFile::remove(ini);
+        QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"), data}).exitCode, 0);
+        if (realKill) {
+            QProcess demo;
+            demo.start(QStringLiteral(PHARMACY_DB_TOOL),
+                       {QStringLiteral("--settings"), ini, QStringLiteral("demo"), QStringLiteral("--scale"),
+                        QStringLiteral("400")});
+            QVERIFY(demo.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !QDir(data).entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden).isEmpty(),
+                60000);
+            demo.kill();
+            demo.waitForFinished();
+        } else {
+            // A dead creation's folder with the files it had not moved yet,
+            // and the one it had.
+            QProcess gone;
+            gone.start(QStringLiteral("true"), {});
+            gone.waitForFinished();
+            const QString staging = QDir(data).filePath(QStringLiteral(".creating-%1").arg(gone.processId()));
+            QVERIFY(QDir().mkpath(staging));
+            for (const char* f : {"Patient_Data.db", "Billing.db", "Build_File.db", "Station.db",
+                                  "password.db", "pharmacy.db"}) {
+                QFile file(QDir(staging).filePath(QLatin1String(f)));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+            QFile moved(QDir(data).filePath(QStringLiteral("Inventory.db")));
+            QVERIFY(moved.open(QIODevice::WriteOnly));
+        }
+        const Tool t = tool(ini, {QStringLiteral("init")});
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        QVERIFY(QDir(data).entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+        QCOMPARE(tool(ini, {QStringLiteral("check")}).exitCode, 0);
+    }
+
+    // An employee entered with the tool logs on with the password given,
+    // with the rights given; entered again, the new password holds.
+    void anEmployeeEnteredLogsOn() {
+        if (onPostgreSQL()) QSKIP("shown on SQLite; the README's commands do it on PostgreSQL");
+        const QString ini = path(QStringLiteral("staff.ini"));
+        QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"),
+                            path(QStringLiteral("staff"))})
+                     .exitCode,
+                 0);
+        QCOMPARE(tool(ini, {QStringLiteral("init")}).exitCode, 0);
+        Tool t = tool(
+            ini,
+            {QStringLiteral("add-employee"), QStringLiteral("3001"), QStringLiteral("--name"),
+             QStringLiteral("Teresa G. Lim"), QStringLiteral("--supervisor"), QStringLiteral("--rights"),
+             QStringLiteral("canUnitDose,canViewReport"), QStringLiteral("--password"), QStringLiteral("-")},
+            QStringLiteral("Night-Shift 7\n"));
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        QVERIFY2(!t.output.contains(QStringLiteral("Night-Shift")), qPrintable(t.output));
+        const db::ConnectionSettings s = db::ConnectionSettings::load(ini);
+        {
+            auto c = hospitaldb::open(s);
+            const auto user =
+                LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("3001"),
+                                           QStringLiteral("Night-Shift 7"), s.cipherKey, s.cipherSeed);
+            QVERIFY(user);
+            QCOMPARE(user->name, QStringLiteral("Teresa G. Lim"));
+            QVERIFY(user->canUserSettings);
+            const db::Recordset rights = c->query(QStringLiteral(
+                "SELECT canUnitDose, canViewReport, canManualPosting FROM Inventory.tbPharmaUserSettings "
+                "WHERE EmployeeID = '3001'"));
+            QCOMPARE(rights.number(QStringLiteral("canUnitDose")), 1.0);
+            QCOMPARE(rights.number(QStringLiteral("canViewReport")), 1.0);
+            QCOMPARE(rights.number(QStringLiteral("canManualPosting")), 0.0);
+            // The stored password is the cipher's, not the text.
+            QVERIFY(!c->scalar(QStringLiteral("SELECT Password FROM password.tbpasswordmain"))
+                         .toString()
+                         .contains(QStringLiteral("Night")));
+        }
+        t = tool(ini,
+                 {QStringLiteral("add-employee"), QStringLiteral("3001"), QStringLiteral("--name"),
+                  QStringLiteral("Teresa G. Lim"), QStringLiteral("--password"), QStringLiteral("-")},
+                 QStringLiteral("Day-Shift 8\n"));
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        auto c = hospitaldb::open(s);
+        QVERIFY(!LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("3001"),
+                                            QStringLiteral("Night-Shift 7"), s.cipherKey, s.cipherSeed));
+        QVERIFY(LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("3001"),
+                                           QStringLiteral("Day-Shift 8"), s.cipherKey, s.cipherSeed));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain")).toInt(), 1);
+        t = tool(ini, {QStringLiteral("grant"), QStringLiteral("pharmacy")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(QStringLiteral("guarded by the modes of its files")),
+                 qPrintable(t.output));
+    }
+
+    // ---- PostgreSQL: roles and what the server refuses.
+
+    // The program role works in the rows and reads the password table, and
+    // may do nothing else there.
+    void theProgramRoleMayNotChangeWhatItDoesNotOwn_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("write a password") << "UPDATE password.tbpasswordmain SET Password = 'x'";
+        QTest::newRow("enter an employee")
+            << "INSERT INTO password.tbpasswordmain (EmployeeId, departmentid) VALUES ('9', '15')";
+        QTest::newRow("remove the employees") << "DELETE FROM password.tbpasswordmain";
+        QTest::newRow("change the schema version") << "UPDATE Inventory.pharmacy_schema SET version = 1";
+        QTest::newRow("make a table") << "CREATE TABLE Inventory.tbOwn (a INTEGER)";
+        QTest::newRow("drop a table") << "DROP TABLE Inventory.tbPharmaSwitch";
+        QTest::newRow("alter a table") << "ALTER TABLE Inventory.tbPharmaSwitch ADD COLUMN b INTEGER";
+        QTest::newRow("empty a table") << "TRUNCATE Inventory.tbInvStockcard";
+        QTest::newRow("make a schema") << "CREATE SCHEMA own";
+    }
+    void theProgramRoleMayNotChangeWhatItDoesNotOwn() {
+        QFETCH(QString, sql);
+        if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
+        QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
+        db::Connection& program = tdb->connection();
+        const auto [message, number] = failureOf([&] { program.execute(sql); });
+        QVERIFY2(number == dbErrPermission || message.contains(QStringLiteral("must be owner")),
+                 qPrintable(message));
+        // What the program does is allowed.
+        program.execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('9', 1)"));
+        program.execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('H')"));
+        program.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain"));
+        program.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaSwitch"));
+        program.execute(QStringLiteral("DELETE FROM Patient_Data.tbHospitalInfo"));
+    }
+
+    // A server that refuses a log-on says so, and says what to do; it is
+    // not "unreachable".
+    void aRefusedLogOnIsNamed_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("wrong password") << "not-it"
+                                        << "the password is missing or wrong";
+        QTest::newRow("no password") << ""
+                                     << "the password is missing or wrong";
+    }
+    void aRefusedLogOnIsNamed() {
+        QFETCH(QString, password);
+        QFETCH(QString, words);
+        if (!onPostgreSQL()) QSKIP("a server refuses log-ons on PostgreSQL");
+        superuser(QStringLiteral(
+            "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'clerk_t') THEN "
+            "CREATE ROLE clerk_t LOGIN PASSWORD 'right-one'; END IF; END $$"));
+        const db::ConnectionSettings s =
+            overTcp(QStringLiteral("clerk_t"), password, QStringLiteral("postgres"));
+        const QString why = failureOf([&] { db::Connection::open(s); }).first;
+        QVERIFY2(why.contains(words) && !why.contains(QStringLiteral("cannot be reached")), qPrintable(why));
+        QVERIFY2(!password.isEmpty() || !why.contains(QStringLiteral("right-one")), qPrintable(why));
+        // The tool tells the same.
+        const QString ini = path(QStringLiteral("refused.ini"));
+        s.save(ini);
+        const Tool t = tool(ini, {QStringLiteral("check")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(words), qPrintable(t.output));
+        QVERIFY(db::Connection::open(
+            overTcp(QStringLiteral("clerk_t"), QStringLiteral("right-one"), QStringLiteral("postgres"))));
+    }
+
+    // An owner role that does not own the database is told which statement
+    // needed the right; the grants refuse what they must not do.
+    void rightsTheOwnerLacksAreNamedWithTheStatement() {
+        if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
+        superuser(QStringLiteral("CREATE ROLE owner_t LOGIN PASSWORD 'owner-pw'"));
+        superuser(QStringLiteral("CREATE DATABASE notowned_t"));
+        const auto [message, number] = failureOf([&] {
+            hospitaldb::create(
+                overTcp(QStringLiteral("owner_t"), QStringLiteral("owner-pw"), QStringLiteral("notowned_t")));
+        });
+        QCOMPARE(number, dbErrPermission);
+        QVERIFY2(message.contains(QStringLiteral("permission denied")) &&
+                     message.contains(QStringLiteral("(statement: CREATE SCHEMA Inventory)")) &&
+                     message.contains(QStringLiteral("must own the database notowned_t")),
+                 qPrintable(message));
+
+        superuser(QStringLiteral("CREATE DATABASE owned_t OWNER owner_t"));
+        auto owner = hospitaldb::create(
+            overTcp(QStringLiteral("owner_t"), QStringLiteral("owner-pw"), QStringLiteral("owned_t")));
+        QVERIFY2(
+            failureOf([&] { hospitaldb::create(owner->settings()); })
+                .first.contains(QStringLiteral("DROP SCHEMA inventory, patient_data, billing, build_file, "
+                                               "station, password CASCADE;")),
+            "the schemas to drop are named");
+        QVERIFY(failureOf([&] {
+                    hospitaldb::grantProgramRole(*owner, QStringLiteral("Pharmacy; DROP"));
+                }).first.contains(QStringLiteral("not a role name")));
+        QVERIFY(failureOf([&] {
+                    hospitaldb::grantProgramRole(*owner, QStringLiteral("owner_t"));
+                }).first.contains(QStringLiteral("must not be the owner role")));
+        QVERIFY(failureOf([&] {
+                    hospitaldb::grantProgramRole(*owner, QStringLiteral("nobody_t"));
+                }).first.contains(QStringLiteral("has no role nobody_t")));
+    }
+};
+
+PHARMACY_PRIVATE_PG_TEST_MAIN(TestInstallation)
+
+#include "tst_installation.moc"

@@ -1,0 +1,85 @@
+#pragma once
+
+// Shows the report window as its callers do and prints the report from the
+// viewer: what the window showed, where it pointed the report's tables, the
+// values its parameter fields received, and the printed text.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QToolButton>
+#include <functional>
+
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportViewer.h"
+#include "reports/frmView.h"
+#include "tests/support/Printouts.h"
+#include "tests/support/TestSupport.h"
+
+namespace reportwindow {
+
+struct Shown {
+    QString caption;
+    QString file;                    // the report file's name
+    QStringList tables;              // "logged-on database|location's database" by table
+    QMap<QString, QVariant> values;  // parameter field -> value (only the fields the entry filled)
+    QString title, comments;         // the report's two header texts
+    bool exportOffered = false;
+    bool treeShown = false;
+    QString printed;  // the spooled PDF's text, blanks folded
+    bool modalsOk = false;
+    QString modalsReport;
+};
+
+inline void clearSpool(const QString& folder) {
+    QDir spool(folder);
+    for (const QString& f : testsupport::spooledPdfs(folder)) spool.remove(f);
+}
+
+// Sets WhatReport to `number`, lets `set` fill the properties its caller
+// fills, shows the window modally, prints from the viewer and closes the
+// window.
+inline Shown showAndPrint(const QString& spoolFolder, int number, const std::function<void(frmView&)>& set,
+                          bool print = true) {
+    clearSpool(spoolFolder);
+    frmView& v = frmView::instance();
+    v.WhatReport = qint16(number);
+    if (set) set(v);
+    Shown s;
+    testsupport::Modals modals;
+    modals.on(QStringLiteral("frmView"), [&](ui::Form& f) {
+        auto& view = static_cast<frmView&>(f);
+        s.caption = view.Caption();
+        s.file = QFileInfo(view.reportFilePath()).fileName();
+        s.exportOffered = view.exportOffered();
+        s.treeShown = view.CRViewer1->groupTreeShown();
+        s.title = view.report()->ReportTitle;
+        s.comments = view.report()->ReportComments;
+        for (const reports::DatabaseTable& t : view.report()->Tables())
+            s.tables << t.logOnDatabase() + QLatin1Char('|') + t.Location().section(QLatin1Char('.'), 0, 0);
+        for (const reports::ParameterField& p : view.report()->ParameterFields())
+            if (p.hasCurrentValue()) s.values.insert(p.ParameterFieldName(), p.CurrentValue());
+        if (print)
+            QTest::mouseClick(view.CRViewer1->findChild<QToolButton*>(QStringLiteral("cmdPrintReport")),
+                              Qt::LeftButton);
+        // Closed at once: a window still open when the hands return would
+        // leave a timer behind that could close a later showing.
+        view.Unload(ui::vbFormCode);
+    });
+    ShowReportWindow(true);
+    s.modalsOk = modals.ok();
+    s.modalsReport = modals.report();
+    const QStringList pdfs = testsupport::spooledPdfs(spoolFolder);
+    if (pdfs.size() == 1) {
+        const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
+        s.printed = testsupport::pdfText(pdf).simplified();
+        // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
+        // look at the pages themselves.
+        const QString keep = qEnvironmentVariable("PHARMACY_REPORT_COPY_DIR");
+        if (!keep.isEmpty() && QDir().mkpath(keep))
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("%1-%2").arg(number).arg(pdfs.first())));
+    }
+    return s;
+}
+
+}  // namespace reportwindow

@@ -1,0 +1,694 @@
+// The whole catalogue of numbered reports on the demo hospital: each number
+// opens its file, takes the values its callers set, and prints to the PDF
+// spool from the report window with rows a pharmacist recognises; then the
+// rules that single reports add to the common frame.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <functional>
+
+#include "core/mdlMain.h"
+#include "hospitaldb/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportViewer.h"
+#include "reports/frmView.h"
+#include "reports/frmViewCatalogue.h"
+#include "tests/reports/ReportWindow.h"
+#include "tests/support/Printouts.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+const QDateTime kToday(QDate(2026, 3, 9), QTime(0, 0));
+
+// What the report dialogs and screens set before they ask for a report.
+void day(frmView& v) {
+    v.ReportDate = kToday;
+}
+void month(frmView& v) {
+    v.StartDate = QStringLiteral("03/01/2026");
+    v.EndDate = QStringLiteral("03/31/2026");
+}
+// The monthly income reports and the census get the end of the last day.
+void monthToTheEnd(frmView& v) {
+    month(v);
+    v.EndDate = QStringLiteral("03/31/2026 23:59:59.99");
+}
+void today(frmView& v) {
+    v.StartDate = QStringLiteral("03/09/2026");
+    v.EndDate = QStringLiteral("03/09/2026");
+}
+
+struct Case {
+    int number;
+    std::function<void(frmView&)> set;
+    QStringList expected;  // in the printed text, blanks folded
+};
+
+// One row a report number (a second row where a client or an option picks
+// another file).  The expectations name the demo rows each report lists.
+const QList<Case>& cases() {
+    static const QList<Case> list = {
+        {1,
+         nullptr,
+         {"ADMISSION LIST", "2nd Floor West Wing", "26001001", "Dela Cruz, Juan Santos", "201-A",
+          "Maxicare Healthcare Corporation", "Intensive Care Unit", "patients admitted."}},
+        {2,
+         day,
+         {"DAILY DISCHARGE REPORT", "Discharged on March 9, 2026", "26001009", "Pascual, Gloria Santiago",
+          "09:30 AM", "1 patients discharged."}},
+        {3,
+         nullptr,
+         {"PATIENTS' UNIT DOSE REPORT", "3rd Floor East Wing", "Bautista, Ramon Aquino",
+          "Ceftriaxone 1 g vial", "Per day 138.00"}},
+        {4,
+         day,
+         {"DAILY INCOME REPORT (IN-PATIENT)", "For March 9, 2026 Location 20", "Dela Cruz, Juan Santos",
+          "Salbutamol 2.5 mg/2.5 mL nebule", "Returned", "-87.50", "GRAND TOTAL"}},
+        {5,
+         day,
+         {"DAILY INCOME REPORT (OUT-PATIENT)", "26002006B", "Castillo, Miguel Navarro", "GRAND TOTAL"}},
+        {6,
+         [](frmView& v) {
+             monthToTheEnd(v);
+             v.EndDate = QStringLiteral("03/31/2026");
+             v.ReportType = 1;
+         },
+         {"INCOME SUMMARY REPORT", "From March 1, 2026 to March 31, 2026", "IN-PATIENT", "Medicines",
+          "Medical Supplies", "OUT-PATIENT", "CASH SALES", "Counter Assessments", "Transcription Sales",
+          "TOTAL INCOME"}},
+        {7,
+         [](frmView& v) {
+             month(v);
+             v.DrugCode = QStringLiteral("AMOX500");
+         },
+         {"DRUG CONSUMPTION REPORT", "Amoxicillin 500 mg capsule (AMOX500)", "0012001", "CM000101",
+          "Returned", "Total AMOX500"}},
+        {9,
+         [](frmView& v) {
+             v.AdmNum = QStringLiteral("26001001");
+             v.TotalPosted = 410.5;
+         },
+         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001", "Total Posted: 410.50"}},
+        {10,
+         [](frmView& v) { v.AdmNum = QStringLiteral("26002002B"); },
+         {"LIST OF POSTED MEDICINES (OUT-PATIENT)", "Patient No.: 26002002B", "LOSA50"}},
+        {11,
+         [](frmView& v) {
+             day(v);
+             v.DispenserCode = QStringLiteral("1001");
+             v.Shift = QString();
+         },
+         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: 1001 Maria L. Santos", "For March 9, 2026",
+          "Ceftriaxone 1 g vial", "TOTAL"}},
+        {13,
+         day,
+         {"DAILY INCOME REPORT (SISTER'S MEDICINES)", "SIGH Employees - Rank and File (EMP-RF)",
+          "Castillo, Miguel Navarro", "Paracetamol 500 mg tablet", "4.50", "40.50", "GRAND TOTAL"}},
+        {14,
+         day,
+         {"PATIENTS FOR DISCHARGE", "Notices of March 9, 2026", "Dela Cruz, Juan Santos",
+          "Lorna B. Pascual, RN", "For discharge this afternoon.", "PENDING"}},
+        {16,
+         [](frmView& v) { v.AdmNum = QStringLiteral("26001001"); },
+         {"PHARMACY MEDICATION PROFILE", "Amoxicillin 500 mg capsule (AMOX500)"}},
+        {18,
+         [](frmView& v) { v.vlRefnum = QStringLiteral("PH1040"); },
+         {"VERIFICATION OF REFERENCE NUMBER", "Reference No.: PH1040", "Assessment PH1040 PAID",
+          "Salonga, Perla R.", "PH00004512", "Amoxicillin 500 mg capsule", "246.75"}},
+        {20,
+         [](frmView& v) {
+             month(v);
+             v.DispenserCode = QStringLiteral("1001");
+             v.Shift = QString();
+         },
+         {"DISTRIBUTION REPORT BY DISPENSER", "Dispenser: 1001 Maria L. Santos",
+          "Losartan potassium 50 mg tablet", "TOTAL"}},
+        {22,
+         [](frmView& v) {
+             month(v);
+             v.DrugCode = QStringLiteral("LOSA50");
+             v.DrugName = QStringLiteral("Losartan potassium 50 mg tablet");
+             v.OnHand = QStringLiteral("1,800");
+             v.Checked = false;
+         },
+         {"DRUG DISTRIBUTION LOGBOOK", "Drug: LOSA50 Losartan potassium 50 mg tablet On hand: 1,800",
+          "Location 20", "Fernandez, Rosario Mercado", "Alfredo Lim", "Total LOSA50"}},
+        {23,
+         day,
+         {"DAILY INCOME REPORT BY COMPANY ACCOUNT (IN-PATIENT)", "Maxicare Healthcare Corporation (HMO-MAXI)",
+          "Dela Cruz, Juan Santos", "PERSONAL ACCOUNTS 26001007 Bautista, Ramon Aquino", "GRAND TOTAL"}},
+        {24,
+         day,
+         {"DAILY INCOME REPORT BY COMPANY ACCOUNT (OUT-PATIENT)",
+          "SIGH Employees - Rank and File (EMP-RF) 26002006B Castillo, Miguel Navarro 40.50 8.10 0.00 32.40",
+          "PERSONAL ACCOUNTS 26002001B Ramos, Eduardo Flores", "GRAND TOTAL"}},
+        {25,
+         month,
+         {"DOCTORS' PATIENT DRUG CONSUMPTION", "Alfredo Lim (D0012)", "Dela Cruz, Juan Santos",
+          "Total of Alfredo Lim"}},
+        {26,
+         month,
+         {"DOCTORS' PATIENT CONFINEMENT REPORT", "Alfredo Lim (D0012)", "26001001",
+          "admissions in the period."}},
+        {27,
+         day,
+         {"DAILY INCOME REPORT SUMMARIZED (IN-PATIENT)", "Dela Cruz, Juan Santos", "Bautista, Ramon Aquino",
+          "TOTAL"}},
+        {28, day, {"OUT-PATIENT DAILY INCOME REPORT SUMMARIZED", "Castillo, Miguel Navarro", "TOTAL"}},
+        {29,
+         today,
+         {"PHARMACY CASH SALES INCOME REPORT", "Monday, March 9, 2026", "PH00004512", "Salonga, Perla R.",
+          "PH00004501", "Mendoza, Jose Ramos", "Ascorbic acid 500 mg tablet", "TOTAL CASH SALES"}},
+        {31, month, {"MONTHLY INCOME REPORT SUMMARY (CASH)", "03/09/2026", "TOTAL"}},
+        {32,
+         [](frmView& v) {
+             v.StartDate = QStringLiteral("03/09/2026");
+             v.Station = QStringLiteral("2W");
+         },
+         {"San Isidro General Hospital", "1180 Rizal Avenue, Sta. Cruz, Manila", "CENSUS BY STATION",
+          "Station 2W 2nd Floor West Wing", "Dela Cruz, Juan Santos", "67 M", "patients in the station."}},
+        {33,
+         today,
+         {"San Isidro General Hospital", "CASH PHARMACY DISCOUNT REPORT", "PH00004502",
+          "Aguilar, Remedios Cruz", "Amlodipine 5 mg tablet", "255.00", "51.00", "204.00"}},
+        {34,
+         [](frmView& v) {
+             day(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"DAILY INCOME REPORT PER SHIFT (IN-PATIENT)", "Shift: 1", "Dela Cruz, Juan Santos", "GRAND TOTAL"}},
+        {35,
+         [](frmView& v) {
+             day(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"DAILY INCOME REPORT PER SHIFT SUMMARIZED (IN-PATIENT)", "Shift: 1", "TOTAL"}},
+        {36,
+         [](frmView& v) {
+             day(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"DAILY INCOME REPORT PER SHIFT (OUT-PATIENT)", "Shift: 1", "Castillo, Miguel Navarro"}},
+        {37,
+         [](frmView& v) {
+             day(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"OUT-PATIENT DAILY INCOME REPORT PER SHIFT SUMMARIZED", "Shift: 1", "TOTAL"}},
+        {38,
+         [](frmView& v) {
+             today(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"PHARMACY CASH SALES INCOME REPORT PER SHIFT", "Shift: 1", "PH00004501", "TOTAL CASH SALES"}},
+        {39,
+         monthToTheEnd,
+         {"MONTHLY INCOME REPORT DETAILED (OUT-PATIENT)", "From 03/01/2026 to 03/31/2026",
+          "Monday, March 9, 2026", "Charge Slip", "Credit Memo", "TOTAL FOR THE PERIOD"}},
+        {40,
+         [](frmView& v) {
+             monthToTheEnd(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"MONTHLY INCOME REPORT DETAILED (OUT-PATIENT) PER SHIFT", "Shift: 1", "TOTAL FOR THE PERIOD"}},
+        {41,
+         monthToTheEnd,
+         {"MONTHLY INCOME REPORT SUMMARY (OUT-PATIENT)", "03/09/2026", "days with charges."}},
+        {42,
+         [](frmView& v) {
+             monthToTheEnd(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"MONTHLY INCOME REPORT SUMMARY (OUT-PATIENT) PER SHIFT", "Shift: 1", "03/06/2026", "TOTAL"}},
+        {43,
+         monthToTheEnd,
+         {"MONTHLY INCOME REPORT DETAILED (IN-PATIENT)", "Dela Cruz, Juan Santos", "AS000041", "Adjustment",
+          "TOTAL FOR THE PERIOD"}},
+        {44,
+         [](frmView& v) {
+             monthToTheEnd(v);
+             v.Shift = QStringLiteral("2");
+         },
+         {"MONTHLY INCOME REPORT DETAILED (IN-PATIENT) PER SHIFT", "Shift: 2", "TOTAL FOR THE PERIOD"}},
+        {45,
+         monthToTheEnd,
+         {"MONTHLY INCOME REPORT SUMMARY (IN-PATIENT)", "03/09/2026", "days with charges."}},
+        {46,
+         [](frmView& v) {
+             monthToTheEnd(v);
+             v.Shift = QStringLiteral("1");
+         },
+         {"MONTHLY INCOME REPORT SUMMARY (IN-PATIENT) PER SHIFT", "Shift: 1", "TOTAL"}},
+        {47,
+         monthToTheEnd,
+         {"DAILY PRESCRIPTION CENSUS", "03/09/2026", "TOTAL", "Prepared by: Maria L. Santos"}},
+        {48, month, {"PHARMACY CASH SALES INCOME REPORT (SUMMARY)", "03/09/2026", "TOTAL"}},
+        {50,
+         month,
+         {"PHARMACY CASH SALES INCOME REPORT", "By transaction date", "O.R. No. PH00004512",
+          "Total of PH00004512", "TOTAL CASH SALES"}},
+        {51, month, {"PHARMACY CASH SALES INCOME REPORT (SUMMARY)", "Amoxicillin 500 mg capsule", "TOTAL"}},
+        {52,
+         monthToTheEnd,
+         {"INCOME REPORT SUMMARY (OUT-PATIENT)", "LOSA50 Losartan potassium", "TOTAL FOR THE PERIOD"}},
+        {53,
+         monthToTheEnd,
+         {"INCOME REPORT DETAILED (OUT-PATIENT)", "Monday, March 9, 2026", "TOTAL FOR THE PERIOD"}},
+        {54,
+         monthToTheEnd,
+         {"INCOME REPORT DETAILED (IN-PATIENT)", "Monday, March 9, 2026", "Ceftriaxone 1 g vial",
+          "TOTAL FOR THE PERIOD"}},
+        {55,
+         monthToTheEnd,
+         {"INCOME REPORT SUMMARY (IN-PATIENT)", "Insulin, regular human", "TOTAL FOR THE PERIOD"}},
+        {58,
+         nullptr,
+         {"PHIC LIST OF AVAILABLE MEDICINES", "Amoxicillin", "AMOX500", "12.50", "medicines available."}},
+        {59,
+         [](frmView& v) {
+             month(v);
+             v.CardNum = QString();
+             v.CardTypeID = QString();
+         },
+         {"CARD TRANSACTIONS", "Diabetes Care Card", "Card DC-000123 Salonga, Perla Reyes", "PH1001",
+          "Metformin 500 mg tablet", "90.00", "Prepared by: Maria L. Santos"}},
+        {60,
+         day,
+         {"STATEMENT OF ACCOUNT LISTING", "IN-PATIENTS", "OUT-PATIENTS", "Maxicare Healthcare Corporation",
+          "GRAND TOTAL"}},
+        {61,
+         [](frmView& v) { month(v); },
+         {"INCOME STATEMENT", "IN-PATIENT", "Net IN-PATIENT", "NET INCOME"}},
+        {62,
+         today,
+         {"SENIOR CITIZEN DISCOUNT LOGBOOK (CASH TRANSACTIONS)", "Aguilar, Remedios Cruz",
+          "Amlodipine 5 mg tablet", "51.00", "1 purchases."}},
+        {63,
+         month,
+         {"ANTIBIOTIC MONITORING REPORT", "Amoxicillin 500 mg capsule (AMOX500) class 1",
+          "Ceftriaxone 1 g vial (CEFT1G) class 4", "Net quantity"}},
+        {64,
+         [](frmView& v) {
+             day(v);
+             v.Shift = QString();
+         },
+         {"DAILY INCOME REPORT PER SHIFT (OUT-PATIENT)", "Shift 1", "Total of shift 1", "GRAND TOTAL"}},
+        {65, month, {"SUMMARY OF IPD / OPD / SALES", "03/09/2026", "TOTAL"}},
+        {66,
+         month,
+         {"PHARMACY ISSUANCE REPORT", "MEDICINES", "MEDICAL SUPPLIES", "Disposable syringe", "TOTAL"}},
+        {67,
+         month,
+         {"PHARMACY TOTAL DAILY OUTPUT BY SHIFT", "1st Shift", "2nd Shift", "03/09/2026", "TOTAL"}},
+        {69,
+         month,
+         {"SUMMARY OF RETURNED MEDICINES", "Location 20", "Amoxicillin 500 mg capsule",
+          "Losartan potassium 50 mg tablet", "TOTAL"}},
+        {70,
+         month,
+         {"FIRST DOSE ISSUANCES REPORT", "Station 2W", "Dela Cruz, Juan Santos", "first doses in all."}},
+        {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PH", "TOTAL"}},
+        {73,
+         [](frmView& v) {
+             month(v);
+             v.Shift = QString();
+         },
+         {"DAILY CREDIT SALES REPORT", "Manila Electric Company (C-MERALCO)", "Fernandez, Rosario Mercado",
+          "TOTAL CREDIT SALES"}},
+        {74,
+         [](frmView& v) {
+             v.PatientName = QStringLiteral("Dizon, Lorenzo M.");
+             v.HospNum = QStringLiteral("CASH");
+             v.AdmNum = QStringLiteral("CASH");
+             v.vlRefnum = QStringLiteral("PH1043");
+             v.Doctor = QStringLiteral("Dr. Cristina R. Yap");
+             v.DiscNameAssess = QStringLiteral("CZ-CASH DISCOUNT");
+         },
+         {"ASSESSMENT SLIP (PREVIEW)", "No. PH1043", "Name: Dizon, Lorenzo M.", "Doctor: Dr. Cristina R. Yap",
+          "BIOGESIC 500 MG", "Discount: CZ-CASH DISCOUNT", "Encoded by: Maria L. Santos (1001)"}},
+        {77,
+         month,
+         {"ADMISSION LIST BY DATE RANGE", "26001001", "Dela Cruz, Juan Santos", "admissions in the period."}},
+        {78, month, {"CONSUMPTION REPORT", "Location 20", "Amoxicillin 500 mg capsule", "TOTAL"}},
+    };
+    return list;
+}
+
+// What the catalogue hands the report's fields for `number`, as the window
+// would at its load (the hospital's name and address aside).
+QVariantMap valuesOf(int number) {
+    QVariantMap m;
+    const frmViewCatalogue::Entry* e = frmViewCatalogue::find(number);
+    if (!e) return m;
+    for (const frmViewCatalogue::Param& p : e->params)
+        if (!p.when || p.when()) m.insert(p.name, p.value(frmView::instance()));
+    return m;
+}
+
+}  // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase db_;
+    std::unique_ptr<Session> session_;
+
+    reportwindow::Shown show(int number, const std::function<void(frmView&)>& set, bool print = true) {
+        return reportwindow::showAndPrint(db_.spoolFolder(), number, set, print);
+    }
+
+private slots:
+    void initTestCase() {
+        db_.reset();
+        db_.loadDemo();
+        session_ = std::make_unique<Session>(db_);
+        mdlMain::gHospitalName = QStringLiteral("San Isidro General Hospital");
+        mdlMain::gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
+        // The income summaries print what the date-range dialog prepared
+        // for this workstation: the month, by the default client's sequence
+        // and one client's second part.
+        auto& c = db_.connection();
+        for (const char* p :
+             {"Inventory..Pharma_IncomeSummaryDeleteCash", "Inventory..PharmaIncomeSummary_Delete"})
+            c.call(QString::fromLatin1(p));
+        c.call(QStringLiteral("Inventory..PharmaIncomeSummary_Load"),
+               {QStringLiteral("03/01/2026"), QStringLiteral("03/31/2026")});
+        // The preview rows the counter assessment stages before report 74.
+        c.call(QStringLiteral("Inventory.dbo.Pharma_AppendCharge_dump"),
+               {QStringLiteral("1001"), QStringLiteral("PH1043"), QStringLiteral("BIOGESIC 500 MG"), 10.0,
+                21.38, QStringLiteral("CASH"), QStringLiteral("PARA500"), 2.25, 1.12, 5.0, QString(),
+                QString(), QString()});
+    }
+
+    void cleanupTestCase() { session_.reset(); }
+
+    // Every report of the catalogue prints from the report window with the
+    // demo hospital's rows, under its caption and from its file.
+    void everyReportPrints_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < cases().size(); ++i)
+            QTest::newRow(qPrintable(QString::number(cases()[i].number))) << i;
+    }
+
+    void everyReportPrints() {
+        QFETCH(int, index);
+        const Case& k = cases()[index];
+        if (k.number == 71 &&
+            !hospitaldb::Schema::instance().find(QStringLiteral("Inventory.tbPharmaPackageRequest")))
+            QSKIP("the package requests are kept by the package-request screen's tables");
+        const frmViewCatalogue::Entry* entry = frmViewCatalogue::find(k.number);
+        QVERIFY(entry);
+        Messages messages;
+        const reportwindow::Shown s = show(k.number, k.set);
+        VERIFY_MESSAGES(messages);
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QCOMPARE(s.caption, entry->caption.isEmpty() ? QStringLiteral("Form1") : entry->caption);
+        QVERIFY2(!s.printed.isEmpty(), "nothing was printed");
+        for (const QString& e : k.expected)
+            QVERIFY2(s.printed.contains(e),
+                     qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(e, s.printed)));
+        // Every report reads the hospital's database through the session,
+        // pointed at Inventory (report 18 at Billing).
+        const QString database = k.number == 18 ? QStringLiteral("Billing") : QStringLiteral("Inventory");
+        QVERIFY(!s.tables.isEmpty());
+        for (const QString& t : s.tables) QCOMPARE(t, database + QLatin1Char('|') + database);
+        QVERIFY(!s.exportOffered);
+    }
+
+    // What each entry hands over, from one state of the window's
+    // properties: dates re-written or passed as they stand, the location of
+    // the workstation or the main pharmacy's, the shift, the session's and
+    // the current-user object's values, literals, and the client variants.
+    void handedOver_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::addColumn<QStringList>("absent");
+        const QString end = QStringLiteral("03/31/2026 23:59:59.99");
+        auto row = [](const char* name, int n, const char* client, const char* location, QVariantMap m,
+                      QStringList absent = {}) {
+            QTest::newRow(name) << n << QString::fromLatin1(client) << QString::fromLatin1(location) << m
+                                << absent;
+        };
+        row("2 discharge day twice", 2, "", "20", {{"DCRDATE", "03/09/2026"}, {"@STRDCRDATE", "03/09/2026"}});
+        row("4 workstation's location", 4, "", "186",
+            {{"@STRREPORTDATE", "03/09/2026"}, {"@LOCATIONID", "186"}});
+        row("7 one client: outlet, drug as found", 7, "QIV", "20",
+            {{"@STRSTARTDATE", "3/1/2026"},
+             {"@STRENDDATE", end},
+             {"@STRITEMID", "LOSA50"},
+             {"DRUGNAME", "Losartan potassium 50 mg tablet"},
+             {"ONHAND", "1,800"},
+             {"@LOCATIONID", "17"}},
+            {"@ITEMID", "@STARTDATE", "@ENDDATE"});
+        row("7 other clients: no location switch", 7, "QJ", "20",
+            {{"@ITEMID", "LOSA50"}, {"@STARTDATE", "3/1/2026"}, {"@ENDDATE", end}},
+            {"@LOCATIONID", "DRUGNAME", "ONHAND", "@STRITEMID"});
+        row("20 range re-written", 20, "", "20",
+            {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@USERID", "1002"}, {"@SHIFT", "2"}});
+        row("22 outlet for every client", 22, "", "20", {{"@LOCATIONID", "17"}, {"@STRITEMID", "LOSA50"}});
+        row("29 cash range", 29, "", "20", {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}});
+        row("32 census", 32, "", "20", {{"@REPORTDATE", "03/01/2026"}, {"@STATIONID", "2W"}});
+        row("34 shift at the satellite", 34, "", "186",
+            {{"@STRREPORTDATE", "03/09/2026"}, {"@LOCATIONID", "186"}, {"@STRSHIFT", "2"}});
+        row("36 transaction date field", 36, "", "186",
+            {{"@STRTRANSDATE", "03/09/2026"}, {"@LOCATIONID", "186"}});
+        row("39 main pharmacy, end kept whole", 39, "", "186",
+            {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", end}, {"@LOCATIONID", "20"}}, {"@STRSHIFT"});
+        row("40 with its shift", 40, "", "186", {{"@LOCATIONID", "20"}, {"@STRSHIFT", "2"}});
+        row("47 prepared by the current user", 47, "", "20",
+            {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", end}, {"PREPAREDBY", "Maria L. Santos"}});
+        row("50 end of the range", 50, "", "20",
+            {{"@STARTDATE", "03/01/2026"}, {"@REPORTENDDATE", "03/31/2026"}});
+        row("52 start re-written, end kept", 52, "", "186",
+            {{"@STARTDATE", "03/01/2026"}, {"@STRENDDATE", end}, {"@LOCATIONID", "20"}});
+        row("59 card and user", 59, "", "20",
+            {{"@CARDNUM", "DC-000123"}, {"@CARDTYPEID", "1"}, {"USER", "Maria L. Santos"}});
+        row("60 one day in both", 60, "", "20", {{"@STARTDATE", "03/09/2026"}, {"@ENDDATE", "03/09/2026"}});
+        row("61 dates as the dialog set them", 61, "KVLH", "20",
+            {{"STARTDATE", "3/1/2026"}, {"ENDDATE", end}});
+        row("64 workstation's location", 64, "", "186", {{"@LOCATIONID", "186"}, {"@STRSHIFT", "2"}});
+        row("69 main pharmacy", 69, "", "186", {{"@LOCATIONID", "20"}});
+        row("71 pharmacy's revenue code", 71, "", "20", {{"@REVENUEID", "PH"}});
+        row("73 the shift the window holds", 73, "", "20", {{"@SHIFT", "2"}});
+        row("74 the session's encoder, no room", 74, "", "20",
+            {{"NAME", "Dizon, Lorenzo M."},
+             {"ADMNUM", "CASH"},
+             {"HOSPNUM", "SC"},
+             {"ROOM", ""},
+             {"ISSUEDBY", ""},
+             {"TRANSTYPE", ""},
+             {"ENCODER", "Jose P. Reyes"},
+             {"INPUTUSERID", "2001"},
+             {"REFNUM", "PH1043"},
+             {"DOCTOR", "Dr. Cristina R. Yap"},
+             {"DISCOUNTNAME", "CZ-CASH DISCOUNT"}});
+        row("78 main pharmacy", 78, "", "186", {{"@LOCATIONID", "20"}, {"@STARTDATE", "03/01/2026"}});
+    }
+
+    void handedOver() {
+        QFETCH(int, number);
+        QFETCH(QString, client);
+        QFETCH(QString, location);
+        QFETCH(QVariantMap, expected);
+        QFETCH(QStringList, absent);
+        mdlMain::gClientName = client;
+        mdlMain::gLocationID = location;
+        // A supervisor unlocked the lock screen: the session works under his
+        // name while the current-user object keeps the first user's.
+        mdlMain::gEmployeeCode = QStringLiteral("2001");
+        mdlMain::gEmployeeName = QStringLiteral("Jose P. Reyes");
+        frmView& v = frmView::instance();
+        v.ReportDate = kToday;
+        v.StartDate = QStringLiteral("3/1/2026");
+        v.EndDate = QStringLiteral("03/31/2026 23:59:59.99");
+        v.Shift = QStringLiteral("2");
+        v.DrugCode = QStringLiteral("LOSA50");
+        v.DrugName = QStringLiteral("Losartan potassium 50 mg tablet");
+        v.OnHand = QStringLiteral("1,800");
+        v.Checked = true;
+        v.DispenserCode = QStringLiteral("1002");
+        v.Station = QStringLiteral("2W");
+        v.CardNum = QStringLiteral("DC-000123");
+        v.CardTypeID = QStringLiteral("1");
+        v.vlRefnum = QStringLiteral("PH1043");
+        v.PatientName = QStringLiteral("Dizon, Lorenzo M.");
+        v.AdmNum = QStringLiteral("CASH");
+        v.HospNum = QStringLiteral("SC");
+        v.Doctor = QStringLiteral("Dr. Cristina R. Yap");
+        v.Room = QStringLiteral("301");
+        v.DiscNameAssess = QStringLiteral("CZ-CASH DISCOUNT");
+        const QVariantMap got = valuesOf(number);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QVERIFY2(got.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(got.value(it.key()).toString(), it.value().toString());
+        }
+        for (const QString& a : absent) QVERIFY2(!got.contains(a), qPrintable(a));
+        mdlMain::gClientName.clear();
+        mdlMain::gLocationID = QStringLiteral("20");
+        mdlMain::gEmployeeCode = QStringLiteral("1001");
+        mdlMain::gEmployeeName = QStringLiteral("Maria L. Santos");
+    }
+
+    // The file a number opens where the client or the dialog's format
+    // chooses it.
+    void fileChosen_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("reportType");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("6 one client's statement, format ignored") << 6 << "QIV" << 0 << "IncomeStmt.rpt";
+        QTest::newRow("6 new format") << 6 << "" << 1 << "IncomeSummaryNew.rpt";
+        QTest::newRow("6 old format") << 6 << "KVLH" << 0 << "IncomeSummary.rpt";
+        QTest::newRow("7 one client's distribution") << 7 << "QIV" << 0 << "DistributionReport.rpt";
+        QTest::newRow("7 every other client") << 7 << "XEF" << 1 << "DrugConsumptionReportZJV.rpt";
+    }
+
+    void fileChosen() {
+        QFETCH(int, number);
+        QFETCH(QString, client);
+        QFETCH(int, reportType);
+        QFETCH(QString, file);
+        mdlMain::gClientName = client;
+        const reportwindow::Shown s = show(number, [&](frmView& v) {
+            month(v);
+            v.ReportType = qint16(reportType);
+            v.DrugCode = QStringLiteral("AMOX500");
+        });
+        mdlMain::gClientName.clear();
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QCOMPARE(s.file, file);
+        QVERIFY(!s.printed.isEmpty());
+    }
+
+    // Report 18 reads the billing database, prints the hospital's name from
+    // HOSPADD and shows no group tree; the census and the cash discounts set
+    // the report's two header texts, and the discounts fill no hospital
+    // field.
+    void framesOfSingleReports() {
+        const reportwindow::Shown verification =
+            show(18, [](frmView& v) { v.vlRefnum = QStringLiteral("PH1040"); });
+        QVERIFY(!verification.treeShown);
+        QCOMPARE(verification.values.value(QStringLiteral("HOSPADD")).toString(), mdlMain::gHospitalName);
+        QVERIFY(verification.printed.startsWith(mdlMain::gHospitalName));
+        for (const QString& t : verification.tables) QCOMPARE(t, QStringLiteral("Billing|Billing"));
+        // The next report shows its groups again.
+        QVERIFY(show(1, nullptr, false).treeShown);
+
+        const reportwindow::Shown census = show(32, [](frmView& v) {
+            v.StartDate = QStringLiteral("03/09/2026");
+            v.Station = QStringLiteral("2W");
+        });
+        QCOMPARE(census.title, mdlMain::gHospitalName);
+        QCOMPARE(census.comments, mdlMain::gHospitalAddress);
+
+        const reportwindow::Shown discounts = show(33, today);
+        QCOMPARE(discounts.title, mdlMain::gHospitalName);
+        QCOMPARE(discounts.comments, mdlMain::gHospitalAddress);
+        QVERIFY(!discounts.values.contains(QStringLiteral("HOSPITALNAME")));
+        QCOMPARE(discounts.values.value(QStringLiteral("@StartDate")).toDateTime(), kToday);
+    }
+
+    // Three entries compare the names in the file by their own rule: 31 and
+    // 33 exactly as they stand, 32 capitalised but not trimmed.
+    void fieldNamesByTheEntrysRule_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("filled");
+        QTest::newRow("31 as they stand")
+            << 31 << "MonthlyCashReport.rpt"
+            << QStringList{"@StartDate", "@ENDDATE", "@enddate", "HOSPITALNAME", "HospitalAddress"}
+            << QStringList{"@StartDate", "HOSPITALNAME"};
+        QTest::newRow("32 capitalised, not trimmed")
+            << 32 << "CensusByStationWithAge.rpt" << QStringList{"@reportdate", " @STATIONID", "hospitalname"}
+            << QStringList{"@reportdate", "hospitalname"};
+        QTest::newRow("33 as they stand")
+            << 33 << "ReportCashPharmacyWithDiscount.rpt"
+            << QStringList{"@STARTDATE", "@EndDate", "HOSPITALNAME"} << QStringList{"@EndDate"};
+    }
+
+    void fieldNamesByTheEntrysRule() {
+        QFETCH(int, number);
+        QFETCH(QString, file);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, filled);
+        QTemporaryDir folder;
+        QString declared;
+        for (const QString& f : fields) declared += QStringLiteral("<parameter name=\"%1\"/>").arg(f);
+        writeTextFile(folder.path(), file,
+                      QStringLiteral("<report><parameters>%1</parameters><data><query>SELECT 1 AS One</query>"
+                                     "</data></report>")
+                          .arg(declared));
+        const QString saved = mdlMain::gReportPath;
+        mdlMain::gReportPath = folder.path();
+        const reportwindow::Shown s = show(
+            number,
+            [](frmView& v) {
+                month(v);
+                v.Station = QStringLiteral("2W");
+            },
+            false);
+        mdlMain::gReportPath = saved;
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QCOMPARE(s.values.keys(), filled);
+    }
+
+    // The monthly in-patient reports offer one more client the export;
+    // every report offers it to client QJ, and no other client is asked.
+    void exportOffered_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("43 for QIV") << 43 << "QIV" << true;
+        QTest::newRow("46 for QIV") << 46 << "QIV" << true;
+        QTest::newRow("39 not for QIV") << 39 << "QIV" << false;
+        QTest::newRow("60 for QJ") << 60 << "QJ" << true;
+        QTest::newRow("43 not for KVLH") << 43 << "KVLH" << false;
+    }
+
+    void exportOffered() {
+        QFETCH(int, number);
+        QFETCH(QString, client);
+        QFETCH(bool, asked);
+        mdlMain::gClientName = client;
+        Messages messages;
+        if (asked)
+            messages.expect(QStringLiteral("Do you want to export the file?"),
+                            ui::vbYesNo + ui::vbInformation, ui::programTitle(), ui::vbNo);
+        const reportwindow::Shown s = show(
+            number,
+            [](frmView& v) {
+                monthToTheEnd(v);
+                v.ReportDate = kToday;
+            },
+            false);
+        mdlMain::gClientName.clear();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(s.exportOffered, asked);
+    }
+
+    // Numbers without an entry, and the catalogue as a whole.
+    void catalogueNumbers() {
+        QList<int> expected;
+        for (const Case& k : cases()) expected << k.number;
+        // Reports added by the screens that ask for them.
+        QList<int> numbers = frmViewCatalogue::numbers();
+        for (int n : {17, 56, 57, 72}) numbers.removeAll(n);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(numbers, expected);
+        for (int n : {8, 12, 15, 19, 21, 30, 49, 68, 75, 76, 79}) QVERIFY(!frmViewCatalogue::find(n));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
