@@ -40,11 +40,15 @@ db::Recordset DrugPicker::findItems(db::Connection& c, const QString& search, co
     }
     where += codeOrName(c.dialect(), search.trimmed(), QStringLiteral("m.ItemID"),
                         QStringLiteral("m.ItemName"), params);
+    // The items first, in the order of the name's prefix index, so that the
+    // first page is read and not the whole formulary (SQLite keeps a CROSS
+    // JOIN's order as written; a server with statistics plans it as any
+    // join).
     return c.query(
         QStringLiteral("SELECT m.ItemID AS \"Code\", m.ItemName AS \"Drug Name\", m.Description AS "
                        "\"Description\", i.StockOnHand AS \"Stock\" FROM Inventory.tbInvMaster m "
-                       "JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-                       "WHERE COALESCE(m.Status, 0) <> 1%1 ORDER BY %2, m.Description, m.ItemID LIMIT %3")
+                       "CROSS JOIN Inventory.tbInvent i WHERE i.ItemID = m.ItemID AND i.LocationID = ? "
+                       "AND COALESCE(m.Status, 0) <> 1%1 ORDER BY %2, m.Description, m.ItemID LIMIT %3")
             .arg(where, db::prefixOrder(c.dialect(), QStringLiteral("m.ItemName")))
             .arg(kListRows),
         params);

@@ -443,12 +443,40 @@ private Q_SLOTS:
                 QVERIFY2(definition.contains(QLatin1String(" WHERE ")),
                          qPrintable(s + QLatin1String(" / ") + definition));
             else
-                QVERIFY2(s.startsWith(QLatin1String("SEARCH")) &&
+                // The search's first step, so that it reads its page only.
+                QVERIFY2(s == plan.first() && s.startsWith(QLatin1String("SEARCH")) &&
                              m.captured(2).endsWith(QLatin1String("_prefix")) &&
                              s.contains(QLatin1String(">? AND ")),
-                         qPrintable(s));
+                         qPrintable(plan.join(QLatin1String(" | "))));
         }
         QVERIFY2(seen, qPrintable(plan.join(QLatin1String(" | "))));
+    }
+
+    // The drug picker reads the items in the order of the name's prefix
+    // index, the item's stock after: nothing typed, it reads the first page
+    // of the formulary only; typed letters, the names and codes that start
+    // so.
+    void theDrugPickerReadsThroughItsIndexes() {
+        if (testsupport::backend() != db::Backend::SQLite) QSKIP("the server plans by its statistics");
+        auto plan = [&](const QString& typed) {
+            QList<QPair<QString, db::Params>> statements;
+            c().setStatementObserver([&](const QString& sql, const db::Params& p) {
+                statements.append({sql, p});
+            });
+            DrugPicker::findItems(c(), typed, QStringLiteral("20"));
+            c().setStatementObserver({});
+            return sqlitePlan(c(), statements.first().first, statements.first().second)
+                .join(QLatin1String(" | "));
+        };
+        const QString all = plan(QString());
+        QVERIFY2(all.startsWith(QLatin1String("SCAN m USING INDEX ix_tbInvMaster_ItemName_prefix")),
+                 qPrintable(all));
+        const QString typed = plan(QStringLiteral("am"));
+        QVERIFY2(
+            typed.contains(QLatin1String("ix_tbInvMaster_ItemName_prefix (ItemName>? AND ItemName<?)")) &&
+                typed.contains(QLatin1String("ix_tbInvMaster_ItemID_prefix (ItemID>? AND ItemID<?)")) &&
+                !typed.contains(QLatin1String("SCAN")),
+            qPrintable(typed));
     }
 
     // ---- The bigger demo.
