@@ -16,6 +16,9 @@ int RunPharmacy() {
     QApplication::setQuitOnLastWindowClosed(false);
     hospitaldb::registerProcedures();
     records::InstallReportHooks();
+    // The screens the main window opens by name; each area that brings
+    // screens adds its registration here.
+    records::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

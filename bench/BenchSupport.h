@@ -1,15 +1,19 @@
 #pragma once
 
 // What the benchmark programs share: the best of several timed runs, two
-// sides timed in turns, the settings of a scratch SQLite hospital, and the
-// PostgreSQL server to use.
+// sides timed in turns, the settings of a scratch SQLite hospital, the
+// PostgreSQL server to use and a scratch hospital of its own there.
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <algorithm>
 #include <vector>
 
+#include "hospitaldb/Database.h"
+#include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
 
 namespace bench {
@@ -85,6 +89,29 @@ inline QString postgresArgument(const QStringList& args) {
     const int at = int(args.indexOf(QStringLiteral("--pg")));
     if (at >= 0 && at + 1 < args.size()) return args.at(at + 1);
     return qEnvironmentVariable("PHARMACY_TEST_PG");
+}
+
+// Runs `run` on a hospital of its own on the PostgreSQL server `conninfo`
+// names (printing to `spoolFolder` when one is given); the database is
+// dropped afterwards, also when `run` fails.
+template <class F>
+void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& run) {
+    const db::ConnectionSettings admin = db::ConnectionSettings::fromPostgresConnInfo(conninfo);
+    const QString name = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
+    auto server = db::Connection::open(admin);
+    server->database().exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+    struct Drop {
+        db::Connection& server;
+        const QString& name;
+        ~Drop() {
+            server.database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        }
+    } drop{*server, name};
+    db::ConnectionSettings s = admin;
+    s.databaseName = name;
+    s.spoolFolder = spoolFolder;
+    auto c = hospitaldb::create(s);
+    run(*c);
 }
 
 }  // namespace bench

@@ -142,19 +142,8 @@ int main(int argc, char** argv) {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
             return 0;
         }
-        // A database of its own on the server, dropped at the end.
-        const db::ConnectionSettings admin = db::ConnectionSettings::fromPostgresConnInfo(pg);
-        const QString name = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
-        auto server = db::Connection::open(admin);
-        server->database().exec(QStringLiteral("CREATE DATABASE %1").arg(name));
-        {
-            db::ConnectionSettings s = admin;
-            s.databaseName = name;
-            s.spoolFolder = dir.path() + QStringLiteral("/spool");
-            auto c = hospitaldb::create(s);
-            run(*c, "postgresql", reportPath, rows);
-        }
-        server->database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        bench::onScratchPostgres(pg, dir.path() + QStringLiteral("/spool"),
+                                 [&](db::Connection& c) { run(c, "postgresql", reportPath, rows); });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_income: %s\n", qPrintable(e.description()));
         return 1;

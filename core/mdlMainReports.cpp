@@ -3,6 +3,7 @@
 #include "core/frmReportViewer.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Report.h"
 #include "platform/ui/Form.h"
@@ -17,8 +18,16 @@ void OpenCrystalReport(const QString& reportFile, const QVariantList& values) {
     // A private copy of the file (open method 1).
     gReport = application->OpenReport(reportFile, 1);
 
+    PointTablesAtInventory(*gReport);
+
+    QList<reports::ParameterField>& fields = gReport->ParameterFields();
+    for (int i = 0; i < fields.size() && i < values.size(); ++i) fields[i].SetCurrentValue(values.at(i));
+    application.reset();
+}
+
+void PointTablesAtInventory(reports::Report& report) {
     const QString database = QStringLiteral("Inventory");
-    for (reports::DatabaseTable& table : gReport->Tables()) {
+    for (reports::DatabaseTable& table : report.Tables()) {
         const QString location = table.Location();
         const int dot = int(location.indexOf(QLatin1Char('.')));
         // The database is the part before the first point; a location
@@ -31,10 +40,25 @@ void OpenCrystalReport(const QString& reportFile, const QVariantList& values) {
         table.setLocation(database + location.mid(dot));
         table.SetLogOnInfo(gUser->ServerName(), database, gUser->UserID(), gUser->ServerPassword());
     }
+}
 
-    QList<reports::ParameterField>& fields = gReport->ParameterFields();
-    for (int i = 0; i < fields.size() && i < values.size(); ++i) fields[i].SetCurrentValue(values.at(i));
-    application.reset();
+void PrintSlip(const QString& file, const SlipValues& values, const QString* title) {
+    reports::Application application(Db());
+    std::unique_ptr<reports::Report> report =
+        application.OpenReport(gReportPath + QStringLiteral("\\") + file);
+    if (title) report->ReportTitle = *title;
+    for (reports::ParameterField& field : report->ParameterFields()) {
+        const QString name = vb::Trim(field.ParameterFieldName()).toUpper();
+        for (const auto& value : values) {
+            if (value.first == name) {
+                field.SetCurrentValue(value.second);
+                break;
+            }
+        }
+    }
+    report->EnableParameterPrompting = false;
+    PointTablesAtInventory(*report);
+    report->PrintOut();
 }
 
 void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool modal) {

@@ -5,7 +5,10 @@
 // position, and then printed straight away or shown in a report-viewer
 // window.  The employee medicines report dialog uses these.
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <memory>
 
@@ -34,5 +37,21 @@ void OpenCrystalReport(const QString& reportFile, const QVariantList& values);
 // and `caption` as the window's caption; the window is shown modally and
 // releases gReport when it closes.
 void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool modal);
+
+// Points every table of `report` at the "Inventory" database with the
+// current user's log-on (the database is the part of a location before its
+// first point; a location without one is an error).
+void PointTablesAtInventory(reports::Report& report);
+
+// Parameter values of a slip by field name, as the slip reports name them.
+using SlipValues = QList<QPair<QString, QVariant>>;
+
+// Prints a slip straight to the printer, as every slip of the program
+// prints: opens `file` (a name in the report folder, "AssessSlip.rpt"),
+// gives `title` (when given) as the report's title text, sets each parameter
+// field whose name, trimmed and in capitals, is one of `values` (fields of
+// other names keep theirs), points the tables at "Inventory" and prints one
+// copy without a dialog.  Failures reach the caller without a source.
+void PrintSlip(const QString& file, const SlipValues& values, const QString* title = nullptr);
 
 }  // namespace mdlMain

@@ -331,4 +331,37 @@ QIcon ToolbarImage(int index) {
     }
 }
 
+QIcon IndicatorImage(const QString& key) {
+    if (key == QLatin1String("Communication"))
+        // Medicines a station sent back: a capsule with a return arrow.
+        return draw([](QPainter& p) {
+            capsule(p, QPointF(13, 18), 20, 9, -35, QColor(220, 60, 60), QColor(245, 245, 240));
+            p.setPen(QPen(QColor(30, 90, 170), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath arrow;
+            arrow.moveTo(28, 12);
+            arrow.cubicTo(28, 3, 16, 2, 13, 7);
+            p.drawPath(arrow);
+            p.drawLine(QPointF(13, 7), QPointF(13, 2.5));
+            p.drawLine(QPointF(13, 7), QPointF(17.5, 8));
+        });
+    if (key == QLatin1String("Package"))
+        // A medicine package: a box with a red cross.
+        return draw([](QPainter& p) {
+            p.setPen(QPen(kOutline, 1));
+            p.setBrush(QColor(214, 180, 120));
+            p.drawRect(QRectF(4, 10, 24, 18));
+            p.setBrush(QColor(232, 204, 150));
+            QPainterPath lid;
+            lid.moveTo(4, 10);
+            lid.lineTo(9, 4);
+            lid.lineTo(31, 4);
+            lid.lineTo(28, 10);
+            lid.closeSubpath();
+            p.drawPath(lid);
+            cross(p, QPointF(16, 19), 10, QColor(210, 30, 40));
+        });
+    return QIcon();
+}
+
 }  // namespace mainwindow

@@ -11,5 +11,8 @@ namespace mainwindow {
 // toolbar's buttons by index.  An unknown key gives an empty icon.
 QIcon TreeImage(const QString& key);
 QIcon ToolbarImage(int index);
+// The pictures of the pending-work strip: "Communication" (the
+// returned-medicine button), "Package" (package requests).
+QIcon IndicatorImage(const QString& key);
 
 }  // namespace mainwindow

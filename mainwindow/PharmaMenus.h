@@ -4,6 +4,7 @@
 // structure with each entry's caption and state when the window is
 // created, the toolbar's buttons, what loading changes for a client and
 // its options, and which entries and buttons each of a user's rights opens.
+// What each entry runs is PharmaCommands.h.
 
 #include <QList>
 #include <QString>
@@ -17,9 +18,6 @@ enum MenuFlag : unsigned {
     Checked = 1u << 2,    // a check mark when the window is created
     Checkable = 1u << 3,  // carries a check mark
     Popup = 1u << 4,      // a top-level menu shown only as a pop-up
-    // The screen this entry opens is not part of the program yet: the entry
-    // stands in its place, disabled, until that screen comes.
-    NoScreenYet = 1u << 5,
 };
 
 // One menu entry.  Top-level menus have no parent; a parent entry is a
@@ -47,9 +45,9 @@ struct ToolbarButtonDef {
     bool separator;
     const char* dropDownIn;  // nullptr unless a drop-down button
     const char* dropDownOut;
-    // The commands the button runs: its one command, or the in-patient and
-    // out-patient commands of a drop-down button; none for a button that
-    // does nothing.
+    // The menu entries whose commands the button runs: its one entry, or
+    // the in-patient and out-patient entries of a drop-down button; none
+    // for a button that does nothing.
     const char* command;
     const char* commandOut;
 };

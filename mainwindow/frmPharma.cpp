@@ -29,12 +29,16 @@
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/CategoryTree.h"
+#include "mainwindow/PendingWork.h"
+#include "mainwindow/PharmaCommands.h"
 #include "mainwindow/PharmaIcons.h"
 #include "mainwindow/PharmaLayout.h"
 #include "mainwindow/PharmaMenus.h"
+#include "platform/agent/AgentCharacter.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
@@ -58,10 +62,12 @@
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/libraries/StationList.h"
+#include "platform/reports/Printing.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/IdleTracker.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Screens.h"
 #include "records/MasterPatientInfo.h"
 #include "records/clsCashInfo.h"
 
@@ -91,18 +97,33 @@ int dropDownSlot(int index) {
 }
 
 // The Enabled property as the program set it: Qt's actions read as
-// disabled while they are hidden.
+// disabled while they are hidden, and an action whose command cannot run
+// (its screen is not part of the program) stays disabled whatever state
+// it is given.
 const char* const kEnabled = "Enabled";
+const char* const kRunnable = "Runnable";
 
 void setEnabledState(QAction* a, bool on) {
     a->setProperty(kEnabled, on);
-    a->setEnabled(on);
+    const QVariant runnable = a->property(kRunnable);
+    a->setEnabled(on && (!runnable.isValid() || runnable.toBool()));
+}
+
+void setRunnable(QAction* a, bool runnable) {
+    a->setProperty(kRunnable, runnable);
+    setEnabledState(a, a->property(kEnabled).isValid() ? a->property(kEnabled).toBool() : a->isEnabled());
 }
 
 bool enabledState(const QAction* a) {
     if (!a) return false;
     const QVariant v = a->property(kEnabled);
     return v.isValid() ? v.toBool() : a->isEnabled();
+}
+
+bool availableState(const QAction* a) {
+    if (!a || !enabledState(a)) return false;
+    const QVariant runnable = a->property(kRunnable);
+    return !runnable.isValid() || runnable.toBool();
 }
 
 QString keyOf(const QTreeWidgetItem* item) {
@@ -161,6 +182,7 @@ void frmPharma::createControls(QWidget* w) {
     layout->addWidget(frmArea, 1);
     frmArea->installEventFilter(this);
     buildToolbar(frmArea);
+    buildIndicators(tbrPharma);
 
     fraCategory = new QGroupBox(QStringLiteral("&Category"), frmArea);
     fraCategory->setObjectName(QStringLiteral("fraCategory"));
@@ -255,6 +277,9 @@ void frmPharma::createControls(QWidget* w) {
     sbrPanel1 = new QLabel(sbrPharma);
     sbrPanel1->setObjectName(QStringLiteral("sbrPharma(1)"));
     sbrPharma->addWidget(sbrPanel1, 1);
+    sbrPanel2 = new QLabel(sbrPharma);
+    sbrPanel2->setObjectName(QStringLiteral("sbrPharma(2)"));
+    sbrPharma->addWidget(sbrPanel2, 2);
     // Seconds since the last input, as the idle lock counts them.
     lblIdle = new QLabel(sbrPharma);
     lblIdle->setObjectName(QStringLiteral("lblIdle"));
@@ -302,7 +327,12 @@ void frmPharma::buildMenus(QMenuBar* bar) {
         actions_.insert(name, action);
         if (e.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
         if (e.flags & Checked) action->setChecked(true);
-        setEnabledState(action, !(e.flags & (Disabled | NoScreenYet)));
+        setEnabledState(action, !(e.flags & Disabled));
+        // A command whose screen is not part of the program stands
+        // disabled; an entry that runs nothing (a submenu's own action
+        // opens its submenu) has nothing to wait for.
+        if (e.parent && caption != QLatin1String("-") && !isParentEntry(name))
+            setRunnable(action, isRunnable(name));
         if (e.flags & Hidden) action->setVisible(false);
     }
 }
@@ -329,6 +359,7 @@ void frmPharma::buildToolbar(QWidget* area) {
             for (int entry = 1; entry <= 2; ++entry) {
                 QAction* item = menu->addAction(QString::fromLatin1(captions[entry - 1]));
                 item->setObjectName(toolbarButtonName(index) + QStringLiteral(".ButtonMenus(%1)").arg(entry));
+                setRunnable(item, isRunnable(QString::fromLatin1(entry == 1 ? b.command : b.commandOut)));
                 QObject::connect(item, &QAction::triggered, this,
                                  [this, index, entry] { tbrPharma_ButtonMenuClick(index, entry); });
             }
@@ -336,13 +367,12 @@ void frmPharma::buildToolbar(QWidget* area) {
             if (auto* button = qobject_cast<QToolButton*>(tbrPharma->widgetForAction(a)))
                 button->setPopupMode(QToolButton::MenuButtonPopup);
         }
-        // A button whose screens are not part of the program yet stands
-        // disabled; the rights may enable it.
-        auto unavailable = [](const char* name) {
-            const MenuEntryDef* e = name ? findMenuEntry(QString::fromLatin1(name)) : nullptr;
-            return e && (e->flags & NoScreenYet);
-        };
-        setEnabledState(a, !(unavailable(b.command) && (!b.commandOut || unavailable(b.commandOut))));
+        // A button runs when one of its commands can; a button that runs
+        // nothing ("Patient's Drug Profile", "Processess Paid Assessment")
+        // stands disabled.
+        setEnabledState(a, true);
+        auto runnable = [](const char* name) { return name && isRunnable(QString::fromLatin1(name)); };
+        setRunnable(a, runnable(b.command) || runnable(b.commandOut));
     }
 }
 
@@ -361,33 +391,22 @@ void frmPharma::connectCommand(QAction* action, const QString& name) {
 }
 
 std::function<void()> frmPharma::command(const QString& name) {
-    static const QHash<QString, void (frmPharma::*)()> commands = {
-        {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
-        {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
-        {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
-        {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
-        {QStringLiteral("mnuDrugsInquiry"), &frmPharma::mnuDrugsInquiry_Click},
-        {QStringLiteral("mnuChangeShift"), &frmPharma::mnuChangeShift_Click},
-        {QStringLiteral("mnuLogOff"), &frmPharma::mnuLogOff_Click},
-        {QStringLiteral("mnuUserSetting"), &frmPharma::mnuUserSetting_Click},
-        {QStringLiteral("mnuDiscountType"), &frmPharma::mnuDiscountType_Click},
-        {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
-        {QStringLiteral("mnuRxOn"), &frmPharma::mnuRxOn_Click},
-        {QStringLiteral("mnuRxOFF"), &frmPharma::mnuRxOFF_Click},
-        {QStringLiteral("mnuRevokeAssess"), &frmPharma::mnuRevokeAssess_Click},
-        {QStringLiteral("mnuHelpSearch"), &frmPharma::mnuHelpSearch_Click},
-        {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
-        {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
-        {QStringLiteral("mnuERpatient"), &frmPharma::mnuERpatient_Click},
-        {QStringLiteral("mnuConfirmMeds"), &frmPharma::mnuConfirmMeds_Click},
-        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
-        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
-        {QStringLiteral("mnuPHICList"), &frmPharma::mnuPHICList_Click},
-    };
-    const auto it = commands.constFind(name);
-    if (it == commands.constEnd()) return {};
-    const auto member = it.value();
-    return [this, member] { (this->*member)(); };
+    const Command* c = findCommand(name);
+    if (!c) return {};
+    if (c->handler) {
+        const auto member = c->handler;
+        return [this, member] { (this->*member)(); };
+    }
+    // A screen that is not part of the program opens nothing.
+    if (!isRunnable(*c)) return {};
+    return [this, name] { openCommandScreen(name); };
+}
+
+void frmPharma::openCommandScreen(const QString& entry) {
+    const Command* c = findCommand(entry);
+    if (!c) return;
+    reported(QStringLiteral("frmPharma.%1_Click").arg(entry),
+             [c] { ui::openScreen(c->screen, c->properties, c->modeless); });
 }
 
 void frmPharma::controlsDestroyed() {
@@ -402,7 +421,9 @@ void frmPharma::controlsDestroyed() {
     txtSearch = nullptr;
     sbrPharma = nullptr;
     sbrPanel1 = nullptr;
+    sbrPanel2 = nullptr;
     lblIdle = nullptr;
+    ind_ = Indicators{};
     nodes_.clear();
     nodeByKey_.clear();
     actions_.clear();
@@ -421,11 +442,7 @@ QAction* frmPharma::toolbarButton(int index) const {
 }
 
 void frmPharma::enableEntry(const QString& name, bool on) {
-    QAction* a = menuEntry(name);
-    if (!a) return;
-    const MenuEntryDef* e = findMenuEntry(name);
-    if (e && (e->flags & NoScreenYet)) on = false;
-    setEnabledState(a, on);
+    if (QAction* a = menuEntry(name)) setEnabledState(a, on);
 }
 
 void frmPharma::enableButton(int index, bool on) {
@@ -440,10 +457,33 @@ bool frmPharma::isButtonEnabled(int index) const {
     return enabledState(toolbarButton(index));
 }
 
+bool frmPharma::isEntryAvailable(const QString& name) const {
+    return availableState(menuEntry(name));
+}
+
+bool frmPharma::isButtonAvailable(int index) const {
+    return availableState(toolbarButton(index));
+}
+
 // ---------------------------------------------------------------------------
 // Loading, activation, closing
 
 void frmPharma::Form_Load() {
+    // The characters, not shown yet; the program draws them itself, their
+    // files only name them.
+    const QString folder = QCoreApplication::applicationDirPath();
+    Agent1 = new agent::Agent(this);
+    Agent1->Load(QStringLiteral("merlin"), folder + QStringLiteral("\\merlin.acs"));
+    agtPeedy = new agent::Agent(this);
+    agtPeedy->Load(QStringLiteral("peedy"), folder + QStringLiteral("\\peedy.acs"));
+    QObject::connect(Agent1->Characters(QStringLiteral("merlin")), &agent::Character::DblClick, this,
+                     [this] { Agent1_DblClick(); });
+    QObject::connect(agtPeedy->Characters(QStringLiteral("peedy")), &agent::Character::DblClick, this,
+                     [this] { agtPeedy_DblClick(); });
+    // The timers run from now on; loading stops those of the options the
+    // hospital does not use.
+    createTimers();
+
     rememberedRow_ = 1;
     gRequestBusy = false;
     // Read once: a changed limit applies from the next start of the program.
@@ -459,14 +499,6 @@ void frmPharma::Form_Load() {
     ui::IdleTracker& idle = ui::IdleTracker::instance();
     idle.install();
     idle.touch();
-    // The timer belongs to the window object, not to its controls: a tick
-    // may end in the unload of the window (the lock screen's exit).
-    if (!TimerAutoLock) {
-        TimerAutoLock = new QTimer(this);
-        TimerAutoLock->setObjectName(QStringLiteral("TimerAutoLock"));
-        TimerAutoLock->setInterval(1000);
-        QObject::connect(TimerAutoLock, &QTimer::timeout, this, [this] { TimerAutoLock_Timer(); });
-    }
     TimerAutoLock->start();
 }
 
@@ -478,17 +510,13 @@ void frmPharma::applyLoadAdjustments() {
             button = change.control.mid(10).chopped(1).toInt();
         QAction* a = button ? toolbarButton(button) : menuEntry(change.control);
         if (!a) {
-            // The pending indicators and their timers, where the window has
-            // them.
-            QObject* other = window()->findChild<QObject*>(change.control);
-            if (!other) other = findChild<QObject*>(change.control);
-            if (auto* timer = qobject_cast<QTimer*>(other);
-                timer && change.property == ControlChange::Running) {
+            // The pending indicators and their timers.
+            if (ui::Timer* t = timer(change.control); t && change.property == ControlChange::Running) {
                 if (change.value.toBool())
-                    timer->start();
+                    t->start();
                 else
-                    timer->stop();
-            } else if (auto* widget = qobject_cast<QWidget*>(other);
+                    t->stop();
+            } else if (auto* widget = window()->findChild<QWidget*>(change.control);
                        widget && change.property == ControlChange::Visible) {
                 widget->setVisible(change.value.toBool());
             }
@@ -576,11 +604,14 @@ void frmPharma::Form_Activate() {
             if (flexMSHList->isEnabled()) flexMSHList->setFocus();
         }
         sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
-        // (The discharge-notice and pending-request checks run here, once
-        // the window has them.)
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
     }
+    // The discharge notices and the pending requests are asked at every
+    // activation, also after a reload that failed (each check reports its
+    // own failure and keeps its timer going).
+    tmrNotice_Timer();
+    tmrPeedyNotice_Timer();
 }
 
 bool frmPharma::Form_KeyDown(QKeyEvent* event) {
@@ -604,7 +635,12 @@ void frmPharma::Form_QueryUnload(bool& cancel, int) {
 }
 
 void frmPharma::Form_Unload(bool&) {
-    if (TimerAutoLock) TimerAutoLock->stop();
+    for (ui::Timer* t : std::as_const(timers_)) t->stop();
+    // The characters leave with the window.
+    delete Agent1;
+    Agent1 = nullptr;
+    delete agtPeedy;
+    agtPeedy = nullptr;
     // The user (and with it the connection) goes first, then the window's
     // two lists, then the libraries and shared records.
     gUser.reset();
@@ -791,8 +827,9 @@ void frmPharma::reported(const QString& source, const std::function<void()>& f) 
 
 void frmPharma::treCategory_NodeClick(QTreeWidgetItem* clicked) {
     if (!clicked || !isLoaded()) return;
-    // (The pending indicators of the in-patients and out-patients return to
-    // their quiet state here once the window has them.)
+    // The in-patients' and out-patients' indicators go back to quiet; the
+    // next detection finds their requests again if any are left.
+    resetRequestIndicators();
     enableEntry(QStringLiteral("mnuProcessAssessment"), false);
     const CommandStates s =
         NodeClickStates(keyOf(clicked), keyOf(clicked->parent()), gCanProcessRequest, gCanUnitDose);
@@ -1028,40 +1065,7 @@ void frmPharma::LoadPatientSearch(const QString& search) {
 }
 
 // ---------------------------------------------------------------------------
-// The patient list's commands
-
-void frmPharma::flexMSHList_DblClick() {
-    if (!treCategory || !treCategory->currentItem()) return;
-    switch (DispatchFor(selectedParentKey(), gCanProcessRequest, gCanUnitDose)) {
-        case ListCommand::Pending:
-            mnuPending_Click();
-            break;
-        case ListCommand::AutoDispense:
-        case ListCommand::Transcription:
-        case ListCommand::TakeHomeIP:
-        case ListCommand::TakeHomeOP:
-            // Unit-dose dispensing, the transcription sale and the take-home
-            // prescriptions open here once their screens are part of the
-            // program.
-            break;
-        case ListCommand::None:
-            break;
-    }
-}
-
-void frmPharma::mnuPending_Click() {
-    if (!flexMSHList) return;
-    reported(QStringLiteral("frmPharma.mnuPending_Click"), [this] {
-        const QString id = vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 1));
-        if (IsAdmissionNumber(id) && gMasterPatient->isBilled(id)) {
-            ui::MsgBox(QStringLiteral("Patient's bill has been closed.  Please verify with Billing section."),
-                       ui::vbInformation, QStringLiteral("MESSAGE"));
-            return;
-        }
-        // The request screens of the in-patients and out-patients open here
-        // once they are part of the program.
-    });
-}
+// Commands
 
 void frmPharma::mnuSorted_Click() {
     QAction* sorted = menuEntry(QStringLiteral("mnuSorted"));
@@ -1136,6 +1140,57 @@ void frmPharma::RevokeAssessment(const QString& referenceNumber) {
     reported(QStringLiteral("frmPharma.mnuRevokeAssess_Click"), [this] { ClickTreeView(); });
 }
 
+void frmPharma::mnuReprintAssess_Click() {
+    if (!flexMSHList || !treCategory) return;
+    reported(QStringLiteral("frmPharma.mnuReprintAssess_Click"), [this] {
+        // The paid lists carry the number in column 7 and the buyer in
+        // column 2; the unpaid and revoked ones in columns 0 and 1.
+        const bool paid = selectedParentKey().left(4) == QLatin1String("_4.1");
+        const QString refNum = vb::Trim(cell(paid ? 7 : 0));
+        const QString buyer = cell(paid ? 2 : 1);
+        // A reprint that finds no line prints no doctor of an earlier one.
+        AssessDoctor.clear();
+        QString user;
+        db::Recordset rs = Db().call(QStringLiteral("Inventory..Pharma_GetCashReprint"), {refNum});
+        if (!rs.eof()) {
+            user = rs.text(QStringLiteral("UserID"));
+            AssessDoctor = rs.text(QStringLiteral("Doctor"));
+            EraseCharge(user, QStringLiteral("CASH"), refNum, false);
+            for (; !rs.eof(); rs.moveNext())
+                AppendCharge(
+                    rs.text(QStringLiteral("UserID")), refNum, rs.text(QStringLiteral("Description")),
+                    vb::CDbl(rs.field(QStringLiteral("Quantity"))),
+                    vb::CDbl(rs.field(QStringLiteral("Amount"))), QStringLiteral("CASH"),
+                    rs.text(QStringLiteral("ItemID")), vb::CDbl(rs.field(QStringLiteral("UnitPrice"))),
+                    vb::CDbl(rs.field(QStringLiteral("Discount"))),
+                    vb::CDbl(rs.field(QStringLiteral("DiscountType"))), QString(), QString(), QString());
+        }
+        rs.close();
+        PrintAssessSlip(buyer, user, refNum);
+    });
+}
+
+void frmPharma::PrintAssessSlip(const QString& BuyerName, const QString& InputUserID,
+                                const QString& ReferenceNumber) {
+    PrintSlip(QStringLiteral("AssessSlip.rpt"), {{QStringLiteral("NAME"), vb::Trim(BuyerName)},
+                                                 {QStringLiteral("ADMNUM"), QStringLiteral("CASH")},
+                                                 {QStringLiteral("HOSPNUM"), QString()},
+                                                 {QStringLiteral("ROOM"), QString()},
+                                                 {QStringLiteral("ENCODER"), gEmployeeName},
+                                                 {QStringLiteral("ISSUEDBY"), QString()},
+                                                 {QStringLiteral("TRANSTYPE"), QString()},
+                                                 {QStringLiteral("INPUTUSERID"), InputUserID},
+                                                 {QStringLiteral("REFNUM"), ReferenceNumber},
+                                                 {QStringLiteral("HOSPITALNAME"), gHospitalName},
+                                                 {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                                                 {QStringLiteral("DOCTOR"), AssessDoctor},
+                                                 {QStringLiteral("POSITION"), gPosition}});
+}
+
+void frmPharma::mnuPrinterSetup_Click() {
+    reported(QStringLiteral("frmPharma.mnuPrinterSetup_Click"), [this] { reports::PrinterSetup(window()); });
+}
+
 void frmPharma::mnuHelpSearch_Click() {
     if (!pictSearch) return;
     pictSearch->show();
@@ -1152,6 +1207,9 @@ void frmPharma::mnuOutPatient_Click() {
 }
 
 void frmPharma::mnuERpatient_Click() {
+    // Without the emergency room's own branch the fourth node is another
+    // category.
+    if (!gSeparateER) return;
     jumpToCategory(4);
 }
 
@@ -1178,11 +1236,6 @@ void frmPharma::tbrPharma_ButtonClick(int index) {
             name = choice == 1 ? b.command : choice == 2 ? b.commandOut : nullptr;
         }
         if (!name) return;
-        if (index == 18) {
-            // The revoke of the current row's assessment.
-            mnuRevokeAssess_Click();
-            return;
-        }
         if (const std::function<void()> run = command(QString::fromLatin1(name))) run();
         return;
     }
@@ -1211,6 +1264,27 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgSplitter) {
         splitterDrag(event);
         return false;
+    }
+    if (ind_.lblPendingBlue && watched == ind_.lblPendingBlue && event->type() == QEvent::MouseButtonPress) {
+        // The caption offers the categories with pending requests.
+        if (QMenu* menu = popups_.value(QStringLiteral("mnuCheckPending")))
+            menu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Only a pulsing indicator answers a click.
+        const QList<QPair<QLabel*, void (frmPharma::*)()>> clickable = {
+            {ind_.lblPendingBlackIn, &frmPharma::lblPendingBlackIn_Click},
+            {ind_.lblPendingBlackOut, &frmPharma::lblPendingBlackOut_Click},
+            {ind_.lblPendingBlackER, &frmPharma::lblPendingBlackER_Click},
+            {ind_.lblVZRP, &frmPharma::lblVZRP_Click},
+        };
+        for (const auto& [label, click] : clickable)
+            if (label && watched == label) {
+                (this->*click)();
+                return true;
+            }
     }
     if (watched == treCategory && event->type() == QEvent::KeyPress)
         return treCategory_KeyDown(static_cast<QKeyEvent*>(event));
@@ -1275,13 +1349,18 @@ bool frmPharma::flexMSHList_KeyDown(QKeyEvent* event) {
                 return true;
             }
             return false;
-        case Qt::Key_Delete:
-            // Whatever list is shown: the row's Rx mark is switched.
+        case Qt::Key_Delete: {
+            // The Rx mark is an admission's: only the lists of admissions
+            // (requests and unit dose) switch it.
+            const QString parentKey = selectedParentKey();
+            if (!parentKey.startsWith(QLatin1String("_1")) && !parentKey.startsWith(QLatin1String("_3")))
+                return true;
             if (vb::Trim(flexMSHList->TextMatrix(flexMSHList->Row(), 3)).startsWith(QLatin1String("(RX)")))
                 mnuRxOFF_Click();
             else
                 mnuRxOn_Click();
             return true;
+        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
             flexMSHList_DblClick();

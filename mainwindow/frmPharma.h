@@ -10,6 +10,7 @@
 #include "mainwindow/DischargeAnnouncement.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 
 class QAction;
 class QFrame;
@@ -19,25 +20,33 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QToolButton;
 class QTreeWidgetItem;
 
+namespace agent {
+class Agent;
+}
 namespace ui {
 class FlexGrid;
 }
 
 // The main window: the category tree of work queues and the patient list,
 // the menus, toolbar and pop-up menus, the user's rights on them, the
-// shift in the caption and the idle lock.  Unlike the other windows it is
-// created anew by the start-up (mdlMain::Main) and is the program's only
-// modeless window; the program ends when it unloads.
+// shift in the caption, the request dispatch, the indicators and
+// announcement characters of pending work, and the idle lock.  Unlike the
+// other windows it is created anew by the start-up (mdlMain::Main) and is
+// the program's only modeless window; the program ends when it unloads.
 //
 // What the window decides without a widget lives beside it: the tree's
 // nodes, the command states of a node and the list it loads
 // (CategoryTree.h), the menus, toolbar, client adjustments and rights
-// (PharmaMenus.h) and the layout (PharmaLayout.h).
+// (PharmaMenus.h), what each command runs (PharmaCommands.h), the rules of
+// the indicators and the dispatch (PendingWork.h) and the layout
+// (PharmaLayout.h).  The procedures of the request dispatch are in
+// frmPharmaDispatch.cpp, those of the pending-work indicators and the
+// characters in frmPharmaPending.cpp.
 class frmPharma : public ui::Form {
 public:
     frmPharma();
@@ -83,10 +92,26 @@ public:
     // The row the list returns to after a reload.
     int rememberedRow() const { return rememberedRow_; }
 
+    // ---- The request dispatch.  Each works on the list's current row and
+    // opens its screen (by name, ui/Screens.h) only when that screen is
+    // part of the program.
+
+    // Post Prescriptions > Process Pending Requests (Ctrl+P, toolbar 1):
+    // the request screen of an admission (unless its bill is closed) or of
+    // an out-patient visit.
+    void mnuPending_Click();
+    // Automatic dispensing (the unit-dose lists' double-click): refused for
+    // a patient on a cash basis, with a discharge notice or already cleared.
+    void mnuAutoDispense_Click();
+    // The transcription sale (the cash lists' double-click, toolbar 14).
+    void mnuProcessTranscription_Click();
+    // The take-home prescription screen of the in-patient and out-patient
+    // take-home lists.
+    void OpenRequestIP();
+    void OpenRequestOP();
+
     // ---- Commands.
 
-    // Post Prescriptions > Process Pending Requests (Ctrl+P, toolbar 1).
-    void mnuPending_Click();
     // View > Sorted, FIFO, Refresh.
     void mnuSorted_Click();
     void mnuFIFO_Click();
@@ -94,6 +119,9 @@ public:
     // Others > Drugs Inquiry (F5, toolbar 11): the drug list at the
     // pharmacy's location.
     void mnuDrugsInquiry_Click();
+    // Options > Printer Setup: the print dialog; the printer chosen there
+    // prints the program's slips and reports from then on.
+    void mnuPrinterSetup_Click();
     // Options > Changes Shift.
     void mnuChangeShift_Click();
     // Options > Log-Off (Ctrl+O): the lock screen; afterwards "Income Report
@@ -111,7 +139,11 @@ public:
     void mnuRxOFF_Click();
     void mnuRevokeAssess_Click();
     void mnuHelpSearch_Click();
-    // Pop-up "Check Pending": the first list of a category.
+    // The reprint of the current row's cash assessment: its lines staged
+    // for the slip, then the assessment slip printed.
+    void mnuReprintAssess_Click();
+    // Pop-up "Check Pending": the first list of a category (E.R. Patient
+    // only while the emergency room has its own branch).
     void mnuInpatient_Click();
     void mnuOutPatient_Click();
     void mnuERpatient_Click();
@@ -139,6 +171,63 @@ public:
     // 2 out-patient) of a drop-down button, which the button remembers.
     void tbrPharma_ButtonClick(int index);
     void tbrPharma_ButtonMenuClick(int index, int entry);
+    // The doctor of the assessment reprinted last (empty before the first).
+    QString AssessDoctor;
+
+    // ---- Pending work: the checks the timers make (department "PH").  A
+    // failure passes on with the source "frmPharma.<check>".
+
+    // Open requests of in-patients / out-patients (each also refreshes its
+    // count badge) / of the emergency room (false without a query unless
+    // the emergency room has its own branch).
+    bool CheckPendingRequest(const QString& Department);
+    bool CheckPendingRequest2(const QString& Department);
+    bool CheckPendingRequest3(const QString& Department);
+    // Package requests of the day ("MM/dd/yyyy"); false without a query
+    // unless the hospital uses the package system.
+    bool CheckVZRP_Request(const QString& TransDate);
+    // The count badges: true when a count came back.
+    bool CheckPendingRequestCount(const QString& Department);
+    bool CheckPendingRequestCountOut(const QString& Department);
+    // Whether the admission has a discharge notice not yet cleared.
+    bool WarningNotice(const QString& IDNum);
+
+    // The timers' ticks.  Every tick may run at any time, also while a
+    // modal window is open; a failing check is shown in the status bar
+    // (sbrPharma(2)) until a check succeeds, and the checks that stop their
+    // timer start it again in every case.  Merlin's check waits while the
+    // discharge screens hold the announcement.
+    void timerDetect_Timer();
+    void TimerOut_Timer();
+    void TimerER_Timer();
+    void tmrDetectVZRP_Timer();
+    void TimerColor_Timer();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void tmrPeedyNotice_Timer();
+    void tmrNotice_Timer();
+    // The announcements (tmrPeedy and tmrMerlin repeat them).
+    void AnnouncePending();
+    void AnnounceDischargeNotice();
+    // The characters' double-clicks: Peedy opens the category with pending
+    // requests, Merlin the discharge notices.
+    void agtPeedy_DblClick();
+    void Agent1_DblClick();
+    // The clicks on the pulsing indicators and on the returned-medicine
+    // button.
+    void lblPendingBlackIn_Click();
+    void lblPendingBlackOut_Click();
+    void lblPendingBlackER_Click();
+    void lblVZRP_Click();
+    void cmdCommunication_Click();
+
+    // A timer of the window by its name ("timerDetect", "tmrMerlin", ...),
+    // nullptr for another name.
+    ui::Timer* timer(const QString& name) const;
+    // The agent controls: Agent1 holds "merlin", agtPeedy "peedy" (while
+    // the window is loaded).
+    agent::Agent* Agent1 = nullptr;
+    agent::Agent* agtPeedy = nullptr;
 
     // Reads the employee's row of rights and enables or disables the menu
     // entries and toolbar buttons that each right gates; with a row it also
@@ -164,17 +253,22 @@ public:
     // Whole seconds of idleness after which the session locks (hospital
     // settings; read when the window loads).
     qint64 idleLimit() const { return idleLimit_; }
-    QTimer* TimerAutoLock = nullptr;
+    ui::Timer* TimerAutoLock = nullptr;
 
     // A menu entry by objectName (a submenu by its menu action), nullptr
     // when the window has none.
     QAction* menuEntry(const QString& name) const;
     // A toolbar button by its index from 1, separators counted.
     QAction* toolbarButton(int index) const;
-    // The enabled state the window gave an entry or a button, also while
-    // it keeps the entry hidden (a hidden action reads as disabled).
+    // The enabled state the window gave an entry or a button (by the
+    // rights, the tree's node, loading), also while it keeps the entry
+    // hidden (a hidden action reads as disabled).  An entry takes that
+    // state only when its command can run (PharmaCommands.h); otherwise it
+    // stands disabled: isEntryAvailable tells what the user can use.
     bool isEntryEnabled(const QString& name) const;
     bool isButtonEnabled(int index) const;
+    bool isEntryAvailable(const QString& name) const;
+    bool isButtonAvailable(int index) const;
 
 protected:
     void createControls(QWidget* window) override;
@@ -189,8 +283,12 @@ protected:
 private:
     void buildMenus(QMenuBar* bar);
     void buildToolbar(QWidget* area);
+    void buildIndicators(QToolBar* bar);
+    void createTimers();
     void connectCommand(QAction* action, const QString& name);
     std::function<void()> command(const QString& name);
+    // Opens a screen of the command table by name.
+    void openCommandScreen(const QString& entry);
     void setLocation();
     static qint64 GetIdleLimit();
     void applyLoadAdjustments();
@@ -215,6 +313,24 @@ private:
     QString selectedParentKey() const;
     void rxMark(bool on);
     void RevokeAssessment(const QString& referenceNumber);
+    void PrintAssessSlip(const QString& BuyerName, const QString& InputUserID,
+                         const QString& ReferenceNumber);
+    // The list's current row, column `col`, as it stands.
+    QString cell(int col) const;
+    // A request screen opened with the list-reload flag set before, and
+    // set after from the screen's CancelledForm.
+    void openRequestScreen(const QString& screen, const QVariantMap& properties);
+    void openTakeHome(const QString& source);
+    // The in-patient and out-patient indicators back to quiet (a node click).
+    void resetRequestIndicators();
+    // One detection kind's indicator: pending or quiet.
+    void showPending(QLabel* pending, QLabel* quiet, bool on);
+    void detectKind(const QString& detectTimer, const QString& blinkTimer, QLabel* pending, QLabel* quiet,
+                    QWidget* alsoShown, const std::function<bool()>& check);
+    // Runs a tick's checks; a failure is shown in the status bar.
+    void tick(const QString& source, const std::function<void()>& f);
+    // Runs a procedure whose rows tell whether something waits.
+    bool anyRow(const QString& source, const QString& procedure, const QVariantList& values);
     void jumpToCategory(int position);
     void flexMSHList_MouseDown(QMouseEvent* event, bool onHeader);
     bool flexMSHList_KeyDown(QKeyEvent* event);
@@ -249,7 +365,30 @@ private:
     QLineEdit* txtSearch = nullptr;
     QStatusBar* sbrPharma = nullptr;
     QLabel* sbrPanel1 = nullptr;
+    QLabel* sbrPanel2 = nullptr;  // a failing check of a timer
     QLabel* lblIdle = nullptr;
+    // The indicator strip of pending work.
+    struct Indicators {
+        QLabel* lblPendingBlue = nullptr;  // "Pending Request :"
+        QLabel* lblPendingRed = nullptr;   // the pulse's colour source, never shown
+        QLabel* lblPendingBlueIn = nullptr;
+        QLabel* lblPendingBlackIn = nullptr;
+        QWidget* Picture4 = nullptr;
+        QLabel* lblCountInReq = nullptr;
+        QLabel* lblPendingBlueOut = nullptr;
+        QLabel* lblPendingBlackOut = nullptr;
+        QWidget* Picture5 = nullptr;
+        QLabel* lblCountOutReq = nullptr;
+        QWidget* Picture3 = nullptr;
+        QLabel* lblPendingBlueER = nullptr;
+        QLabel* lblPendingBlackER = nullptr;
+        QLabel* picVZRP = nullptr;
+        QLabel* lblVZRPBlue = nullptr;
+        QLabel* lblVZRP = nullptr;
+        QToolButton* cmdCommunication = nullptr;
+    } ind_;
+    int pulseStep_ = 0;  // the returned-medicine button's pulse
+    QHash<QString, ui::Timer*> timers_;
     QList<QTreeWidgetItem*> nodes_;  // in the order they were added
     QHash<QString, QTreeWidgetItem*> nodeByKey_;
     QHash<QString, QAction*> actions_;

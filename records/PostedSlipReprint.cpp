@@ -8,6 +8,7 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -15,7 +16,6 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
-#include "platform/reports/Report.h"
 
 using namespace mdlMain;
 
@@ -26,9 +26,6 @@ namespace {
 // The source the reprints name when they pass a failure on (the three that
 // catch their failures all give this one).
 const QString kReprintSource = QStringLiteral("frmListPosted.GetChargeRecords");
-
-// Parameter values by field name, as the slip reports name them.
-using SlipValues = QList<QPair<QString, QVariant>>;
 
 template <class T>
 T& library(const std::unique_ptr<T>& object, const char* name) {
@@ -66,40 +63,6 @@ DocumentHeader headerOf(const db::Recordset& rs, bool withDate) {
 QString stationText(const QString& code, const QString& otherwise) {
     const QString name = SlipStationName(code);
     return name.isEmpty() ? otherwise : name;
-}
-
-// Opens the report, fills its parameter fields by their trimmed,
-// capitalised names, points its tables at the Inventory database with the
-// session's log-on and prints it without a dialog.  `title`, when given,
-// becomes the report's own title text before the fields are filled.
-void printSlip(const QString& file, const SlipValues& values, const QString* title) {
-    reports::Application application(Db());
-    std::unique_ptr<reports::Report> report =
-        application.OpenReport(gReportPath + QStringLiteral("\\") + file);
-    if (title) report->ReportTitle = *title;
-    for (reports::ParameterField& field : report->ParameterFields()) {
-        const QString name = vb::Trim(field.ParameterFieldName()).toUpper();
-        for (const auto& value : values) {
-            if (value.first == name) {
-                field.SetCurrentValue(value.second);
-                break;
-            }
-        }
-    }
-    report->EnableParameterPrompting = false;
-    for (reports::DatabaseTable& table : report->Tables()) {
-        const QString location = table.Location();
-        const int dot = int(location.indexOf(QLatin1Char('.')));
-        if (dot < 0)
-            throw AppError(QString(),
-                           QStringLiteral("The table location \"%1\" of the report cannot be pointed "
-                                          "at the database \"Inventory\".")
-                               .arg(location));
-        table.setLocation(QStringLiteral("Inventory") + location.mid(dot));
-        table.SetLogOnInfo(gUser->ServerName(), QStringLiteral("Inventory"), gUser->UserID(),
-                           gUser->ServerPassword());
-    }
-    report->PrintOut();
 }
 
 // The rows this workstation staged for a document are removed before they
@@ -255,7 +218,7 @@ void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& 
     };
     // The in-patient charge slip carries the hospital's name as its own
     // title as well.
-    printSlip(ChargeSlipReportFile(SlipPatient::InPatient), values, &gHospitalName);
+    PrintSlip(ChargeSlipReportFile(SlipPatient::InPatient), values, &gHospitalName);
 }
 
 void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& IdNum, const QString& RefNum,
@@ -287,7 +250,7 @@ void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& 
             {QStringLiteral("HOSPITALNAME"), gHospitalName},
             {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
         };
-        printSlip(CreditMemoReportFile(SlipPatient::InPatient, kind), values, nullptr);
+        PrintSlip(CreditMemoReportFile(SlipPatient::InPatient, kind), values, nullptr);
     });
 }
 
@@ -331,7 +294,7 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
                 {QStringLiteral("@IDNUM"), vb::Trim(p.OPDNumber)},
                 {QStringLiteral("@VARUSERID"), h.user},
             };
-            printSlip(ChargeSlipReportFile(SlipPatient::OutPatient), values, nullptr);
+            PrintSlip(ChargeSlipReportFile(SlipPatient::OutPatient), values, nullptr);
         }
         // The out-patient slips leave no rows behind.
         EraseCharge(h.user, patient, RefNum, false);
@@ -363,7 +326,7 @@ void ReprintOutPatientCreditMemo(const PostedListSelection& list, const QString&
                 {QStringLiteral("HOSPITALNAME"), gHospitalName},
                 {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
             };
-            printSlip(CreditMemoReportFile(SlipPatient::OutPatient, kind), values, nullptr);
+            PrintSlip(CreditMemoReportFile(SlipPatient::OutPatient, kind), values, nullptr);
         }
         EraseCM(h.user, patient, vb::Trim(RefNum));
     });

@@ -1,11 +1,13 @@
 #include "records/Records.h"
 
 #include "core/mdlMain.h"
+#include "platform/ui/Screens.h"
 #include "records/MasterPatientInfo.h"
 #include "records/clsAssessInfo.h"
 #include "records/clsCashInfo.h"
 #include "records/clsDrugInfo.h"
 #include "records/frmListPosted.h"
+#include "records/frmListPostedOP.h"
 #include "reports/frmView.h"
 
 namespace records {
@@ -25,6 +27,27 @@ void InstallReportHooks() {
         const frmListPosted& list = frmListPosted::instance();
         return std::pair<QString, QString>(list.Age, list.Sex);
     };
+}
+
+namespace {
+
+// A posted-medicines list: the patient number set (empty: the user types
+// it), shown modally; nothing is read back.
+template <class List>
+void registerPostedList(const QString& name) {
+    ui::registerScreen(name, [](const QVariantMap& properties, bool) {
+        List& list = List::instance();
+        list.IDNum = properties.value(QStringLiteral("IDNum")).toString();
+        ui::ShowModal(list);
+        return QVariantMap{};
+    });
+}
+
+}  // namespace
+
+void registerScreens() {
+    registerPostedList<frmListPosted>(QStringLiteral("frmListPosted"));
+    registerPostedList<frmListPostedOP>(QStringLiteral("frmListPostedOP"));
 }
 
 void ReleaseSharedRecords() {

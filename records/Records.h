@@ -8,6 +8,12 @@ namespace records {
 // list).  The program's entry point calls it once.
 void InstallReportHooks();
 
+// Registers the screens of this library that other areas open by name
+// (ui::openScreen): the posted-medicines lists "frmListPosted" and
+// "frmListPostedOP" (property IDNum).  The program's entry point calls it
+// once.
+void registerScreens();
+
 // Releases the session's shared records (gAssessInfo, gCashInfo,
 // gMasterPatient, gDrugInfo, gDrugInfoCash); their next use creates them
 // anew.

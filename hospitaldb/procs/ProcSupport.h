@@ -59,4 +59,16 @@ inline QString dayStart(const QDate& d) {
     return vb::dbDateTime(QDateTime(d, QTime(0, 0)));
 }
 
+// "Dr. First M. Last" from the doctor's name columns DoctorLast,
+// DoctorFirst and DoctorMiddle; empty when the doctor is not on file.
+inline QString doctorName(const db::Recordset& rs) {
+    const QString last = rs.text(QStringLiteral("DoctorLast"));
+    const QString first = rs.text(QStringLiteral("DoctorFirst"));
+    const QString middle = rs.text(QStringLiteral("DoctorMiddle"));
+    if (last.isEmpty() && first.isEmpty()) return QString();
+    QString name = QStringLiteral("Dr. ") + first;
+    if (!middle.isEmpty()) name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
+    return vb::Trim(name + QLatin1Char(' ') + last);
+}
+
 }  // namespace hospitaldb::procs

@@ -12,6 +12,7 @@ void registerAll() {
     registerRecordsProcs();
     registerPostedProcs();
     registerMainWindowProcs();
+    registerPendingWorkProcs();
     registerWorkQueueProcs();
     registerReportProcs();
 }

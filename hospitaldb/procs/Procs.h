@@ -17,6 +17,7 @@ void registerRecordsProcs();    // drug and patient records, name search, assess
                                 // choice log
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
 void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
+void registerPendingWorkProcs();  // the main window's checks for pending work, assessment reprint
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
 

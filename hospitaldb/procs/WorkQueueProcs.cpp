@@ -32,18 +32,6 @@ QDate dayArgument(const db::ProcCall& call, int index) {
     return d.date();
 }
 
-// "Dr. First M. Last" from the doctor's name columns; empty when the doctor
-// is not on file.
-QString doctorName(const db::Recordset& rs) {
-    const QString last = rs.text(QStringLiteral("DoctorLast"));
-    const QString first = rs.text(QStringLiteral("DoctorFirst"));
-    const QString middle = rs.text(QStringLiteral("DoctorMiddle"));
-    if (last.isEmpty() && first.isEmpty()) return QString();
-    QString name = QStringLiteral("Dr. ") + first;
-    if (!middle.isEmpty()) name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
-    return vb::Trim(name + QLatin1Char(' ') + last);
-}
-
 // A date as the lists print it beside a document ("03/07/2026 02:05 PM");
 // empty when none.
 QString listedDate(const QVariant& stored) {
@@ -396,10 +384,13 @@ void registerWorkQueueProcs() {
                                          "WHERE DepartmentID = ? AND ClearDate IS NULL"),
                           {key(call, 0)});
     });
-    // A row when the admission has a discharge notice.
+        // A row when the admission has a discharge notice, of any department,
+    // that is not cleared yet.  A notice the pharmacy cleared is told apart
+    // by Pharma_CheckClearance, which automatic dispensing asks next.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? LIMIT 1"),
+            QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
+                           "LIMIT 1"),
             {key(call, 0)});
     });
     // A row while returned medicines wait for the pharmacy's confirmation.

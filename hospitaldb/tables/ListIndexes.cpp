@@ -12,10 +12,14 @@ void addListIndexes(Schema& s) {
     using work_queues::Patients;
 
     // Open requests only, served lines never read; one index per kind of
-    // patient, each list's station first and its grouping after, with what
-    // the list reads of the lines (a covering index).
-    const QStringList requestKeys{QStringLiteral("StationID"), QStringLiteral("IDNum"),
-                                  QStringLiteral("IsStat"), QStringLiteral("RequestDate")};
+    // patient, led by the department and the station (a ward's list) and
+    // grouped there, holding every column the lists read and test of a line
+    // (a covering index: SQLite then prefers it to the department's index
+    // that the pending-request checks probe).
+    const QStringList requestKeys{QStringLiteral("DepartmentID"), QStringLiteral("StationID"),
+                                  QStringLiteral("IDNum"),        QStringLiteral("IsStat"),
+                                  QStringLiteral("RequestDate"),  QStringLiteral("RecordStatus"),
+                                  QStringLiteral("PatientType")};
     s.existing(QStringLiteral("Station"), QStringLiteral("tbNurseCommunicationFile"))
         .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::Admitted))
         .partialIndex(requestKeys, work_queues::openPharmacyRequest(Patients::OutPatient))
@@ -23,7 +27,7 @@ void addListIndexes(Schema& s) {
 
     // Standing unit-dose orders only.
     s.existing(QStringLiteral("Station"), QStringLiteral("tbNurseUnitDose"))
-        .partialIndex({QStringLiteral("IdNum"), QStringLiteral("OrderDate")},
+        .partialIndex({QStringLiteral("IdNum"), QStringLiteral("OrderDate"), QStringLiteral("RecordStatus")},
                       work_queues::standingUnitDoseOrder());
 
     // The current admissions: of a station (the unit-dose lists) and of a

@@ -32,7 +32,8 @@ void addStationTables(Schema& s) {
         .text(QStringLiteral("StatusBy"), 15)
         .dateTime(QStringLiteral("StatusDate"))
         .key({QStringLiteral("RequestNum")})
-        .index({QStringLiteral("IDNum"), QStringLiteral("ItemID")});
+        .index({QStringLiteral("IDNum"), QStringLiteral("ItemID")})
+        .index({QStringLiteral("DepartmentID"), QStringLiteral("RecordStatus")});
 
     // Take-home medicines of an admission.  ReferenceNum is the charge slip
     // they were issued under; RecordStatus "P" fully issued, "C" cancelled,

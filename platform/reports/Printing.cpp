@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -31,7 +32,62 @@ void paintAll(const Document& d, QPainter& painter, QPagedPaintDevice& device, d
     }
 }
 
+struct PrinterChoice {
+    QString name;
+    PrintDialogHandler handler;
+};
+
+PrinterChoice& printerChoice() {
+    static PrinterChoice c;
+    return c;
+}
+
+// The program's printer: the one chosen in the set-up while it is still
+// installed, else the system's default.
+QPrinterInfo programPrinter() {
+    const QString chosen = printerChoice().name;
+    if (!chosen.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(chosen);
+        if (!info.isNull()) return info;
+    }
+    return QPrinterInfo::defaultPrinter();
+}
+
 }  // namespace
+
+QString programPrinterName() {
+    return printerChoice().name;
+}
+
+void setProgramPrinterName(const QString& name) {
+    printerChoice().name = name;
+}
+
+void setPrintDialogHandler(PrintDialogHandler handler) {
+    printerChoice().handler = std::move(handler);
+}
+
+bool PrinterSetup(QWidget* parent) {
+    const QPrinterInfo current = programPrinter();
+    if (const PrintDialogHandler handler = printerChoice().handler) {
+        const std::optional<QString> chosen =
+            handler(QPrinterInfo::availablePrinterNames(), current.printerName());
+        if (!chosen) return false;
+        setProgramPrinterName(*chosen);
+        return true;
+    }
+    QPrinter printer(current, QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // The system's own printer dialog, shown over the main window.
+    if (dialog.exec() != QDialog::Accepted) return false;
+    setProgramPrinterName(printer.printerName());
+    return true;
+}
 
 void writePdf(const Document& document, const QString& path, const QString& title) {
     QSaveFile file(path);
@@ -55,7 +111,7 @@ void writePdf(const Document& document, const QString& path, const QString& titl
 }
 
 void printToDefaultPrinter(const Document& document, const QString& jobName) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo info = programPrinter();
     if (info.isNull()) throw AppError(QString(), QStringLiteral("There is no default printer."));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(jobName);

@@ -4,6 +4,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace reports {
 
@@ -12,8 +17,27 @@ class Document;
 // Writes `document` as a PDF to `path`, complete or not at all.
 void writePdf(const Document& document, const QString& path, const QString& title);
 
-// Prints `document` once on the default printer, without a dialog.
+// Prints `document` once on the program's printer (see PrinterSetup),
+// without a dialog.
 void printToDefaultPrinter(const Document& document, const QString& jobName);
+
+// The printer set-up of the main window's Options menu: the print dialog,
+// on the program's printer.  The printer chosen there becomes the
+// program's printer for every direct print of the session; until one is
+// chosen it is the system's default printer.  False when the dialog was
+// cancelled (nothing changes then).
+bool PrinterSetup(QWidget* parent);
+// The printer chosen in the set-up; empty while the system's default
+// printer is the program's.
+QString programPrinterName();
+void setProgramPrinterName(const QString& name);
+
+// Test seam: while installed, the handler is the print dialog.  It is given
+// the printers there are and the program's printer, and answers the chosen
+// printer's name, or nothing for Cancel.
+using PrintDialogHandler =
+    std::function<std::optional<QString>(const QStringList& printers, const QString& current)>;
+void setPrintDialogHandler(PrintDialogHandler handler);
 
 // A new file name in `folder` for a print job of `baseName`:
 // "<baseName>.<yyyyMMdd.HHmmss>.<n>.pdf" with the first free n.

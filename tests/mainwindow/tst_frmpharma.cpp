@@ -15,6 +15,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/ui/Timer.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -62,6 +63,7 @@ private Q_SLOTS:
         tdb = std::make_unique<TestDatabase>();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
         setEndProgramHandler([this] { ++ended; });
+        ui::TestTimeline::install();
     }
     void init() {
         tdb->reset();

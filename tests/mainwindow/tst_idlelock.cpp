@@ -24,8 +24,10 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
+#include "platform/ui/Timer.h"
 #include "tests/core/AccessFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -85,6 +87,9 @@ class TestIdleLock : public QObject {
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> session;
     QTemporaryDir settingsFolder;
+    // The screens of later areas stand in, so that the rights alone decide
+    // what is enabled.
+    std::unique_ptr<standins::Screens> screens;
     qint64 now = 0;
     int ended = 0;
     db::Connection& c() { return tdb->connection(); }
@@ -126,9 +131,12 @@ private Q_SLOTS:
         tdb = std::make_unique<TestDatabase>();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
         setEndProgramHandler([this] { ++ended; });
+        // The window's timers tick only when a case says so.
+        ui::TestTimeline::install();
     }
     void init() {
         tdb->reset();
+        screens = std::make_unique<standins::Screens>();
         session = std::make_unique<Session>(*tdb);
         gFirstActivate = true;
         ended = 0;
@@ -137,9 +145,11 @@ private Q_SLOTS:
     }
     void cleanup() {
         session.reset();
+        screens.reset();
         ui::IdleTracker::instance().setClock({});
     }
     void cleanupTestCase() {
+        ui::TestTimeline::uninstall();
         setEndProgramHandler({});
         tdb.reset();
     }

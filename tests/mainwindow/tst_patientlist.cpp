@@ -30,6 +30,7 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Timer.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
@@ -126,6 +127,8 @@ class TestPatientList : public DbTestCase {
         ended = 0;
         setEndProgramHandler([this] { ++ended; });
         FamilyLibrary::failConnectAt(0);
+        // The window's timers tick only when a case says so.
+        ui::TestTimeline::install();
     }
 
     // The list procedures answer `rows` and note their arguments.
@@ -858,10 +861,10 @@ private Q_SLOTS:
         QVERIFY(!w.menuEntry(QStringLiteral("mnuFIFO"))->isChecked());
         QVERIFY(w.menuEntry(QStringLiteral("mnuSorted"))->isChecked());
         // Entries whose screens are not part of the program yet stand disabled.
-        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuManualInPatient")));
-        QVERIFY(!w.isEntryEnabled(QStringLiteral("mnuCensusStation")));
-        QVERIFY(w.isEntryEnabled(QStringLiteral("mnuAdmissionList")));
-        QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualPosting")));
+        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuManualInPatient")));
+        QVERIFY(!w.isEntryAvailable(QStringLiteral("mnuCensusStation")));
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuAdmissionList")));
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuManualPosting")));
         select(w, QStringLiteral("_1.1"));
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuPending")));
         QVERIFY(w.isButtonEnabled(1));

@@ -1,0 +1,121 @@
+#pragma once
+
+// The announcement characters: a small window of their own, without a frame
+// and above the program's windows, with the character's picture and, while
+// it speaks, a speech balloon.  The main window has two: the wizard Merlin,
+// who announces discharge notices, and the parrot Peedy, who announces
+// pending requests.  The pictures are drawn by the program.
+//
+// What the program asks of a character (show, hide, move, play an
+// animation, speak) is queued and played one request after the other;
+// the caller never waits.  Showing, hiding and moving take no time; an
+// animation and a sentence take a moment, counted on ui::Timer (so a test
+// steps them on its timeline).  Every request played is logged, and every
+// sentence spoken, for tests to read.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/ui/Timer.h"
+
+namespace agent {
+
+class CharacterWindow;
+
+enum class Picture { Wizard, Parrot };
+
+class Character : public QObject {
+    Q_OBJECT
+public:
+    Character(const QString& id, Picture picture);
+    ~Character() override;
+
+    QString id() const { return id_; }
+    Picture picture() const { return picture_; }
+
+    // ---- Requests, queued.
+    void Show();
+    void Hide();
+    // Top-left corner of the character's window, in screen pixels.
+    void MoveTo(int x, int y);
+    // "announce", "idle1_1", or any other name (a short gesture).
+    void Play(const QString& animation);
+    void Speak(const QString& text);
+    // Drops every queued request and ends the one playing.
+    void StopAll();
+
+    // ---- What the character is doing.
+    bool isVisible() const;
+    QPoint position() const { return position_; }
+    QString speaking() const { return speaking_; }
+    QString animation() const { return animation_; }
+    int queuedRequests() const { return int(queue_.size()); }
+
+    // ---- What it did: every request as it was played ("Show", "Hide",
+    // "MoveTo 760,600", "Play announce", "Speak <text>", and "Stop" for
+    // StopAll), and the sentences spoken.
+    QStringList log() const { return log_; }
+    QStringList said() const { return said_; }
+    void clearLog();
+
+    // The character's window (tests double-click it).
+    QWidget* window() const;
+
+    // How long a request plays, in milliseconds.
+    static int playTime(const QString& animation);
+    static int speakTime(const QString& text);
+
+Q_SIGNALS:
+    // The user double-clicked the character.
+    void DblClick();
+
+private:
+    struct Request {
+        enum Kind { Show, Hide, Move, Play, Speak } kind;
+        QString text;
+        QPoint point;
+    };
+    void enqueue(Request r);
+    void playNext();
+    void finishPlaying();
+
+    QString id_;
+    Picture picture_;
+    QList<Request> queue_;
+    bool playing_ = false;
+    QPoint position_;
+    QString speaking_;
+    QString animation_;
+    QStringList log_;
+    QStringList said_;
+    ui::Timer step_;
+    std::unique_ptr<CharacterWindow> window_;
+};
+
+// The agent control of a window: the characters it has loaded, by their
+// identifiers (compared without regard to case, "PEEDY" is "peedy").
+class Agent : public QObject {
+    Q_OBJECT
+public:
+    explicit Agent(QObject* parent = nullptr);
+    ~Agent() override;
+
+    // Loads a character from its file.  The program draws its characters
+    // itself; the file's name says which one: "merlin.acs" the wizard,
+    // "peedy.acs" the parrot (a path may be joined with "\" or "/").  Any
+    // other file is an error (AppError).
+    Character* Load(const QString& characterId, const QString& fileName);
+    // The loaded character, nullptr when none has that identifier.
+    Character* Characters(const QString& characterId) const;
+
+private:
+    QHash<QString, Character*> characters_;
+};
+
+}  // namespace agent
