@@ -527,13 +527,7 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
         q.finish();
         throw;
     }
-    if (q.lastError().isValid()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        local.reset();
-        fail(e, sql, params);
-    }
-    q.finish();
+    endRead(q, local, sql, params);
 }
 
 Recordset Connection::query(const QString& sql, const Params& params) {
@@ -552,6 +546,14 @@ Recordset Connection::query(const QString& sql, const Params& params) {
             if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
             out << std::move(v);
         }
+    endRead(q, local, sql, params);
+    return out.finish();
+}
+
+void Connection::endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql,
+                         const Params& params) {
+    // A failure while the rows came (a lost connection, a cancelled
+    // statement) is the statement's failure.
     if (q.lastError().isValid()) {
         const QSqlError e = q.lastError();
         q.finish();
@@ -559,7 +561,6 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         fail(e, sql, params);
     }
     q.finish();
-    return out.finish();
 }
 
 int Connection::execute(const QString& sql, const Params& params) {

@@ -201,6 +201,8 @@ private:
     void trace(const QString& sql, const Params& params) const;
     // The columns PostgreSQL hands back as typed dates.
     static QList<int> dateColumns(const QSqlQuery& q);
+    // After the last row of a read statement: its failure, if any, thrown.
+    void endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql, const Params& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
     [[noreturn]] void lost(bool restored) const;
 

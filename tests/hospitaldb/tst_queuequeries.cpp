@@ -41,16 +41,7 @@ QVariantMap person(const char* hospNum, const char* last, const QVariant& first,
 // patient type, department.
 QVariantMap line(const char* number, const char* id, const char* station, int hour, int stat,
                  const QVariant& status, const QVariant& type, const char* department = "PH") {
-    return row(QStringLiteral("Station.tbNurseCommunicationFile"), {{"RequestNum", number},
-                                                                    {"IDNum", id},
-                                                                    {"ItemID", "PARA500"},
-                                                                    {"Quantity", 10},
-                                                                    {"RequestDate", day(0, hour)},
-                                                                    {"StationID", station},
-                                                                    {"DepartmentID", department},
-                                                                    {"PatientType", type},
-                                                                    {"IsStat", stat},
-                                                                    {"RecordStatus", status}});
+    return requestLine(number, id, station, hour, stat, status, type, department);
 }
 
 QVariantMap order(const char* number, const char* id, const char* station, int daysBack,
