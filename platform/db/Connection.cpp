@@ -504,11 +504,10 @@ double Row::number(int column) const {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-QList<int> Connection::dateColumns(const QSqlQuery& q) {
+QList<int> Connection::dateColumns(const QSqlRecord& rec) {
     // PostgreSQL hands back typed dates; SQLite hands back the stored text.
     // Callers get the stored text form on both.
     QList<int> dates;
-    const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const int t = rec.field(i).metaType().id();
         if (t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime) dates << i;
@@ -519,7 +518,7 @@ QList<int> Connection::dateColumns(const QSqlQuery& q) {
 void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
     std::optional<QSqlQuery> local;
     QSqlQuery& q = run(sql, params, local);
-    const QList<int> dates = dateColumns(q);
+    const QList<int> dates = dateColumns(q.record());
     const Row row(q, dates);
     try {
         while (q.next()) f(row);
@@ -538,7 +537,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     QStringList columns;
     columns.reserve(n);
     for (int i = 0; i < n; ++i) columns << rec.fieldName(i);
-    const QList<int> dates = dateColumns(q);
+    const QList<int> dates = dateColumns(rec);
     RecordsetBuilder out(std::move(columns));
     while (q.next())
         for (int i = 0; i < n; ++i) {

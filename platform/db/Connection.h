@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Recordset.h"
@@ -200,7 +201,7 @@ private:
     QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
     void trace(const QString& sql, const Params& params) const;
     // The columns PostgreSQL hands back as typed dates.
-    static QList<int> dateColumns(const QSqlQuery& q);
+    static QList<int> dateColumns(const QSqlRecord& record);
     // After the last row of a read statement: its failure, if any, thrown.
     void endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql, const Params& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
