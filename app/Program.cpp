@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "assessment/AssessmentScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
+#include "returns/Returns.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -19,6 +21,8 @@ int RunPharmacy() {
     // The screens the main window opens by name; each area that brings
     // screens adds its registration here.
     records::registerScreens();
+    assessment::registerScreens();
+    returns::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

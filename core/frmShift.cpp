@@ -9,13 +9,12 @@
 #include <QStyle>
 #include <QTime>
 
+#include "core/CheckerSearch.h"
 #include "core/clsShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
-#include "platform/libraries/DispenserLookup.h"
-#include "platform/libraries/DispenserPicker.h"
 #include "platform/ui/MsgBox.h"
 
 using namespace mdlMain;
@@ -262,20 +261,13 @@ void frmShift::cmdOK_Click() {
 
 void frmShift::cmdSearch_Click() {
     try {
-        if (!gDispensers || !gDispenserList)
-            throw AppError(QString(), QStringLiteral("The dispenser look-up is not available."));
-        if (gDispensers->Search(vb::Trim(txtCheckerID->text()))) {
-            // The checker is recorded under the code as stored, whatever
-            // the case it was typed in.
-            txtCheckerID->setText(gDispensers->Code);
-            txtCheckerName->setText(gDispensers->DispenserName);
-        } else {
-            const QString code = gDispenserList->ShowList(vb::Trim(txtCheckerID->text()));
-            if (!isLoaded()) return;
-            if (!code.isEmpty() && gDispensers->Search(vb::Trim(code))) {
-                txtCheckerID->setText(QStringLiteral(" ") + gDispensers->Code);
-                txtCheckerName->setText(QStringLiteral(" ") + gDispensers->DispenserName);
-            }
+        // A checker found by the code is recorded under the code as stored,
+        // whatever the case it was typed in.
+        const std::optional<CheckerChoice> checker = FindChecker(txtCheckerID->text());
+        if (!isLoaded()) return;
+        if (checker) {
+            txtCheckerID->setText(checker->code);
+            txtCheckerName->setText(checker->name);
         }
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmShift.cmdSearch_Click")) : e);

@@ -104,11 +104,12 @@ void EntryGrid::setUp() {
     grid_->setCols(layout_.cols());
     grid_->setRows(layout_.lines + 1);
     grid_->setFixedRows(1);
-    grid_->setFixedCols(1);
+    grid_->setFixedCols(layout_.fixedCols);
     grid_->setFormatString(layout_.formatString);
     const int width = grid_->Width();
     for (int c = 0; c < layout_.cols(); ++c) grid_->setColWidth(c, layout_.columns.at(c).width.of(width));
-    for (int r = 1; r <= layout_.lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
+    if (layout_.fixedCols > 0)
+        for (int r = 1; r <= layout_.lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
     refresh();
     grid_->setRedraw(true);
 }
@@ -116,8 +117,10 @@ void EntryGrid::setUp() {
 void EntryGrid::refresh() {
     if (!grid_) return;
     const int cols = std::min(grid_->Cols(), lines_.columnCount());
+    // The line numbers of a fixed column are the grid's own.
+    const int first = layout_.fixedCols > 0 ? 1 : 0;
     for (int r = 1; r < grid_->Rows() && r <= lines_.lineCount(); ++r)
-        for (int c = 1; c < cols; ++c) {
+        for (int c = first; c < cols; ++c) {
             const QString text = lines_.cellText(r, c);
             if (grid_->TextMatrix(r, c) != text) grid_->setTextMatrix(r, c, text);
         }

@@ -49,13 +49,17 @@ struct EntryColumn {
 
 // One screen's grid.  Rows are numbered as on the grid: row 0 is the
 // heading row, the lines are rows 1 to `lines`; column 0 holds the line
-// numbers.
+// numbers, unless the grid has no fixed column (fixedCols 0), when it is a
+// column of the lines like the others.
 struct EntryLayout {
     // Headings and alignments, "<" or ">" before each heading, "|" between
     // columns; columns past the last section keep an empty heading.
     QString formatString;
     QList<EntryColumn> columns;  // one per grid column, from column 0
     int lines = 30;
+    // 1: column 0 is the grey line-number column; 0: no fixed column, the
+    // lines fill column 0 too (the return screens' Charge Slip).
+    int fixedCols = 1;
 
     // A commit, a look-up or End moves right up to this column, and from it
     // (or beyond) to column 1 of the next line.

@@ -32,12 +32,16 @@ public:
     virtual ~EntryLines() = default;
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
-    // The text of a cell; column 0 (the line number) is the grid's own.
+    // The text of a cell.  Column 0 is the line number on grids with a
+    // fixed column (the grid's own: its cell shows nothing of the line).
     virtual QString cellText(int row, int col) const = 0;
     // Whether the line may be saved (the screen's row check).
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
     virtual void clearLine(int row) = 0;
+    // Takes a line out and moves the lines below it up; the last line
+    // becomes empty (the counter-sale screens remove lines this way).
+    virtual void removeLine(int row) = 0;
 
     // True when every cell of the line from column 1 to the last is empty
     // after trimming, hidden working columns included.
@@ -81,7 +85,7 @@ public:
     int lineCount() const override { return int(lines_.size()); }
     int columnCount() const override { return int(cells_.size()); }
     QString cellText(int row, int col) const override {
-        if (row < 1 || row > lineCount() || col < 1 || col >= columnCount()) return QString();
+        if (row < 1 || row > lineCount() || col < 0 || col >= columnCount()) return QString();
         return cells_.at(col)(lines_.at(row - 1));
     }
     bool CanSaveRow(int row) const override {
@@ -97,9 +101,7 @@ public:
     // Every line, first to last, for the pure functions (totals, discounts).
     QList<Line>& lines() { return lines_; }
     const QList<Line>& lines() const { return lines_; }
-    // Takes a line out and moves the lines below it up; the last line
-    // becomes empty.
-    void removeLine(int row) {
+    void removeLine(int row) override {
         if (row < 1 || row > lineCount()) return;
         lines_.removeAt(row - 1);
         lines_.append(Line{});

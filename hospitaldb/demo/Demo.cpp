@@ -28,6 +28,8 @@ void fill(db::Connection& connection, const Options& options) {
     fillWorkQueues(connection, options);
     fillChargeEntry(connection, options);
     fillReports(connection, options);
+    fillCounterAssessment(connection, options);
+    fillReturns(connection, options);
     fillHistory(connection, options);
 }
 

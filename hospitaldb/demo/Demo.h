@@ -51,6 +51,10 @@ void fillWorkQueues(db::Connection& connection, const Options& options);
 void fillChargeEntry(db::Connection& connection, const Options& options);  // discount rates
 void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
+void fillCounterAssessment(db::Connection& connection,
+                           const Options& options);  // counters, classes, plans, counter prices
+void fillReturns(db::Connection& connection,
+                 const Options& options);  // credit-memo and adjustment-slip counters
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
 

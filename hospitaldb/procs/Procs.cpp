@@ -15,6 +15,8 @@ void registerAll() {
     registerPendingWorkProcs();
     registerWorkQueueProcs();
     registerReportProcs();
+    registerCounterAssessmentProcs();
+    registerDrugPostingProcs();
 }
 
 }  // namespace hospitaldb::procs

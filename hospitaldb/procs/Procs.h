@@ -20,5 +20,7 @@ void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
 void registerPendingWorkProcs();  // the main window's checks for pending work, assessment reprint
 void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
 void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
+void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
+void registerDrugPostingProcs();  // the drug library's stock-card posting
 
 }  // namespace hospitaldb::procs

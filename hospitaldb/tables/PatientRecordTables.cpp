@@ -22,6 +22,8 @@ void addPatientRecordTables(Schema& s) {
         .text(QStringLiteral("S2No"), 20)
         .text(QStringLiteral("Status"), 1)
         .key({QStringLiteral("DoctorID")})
+        // A doctor's code is typed at the counter in any letter case.
+        .codeKey(QStringLiteral("DoctorID"))
         .index({QStringLiteral("LastName"), QStringLiteral("FirstName")});
 
     // The rooms: the room number an admission records (tbPatient.RoomID),

@@ -17,6 +17,8 @@ void addAll(Schema& schema) {
     addWorkQueueTables(schema);
     addChargeEntryTables(schema);
     addReportTables(schema);
+    addCounterAssessmentTables(schema);
+    addReturnTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);
 }

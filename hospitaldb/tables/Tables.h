@@ -19,9 +19,12 @@ void addRecordsTables(
     Schema& schema);  // generic names, prescriptions and orders, choice log, cash communication
 void addPatientRecordTables(Schema& schema);  // doctors, rooms
 void addMainWindowTables(Schema& schema);     // unit-dose orders, Rx marks
-void addWorkQueueTables(Schema& schema);     // returned-medicine credit memos, package requests
+void addWorkQueueTables(Schema& schema);      // returned-medicine credit memos, package requests
 void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
-void addListIndexes(Schema& schema);          // the work queues' indexes
+void addCounterAssessmentTables(
+    Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
+void addReturnTables(Schema& schema);  // the drug library's document counters
+void addListIndexes(Schema& schema);   // the work queues' indexes
 }  // namespace tables
 }  // namespace hospitaldb

@@ -6,6 +6,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
 
+DrugRecord::DrugRecord(DrugCatalog& catalog)
+    : Chargeslip([this]() -> db::Connection& { return catalog_.db(); }), catalog_(catalog) {}
+
 bool DrugRecord::SearchDrug(const QString& code) {
     return SearchDrug(code, defaultLocation());
 }
@@ -14,9 +17,11 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     db::Recordset rs = catalog_.db().query(
         QStringLiteral("SELECT m.ItemID, m.ItemName, m.Description, m.Status, m.IsSeniorDiscounted, "
                        "m.OralOrInjectible, m.Barcode, g.GenericName, i.StockOnHand, i.SellingPriceIn, "
-                       "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut "
+                       "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut, "
+                       "p.MacDiscPercent, p.MacDiscAmount, p.MacExpiry "
                        "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
                        "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
+                       "LEFT JOIN Inventory.tbPharmaCounterPrice p ON p.ItemID = m.ItemID "
                        "WHERE %1 AND i.LocationID = ?")
             .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
@@ -37,6 +42,10 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     Invent.MarkupIn = rs.number(QStringLiteral("MarkupIn"));
     Invent.MarkupOut = rs.number(QStringLiteral("MarkupOut"));
     Invent.barCode = rs.text(QStringLiteral("Barcode"));
+    Invent.MacDiscPercent = rs.number(QStringLiteral("MacDiscPercent"));
+    Invent.MacDiscAmount = rs.number(QStringLiteral("MacDiscAmount"));
+    const QDateTime expiry = vb::fromDb(rs.field(QStringLiteral("MacExpiry")));
+    Invent.MacExpiry = expiry.isValid() ? vb::dateText(expiry) : QString();
     return true;
 }
 

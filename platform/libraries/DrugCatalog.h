@@ -3,7 +3,9 @@
 #include <QString>
 
 #include "platform/db/Recordset.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/FamilyLibrary.h"
+#include "platform/libraries/StockCardPosting.h"
 
 class DrugCatalog;
 
@@ -19,6 +21,11 @@ struct InventRecord {
     double MarkupIn = 0;
     double MarkupOut = 0;
     QString barCode;
+    // The manufacturer's discount on the item: per cent, amount per unit
+    // and the day it ends ("mm/dd/yyyy", empty when there is none).
+    double MacDiscPercent = 0;
+    double MacDiscAmount = 0;
+    QString MacExpiry;
 };
 
 // The catalogue's current item: the item of the last successful SearchDrug.
@@ -27,7 +34,7 @@ struct InventRecord {
 // showed.
 class DrugRecord {
 public:
-    explicit DrugRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    explicit DrugRecord(DrugCatalog& catalog);
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
@@ -81,6 +88,18 @@ public:
 
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
+
+    // ---- Taking medicines back (DrugCatalogReturns.cpp).
+
+    // The quantity of the item (code as stored) issued to the patient
+    // (admission or visit number), over all its charge slips; 0 when it was
+    // never issued to the patient.  Returns and corrections do not count.
+    double QuantityIssued(const QString& idnum, const QString& code);
+    // The credit-memo and adjustment-slip counters.
+    DocumentCounters Chargeslip;
+    // Posts one line to the stock card (see StockCardPosting); it is
+    // written when the call returns, or with the caller's transaction.
+    void AppendStockCard(const StockCardPosting& line);
 
 private:
     DrugCatalog& catalog_;

@@ -9,7 +9,8 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     db::Recordset rs = c.query(
         QStringLiteral(
             "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
-            "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
+            "m.Sex, m.BirthDate, p.DoctorID, p.BillingDate, d.LastName AS DoctorLast, d.FirstName AS "
+            "DoctorFirst, "
             "d.MiddleName AS DoctorMiddle, p.RoomID, r.Room "
             "FROM Patient_Data.tbPatient p "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
@@ -29,6 +30,12 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     Doctor = patientrecord::doctorName(rs.text(QStringLiteral("DoctorLast")),
                                        rs.text(QStringLiteral("DoctorFirst")),
                                        rs.text(QStringLiteral("DoctorMiddle")));
+    DoctorID = rs.text(QStringLiteral("DoctorID"));
+    // A 1900-01-01 left by older systems reads as an open bill, like Null.
+    const QDateTime billed = vb::fromDb(rs.field(QStringLiteral("BillingDate")));
+    Billed = billed.isValid() && billed.date() != QDate(1900, 1, 1)
+                 ? vb::FormatDate(billed, QStringLiteral("mm/dd/yyyy"))
+                 : QStringLiteral("01/01/1900");
     RoomNumber = rs.text(QStringLiteral("RoomID"));
     Room = rs.text(QStringLiteral("Room"));
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());

@@ -31,11 +31,15 @@ public:
     QString StationID;
     QString Station;      // the station's name
     QString PatientName;  // "Last, First Middle"
+    QString DoctorID;     // the attending doctor's code
     QString Doctor;       // the attending doctor's name, "Dr. First M. Last"
     QString RoomNumber;
     QString Room;  // what the room is ("Private", "Ward", ...)
     QString Age;   // whole years today, empty when the birth date is unknown
     QString Sex;   // as recorded ("M", "F"); callers show its first character
+    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while the bill
+    // is open.
+    QString Billed;
 
     // ---- The main window's patient lists (InPatientRecordLists.cpp).  Both
     // answer one row per patient in the nine columns of the main window's

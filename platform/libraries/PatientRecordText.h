@@ -25,6 +25,15 @@ inline QString doctorName(const QString& last, const QString& first, const QStri
     return vb::Trim(name + QLatin1Char(' ') + last);
 }
 
+// "First M. Last", the name a screen puts its own title before; empty when
+// the doctor is not on file.
+inline QString doctorPlainName(const QString& last, const QString& first, const QString& middle) {
+    if (last.isEmpty() && first.isEmpty()) return QString();
+    QString name = first;
+    if (!middle.isEmpty()) name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
+    return vb::Trim(vb::Trim(name) + QLatin1Char(' ') + last);
+}
+
 // Whole years of age on `today`; empty when the birth date is unknown.
 inline QString ageText(const QVariant& birth, const QDate& today) {
     const QDateTime b = vb::fromDb(birth);

@@ -9,4 +9,9 @@ public:
 
     // Connects to the open session connection named by the string.
     bool InitConnection(const QString& connectionString) { return connectTo(connectionString); }
+
+    // Shows the list (window "frmDoctorList") of the doctors whose code or
+    // name contains `search`, and returns the code chosen, or "" when the
+    // user closed the list without choosing.
+    QString ShowList(const QString& search = QString());
 };

@@ -148,6 +148,8 @@ private Q_SLOTS:
                                << "ix_tbOutPatient_IDNum_code";
         QTest::newRow("person") << code("Patient_Data.tbMaster m", "m.HospNum") << "Patient_Data"
                                 << "ix_tbMaster_HospNum_code";
+        QTest::newRow("doctor") << code("Build_File.tbCoDoctor", "DoctorID") << "Build_File"
+                                << "ix_tbCoDoctor_DoctorID_code";
     }
     void lookupsReadTheirIndex() {
         QFETCH(QString, sql);

@@ -250,6 +250,31 @@ private Q_SLOTS:
         }
     }
 
+    // Removing a line through the interface a screen's shell holds: the
+    // lines below move up with every working value, the last line comes
+    // back empty, and a row outside the lines changes nothing.
+    void removeLineMovesTheRestUp() {
+        ChargeLines lines = MakeChargeLines(ChargeScreen::OutPatient, 4);
+        for (int r = 1; r <= 4; ++r) {
+            lines.line(r) = item(QStringLiteral("C%1").arg(r), QStringLiteral("TID"), r, 10 * r);
+            lines.line(r).stockChoice = QStringLiteral("choice %1").arg(r);
+        }
+        EntryLines& shown = lines;
+        shown.removeLine(2);
+        QCOMPARE(lines.line(1).code, QStringLiteral("C1"));
+        QCOMPARE(lines.line(2).code, QStringLiteral("C3"));
+        QCOMPARE(lines.line(2).stockChoice, QStringLiteral("choice 3"));
+        QCOMPARE(lines.line(3).code, QStringLiteral("C4"));
+        QVERIFY(shown.BlankRow(4));
+        QCOMPARE(shown.lineCount(), 4);
+        shown.removeLine(0);
+        shown.removeLine(5);
+        QCOMPARE(lines.line(1).code, QStringLiteral("C1"));
+        QCOMPARE(lines.line(3).code, QStringLiteral("C4"));
+        shown.removeLine(4);
+        QCOMPARE(shown.lineCount(), 4);
+    }
+
     void cellTexts() {
         ChargeLines out = MakeChargeLines(ChargeScreen::OutPatient);
         ChargeLine& l = out.line(1);
