@@ -9,6 +9,7 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "returns/Returns.h"
 
@@ -23,6 +24,7 @@ int RunPharmacy() {
     records::registerScreens();
     assessment::registerScreens();
     returns::registerScreens();
+    posting::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -55,6 +55,8 @@ void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
+void fillChargeLookups(db::Connection& connection,
+                       const Options& options);  // dosages, colour legend, dispensing counter
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
 

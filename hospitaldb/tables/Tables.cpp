@@ -19,6 +19,7 @@ void addAll(Schema& schema) {
     addReportTables(schema);
     addCounterAssessmentTables(schema);
     addReturnTables(schema);
+    addChargeLookupTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);
 }
