@@ -11,6 +11,7 @@
 #include "mainwindow/frmPharma.h"
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
+#include "reports/ReportDialogs.h"
 #include "returns/Returns.h"
 
 int RunPharmacy() {
@@ -25,6 +26,7 @@ int RunPharmacy() {
     assessment::registerScreens();
     returns::registerScreens();
     posting::registerScreens();
+    reportdialogs::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -57,6 +57,8 @@ void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
+void fillReportDialogs(db::Connection& connection,
+                       const Options& options);  // business classes, suppliers
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
 

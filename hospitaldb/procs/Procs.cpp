@@ -18,6 +18,7 @@ void registerAll() {
     registerCounterAssessmentProcs();
     registerDrugPostingProcs();
     registerChargeLookupProcs();
+    registerReportDialogProcs();
 }
 
 }  // namespace hospitaldb::procs

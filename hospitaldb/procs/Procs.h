@@ -24,4 +24,7 @@ void registerCounterAssessmentProcs();  // counter price lists, room-class mark-
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 
+// Billing documents by reference, company names and addresses.
+void registerReportDialogProcs();
+
 }  // namespace hospitaldb::procs

@@ -18,11 +18,10 @@ public:
     bool Connect(QString& connectionString) { return connectTo(connectionString); }
 
     // Finds the charge account of the code (blanks around it and letter case
-    // aside): a company's account, or a patient's own account, which is his
-    // hospital number.  `key` narrows the kind of account; the charge
-    // screens pass it empty (any account), the only kind known so far, and
-    // any other key finds nothing.  Neither argument is changed.  A
-    // database failure throws AppError.
+    // aside).  `key` narrows the kind of account: empty any account, which
+    // may also be a patient's own account (his hospital number); "Y" the
+    // employees' accounts (class "S"); any other key finds nothing.
+    // Neither argument is changed.  A database failure throws AppError.
     bool Lookup(const QString& code, const QString& key = QString());
 
     QString AccountCode;  // as the hospital keeps it
