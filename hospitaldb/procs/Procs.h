@@ -27,4 +27,7 @@ void registerChargeLookupProcs();       // colour legend
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
 
+// Registered discount cards: one read for the counter and its registration window, the registration.
+void registerCardProcs();
+
 }  // namespace hospitaldb::procs
