@@ -63,5 +63,7 @@ void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
 // more wards' standing unit-dose orders
 void fillUnitDose(db::Connection& connection, const Options& options);
+// served requests, earlier visits, cash sales (larger scales)
+void fillHistory(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo
