@@ -27,7 +27,7 @@ constexpr quint32 kRed = 0xFF;
 }  // namespace
 
 QPushButton* EntryForm::shellButton(QWidget* parent, const QString& name, const QString& caption,
-                               const QString& tip) {
+                                    const QString& tip) {
     auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
     b->setText(caption);
     b->setToolTip(tip);
@@ -65,15 +65,17 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     controls_ = std::make_unique<Controls>();
     Controls& c = *controls_;
     c.cmdClose = shellButton(window, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
-                        QStringLiteral("Close this Window"));
-    c.cmdPosted = shellButton(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
-                         QStringLiteral("Posted Mediciines"));
+                             QStringLiteral("Close this Window"));
+    c.cmdPosted =
+        shellButton(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+                    QStringLiteral("Posted Mediciines"));
     c.cmdClearRow = shellButton(window, QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"),
-                           QStringLiteral("Cancel Request"));
-    c.cmdPrintBarCode = shellButton(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
-                               in ? QString() : QStringLiteral("Print/Save Entry"));
+                                QStringLiteral("Cancel Request"));
+    c.cmdPrintBarCode =
+        shellButton(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
+                    in ? QString() : QStringLiteral("Print/Save Entry"));
     c.cmdPrintSave = shellButton(window, QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
-                            QStringLiteral("Print/Save Entry"));
+                                 QStringLiteral("Print/Save Entry"));
     c.cmdSave =
         shellButton(window, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"));
     c.cmdPrintBarCode->setVisible(in && mdlMain::gClientName != QLatin1String("NQBTZ"));

@@ -117,7 +117,7 @@ protected:
     // A button at the shell's design size (the screen places it), for the
     // buttons a screen adds beside the shell's.
     static QPushButton* shellButton(QWidget* parent, const QString& name, const QString& caption,
-                               const QString& tip);
+                                    const QString& tip);
 
     // ---- What a screen supplies.
     // The commit of the editor's text into the current cell (Enter or a

@@ -178,21 +178,21 @@ void NurseRequestForm::createControls(QWidget* window) {
     c.cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     c.cmdCancel->setEnabled(true);
     c.cmdDelay = shellButton(window, QStringLiteral("cmdDelay"), QStringLiteral("&Delay Request"),
-                        QStringLiteral("Cancel Request"));
+                             QStringLiteral("Cancel Request"));
     shell().cmdPrintSave->setText(QStringLiteral("&Print/Save"));
     shell().cmdPrintBarCode->setToolTip(QString());
     if (in) {
         c.cmdDrugProfile =
             shellButton(window, QStringLiteral("cmdDrugProfile"), QStringLiteral("Print &Drug Profile"),
-                   QStringLiteral("Print Posted Drugs"));
+                        QStringLiteral("Print Posted Drugs"));
         c.chkOPPrice = ui::makeControl<QCheckBox>(window, QStringLiteral("chkOPPrice"), 0, 0, 1800, 255);
         c.chkOPPrice->setText(QStringLiteral("Out-Patient Price"));
     } else {
-        c.cmdPrintPresSave = shellButton(window, QStringLiteral("cmdPrintPresSave"), QStringLiteral("Print/Save"),
-                                    QStringLiteral("Save Entry"));
+        c.cmdPrintPresSave = shellButton(window, QStringLiteral("cmdPrintPresSave"),
+                                         QStringLiteral("Print/Save"), QStringLiteral("Save Entry"));
         c.cmdPrintPrescription =
             shellButton(window, QStringLiteral("cmdPrintPrescription"), QStringLiteral("&Print Prescription"),
-                   QStringLiteral("Print/Save Entry"));
+                        QStringLiteral("Print/Save Entry"));
         c.cmdPrintPrescription->hide();
     }
 
@@ -671,13 +671,14 @@ void NurseRequestForm::flexMSEntry_MouseMove() {
 void NurseRequestForm::cmdDocCode_Click() {
     if (!c_) return;
     try {
-        posting::DoctorLookup(
-            {c_->txtDocCode, [this](const QString& name) { setPatInfo(3, QStringLiteral(" DR. ") + name); },
-             [this] {
-                 if (c_) grid().flexMSEntry()->setFocus();
-             }});
+        posting::DoctorLookup({c_->txtDocCode,
+                               [this](const QString& name) { setPatInfo(3, QStringLiteral(" DR. ") + name); },
+                               [this] {
+                                   if (c_) grid().flexMSEntry()->setFocus();
+                               }});
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".cmdDocCode_Click")) : e);
+        ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".cmdDocCode_Click"))
+                                             : e);
     }
 }
 

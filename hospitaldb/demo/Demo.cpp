@@ -35,6 +35,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
     fillRequests(connection, options);
+    fillHistory(connection, options);
 }
 
 }  // namespace hospitaldb::demo

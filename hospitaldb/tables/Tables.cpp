@@ -21,6 +21,8 @@ void addAll(Schema& schema) {
     addReturnTables(schema);
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
+    // Last: it adds to the tables above.
+    addListIndexes(schema);
 }
 
 }  // namespace hospitaldb::tables

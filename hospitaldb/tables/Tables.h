@@ -27,5 +27,6 @@ void addCounterAssessmentTables(
 void addReturnTables(Schema& schema);        // the drug library's document counters
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReportDialogTables(Schema& schema);  // business classes, suppliers
+void addListIndexes(Schema& schema);         // the work queues' indexes
 }  // namespace tables
 }  // namespace hospitaldb

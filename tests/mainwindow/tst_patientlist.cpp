@@ -229,15 +229,7 @@ class TestPatientList : public DbTestCase {
                 row("Inventory.tbPharmaRx", {{"IdNum", "26000002"}, {"MarkedBy", "1001"}})});
         auto line = [](const char* number, const char* id, const char* station, int hour, int stat,
                        const QVariant& status, const char* department = "PH") {
-            return row("Station.tbNurseCommunicationFile", {{"RequestNum", number},
-                                                            {"IDNum", id},
-                                                            {"ItemID", "PARA500"},
-                                                            {"Quantity", 10},
-                                                            {"RequestDate", day(0, hour)},
-                                                            {"StationID", station},
-                                                            {"DepartmentID", department},
-                                                            {"IsStat", stat},
-                                                            {"RecordStatus", status}});
+            return requestLine(number, id, station, hour, stat, status, QVariant(), department);
         };
         insert(c(), {line("R1", "26000001", "2W", 9, 0, QVariant()),
                      line("R2", "26000001", "2W", 10, 1, QStringLiteral(" ")),
