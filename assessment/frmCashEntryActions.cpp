@@ -12,43 +12,13 @@
 
 using namespace mdlMain;
 
-void frmCashEntry::ComputeAllDiscounts() {
-    RefreshTotals();
-}
-
-void frmCashEntry::RemoveDiscounts() {
-    RefreshTotals();
-}
-
-void frmCashEntry::ComputeDialysisPatient() {
-    if (!c_) return;
-    const bool inPatientPrice =
-        c_->chkDialysis->isChecked() || (isClient("WYLO") && c_->chkInPatient->isChecked());
-    assessment::PriceAtPatientPrice(lines_.lines(), inPatientPrice);
-    grid().refresh();
-    if (c_->chkTypeA->isChecked())
-        ComputeAllDiscounts();
-    else
-        RemoveDiscounts();
-    c_->lblDiscount->setText(TotalDiscount());
-    RefreshTotals();
-}
-
-void frmCashEntry::optNone_Click() {}
-void frmCashEntry::optSeniorCitizen_Click() {}
-void frmCashEntry::optEmployee_Click() {}
-void frmCashEntry::optCash_Click() {}
-void frmCashEntry::optManu_Click() {}
-void frmCashEntry::optOthers_Click() {}
-void frmCashEntry::optManual_Click() {}
-void frmCashEntry::chkTypeA_Click() {}
-void frmCashEntry::cmdApplyA_Click() {}
-void frmCashEntry::cmdComputeDisc_Click() {}
-void frmCashEntry::cboOthers_Click() {}
-
 void frmCashEntry::cmdSearchCard_Click() {}
 void frmCashEntry::cmdCard_Click() {}
 
-void frmCashEntry::cmdSave_Click() {}
-void frmCashEntry::cmdPrintSave_Click() {}
-void frmCashEntry::cmdPrintPreview_Click() {}
+// The card checks the saves make (frmCashEntrySave.cpp): until the card
+// records check the card box, every card counts as registered, and there is
+// nothing to register.
+void frmCashEntry::ValidateCardNumber() {}
+void frmCashEntry::RegisterCardBeforeSave() {
+    cmdSearchCard_Click();
+}

@@ -16,6 +16,7 @@ void registerAll() {
     registerWorkQueueProcs();
     registerReportProcs();
     registerCounterAssessmentProcs();
+    registerAssessmentSaveProcs();
 }
 
 }  // namespace hospitaldb::procs
