@@ -100,13 +100,11 @@ void stagePrintRow(db::Connection& c, const QString& number, const AssessmentHea
                           QString(), preview);
 }
 
-// Erases what an earlier staging of the number left, then stages a row per
-// coded line.  The rows are erased under the keys they are added under.
-void stageSlip(db::Connection& c, const QString& number, const AssessmentLines& lines,
-               const AssessmentHeader& h, const DiscountContext& d, SaveKind kind, bool preview) {
-    mdlMain::EraseCharge(c, h.approver, kSlipPatient, number, preview);
-    for (const AssessmentLine& l : lines.lines())
-        if (!l.code.isEmpty()) stagePrintRow(c, number, h, l, d, kind, preview);
+// Erases what an earlier staging of the number left on this workstation:
+// the rows the slips read (number and buyer), whoever staged them (the
+// approver of an earlier preview, say).
+void eraseSlip(db::Connection& c, const QString& number, bool preview) {
+    c.call(QStringLiteral("Inventory.dbo.Pharma_EraseAssessSlip"), {number, kSlipPatient, preview ? 1 : 0});
 }
 
 }  // namespace
@@ -287,7 +285,9 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             // The number the next save will take; the series stays.
             r.number = db::peekNumber(c, series, isUsed);
             db::Transaction tx(c);
-            stageSlip(c, r.number, lines, h, d, o.kind, true);
+            eraseSlip(c, r.number, true);
+            for (const AssessmentLine& l : lines.lines())
+                if (!l.code.isEmpty()) stagePrintRow(c, r.number, h, l, d, o.kind, true);
             tx.commit();
             r.saved = true;
             return r;
@@ -311,7 +311,7 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             }
             if (typed || o.preNumbered)
                 r.nextTypedNumber = PreNumberedText(*AssessmentNumberValue(claimed) + 1);
-            if (o.print) mdlMain::EraseCharge(c, h.approver, kSlipPatient, r.number, false);
+            if (o.print) eraseSlip(c, r.number, false);
             for (const AssessmentLine& l : lines.lines()) {
                 if (l.code.isEmpty()) continue;
                 recordLine(c, r.number, h, l, d, o.kind);

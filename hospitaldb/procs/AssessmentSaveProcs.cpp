@@ -113,6 +113,9 @@ void assessSlipLines(db::ProcCall& call, const QString& table) {
         {key(call, 0), key(call, 1), call.hostId()});
 }
 
+const QString kPrintTable = QStringLiteral("Inventory.tbPharmaChargePrint");
+const QString kPreviewTable = QStringLiteral("Inventory.tbPharmaChargePrintDump");
+
 }  // namespace
 
 void registerAssessmentSaveProcs() {
@@ -123,12 +126,18 @@ void registerAssessmentSaveProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GlobalAssessTransNote"),
                            globalAssessTransNote);
     // The printed slip (assessment number, buyer "CASH").
-    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipAssessLines"), [](ProcCall& call) {
-        assessSlipLines(call, QStringLiteral("Inventory.tbPharmaChargePrint"));
-    });
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipAssessLines"),
+                           [](ProcCall& call) { assessSlipLines(call, kPrintTable); });
     // The preview (report 74), from the preview area.
-    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipPreviewLines"), [](ProcCall& call) {
-        assessSlipLines(call, QStringLiteral("Inventory.tbPharmaChargePrintDump"));
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipPreviewLines"),
+                           [](ProcCall& call) { assessSlipLines(call, kPreviewTable); });
+    // What an earlier staging of the slip (number, buyer; the third value 1
+    // for the preview area) left on this workstation, whoever staged it: the
+    // rows the slips read, so a slip staged again never shows a line twice.
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_EraseAssessSlip"), [](ProcCall& call) {
+        call.db.execute(QStringLiteral("DELETE FROM %1 WHERE RefNum = ? AND IdNum = ? AND HostID = ?")
+                            .arg(call.integer(2) == 1 ? kPreviewTable : kPrintTable),
+                        {key(call, 0), key(call, 1), call.hostId()});
     });
 }
 
