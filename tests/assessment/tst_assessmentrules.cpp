@@ -45,7 +45,8 @@ DiscountContext options(std::optional<O> option, const QString& client = QString
 }
 
 // The check-box form with the Discount box ticked.
-DiscountContext typeA(const QString& discountClass, const QString& percent, const QString& client = QString()) {
+DiscountContext typeA(const QString& discountClass, const QString& percent,
+                      const QString& client = QString()) {
     DiscountContext d = hospital(client);
     d.typeA = true;
     d.typeAClass = discountClass;
@@ -94,11 +95,17 @@ struct RuleCase {
 const QList<RuleCase>& hospitalCases() {
     static const QList<RuleCase> cases = [] {
         QList<RuleCase> c;
-        c << RuleCase{"type A: a cash class keeps the VAT", typeA("CZ-CASH DISCOUNT", "10.00"), sale(),
+        c << RuleCase{"type A: a cash class keeps the VAT",
+                      typeA("CZ-CASH DISCOUNT", "10.00"),
+                      sale(),
                       {"100.8", "11.2", "*", "56"}};
         c << RuleCase{"type A: the senior class takes the VAT out",
-                      typeA("CF-SENIOR CITIZENS DISCOUNT", "20.00"), sale(), {"80", "20", "*", "56"}};
-        c << RuleCase{"type A: a percent shown with its sign", typeA("CZ-CASH DISCOUNT", "20.00%"), sale(),
+                      typeA("CF-SENIOR CITIZENS DISCOUNT", "20.00"),
+                      sale(),
+                      {"80", "20", "*", "56"}};
+        c << RuleCase{"type A: a percent shown with its sign",
+                      typeA("CZ-CASH DISCOUNT", "20.00%"),
+                      sale(),
                       {"89.6", "22.4", "*", "56"}};
         c << RuleCase{"a fixed price takes no discount",
                       typeA("CZ-CASH DISCOUNT", "10.00"),
@@ -108,7 +115,8 @@ const QList<RuleCase>& hospitalCases() {
                       options(O::SeniorCitizen),
                       saleWith([](AssessmentLine& l) { l.fixedPrice = 50; }),
                       {"89.6", "22.4", "*", "56"}};
-        c << RuleCase{"an empty line keeps an older discount", typeA("CZ-CASH DISCOUNT", "10.00"),
+        c << RuleCase{"an empty line keeps an older discount",
+                      typeA("CZ-CASH DISCOUNT", "10.00"),
                       saleWith([](AssessmentLine& l) {
                           l = AssessmentLine{};
                           l.amount = 7;
@@ -133,8 +141,10 @@ const QList<RuleCase>& hospitalCases() {
                       options(O::Manufacturer),
                       saleWith([](AssessmentLine& l) { l.manuAmount = 3; }),
                       {"108.64", "3", "*", "56"}};
-        c << RuleCase{"the manufacturer's type without his discount: the cash rate", options(O::Manufacturer),
-                      sale(), {"106.4", "5.6", "*", "56"}};
+        c << RuleCase{"the manufacturer's type without his discount: the cash rate",
+                      options(O::Manufacturer),
+                      sale(),
+                      {"106.4", "5.6", "*", "56"}};
         c << RuleCase{"a senior citizen without VAT: an item marked for it",
                       [] {
                           DiscountContext d = options(O::SeniorCitizen);
@@ -194,7 +204,9 @@ const QList<RuleCase>& hospitalCases() {
                       saleWith([](AssessmentLine& l) { l.seniorDiscounted = false; }),
                       {"112", "0", "*", "56"}};
         c << RuleCase{"client ZUNT's manufacturer's type without his discount",
-                      options(O::Manufacturer, QStringLiteral("ZUNT")), sale(), {"112", "0", "*", "56"}};
+                      options(O::Manufacturer, QStringLiteral("ZUNT")),
+                      sale(),
+                      {"112", "0", "*", "56"}};
         c << RuleCase{"client ZUNT's cards with a manufacturer's discount",
                       options(O::Cards, QStringLiteral("ZUNT")),
                       saleWith([](AssessmentLine& l) { l.manuPercent = 10; }),
@@ -210,13 +222,17 @@ const QList<RuleCase>& hospitalCases() {
                       saleWith([](AssessmentLine& l) { l.fixedPrice = 50; }),
                       {"112", "0", "*", "60"}};
         c << RuleCase{"client QIV's senior citizen from the in-patient price",
-                      options(O::SeniorCitizen, QStringLiteral("QIV")), sale(), {"85.71", "21.43", "*", "60"}};
+                      options(O::SeniorCitizen, QStringLiteral("QIV")),
+                      sale(),
+                      {"85.71", "21.43", "*", "60"}};
         c << RuleCase{"client QIV's senior citizen, a fixed price without VAT",
                       options(O::SeniorCitizen, QStringLiteral("QIV")),
                       saleWith([](AssessmentLine& l) { l.fixedPrice = 50; }),
                       {"71.43", "17.86", "*", "60"}};
-        c << RuleCase{"client QIV's GSIS member by the general rule", options(O::Employee, QStringLiteral("QIV")),
-                      sale(), {"98.57", "8.57", "*", "60"}};
+        c << RuleCase{"client QIV's GSIS member by the general rule",
+                      options(O::Employee, QStringLiteral("QIV")),
+                      sale(),
+                      {"98.57", "8.57", "*", "60"}};
         c << RuleCase{"with the dialysis box the unit price stays",
                       [] {
                           DiscountContext d = typeA("CZ-CASH DISCOUNT", "10.00");
@@ -274,30 +290,44 @@ const QList<RuleCase>& xefCases() {
         QList<RuleCase> c;
         // The Amount may be above the gross: VAT comes on after the
         // discount.
-        c << RuleCase{"cash off the price without its mark-up", xef(O::Cash), xefSale(),
-                      {"114.24", "10", "*", "56"}};
-        c << RuleCase{"cash: a fixed-price line without a quantity at one unit", xef(O::Cash),
+        c << RuleCase{
+            "cash off the price without its mark-up", xef(O::Cash), xefSale(), {"114.24", "10", "*", "56"}};
+        c << RuleCase{"cash: a fixed-price line without a quantity at one unit",
+                      xef(O::Cash),
                       xefSaleWith([](AssessmentLine& l) {
                           l.fixedPrice = 50;
                           l.quantity = 0;
                       }),
                       {"50", "0", "", "60"}};
         c << RuleCase{"employee", xef(O::Employee), xefSale(), {"114.24", "10", "*", "56"}};
-        c << RuleCase{"senior citizen: no VAT, unit price without it", xef(O::SeniorCitizen), xefSale(),
+        c << RuleCase{"senior citizen: no VAT, unit price without it",
+                      xef(O::SeniorCitizen),
+                      xefSale(),
                       {"80", "20", "*", "50"}};
-        c << RuleCase{"senior citizen: a line without a quantity keeps its unit price", xef(O::SeniorCitizen),
-                      xefSaleWith([](AssessmentLine& l) { l.quantity = 0; }), {"80", "20", "*", "60"}};
-        c << RuleCase{"senior citizen: a fixed-price line like any other", xef(O::SeniorCitizen),
-                      xefSaleWith([](AssessmentLine& l) { l.fixedPrice = 50; }), {"80", "20", "*", "50"}};
-        c << RuleCase{"manufacturer: his per cent of the cash price", xef(O::Manufacturer),
+        c << RuleCase{"senior citizen: a line without a quantity keeps its unit price",
+                      xef(O::SeniorCitizen),
+                      xefSaleWith([](AssessmentLine& l) { l.quantity = 0; }),
+                      {"80", "20", "*", "60"}};
+        c << RuleCase{"senior citizen: a fixed-price line like any other",
+                      xef(O::SeniorCitizen),
+                      xefSaleWith([](AssessmentLine& l) { l.fixedPrice = 50; }),
+                      {"80", "20", "*", "50"}};
+        c << RuleCase{"manufacturer: his per cent of the cash price",
+                      xef(O::Manufacturer),
                       xefSaleWith([](AssessmentLine& l) { l.manuPercent = 10; }),
                       {"102.82", "21.42", "*", "56"}};
-        c << RuleCase{"manufacturer: his amount a unit", xef(O::Manufacturer),
-                      xefSaleWith([](AssessmentLine& l) { l.manuAmount = 2; }), {"110.24", "14", "*", "56"}};
-        c << RuleCase{"manufacturer: the card's price", withCard(xef(O::Manufacturer)), cardSale(xefSale()),
+        c << RuleCase{"manufacturer: his amount a unit",
+                      xef(O::Manufacturer),
+                      xefSaleWith([](AssessmentLine& l) { l.manuAmount = 2; }),
+                      {"110.24", "14", "*", "56"}};
+        c << RuleCase{"manufacturer: the card's price",
+                      withCard(xef(O::Manufacturer)),
+                      cardSale(xefSale()),
                       {"108", "27", "*", "60"}};
-        c << RuleCase{"manufacturer: a card rate without a card number", xef(O::Manufacturer),
-                      cardSale(xefSale()), {"114.24", "10", "*", "56"}};
+        c << RuleCase{"manufacturer: a card rate without a card number",
+                      xef(O::Manufacturer),
+                      cardSale(xefSale()),
+                      {"114.24", "10", "*", "56"}};
         c << RuleCase{"manufacturer: a card rate while cards are not validated",
                       [] {
                           DiscountContext d = withCard(xef(O::Manufacturer));
@@ -306,20 +336,23 @@ const QList<RuleCase>& xefCases() {
                       }(),
                       cardSale(xefSale()),
                       {"114.24", "10", "*", "56"}};
-        c << RuleCase{"manufacturer: a fixed price less his per cent", xef(O::Manufacturer),
+        c << RuleCase{"manufacturer: a fixed price less his per cent",
+                      xef(O::Manufacturer),
                       xefSaleWith([](AssessmentLine& l) {
                           l.fixedPrice = 50;
                           l.manuPercent = 10;
                       }),
                       {"90", "10", "", "60"}};
-        c << RuleCase{"manufacturer: an MDRP fixed-price line at its gross amount", xef(O::Manufacturer),
+        c << RuleCase{"manufacturer: an MDRP fixed-price line at its gross amount",
+                      xef(O::Manufacturer),
                       xefSaleWith([](AssessmentLine& l) {
                           l.fixedPrice = 50;
                           l.manuPercent = 10;
                           l.mdrp = true;
                       }),
                       {"112", "", "", "60"}};
-        c << RuleCase{"cards: an MDRP line keeps the discount it had", withCard(xef(O::Cards)),
+        c << RuleCase{"cards: an MDRP line keeps the discount it had",
+                      withCard(xef(O::Cards)),
                       xefSaleWith([](AssessmentLine& l) {
                           l.mdrp = true;
                           l.cardPercent = 10;
@@ -327,11 +360,16 @@ const QList<RuleCase>& xefCases() {
                           l.amount = 1;
                       }),
                       {"112", "7", "", "60"}};
-        c << RuleCase{"cards: the card's price", withCard(xef(O::Cards)), cardSale(xefSale()),
+        c << RuleCase{"cards: the card's price",
+                      withCard(xef(O::Cards)),
+                      cardSale(xefSale()),
                       {"108", "27", "*", "60"}};
-        c << RuleCase{"cards without a card rate: cash, the unit price stays", xef(O::Cards), xefSale(),
+        c << RuleCase{"cards without a card rate: cash, the unit price stays",
+                      xef(O::Cards),
+                      xefSale(),
                       {"114.24", "10", "*", "60"}};
-        c << RuleCase{"none after a discount: the gross, nothing of the discount stays", xef(O::None),
+        c << RuleCase{"none after a discount: the gross, nothing of the discount stays",
+                      xef(O::None),
                       xefSaleWith([](AssessmentLine& l) {
                           l.amount = 80;
                           l.discount = 20;
@@ -339,8 +377,10 @@ const QList<RuleCase>& xefCases() {
                           l.unitPrice = 50;
                       }),
                       {"112", "", "", "56"}};
-        c << RuleCase{"none: a fixed-price line at its fixed price", xef(O::None),
-                      xefSaleWith([](AssessmentLine& l) { l.fixedPrice = 50; }), {"100", "", "", "56"}};
+        c << RuleCase{"none: a fixed-price line at its fixed price",
+                      xef(O::None),
+                      xefSaleWith([](AssessmentLine& l) { l.fixedPrice = 50; }),
+                      {"100", "", "", "56"}};
         return c;
     }();
     return cases;
@@ -370,9 +410,12 @@ AssessmentLine markedUpWith(F change) {
 const QList<RuleCase>& markUpCases() {
     static const QList<RuleCase> cases = [] {
         QList<RuleCase> c;
-        c << RuleCase{"cash: rate A plus the cash mark-up", xef(O::Cash), markedUp(), {"120", "30", "*", "56"}};
+        c << RuleCase{
+            "cash: rate A plus the cash mark-up", xef(O::Cash), markedUp(), {"120", "30", "*", "56"}};
         c << RuleCase{"employee", xef(O::Employee), markedUp(), {"110", "40", "*", "56"}};
-        c << RuleCase{"senior citizen out of the hospital", xef(O::SeniorCitizen), markedUp(),
+        c << RuleCase{"senior citizen out of the hospital",
+                      xef(O::SeniorCitizen),
+                      markedUp(),
                       {"111.61", "22.32", "*", "56"}};
         c << RuleCase{"senior citizen in the hospital",
                       [] {
@@ -382,22 +425,30 @@ const QList<RuleCase>& markUpCases() {
                       }(),
                       markedUp(),
                       {"116.07", "17.86", "*", "56"}};
-        c << RuleCase{"manufacturer: his per cent of the cash price", xef(O::Manufacturer),
-                      markedUpWith([](AssessmentLine& l) { l.manuPercent = 10; }), {"108", "42", "*", "56"}};
-        c << RuleCase{"manufacturer: the card's price", withCard(xef(O::Manufacturer)), cardSale(markedUp()),
+        c << RuleCase{"manufacturer: his per cent of the cash price",
+                      xef(O::Manufacturer),
+                      markedUpWith([](AssessmentLine& l) { l.manuPercent = 10; }),
+                      {"108", "42", "*", "56"}};
+        c << RuleCase{"manufacturer: the card's price",
+                      withCard(xef(O::Manufacturer)),
+                      cardSale(markedUp()),
                       {"108", "27", "*", "56"}};
         c << RuleCase{"cards without a card rate", xef(O::Cards), markedUp(), {"120", "30", "*", "56"}};
-        c << RuleCase{"cash: a fixed price", xef(O::Cash), markedUpWith([](AssessmentLine& l) { l.fixedPrice = 70; }),
+        c << RuleCase{"cash: a fixed price",
+                      xef(O::Cash),
+                      markedUpWith([](AssessmentLine& l) { l.fixedPrice = 70; }),
                       {"140", "0", "", "56"}};
         // A code that is no number names no fixed-price item to the
         // employee rule; the cash rule prices it all the same.
-        c << RuleCase{"cash: a fixed price under a code of letters", xef(O::Cash),
+        c << RuleCase{"cash: a fixed price under a code of letters",
+                      xef(O::Cash),
                       markedUpWith([](AssessmentLine& l) {
                           l.fixedPrice = 70;
                           l.code = QStringLiteral("AMOX500");
                       }),
                       {"140", "0", "", "56"}};
-        c << RuleCase{"employee: a fixed price under a code of letters", xef(O::Employee),
+        c << RuleCase{"employee: a fixed price under a code of letters",
+                      xef(O::Employee),
                       markedUpWith([](AssessmentLine& l) {
                           l.fixedPrice = 70;
                           l.code = QStringLiteral("AMOX500");
@@ -528,10 +579,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dialysis");
         QTest::addColumn<QStringList>("first");   // a discounted line
         QTest::addColumn<QStringList>("second");  // a senior's line without VAT, discount 0
-        QTest::newRow("out-patient amounts") << false << QStringList{"112", "", "", "56"}
-                                             << QStringList{"112", "", "", "56"};
-        QTest::newRow("in-patient amounts") << true << QStringList{"120", "", "", "56"}
-                                            << QStringList{"120", "", "", "56"};
+        QTest::newRow("out-patient amounts")
+            << false << QStringList{"112", "", "", "56"} << QStringList{"112", "", "", "56"};
+        QTest::newRow("in-patient amounts")
+            << true << QStringList{"120", "", "", "56"} << QStringList{"120", "", "", "56"};
     }
     void removingDiscounts() {
         QFETCH(bool, dialysis);
@@ -599,11 +650,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("his per cent") << "900101" << 10.0 << 0.0 << 2.0 << QStringList{"90", "10", "", "56"};
         // His amount counts per unit here.
-        QTest::newRow("his amount a unit") << "900101" << 0.0 << 3.0 << 2.0 << QStringList{"94", "6", "", "56"};
-        QTest::newRow("nothing typed: one unit") << "900101" << 10.0 << 0.0 << 0.0
-                                                 << QStringList{"45", "5", "", "56"};
-        QTest::newRow("no discount of his") << "900101" << 0.0 << 0.0 << 3.0 << QStringList{"150", "", "", "56"};
-        QTest::newRow("a code of letters") << "AMOX500" << 10.0 << 0.0 << 2.0 << QStringList{"112", "", "", "56"};
+        QTest::newRow("his amount a unit")
+            << "900101" << 0.0 << 3.0 << 2.0 << QStringList{"94", "6", "", "56"};
+        QTest::newRow("nothing typed: one unit")
+            << "900101" << 10.0 << 0.0 << 0.0 << QStringList{"45", "5", "", "56"};
+        QTest::newRow("no discount of his")
+            << "900101" << 0.0 << 0.0 << 3.0 << QStringList{"150", "", "", "56"};
+        QTest::newRow("a code of letters")
+            << "AMOX500" << 10.0 << 0.0 << 2.0 << QStringList{"112", "", "", "56"};
     }
     void fixedPriceLessManufacturersDiscount() {
         QFETCH(QString, code);
@@ -631,17 +685,17 @@ private Q_SLOTS:
         using P = DiscountProcedure;
         QTest::newRow("any client") << "" << true << false << std::optional(O::Employee) << int(P::General);
         QTest::newRow("XEF") << "XEF" << false << false << std::optional(O::Cash) << int(P::XEF);
-        QTest::newRow("XEF with mark-up groups") << "XEF" << false << true << std::optional(O::Cash)
-                                                 << int(P::MarkUp);
-        QTest::newRow("ZUNT employees") << "ZUNT" << true << false << std::optional(O::Employee)
-                                        << int(P::EmployeeZUNT);
+        QTest::newRow("XEF with mark-up groups")
+            << "XEF" << false << true << std::optional(O::Cash) << int(P::MarkUp);
+        QTest::newRow("ZUNT employees")
+            << "ZUNT" << true << false << std::optional(O::Employee) << int(P::EmployeeZUNT);
         QTest::newRow("ZUNT cash") << "ZUNT" << true << false << std::optional(O::Cash) << int(P::General);
-        QTest::newRow("QIV GSIS member") << "QIV" << true << false << std::optional(O::Employee)
-                                         << int(P::GsisMember);
-        QTest::newRow("QIV GSIS dependant") << "QIV" << true << false << std::optional(O::Manufacturer)
-                                            << int(P::GsisDependent);
-        QTest::newRow("QIV in the check-box form") << "QIV" << false << false << std::optional(O::Employee)
-                                                   << int(P::General);
+        QTest::newRow("QIV GSIS member")
+            << "QIV" << true << false << std::optional(O::Employee) << int(P::GsisMember);
+        QTest::newRow("QIV GSIS dependant")
+            << "QIV" << true << false << std::optional(O::Manufacturer) << int(P::GsisDependent);
+        QTest::newRow("QIV in the check-box form")
+            << "QIV" << false << false << std::optional(O::Employee) << int(P::General);
     }
     void recomputation() {
         QFETCH(QString, client);
@@ -665,22 +719,23 @@ private Q_SLOTS:
         QTest::newRow("walk-in") << "" << QStringList{} << QList<double>{11.75, 11.75, 12.5, 11.75};
         // The substitute prices an in-patient's item from the out-patient
         // price, all but its in-patient price.
-        QTest::newRow("room-class mark-up") << "" << QStringList{"room", "socialise"}
-                                            << QList<double>{12.93, 12.925, 13.75, 12.925};
-        QTest::newRow("room-class mark-up, client JAV") << "JAV" << QStringList{"room", "socialise"}
-                                                        << QList<double>{6.82, 6.82, 6.82, 6.82};
-        QTest::newRow("foundation buyer") << "" << QStringList{"teskari", "foundation"}
-                                          << QList<double>{10.5, 10.5, 12.5, 10.5};
+        QTest::newRow("room-class mark-up")
+            << "" << QStringList{"room", "socialise"} << QList<double>{12.93, 12.925, 13.75, 12.925};
+        QTest::newRow("room-class mark-up, client JAV")
+            << "JAV" << QStringList{"room", "socialise"} << QList<double>{6.82, 6.82, 6.82, 6.82};
+        QTest::newRow("foundation buyer")
+            << "" << QStringList{"teskari", "foundation"} << QList<double>{10.5, 10.5, 12.5, 10.5};
         QTest::newRow("HMO buyer") << "" << QStringList{"hmo", "hmo buyer"}
                                    << QList<double>{41.25, 41.25, 12.5, 41.25};
         // A price list that is not the buyer's prices nothing: the next
         // rule does.
-        QTest::newRow("foundation list, another buyer") << "" << QStringList{"teskari"}
-                                                        << QList<double>{11.75, 11.75, 12.5, 11.75};
+        QTest::newRow("foundation list, another buyer")
+            << "" << QStringList{"teskari"} << QList<double>{11.75, 11.75, 12.5, 11.75};
         QTest::newRow("dialysis") << "" << QStringList{"dialysis"} << QList<double>{12.5, 12.5, 12.5, 11.75};
-        QTest::newRow("XEF in-patient, mark-up groups") << "XEF" << QStringList{"in", "markup"}
-                                                        << QList<double>{120, 120, 120, 130};
-        QTest::newRow("XEF in-patient") << "XEF" << QStringList{"in"} << QList<double>{12.5, 12.5, 12.5, 11.75};
+        QTest::newRow("XEF in-patient, mark-up groups")
+            << "XEF" << QStringList{"in", "markup"} << QList<double>{120, 120, 120, 130};
+        QTest::newRow("XEF in-patient")
+            << "XEF" << QStringList{"in"} << QList<double>{12.5, 12.5, 12.5, 11.75};
         QTest::newRow("mark-up groups") << "" << QStringList{"markup"} << QList<double>{130, 130, 120, 130};
     }
     void substitutePrices() {
@@ -736,52 +791,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discountClass");
         QTest::addColumn<QString>("rate");
         const auto none = std::optional<O>();
-        QTest::newRow("Discount ticked") << "" << false << std::optional(O::Cash) << false << 0.0
-                                         << "PW-PERSONS WITH DISABILITY DISCOUNT"
-                                         << "20.00";
+        QTest::newRow("Discount ticked")
+            << "" << false << std::optional(O::Cash) << false << 0.0 << "PW-PERSONS WITH DISABILITY DISCOUNT"
+            << "20.00";
         QTest::newRow("cash") << "" << true << std::optional(O::Cash) << false << 0.0 << "CZ-CASH DISCOUNT"
                               << "5";
         QTest::newRow("employee") << "" << true << std::optional(O::Employee) << false << 0.0
                                   << "EF-EMPLOYEES` DISCOUNT- RANK & FILE"
                                   << "10";
-        QTest::newRow("senior citizen") << "" << true << std::optional(O::SeniorCitizen) << false << 0.0
-                                        << "CF-SENIOR CITIZENS DISCOUNT"
-                                        << "20";
-        QTest::newRow("manufacturer: the card's rate") << "" << true << std::optional(O::Manufacturer) << false
-                                                       << 0.0 << "MA-MANUFACTURER`S DISCOUNT"
-                                                       << "12.5";
+        QTest::newRow("senior citizen")
+            << "" << true << std::optional(O::SeniorCitizen) << false << 0.0 << "CF-SENIOR CITIZENS DISCOUNT"
+            << "20";
+        QTest::newRow("manufacturer: the card's rate")
+            << "" << true << std::optional(O::Manufacturer) << false << 0.0 << "MA-MANUFACTURER`S DISCOUNT"
+            << "12.5";
         QTest::newRow("cards") << "" << true << std::optional(O::Cards) << false << 0.0
                                << " DR-DOCTORS COURTESY DISCOUNT "
                                << "12.5";
-        QTest::newRow("none: the employee's class, rate 0") << "" << true << std::optional(O::None) << false
-                                                            << 0.0 << "EF-EMPLOYEE CLASS"
-                                                            << "0";
+        QTest::newRow("none: the employee's class, rate 0")
+            << "" << true << std::optional(O::None) << false << 0.0 << "EF-EMPLOYEE CLASS"
+            << "0";
         QTest::newRow("none, typed number") << "" << true << std::optional(O::None) << true << 0.0 << ""
                                             << "";
-        QTest::newRow("others: the employee's class") << "" << true << std::optional(O::Others) << false << 0.0
-                                                      << "EF-EMPLOYEE CLASS"
-                                                      << "";
+        QTest::newRow("others: the employee's class")
+            << "" << true << std::optional(O::Others) << false << 0.0 << "EF-EMPLOYEE CLASS"
+            << "";
         QTest::newRow("no type") << "" << true << none << false << 0.0 << "EF-EMPLOYEE CLASS"
                                  << "";
-        QTest::newRow("QIV GSIS member") << "QIV" << true << std::optional(O::Employee) << false << 0.0
-                                         << "DG-GSIS MEMBER"
-                                         << "8";
-        QTest::newRow("QIV GSIS member, typed number") << "QIV" << true << std::optional(O::Employee) << true
-                                                       << 0.0 << "GSIS MEMBER"
-                                                       << "8";
-        QTest::newRow("QIV GSIS dependant") << "QIV" << true << std::optional(O::Manufacturer) << false << 0.0
-                                            << "GG-GSIS DEPENDENT"
-                                            << "4";
-        QTest::newRow("QIV others, trimmed") << "QIV" << true << std::optional(O::Others) << false << 0.0
-                                             << "DR-DOCTORS COURTESY DISCOUNT"
-                                             << "7.00";
+        QTest::newRow("QIV GSIS member")
+            << "QIV" << true << std::optional(O::Employee) << false << 0.0 << "DG-GSIS MEMBER"
+            << "8";
+        QTest::newRow("QIV GSIS member, typed number")
+            << "QIV" << true << std::optional(O::Employee) << true << 0.0 << "GSIS MEMBER"
+            << "8";
+        QTest::newRow("QIV GSIS dependant")
+            << "QIV" << true << std::optional(O::Manufacturer) << false << 0.0 << "GG-GSIS DEPENDENT"
+            << "4";
+        QTest::newRow("QIV others, trimmed")
+            << "QIV" << true << std::optional(O::Others) << false << 0.0 << "DR-DOCTORS COURTESY DISCOUNT"
+            << "7.00";
         QTest::newRow("QIV none") << "QIV" << true << std::optional(O::None) << false << 0.0 << ""
                                   << "";
-        QTest::newRow("QIV cash of a fixed-price item") << "QIV" << true << std::optional(O::Cash) << false
-                                                        << 50.0 << "CZ-CASH DISCOUNT"
-                                                        << "0";
+        QTest::newRow("QIV cash of a fixed-price item")
+            << "QIV" << true << std::optional(O::Cash) << false << 50.0 << "CZ-CASH DISCOUNT"
+            << "0";
         QTest::newRow("QIV senior citizen of a fixed-price item")
-            << "QIV" << true << std::optional(O::SeniorCitizen) << false << 50.0 << "CF-SENIOR CITIZENS DISCOUNT"
+            << "QIV" << true << std::optional(O::SeniorCitizen) << false << 50.0
+            << "CF-SENIOR CITIZENS DISCOUNT"
             << "20";
         QTest::newRow("QIV cash of a fixed-price item, typed number")
             << "QIV" << true << std::optional(O::Cash) << true << 50.0 << "CZ-CASH DISCOUNT"
@@ -843,12 +899,14 @@ private Q_SLOTS:
         l.cashPrice = 51.234;
         l.fixedPrice = 0;
         DiscountContext manufacturer = options(O::Manufacturer);
-        const QVariantList automatic = GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer,
-                                                          SaveKind::Automatic);
+        const QVariantList automatic =
+            GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Automatic);
         QCOMPARE(automatic,
-                 (QVariantList{"PH41", "CASH", "900101", "PH", "2.5", "140.00", "", "2001", "ASSESS", "CASH",
-                               "D0012 ", "56.00", "0.5", "12.5", "MA-MANUFACTURER`S DISCOUNT", "1001", "SC-123",
-                               "DC-000123", "2", "1", 12.5, 51.23, 0.0, "1", " G-9 "}));
+                 (QVariantList{"PH41",   "CASH",   "900101",    "PH",     "2.5",
+                               "140.00", "",       "2001",      "ASSESS", "CASH",
+                               "D0012 ", "56.00",  "0.5",       "12.5",   "MA-MANUFACTURER`S DISCOUNT",
+                               "1001",   "SC-123", "DC-000123", "2",      "1",
+                               12.5,     51.23,    0.0,         "1",      " G-9 "}));
         // The typed number's save sends the first 23, its rate as a number.
         const QVariantList typed =
             GlobalAssessValues(QStringLiteral("PH00000057"), h, l, manufacturer, SaveKind::Typed);
@@ -860,12 +918,12 @@ private Q_SLOTS:
         // type: under cash, neither the manufacturer's per cent nor the card.
         l.manuPercent = 10;
         l.cardPercent = 0;
-        const QVariantList cash = GlobalAssessValues(QStringLiteral("PH41"), h, l, options(O::Cash),
-                                                     SaveKind::Automatic);
+        const QVariantList cash =
+            GlobalAssessValues(QStringLiteral("PH41"), h, l, options(O::Cash), SaveKind::Automatic);
         QCOMPARE((QVariantList{cash.at(17), cash.at(19), cash.at(20), cash.at(21)}),
                  (QVariantList{"", "", 0.0, 0.0}));
-        const QVariantList manu = GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer,
-                                                     SaveKind::Automatic);
+        const QVariantList manu =
+            GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Automatic);
         QCOMPARE((QVariantList{manu.at(17), manu.at(19), manu.at(20), manu.at(21)}),
                  (QVariantList{"DC-000123", "1", 10.0, 0.0}));
 
@@ -883,8 +941,8 @@ private Q_SLOTS:
         // The unit price saved: client ZUNT's employees at rate A, client
         // XEF's in-patient senior citizens at the in-patient price.
         l.rateA = 33;
-        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l, options(O::Employee, QStringLiteral("ZUNT")),
-                                    SaveKind::Automatic)
+        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l,
+                                    options(O::Employee, QStringLiteral("ZUNT")), SaveKind::Automatic)
                      .at(11),
                  QVariant(QStringLiteral("33.00")));
         DiscountContext xefSenior = options(O::SeniorCitizen, QStringLiteral("XEF"));
@@ -929,8 +987,8 @@ private Q_SLOTS:
                                           << QStringList{kIncompleteEntry + QStringLiteral(" 1"), kZeroLines};
         QTest::newRow("a zero line after a complete one")
             << QList<AssessmentLine>{complete, zero} << QStringList{kZeroLines};
-        QTest::newRow("a line without an amount") << QList<AssessmentLine>{complete, noAmount}
-                                                  << QStringList{kZeroLines};
+        QTest::newRow("a line without an amount")
+            << QList<AssessmentLine>{complete, noAmount} << QStringList{kZeroLines};
         // A line without a code is not saved, and not a zero line.
         QTest::newRow("a line without a code") << QList<AssessmentLine>{complete, noCode} << QStringList{};
     }

@@ -84,22 +84,26 @@ class TestAssessmentSave : public QObject {
     void setCounters(const QVariant& automaticNumber, int preNumbered = 57) {
         c().execute(QStringLiteral("DELETE FROM Billing.tbAssessmentNum"));
         if (automaticNumber.isValid())
-            c().execute(QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
-                                       "CMAdviseNum) VALUES (?, ?, 7)"),
-                        {automaticNumber, preNumbered});
+            c().execute(
+                QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
+                               "CMAdviseNum) VALUES (?, ?, 7)"),
+                {automaticNumber, preNumbered});
     }
     QVariant counter(const char* column) {
-        return c().scalar(QStringLiteral("SELECT %1 FROM Billing.tbAssessmentNum").arg(QLatin1String(column)));
+        return c().scalar(
+            QStringLiteral("SELECT %1 FROM Billing.tbAssessmentNum").arg(QLatin1String(column)));
     }
     void saved(const QString& number, const QString& revenue = QStringLiteral("PH")) {
-        c().execute(QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, "
-                                   "Amount, AssessDate) VALUES (?, ?, 'ASA80', 1, 1, ?)"),
-                    {number, revenue, QDateTime(QDate(2026, 1, 5), QTime(9, 0))});
+        c().execute(
+            QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, "
+                           "Amount, AssessDate) VALUES (?, ?, 'ASA80', 1, 1, ?)"),
+            {number, revenue, QDateTime(QDate(2026, 1, 5), QTime(9, 0))});
     }
     int count(const QString& table, const QString& where = QString(), const db::Params& p = {}) {
-        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                              .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                          p)
+        return c()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                        .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                    p)
             .toInt();
     }
     QStringList refNums() {
@@ -140,7 +144,8 @@ private Q_SLOTS:
             << QVariant(0) << QStringList{"PH00000120", "XX500"} << "PH501" << 502;
         QTest::newRow("0, nothing on file") << QVariant(0) << QStringList{} << "PH1" << 2;
         QTest::newRow("0, numbers without digits") << QVariant(0) << QStringList{"PH-A1", "PH"} << "PH1" << 2;
-        QTest::newRow("Null, seeded") << QVariant(QMetaType(QMetaType::Int)) << QStringList{"PH7"} << "PH8" << 9;
+        QTest::newRow("Null, seeded")
+            << QVariant(QMetaType(QMetaType::Int)) << QStringList{"PH7"} << "PH8" << 9;
         QTest::newRow("no row, seeded") << QVariant() << QStringList{"PH7"} << "PH8" << 9;
         // A number typed on a pre-numbered slip is taken: the series goes
         // past it.
@@ -175,44 +180,46 @@ private Q_SLOTS:
         h.scNumber = QStringLiteral("SC-0042");
         const SaveResult r = SaveAssessment(c(), sale(), cashClass(), h, automatic());
         QCOMPARE(r.number, QStringLiteral("PH41"));
-        db::Recordset rs = c().query(
-            QStringLiteral("SELECT RefNum, RevenueID, PatientName, ItemID, Quantity, Amount, UserID, IdNum, "
-                           "HospNum, DoctorID, UnitPrice, Discount, DiscountRate, DiscountClass, CheckerID, "
-                           "SCNumber, CardNum, Shift, AssessDate, Status, HostID FROM Billing.tbCashAssessment "
-                           "ORDER BY AssessmentLineID"));
+        db::Recordset rs = c().query(QStringLiteral(
+            "SELECT RefNum, RevenueID, PatientName, ItemID, Quantity, Amount, UserID, IdNum, "
+            "HospNum, DoctorID, UnitPrice, Discount, DiscountRate, DiscountClass, CheckerID, "
+            "SCNumber, CardNum, Shift, AssessDate, Status, HostID FROM Billing.tbCashAssessment "
+            "ORDER BY AssessmentLineID"));
         QStringList lines;
         for (; !rs.eof(); rs.moveNext()) {
             QStringList f;
-            for (const char* col : {"RefNum", "RevenueID", "PatientName", "ItemID", "Quantity", "Amount", "UserID",
-                                    "IdNum", "HospNum", "DoctorID", "UnitPrice", "Discount", "DiscountRate",
-                                    "DiscountClass", "CheckerID", "SCNumber", "CardNum", "Shift", "Status"})
+            for (const char* col :
+                 {"RefNum", "RevenueID", "PatientName", "ItemID", "Quantity", "Amount", "UserID", "IdNum",
+                  "HospNum", "DoctorID", "UnitPrice", "Discount", "DiscountRate", "DiscountClass",
+                  "CheckerID", "SCNumber", "CardNum", "Shift", "Status"})
                 f << rs.text(QLatin1String(col));
             QCOMPARE(vb::fromDb(rs.field(QStringLiteral("AssessDate"))), testsupport::fixedNow());
             QCOMPARE(rs.text(QStringLiteral("HostID")), c().hostId().value_or(QString()));
             lines << f.join(QLatin1Char('|'));
         }
         // In grid order; the approving supervisor as the user.
-        QCOMPARE(lines, (QStringList{"PH41|PH|Villanueva, Carmen S.|AMOX500|2|21.15|2001|ASSESS|CASH|D0012|11.75|"
-                                     "2.35|10|CZ-CASH DISCOUNT|1001|SC-0042||1|",
-                                     "PH41|PH|Villanueva, Carmen S.|PARA500|10|18|2001|ASSESS|CASH|D0012|2|2|10|"
-                                     "CZ-CASH DISCOUNT|1001|SC-0042||1|"}));
+        QCOMPARE(lines,
+                 (QStringList{"PH41|PH|Villanueva, Carmen S.|AMOX500|2|21.15|2001|ASSESS|CASH|D0012|11.75|"
+                              "2.35|10|CZ-CASH DISCOUNT|1001|SC-0042||1|",
+                              "PH41|PH|Villanueva, Carmen S.|PARA500|10|18|2001|ASSESS|CASH|D0012|2|2|10|"
+                              "CZ-CASH DISCOUNT|1001|SC-0042||1|"}));
         // The slip's rows: under the approver and the buyer "CASH", the
         // description with the item's generic name.
-        db::Recordset p = c().query(
-            QStringLiteral("SELECT UserID, RefNum, IdNum, Description, Quantity, Amount, UnitPrice, Discount, "
-                           "DiscountType FROM Inventory.tbPharmaChargePrint ORDER BY PrintID"));
+        db::Recordset p = c().query(QStringLiteral(
+            "SELECT UserID, RefNum, IdNum, Description, Quantity, Amount, UnitPrice, Discount, "
+            "DiscountType FROM Inventory.tbPharmaChargePrint ORDER BY PrintID"));
         QStringList rows;
         for (; !p.eof(); p.moveNext()) {
             QStringList f;
-            for (const char* col :
-                 {"UserID", "RefNum", "IdNum", "Description", "Quantity", "Amount", "UnitPrice", "Discount",
-                  "DiscountType"})
+            for (const char* col : {"UserID", "RefNum", "IdNum", "Description", "Quantity", "Amount",
+                                    "UnitPrice", "Discount", "DiscountType"})
                 f << p.text(QLatin1String(col));
             rows << f.join(QLatin1Char('|'));
         }
-        QCOMPARE(rows, (QStringList{"2001|PH41|CASH|AMOX500 - Amoxicillin 500 mg capsule Amoxicillin|2|21.15|"
-                                    "11.75|2.35|10",
-                                    "2001|PH41|CASH|PARA500 - Paracetamol 500 mg tablet Paracetamol|10|18|2|2|10"}));
+        QCOMPARE(rows, (QStringList{
+                           "2001|PH41|CASH|AMOX500 - Amoxicillin 500 mg capsule Amoxicillin|2|21.15|"
+                           "11.75|2.35|10",
+                           "2001|PH41|CASH|PARA500 - Paracetamol 500 mg tablet Paracetamol|10|18|2|2|10"}));
         // The assessment is unpaid: the main window's list of today shows it.
         db::Recordset unpaid = c().call(QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {1});
         QCOMPARE(unpaid.recordCount(), 1);
@@ -311,7 +318,8 @@ private Q_SLOTS:
         QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
         QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 1);
         QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
-        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrintDump"), QStringLiteral("UserID = '2002'")), 2);
+        QCOMPARE(
+            count(QStringLiteral("Inventory.tbPharmaChargePrintDump"), QStringLiteral("UserID = '2002'")), 2);
         QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrintDump")), 2);
         // The preview's report reads them by number and buyer.
         db::Recordset shown =
@@ -325,12 +333,14 @@ private Q_SLOTS:
     // counter included, and the next save takes the same number.
     void aFailureHalfWayLeavesNothing() {
         int calls = 0;
-        db::ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GlobalAssess"), [&calls](db::ProcCall& call) {
-            if (++calls == 2) throw AppError(QString(), QStringLiteral("disk full"));
-            call.db.execute(QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID) "
-                                           "VALUES (?, 'PH', ?)"),
-                            {call.text(0), call.text(2)});
-        });
+        db::ProcedureRegistry::add(
+            QStringLiteral("Inventory.dbo.Pharma_GlobalAssess"), [&calls](db::ProcCall& call) {
+                if (++calls == 2) throw AppError(QString(), QStringLiteral("disk full"));
+                call.db.execute(
+                    QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID) "
+                                   "VALUES (?, 'PH', ?)"),
+                    {call.text(0), call.text(2)});
+            });
         try {
             SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic());
             QFAIL("the save did not fail");
@@ -342,7 +352,8 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
         QCOMPARE(counter("AssessmentNum").toInt(), 41);
         hospitaldb::procs::registerAll();
-        QCOMPARE(SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic()).number, QStringLiteral("PH41"));
+        QCOMPARE(SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic()).number,
+                 QStringLiteral("PH41"));
     }
 
     // The line record refuses a call of the wrong size and a value that
@@ -357,10 +368,9 @@ private Q_SLOTS:
                  QStringLiteral("Pharma_GlobalAssess takes 23 or 25 values; it was given 24."));
         AssessmentHeader h = walkIn();
         h.doctorId = QStringLiteral("D0012-OF-THE-OLD-CLINIC");
-        QCOMPARE(testsupport::failureOf([&] {
-                     SaveAssessment(c(), sale(), cashClass(), h, automatic());
-                 }).first,
-                 QStringLiteral("The doctor's code \"D0012-OF-THE-OLD-CLINIC\" is longer than 20 characters."));
+        QCOMPARE(
+            testsupport::failureOf([&] { SaveAssessment(c(), sale(), cashClass(), h, automatic()); }).first,
+            QStringLiteral("The doctor's code \"D0012-OF-THE-OLD-CLINIC\" is longer than 20 characters."));
         QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
         QCOMPARE(counter("AssessmentNum").toInt(), 41);
     }
@@ -368,8 +378,9 @@ private Q_SLOTS:
     // A transcribed order: the line under the order's reference, the order
     // marked assessed.
     void aTranscribedOrder() {
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
-                    {false, QStringLiteral("T2600021")});
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
+            {false, QStringLiteral("T2600021")});
         AssessmentLines lines = MakeAssessmentLines();
         lines.line(1) = sale().line(1);
         lines.line(1).requestNum = QStringLiteral("T2600021");
@@ -381,9 +392,10 @@ private Q_SLOTS:
         QCOMPARE(refNums(), QStringList{"TN-0001"});
         QCOMPARE(c().scalar(QStringLiteral("SELECT RequestNum FROM Billing.tbCashAssessment")).toString(),
                  QStringLiteral("T2600021"));
-        QCOMPARE(count(QStringLiteral("Inventory.tbInvPrescription"), QStringLiteral("isAssessed = ?"), {true}),
-                 count(QStringLiteral("Inventory.tbInvPrescription"), QStringLiteral("RequestNum = ?"),
-                       {QStringLiteral("T2600021")}));
+        QCOMPARE(
+            count(QStringLiteral("Inventory.tbInvPrescription"), QStringLiteral("isAssessed = ?"), {true}),
+            count(QStringLiteral("Inventory.tbInvPrescription"), QStringLiteral("RequestNum = ?"),
+                  {QStringLiteral("T2600021")}));
     }
 
     // ---- Workstations saving at once.
