@@ -60,10 +60,9 @@ double savedUnitPrice(const AssessmentLine& l, const DiscountContext& d) {
 // The line discount a save records: what the employee price saves (the
 // mark-up Out column) while the Employee Price box is ticked where the
 // hospital asks for the employee's discount type; else the line discount.
-QString savedDiscountText(const AssessmentLine& l, const AssessmentHeader& h, SaveKind kind) {
-    if (kind == SaveKind::Automatic && h.employeeDiscountPH && h.employeePrice)
-        return posting::FigureText(l.markUpOut);
-    return posting::FigureText(l.discount);
+double savedDiscount(const AssessmentLine& l, const AssessmentHeader& h, SaveKind kind) {
+    if (kind == SaveKind::Automatic && h.employeeDiscountPH && h.employeePrice) return num(l.markUpOut);
+    return num(l.discount);
 }
 
 QString description(db::Connection& c, const AssessmentLine& l) {
@@ -71,33 +70,30 @@ QString description(db::Connection& c, const AssessmentLine& l) {
            GenericName(c, l.code);
 }
 
-void recordLine(db::Connection& c, const QString& number, const AssessmentHeader& h, const AssessmentLine& l,
-                const DiscountContext& d, SaveKind kind) {
+void recordLine(db::Connection& c, const GlobalAssessRecord& r, const AssessmentHeader& h,
+                const AssessmentLine& l, SaveKind kind) {
     if (!h.transNote) {
-        c.call(QStringLiteral("Inventory.dbo.Pharma_GlobalAssess"),
-               GlobalAssessValues(number, h, l, d, kind));
+        c.call(QStringLiteral("Inventory.dbo.Pharma_GlobalAssess"), r.values(kind));
         return;
     }
     // A transcribed order: the line under the order's reference number,
     // and the order marked assessed.
     c.call(QStringLiteral("Inventory.dbo.Pharma_GlobalAssessTransNote"),
-           {h.referenceNumber, h.buyerName, l.code, kPharmacy, posting::FigureText(l.quantity),
-            posting::FigureText(l.amount, kAmountMask), QString(), h.approver, h.patientId, h.hospNum,
-            l.requestNum, h.doctorId});
+           {h.referenceNumber, h.buyerName, l.code, kPharmacy, r.quantity, r.amount, QString(), h.approver,
+            h.patientId, h.hospNum, l.requestNum, h.doctorId});
     c.execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
               {1, l.requestNum});
 }
 
-void stagePrintRow(db::Connection& c, const QString& number, const AssessmentHeader& h,
-                   const AssessmentLine& l, const DiscountContext& d, SaveKind kind, bool preview) {
-    const bool automatic = kind == SaveKind::Automatic;
+// The slip's row of a line, as its record has it.
+void stagePrintRow(db::Connection& c, const GlobalAssessRecord& r, const AssessmentLine& l,
+                   const DiscountContext& d, SaveKind kind, bool preview) {
     // Client QIV's fixed-price lines print at the fixed price.
     const double price =
-        automatic && d.isClient("QIV") && num(l.fixedPrice) > 0 ? num(l.fixedPrice) : savedUnitPrice(l, d);
-    mdlMain::AppendCharge(c, h.approver, number, description(c, l), num(l.quantity), num(l.amount),
-                          kSlipPatient, l.code, price, vb::Val(savedDiscountText(l, h, kind)),
-                          vb::Val(LineClassAndRate(d, l, kind, h.employeeClass).rate), QString(), QString(),
-                          QString(), preview);
+        kind == SaveKind::Automatic && d.isClient("QIV") && r.fixedPrice > 0 ? r.fixedPrice : r.unitPrice;
+    mdlMain::AppendCharge(c, r.approver, r.number, description(c, l), r.quantity, r.amount, kSlipPatient,
+                          l.code, price, r.discount, vb::Val(r.rate), QString(), QString(), QString(),
+                          preview);
 }
 
 // Erases what an earlier staging of the number left on this workstation:
@@ -232,39 +228,68 @@ ClassAndRate LineClassAndRate(const DiscountContext& d, const AssessmentLine& li
     return r;
 }
 
-QVariantList GlobalAssessValues(const QString& number, const AssessmentHeader& h, const AssessmentLine& l,
-                                const DiscountContext& d, SaveKind kind) {
+GlobalAssessRecord LineRecord(const QString& number, const AssessmentHeader& h, const AssessmentLine& l,
+                              const DiscountContext& d, SaveKind kind) {
     const bool automatic = kind == SaveKind::Automatic;
     const ClassAndRate cr = LineClassAndRate(d, l, kind, h.employeeClass);
-    const double cardRate = cardRateOf(l, d);
-    const bool underCard = cardRate != 0;
+    GlobalAssessRecord r;
+    r.number = number;
+    r.buyerName = h.buyerName;
+    r.itemCode = l.code;
+    r.revenue = kPharmacy;
+    r.quantity = num(l.quantity);
+    r.amount = num(l.amount);
+    r.approver = h.approver;
+    r.patientId = h.patientId;
+    r.hospNum = h.hospNum;
+    r.doctorId = h.doctorId;
+    r.unitPrice = vb::RoundFormat(savedUnitPrice(l, d), 2);
+    r.discount = savedDiscount(l, h, kind);
+    r.rate = automatic ? cr.rate : rateText(vb::Val(cr.rate));
+    r.discountClass = cr.discountClass;
+    r.checkerId = h.checkerId;
+    r.scNumber = h.scNumber;
+    r.cardRate = cardRateOf(l, d);
+    if (r.cardRate != 0) {
+        r.cardNumber = h.cardNumber;
+        r.cardTypeId = h.cardTypeId;
+    }
+    r.shift = h.shift;
     const bool cardPrice = !checkBoxForm(d) &&
                            (d.chosen(DiscountOption::Manufacturer) || d.chosen(DiscountOption::Cards)) &&
                            num(l.cardPercent) != 0;
+    r.cashPrice = cardPrice ? vb::RoundFormat(num(l.cashPrice), 2) : 0.0;
+    r.fixedPrice = num(l.fixedPrice);
+    r.teskari = h.teskari;
+    r.gsisNumber = h.gsisNumber;
+    return r;
+}
+
+QVariantList GlobalAssessRecord::values(SaveKind kind) const {
     QVariantList v{number,
-                   h.buyerName,
-                   l.code,
-                   kPharmacy,
-                   posting::FigureText(l.quantity),
-                   posting::FigureText(l.amount, kAmountMask),
+                   buyerName,
+                   itemCode,
+                   revenue,
+                   quantity,
+                   amount,
                    QString(),
-                   h.approver,
-                   h.patientId,
-                   h.hospNum,
-                   h.doctorId,
-                   vb::Format(savedUnitPrice(l, d), kPriceMask),
-                   savedDiscountText(l, h, kind),
-                   automatic ? cr.rate : rateText(vb::Val(cr.rate)),
-                   cr.discountClass,
-                   h.checkerId,
-                   h.scNumber,
-                   underCard ? h.cardNumber : QString(),
-                   QString::number(h.shift),
-                   underCard ? h.cardTypeId : QString(),
+                   approver,
+                   patientId,
+                   hospNum,
+                   doctorId,
+                   unitPrice,
+                   discount,
+                   rate,
+                   discountClass,
+                   checkerId,
+                   scNumber,
+                   cardNumber,
+                   QString::number(shift),
+                   cardTypeId,
                    cardRate,
-                   cardPrice ? vb::RoundFormat(num(l.cashPrice), 2) : 0.0,
-                   num(l.fixedPrice)};
-    if (automatic) v << (h.teskari ? QStringLiteral("1") : QStringLiteral("0")) << h.gsisNumber;
+                   cashPrice,
+                   fixedPrice};
+    if (kind == SaveKind::Automatic) v << (teskari ? QStringLiteral("1") : QStringLiteral("0")) << gsisNumber;
     return v;
 }
 
@@ -287,7 +312,8 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             db::Transaction tx(c);
             eraseSlip(c, r.number, true);
             for (const AssessmentLine& l : lines.lines())
-                if (!l.code.isEmpty()) stagePrintRow(c, r.number, h, l, d, o.kind, true);
+                if (!l.code.isEmpty())
+                    stagePrintRow(c, LineRecord(r.number, h, l, d, o.kind), l, d, o.kind, true);
             tx.commit();
             r.saved = true;
             return r;
@@ -314,8 +340,9 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             if (o.print) eraseSlip(c, r.number, false);
             for (const AssessmentLine& l : lines.lines()) {
                 if (l.code.isEmpty()) continue;
-                recordLine(c, r.number, h, l, d, o.kind);
-                if (o.print) stagePrintRow(c, r.number, h, l, d, o.kind, false);
+                const GlobalAssessRecord record = LineRecord(r.number, h, l, d, o.kind);
+                recordLine(c, record, h, l, o.kind);
+                if (o.print) stagePrintRow(c, record, l, d, o.kind, false);
             }
             tx.commit();
             r.saved = true;

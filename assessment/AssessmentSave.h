@@ -116,10 +116,39 @@ struct AssessmentHeader {
     QString referenceNumber;
 };
 
-// The values of "Inventory.dbo.Pharma_GlobalAssess" for one line, in the
-// procedure's order: 25 for an automatic save, the first 23 for a typed one.
-QVariantList GlobalAssessValues(const QString& number, const AssessmentHeader& h, const AssessmentLine& line,
-                                const DiscountContext& d, SaveKind kind);
+// One line record of "Inventory.dbo.Pharma_GlobalAssess", value by value.
+struct GlobalAssessRecord {
+    QString number;     // 1
+    QString buyerName;  // 2
+    QString itemCode;   // 3
+    QString revenue;    // 4: "PH"
+    double quantity = 0;
+    double amount = 0;
+    // 7 is always empty.
+    QString approver;       // 8
+    QString patientId;      // 9
+    QString hospNum;        // 10
+    QString doctorId;       // 11
+    double unitPrice = 0;   // 12: two decimals
+    double discount = 0;    // 13
+    QString rate;           // 14: as the discount type gives it (a typed number's save: a number)
+    QString discountClass;  // 15
+    QString checkerId;      // 16
+    QString scNumber;       // 17
+    QString cardNumber;     // 18: when the line was sold under a card
+    int shift = 0;          // 19
+    QString cardTypeId;     // 20: with the card number
+    double cardRate = 0;    // 21
+    double cashPrice = 0;   // 22
+    double fixedPrice = 0;  // 23
+    bool teskari = false;   // 24
+    QString gsisNumber;     // 25
+    // The procedure's values in order: 25, or the first 23 for a typed
+    // number's save.
+    QVariantList values(SaveKind kind) const;
+};
+GlobalAssessRecord LineRecord(const QString& number, const AssessmentHeader& h, const AssessmentLine& line,
+                              const DiscountContext& d, SaveKind kind);
 
 // ---- The save.
 

@@ -22,8 +22,12 @@ QString fitted(const db::ProcCall& call, int index, const char* what, int width,
     return value;
 }
 
-// A number the screen sends as text ("2.5", "114.24"; empty is 0).
+// A number, or a number the caller sends as text ("2.5", "114.24"; empty
+// is 0).
 double number(const db::ProcCall& call, int index) {
+    const QVariant v = call.arg(index);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return v.toDouble();
     return vb::Val(vb::Trim(call.text(index)));
 }
 

@@ -899,56 +899,52 @@ private Q_SLOTS:
         l.cashPrice = 51.234;
         l.fixedPrice = 0;
         DiscountContext manufacturer = options(O::Manufacturer);
-        const QVariantList automatic =
-            GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Automatic);
+        auto record = [&h](const AssessmentLine& line, const DiscountContext& d,
+                           SaveKind kind = SaveKind::Automatic) {
+            return LineRecord(QStringLiteral("PH41"), h, line, d, kind);
+        };
+        const QVariantList automatic = record(l, manufacturer).values(SaveKind::Automatic);
         QCOMPARE(automatic,
-                 (QVariantList{"PH41",   "CASH",   "900101",    "PH",     "2.5",
-                               "140.00", "",       "2001",      "ASSESS", "CASH",
-                               "D0012 ", "56.00",  "0.5",       "12.5",   "MA-MANUFACTURER`S DISCOUNT",
+                 (QVariantList{"PH41",   "CASH",   "900101",    "PH",     2.5,
+                               140.0,    "",       "2001",      "ASSESS", "CASH",
+                               "D0012 ", 56.0,     0.5,         "12.5",   "MA-MANUFACTURER`S DISCOUNT",
                                "1001",   "SC-123", "DC-000123", "2",      "1",
                                12.5,     51.23,    0.0,         "1",      " G-9 "}));
         // The typed number's save sends the first 23, its rate as a number.
-        const QVariantList typed =
-            GlobalAssessValues(QStringLiteral("PH00000057"), h, l, manufacturer, SaveKind::Typed);
+        const QVariantList typed = record(l, manufacturer, SaveKind::Typed).values(SaveKind::Typed);
         QCOMPARE(typed.size(), 23);
-        QCOMPARE(typed.at(0), QVariant(QStringLiteral("PH00000057")));
         QCOMPARE(typed.at(13), QVariant(QStringLiteral("12.5")));
+        AssessmentLine noCard = l;
+        noCard.cardPercent.reset();
+        QCOMPARE(record(noCard, manufacturer, SaveKind::Typed).rate, QStringLiteral("0"));
+        QCOMPARE(record(noCard, manufacturer).rate, QString());
 
         // The card and its rate only under the manufacturer's or the card
         // type: under cash, neither the manufacturer's per cent nor the card.
         l.manuPercent = 10;
         l.cardPercent = 0;
-        const QVariantList cash =
-            GlobalAssessValues(QStringLiteral("PH41"), h, l, options(O::Cash), SaveKind::Automatic);
-        QCOMPARE((QVariantList{cash.at(17), cash.at(19), cash.at(20), cash.at(21)}),
+        const GlobalAssessRecord cash = record(l, options(O::Cash));
+        QCOMPARE((QVariantList{cash.cardNumber, cash.cardTypeId, cash.cardRate, cash.cashPrice}),
                  (QVariantList{"", "", 0.0, 0.0}));
-        const QVariantList manu =
-            GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Automatic);
-        QCOMPARE((QVariantList{manu.at(17), manu.at(19), manu.at(20), manu.at(21)}),
+        const GlobalAssessRecord manu = record(l, manufacturer);
+        QCOMPARE((QVariantList{manu.cardNumber, manu.cardTypeId, manu.cardRate, manu.cashPrice}),
                  (QVariantList{"DC-000123", "1", 10.0, 0.0}));
 
         // What the employee price saves is recorded while its box is ticked.
         h.employeeDiscountPH = true;
         l.markUpOut = 7.25;
-        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Automatic).at(12),
-                 QVariant(QStringLiteral("0.5")));
+        QCOMPARE(record(l, manufacturer).discount, 0.5);
         h.employeePrice = true;
-        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Automatic).at(12),
-                 QVariant(QStringLiteral("7.25")));
-        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l, manufacturer, SaveKind::Typed).at(12),
-                 QVariant(QStringLiteral("0.5")));
+        QCOMPARE(record(l, manufacturer).discount, 7.25);
+        QCOMPARE(record(l, manufacturer, SaveKind::Typed).discount, 0.5);
 
         // The unit price saved: client ZUNT's employees at rate A, client
         // XEF's in-patient senior citizens at the in-patient price.
-        l.rateA = 33;
-        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l,
-                                    options(O::Employee, QStringLiteral("ZUNT")), SaveKind::Automatic)
-                     .at(11),
-                 QVariant(QStringLiteral("33.00")));
+        l.rateA = 33.333;
+        QCOMPARE(record(l, options(O::Employee, QStringLiteral("ZUNT"))).unitPrice, 33.33);
         DiscountContext xefSenior = options(O::SeniorCitizen, QStringLiteral("XEF"));
         xefSenior.inPatient = true;
-        QCOMPARE(GlobalAssessValues(QStringLiteral("PH41"), h, l, xefSenior, SaveKind::Automatic).at(11),
-                 QVariant(QStringLiteral("60.00")));
+        QCOMPARE(record(l, xefSenior).unitPrice, 60.0);
     }
 
     void assessmentNumbers_data() {

@@ -359,8 +359,9 @@ private Q_SLOTS:
     // The line record refuses a call of the wrong size and a value that
     // does not fit its column, rather than keeping a part of it.
     void theLineRecordRefusesWhatDoesNotFit() {
-        const QVariantList values = GlobalAssessValues(QStringLiteral("PH41"), walkIn(), sale().line(1),
-                                                       cashClass(), SaveKind::Automatic);
+        const QVariantList values =
+            LineRecord(QStringLiteral("PH41"), walkIn(), sale().line(1), cashClass(), SaveKind::Automatic)
+                .values(SaveKind::Automatic);
         QCOMPARE(values.size(), 25);
         QCOMPARE(testsupport::failureOf([&] {
                      c().call(QStringLiteral("Inventory..Pharma_GlobalAssess"), values.mid(0, 24));
@@ -401,6 +402,10 @@ private Q_SLOTS:
     // ---- Workstations saving at once.
 
     void workstationsSavingAtOnce() {
+        // One save first: the procedures' names are resolved once, before
+        // the workstations run.
+        QCOMPARE(SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic()).number,
+                 QStringLiteral("PH41"));
         constexpr int kWorkstations = 4;
         constexpr int kSaves = 8;
         const db::ConnectionSettings settings = tdb->settings();
@@ -440,11 +445,11 @@ private Q_SLOTS:
         // Every number once, none skipped, each with its own two lines and
         // its own slip rows.
         QSet<QString> expected;
-        for (int i = 41; i < 41 + kWorkstations * kSaves; ++i) expected.insert(QStringLiteral("PH%1").arg(i));
+        for (int i = 42; i < 42 + kWorkstations * kSaves; ++i) expected.insert(QStringLiteral("PH%1").arg(i));
         QCOMPARE(all, expected);
-        QCOMPARE(counter("AssessmentNum").toInt(), 41 + kWorkstations * kSaves);
-        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2 * kWorkstations * kSaves);
-        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 2 * kWorkstations * kSaves);
+        QCOMPARE(counter("AssessmentNum").toInt(), 42 + kWorkstations * kSaves);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2 * (kWorkstations * kSaves + 1));
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 2 * (kWorkstations * kSaves + 1));
     }
 };
 
