@@ -181,6 +181,31 @@ double markedUpAmount(const AssessmentLine& l, double markUp, double quantity) {
     return rf((price + price * vat / 100) * quantity);
 }
 
+// The lines a card or the MDRP prices under the card type: the card's
+// price, or an MDRP item at its gross amount.  False for any other line.
+bool cardOrMdrpLine(AssessmentLine& l, const DiscountContext& d) {
+    if (cardPriced(l, d, false)) {
+        cardRule(l, quantityOrTyped(l, d));
+        return true;
+    }
+    if (flagValue(l.mdrp) != 1) return false;
+    l.amount = l.grossAmount;
+    return true;
+}
+
+// The lines priced under the manufacturer's type before his rule: the
+// card's price, a fixed-price (or uncoded) line's.  False for a coded line
+// without a fixed price.
+bool cardOrFixedPriceLine(AssessmentLine& l, const DiscountContext& d) {
+    if (cardPriced(l, d, true)) {
+        cardRule(l, quantityOrTyped(l, d));
+        return true;
+    }
+    if (!l.code.isEmpty() && num(l.fixedPrice) == 0) return false;
+    fixedPriceUnderManufacturer(l);
+    return true;
+}
+
 // The manufacturer's discount on a line's price `price`.
 double manufacturersDiscount(const AssessmentLine& l, double price, double quantity) {
     if (num(l.manuPercent) != 0) return price * num(l.manuPercent) / 100;
@@ -416,28 +441,18 @@ void ComputeAllDiscountsXEF(QList<AssessmentLine>& lines, const DiscountContext&
             case XefRule::Senior:
                 seniorOffTheGross(l, d);
                 break;
-            case XefRule::Manufacturer:
-                if (cardPriced(l, d, true)) {
-                    cardRule(l, quantityOrTyped(l, d));
-                } else if (coded && fixedPrice == 0) {
-                    const double gross = num(l.grossAmount);
-                    if (gross <= 0) break;
-                    const double discount = discountAt(d.discCash, rf(gross / (1 + num(l.markUpOut) / 100)));
-                    const double cashPrice = gross - discount + rf((gross - discount) * d.vatRate / 100);
-                    const double manufacturers = manufacturersDiscount(l, cashPrice, quantityOrTyped(l, d));
-                    restoreUnitPrice(l, l.workingPrice);
-                    markDiscounted(l, cashPrice - manufacturers, manufacturers + discount);
-                } else {
-                    fixedPriceUnderManufacturer(l);
-                }
+            case XefRule::Manufacturer: {
+                const double gross = num(l.grossAmount);
+                if (cardOrFixedPriceLine(l, d) || gross <= 0) break;
+                const double discount = discountAt(d.discCash, rf(gross / (1 + num(l.markUpOut) / 100)));
+                const double cashPrice = gross - discount + rf((gross - discount) * d.vatRate / 100);
+                const double manufacturers = manufacturersDiscount(l, cashPrice, quantityOrTyped(l, d));
+                restoreUnitPrice(l, l.workingPrice);
+                markDiscounted(l, cashPrice - manufacturers, manufacturers + discount);
                 break;
+            }
             case XefRule::Cards:
-                if (cardPriced(l, d, false))
-                    cardRule(l, quantityOrTyped(l, d));
-                else if (flagValue(l.mdrp) == 1)
-                    l.amount = l.grossAmount;
-                else
-                    offTheGross(l, d, d.discCash, true, false);
+                if (!cardOrMdrpLine(l, d)) offTheGross(l, d, d.discCash, true, false);
                 break;
             case XefRule::None:
                 noneRule(l);
@@ -476,24 +491,15 @@ void ComputeMarkUpDiscount(QList<AssessmentLine>& lines, const DiscountContext& 
                     markDiscounted(l, price, gross / kSeniorVATDivisor - price);
                 break;
             }
-            case XefRule::Manufacturer:
-                if (cardPriced(l, d, true)) {
-                    cardRule(l, quantityOrTyped(l, d));
-                } else if (coded && fixedPrice == 0) {
-                    if (gross <= 0) break;
-                    const double q = quantityOrTyped(l, d);
-                    const double cashPrice = markedUpAmount(l, num(l.markUpCash), q);
-                    atMarkedUpPrice(l, cashPrice - manufacturersDiscount(l, cashPrice, q));
-                } else {
-                    fixedPriceUnderManufacturer(l);
-                }
+            case XefRule::Manufacturer: {
+                if (cardOrFixedPriceLine(l, d) || gross <= 0) break;
+                const double q = quantityOrTyped(l, d);
+                const double cashPrice = markedUpAmount(l, num(l.markUpCash), q);
+                atMarkedUpPrice(l, cashPrice - manufacturersDiscount(l, cashPrice, q));
                 break;
+            }
             case XefRule::Cards:
-                if (cardPriced(l, d, false))
-                    cardRule(l, quantityOrTyped(l, d));
-                else if (flagValue(l.mdrp) == 1)
-                    l.amount = l.grossAmount;
-                else if (gross > 0)
+                if (!cardOrMdrpLine(l, d) && gross > 0)
                     atMarkedUpPrice(l, markedUpAmount(l, num(l.markUpCash), quantityOrTyped(l, d)));
                 break;
             case XefRule::None:

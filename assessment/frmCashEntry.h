@@ -12,6 +12,7 @@
 #include "assessment/DiscountModel.h"
 #include "assessment/ItemPricing.h"
 
+struct InventRecord;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -327,6 +328,8 @@ private:
     // focus.
     void closeLookup(bool accepted, const QString& code);
     bool lookUpItem(int row, const QString& code);
+    // The prices of the catalogue's current item.
+    static assessment::ItemPrices itemPrices(const InventRecord& stock);
     bool lookupRefusesCard();
     bool allowanceExceeded(assessment::AssessmentLine& line, double quantity);
 
@@ -349,7 +352,12 @@ private:
     bool registeredBuyerFound();
     bool employeeDiscountTypeChosen();
     bool buyerNameAndNumbersGiven();
-    void checkCard();
+    // The checks Save and Print share after their card number's: the card
+    // validation (a card not registered is offered for registration), the
+    // employee's discount type, the buyer's name and numbers.
+    bool cardAndBuyerChecked();
+    // The typed number's save, refused when the number is saved already.
+    bool saveTypedNumber(const QString& number, bool print);
     // The registration window for a card the check did not find, then the
     // card search (the card records' part of the screen).
     void RegisterCardBeforeSave();

@@ -150,13 +150,7 @@ bool frmCashEntry::substituteItem(int row, const QString& picked) {
     if (!c_) return false;
     const Controls& c = *c_;
     const InventRecord& stock = drug.Invent;
-    assessment::ItemPrices item;
-    item.sellingPriceIn = stock.SellingPriceIn;
-    item.sellingPriceOut = stock.SellingPriceOut;
-    item.averageCost = stock.AverageCost;
-    item.rateA = stock.RateA;
-    item.markupIn = stock.MarkupIn;
-    item.markupOut = stock.MarkupOut;
+    const assessment::ItemPrices item = itemPrices(stock);
     const assessment::PricingContext buyer = pricingContext(code);
 
     AssessmentLine l = lines_.line(row);

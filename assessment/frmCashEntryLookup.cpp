@@ -167,10 +167,7 @@ void frmCashEntry::cmdEntry_Click() {
 // Fills line `row` with the item the catalogue holds as current.  A refusal
 // (no stock, a quantity over the monthly allowance) leaves the line as it was
 // and the editor open with the code; false then.
-bool frmCashEntry::lookUpItem(int row, const QString& code) {
-    const DrugRecord& drug = gDrug->Drug;
-    const InventRecord& stock = drug.Invent;
-    const Controls& c = *c_;
+assessment::ItemPrices frmCashEntry::itemPrices(const InventRecord& stock) {
     assessment::ItemPrices item;
     item.sellingPriceIn = stock.SellingPriceIn;
     item.sellingPriceOut = stock.SellingPriceOut;
@@ -178,6 +175,14 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     item.rateA = stock.RateA;
     item.markupIn = stock.MarkupIn;
     item.markupOut = stock.MarkupOut;
+    return item;
+}
+
+bool frmCashEntry::lookUpItem(int row, const QString& code) {
+    const DrugRecord& drug = gDrug->Drug;
+    const InventRecord& stock = drug.Invent;
+    const Controls& c = *c_;
+    const assessment::ItemPrices item = itemPrices(stock);
     const assessment::PricingContext buyer = pricingContext(code);
 
     AssessmentLine l = lines_.line(row);

@@ -52,9 +52,25 @@ bool frmCashEntry::registeredBuyerFound() {
     return true;
 }
 
-void frmCashEntry::checkCard() {
+bool frmCashEntry::cardAndBuyerChecked() {
     if (!c_->txtKofnaCard->text().isEmpty() && gValidateCardNumber && c_->optManu->isChecked())
         ValidateCardNumber();
+    if (!c_ || !employeeDiscountTypeChosen() || !buyerNameAndNumbersGiven()) return false;
+    // A card the check did not find is registered first; the pharmacist
+    // then saves again.
+    if (!isCardNumberValid && gValidateCardNumber) {
+        RegisterCardBeforeSave();
+        return false;
+    }
+    return true;
+}
+
+bool frmCashEntry::saveTypedNumber(const QString& number, bool print) {
+    if (CheckSlipExists(number)) {
+        ui::MsgBox(assessment::kNumberTaken, ui::vbInformation, QStringLiteral("Message"));
+        return false;
+    }
+    return SaveAssessmentManual(print);
 }
 
 bool frmCashEntry::employeeDiscountTypeChosen() {
@@ -103,25 +119,10 @@ void frmCashEntry::cmdSave_Click() {
             ui::MsgBox(kCardNumberForSave, ui::vbInformation, QStringLiteral("IMPORTANT"));
             return;
         }
-        checkCard();
-        if (!c_ || !employeeDiscountTypeChosen() || !buyerNameAndNumbersGiven()) return;
-        // A card the check did not find is registered first; the pharmacist
-        // then saves again.
-        if (!isCardNumberValid && gValidateCardNumber) {
-            RegisterCardBeforeSave();
-            return;
-        }
+        if (!cardAndBuyerChecked()) return;
         bool print = false;
-        bool saved = false;
-        if (gPreNumberAssessment) {
-            if (CheckSlipExists(vb::Trim(c.txtRefNum->text()))) {
-                ui::MsgBox(assessment::kNumberTaken, ui::vbInformation, QStringLiteral("Message"));
-                return;
-            }
-            saved = SaveAssessmentManual(print);
-        } else {
-            saved = SaveAssessment(print);
-        }
+        const bool saved = gPreNumberAssessment ? saveTypedNumber(vb::Trim(c.txtRefNum->text()), print)
+                                                : SaveAssessment(print);
         if (saved && c_) ClearAll(true);
     });
 }
@@ -140,27 +141,14 @@ void frmCashEntry::cmdPrintSave_Click() {
             ui::MsgBox(kCardNumberForPrint, ui::vbInformation, QStringLiteral("IMPORTANT"));
             return;
         }
-        checkCard();
         // Print checks the buyer's name and numbers as Save does.
-        if (!c_ || !employeeDiscountTypeChosen() || !buyerNameAndNumbersGiven()) return;
-        if (!isCardNumberValid && gValidateCardNumber) {
-            RegisterCardBeforeSave();
-            return;
-        }
+        if (!cardAndBuyerChecked()) return;
         bool print = true;
-        bool saved = false;
         // Client KVLH prints the slips it numbers by hand; without a typed
         // number the series numbers it.
         const QString typed = vb::Trim(c.txtRefNum->text());
-        if (isClient("KVLH") && !typed.isEmpty()) {
-            if (CheckSlipExists(typed)) {
-                ui::MsgBox(assessment::kNumberTaken, ui::vbInformation, QStringLiteral("Message"));
-                return;
-            }
-            saved = SaveAssessmentManual(print);
-        } else {
-            saved = SaveAssessment(print);
-        }
+        const bool saved =
+            isClient("KVLH") && !typed.isEmpty() ? saveTypedNumber(typed, print) : SaveAssessment(print);
         if (!saved || !c_) return;
         // The assessment is saved: a slip that fails to print is reported
         // and the screen cleared all the same (the main window reprints it).

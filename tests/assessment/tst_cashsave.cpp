@@ -683,6 +683,9 @@ private Q_SLOTS:
                                   << "Employee" << QStringList{"21.15", "18.00", "4.35", "39.15"};
         QTest::newRow("cash") << "optCash"
                               << "Cash" << QStringList{"22.32", "19.00", "2.18", "41.32"};
+        // The card type without a card: the cash rate, named as its button.
+        QTest::newRow("cards") << "optOthers"
+                               << "Cards" << QStringList{"22.32", "19.00", "2.18", "41.32"};
         QTest::newRow("others") << "optManual"
                                 << "PW-PERSONS WITH DISABILITY DISCOUNT"
                                 << QStringList{"19.97", "17.00", "6.53", "36.97"};
@@ -810,6 +813,15 @@ private Q_SLOTS:
         // Saved afterwards, it takes the number the preview showed.
         QCOMPARE(save(), QStringLiteral("PH41"));
         QVERIFY(!screen().isPreview);
+    }
+
+    // A new demo hospital's series starts after the assessments on file.
+    void theDemoHospitalsFirstNumber() {
+        setCounters(0);
+        open();
+        sell(1, QStringLiteral("AMOX500"), QStringLiteral("1"));
+        QCOMPARE(save(), QStringLiteral("PH1043"));
+        QCOMPARE(counter("AssessmentNum"), 1044);
     }
 
     void aPreviewOfNothing() {
