@@ -9,7 +9,11 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "posting/PostingScreens.h"
 #include "records/Records.h"
+#include "reports/ReportDialogs.h"
+#include "returns/Returns.h"
+#include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -21,6 +25,10 @@ int RunPharmacy() {
     // screens adds its registration here.
     records::registerScreens();
     assessment::registerScreens();
+    returns::registerScreens();
+    posting::registerScreens();
+    reportdialogs::registerScreens();
+    unitdose::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -156,17 +156,6 @@ qint64 SeedFromSavedAssessments(db::Connection& c) {
     return highest + 1;
 }
 
-bool CheckSlipExists(db::Connection& c, const QString& number) {
-    QStringList forms{number};
-    if (const std::optional<qint64> n = AssessmentNumberValue(number))
-        forms << AssessmentNumberText(*n) << PreNumberedText(*n);
-    return !c.query(
-                 QStringLiteral("SELECT RefNum FROM Billing.tbCashAssessment WHERE RefNum IN (?, ?, ?) AND "
-                                "RevenueID = ? LIMIT 1"),
-                 {forms.value(0), forms.value(1, number), forms.value(2, number), kPharmacy})
-                .eof();
-}
-
 // ---- The checks
 
 bool HasZeroLine(const QList<AssessmentLine>& lines) {

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "assessment/AssessmentLine.h"
+#include "assessment/AssessmentNumbers.h"
 #include "assessment/DiscountModel.h"
 #include "platform/db/NumberCounter.h"
 
@@ -49,10 +50,6 @@ db::NumberCounter PreNumberedSeries();
 // The highest number after the first two characters of any saved
 // assessment (whatever its revenue code), plus 1; 1 when none has one.
 qint64 SeedFromSavedAssessments(db::Connection& c);
-// Whether a saved assessment of the pharmacy carries `number`, compared by
-// its digits when it is "PH" and digits ("PH57" finds "PH00000057"), else as
-// given.
-bool CheckSlipExists(db::Connection& c, const QString& number);
 
 // ---- The checks of the lines before a save (the screen shows them in
 // order and puts the focus on the grid).

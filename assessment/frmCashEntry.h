@@ -63,9 +63,6 @@ public:
     // True while Print Preview runs the save (nothing is saved then); Save
     // and Print set it False.
     bool isPreview = false;
-    // The card in the card box is registered; Save and Print set it True,
-    // ValidateCardNumber clears it for a card it does not know.
-    bool isCardNumberValid = true;
     // The discount type the last slip or preview named.
     QString SlipDiscountName;
 
@@ -237,9 +234,6 @@ public:
     // walk-in buyers and out-patients, or admitted patients.
     void PrintAssessSlip();
     void PrintAssessSlipInPatient();
-    // The card check of the saves: reports a card that is not registered
-    // and clears isCardNumberValid (the card records' part of the screen).
-    void ValidateCardNumber();
 
     // ---- Buyer identification.
     void chkInPatient_Click();
@@ -253,6 +247,18 @@ public:
 
     // ---- F1.
     void mnuEditSequenceNumbers_Click();
+
+    // ---- Discount cards.
+    // The result of the last ValidateCardNumber.
+    bool isCardNumberValid = true;
+    // The save's card check: whether the card shown is registered under the
+    // type shown; when it is not, the pharmacist is told so.  A database
+    // failure passes on to the save.
+    bool ValidateCardNumber();
+    // The registration window, handed the number (and type) to register,
+    // then the card search again: a card saved there is found and its rates
+    // fill the lines.
+    void RegisterCard(const QString& number, const QString& cardTypeId = QString());
 
     // The discount type chosen (the option form's buttons); nothing when no
     // button is selected.
@@ -296,6 +302,14 @@ protected:
     // The card search and registration.
     void cmdSearchCard_Click();
     void cmdCard_Click();
+    // Finds the card the number box holds (a number, or the start of the
+    // holder's last name); false when none was found or chosen.
+    bool findCard();
+    // The card's rate for every coded line, then the discounts again.
+    void applyCardRates();
+    // The registration window over the screen; a card saved there goes
+    // into the card fields.
+    void showCardMaster(const QString& number, const QString& cardTypeId);
 
 private:
     // Runs a handler's work; a failure of the database or a library is
@@ -358,9 +372,6 @@ private:
     bool cardAndBuyerChecked();
     // The typed number's save, refused when the number is saved already.
     bool saveTypedNumber(const QString& number, bool print);
-    // The registration window for a card the check did not find, then the
-    // card search (the card records' part of the screen).
-    void RegisterCardBeforeSave();
     bool saveLines(bool typed, bool print);
     assessment::AssessmentHeader saveHeader(const QString& approver) const;
     // The slip's values.

@@ -59,7 +59,7 @@ bool frmCashEntry::cardAndBuyerChecked() {
     // A card the check did not find is registered first; the pharmacist
     // then saves again.
     if (!isCardNumberValid && gValidateCardNumber) {
-        RegisterCardBeforeSave();
+        RegisterCard(vb::Trim(c_->txtKofnaCard->text()));
         return false;
     }
     return true;

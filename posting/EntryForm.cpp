@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/mdlMain.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -62,6 +63,9 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     hooks.editingStarted = [this] { editingStarted(); };
     hooks.dblClick = [this] { flexMSEntry_DblClick(); };
     hooks.editorLocked = [this](int col) { return editorLocked(col); };
+    hooks.lineLocked = [this](int row) { return lineLocked(row); };
+    hooks.enterInEditor = [this] { txtEntry_Enter(); };
+    hooks.cellEntered = [this] { cellEntered(); };
     grid_ = new EntryGrid(gridContainer, layout, lines, std::move(hooks));
 
     controls_ = std::make_unique<Controls>();
@@ -127,6 +131,16 @@ void EntryForm::clearEntryLines() {
     controls_->cmdSave->setEnabled(false);
 }
 
+void EntryForm::guarded(const char* procedure, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty()
+                            ? e.withSource(formName() + QLatin1Char('.') + QLatin1String(procedure))
+                            : e);
+    }
+}
+
 void EntryForm::refreshEntryButtons() {
     if (!grid_ || !controls_) return;
     const bool canSave = grid_->CanSave();
@@ -141,9 +155,13 @@ void EntryForm::cmdClose_Click() {
     Unload(ui::vbFormCode);
 }
 
+bool EntryForm::hasUnsavedEntry() const {
+    return grid_ && grid_->CanSave();
+}
+
 void EntryForm::Form_QueryUnload(bool& cancel, int) {
-    if (!grid_ || !grid_->CanSave()) return;
-    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + ui::vbInformation) != ui::vbYes) cancel = true;
+    if (!hasUnsavedEntry()) return;
+    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + unsavedEntryIcon) != ui::vbYes) cancel = true;
 }
 
 bool EntryForm::Form_KeyDown(QKeyEvent* event) {

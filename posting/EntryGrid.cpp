@@ -17,6 +17,9 @@ namespace posting {
 namespace {
 
 constexpr quint32 kEditorBackground = 0xC0FFFF;
+// The system colours a cell without a look of its own shows.
+constexpr quint32 kWindowText = 0x80000008;
+constexpr quint32 kWindowBackground = 0x80000005;
 constexpr int kLookupSizeTwips = 315;
 constexpr int kSpinnerWidthTwips = 240;
 // The editor sits inside the cell's lines.
@@ -104,23 +107,56 @@ void EntryGrid::setUp() {
     grid_->setCols(layout_.cols());
     grid_->setRows(layout_.lines + 1);
     grid_->setFixedRows(1);
-    grid_->setFixedCols(1);
+    grid_->setFixedCols(layout_.fixedCols);
     grid_->setFormatString(layout_.formatString);
     const int width = grid_->Width();
     for (int c = 0; c < layout_.cols(); ++c) grid_->setColWidth(c, layout_.columns.at(c).width.of(width));
-    for (int r = 1; r <= layout_.lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
+    if (gridNumbersLines())
+        for (int r = 1; r <= layout_.lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
     refresh();
     grid_->setRedraw(true);
+}
+
+void EntryGrid::setLineCount(int lines) {
+    if (!grid_) return;
+    lines = std::max(lines, 1);
+    lines_.setLineCount(lines);
+    layout_.lines = lines;
+    grid_->setRows(lines + 1);
+    if (gridNumbersLines())
+        for (int r = 1; r <= lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
+    refresh();
+}
+
+bool EntryGrid::gridNumbersLines() const {
+    return layout_.fixedCols > 0 && !layout_.linesFillColumn0;
 }
 
 void EntryGrid::refresh() {
     if (!grid_) return;
     const int cols = std::min(grid_->Cols(), lines_.columnCount());
+    // The line numbers of a fixed column are the grid's own, unless the
+    // lines number themselves.
+    const int first = gridNumbersLines() ? 1 : 0;
     for (int r = 1; r < grid_->Rows() && r <= lines_.lineCount(); ++r)
-        for (int c = 1; c < cols; ++c) {
+        for (int c = first; c < cols; ++c) {
             const QString text = lines_.cellText(r, c);
             if (grid_->TextMatrix(r, c) != text) grid_->setTextMatrix(r, c, text);
+            showLook(r, c, lines_.cellLook(r, c));
         }
+}
+
+void EntryGrid::showLook(int row, int col, const CellLook& look) {
+    const QPair<int, int> cell(row, col);
+    const auto shown = looks_.constFind(cell);
+    if (shown == looks_.constEnd() ? look == CellLook{} : *shown == look) return;
+    grid_->setCellFontBold(row, col, look.bold);
+    grid_->setCellForeColor(row, col, look.fore.value_or(kWindowText));
+    grid_->setCellBackColor(row, col, look.back.value_or(kWindowBackground));
+    if (look == CellLook{})
+        looks_.remove(cell);
+    else
+        looks_.insert(cell, look);
 }
 
 int EntryGrid::Row() const {
@@ -146,9 +182,18 @@ bool EntryGrid::rowVisible(int row) const {
     return cell.isValid() && grid_->viewport()->rect().intersects(cell);
 }
 
+bool EntryGrid::lineLocked(int row) const {
+    return hooks_.lineLocked && hooks_.lineLocked(row);
+}
+
 void EntryGrid::PutTextBox(int row, int col, EditorKind kind, int maxLen) {
-    if (!grid_ || ExcemptCol(col)) return;
+    if (!grid_ || ExcemptCol(col) || lineLocked(row)) return;
     if (row < grid_->FixedRows() || row >= grid_->Rows() || col >= grid_->Cols()) return;
+    if (layout_.editorText != EditorText::Kept) {
+        const int textRow = layout_.editorText == EditorText::PlacedCell ? row : grid_->Row();
+        editor_->setMaxLength(32767);
+        editor_->setText(lines_.cellText(textRow, grid_->Col()));
+    }
     QWidget* container = grid_->parentWidget();
     int side = 0;
     if (kind == EditorKind::LookupButton) side = lookup_->width();
@@ -234,7 +279,7 @@ void EntryGrid::flexMSEntry_Click() {
         marks.isCameDown = false;
     }
     const int col = grid_->Col();
-    if (ExcemptCol(col))
+    if (ExcemptCol(col) || lineLocked(grid_->Row()))
         hideEditor(true);
     else
         PutTextBox(row, col, layout_.editorOf(col), layout_.maxLengthOf(col));
@@ -247,7 +292,10 @@ void EntryGrid::flexMSEntry_EnterCell() {
     editor_->setMaxLength(32767);
     editor_->setText(lines_.cellText(grid_->Row(), grid_->Col()));
     flexMSEntry_Click();
-    if (hooks_.refreshButtons) hooks_.refreshButtons();
+    if (hooks_.cellEntered)
+        hooks_.cellEntered();
+    else if (hooks_.refreshButtons)
+        hooks_.refreshButtons();
 }
 
 void EntryGrid::moveTo(Cell cell) {
@@ -346,6 +394,10 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
         if (hooks_.escape) hooks_.escape();
         return true;
     }
+    if (e->key() == Qt::Key_Space && layout_.spaceDoubleClicks) {
+        run(hooks_.dblClick);
+        return true;
+    }
     flexMSEntry_Click();
     // The grid's own moves (arrows, pages, Home, End) then go on, and
     // entering the new cell places the editor there.
@@ -389,7 +441,7 @@ bool EntryGrid::editorKey(QKeyEvent* e) {
         }
     }
     if (controlevents::isEnter(e)) {
-        run(hooks_.commit);
+        run(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
         return true;
     }
     return editorChar(e);

@@ -47,15 +47,26 @@ struct EntryColumn {
     KeyFilter filter = KeyFilter::Text;
 };
 
+// What the editor shows when it is placed over a cell.
+enum class EditorText {
+    Kept,         // the text it has: entering a cell loads that cell's text
+    CurrentCell,  // the text of the grid's current cell, at every placing
+    PlacedCell,   // the text of the cell it is placed over, at every placing
+};
+
 // One screen's grid.  Rows are numbered as on the grid: row 0 is the
 // heading row, the lines are rows 1 to `lines`; column 0 holds the line
-// numbers.
+// numbers, unless the grid has no fixed column (fixedCols 0), when it is a
+// column of the lines like the others.
 struct EntryLayout {
     // Headings and alignments, "<" or ">" before each heading, "|" between
     // columns; columns past the last section keep an empty heading.
     QString formatString;
     QList<EntryColumn> columns;  // one per grid column, from column 0
     int lines = 30;
+    // 1: column 0 is the grey line-number column; 0: no fixed column, the
+    // lines fill column 0 too (the return screens' Charge Slip).
+    int fixedCols = 1;
 
     // A commit, a look-up or End moves right up to this column, and from it
     // (or beyond) to column 1 of the next line.
@@ -69,6 +80,13 @@ struct EntryLayout {
     bool escFocusesClose = true;
     // Esc on the look-up button gives the focus to the Exit button.
     bool escOnLookupFocusesClose = true;
+    // Space on the grid runs the grid's double-click (the request screens'
+    // senior-citizen discount toggle) instead of opening the editor.
+    bool spaceDoubleClicks = false;
+    // Column 0 shows what the lines put there (the request screens number
+    // their lines themselves) instead of the grid's own line numbers.
+    bool linesFillColumn0 = false;
+    EditorText editorText = EditorText::Kept;
 
     int cols() const { return int(columns.size()); }
     int lastRow() const { return lines; }

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -26,14 +27,28 @@ inline double num(const Figure& figure) {
 // the number in a format such as "###0.00".
 QString FigureText(const Figure& figure, const QString& format = QString());
 
+// How a cell looks beside its text: bold, and text and background colours
+// (colour values as the program writes them, 0x00BBGGRR or a system colour
+// 0x800000nn); no colour is the grid's own.
+struct CellLook {
+    bool bold = false;
+    std::optional<quint32> fore;
+    std::optional<quint32> back;
+    bool operator==(const CellLook&) const = default;
+};
+
 // What the grid shows, by grid row (1 is the first line) and column.
 class EntryLines {
 public:
     virtual ~EntryLines() = default;
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
-    // The text of a cell; column 0 (the line number) is the grid's own.
+    // The text of a cell.  Column 0 is the line number on grids with a
+    // fixed column (the grid's own: its cell shows nothing of the line),
+    // unless the layout lets the lines fill it (linesFillColumn0).
     virtual QString cellText(int row, int col) const = 0;
+    // How a cell looks; plain unless a screen marks its lines.
+    virtual CellLook cellLook(int row, int col) const { return {}; }
     // Whether the line may be saved (the screen's row check).
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
@@ -41,18 +56,26 @@ public:
     // Takes a line out and moves the lines below it up; the last line
     // becomes empty (the counter-sale screens remove lines this way).
     virtual void removeLine(int row) = 0;
+    // Screens whose grid grows with what they load: the number of lines
+    // becomes `count`, new lines empty, lines past it dropped.  A table of a
+    // fixed number of lines keeps it.
+    virtual void setLineCount(int count) {}
 
     // True when every cell of the line from column 1 to the last is empty
     // after trimming, hidden working columns included.
     bool BlankRow(int row) const;
-    // True when at least one line passes CanSaveRow.
-    bool CanSave() const;
+    // True when at least one line passes CanSaveRow.  A screen whose rule
+    // differs (the request screens) answers its own.
+    virtual bool CanSave() const;
     void clearAll();
 };
 
 // What one column shows of a line.
 template <class Line>
 using CellOf = std::function<QString(const Line&)>;
+// How one cell of a line looks, by column.
+template <class Line>
+using LookOf = std::function<CellLook(const Line&, int col)>;
 
 template <class Line>
 CellOf<Line> textCell(QString Line::*field) {
@@ -84,7 +107,7 @@ public:
     int lineCount() const override { return int(lines_.size()); }
     int columnCount() const override { return int(cells_.size()); }
     QString cellText(int row, int col) const override {
-        if (row < 1 || row > lineCount() || col < 1 || col >= columnCount()) return QString();
+        if (row < 1 || row > lineCount() || col < 0 || col >= columnCount()) return QString();
         return cells_.at(col)(lines_.at(row - 1));
     }
     bool CanSaveRow(int row) const override {
@@ -93,6 +116,14 @@ public:
     void clearLine(int row) override {
         if (row >= 1 && row <= lineCount()) lines_[row - 1] = Line{};
     }
+    CellLook cellLook(int row, int col) const override {
+        if (!look_ || row < 1 || row > lineCount() || col < 1 || col >= columnCount()) return {};
+        return look_(lines_.at(row - 1), col);
+    }
+    // Marks cells by what their line holds (colours follow the line, so an
+    // emptied or removed line takes its marks with it).
+    void setLook(LookOf<Line> look) { look_ = std::move(look); }
+    void setLineCount(int count) override { lines_.resize(std::max(count, 0)); }
 
     // The line shown on grid row `row` (1 to lineCount()).
     Line& line(int row) { return lines_[row - 1]; }
@@ -110,6 +141,7 @@ private:
     QList<Line> lines_;
     QList<CellOf<Line>> cells_;
     std::function<bool(const Line&)> canSave_;
+    LookOf<Line> look_;
 };
 
 // The sum of one figure over every line (empty figures count 0), rounded as

@@ -18,6 +18,11 @@ void addAll(Schema& schema) {
     addChargeEntryTables(schema);
     addReportTables(schema);
     addCounterAssessmentTables(schema);
+    addReturnTables(schema);
+    addChargeLookupTables(schema);
+    addReportDialogTables(schema);
+    // Last: it adds to the tables above.
+    addListIndexes(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -62,10 +62,13 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
     if (!stored) {
         if (keyed) {
             // A save of another workstation creating the same row first
-            // makes this insert wait for it and then do nothing.
-            c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT (%4) DO NOTHING")
-                          .arg(n.table, n.keyColumn, n.valueColumn,
-                               n.keyIsCode ? codeKey(n.keyColumn) : n.keyColumn),
+            // makes this insert wait for it and then do nothing.  No
+            // conflict target: a code-keyed counter has two unique indexes
+            // (the key and its normalised form), and both must be arbiters,
+            // or the second of two concurrent first claims fails on the one
+            // left out.
+            c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
+                          .arg(n.table, n.keyColumn, n.valueColumn),
                       {n.key});
         } else {
             const QString lock = c.dialect().lockTable(n.table);

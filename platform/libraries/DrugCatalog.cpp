@@ -6,6 +6,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
 
+DrugRecord::DrugRecord(DrugCatalog& catalog)
+    : Chargeslip([this]() -> db::Connection& { return catalog_.db(); }), catalog_(catalog) {}
+
 bool DrugRecord::SearchDrug(const QString& code) {
     return SearchDrug(code, defaultLocation());
 }
@@ -15,10 +18,11 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
         QStringLiteral("SELECT m.ItemID, m.ItemName, m.Description, m.Status, m.IsSeniorDiscounted, "
                        "m.OralOrInjectible, m.Barcode, g.GenericName, i.StockOnHand, i.SellingPriceIn, "
                        "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut, "
-                       "p.MacDiscPercent, p.MacDiscAmount, p.MacExpiry "
+                       "p.MacDiscPercent, p.MacDiscAmount, p.MacExpiry, sp.SupplierName "
                        "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
                        "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
                        "LEFT JOIN Inventory.tbPharmaCounterPrice p ON p.ItemID = m.ItemID "
+                       "LEFT JOIN Build_File.tbCoSupplier sp ON sp.SupplierID = m.SupplierID "
                        "WHERE %1 AND i.LocationID = ?")
             .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
@@ -43,6 +47,7 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     Invent.MacDiscAmount = rs.number(QStringLiteral("MacDiscAmount"));
     const QDateTime expiry = vb::fromDb(rs.field(QStringLiteral("MacExpiry")));
     Invent.MacExpiry = expiry.isValid() ? vb::dateText(expiry) : QString();
+    Supplier.SupplierName = rs.text(QStringLiteral("SupplierName"));
     return true;
 }
 
@@ -63,15 +68,9 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
         QStringLiteral("Quantity"),    QStringLiteral("Amount"),      QStringLiteral("Dosage"),
         QStringLiteral("Charge Slip"), QStringLiteral("Shift"),       QStringLiteral("Station"),
         QStringLiteral("Remarks"),     QStringLiteral("Gross Amount")};
-    db::Recordset::Chunks cells;
-    int i = 0;
-    auto put = [&](const QVariant& v) {
-        if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
-        cells.back().push_back(v);
-        ++i;
-    };
-    int count = 0;
-    for (; !rs.eof(); rs.moveNext(), ++count) {
+    db::RecordsetBuilder out(columns);
+    auto put = [&](const QVariant& v) { out << v; };
+    for (; !rs.eof(); rs.moveNext()) {
         const int kind = int(rs.number(QStringLiteral("DocKind")));
         const bool issued = kind != 2 && kind != 3;
         const QString amount =
@@ -97,5 +96,24 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
         put(rs.text(QStringLiteral("Remarks")));
         put(amount);
     }
-    return db::Recordset(columns, std::move(cells), count);
+    return out.finish();
+}
+
+db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& itemCode) {
+    db::Recordset rs = catalog_.db().query(
+        QStringLiteral("SELECT s.TransDate, s.DosageID, s.Quantity, d.Dosage, s.Remarks "
+                       "FROM Inventory.tbInvStockcard s "
+                       "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = s.DosageID "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND COALESCE(s.DocKind, 0) NOT IN (2, 3) "
+                       "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+        {vb::Trim(patient), vb::Trim(itemCode)});
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({vb::dateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))),
+                     rs.text(QStringLiteral("DosageID")), vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                     rs.text(QStringLiteral("Dosage")), rs.text(QStringLiteral("Remarks"))});
+    return db::Recordset::fromRows(
+        {QStringLiteral("Trans. Date"), QStringLiteral("Frequency"), QStringLiteral("Quantity"),
+         QStringLiteral("Dosage"), QStringLiteral("Remark")},
+        rows);
 }

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include "platform/db/Recordset.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/FamilyLibrary.h"
+#include "platform/libraries/StockCardPosting.h"
 
 class DrugCatalog;
 
@@ -26,13 +28,18 @@ struct InventRecord {
     QString MacExpiry;
 };
 
+// The supplier of the current item; an empty name when it has none.
+struct SupplierRecord {
+    QString SupplierName;
+};
+
 // The catalogue's current item: the item of the last successful SearchDrug.
 // A search that finds nothing leaves every property as it was, so a screen
 // that reads the record later (a save, a print) still sees the item it
 // showed.
 class DrugRecord {
 public:
-    explicit DrugRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    explicit DrugRecord(DrugCatalog& catalog);
     DrugRecord(const DrugRecord&) = delete;
     DrugRecord& operator=(const DrugRecord&) = delete;
 
@@ -55,6 +62,7 @@ public:
     // The item takes the senior-citizen discount.
     bool SeniorCitizenDiscounted = false;
     InventRecord Invent;
+    SupplierRecord Supplier;
 
     // Every line posted to the patient (admission or visit number, trimmed),
     // in the order they were posted: issued under charge slips, returned
@@ -84,8 +92,35 @@ public:
     // sign the posting stored.
     db::Recordset ListPostedDrugs(const QString& idnum, int mode);
 
+    // What was issued before to the patient (admission or visit number,
+    // trimmed) of the item, the latest first, for the previous-orders list:
+    // "Trans. Date" ("mm/dd/yyyy hh:mm:ss"), "Frequency" (the dosage code),
+    // "Quantity", "Dosage" (what the dosage code means) and "Remark".  No
+    // row when the item was never issued to the patient.
+    db::Recordset ListProfile(const QString& patient, const QString& itemCode);
+
+    // ---- Unit doses (DrugCatalogUnitDose.cpp).
+
+    // The admitted patient's standing unit-dose orders (admission number,
+    // trimmed), in the order the wards placed them, discontinued ones
+    // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
+    // empty), "DosageID", "Quantity", "Amount", "Remark".
+    db::Recordset ListUnitDose(const QString& patient);
+
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
+
+    // ---- Taking medicines back (DrugCatalogReturns.cpp).
+
+    // The quantity of the item (code as stored) issued to the patient
+    // (admission or visit number), over all its charge slips; 0 when it was
+    // never issued to the patient.  Returns and corrections do not count.
+    double QuantityIssued(const QString& idnum, const QString& code);
+    // The credit-memo and adjustment-slip counters.
+    DocumentCounters Chargeslip;
+    // Posts one line to the stock card (see StockCardPosting); it is
+    // written when the call returns, or with the caller's transaction.
+    void AppendStockCard(const StockCardPosting& line);
 
 private:
     DrugCatalog& catalog_;

@@ -19,6 +19,7 @@ PickListDialog::~PickListDialog() = default;
 
 QString PickListDialog::pick() {
     Chosen.clear();
+    ChosenRow.clear();
     ui::ShowModal(*this);
     return Chosen;
 }
@@ -69,6 +70,7 @@ void PickListDialog::controlsDestroyed() {
 
 void PickListDialog::Form_Load() {
     Chosen.clear();
+    ChosenRow.clear();
     txtSearch->setText(Search);
     // A failure to read the first list passes to the opener, which reports it.
     showRows(search_(Search));
@@ -98,6 +100,9 @@ void PickListDialog::choose() {
     const int row = flexList->currentRow();
     if (row < 0 || !flexList->item(row, 0)) return;
     Chosen = flexList->item(row, 0)->text();
+    ChosenRow.clear();
+    for (int c = 0; c < flexList->columnCount(); ++c)
+        ChosenRow << (flexList->item(row, c) ? flexList->item(row, c)->text() : QString());
     Unload();
 }
 

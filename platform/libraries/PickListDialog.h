@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/db/Recordset.h"
@@ -25,6 +26,9 @@ public:
     QString Search;
     // The code chosen at the last showing; "" when nothing was chosen.
     QString Chosen;
+    // Every cell of the chosen row, first column first (empty when nothing
+    // was chosen), for pickers that hand back more than the code.
+    QStringList ChosenRow;
 
     // Shows the list modally and returns Chosen.
     QString pick();

@@ -195,7 +195,7 @@ private Q_SLOTS:
         ready.acquire(kWorkstations);
         go.release(kWorkstations);
         for (auto& t : threads) QVERIFY(t->wait(240000));
-        QCOMPARE(failures, QStringList());
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 
         QSet<QString> all;
         for (const QStringList& ws : numbers) {

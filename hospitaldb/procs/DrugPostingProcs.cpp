@@ -1,0 +1,99 @@
+// The drug library's posting of one stock-card line (Drug.AppendStockCard).
+
+#include "hospitaldb/procs/ProcSupport.h"
+#include "hospitaldb/procs/Procs.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+
+namespace hospitaldb::procs {
+
+namespace {
+
+// The values of a StockCardPosting (platform/libraries/StockCardPosting.h),
+// in its order.
+constexpr int kValues = 30;
+
+// A text value the caller may leave out: Null when it is empty.
+QVariant optionalText(const db::ProcCall& call, int index) {
+    const QString text = call.text(index);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+QVariant optionalKey(const db::ProcCall& call, int index) {
+    const QString text = key(call, index);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// Writes the line and moves the stock at its location: an issued line
+// takes its quantity off, a returned or corrected one (kind 2 or 3) puts it
+// back.  Both or neither.
+void appendStockCard(db::ProcCall& call) {
+    if (call.count() != kValues)
+        throw AppError(QString(), QStringLiteral("Drug_AppendStockCard takes %1 values; it was given %2.")
+                                      .arg(kValues)
+                                      .arg(call.count()));
+    QDateTime when = call.dateTime(3);
+    if (!when.isValid()) when = call.now();
+    const double quantity = call.number(5);
+    const double amount = call.number(7);
+    const int docKind = int(call.integer(23));
+    const QString location = key(call, 11);
+    const QString host = key(call, 28).isEmpty() ? call.hostId() : key(call, 28);
+
+    db::Transaction tx(call.db);
+    call.db.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+            "Quantity, QtyIssued, Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, "
+            "TargetLocationID, RoomID, Shift, DeptCode1, DeptCode2, TransCode, TransType, Remarks, "
+            "RequestNum, PatientType, SourceKind, DocKind, CreditMemoNum, Discount, OrigItemID, "
+            "ReceivedBy, HostID, AccountNum) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?)"),
+        {optionalKey(call, 0),
+         key(call, 1),
+         key(call, 2),
+         when,
+         optionalKey(call, 4),
+         quantity,
+         call.number(6),
+         amount,
+         quantity != 0 ? QVariant(amount / quantity) : QVariant(),
+         optionalKey(call, 8),
+         optionalKey(call, 9),
+         optionalKey(call, 10),
+         optionalKey(call, 11),
+         optionalKey(call, 12),
+         optionalKey(call, 13),
+         int(call.integer(14)),
+         optionalText(call, 15),
+         optionalText(call, 16),
+         optionalText(call, 17),
+         optionalText(call, 18),
+         optionalText(call, 19),
+         optionalKey(call, 20),
+         optionalText(call, 21),
+         call.integer(22) ? QVariant(int(call.integer(22))) : QVariant(),
+         docKind ? QVariant(docKind) : QVariant(),
+         optionalKey(call, 24),
+         call.number(25),
+         optionalKey(call, 26),
+         optionalKey(call, 27),
+         host.isEmpty() ? QVariant() : QVariant(host),
+         optionalKey(call, 29)});
+    if (!location.isEmpty()) {
+        const bool takenBack = docKind == 2 || docKind == 3;
+        call.db.execute(
+            QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) + ? "
+                           "WHERE ItemID = ? AND LocationID = ?"),
+            {takenBack ? quantity : -quantity, key(call, 2), location});
+    }
+    tx.commit();
+}
+
+}  // namespace
+
+void registerDrugPostingProcs() {
+    db::ProcedureRegistry::add(QStringLiteral("Inventory.Drug_AppendStockCard"), appendStockCard);
+}
+
+}  // namespace hospitaldb::procs

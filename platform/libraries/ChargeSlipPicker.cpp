@@ -1,0 +1,33 @@
+#include "platform/libraries/ChargeSlipPicker.h"
+
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
+#include "platform/libraries/PickListDialog.h"
+
+QString ChargeSlipPicker::ShowList(const QString& idnum, const QString& patientName) {
+    db::Connection& c = db();
+    const QString patient = vb::Trim(idnum);
+    const QString caption = vb::Trim(patientName).isEmpty()
+                                ? QStringLiteral("Charge Slips")
+                                : QStringLiteral("Charge Slips of ") + vb::Trim(patientName);
+    PickListDialog list(QStringLiteral("frmChargeSlipList"), caption, [&](const QString& text) {
+        db::Params params{patient};
+        QString where =
+            QStringLiteral("IdNum = ? AND COALESCE(RefNum, '') <> '' AND COALESCE(DocKind, 0) NOT IN (2, 3)");
+        if (!vb::Trim(text).isEmpty()) {
+            where += QStringLiteral(" AND ") + db::contains(c.dialect(), QStringLiteral("RefNum"));
+            params << db::containsPattern(vb::Trim(text));
+        }
+        db::Recordset rs =
+            c.query(QStringLiteral("SELECT RefNum AS \"Charge Slip\", MIN(TransDate) AS \"Date\", "
+                                   "COUNT(*) AS \"Lines\" FROM Inventory.tbInvStockcard WHERE %1 "
+                                   "GROUP BY RefNum ORDER BY MIN(TransDate) DESC, RefNum")
+                        .arg(where),
+                    params);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            rs.setValue(r, 1, vb::FormatDate(vb::fromDb(rs.value(r, 1)), QStringLiteral("mm/dd/yyyy")));
+        return rs;
+    });
+    return list.pick();
+}

@@ -1,0 +1,394 @@
+// Posting credit memos and adjustment slips without a window: the rows a
+// document writes (stock card, number, counter, stock, late charges,
+// approver, remarks), the refusals that write nothing, a failure half-way,
+// and a return racing another workstation's on the same issued line.
+
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "returns/ReturnPosting.h"
+#include "tests/core/AccessFixture.h"
+#include "tests/returns/ReturnFixture.h"
+#include "tests/support/DbTestCase.h"
+
+using namespace returns;
+using namespace returnfixture;
+using Outcome = returns::ReturnPostingResult::Outcome;
+
+Q_DECLARE_METATYPE(returns::ReturnScreen)
+
+namespace {
+
+ReturnEntry entry(int row, const QString& slip, const QString& code, double qtyIssued, double quantity,
+                  double amount) {
+    return ReturnEntry{row, slip, code, qtyIssued, quantity, amount};
+}
+
+ReturnDocument inPatientDocument(const QString& patient = QStringLiteral("26000101")) {
+    ReturnDocument d;
+    d.screen = ReturnScreen::InPatient;
+    d.hospitalNumber = QStringLiteral("H-") + patient;
+    d.patientId = patient;
+    d.roomNumber = QStringLiteral("201");
+    d.doctorCode = QStringLiteral(" D1");
+    d.remarks = QStringLiteral("Discontinued by the doctor");
+    d.receivedBy = QStringLiteral("1002");
+    d.employeeCode = QStringLiteral("1001");
+    d.locationId = QStringLiteral("20");
+    d.hostId = QStringLiteral("WS-TEST-01");
+    d.shift = 2;
+    d.now = testsupport::fixedNow();
+    return d;
+}
+
+ReturnDocument outPatientDocument(const QString& visit = QStringLiteral("26000201B")) {
+    ReturnDocument d = inPatientDocument(visit);
+    d.screen = ReturnScreen::OutPatient;
+    d.roomNumber.clear();
+    d.doctorCode = QStringLiteral("D2");
+    return d;
+}
+
+}  // namespace
+
+class TestReturnPosting : public testsupport::DbTestCase {
+    Q_OBJECT
+
+    DrugRecord& drug() { return mdlMain::gDrug->Drug; }
+    IssuedStock& issued() { return *mdlMain::gIssuedMeds; }
+
+    int count(const QString& sql, const db::Params& params = {}) { return c().scalar(sql, params).toInt(); }
+    int stockCardRows() { return count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")); }
+    double stock(const QString& item) {
+        return c()
+            .scalar(QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND "
+                                   "LocationID = '20'"),
+                    {item})
+            .toDouble();
+    }
+
+protected:
+    void prepare() override { load(c()); }
+    void started() override { startSession(c()); }
+
+private Q_SLOTS:
+    // A credit memo: one stock-card line per entry under the counter's
+    // number, the number taken, the counter moved past it, the stock back.
+    void creditMemoWritesItsLines() {
+        ReturnDocument d = inPatientDocument();
+        d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 4, 50.00),
+                     entry(3, QStringLiteral("S1 "), QStringLiteral("PARA"), 4, 0.5, 0.50)};
+        const int before = stockCardRows();
+        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        QCOMPARE(int(r.outcome), int(Outcome::Posted));
+        QCOMPARE(r.number, QStringLiteral("CM000007"));
+        QVERIFY(r.skippedRows.isEmpty());
+        QCOMPARE(stockCardRows(), before + 2);
+
+        db::Recordset rs = documentLines(c(), r.number);
+        QCOMPARE(rs.recordCount(), 2);
+        const QStringList same{"HospNum=H-26000101",
+                               "IdNum=26000101",
+                               "UserID=1001",
+                               "DoctorID=D1",
+                               "LocationID=20",
+                               "RoomID=201",
+                               "Shift=2",
+                               "DeptCode1=PC",
+                               "DeptCode2=PC",
+                               "TransType=C",
+                               "DocKind=2",
+                               "ReceivedBy=1002",
+                               "HostID=WS-TEST-01",
+                               "Remarks=Discontinued by the doctor"};
+        for (const QString& pair : same) {
+            const QString column = pair.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(rs.text(column), pair.section(QLatin1Char('='), 1));
+        }
+        QVERIFY(rs.isNull(QStringLiteral("PatientType")));
+        QVERIFY(rs.isNull(QStringLiteral("VerifyID")));  // nobody approved
+        QCOMPARE(rs.text("RefNum"), QStringLiteral("S1"));
+        QCOMPARE(rs.text("ItemID"), QStringLiteral("AMOX"));
+        QCOMPARE(rs.number("Quantity"), 4.0);
+        QCOMPARE(rs.number("QtyIssued"), 10.0);
+        QCOMPARE(rs.number("Amount"), 50.0);
+        QCOMPARE(vb::fromDb(rs.field("TransDate")), testsupport::fixedNow());
+        rs.moveNext();
+        QCOMPARE(rs.text("RefNum"), QStringLiteral("S1"));
+        QCOMPARE(rs.text("ItemID"), QStringLiteral("PARA"));
+        QCOMPARE(rs.number("Quantity"), 0.5);
+
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(8));
+        QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
+        QCOMPARE(stock(QStringLiteral("AMOX")), 104.0);
+        QCOMPARE(stock(QStringLiteral("PARA")), 50.5);
+        QVERIFY(isSaveInStockcard(QStringLiteral("CM000007"), QStringLiteral("26000101")));
+        // The confirmation looks at this patient's lines only.
+        QVERIFY(!isSaveInStockcard(QStringLiteral("CM000007"), QStringLiteral("26000201B")));
+    }
+
+    // An adjustment slip of an out-patient: its own series, no return codes,
+    // the out-patient marks, and the approver written as it stands.
+    void adjustmentSlipOfAnOutPatient() {
+        ReturnDocument d = outPatientDocument();
+        d.approver = QStringLiteral("2001");
+        d.receivedBy.clear();
+        d.entries = {entry(2, QStringLiteral("S3"), QStringLiteral("SYR"), 2, 1, 15.00)};
+        const ReturnPostingResult r = PostAdjustmentSlip(drug(), issued(), d);
+        QCOMPARE(int(r.outcome), int(Outcome::Posted));
+        QCOMPARE(r.number, QStringLiteral("AS000003"));
+        const db::Recordset rs = documentLines(c(), r.number);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text("DocKind"), QStringLiteral("3"));
+        QCOMPARE(rs.text("RoomID"), QStringLiteral("OPD"));
+        QCOMPARE(rs.text("PatientType"), QStringLiteral("O"));
+        QCOMPARE(rs.text("DoctorID"), QStringLiteral("D2"));
+        QCOMPARE(rs.text("VerifyID"), QStringLiteral("2001"));
+        for (const char* unset : {"DeptCode1", "DeptCode2", "TransType", "ReceivedBy"})
+            QVERIFY2(rs.isNull(QLatin1String(unset)), unset);
+        QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(4));
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
+    }
+
+    // Without an approval asked for, no approver is recorded on either
+    // screen (the out-patient save writes the approver it has, none).
+    void noApproverWithoutApproval_data() {
+        QTest::addColumn<ReturnScreen>("screen");
+        QTest::newRow("in-patient") << ReturnScreen::InPatient;
+        QTest::newRow("out-patient") << ReturnScreen::OutPatient;
+    }
+    void noApproverWithoutApproval() {
+        QFETCH(ReturnScreen, screen);
+        const bool in = screen == ReturnScreen::InPatient;
+        ReturnDocument d = in ? inPatientDocument() : outPatientDocument();
+        d.entries = {in ? entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50)
+                        : entry(1, QStringLiteral("S3"), QStringLiteral("AMOX"), 6, 1, 12.50)};
+        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        const db::Recordset rs = documentLines(c(), r.number);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text("VerifyID"), QString());
+    }
+
+    // A number already on the stock card (another workstation used it) is
+    // passed over; the save takes the next and the counter ends past it.
+    void usedNumberIsSkipped() {
+        insert(c(), takenBack(QStringLiteral("26000102"), QStringLiteral("PARA"), QStringLiteral("S5"),
+                              QStringLiteral("CM000007"), 1, 1.00));
+        ReturnDocument d = inPatientDocument();
+        d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50)};
+        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        QCOMPARE(r.number, QStringLiteral("CM000008"));
+        QCOMPARE(documentLines(c(), QStringLiteral("CM000007")).recordCount(), 1);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(9));
+    }
+
+    // Closing the late-charge permit: a discharged in-patient reopened for
+    // late charges and an out-patient visit open for them go back to 0;
+    // nobody else's state moves.
+    void lateCharges_data() {
+        QTest::addColumn<ReturnScreen>("screen");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<QVariant>("after");
+        const auto in = ReturnScreen::InPatient, out = ReturnScreen::OutPatient;
+        QTest::newRow("discharged, reopened") << in << "26000102" << QVariant(-1) << QVariant(0);
+        QTest::newRow("discharged, bill closed") << in << "26000103" << QVariant(1) << QVariant(1);
+        QTest::newRow("not discharged, reopened") << in << "26000101" << QVariant(-1) << QVariant(-1);
+        QTest::newRow("visit reopened") << out << "26000202B" << QVariant(-1) << QVariant(0);
+        QTest::newRow("visit bill closed") << out << "26000204B" << QVariant(1) << QVariant(1);
+    }
+    void lateCharges() {
+        QFETCH(ReturnScreen, screen);
+        QFETCH(QString, patient);
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, after);
+        const bool in = screen == ReturnScreen::InPatient;
+        const QString table =
+            in ? QStringLiteral("Patient_Data.tbPatient") : QStringLiteral("Patient_Data.tbOutPatient");
+        c().execute(QStringLiteral("UPDATE %1 SET LateCharges = ? WHERE IDNum = ?").arg(table),
+                    {before, patient});
+        insert(c(), returnfixture::issued(patient, QStringLiteral("SYR"), QStringLiteral("S9"), 3, 45.00));
+        ReturnDocument d = in ? inPatientDocument(patient) : outPatientDocument(patient);
+        d.entries = {entry(1, QStringLiteral("S9"), QStringLiteral("SYR"), 3, 1, 15.00)};
+        QCOMPARE(int(PostCreditMemo(drug(), issued(), d).outcome), int(Outcome::Posted));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT LateCharges FROM %1 WHERE IDNum = ?").arg(table), {patient})
+                .toInt(),
+            after.toInt());
+    }
+
+    // Refusals and what is left out: nothing written, no number taken.
+    void nothingToPost() {
+        const int before = stockCardRows();
+        ReturnDocument d = inPatientDocument();
+        ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        QCOMPARE(int(r.outcome), int(Outcome::NothingPosted));
+
+        // Items the location does not hold are named, and nothing else posts.
+        d.entries = {entry(2, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50)};
+        d.locationId = QStringLiteral("186");
+        r = PostCreditMemo(drug(), issued(), d);
+        QCOMPARE(int(r.outcome), int(Outcome::NothingPosted));
+        QCOMPARE(r.skippedRows, QList<int>{2});
+        QCOMPARE(stockCardRows(), before);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
+    }
+
+    void unknownItemIsLeftOut() {
+        ReturnDocument d = inPatientDocument();
+        d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50),
+                     entry(2, QStringLiteral("S1"), QStringLiteral("GONE"), 1, 1, 1.00)};
+        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        QCOMPARE(int(r.outcome), int(Outcome::Posted));
+        QCOMPARE(r.skippedRows, QList<int>{2});
+        QCOMPARE(documentLines(c(), r.number).recordCount(), 1);
+        QCOMPARE(SkippedLinesMessage({2, 5}),
+                 QStringLiteral("The items of these lines are not found at this location and were not saved: "
+                                "line 2, 5."));
+    }
+
+    // A line never gives back more than its slip issued less what came
+    // back under the slip before, also when two lines of one slip and item
+    // add up to more.
+    void moreThanIssued_data() {
+        QTest::addColumn<QList<double>>("quantities");  // slip S2, amoxicillin: 5 issued, 2 returned
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("what is left") << QList<double>{3} << false;
+        QTest::newRow("one more than is left") << QList<double>{4} << true;
+        QTest::newRow("two lines adding up to more") << QList<double>{2, 2} << true;
+    }
+    void moreThanIssued() {
+        QFETCH(QList<double>, quantities);
+        QFETCH(bool, refused);
+        const int before = stockCardRows();
+        ReturnDocument d = inPatientDocument();
+        for (int i = 0; i < quantities.size(); ++i)
+            d.entries << entry(i + 1, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, quantities.at(i),
+                               quantities.at(i) * 12.5);
+        const ReturnPostingResult r = PostAdjustmentSlip(drug(), issued(), d);
+        QCOMPARE(r.outcome == Outcome::MoreThanIssued, refused);
+        if (!refused) return;
+        QCOMPARE(r.refusedRow, quantities.size());
+        QCOMPARE(stockCardRows(), before);
+        QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
+        QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
+    }
+
+    // A failure after the lines were written leaves none of them, nor the
+    // number, the counter's move or the stock's.
+    void failureHalfWayLeavesNothing() {
+        const int before = stockCardRows();
+        ReturnDocument d = inPatientDocument(QStringLiteral("26000102"));
+        d.entries = {entry(1, QStringLiteral("S5"), QStringLiteral("PARA"), 6, 2, 2.00)};
+        {
+            // The remarks go on the print rows after the lines are posted.
+            accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                              QStringLiteral("tbPharmaCMPrint"));
+            QVERIFY_THROWS_EXCEPTION(AppError, PostCreditMemo(drug(), issued(), d));
+        }
+        QCOMPARE(stockCardRows(), before);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
+        QCOMPARE(stock(QStringLiteral("PARA")), 50.0);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT LateCharges FROM Patient_Data.tbPatient WHERE IDNum = "
+                                           "'26000102'"))
+                     .toInt(),
+                 -1);
+        // And the same save goes through once the table is back.
+        QCOMPARE(int(PostCreditMemo(drug(), issued(), d).outcome), int(Outcome::Posted));
+    }
+
+    // Another workstation takes back the last three capsules of slip S2
+    // while this one saves two of them: this save waits for the other and
+    // then finds nothing left, and writes nothing.
+    void returnRacingAnotherWorkstation() {
+        QSemaphore holding;
+        QString failure;
+        const db::ConnectionSettings settings = tdb->settings();
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            try {
+                std::unique_ptr<db::Connection> ws = db::Connection::open(settings);
+                ws->setHostId(QStringLiteral("WS-TEST-02"));
+                db::Transaction save(*ws);
+                ws->query(QStringLiteral("SELECT StockCardID FROM Inventory.tbInvStockcard WHERE IdNum = "
+                                         "'26000101' AND RefNum = 'S2' AND ItemID = 'AMOX' AND "
+                                         "COALESCE(DocKind, 0) NOT IN (2, 3)") +
+                          ws->dialect().forUpdate());
+                ws->execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, ItemID, TransDate, "
+                                           "RefNum, Quantity, Amount, DocKind, CreditMemoNum) VALUES "
+                                           "('26000101', 'AMOX', ?, 'S2', 3, 37.50, 2, 'CM000900')"),
+                            {testsupport::fixedNow()});
+                holding.release();
+                // Long enough for this workstation's save to be waiting.
+                QThread::msleep(400);
+                save.commit();
+            } catch (const AppError& e) {
+                failure = e.description();
+                holding.release();
+            }
+        }));
+        other->start();
+        holding.acquire();
+        ReturnDocument d = inPatientDocument();
+        d.entries = {entry(1, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, 2, 25.00)};
+        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        QVERIFY(other->wait(60000));
+        QCOMPARE(failure, QString());
+        QCOMPARE(int(r.outcome), int(Outcome::MoreThanIssued));
+        QCOMPARE(r.refusedRow, 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = 'S2' AND "
+                                      "DocKind = 2")),
+                 2);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
+    }
+
+    // The posting procedure takes exactly the values a posting record lists.
+    void postingRefusesAnotherCount() {
+        StockCardPosting p;
+        p.idNum = QStringLiteral("26000101");
+        p.itemId = QStringLiteral("AMOX");
+        QVariantList values = p.values();
+        QCOMPARE(values.size(), StockCardPosting::kValueCount);
+        values.removeLast();
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 c().call(QStringLiteral("Inventory.Drug_AppendStockCard"), values));
+    }
+
+    // What the lists offer: per slip, what was issued less what came back.
+    void issuedLessWhatCameBack() {
+        QCOMPARE(drug().QuantityIssued(QStringLiteral("26000101"), QStringLiteral("AMOX")), 15.0);
+        QCOMPARE(drug().QuantityIssued(QStringLiteral("26000101"), QStringLiteral("SYR")), 0.0);
+        QCOMPARE(drug().QuantityIssued(QStringLiteral("26000101"), QString()), 0.0);
+        db::Transaction tx(c());
+        QCOMPARE(
+            issued().HoldReturnable(QStringLiteral("26000101"), QStringLiteral("S2"), QStringLiteral("AMOX")),
+            3.0);
+        QCOMPARE(
+            issued().HoldReturnable(QStringLiteral("26000101"), QStringLiteral("S1"), QStringLiteral("AMOX")),
+            10.0);
+        QCOMPARE(
+            issued().HoldReturnable(QStringLiteral("26000102"), QStringLiteral("S1"), QStringLiteral("AMOX")),
+            0.0);
+    }
+
+    // The counters: distinct series, read without moving.
+    void counters() {
+        DocumentCounters& n = drug().Chargeslip;
+        QCOMPARE(n.CurrentCreditMemo(), QStringLiteral("CM000007"));
+        QCOMPARE(n.CurrentCreditMemo(), QStringLiteral("CM000007"));
+        n.UpdateCreditMemo();
+        QCOMPARE(n.CurrentCreditMemo(), QStringLiteral("CM000008"));
+        QCOMPARE(n.CurrentAdjustmentSlip(), QStringLiteral("AS000003"));
+        c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaCounter"));
+        QCOMPARE(n.CurrentAdjustmentSlip(), QStringLiteral("AS000001"));
+        n.UpdateAdjustmentSlip();
+        QCOMPARE(n.CurrentAdjustmentSlip(), QStringLiteral("AS000002"));
+        QCOMPARE(DocumentCounters::creditMemoCounter().text(1234567), QStringLiteral("CM1234567"));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestReturnPosting)
+#include "tst_returnposting.moc"
