@@ -19,6 +19,7 @@
 #include "requests/frmCommEntry.h"
 #include "requests/frmCommEntryOP.h"
 #include "tests/records/PostedFixture.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,27 +27,14 @@ namespace requestfixture {
 
 using namespace testrows;
 
-inline void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
-}
+using testsupport::press;
+using testsupport::settle;
+using testsupport::type;
 
-// Hands where the focus is: its control's name, a key pressed there (it may
-// close the window before it is let go), text typed there.
+// The control with the focus, by its name.
 inline QString focusName() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-inline void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-inline void type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    settle();
 }
 
 inline const QString kAdmission = QStringLiteral("26000001");
