@@ -30,6 +30,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillReports(connection, options);
     fillCounterAssessment(connection, options);
     fillReturns(connection, options);
+    fillChargeLookups(connection, options);
 }
 
 }  // namespace hospitaldb::demo

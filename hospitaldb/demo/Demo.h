@@ -55,5 +55,7 @@ void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
+void fillChargeLookups(db::Connection& connection,
+                       const Options& options);  // dosages, colour legend, dispensing counter
 
 }  // namespace hospitaldb::demo

@@ -17,6 +17,7 @@ void registerAll() {
     registerReportProcs();
     registerCounterAssessmentProcs();
     registerDrugPostingProcs();
+    registerChargeLookupProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -16,11 +16,12 @@ void registerAccessProcs();     // passwords, employee list, user rights, discou
 void registerRecordsProcs();    // drug and patient records, name search, assessment lists, transcriptions,
                                 // choice log
 void registerPostedProcs();     // posted lines read back for slip reprints, slip print rows, patient category
-void registerMainWindowProcs();  // patient lists of the work queues, Rx marks
+void registerMainWindowProcs();   // patient lists of the work queues, Rx marks
 void registerPendingWorkProcs();  // the main window's checks for pending work, assessment reprint
-void registerWorkQueueProcs();   // discharge notices and clearance, returned medicines, package requests
-void registerReportProcs();      // income summary, census by station, assessment-slip preview lines
+void registerWorkQueueProcs();    // discharge notices and clearance, returned medicines, package requests
+void registerReportProcs();       // income summary, census by station, assessment-slip preview lines
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
-void registerDrugPostingProcs();  // the drug library's stock-card posting
+void registerDrugPostingProcs();        // the drug library's stock-card posting
+void registerChargeLookupProcs();       // colour legend
 
 }  // namespace hospitaldb::procs

@@ -19,6 +19,7 @@ void addAll(Schema& schema) {
     addReportTables(schema);
     addCounterAssessmentTables(schema);
     addReturnTables(schema);
+    addChargeLookupTables(schema);
 }
 
 }  // namespace hospitaldb::tables

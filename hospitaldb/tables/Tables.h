@@ -24,6 +24,7 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
-void addReturnTables(Schema& schema);  // the drug library's document counters
+void addReturnTables(Schema& schema);        // the drug library's document counters
+void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 }  // namespace tables
 }  // namespace hospitaldb

@@ -20,6 +20,14 @@ db::NumberCounter series(const QString& name, const QString& prefix) {
 
 }  // namespace
 
+// Seven digits, no prefix: the numbers the hospital's slips have always
+// carried.
+db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
+    db::NumberCounter n = series(QStringLiteral("DispensingChargeSlip"), QString());
+    n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
+    return n;
+}
+
 db::NumberCounter DocumentCounters::creditMemoCounter() {
     return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"));
 }
@@ -28,12 +36,20 @@ db::NumberCounter DocumentCounters::adjustmentSlipCounter() {
     return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"));
 }
 
+QString DocumentCounters::CurrentDispensingChargeSlip() {
+    return current(dispensingChargeSlipCounter());
+}
+
 QString DocumentCounters::CurrentCreditMemo() {
     return current(creditMemoCounter());
 }
 
 QString DocumentCounters::CurrentAdjustmentSlip() {
     return current(adjustmentSlipCounter());
+}
+
+void DocumentCounters::UpdateDispensingChargeSlip() {
+    update(dispensingChargeSlipCounter());
 }
 
 void DocumentCounters::UpdateCreditMemo() {

@@ -10,9 +10,11 @@ class Connection;
 }
 
 // The document counters of the drug library (Drug.Chargeslip): the next
-// credit-memo number ("CM000106") and the next adjustment-slip number
-// ("AS000045"), one row each of Inventory.tbPharmaCounter.  Both series are
-// stored on the stock card in one column, so their prefixes keep them
+// dispensing charge-slip number ("0012100", the slip of every charge but
+// client XEF's, which numbers its slips per user), the next credit-memo
+// number ("CM000106") and the next adjustment-slip number ("AS000045"), one
+// row each of Inventory.tbPharmaCounter.  Credit memos and adjustment slips
+// are stored on the stock card in one column, so their prefixes keep them
 // apart.  Reading a number does not advance it.  A save takes its number
 // with db::claimNumber on the series' counter (creditMemoCounter(),
 // adjustmentSlipCounter()), which moves the counter past it.
@@ -23,11 +25,14 @@ public:
     explicit DocumentCounters(std::function<db::Connection&()> connection)
         : connection_(std::move(connection)) {}
 
+    QString CurrentDispensingChargeSlip();
     QString CurrentCreditMemo();
     QString CurrentAdjustmentSlip();
+    void UpdateDispensingChargeSlip();
     void UpdateCreditMemo();
     void UpdateAdjustmentSlip();
 
+    static db::NumberCounter dispensingChargeSlipCounter();
     static db::NumberCounter creditMemoCounter();
     static db::NumberCounter adjustmentSlipCounter();
 

@@ -102,3 +102,22 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
     }
     return db::Recordset(columns, std::move(cells), count);
 }
+
+db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& itemCode) {
+    db::Recordset rs = catalog_.db().query(
+        QStringLiteral("SELECT s.TransDate, s.DosageID, s.Quantity, d.Dosage, s.Remarks "
+                       "FROM Inventory.tbInvStockcard s "
+                       "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = s.DosageID "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND COALESCE(s.DocKind, 0) NOT IN (2, 3) "
+                       "ORDER BY s.TransDate DESC, s.StockCardID DESC"),
+        {vb::Trim(patient), vb::Trim(itemCode)});
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({vb::dateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))),
+                     rs.text(QStringLiteral("DosageID")), vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                     rs.text(QStringLiteral("Dosage")), rs.text(QStringLiteral("Remarks"))});
+    return db::Recordset::fromRows(
+        {QStringLiteral("Trans. Date"), QStringLiteral("Frequency"), QStringLiteral("Quantity"),
+         QStringLiteral("Dosage"), QStringLiteral("Remark")},
+        rows);
+}

@@ -86,6 +86,13 @@ public:
     // sign the posting stored.
     db::Recordset ListPostedDrugs(const QString& idnum, int mode);
 
+    // What was issued before to the patient (admission or visit number,
+    // trimmed) of the item, the latest first, for the previous-orders list:
+    // "Trans. Date" ("mm/dd/yyyy hh:mm:ss"), "Frequency" (the dosage code),
+    // "Quantity", "Dosage" (what the dosage code means) and "Remark".  No
+    // row when the item was never issued to the patient.
+    db::Recordset ListProfile(const QString& patient, const QString& itemCode);
+
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
 
