@@ -9,14 +9,15 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     db::Recordset rs = c.query(
         QStringLiteral(
             "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
-            "m.Sex, m.BirthDate, p.DoctorID, p.BillingDate, d.LastName AS DoctorLast, d.FirstName AS "
-            "DoctorFirst, "
-            "d.MiddleName AS DoctorMiddle, p.RoomID, r.Room "
+            "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
+            "d.MiddleName AS DoctorMiddle, p.DoctorID, p.RoomID, r.Room, p.BillingDate, co.Company, "
+            "p.PharmaSeniorDiscounted "
             "FROM Patient_Data.tbPatient p "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
             "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.DoctorID "
-            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID WHERE %1")
+            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID "
+            "LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = p.AccountNum WHERE %1")
             .arg(db::codeEquals(QStringLiteral("p.IDNum"))),
         {vb::Trim(number)});
     if (rs.eof()) return false;
@@ -40,5 +41,7 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     Room = rs.text(QStringLiteral("Room"));
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
     Sex = rs.text(QStringLiteral("Sex"));
+    Company = rs.text(QStringLiteral("Company"));
+    SeniorCitizen = rs.number(QStringLiteral("PharmaSeniorDiscounted")) != 0;
     return true;
 }

@@ -6,6 +6,29 @@
 #include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
 
+// What the in-patient record tells of the admission it holds; a screen keeps
+// a copy to put the record back when it refuses a patient it looked up.
+struct InPatientAdmission {
+    QString AdmissionNumber;
+    QString HospitalNumber;
+    QString StationID;
+    QString Station;      // the station's name
+    QString PatientName;  // "Last, First Middle"
+    QString DoctorID;     // the attending doctor's code
+    QString Doctor;       // the attending doctor's name, "Dr. First M. Last"
+    QString RoomNumber;
+    QString Room;     // what the room is ("Private", "Ward", ...)
+    QString Company;  // the company the admission is charged to; empty when none
+    QString Age;      // whole years today, empty when the birth date is unknown
+    QString Sex;      // as recorded ("M", "F"); callers show its first character
+    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while it is
+    // open.
+    QString Billed;
+    // Entitled to the senior-citizen discount on medicines (the admission's
+    // pharmacy senior-citizen mark).
+    bool SeniorCitizen = false;
+};
+
 // "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with
 // requests or unit-dose orders.
 //
@@ -13,7 +36,7 @@
 // until the next one that answers True; a LoadInfo that finds nothing leaves
 // them as they were (a screen that refused a patient must clear its own
 // display).
-class InPatientRecord : public FamilyLibrary {
+class InPatientRecord : public FamilyLibrary, public InPatientAdmission {
 public:
     QString libraryName() const override { return QStringLiteral("InPatientLib.InPatientRecord"); }
 
@@ -25,21 +48,6 @@ public:
     // False when there is no such admission.  A database failure throws
     // AppError.
     bool LoadInfo(const QString& number);
-
-    QString AdmissionNumber;
-    QString HospitalNumber;
-    QString StationID;
-    QString Station;      // the station's name
-    QString PatientName;  // "Last, First Middle"
-    QString DoctorID;     // the attending doctor's code
-    QString Doctor;       // the attending doctor's name, "Dr. First M. Last"
-    QString RoomNumber;
-    QString Room;  // what the room is ("Private", "Ward", ...)
-    QString Age;   // whole years today, empty when the birth date is unknown
-    QString Sex;   // as recorded ("M", "F"); callers show its first character
-    // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while the bill
-    // is open.
-    QString Billed;
 
     // ---- The main window's patient lists (InPatientRecordLists.cpp).  Both
     // answer one row per patient in the nine columns of the main window's
