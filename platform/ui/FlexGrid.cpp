@@ -245,6 +245,21 @@ void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     if (row >= fixedRows_) cellItem(row, col)->setBackground(OleColor(color));
 }
 
+void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
+    checkRow(row);
+    checkCol(col);
+    if (row < fixedRows_) return;
+    QTableWidgetItem* it = cellItem(row, col);
+    it->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+QPixmap FlexGrid::CellPicture(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
+    return it ? it->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
+}
+
 QColor FlexGrid::CellBackColor(int row, int col) const {
     checkRow(row);
     checkCol(col);
