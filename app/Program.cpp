@@ -11,6 +11,7 @@
 #include "mainwindow/frmPharma.h"
 #include "records/Records.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -23,6 +24,7 @@ int RunPharmacy() {
     records::registerScreens();
     assessment::registerScreens();
     returns::registerScreens();
+    takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -31,6 +31,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillCounterAssessment(connection, options);
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
+    fillTakeHome(connection, options);
 }
 
 }  // namespace hospitaldb::demo

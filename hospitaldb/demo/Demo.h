@@ -57,5 +57,7 @@ void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
+void fillTakeHome(db::Connection& connection,
+                  const Options& options);  // a discharge's take-home medicines, doctors' signatures
 
 }  // namespace hospitaldb::demo

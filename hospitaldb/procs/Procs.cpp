@@ -18,6 +18,7 @@ void registerAll() {
     registerCounterAssessmentProcs();
     registerDrugPostingProcs();
     registerChargeLookupProcs();
+    registerTakeHomeProcs();
 }
 
 }  // namespace hospitaldb::procs

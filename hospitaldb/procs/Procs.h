@@ -23,5 +23,6 @@ void registerReportProcs();       // income summary, census by station, assessme
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
+void registerTakeHomeProcs();           // take-home lines, prescriptions, Medicare items
 
 }  // namespace hospitaldb::procs
