@@ -172,27 +172,6 @@ void frmCommEntryPres::createControls(QWidget* w) {
     c.cmdDocCode->setToolTip(QStringLiteral("Find Doctor"));
     c.cmdDocCode->setAutoDefault(false);
 
-    // ---- Indicators.
-    const auto& s = shell();
-    s.lblVIP->setParent(w);
-    ui::placeTwips(s.lblVIP, 120, 2040, 900, 300);
-    setColours(s.lblVIP, 0xC0C0FF, kLightYellow);
-    s.lblVIP->setAlignment(Qt::AlignCenter);
-    c.lblTeskari =
-        label(w, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 1080, 2040, 1800);
-    c.lblExecPackage = label(w, QStringLiteral("lblExecPackage"), QString(), 2940, 2040, 3000);
-    c.lblRoomClass = label(w, QStringLiteral("lblRoomClass"), QString(), 6000, 2040, 1500);
-    c.lblMarkUp = label(w, QStringLiteral("lblMarkUp"), QString(), 7560, 2040, 800);
-    c.lblTargetLocationID = label(w, QStringLiteral("lblTargetLocationID"), QString(), 8400, 2040, 600);
-    c.chkSenior = ui::makeControl<QCheckBox>(w, QStringLiteral("chkSenior"), 9060, 2040, 1500, 300);
-    c.chkSenior->setText(QStringLiteral("Senior Citizen"));
-    c.txtDiscount = ui::makeControl<QLineEdit>(w, QStringLiteral("txtDiscount"), 10620, 2010, 600, 330);
-    for (QWidget* hidden : {static_cast<QWidget*>(c.lblTeskari), static_cast<QWidget*>(c.lblExecPackage),
-                            static_cast<QWidget*>(c.lblRoomClass), static_cast<QWidget*>(c.lblMarkUp),
-                            static_cast<QWidget*>(c.lblTargetLocationID), static_cast<QWidget*>(c.chkSenior),
-                            static_cast<QWidget*>(c.txtDiscount)})
-        hidden->hide();
-
     // ---- The lines.
     c.fraList =
         frame(w, QStringLiteral("fraList"), QStringLiteral("&List of Requests"), 120, 2400, 11640, 3420);
@@ -213,6 +192,27 @@ void frmCommEntryPres::createControls(QWidget* w) {
             grid->setToolTip(QStringLiteral("REMARKS: ") + lines_.cellText(grid->Row(), 8));
         return false;
     });
+
+    // ---- Indicators.
+    const auto& s = shell();
+    s.lblVIP->setParent(w);
+    ui::placeTwips(s.lblVIP, 120, 2040, 900, 300);
+    setColours(s.lblVIP, 0xC0C0FF, kLightYellow);
+    s.lblVIP->setAlignment(Qt::AlignCenter);
+    c.lblTeskari =
+        label(w, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 1080, 2040, 1800);
+    c.lblExecPackage = label(w, QStringLiteral("lblExecPackage"), QString(), 2940, 2040, 3000);
+    c.lblRoomClass = label(w, QStringLiteral("lblRoomClass"), QString(), 6000, 2040, 1500);
+    c.lblMarkUp = label(w, QStringLiteral("lblMarkUp"), QString(), 7560, 2040, 800);
+    c.lblTargetLocationID = label(w, QStringLiteral("lblTargetLocationID"), QString(), 8400, 2040, 600);
+    c.chkSenior = ui::makeControl<QCheckBox>(w, QStringLiteral("chkSenior"), 9060, 2040, 1500, 300);
+    c.chkSenior->setText(QStringLiteral("Senior Citizen"));
+    c.txtDiscount = ui::makeControl<QLineEdit>(w, QStringLiteral("txtDiscount"), 10620, 2010, 600, 330);
+    for (QWidget* hidden : {static_cast<QWidget*>(c.lblTeskari), static_cast<QWidget*>(c.lblExecPackage),
+                            static_cast<QWidget*>(c.lblRoomClass), static_cast<QWidget*>(c.lblMarkUp),
+                            static_cast<QWidget*>(c.lblTargetLocationID), static_cast<QWidget*>(c.chkSenior),
+                            static_cast<QWidget*>(c.txtDiscount)})
+        hidden->hide();
 
     // ---- The previous orders and the legends.
     c.Frame2 = frame(w, QStringLiteral("Frame2"), QStringLiteral("&Previous Orders"), 120, 5880, 7320, 1620);

@@ -84,7 +84,7 @@ inline QVariantMap stocked(const QString& id, double priceIn, double stock, QVar
 //   26000302 Cruz, Pedro (station 2W, room 201-A, Dr. Yap D2), a senior
 //     citizen, VIP, tagged under patients' medicines: H4 amlodipine OD 10
 // Items at the main pharmacy ("20"): AMLO5 8.50 (200 in stock), METF500
-// 5.00 (50), HYDRO 160.00 (10), RANI150 inactive, COTRI co-trimoxazole (an
+// 5.00 (50), HYDRO 160.00 (10), 40002 ranitidine (inactive), COTRI co-trimoxazole (an
 // antibiotic of class 3, not covered by Medicare); GONE is not held at the
 // pharmacy.  Dispensing counter at 120.  Dr. Lim has a signature on file,
 // Dr. Yap none.
@@ -143,7 +143,7 @@ inline void load(db::Connection& c) {
                   QStringLiteral("4806503220505")),
          medicine(QStringLiteral("HYDRO"), QStringLiteral("Hydrocortisone"), QStringLiteral("100 mg vial"),
                   none),
-         medicine(QStringLiteral("RANI150"), QStringLiteral("Ranitidine"), QStringLiteral("150 mg tablet"),
+         medicine(QStringLiteral("40002"), QStringLiteral("Ranitidine"), QStringLiteral("150 mg tablet"),
                   none, {{"Status", 1}}),
          medicine(QStringLiteral("COTRI"), QStringLiteral("Co-trimoxazole"),
                   QStringLiteral("800/160 mg tablet"), none,
@@ -153,7 +153,7 @@ inline void load(db::Connection& c) {
          stocked(QStringLiteral("AMLO5"), 8.50, 200),
          stocked(QStringLiteral("METF500"), 5.00, 50),
          stocked(QStringLiteral("HYDRO"), 160.00, 10, {{"FixedCharge", 175.00}}),
-         stocked(QStringLiteral("RANI150"), 6.00, 100),
+         stocked(QStringLiteral("40002"), 6.00, 100),
          stocked(QStringLiteral("COTRI"), 9.50, 80),
          homeMed(QStringLiteral("H1"), QStringLiteral("26000301"), QStringLiteral("AMLO5"),
                  QStringLiteral("OD"), 30, {{"RequestDate", day(0, 8, 0)}}),
