@@ -248,6 +248,8 @@ void frmCommEntryPres::acceptScanned() {
     showLines();
     g.txtEntry()->setText(lines_.cellText(scanRow_, 1));
     PutTextBox(scanRow_, g.Col());
+    // The last line stays where it is: the save follows its scan at once.
+    refreshEntryButtons();
 }
 
 void frmCommEntryPres::retryScan() {
@@ -260,6 +262,7 @@ void frmCommEntryPres::retryScan() {
     showLines();
     g.txtEntry()->setText(lines_.cellText(row, 1));
     PutTextBox(row, 1);
+    refreshEntryButtons();
 }
 
 // ---- The quantity.
