@@ -1,8 +1,7 @@
 #include "unitdose/TakeHomeLine.h"
 
-#include <QHash>
-
 #include "platform/base/VbValues.h"
+#include "records/PostedSlipReprint.h"
 
 namespace takehome {
 
@@ -306,15 +305,8 @@ bool HasZeroValue(const TakeHomeLines& lines) {
 }
 
 QString StationName(const QString& requestedStationId, const QString& stationLabel) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("OR"), QStringLiteral("Operating Room")},
-        {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
-        {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
-        {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
-        {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
-        {QStringLiteral("RR"), QStringLiteral("Recovery Room")},
-    };
-    return names.value(requestedStationId, stationLabel);
+    const QString name = records::SlipStationName(requestedStationId);
+    return name.isEmpty() ? stationLabel : name;
 }
 
 QString InactiveLineMessage(int line) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "platform/ui/FlexGrid.h"
+#include "tests/support/ScreenHands.h"
 #include "tests/support/TestSupport.h"
 #include "unitdose/frmCommEntryPres.h"
 
@@ -19,34 +20,10 @@ namespace takehomedriver {
 using takehome::frmCommEntryPres;
 using testsupport::Modals;
 
-// The screen under test.  Offscreen no window manager gives it back the
-// activation when a prompt over it closes, as the desktop does: settle()
-// does that.
-inline QPointer<QWidget> screenWindow;
-
-inline void settle() {
-    for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-    QWidget* modal = QApplication::activeModalWidget();
-    if (screenWindow && screenWindow->isVisible() && !screenWindow->isActiveWindow() &&
-        (!modal || modal == screenWindow)) {
-        screenWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(screenWindow))
-            qWarning("the take-home screen did not become active");
-        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-    }
-}
-
-inline QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-inline void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
+using screenhands::focusName;
+using screenhands::press;
+using screenhands::screenWindow;
+using screenhands::settle;
 
 // Replaces the editor's text as a user selecting it and typing (or a
 // scanner sending a code), then Enter.

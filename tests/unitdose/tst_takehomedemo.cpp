@@ -3,7 +3,6 @@
 // keyboard, and another patient's by scanning the boxes; the charge slips
 // and the signed prescriptions print.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -21,16 +20,7 @@
 using namespace testsupport;
 using namespace takehomedriver;
 
-namespace {
-
-int pdfPictures(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
-    if (!p.waitForFinished(30000)) return -1;
-    return int(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size()) - 2;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestTakeHomeDemo : public DbTestCase {
     Q_OBJECT

@@ -288,18 +288,10 @@ private Q_SLOTS:
     void stationNames_data() {
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("name");
-        QTest::newRow("OR") << "OR"
-                            << "Operating Room";
-        QTest::newRow("ER") << "ER"
-                            << "Emergency Room";
-        QTest::newRow("DR") << "DR"
-                            << "Delivery Room";
+        // The special areas by name (the names are the slips', tested with
+        // them), any other station as the label shows it.
         QTest::newRow("ICU") << "ICU"
                              << "Intensive Care Unit";
-        QTest::newRow("NIC") << "NIC"
-                             << "Neunatal ICU";
-        QTest::newRow("RR") << "RR"
-                            << "Recovery Room";
         QTest::newRow("ward") << "2W"
                               << " 2W - 2nd Floor West";
         QTest::newRow("lower case is a ward") << "icu"

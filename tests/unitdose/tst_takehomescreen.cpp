@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,15 +32,6 @@ QString homeStatus(db::Connection& c, const QString& request) {
         c.scalar(QStringLiteral("SELECT RecordStatus FROM Station.tbNurseHomeMeds WHERE RequestNum = ?"),
                  {request})
             .toString());
-}
-
-// The pictures of the PDF (pdfimages lists one line per picture under two
-// heading lines).
-int pdfPictures(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
-    if (!p.waitForFinished(30000)) return -1;
-    return int(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size()) - 2;
 }
 
 }  // namespace

@@ -560,11 +560,7 @@ private slots:
         QCOMPARE(page.texts.last().rect.top(), withoutPicture);
         QVERIFY(page.texts.first().rect.bottom() <= shown.rect.top());
         r->PrintOut();
-        QProcess images;
-        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), r->lastSpoolFile()});
-        images.waitForFinished(30000);
-        QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size(),
-                 3);
+        QCOMPARE(pdfPictures(r->lastSpoolFile()), 1);
     }
 };
 
