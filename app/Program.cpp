@@ -9,7 +9,9 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "posting/PostingScreens.h"
 #include "records/Records.h"
+#include "reports/ReportDialogs.h"
 #include "returns/Returns.h"
 #include "unitdose/TakeHomeScreens.h"
 
@@ -24,6 +26,8 @@ int RunPharmacy() {
     records::registerScreens();
     assessment::registerScreens();
     returns::registerScreens();
+    posting::registerScreens();
+    reportdialogs::registerScreens();
     takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

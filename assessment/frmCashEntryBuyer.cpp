@@ -20,6 +20,7 @@
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
 #include "records/clsAssessInfo.h"
 #include "records/frmPatientList.h"
 
@@ -33,7 +34,7 @@ void frmCashEntry::connectBuyerBoxes() {
         txtIdNumber_KeyPress(e, &handled);
         return handled;
     });
-    assessment::typeInCapitals(c.txtIdNumber);
+    controlevents::upperCaseTyping(c.txtIdNumber);
     QObject::connect(c.txtIdNumber, &QLineEdit::textChanged, this, [this] { txtIdNumber_Change(); });
 }
 
@@ -202,23 +203,15 @@ QString frmCashEntry::GetHMOPatient(const QString& patientId) {
 
 void frmCashEntry::cmdDocCode_Click() {
     reported("cmdDocCode_Click", [this] {
-        if (!gDoctor || !gDoctorList)
-            throw AppError(QString(), QStringLiteral("The doctor look-up is not available."));
-        QLineEdit* box = c_->txtDoctorID;
-        const QString code = gDoctor->Search(box->text()) ? box->text() : gDoctorList->ShowList(box->text());
-        if (!c_) return;
-        if (code.isEmpty()) {
-            if (box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (gDoctor->Search(code)) {
-            box->setText(gDoctor->DoctorCode);
-            c_->txtDoctor->setText(QStringLiteral(" DR. ") + gDoctor->DoctorName);
-            focusGridAt(grid().Row(), grid().Col());
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Doctor's code is not found."), ui::vbExclamation);
-        if (c_ && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+        posting::DoctorControls d;
+        d.txtDocCode = c_->txtDoctorID;
+        d.showDoctor = [this](const QString& name) {
+            if (c_) c_->txtDoctor->setText(QStringLiteral(" DR. ") + name);
+        };
+        d.focusGrid = [this] {
+            if (c_) focusGridAt(grid().Row(), grid().Col());
+        };
+        posting::DoctorLookup(d);
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -45,6 +47,31 @@ inline void onKeyDown(QWidget* control, std::function<bool(QKeyEvent*)> handler)
 // A press of Enter (either key).
 inline bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Letters typed into `box` arrive upper-cased (what is pasted stays as it
+// is), as the code and number boxes have always taken them.
+inline void upperCaseTyping(QLineEdit* box) {
+    onKeyDown(box, [box](QKeyEvent* e) {
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() ||
+            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QString upper = typed.toUpper();
+        if (upper == typed) return false;
+        if (!box->isReadOnly()) box->insert(upper);
+        return true;
+    });
+}
+
+// Selects the whole text of `box` whenever it gets the focus.
+inline void selectAllOnFocus(QLineEdit* box) {
+    on(box, [box](QEvent* e) {
+        // After the focus has come: a click would otherwise place the cursor
+        // over the selection.
+        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    });
 }
 
 }  // namespace controlevents

@@ -4,7 +4,7 @@
 // bound values on the session connection, the first row only, a fixed
 // default when no row comes back, and a database failure passed on under
 // the look-up's own name ("mdlMain.OkeyCharge").  Every look-up is written
-// on this; nothing else of mdlMain needs it.
+// on this, mdlMain's and the one-query look-ups of the screens alike.
 //
 // A look-up of a code the user typed (the text of a grid's cell editor, a
 // search box) finds it with db::codeEquals, letter case and trailing blanks
@@ -37,16 +37,24 @@ inline Statement call(const QString& name, db::Params params = {}) {
 }
 
 // Runs `statement`; with no row answers `fallback`, otherwise what `read`
-// makes of the first row.
+// makes of the first row.  A failure names `source` ("frmEntry.cmdFind_Click"
+// for a look-up of a screen's own).
 template <class T, class Read>
-T lookup(const char* name, const Statement& statement, T fallback, Read&& read) {
-    return db::sourced(QStringLiteral("mdlMain.") + QLatin1String(name), [&]() -> T {
+T lookupAs(const QString& source, const Statement& statement, T fallback, Read&& read) {
+    return db::sourced(source, [&]() -> T {
         db::Connection& c = Db();
         const db::Recordset rs = statement.procedure ? c.call(statement.text, statement.params)
                                                      : c.query(statement.text, statement.params);
         if (rs.recordCount() <= 0) return fallback;
         return read(rs);
     });
+}
+
+// The same for a look-up of mdlMain, named after it ("mdlMain.OkeyCharge").
+template <class T, class Read>
+T lookup(const char* name, const Statement& statement, T fallback, Read&& read) {
+    return lookupAs(QStringLiteral("mdlMain.") + QLatin1String(name), statement, std::move(fallback),
+                    std::forward<Read>(read));
 }
 
 // A look-up that only asks whether a row comes back.
@@ -56,7 +64,9 @@ inline bool anyRow(const char* name, const Statement& statement) {
 
 // ---- The value tests of the old program, on column values as they come.
 
-inline bool isNumber(const QVariant& v) { return vb::IsNumberValue(v); }
+inline bool isNumber(const QVariant& v) {
+    return vb::IsNumberValue(v);
+}
 
 // "= True": a Boolean true or the number -1.  The number 1 is not true: a
 // column that tells -1 from 1 keeps them apart.

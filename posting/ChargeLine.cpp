@@ -80,7 +80,21 @@ ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
         cells += {figureCell(&L::secondPrice), figureCell(&L::markUpIn),
                   figureCell(&L::markUpOut),   textCell(&L::stockChoice),
                   figureCell(&L::fixedCharge), markCell(&L::posted, QStringLiteral("P"))};
-    return ChargeLines(lines, cells, CanSaveChargeLine);
+    ChargeLines table(lines, cells, CanSaveChargeLine);
+    table.setLook(ChargeLineLook);
+    return table;
+}
+
+CellLook ChargeLineLook(const ChargeLine& line, int col) {
+    CellLook look;
+    if (col == 1 && line.priced) look.back = num(line.fixedCharge) != 0 ? kFixedChargeBack : kPricedBack;
+    if (line.fixedChargeMark && col >= 1 && col <= 12) {
+        look.fore = kFixedChargeText;
+    } else if (line.antibioticColour && (col == 1 || col == 2)) {
+        look.fore = line.antibioticColour;
+        look.bold = true;
+    }
+    return look;
 }
 
 bool CanSaveChargeLine(const ChargeLine& line) {

@@ -45,7 +45,21 @@ struct ChargeLine {
     Figure secondPrice;  // the override's old price
     Figure markUpIn;
     Figure markUpOut;
+
+    // How the line is marked on the grid.
+    bool priced = false;  // the item look-up priced it: the code cell shows whether it has a fixed charge
+    std::optional<quint32> antibioticColour;  // code and description in the class's colour, bold
+    bool fixedChargeMark = false;             // red text over the line (Mark_FixedPrice)
 };
+
+// The marks of the charge lines: the code cell light green when the item has
+// a fixed charge (the info background when not), the code and description
+// bold in the antibiotic class's colour, red text on the working columns of
+// a line marked as fixed-charged.
+CellLook ChargeLineLook(const ChargeLine& line, int col);
+inline constexpr quint32 kFixedChargeBack = 0xC0FFC0;
+inline constexpr quint32 kPricedBack = 0x80000018;
+inline constexpr quint32 kFixedChargeText = 0xFF;
 
 enum class ChargeScreen { OutPatient, InPatient };
 

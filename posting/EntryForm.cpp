@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/mdlMain.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -128,6 +129,16 @@ void EntryForm::clearEntryLines() {
     grid_->hideEditor(false);
     controls_->cmdPrintSave->setEnabled(false);
     controls_->cmdSave->setEnabled(false);
+}
+
+void EntryForm::guarded(const char* procedure, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty()
+                            ? e.withSource(formName() + QLatin1Char('.') + QLatin1String(procedure))
+                            : e);
+    }
 }
 
 void EntryForm::refreshEntryButtons() {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -109,6 +110,10 @@ protected:
     // What clearing the screen does to the grid: every line emptied, the
     // editor emptied and hidden, the save buttons disabled.
     void clearEntryLines();
+    // Runs a handler's work; a failure of the database or of a library is
+    // reported under the handler's name ("frmEntry.cmdFind_Click", unless it
+    // names its own source) and the rest of the work is abandoned.
+    void guarded(const char* procedure, const std::function<void()>& work);
 
     // ---- What a screen supplies.
     // The commit of the editor's text into the current cell (Enter or a

@@ -17,6 +17,9 @@ namespace posting {
 namespace {
 
 constexpr quint32 kEditorBackground = 0xC0FFFF;
+// The system colours a cell without a look of its own shows.
+constexpr quint32 kWindowText = 0x80000008;
+constexpr quint32 kWindowBackground = 0x80000005;
 constexpr int kLookupSizeTwips = 315;
 constexpr int kSpinnerWidthTwips = 240;
 // The editor sits inside the cell's lines.
@@ -135,7 +138,21 @@ void EntryGrid::refresh() {
         for (int c = first; c < cols; ++c) {
             const QString text = lines_.cellText(r, c);
             if (grid_->TextMatrix(r, c) != text) grid_->setTextMatrix(r, c, text);
+            showLook(r, c, lines_.cellLook(r, c));
         }
+}
+
+void EntryGrid::showLook(int row, int col, const CellLook& look) {
+    const QPair<int, int> cell(row, col);
+    const auto shown = looks_.constFind(cell);
+    if (shown == looks_.constEnd() ? look == CellLook{} : *shown == look) return;
+    grid_->setCellFontBold(row, col, look.bold);
+    grid_->setCellForeColor(row, col, look.fore.value_or(kWindowText));
+    grid_->setCellBackColor(row, col, look.back.value_or(kWindowBackground));
+    if (look == CellLook{})
+        looks_.remove(cell);
+    else
+        looks_.insert(cell, look);
 }
 
 int EntryGrid::Row() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <functional>
 
@@ -94,7 +96,7 @@ public:
     // Shapes the grid once it is placed: rows, columns, headings, line
     // numbers and widths from its width.
     void setUp();
-    // Shows the lines' current values.
+    // Shows the lines' current values and the looks of their cells.
     void refresh();
     // Screens whose grid grows with what they load: the lines and the grid's
     // rows become `lines` (the grid keeps one line at least), new lines
@@ -147,6 +149,8 @@ private:
     bool lineLocked(int row) const;
     // Runs a hook, then shows what it changed.
     void run(const std::function<void()>& hook);
+    // Gives a cell its look when it differs from the one it shows.
+    void showLook(int row, int col, const CellLook& look);
 
     EntryLayout layout_;
     EntryLines& lines_;
@@ -155,6 +159,8 @@ private:
     QPointer<QLineEdit> editor_;
     QPointer<QPushButton> lookup_;
     QPointer<UpDown> spinner_;
+    // The looks shown, by (row, column); cells not here look plain.
+    QHash<QPair<int, int>, CellLook> looks_;
 };
 
 }  // namespace posting

@@ -27,6 +27,16 @@ inline double num(const Figure& figure) {
 // the number in a format such as "###0.00".
 QString FigureText(const Figure& figure, const QString& format = QString());
 
+// How a cell looks beside its text: bold, and text and background colours
+// (colour values as the program writes them, 0x00BBGGRR or a system colour
+// 0x800000nn); no colour is the grid's own.
+struct CellLook {
+    bool bold = false;
+    std::optional<quint32> fore;
+    std::optional<quint32> back;
+    bool operator==(const CellLook&) const = default;
+};
+
 // What the grid shows, by grid row (1 is the first line) and column.
 class EntryLines {
 public:
@@ -37,6 +47,8 @@ public:
     // fixed column (the grid's own: its cell shows nothing of the line),
     // unless the layout lets the lines fill it (EntryLayout::linesFill).
     virtual QString cellText(int row, int col) const = 0;
+    // How a cell looks; plain unless a screen marks its lines.
+    virtual CellLook cellLook(int row, int col) const { return {}; }
     // Whether the line may be saved (the screen's row check).
     virtual bool CanSaveRow(int row) const = 0;
     // Empties one line, every working value included; the line stays.
@@ -61,6 +73,9 @@ public:
 // What one column shows of a line.
 template <class Line>
 using CellOf = std::function<QString(const Line&)>;
+// How one cell of a line looks, by column.
+template <class Line>
+using LookOf = std::function<CellLook(const Line&, int col)>;
 
 template <class Line>
 CellOf<Line> textCell(QString Line::*field) {
@@ -101,6 +116,13 @@ public:
     void clearLine(int row) override {
         if (row >= 1 && row <= lineCount()) lines_[row - 1] = Line{};
     }
+    CellLook cellLook(int row, int col) const override {
+        if (!look_ || row < 1 || row > lineCount() || col < 1 || col >= columnCount()) return {};
+        return look_(lines_.at(row - 1), col);
+    }
+    // Marks cells by what their line holds (colours follow the line, so an
+    // emptied or removed line takes its marks with it).
+    void setLook(LookOf<Line> look) { look_ = std::move(look); }
     void setLineCount(int count) override { lines_.resize(std::max(count, 0)); }
 
     // The line shown on grid row `row` (1 to lineCount()).
@@ -119,6 +141,7 @@ private:
     QList<Line> lines_;
     QList<CellOf<Line>> cells_;
     std::function<bool(const Line&)> canSave_;
+    LookOf<Line> look_;
 };
 
 // The sum of one figure over every line (empty figures count 0), rounded as

@@ -1,14 +1,21 @@
 #include "posting/EntryLookup.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include "core/mdlMain.h"
+#include "core/mdlMainLookup.h"
+#include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/libraries/CompanyAccount.h"
+#include "platform/libraries/CompanyPicker.h"
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/PatientChecks.h"
 
 namespace posting {
 
@@ -42,6 +49,46 @@ void DoctorLookup(const DoctorControls& c) {
     box->setText(gDoctor->DoctorCode);
     if (c.showDoctor) c.showDoctor(gDoctor->DoctorName);
     if (c.focusGrid) c.focusGrid();
+}
+
+void AccountLookup(const AccountControls& c) {
+    const QPointer<QLineEdit> box = c.txtAcctNum;
+    const QString typed = vb::Trim(box->text());
+    const QString code = gCompanyAccount->Lookup(typed) ? typed : gCompanyList->ShowList(box->text());
+    if (!box) return;  // the screen closed while the list was open
+    if (code.isEmpty()) {
+        focusIfEnabled(c.txtAcctNum);
+        return;
+    }
+    if (!gCompanyAccount->Lookup(code)) {
+        ui::MsgBox(kAccountNotFound, ui::vbExclamation);
+        focusIfEnabled(c.txtAcctNum);
+        return;
+    }
+    // The account as the hospital keeps it, however it was typed.
+    if (IsCompanyClassS(gCompanyAccount->AccountCode)) {
+        ui::MsgBox(kEmployeeAccountRefusal, ui::vbInformation, QStringLiteral("Message"));
+        focusIfEnabled(c.txtHospNum);
+        return;
+    }
+    c.txtAcctNum->setText(gCompanyAccount->AccountCode);
+    c.lblAccount->setText(QLatin1Char(' ') + gCompanyAccount->AccountName);
+    if (isForOutPrice(c.txtAcctNum->text())) {
+        c.TimerPrice->start();
+    } else {
+        c.TimerPrice->stop();
+        c.lblPrice->hide();
+    }
+    focusIfEnabled(c.grid);
+}
+
+bool isForOutPrice(const QString& accountNum) {
+    return detail::lookupAs(
+        QStringLiteral("EntryLookup.isForOutPrice"),
+        detail::sql(QStringLiteral("SELECT COALESCE(OutPrice, 0) AS OutPrice FROM Build_File.tbCoCompany "
+                                   "WHERE AccountNum = ?"),
+                    {accountNum}),
+        false, [](const db::Recordset& rs) { return detail::isSet(rs.field(QStringLiteral("OutPrice"))); });
 }
 
 }  // namespace posting

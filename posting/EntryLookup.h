@@ -1,14 +1,19 @@
 #pragma once
 
-// The header look-ups of the charge screens: the requesting doctor.  Each
-// look-up works on the screen's own controls, handed over once per call.
-// Database and library failures pass on to the screen, which reports them
-// under its handler's name.
+// The header look-ups of the charge screens: the requesting doctor (every
+// charge screen), the charge account (the out-patient screens) and whether
+// an account's company is charged the out-patient price.  Each look-up
+// works on the screen's own controls, handed over once per call.  Database
+// and library failures pass on to the screen, which reports them under its
+// handler's name.
 
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
+class QTimer;
+class QWidget;
 
 namespace posting {
 
@@ -26,6 +31,32 @@ struct DoctorControls {
 // without a choice (or the screen with it).
 void DoctorLookup(const DoctorControls& c);
 
+// The account box and label, the visit-number box (the focus goes there
+// after an employees' account was refused), the out-patient price
+// indicator with its blinking timer, and the grid.
+struct AccountControls {
+    QLineEdit* txtAcctNum = nullptr;
+    QLabel* lblAccount = nullptr;
+    QWidget* txtHospNum = nullptr;
+    QTimer* TimerPrice = nullptr;
+    QLabel* lblPrice = nullptr;
+    QWidget* grid = nullptr;
+};
+// cmdAcctNum_Click: the typed account when it exists, otherwise the company
+// picker's choice.  "Account code does not exist." for an unknown code;
+// "Pls. post medicine to employee`s entry." for an employees' account
+// (class "S"), after which the boxes keep what was typed.  A found account
+// replaces the typed code with its own and shows its name; the out-patient
+// price indicator blinks while the account is priced at the out-patient
+// price and is hidden otherwise.
+void AccountLookup(const AccountControls& c);
+
+// True when the company of the account is flagged to be charged the
+// out-patient selling price (no company, or no flag, is False).  The code
+// is compared as given.
+bool isForOutPrice(const QString& accountNum);
+
 inline const QString kDoctorNotFound = QStringLiteral("Doctor's code is not found.");
+inline const QString kAccountNotFound = QStringLiteral("Account code does not exist.");
 
 }  // namespace posting

@@ -31,6 +31,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
+#include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
 
 using namespace mdlMain;
@@ -491,27 +492,15 @@ void ReturnForm::showPatient() {
 void ReturnForm::cmdDocCode_Click() {
     if (!c_) return;
     try {
-        PhysicianLookup& doctor = library(gDoctor, "PhysicianLib.PhysicianLookup");
-        QLineEdit* box = c_->txtDocCode;
-        // The code as typed, without the blank the look-up puts before it.
-        const QString code =
-            doctor.Search(vb::Trim(box->text()))
-                ? box->text()
-                : library(gDoctorList, "PhysicianPickerLib.PhysicianPicker").ShowList(box->text());
-        if (!c_) return;
-        box = c_->txtDocCode;
-        if (vb::Trim(code).isEmpty()) {
-            if (box->isEnabled()) box->setFocus();
-            return;
-        }
-        if (!doctor.Search(vb::Trim(code))) {
-            ui::MsgBox(QStringLiteral("Doctor's code is not found."), ui::vbExclamation);
-            if (c_ && c_->txtDocCode->isEnabled()) c_->txtDocCode->setFocus();
-            return;
-        }
-        box->setText(doctor.DoctorCode);
-        setPatInfo(labels_.doctor, QStringLiteral(" DR. ") + doctor.DoctorName);
-        if (grid().flexMSEntry()->isEnabled()) grid().flexMSEntry()->setFocus(Qt::OtherFocusReason);
+        posting::DoctorControls d;
+        d.txtDocCode = c_->txtDocCode;
+        d.showDoctor = [this](const QString& name) {
+            setPatInfo(labels_.doctor, QStringLiteral(" DR. ") + name);
+        };
+        d.focusGrid = [this] {
+            if (c_ && grid().flexMSEntry()->isEnabled()) grid().flexMSEntry()->setFocus(Qt::OtherFocusReason);
+        };
+        posting::DoctorLookup(d);
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdDocCode_Click")) : e);
     }

@@ -29,8 +29,10 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeEntry(connection, options);
     fillReports(connection, options);
     fillCounterAssessment(connection, options);
+    fillCards(connection, options);
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
+    fillReportDialogs(connection, options);
     fillTakeHome(connection, options);
 }
 

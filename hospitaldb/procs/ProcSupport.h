@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/Recordset.h"
@@ -27,6 +28,22 @@ inline QString key(const db::ProcCall& call, int index) {
 inline QString key(const db::ProcCall& call, const QString& name, int index) {
     const QVariant v = call.arg(name, index);
     return v.isNull() ? QString() : vb::Trim(v.toString());
+}
+
+// Card types are numbers; a type that is not one finds nothing.
+inline bool cardType(const db::ProcCall& call, int index, int* type) {
+    const QString text = key(call, index);
+    if (!vb::IsNumeric(text)) return false;
+    *type = int(vb::Val(text));
+    return true;
+}
+
+// A day argument as the screens send it ("MM/dd/yyyy").
+inline QDate dayArgument(const db::ProcCall& call, int index) {
+    const QDateTime d = vb::parseDateText(call.text(index));
+    if (!d.isValid())
+        throw AppError(QString(), QStringLiteral("\"%1\" is not a date (mm/dd/yyyy).").arg(call.text(index)));
+    return d.date();
 }
 
 // A person as the lists name them, "Last, First Middle", from the columns

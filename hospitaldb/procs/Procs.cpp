@@ -16,8 +16,10 @@ void registerAll() {
     registerWorkQueueProcs();
     registerReportProcs();
     registerCounterAssessmentProcs();
+    registerCardProcs();
     registerDrugPostingProcs();
     registerChargeLookupProcs();
+    registerReportDialogProcs();
     registerTakeHomeProcs();
 }
 

@@ -23,6 +23,14 @@ void registerReportProcs();       // income summary, census by station, assessme
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
-void registerTakeHomeProcs();           // take-home lines, prescriptions, Medicare items
+
+// Billing documents by reference, company names and addresses.
+void registerReportDialogProcs();
+
+// Registered discount cards: one read for the counter and its registration window, the registration.
+void registerCardProcs();
+
+// Take-home lines with what is left for refill, take-home prescriptions, Medicare items.
+void registerTakeHomeProcs();
 
 }  // namespace hospitaldb::procs

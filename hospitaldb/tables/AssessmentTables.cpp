@@ -57,7 +57,9 @@ void addAssessmentTables(Schema& s) {
         .index({QStringLiteral("RefNum"), QStringLiteral("RevenueID")})
         .index({QStringLiteral("CardNum"), QStringLiteral("ItemID"), QStringLiteral("AssessDate")})
         .index({QStringLiteral("RevenueID"), QStringLiteral("AssessDate")})
-        .index({QStringLiteral("RevenueID"), QStringLiteral("PaidDate")});
+        .index({QStringLiteral("RevenueID"), QStringLiteral("PaidDate")})
+        // A document is also verified by the receipt that paid it.
+        .index({QStringLiteral("ORNumber")});
 
     // What a discount card of a type gives on an item: the percentage and
     // the quantity a card holder may buy in a calendar month.

@@ -20,6 +20,7 @@ void addAll(Schema& schema) {
     addCounterAssessmentTables(schema);
     addReturnTables(schema);
     addChargeLookupTables(schema);
+    addReportDialogTables(schema);
     addTakeHomeTables(schema);
 }
 

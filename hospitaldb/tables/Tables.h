@@ -26,6 +26,7 @@ void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
 void addReturnTables(Schema& schema);        // the drug library's document counters
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
+void addReportDialogTables(Schema& schema);  // business classes, suppliers
 void addTakeHomeTables(Schema& schema);      // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb

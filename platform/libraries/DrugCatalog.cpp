@@ -18,10 +18,11 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
         QStringLiteral("SELECT m.ItemID, m.ItemName, m.Description, m.Status, m.IsSeniorDiscounted, "
                        "m.OralOrInjectible, m.Barcode, g.GenericName, i.StockOnHand, i.SellingPriceIn, "
                        "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut, "
-                       "p.MacDiscPercent, p.MacDiscAmount, p.MacExpiry "
+                       "p.MacDiscPercent, p.MacDiscAmount, p.MacExpiry, sp.SupplierName "
                        "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
                        "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
                        "LEFT JOIN Inventory.tbPharmaCounterPrice p ON p.ItemID = m.ItemID "
+                       "LEFT JOIN Build_File.tbCoSupplier sp ON sp.SupplierID = m.SupplierID "
                        "WHERE %1 AND i.LocationID = ?")
             .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
@@ -46,6 +47,7 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     Invent.MacDiscAmount = rs.number(QStringLiteral("MacDiscAmount"));
     const QDateTime expiry = vb::fromDb(rs.field(QStringLiteral("MacExpiry")));
     Invent.MacExpiry = expiry.isValid() ? vb::dateText(expiry) : QString();
+    Supplier.SupplierName = rs.text(QStringLiteral("SupplierName"));
     return true;
 }
 

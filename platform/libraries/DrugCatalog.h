@@ -28,6 +28,11 @@ struct InventRecord {
     QString MacExpiry;
 };
 
+// The supplier of the current item; an empty name when it has none.
+struct SupplierRecord {
+    QString SupplierName;
+};
+
 // The catalogue's current item: the item of the last successful SearchDrug.
 // A search that finds nothing leaves every property as it was, so a screen
 // that reads the record later (a save, a print) still sees the item it
@@ -57,6 +62,7 @@ public:
     // The item takes the senior-citizen discount.
     bool SeniorCitizenDiscounted = false;
     InventRecord Invent;
+    SupplierRecord Supplier;
 
     // Every line posted to the patient (admission or visit number, trimmed),
     // in the order they were posted: issued under charge slips, returned

@@ -1,3 +1,4 @@
+#include "platform/libraries/HospitalNumberFormat.h"
 #include "platform/libraries/InPatientNumberFormat.h"
 #include "platform/libraries/OutPatientNumberFormat.h"
 
@@ -32,4 +33,16 @@ QString OutPatientNumberFormat::Format(const QString& text) const {
     QString number = withoutSeparators(text).toUpper();
     if (number.endsWith(QLatin1Char('B'))) number.chop(1);
     return allDigits(number) ? number + QLatin1Char('B') : QString();
+}
+
+QString HospitalNumberFormat::Normalize(const QString& text) {
+    isHospitalNumber_ = false;
+    QString number = withoutSeparators(text).toUpper();
+    if (number.endsWith(QLatin1Char('B'))) {
+        number.chop(1);
+        return allDigits(number) ? number + QLatin1Char('B') : QString();
+    }
+    if (!allDigits(number)) return QString();
+    isHospitalNumber_ = true;
+    return number.rightJustified(kDigits, QLatin1Char('0'));
 }

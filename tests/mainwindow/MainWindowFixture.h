@@ -18,6 +18,9 @@ inline frmPharma& openMainWindow(const std::function<void()>& beforeLoad = {}) {
     testsupport::Modals modals;
     modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
         testsupport::click(f, QStringLiteral("optFirst"));
+        // One client names the checker of the shift as well.
+        if (mdlMain::gClientName == QLatin1String("XEF"))
+            testsupport::typeInto(f, QStringLiteral("txtCheckerID"), QStringLiteral("1002"));
         testsupport::click(f, QStringLiteral("cmdOK"));
     });
     auto* w = new frmPharma;

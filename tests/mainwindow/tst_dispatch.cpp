@@ -23,6 +23,7 @@
 #include "platform/reports/Printing.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Timer.h"
+#include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
@@ -467,6 +468,36 @@ private Q_SLOTS:
         QCOMPARE(modals.shown(), (QStringList{"frmListPostedOP", "frmListPosted"}));
         for (const char* name : {"frmListPosted", "frmListPostedOP"})
             ui::unregisterScreen(QString::fromLatin1(name));
+    }
+
+    void theManualChargeScreensOpenFromTheMenus() {
+        // As the program registers them: the in-patient screen from the
+        // toolbar's button, the out-patient one from its menu (which the
+        // button then remembers) and from the menu entry, without a patient.
+        posting::registerScreens();
+        rights(true, true);
+        frmPharma& w = open();
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuManualInPatient")));
+        QVERIFY(w.isEntryAvailable(QStringLiteral("mnuManualOutPatient")));
+        QVERIFY(w.isButtonAvailable(4));
+        Modals modals;
+        for (const char* name : {"frmEntry", "frmEntryOP", "frmEntryOP", "frmEntryOP"})
+            modals.on(QString::fromLatin1(name), [](ui::Form& f) {
+                QVERIFY(f.control<QWidget>(f.formName() == QLatin1String("frmEntry")
+                                               ? QStringLiteral("txtFind")
+                                               : QStringLiteral("txtHospNum"))
+                            ->property("text")
+                            .toString()
+                            .isEmpty());
+                f.Unload();
+            });
+        w.tbrPharma_ButtonClick(4);
+        w.tbrPharma_ButtonMenuClick(4, 2);
+        w.tbrPharma_ButtonClick(4);
+        w.menuEntry(QStringLiteral("mnuManualOutPatient"))->trigger();
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown(), (QStringList{"frmEntry", "frmEntryOP", "frmEntryOP", "frmEntryOP"}));
+        for (const char* name : {"frmEntry", "frmEntryOP"}) ui::unregisterScreen(QString::fromLatin1(name));
     }
 
     // ---- The menus, the toolbar and the pop-ups.

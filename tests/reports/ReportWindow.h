@@ -36,18 +36,10 @@ inline void clearSpool(const QString& folder) {
     for (const QString& f : testsupport::spooledPdfs(folder)) spool.remove(f);
 }
 
-// Sets WhatReport to `number`, lets `set` fill the properties its caller
-// fills, shows the window modally, prints from the viewer and closes the
-// window.
-inline Shown showAndPrint(const QString& spoolFolder, int number, const std::function<void(frmView&)>& set,
-                          bool print = true) {
-    clearSpool(spoolFolder);
-    frmView& v = frmView::instance();
-    v.WhatReport = qint16(number);
-    if (set) set(v);
-    Shown s;
-    testsupport::Modals modals;
-    modals.on(QStringLiteral("frmView"), [&](ui::Form& f) {
+// Hands for the report window: read what it shows into `s`, print it from
+// the viewer (unless `print` is false) and close it.
+inline std::function<void(ui::Form&)> readAndPrint(Shown& s, bool print = true) {
+    return [&s, print](ui::Form& f) {
         auto& view = static_cast<frmView&>(f);
         s.caption = view.Caption();
         s.file = QFileInfo(view.reportFilePath()).fileName();
@@ -65,20 +57,38 @@ inline Shown showAndPrint(const QString& spoolFolder, int number, const std::fun
         // Closed at once: a window still open when the hands return would
         // leave a timer behind that could close a later showing.
         view.Unload(ui::vbFormCode);
-    });
+    };
+}
+
+// Once the report window has closed: the text of what it printed.
+inline void readPrintout(Shown& s, const QString& spoolFolder, int number) {
+    const QStringList pdfs = testsupport::spooledPdfs(spoolFolder);
+    if (pdfs.size() != 1) return;
+    const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
+    s.printed = testsupport::pdfText(pdf).simplified();
+    // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
+    // look at the pages themselves.
+    const QString keep = qEnvironmentVariable("PHARMACY_REPORT_COPY_DIR");
+    if (!keep.isEmpty() && QDir().mkpath(keep))
+        QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("%1-%2").arg(number).arg(pdfs.first())));
+}
+
+// Sets WhatReport to `number`, lets `set` fill the properties its caller
+// fills, shows the window modally, prints from the viewer and closes the
+// window.
+inline Shown showAndPrint(const QString& spoolFolder, int number, const std::function<void(frmView&)>& set,
+                          bool print = true) {
+    clearSpool(spoolFolder);
+    frmView& v = frmView::instance();
+    v.WhatReport = qint16(number);
+    if (set) set(v);
+    Shown s;
+    testsupport::Modals modals;
+    modals.on(QStringLiteral("frmView"), readAndPrint(s, print));
     ShowReportWindow(true);
     s.modalsOk = modals.ok();
     s.modalsReport = modals.report();
-    const QStringList pdfs = testsupport::spooledPdfs(spoolFolder);
-    if (pdfs.size() == 1) {
-        const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
-        s.printed = testsupport::pdfText(pdf).simplified();
-        // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
-        // look at the pages themselves.
-        const QString keep = qEnvironmentVariable("PHARMACY_REPORT_COPY_DIR");
-        if (!keep.isEmpty() && QDir().mkpath(keep))
-            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("%1-%2").arg(number).arg(pdfs.first())));
-    }
+    readPrintout(s, spoolFolder, number);
     return s;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
+#include "tests/support/Libraries.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestSupport.h"
@@ -163,23 +164,7 @@ inline void startSession(db::Connection& c) {
     using namespace mdlMain;
     gHospitalName = QStringLiteral("San Isidro General Hospital");
     gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
-    const QString cs = c.connectionString();
-    gDrug = std::make_unique<DrugCatalog>();
-    gDrug->InitConnect(cs);
-    gPatient = std::make_unique<InPatientRecord>();
-    gPatient->InitConnect(cs);
-    gOPDPatient = std::make_unique<OutPatientRecord>();
-    gOPDPatient->InitConnection(cs);
-    gIssuedMeds = std::make_unique<IssuedStock>();
-    gIssuedMeds->InitConnection(cs);
-    gDoctor = std::make_unique<PhysicianLookup>();
-    gDoctor->InitConnection(cs);
-    gDoctorList = std::make_unique<PhysicianPicker>();
-    gDoctorList->InitConnection(cs);
-    gDispensers = std::make_unique<DispenserLookup>();
-    gDispensers->InitConnection(cs);
-    gDispenserList = std::make_unique<DispenserPicker>();
-    gDispenserList->InitConnection(cs);
+    testsupport::connectLibraries(c);
     frmShift::instance().Shift = 2;
 }
 

@@ -1,0 +1,297 @@
+#include "posting/ChargeEntryForm.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/frmDeletePassword.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainLookup.h"
+#include "core/mdlMainProcs.h"
+#include "core/mdlMainShift.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DosageLookup.h"
+#include "platform/libraries/DosagePicker.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
+#include "records/frmListDrugs.h"
+
+namespace posting {
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
+const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
+
+}  // namespace
+
+struct ChargeEntryForm::Legend {
+    QGroupBox* Frame4 = nullptr;
+    QLabel* lblRed = nullptr;
+    QLabel* lblBlue = nullptr;
+    QLabel* lblGreen = nullptr;
+    QLabel* lblOrange = nullptr;
+};
+
+ItemPrices ItemPricesOf(const DrugRecord& drug) {
+    const InventRecord& i = drug.Invent;
+    return {i.SellingPriceIn, i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn};
+}
+
+ChargeEntryForm::ChargeEntryForm(PatientKind kind)
+    : EntryForm(kind),
+      lines_(MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
+                                                             : ChargeScreen::InPatient)) {}
+
+ChargeEntryForm::~ChargeEntryForm() = default;
+
+ChargeScreen ChargeEntryForm::screen() const {
+    return patientKind() == PatientKind::OutPatient ? ChargeScreen::OutPatient : ChargeScreen::InPatient;
+}
+
+QString ChargeEntryForm::TotalCharges() const {
+    return posting::TotalCharges(lines_.lines());
+}
+
+void ChargeEntryForm::focusIfEnabled(QWidget* w) {
+    if (w && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Building and loading.
+
+QLabel* ChargeEntryForm::captionLabel(QWidget* parent, const QString& name, const QString& text, int left,
+                                      int top, int width) {
+    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
+    l->setText(text);
+    return l;
+}
+
+QLabel* ChargeEntryForm::valueLabel(QWidget* parent, const QString& name, int left, int top, int width,
+                                    int height) {
+    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, height);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return l;
+}
+
+void ChargeEntryForm::createLegend(QWidget* window, int left, int top, int width) {
+    legend_ = std::make_unique<Legend>();
+    Legend& g = *legend_;
+    g.Frame4 = ui::makeControl<QGroupBox>(window, QStringLiteral("Frame4"), left, top, width, 700);
+    g.Frame4->setTitle(QStringLiteral("LEGEND: Grid Font Color"));
+    const int column = width / 4;
+    struct Colour {
+        const char* name;
+        const char* caption;
+        QLabel** meaning;
+        const char* meaningName;
+        quint32 colour;
+    };
+    const Colour colours[] = {
+        {"Label7", "PINK", &g.lblRed, "lblRed", 0xFF00FF},
+        {"Label8", "BLUE", &g.lblBlue, "lblBlue", 0xFF0000},
+        {"Label9", "GREEN", &g.lblGreen, "lblGreen", 0xC000},
+        {"lblOrangeL", "ORANGE", &g.lblOrange, "lblOrange", 0x80FF},
+    };
+    int x = 120;
+    for (const Colour& c : colours) {
+        QLabel* name =
+            captionLabel(g.Frame4, QString::fromLatin1(c.name), QString::fromLatin1(c.caption), x, 300, 800);
+        QPalette p = name->palette();
+        p.setColor(QPalette::WindowText, ui::OleColor(c.colour));
+        name->setPalette(p);
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        *c.meaning =
+            captionLabel(g.Frame4, QString::fromLatin1(c.meaningName), QString(), x + 840, 300, column - 960);
+        x += column;
+    }
+}
+
+void ChargeEntryForm::loadChargeScreen(int heightWithLegend) {
+    locationAtLoad_ = gLocationID;
+    isECartCharge = false;
+    if (!gShowColorAntibiotic || !legend_) return;
+    setHeightTwips(heightWithLegend);
+    const QStringList meanings =
+        detail::lookupAs(formName() + QStringLiteral(".Form_Load"),
+                         detail::call(QStringLiteral("Inventory..Pharma_GetColorCoding")), QStringList(),
+                         [](const db::Recordset& rs) {
+                             QStringList texts;
+                             for (const char* field : {"RED", "BLUE", "GREEN", "ORANGE"})
+                                 texts << detail::text(rs, QString::fromLatin1(field));
+                             return texts;
+                         });
+    if (meanings.isEmpty()) return;
+    const Legend& g = *legend_;
+    QLabel* labels[] = {g.lblRed, g.lblBlue, g.lblGreen, g.lblOrange};
+    for (int i = 0; i < 4; ++i) labels[i]->setText(QStringLiteral("- ") + meanings.at(i));
+}
+
+CheckDialogs ChargeEntryForm::checkDialogs() {
+    CheckDialogs d;
+    d.supervisorApproves = [] {
+        return frmDeletePassword::Ask(frmDeletePassword::Purpose::BilledPatient).approved;
+    };
+    d.ask = [](const QString& question) {
+        return ui::MsgBox(question, ui::vbYesNo, QStringLiteral("MESSAGE")) == ui::vbYes;
+    };
+    d.tell = [](const Notice& n) { ui::MsgBox(n.text, n.style, n.title); };
+    return d;
+}
+
+QString ChargeEntryForm::NextChargeSlip() {
+    if (gClientName == QLatin1String("XEF")) return GetNextChargeSlipNo();
+    return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+}
+
+void ChargeEntryForm::startPatientLookUp() {
+    isECartCharge = false;
+    if (!locationAtLoad_.isEmpty()) gLocationID = locationAtLoad_;
+}
+
+std::optional<PriceOverride> ChargeEntryForm::priceOverrideOf(int row) const {
+    return ChargePriceOverride(lines_.line(row), screen());
+}
+
+void ChargeEntryForm::applyPriceOverride(int row, double unitPrice, double amount) {
+    ApplyChargePriceOverride(lines_.line(row), screen(), unitPrice, amount);
+}
+
+void ChargeEntryForm::screenControlsDestroyed() {
+    legend_.reset();
+    chargeControlsDestroyed();
+}
+
+// ---- The look-ups.
+
+void ChargeEntryForm::cmdDocCode_Click() {
+    guarded("cmdDocCode_Click", [this] {
+        DoctorControls c;
+        c.txtDocCode = doctorBox();
+        c.showDoctor = [this](const QString& name) { showDoctor(name); };
+        c.focusGrid = [this] {
+            if (isLoaded()) focusIfEnabled(grid().flexMSEntry());
+        };
+        DoctorLookup(c);
+    });
+}
+
+void ChargeEntryForm::txtEntry_DblClick() {
+    const int col = grid().Col();
+    if (col == 4 || col == 6 || col == 7)
+        commitCell();
+    else
+        cmdEntry_Click();
+}
+
+void ChargeEntryForm::cmdEntry_Click() {
+    guarded("cmdEntry_Click", [this] {
+        EntryGrid& g = grid();
+        QLineEdit* editor = g.txtEntry();
+        const int row = g.Row();
+        const int col = g.Col();
+        // The patient was accepted for the emergency cart: its stock.
+        if (isECartCharge) gLocationID = gPHECartLocID;
+        if (row < 1 || row > lines_.lineCount() || (col != 1 && col != 3)) {
+            focusIfEnabled(editor);
+            return;
+        }
+        ChargeLine& line = lines_.line(row);
+        const Outcome outcome = col == 3 ? lookUpDosage(line) : lookUpItem(line);
+        // Refused for want of stock: the editor stays as it is.
+        if (outcome == Outcome::Stopped) return;
+        if (outcome == Outcome::NotFound || editor->text().isEmpty()) {
+            focusIfEnabled(editor);
+            return;
+        }
+        (col == 1 ? line.code : line.dosage) = editor->text();
+        editor->clear();
+        // A list shown on the way took the focus; it comes back to the
+        // editor, so that closing it hands the focus to the grid, which moves
+        // on.
+        focusIfEnabled(editor);
+        g.cellDone();
+    });
+    // Run from the commit or a test as well as from the button: the grid
+    // shows what the look-up wrote either way.
+    if (isLoaded()) grid().refresh();
+}
+
+ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
+    QLineEdit* editor = grid().txtEntry();
+    bool found = gDosage->GetInfo(editor->text());
+    if (!found) {
+        editor->setText(gDosageList->ShowList());
+        found = gDosage->GetInfo(editor->text());
+    }
+    if (!found || editor->text().isEmpty()) return Outcome::NotFound;
+    if (gShowColorAntibiotic) {
+        const QString colour = GetAntibioticClassColor(line.code);
+        if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
+    }
+    editor->setText(gDosage->DosageID);
+    if (num(line.quantity) <= 0)
+        line.quantity = gDosage->Frequency.isEmpty() ? Figure() : Figure(vb::Val(gDosage->Frequency));
+    return Outcome::Found;
+}
+
+ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
+    QLineEdit* editor = grid().txtEntry();
+    editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
+    records::ChooseDrugListLocation();
+    // A name (anything but a number) is looked for in the drug list.
+    if (!vb::IsNumeric(editor->text())) {
+        gListDrugs->DrugsOrCsr = true;
+        editor->setText(gByGeneric ? gListDrugs->ShowList()
+                                   : gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
+    }
+    // Compared before a generic code becomes its item: an empty choice
+    // matches the empty lines and ends the look-up without a word.
+    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {
+        if (!editor->text().isEmpty()) ui::MsgBox(kDuplicateItem, ui::vbExclamation);
+        return Outcome::NotFound;
+    }
+    if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
+
+    DrugRecord& drug = gDrug->Drug;
+    if (!drug.SearchDrug(editor->text(), gLocationID)) return Outcome::NotFound;
+    if (drug.isInactive()) {
+        ui::MsgBox(kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
+        return Outcome::NotFound;
+    }
+    // From here on the item is carried as the catalogue keeps its code.
+    editor->setText(drug.DrugCode);
+    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
+        ui::MsgBox(drug.DrugName +
+                       QStringLiteral(" has no stocks left. The system can't process the specified item."),
+                   ui::vbInformation);
+        line.description.clear();
+        return Outcome::Stopped;
+    }
+    line.stock = drug.Invent.StockOnHand;
+    priceLine(line, drug);
+    line.fixedCharge = GetFixedCharge(drug.DrugCode);
+    line.priced = true;
+    if (const Figure amount = LineAmount(line.quantity, line.unitPrice, line.fixedCharge)) {
+        line.amount = amount;
+        amountChanged(line);
+    }
+    return Outcome::Found;
+}
+
+void ChargeEntryForm::Mark_FixedPrice() {
+    QWidget* w = window();
+    if (w) w->unsetCursor();
+    for (ChargeLine& line : lines_.lines())
+        if (num(line.fixedCharge) != 0) line.fixedChargeMark = true;
+    if (isLoaded()) grid().refresh();
+}
+
+}  // namespace posting

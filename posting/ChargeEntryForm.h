@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "posting/ChargeLine.h"
+#include "posting/ChargePricing.h"
+#include "posting/EntryForm.h"
+#include "posting/PatientChecks.h"
+
+class DrugRecord;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace posting {
+
+// An item's prices as the drug catalogue found them.
+ItemPrices ItemPricesOf(const DrugRecord& drug);
+
+// What the two manual charge screens (out-patient frmEntryOP, in-patient
+// frmEntry) share beside the shell: their lines, the item and dosage
+// look-ups behind the look-up button, the doctor look-up, the colour
+// legend, the e-cart mode of the patient shown and the saving marks.
+//
+// A screen derives from it, builds its controls (the legend through
+// createLegend), and supplies its price rules (priceLine), what follows a
+// new line amount (amountChanged), where the doctor's name shows
+// (showDoctor) and its doctor box.
+class ChargeEntryForm : public EntryForm {
+public:
+    // The patient shown was accepted after a Yes to the pharmacy switch's
+    // question: the item look-ups take the emergency cart's stock
+    // (gPHECartLocID).  Every patient look-up starts without it.
+    bool isECartCharge = false;
+
+    // The saving marks: a save has run for the patient shown; Print/Save has
+    // run for him; the save runs on behalf of Print/Save; each completed
+    // slip prints.  The load and a successful patient look-up clear the
+    // first two.
+    bool isSaveDone = false;
+    bool isPrintSaveDone = false;
+    bool isFromPrintSave = false;
+    bool isPrintAfterSave = false;
+
+    // The screen's lines: what the grid shows and the save posts.
+    ChargeLines& entryLines() { return lines_; }
+    const ChargeLines& entryLines() const { return lines_; }
+    ChargeScreen screen() const;
+
+    // The sum of the lines' amounts, "###0.00".
+    QString TotalCharges() const;
+
+    // The look-up button beside the editor (also run by the commit for the
+    // code and dosage columns): the code column finds the item (barcode,
+    // picker, generic code), refuses a duplicate, an inactive item and, with
+    // AllowZeroOnHand, one without stock, and prices the line; the dosage
+    // column finds the dosage, marks an antibiotic's class colour and
+    // proposes the quantity.  On success the cell takes the resolved code
+    // and editing moves on; otherwise the editor keeps its text and the
+    // focus.
+    void cmdEntry_Click() override;
+    // The commit of the editor's text (Enter or a double-click in it): the
+    // quantity, amount and remark columns are committed by commitCell; every
+    // other column goes to the look-up.
+    void txtEntry_DblClick() override;
+    // The doctor look-up of txtDocCode.
+    void cmdDocCode_Click();
+    // Marks the lines that carry a fixed charge in red; the current cell
+    // stays where it is.
+    void Mark_FixedPrice();
+
+protected:
+    explicit ChargeEntryForm(PatientKind kind);
+    ~ChargeEntryForm() override;
+
+    // The colour legend "LEGEND: Grid Font Color" (Frame4) at the window's
+    // foot, in view only when the window is made taller for it.
+    void createLegend(QWidget* window, int left, int top, int width);
+    // Form_Load: remembers the location the look-ups start from, and with
+    // the antibiotic colours on makes the window `heightWithLegend` twips
+    // high and fills the legend's meanings.
+    void loadChargeScreen(int heightWithLegend);
+    // A patient look-up begins: not in e-cart mode, the location of the load.
+    void startPatientLookUp();
+    // Gives the focus to a control when it is enabled.
+    static void focusIfEnabled(QWidget* w);
+    // A caption of the patient area, and a sunken label that shows a value.
+    static QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                                int width);
+    static QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width,
+                              int height = 285);
+    // The patient checks' dialogs: the supervisor prompt for a billed
+    // patient, Yes/No questions titled "MESSAGE", and the notices.
+    static CheckDialogs checkDialogs();
+    // The number the next charge slip gets: client XEF's own per-user
+    // counter, every other client's the dispensing counter.
+    static QString NextChargeSlip();
+
+    // ---- What each screen supplies.
+    // Commits a typed quantity, amount or remark into the current line; the
+    // editor stays open until a commit stores the cell.
+    virtual void commitCell() {}
+    // Prices a line for the item found (its own price rules and columns).
+    virtual void priceLine(ChargeLine& line, const DrugRecord& drug) = 0;
+    // A line's amount was computed: the screen's totals follow.
+    virtual void amountChanged(ChargeLine& line) = 0;
+    // The doctor found by the doctor look-up.
+    virtual void showDoctor(const QString& doctorName) = 0;
+    virtual QLineEdit* doctorBox() const = 0;
+
+    // The price override of a line (a double-click on its amount).
+    std::optional<PriceOverride> priceOverrideOf(int row) const override;
+    void applyPriceOverride(int row, double unitPrice, double amount) override;
+
+    void screenControlsDestroyed() override;
+    // The screen's own controls are gone.
+    virtual void chargeControlsDestroyed() {}
+
+    ChargeLines lines_;
+
+private:
+    enum class Outcome { Found, NotFound, Stopped };
+    Outcome lookUpDosage(ChargeLine& line);
+    Outcome lookUpItem(ChargeLine& line);
+
+    struct Legend;
+    std::unique_ptr<Legend> legend_;
+    QString locationAtLoad_;
+};
+
+}  // namespace posting
