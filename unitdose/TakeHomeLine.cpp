@@ -91,7 +91,20 @@ bool checked(const L& l) {
 }  // namespace
 
 TakeHomeLines::TakeHomeLines()
-    : LineTable<TakeHomeLine>(1, cells(), [](const TakeHomeLine&) { return false; }) {}
+    : LineTable<TakeHomeLine>(1, cells(), [](const TakeHomeLine&) { return false; }) {
+    setLook([](const TakeHomeLine& l, int col) {
+        posting::CellLook look;
+        // Fixed-charge items in red, antibiotics in their class's colour
+        // over it, and the items Medicare does not cover on a tint.
+        if (l.fixedPriceMark && col <= kLastFixedPriceColumn) look.fore = kFixedPriceColour;
+        if (!l.antibioticColour.isEmpty() && col <= 2) {
+            look.bold = true;
+            look.fore = quint32(l.antibioticColour.toULong());
+        }
+        if (l.nonMedicare && col <= kLastMedicareColumn) look.back = kNonMedicareColour;
+        return look;
+    });
+}
 
 bool TakeHomeLines::CanSaveRow(int row) const {
     return row >= 1 && row <= lineCount() && !BlankRow(row) && CanSaveTakeHomeLine(line(row), checkBarCode);

@@ -106,6 +106,12 @@ bool CanSaveTakeHomeLine(const TakeHomeLine& line, bool checkBarCode);
 
 posting::EntryLayout TakeHomeLayout(bool checkBarCode);
 
+// The marks' colours and how far along a line they reach.
+inline constexpr quint32 kFixedPriceColour = 0xFF;
+inline constexpr quint32 kNonMedicareColour = 0xC0E0FF;
+inline constexpr int kLastFixedPriceColumn = 23;
+inline constexpr int kLastMedicareColumn = 19;
+
 inline constexpr int kIssuedColumn = 5;
 inline constexpr int kAmountColumn = 7;
 inline constexpr int kDiscountColumn = 11;

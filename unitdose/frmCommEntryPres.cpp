@@ -35,13 +35,8 @@ namespace takehome {
 
 namespace {
 
-constexpr quint32 kRed = 0xFF;
-constexpr quint32 kNonMedicare = 0xC0E0FF;
 constexpr quint32 kLightYellow = 0xC0FFFF;
 constexpr int kPictureSize = 14;
-// The columns the marks colour.
-constexpr int kLastFixedPriceColumn = 23;
-constexpr int kLastMedicareColumn = 19;
 
 const QString kPreviousOrders = QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
 
@@ -225,7 +220,7 @@ void frmCommEntryPres::createControls(QWidget* w) {
     setColours(medicare, 0xFFFFFF, 0);
     QLabel* nonMedicare =
         label(c.Frame3, QStringLiteral("Label4"), QStringLiteral("Non Medicare Items"), 120, 720, 1620);
-    setColours(nonMedicare, kNonMedicare, 0);
+    setColours(nonMedicare, kNonMedicareColour, 0);
     c.Frame4 = frame(w, QStringLiteral("Frame4"), QStringLiteral("Grid Font Color"), 9420, 5880, 2340, 1620);
     struct Swatch {
         const char* name;
@@ -453,32 +448,23 @@ void frmCommEntryPres::PutTextBox(int row, int col) {
 
 void frmCommEntryPres::showLines() {
     grid().refresh();
-    for (int r = 1; r <= lines_.lineCount(); ++r) paintLine(r);
+    for (int r = 1; r <= lines_.lineCount(); ++r) showPictures(r);
 }
 
-void frmCommEntryPres::paintLine(int row) {
+void frmCommEntryPres::showPictures(int row) {
     ui::FlexGrid* g = grid().flexMSEntry();
     if (row >= g->Rows()) return;
     const TakeHomeLine& l = lines_.line(row);
     g->setCellPicture(row, 0, picture(l.scanMark));
     g->setCellPicture(row, kDiscountColumn, l.number > 0 ? picture(l.discountMark) : QPixmap());
-    if (l.fixedPriceMark)
-        for (int c = 1; c <= kLastFixedPriceColumn; ++c) g->setCellForeColor(row, c, kRed);
-    if (!l.antibioticColour.isEmpty())
-        for (int c = 1; c <= 2; ++c) {
-            g->setCellFontBold(row, c, true);
-            g->setCellForeColor(row, c, quint32(l.antibioticColour.toULong()));
-        }
-    if (l.nonMedicare)
-        for (int c = 1; c <= kLastMedicareColumn; ++c) g->setCellBackColor(row, c, kNonMedicare);
 }
 
 void frmCommEntryPres::Mark_FixedPrice() {
     for (int r = 1; r <= lines_.lineCount(); ++r) {
         TakeHomeLine& l = lines_.line(r);
         if (num(l.fixedCharge) != 0) l.fixedPriceMark = true;
-        paintLine(r);
     }
+    showLines();
 }
 
 void frmCommEntryPres::MarkAntiBiotic() {
@@ -487,8 +473,8 @@ void frmCommEntryPres::MarkAntiBiotic() {
         if (vb::Trim(l.code).isEmpty()) continue;
         const QString colour = GetAntibioticClassColor(l.code);
         if (!colour.isEmpty()) l.antibioticColour = colour;
-        paintLine(r);
     }
+    showLines();
 }
 
 void frmCommEntryPres::Form_Activate() {
@@ -498,11 +484,9 @@ void frmCommEntryPres::Form_Activate() {
         for (int r = 1; r <= lines_.lineCount(); ++r) {
             TakeHomeLine& l = lines_.line(r);
             if (l.nonMedicare || vb::Trim(l.code).isEmpty()) continue;
-            if (!IsMedicareItem(l.code)) {
-                l.nonMedicare = true;
-                paintLine(r);
-            }
+            if (!IsMedicareItem(l.code)) l.nonMedicare = true;
         }
+        showLines();
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("Form_Activate")) : e);
     }

@@ -150,7 +150,7 @@ private:
     void loadScreen();
     void loadPatient();
     void showLines();
-    void paintLine(int row);
+    void showPictures(int row);
     void showTotal(const QString& text);
     void focusGrid();
     void moveToCell(int row, int col);

@@ -128,6 +128,20 @@ private Q_SLOTS:
         QCOMPARE(lines.amountTotal(), 0.0);
     }
 
+    // The marks a line's looks carry along the line.
+    void marks() {
+        TakeHomeLine l = line(QStringLiteral("COTRI"), 1, 10);
+        l.fixedPriceMark = true;
+        l.antibioticColour = QStringLiteral("49152");
+        l.nonMedicare = true;
+        const TakeHomeLines lines = linesOf({l});
+        QCOMPARE(lines.cellLook(1, 1), (posting::CellLook{true, 0xC000, 0xC0E0FF}));
+        QCOMPARE(lines.cellLook(1, 3), (posting::CellLook{false, 0xFF, 0xC0E0FF}));
+        QCOMPARE(lines.cellLook(1, 20), (posting::CellLook{false, 0xFF, std::nullopt}));
+        QCOMPARE(lines.cellLook(1, 24), posting::CellLook{});
+        QCOMPARE(linesOf({line(QStringLiteral("A"), 1, 1)}).cellLook(1, 1), posting::CellLook{});
+    }
+
     // ---- The row and form checks.
     void rowChecks_data() {
         QTest::addColumn<QString>("change");
