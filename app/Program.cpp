@@ -13,6 +13,7 @@
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
 #include "returns/Returns.h"
+#include "unitdose/frmUDEntry.h"
 #include "unitdose/TakeHomeScreens.h"
 
 int RunPharmacy() {
@@ -28,6 +29,7 @@ int RunPharmacy() {
     returns::registerScreens();
     posting::registerScreens();
     reportdialogs::registerScreens();
+    unitdose::registerScreens();
     takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

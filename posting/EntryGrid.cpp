@@ -111,7 +111,7 @@ void EntryGrid::setUp() {
     grid_->setFormatString(layout_.formatString);
     const int width = grid_->Width();
     for (int c = 0; c < layout_.cols(); ++c) grid_->setColWidth(c, layout_.columns.at(c).width.of(width));
-    if (!layout_.linesFill())
+    if (gridNumbersLines())
         for (int r = 1; r <= layout_.lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
     refresh();
     grid_->setRedraw(true);
@@ -123,17 +123,21 @@ void EntryGrid::setLineCount(int lines) {
     lines_.setLineCount(lines);
     layout_.lines = lines;
     grid_->setRows(lines + 1);
-    if (!layout_.linesFill())
+    if (gridNumbersLines())
         for (int r = 1; r <= lines; ++r) grid_->setTextMatrix(r, 0, vb::Str(r));
     refresh();
+}
+
+bool EntryGrid::gridNumbersLines() const {
+    return layout_.fixedCols > 0 && !layout_.linesFillColumn0;
 }
 
 void EntryGrid::refresh() {
     if (!grid_) return;
     const int cols = std::min(grid_->Cols(), lines_.columnCount());
     // The line numbers of a fixed column are the grid's own, unless the
-    // layout lets the lines fill it.
-    const int first = layout_.linesFill() ? 0 : 1;
+    // lines number themselves.
+    const int first = gridNumbersLines() ? 1 : 0;
     for (int r = 1; r < grid_->Rows() && r <= lines_.lineCount(); ++r)
         for (int c = first; c < cols; ++c) {
             const QString text = lines_.cellText(r, c);

@@ -147,6 +147,8 @@ private:
     bool rowVisible(int row) const;
     bool trioHasFocus() const;
     bool lineLocked(int row) const;
+    // Column 0 shows the grid's own line numbers.
+    bool gridNumbersLines() const;
     // Runs a hook, then shows what it changed.
     void run(const std::function<void()>& hook);
     // Gives a cell its look when it differs from the one it shows.

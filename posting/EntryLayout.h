@@ -90,9 +90,6 @@ struct EntryLayout {
 
     int cols() const { return int(columns.size()); }
     int lastRow() const { return lines; }
-    // Column 0 shows what the lines put there: a grid without a fixed column,
-    // or one whose lines fill their number column.
-    bool linesFill() const { return linesFillColumn0 || fixedCols == 0; }
     // True when column c never gets the editor: it is in the exempt table,
     // is a hidden working column (width 0), or has no entry in the tables.
     // Hidden columns count as exempt so that keyboard moves never open a

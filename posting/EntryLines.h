@@ -8,8 +8,8 @@
 // change when it refreshes (after every hook it calls, or EntryGrid::refresh).
 
 #include <QList>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -45,7 +45,7 @@ public:
     virtual int columnCount() const = 0;
     // The text of a cell.  Column 0 is the line number on grids with a
     // fixed column (the grid's own: its cell shows nothing of the line),
-    // unless the layout lets the lines fill it (EntryLayout::linesFill).
+    // unless the layout lets the lines fill it (linesFillColumn0).
     virtual QString cellText(int row, int col) const = 0;
     // How a cell looks; plain unless a screen marks its lines.
     virtual CellLook cellLook(int row, int col) const { return {}; }

@@ -33,6 +33,8 @@ void fill(db::Connection& connection, const Options& options) {
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
+    fillUnitDose(connection, options);
+    fillHistory(connection, options);
     fillTakeHome(connection, options);
 }
 

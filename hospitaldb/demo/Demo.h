@@ -61,6 +61,10 @@ void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
+// more wards' standing unit-dose orders
+void fillUnitDose(db::Connection& connection, const Options& options);
+// served requests, earlier visits, cash sales (larger scales)
+void fillHistory(db::Connection& connection, const Options& options);
 void fillTakeHome(db::Connection& connection,
                   const Options& options);  // a discharge's take-home medicines, doctors' signatures
 

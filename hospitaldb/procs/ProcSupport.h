@@ -2,11 +2,13 @@
 
 // Small helpers shared by the stored procedures of this folder.
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVariantList>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/Recordset.h"
 
@@ -61,6 +63,12 @@ inline QVariant ageOn(const QVariant& birth, const QDate& day) {
     int years = day.year() - b.date().year();
     if (day < b.date().addYears(years)) --years;
     return years;
+}
+
+// The same from a row being read whose columns `last`, `last + 1` and
+// `last + 2` are the last, first and middle names.
+inline QString fullName(const db::Row& r, int last) {
+    return r.text(last) % QLatin1String(", ") % r.text(last + 1) % QLatin1Char(' ') % r.text(last + 2);
 }
 
 // The text form of a date at midnight, as the stored timestamps compare.

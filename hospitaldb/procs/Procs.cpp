@@ -20,6 +20,7 @@ void registerAll() {
     registerDrugPostingProcs();
     registerChargeLookupProcs();
     registerReportDialogProcs();
+    registerUnitDoseProcs();
     registerTakeHomeProcs();
 }
 

@@ -23,6 +23,7 @@ void registerReportProcs();       // income summary, census by station, assessme
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
+void registerUnitDoseProcs();           // unit-dose discontinuations
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

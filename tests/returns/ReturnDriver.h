@@ -15,7 +15,7 @@
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
 #include "tests/returns/ReturnFixture.h"
-#include "tests/support/ScreenHands.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
 namespace returndriver {
@@ -23,10 +23,10 @@ namespace returndriver {
 using returns::ReturnForm;
 using testsupport::Modals;
 
-using screenhands::focusName;
-using screenhands::press;
-using screenhands::screenWindow;
-using screenhands::settle;
+using testsupport::focusName;
+using testsupport::press;
+using testsupport::screenWindow;
+using testsupport::settle;
 
 // Replaces the editor's text, as a user selecting it and typing.
 inline void typeInEditor(ReturnForm& f, const QString& text) {

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "platform/ui/FlexGrid.h"
-#include "tests/support/ScreenHands.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 #include "unitdose/frmCommEntryPres.h"
 
@@ -20,10 +20,10 @@ namespace takehomedriver {
 using takehome::frmCommEntryPres;
 using testsupport::Modals;
 
-using screenhands::focusName;
-using screenhands::press;
-using screenhands::screenWindow;
-using screenhands::settle;
+using testsupport::focusName;
+using testsupport::press;
+using testsupport::screenWindow;
+using testsupport::settle;
 
 // Replaces the editor's text as a user selecting it and typing (or a
 // scanner sending a code), then Enter.
