@@ -6,9 +6,9 @@
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Retry.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
+#include "posting/ChargeSlipPosting.h"
 #include "records/StockPrompts.h"
 
 namespace takehome {
@@ -58,14 +58,14 @@ Pass planPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h, b
     return pass;
 }
 
+// The stock-card line of a line (its slip is the pass's).
 StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, const PassLine& p,
-                               const QString& slip, const QDateTime& now) {
+                               const QDateTime& now) {
     StockCardPosting s;
     s.hospNum = h.hospitalNumber;
     s.idNum = h.admissionNumber;
     s.itemId = vb::Trim(l.code);
     s.transDate = now;
-    s.refNum = slip;
     s.quantity = num(l.issued);
     s.qtyIssued = 0;
     s.amount = p.amount;
@@ -99,36 +99,33 @@ void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l
                   {h.employeeCode, now, h.admissionNumber, item});
 }
 
+// One pass as one charge slip (posting::PostChargeSlip): its number
+// settled first, then each line with the writes that go with it, then the
+// cancelled lines' revocations; all of it or nothing.
 QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h, const Pass& pass,
                  bool firstPass) {
     db::Connection& c = mdlMain::Db();
-    return db::retryOnConflict(c, [&] {
-        db::Transaction tx(c);
-        QString slip;
-        if (!pass.post.isEmpty()) {
-            // The patient's take-home slip goes on with the first pass;
-            // every other slip takes the dispensing counter's next number.
-            if (firstPass) slip = TakeHomeReference(h.admissionNumber);
-            if (slip.isEmpty())
-                slip = mdlMain::TakeChargeSlipNumber(DocumentCounters::dispensingChargeSlipCounter());
-        }
-        const QDateTime now = c.serverNow();
-        for (const PassLine& p : pass.post) {
-            const TakeHomeLine& l = lines.line(p.row);
-            drug.AppendStockCard(stockCardLine(h, l, p, slip, now));
-            records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued),
-                               posting::FigureText(l.stock));
-            if (!h.approver.isEmpty())
-                c.execute(
-                    QStringLiteral(
-                        "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                    {h.approver, slip, vb::Trim(l.code)});
-            writeBack(c, h, l, slip, now);
-        }
+    const QDateTime now = c.serverNow();
+    posting::ChargeSlipPosting slip;
+    slip.counter = DocumentCounters::dispensingChargeSlipCounter();
+    slip.isUsed = mdlMain::IsChargeSlipUsed;
+    // The patient's take-home slip goes on with the first pass; every other
+    // slip takes the dispensing counter's next number.
+    if (firstPass) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
+    for (const PassLine& p : pass.post) slip.lines << stockCardLine(h, lines.line(p.row), p, now);
+    slip.afterLine = [&](int i, const QString& number) {
+        const TakeHomeLine& l = lines.line(pass.post.at(i).row);
+        records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued), posting::FigureText(l.stock));
+        if (!h.approver.isEmpty())
+            c.execute(QStringLiteral(
+                          "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
+                      {h.approver, number, vb::Trim(l.code)});
+        writeBack(c, h, l, number, now);
+    };
+    slip.afterLines = [&](const QString&) {
         for (const QString& request : pass.revokes) drug.RevokePendingRequest(request);
-        tx.commit();
-        return slip;
-    });
+    };
+    return posting::PostChargeSlip(c, slip);
 }
 
 QList<int> waitingRows(const TakeHomeLines& lines) {

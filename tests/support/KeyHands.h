@@ -21,7 +21,8 @@ inline void settle() {
     if (screenWindow && screenWindow->isVisible() && !screenWindow->isActiveWindow() &&
         (!modal || modal == screenWindow)) {
         screenWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(screenWindow)) qWarning("the screen under test did not become active");
+        if (!QTest::qWaitForWindowActive(screenWindow))
+            qWarning("the screen under test did not become active");
         for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
     }
 }
