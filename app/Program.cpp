@@ -13,8 +13,8 @@
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
 #include "returns/Returns.h"
-#include "unitdose/frmUDEntry.h"
 #include "unitdose/TakeHomeScreens.h"
+#include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
