@@ -13,6 +13,7 @@
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
 #include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
@@ -29,6 +30,7 @@ int RunPharmacy() {
     posting::registerScreens();
     reportdialogs::registerScreens();
     unitdose::registerScreens();
+    takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -35,6 +35,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
     fillHistory(connection, options);
+    fillTakeHome(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -65,5 +65,7 @@ void fillReportDialogs(db::Connection& connection,
 void fillUnitDose(db::Connection& connection, const Options& options);
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
+void fillTakeHome(db::Connection& connection,
+                  const Options& options);  // a discharge's take-home medicines, doctors' signatures
 
 }  // namespace hospitaldb::demo

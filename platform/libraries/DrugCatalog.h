@@ -106,6 +106,14 @@ public:
     // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
     // empty), "DosageID", "Quantity", "Amount", "Remark".
     db::Recordset ListUnitDose(const QString& patient);
+    // ---- Requests (DrugCatalogTakeHome.cpp).
+
+    // The request line of the number (trimmed), a nurse request or a
+    // take-home line, is no longer open: a line still open is marked
+    // revoked ("R", with who and when); a line already closed (posted,
+    // cancelled, revoked) is left as it is, so revoking again changes
+    // nothing.
+    void RevokePendingRequest(const QString& requestNumber);
 
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
