@@ -14,6 +14,7 @@
 #include "reports/ReportDialogs.h"
 #include "requests/RequestScreens.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
 #include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
@@ -31,6 +32,7 @@ int RunPharmacy() {
     reportdialogs::registerScreens();
     unitdose::registerScreens();
     requests::registerScreens();
+    takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

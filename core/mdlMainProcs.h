@@ -107,11 +107,17 @@ QString TakeChargeSlipNumber(const db::NumberCounter& counter);
 // Credit memos and adjustment slips are checked against one column.
 QString TakeCreditMemoNumber(const db::NumberCounter& counter);
 
+// What cancelling a request line came to.
+enum class CancelOutcome {
+    Cancelled,    // the open line was cancelled
+    NothingOpen,  // the patient has no such line open: nothing changed
+    Failed,       // the database refused: shown to the user, nothing changed
+};
 // Cancels one request line at once (patient, "PH", item code, employee
-// code; kind 0 a nurse request, 1 a take-home medicine).  A failure is shown
-// in a "Message" box and the caller carries on.
-void CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
-                          const QString& user, qint16 extra);
+// code; kind 0 a nurse request, 1 a take-home medicine), whatever the
+// client.  A failure is shown in a "Message" box and the caller carries on.
+CancelOutcome CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
+                                   const QString& user, qint16 kind);
 
 // ---- Grid procedures.
 

@@ -36,6 +36,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillUnitDose(connection, options);
     fillRequests(connection, options);
     fillHistory(connection, options);
+    fillTakeHome(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -66,5 +66,7 @@ void fillUnitDose(db::Connection& connection, const Options& options);
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
+void fillTakeHome(db::Connection& connection,
+                  const Options& options);  // a discharge's take-home medicines, doctors' signatures
 
 }  // namespace hospitaldb::demo

@@ -22,7 +22,7 @@ void registerAll() {
     registerReportDialogProcs();
     registerUnitDoseProcs();
     registerAssessmentSaveProcs();
-    registerRequestProcs();
+    registerTakeHomeProcs();
 }
 
 }  // namespace hospitaldb::procs

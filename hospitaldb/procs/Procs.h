@@ -25,12 +25,14 @@ void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
-void registerRequestProcs();            // Medicare coverage of the request lines
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
 
 // Registered discount cards: one read for the counter and its registration window, the registration.
 void registerCardProcs();
+
+// Take-home lines with what is left for refill, take-home prescriptions, Medicare items.
+void registerTakeHomeProcs();
 
 }  // namespace hospitaldb::procs

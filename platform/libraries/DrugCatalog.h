@@ -130,10 +130,6 @@ public:
     // identifier alone already tells an admission from a visit.
     db::Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
                                       const QString& patientClass = QString());
-    // The request line (its number, trimmed) is no longer open: a line still
-    // open is marked revoked; one already closed (posted, cancelled) is left
-    // as it is, so revoking twice changes nothing.
-    void RevokePendingRequest(const QString& requestNumber);
     // As ListProfile, of every item of the generic, with the item's name as
     // "Product Name" after the date.
     db::Recordset ListProfileGeneric(const QString& patient, double genericId);
@@ -147,6 +143,14 @@ public:
     // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
     // empty), "DosageID", "Quantity", "Amount", "Remark".
     db::Recordset ListUnitDose(const QString& patient);
+    // ---- Requests (DrugCatalogTakeHome.cpp).
+
+    // The request line of the number (trimmed), a nurse request or a
+    // take-home line, is no longer open: a line still open is marked
+    // revoked ("R", with who and when); a line already closed (posted,
+    // cancelled, revoked) is left as it is, so revoking again changes
+    // nothing.
+    void RevokePendingRequest(const QString& requestNumber);
 
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }

@@ -52,13 +52,6 @@ db::Recordset DrugRecord::ListPendingRequests(const QString& patientId, const QS
         rows);
 }
 
-void DrugRecord::RevokePendingRequest(const QString& requestNumber) {
-    db::Connection& c = catalog_.db();
-    c.execute(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'R', StatusBy = ?, "
-                             "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-              {c.employeeCode(), c.serverNow(), vb::Trim(requestNumber)});
-}
-
 db::Recordset DrugRecord::ListProfileGeneric(const QString& patient, double genericId) {
     db::Recordset rs = catalog_.db().query(
         QStringLiteral("SELECT s.TransDate, m.ItemName, m.Description, s.DosageID, s.Quantity, d.Dosage, "

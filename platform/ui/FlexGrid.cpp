@@ -79,7 +79,7 @@ public:
         bool bold = false;
         QColor fore;  // invalid: the grid's own
         QColor back;
-        QPixmap picture;  // null: none
+        QPixmap picture;  // shown before the text; null: none
     };
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {

@@ -1160,7 +1160,7 @@ private Q_SLOTS:
         QTest::newRow("unit dose of 2W") << "QOJ"
                                          << "*2W" << QStringList{"26001001", "26001023", "26001006"};
         QTest::newRow("take-home in") << "QJ"
-                                      << "_5.1.1" << QStringList{"26001001"};
+                                      << "_5.1.1" << QStringList{"26001004", "26001001"};
         QTest::newRow("take-home out") << "QJ"
                                        << "_5.2.1" << QStringList{"26002001B"};
         QTest::newRow("take-home out, previous") << "QJ"

@@ -27,15 +27,10 @@ namespace requestfixture {
 
 using namespace testrows;
 
+using testsupport::focusName;
 using testsupport::press;
 using testsupport::settle;
 using testsupport::type;
-
-// The control with the focus, by its name.
-inline QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
 
 inline const QString kAdmission = QStringLiteral("26000001");
 inline const QString kVisit = QStringLiteral("26000001B");
