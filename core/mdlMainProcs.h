@@ -168,6 +168,10 @@ double GetCompanyCreditLimit(const QString& accountCode);
 double GetChargesAccount(const QString& accountCode);
 QString GetItemIdByBarcode(const QString& code);
 QString GetItemIdByGeneric(const QString& genericId);
+// The colour that marks an antibiotic's class in the entry grids, as the
+// decimal text of a Windows colour number (0x00BBGGRR); empty for no class.
 QString GetAntibioticClassColor(const QString& itemCode);
+// The same for a class ("1" to "5") already read.
+QString AntibioticClassColor(const QString& classId);
 
 }  // namespace mdlMain

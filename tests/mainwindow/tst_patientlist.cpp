@@ -1119,7 +1119,7 @@ private Q_SLOTS:
         QCOMPARE(w.control<QLabel>(QStringLiteral("lblLocation"))->text(), QStringLiteral("Pharmacy Main"));
 
         const QList<QPair<QString, QStringList>> lists = {
-            {"_1.1", {"26001007", "26001001", "26001002", "26001006"}},
+            {"_1.1", {"26001007", "26001001", "26001005", "26001002", "26001006"}},
             {"@2W", {"26001001", "26001006"}},
             {"@3E", {"26001007", "26001002"}},
             {"_2.1", {"26002002B", "26002001B", "26002004B", "26002003B"}},
