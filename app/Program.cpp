@@ -12,7 +12,10 @@
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
+#include "requests/RequestScreens.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
+#include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -27,6 +30,9 @@ int RunPharmacy() {
     returns::registerScreens();
     posting::registerScreens();
     reportdialogs::registerScreens();
+    unitdose::registerScreens();
+    requests::registerScreens();
+    takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

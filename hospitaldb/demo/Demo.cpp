@@ -29,9 +29,14 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeEntry(connection, options);
     fillReports(connection, options);
     fillCounterAssessment(connection, options);
+    fillCards(connection, options);
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
+    fillUnitDose(connection, options);
+    fillRequests(connection, options);
+    fillHistory(connection, options);
+    fillTakeHome(connection, options);
     fillChargeSaves(connection, options);
 }
 

@@ -53,12 +53,21 @@ void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
 void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
+// discount cards and their types, the cards registered, card rates
+void fillCards(db::Connection& connection, const Options& options);
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
-                       const Options& options);                            // business classes, suppliers
+                       const Options& options);  // business classes, suppliers
+// more wards' standing unit-dose orders
+void fillUnitDose(db::Connection& connection, const Options& options);
+void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
+// served requests, earlier visits, cash sales (larger scales)
+void fillHistory(db::Connection& connection, const Options& options);
+void fillTakeHome(db::Connection& connection,
+                  const Options& options);  // a discharge's take-home medicines, doctors' signatures
 void fillChargeSaves(db::Connection& connection, const Options& options);  // the next visit number
 
 }  // namespace hospitaldb::demo

@@ -16,9 +16,13 @@ void registerAll() {
     registerWorkQueueProcs();
     registerReportProcs();
     registerCounterAssessmentProcs();
+    registerCardProcs();
     registerDrugPostingProcs();
     registerChargeLookupProcs();
     registerReportDialogProcs();
+    registerUnitDoseProcs();
+    registerAssessmentSaveProcs();
+    registerTakeHomeProcs();
     registerOutPatientVisitProcs();
 }
 

@@ -22,6 +22,9 @@ void addAll(Schema& schema) {
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
     addOutPatientVisitTables(schema);
+    addTakeHomeTables(schema);
+    // Last: it adds to the tables above.
+    addListIndexes(schema);
 }
 
 }  // namespace hospitaldb::tables

@@ -1,5 +1,7 @@
 #include "platform/reports/ReportDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -67,6 +69,11 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
         painter.fillRect(QRectF(target.left() + b.left() * scale, target.top() + b.top() * scale,
                                 b.width() * scale, b.height() * scale),
                          Qt::black);
+    for (const ImageOp& i : page.images) {
+        const QRectF r(target.left() + i.rect.left() * scale, target.top() + i.rect.top() * scale,
+                       i.rect.width() * scale, i.rect.height() * scale);
+        painter.drawImage(r, i.image);
+    }
     painter.setPen(Qt::black);
     for (const TextOp& t : page.texts) {
         // A point size is turned into pixels by the device's resolution; the
@@ -468,6 +475,9 @@ private:
             case BandItem::Space:
                 *height = item.height;
                 return out;
+            case BandItem::Picture:
+                *height = item.height + 1.0;
+                return out;
         }
         for (const Piece& p : out) *height = std::max(*height, p.height);
         *height += 1.0;
@@ -541,11 +551,27 @@ private:
                                                           : left_ + (width_ - w) / 2.0;
             for (const QRectF& b : bars) doc_.pages.last().bars << b.translated(x, y_ + 1.0);
             emitPieces(pieces, y_);
+        } else if (item.kind == BandItem::Picture) {
+            placePicture(item);
         } else {
             emitPieces(pieces, y_);
         }
         y_ += h;
         if (body) hasBody_ = true;
+    }
+
+    // The picture as the file holds it now; nothing (a blank space) when the
+    // file is missing or is no picture.
+    void placePicture(const BandItem& item) {
+        const QString file = QFileInfo(def_.path).dir().filePath(item.file);
+        QImage image;
+        if (!QFileInfo(file).isFile() || !image.load(file) || image.isNull()) return;
+        double w = item.width > 0 ? item.width : item.height * image.width() / std::max(image.height(), 1);
+        w = std::min(w, width_);
+        double x = left_;
+        if (item.align == Align::Center) x = left_ + (width_ - w) / 2.0;
+        if (item.align == Align::Right) x = left_ + width_ - w;
+        doc_.pages.last().images << ImageOp{QRectF(x, y_, w, item.height), image, file};
     }
 
     void placeBand(const Band& band, const Ctx& c) {
@@ -641,6 +667,7 @@ private:
                 }
                 case BandItem::Rule:
                 case BandItem::Space:
+                case BandItem::Picture:
                     continue;
             }
             bool empty = true;

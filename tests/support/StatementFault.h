@@ -16,12 +16,12 @@ namespace testsupport {
 class StatementFault {
 public:
     StatementFault(db::Connection& c, int failAt) : c_(c), failAt_(failAt) {
-        c_.setStatementHook([this](const QString& sql) {
+        c_.setStatementObserver([this](const QString& sql, const db::Params&) {
             seen_ << sql;
             if (int(seen_.size()) == failAt_) throw AppError(QString(), QStringLiteral("Injected failure."));
         });
     }
-    ~StatementFault() { c_.setStatementHook({}); }
+    ~StatementFault() { c_.setStatementObserver({}); }
     StatementFault(const StatementFault&) = delete;
     StatementFault& operator=(const StatementFault&) = delete;
 
