@@ -35,7 +35,6 @@ const QString kDuplicateItem = QStringLiteral("The same medicine was already req
 const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
 const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
 const QString kNoDoctor = QStringLiteral("pls add requesting doctor..");
-const QString kInvalidPassword = QStringLiteral("Invalid Password.");
 const QString kIncompleteEntries = QStringLiteral("Entries has incomplete information.  Please check.");
 
 }  // namespace
@@ -423,19 +422,12 @@ ChargeEntryForm::SaveEnd ChargeEntryForm::postLines(const QString& approver) {
 }
 
 ChargeEntryForm::SaveEnd ChargeEntryForm::save() {
-    // Only an approval asked for this save names an approver.
-    QString approver;
     if (!discountsConfirmed()) return SaveEnd::Refused;
     if (zeroValueRefused()) return SaveEnd::Refused;
-    if (gHasValidation) {
-        const frmDeletePassword::Approval approval =
-            frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
-        if (!approval) {
-            ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
-            return SaveEnd::Refused;
-        }
-        approver = approval.approver;
-    }
+    // Only an approval asked for this save names an approver.
+    const std::optional<QString> approval = frmDeletePassword::ApproveSave();
+    if (!approval) return SaveEnd::Refused;
+    const QString approver = *approval;
     if (!isLoaded()) return SaveEnd::Refused;
     const QString slipShown = vb::Trim(slipLabel()->text());
     if (!grid().CanSave()) {

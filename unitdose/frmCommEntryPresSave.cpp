@@ -70,16 +70,10 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
             ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
             return SaveEnd::Refused;
         }
-        QString approver;  // no approval asked: no approver recorded
-        if (gHasValidation) {
-            const frmDeletePassword::Approval approval =
-                frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
-            if (!approval) {
-                ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
-                return SaveEnd::Refused;
-            }
-            approver = approval.approver;
-        }
+        // No approval asked: no approver recorded.
+        const std::optional<QString> approval = frmDeletePassword::ApproveSave();
+        if (!approval) return SaveEnd::Refused;
+        const QString approver = *approval;
         if (!c_) return SaveEnd::Refused;
         shell().cmdSave->setEnabled(false);
         if (!CanSave()) {
