@@ -6,6 +6,7 @@
 #include "assessment/AssessmentScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
+#include "employee/EmployeeScreens.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
@@ -27,6 +28,7 @@ int RunPharmacy() {
     returns::registerScreens();
     posting::registerScreens();
     reportdialogs::registerScreens();
+    employee::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

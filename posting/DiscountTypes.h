@@ -46,18 +46,24 @@ concept DiscountLine = requires(Line l) {
 };
 
 // Discounts every line whose undiscounted amount is above 0, always from
-// that amount, so applying twice never discounts twice.  Discount and
-// amount are kept to two decimals.
-template <DiscountLine Line>
-void ComputeAllDiscounts(QList<Line>& lines, const DiscountChoice& choice) {
+// that amount, so applying twice never discounts twice: `discountOf` gives
+// the discount of an undiscounted amount.  Discount and amount are kept to
+// two decimals.
+template <DiscountLine Line, class DiscountOf>
+void ComputeAllDiscountsBy(QList<Line>& lines, DiscountOf&& discountOf) {
     for (Line& l : lines) {
         const double gross = num(l.grossAmount);
         if (gross <= 0) continue;
-        const double discount = vb::RoundFormat(ComputeDiscount(choice, gross), 2);
+        const double discount = vb::RoundFormat(discountOf(gross), 2);
         l.amount = vb::RoundFormat(gross - discount, 2);
         l.discount = discount;
         l.discounted = true;
     }
+}
+// The same by the chosen type's ComputeDiscount.
+template <DiscountLine Line>
+void ComputeAllDiscounts(QList<Line>& lines, const DiscountChoice& choice) {
+    ComputeAllDiscountsBy(lines, [&choice](double gross) { return ComputeDiscount(choice, gross); });
 }
 
 // Takes the discount off every line that has one above 0: the amount goes

@@ -32,6 +32,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
+    fillEmployees(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -59,5 +59,7 @@ void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
+void fillEmployees(db::Connection& connection,
+                   const Options& options);  // employees' roster, fringe-benefit account, visit numbers
 
 }  // namespace hospitaldb::demo

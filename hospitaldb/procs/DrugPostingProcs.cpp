@@ -1,5 +1,6 @@
 // The drug library's posting of one stock-card line (Drug.AppendStockCard).
 
+#include "hospitaldb/procs/OutPatientVisits.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
@@ -13,6 +14,9 @@ namespace {
 // in its order.
 constexpr int kValues = 30;
 
+// The patient identifier of a line whose patient has no visit yet.
+const QString kNewPatient = QStringLiteral("NEWOPD");
+
 // A text value the caller may leave out: Null when it is empty.
 QVariant optionalText(const db::ProcCall& call, int index) {
     const QString text = call.text(index);
@@ -23,9 +27,26 @@ QVariant optionalKey(const db::ProcCall& call, int index) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// The patient identifier of a line posted for a person who has no visit
+// yet ("NEWOPD"): the visit an earlier line of the same slip registered for
+// the person, or a visit registered now under the slip's account.
+QString newPatientVisit(db::ProcCall& call, const QDateTime& when) {
+    const QString hospNum = key(call, 0);
+    const QString slip = key(call, 4);
+    if (!slip.isEmpty()) {
+        const QVariant earlier = call.db.scalar(
+            QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND HospNum = ? "
+                           "AND IdNum <> ? ORDER BY StockCardID LIMIT 1"),
+            {slip, hospNum, kNewPatient});
+        if (!earlier.isNull()) return earlier.toString();
+    }
+    return registerVisit(call.db, hospNum, key(call, 29), QString(), key(call, 8), when);
+}
+
 // Writes the line and moves the stock at its location: an issued line
 // takes its quantity off, a returned or corrected one (kind 2 or 3) puts it
-// back.  Both or neither.
+// back.  Both or neither.  A line for a person without a visit ("NEWOPD")
+// is kept under the visit registered for him.
 void appendStockCard(db::ProcCall& call) {
     if (call.count() != kValues)
         throw AppError(QString(), QStringLiteral("Drug_AppendStockCard takes %1 values; it was given %2.")
@@ -40,6 +61,8 @@ void appendStockCard(db::ProcCall& call) {
     const QString host = key(call, 28).isEmpty() ? call.hostId() : key(call, 28);
 
     db::Transaction tx(call.db);
+    QString idNum = key(call, 1);
+    if (idNum.compare(kNewPatient, Qt::CaseInsensitive) == 0) idNum = newPatientVisit(call, when);
     call.db.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
@@ -50,7 +73,7 @@ void appendStockCard(db::ProcCall& call) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?)"),
         {optionalKey(call, 0),
-         key(call, 1),
+         idNum,
          key(call, 2),
          when,
          optionalKey(call, 4),

@@ -19,6 +19,7 @@ void registerAll() {
     registerDrugPostingProcs();
     registerChargeLookupProcs();
     registerReportDialogProcs();
+    registerEmployeeProcs();
 }
 
 }  // namespace hospitaldb::procs

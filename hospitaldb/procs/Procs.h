@@ -23,6 +23,7 @@ void registerReportProcs();       // income summary, census by station, assessme
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
+void registerEmployeeProcs();           // employees' list, out-patient registration
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

@@ -21,6 +21,7 @@ void addAll(Schema& schema) {
     addReturnTables(schema);
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
+    addEmployeeTables(schema);
 }
 
 }  // namespace hospitaldb::tables

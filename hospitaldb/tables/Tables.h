@@ -27,5 +27,6 @@ void addCounterAssessmentTables(
 void addReturnTables(Schema& schema);        // the drug library's document counters
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReportDialogTables(Schema& schema);  // business classes, suppliers
+void addEmployeeTables(Schema& schema);      // employees' roster, out-patient visit numbers
 }  // namespace tables
 }  // namespace hospitaldb

@@ -1,0 +1,28 @@
+#include "posting/ChargeSlipPosting.h"
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
+
+namespace posting {
+
+QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
+    if (c.transactionDepth() > 0)
+        throw AppError(QString(), QStringLiteral("A charge slip is posted in a transaction of its own."));
+    return db::retryOnConflict(c, [&] {
+        db::Transaction tx(c);
+        QString number;
+        if (!slip.lines.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
+        for (int i = 0; i < slip.lines.size(); ++i) {
+            StockCardPosting line = slip.lines.at(i);
+            line.refNum = number;
+            c.call(kAppendStockCard, line.values());
+            if (slip.afterLine) slip.afterLine(i, number);
+        }
+        if (slip.afterLines) slip.afterLines(number);
+        tx.commit();
+        return number;
+    });
+}
+
+}  // namespace posting

@@ -1,0 +1,70 @@
+#pragma once
+
+// Posting a charge slip: the one way every screen that issues medicines
+// under a charge slip writes it (unit dose now; the manual charge, request
+// and take-home screens as they come).  No widget: the screen gathers its
+// lines and shows the answer.
+//
+// What a screen does:
+//
+//     posting::ChargeSlipPosting slip;
+//     slip.counter = DocumentCounters::dispensingChargeSlipCounter();  // the slip's series
+//     slip.isUsed = mdlMain::IsChargeSlipUsed;                     // numbers taken already
+//     for (each line the save posts) slip.lines << StockCardPosting{...};  // refNum left empty
+//     slip.afterLine = [&](int i, const QString& number) { ...the line's posted mark... };
+//     slip.afterLines = [&](const QString& number) { ...the save's other writes... };
+//     const QString number = posting::PostChargeSlip(c, slip);
+//
+// PostChargeSlip runs the whole save in one transaction on `c`, in this
+// order: claims the slip number (db::claimNumber: the counter row locked,
+// numbers `isUsed` finds skipped, the counter moved past the number, all
+// before anything else is written), writes each line on the stock card
+// under that number through the drug library's posting procedure
+// (Inventory.Drug_AppendStockCard, which also moves the stock), running
+// afterLine after each, then afterLines, and commits.  All of it lands or
+// none of it does: a failure anywhere (a line refused, a mark that cannot
+// be written, the connection lost) rolls everything back, the counter
+// included, and passes the AppError on for the screen to report.  A save
+// that loses a deadlock or a serialization conflict is run again
+// (db::retryOnConflict), so the callbacks must do the same thing when run
+// again: they only write, inside the transaction.
+//
+// A slip without lines claims no number: afterLines then runs alone (for
+// example the unit-dose discontinuations of a save that issues nothing) and
+// the answer is "".
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "platform/db/NumberCounter.h"
+#include "platform/libraries/StockCardPosting.h"
+
+namespace db {
+class Connection;
+}
+
+namespace posting {
+
+struct ChargeSlipPosting {
+    // The series the slip's number comes from, and the test of a number
+    // already used (none: every number of the counter is free).
+    db::NumberCounter counter;
+    std::function<bool(const QString&)> isUsed;
+    // The stock-card lines, in the order they are posted.  Their refNum is
+    // the claimed number, whatever they hold.
+    QList<StockCardPosting> lines;
+    // Run after line `index` (0-based) was written, and after the last line,
+    // with the slip's number; both inside the transaction.
+    std::function<void(int index, const QString& slip)> afterLine;
+    std::function<void(const QString& slip)> afterLines;
+};
+
+// The name of the drug library's posting procedure.
+inline const QString kAppendStockCard = QStringLiteral("Inventory.Drug_AppendStockCard");
+
+// Posts the slip as described above and answers its number ("" when it had
+// no lines).  Must not be called inside another transaction.
+QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
+
+}  // namespace posting
