@@ -321,12 +321,10 @@ bool frmEmployee::lookUp() {
 
 QString frmEmployee::registeredEmployee(const QString& search) {
     // Only a registration made while the list was open counts.
-    const QString before = gEmployeeReg->OPD_ID;
     frmEmployeeList& list = frmEmployeeList::instance();
     list.Search = search;
     ui::ShowModal(list);
-    const QString after = gEmployeeReg->OPD_ID;
-    return after != before ? after : QString();
+    return list.Registered ? gEmployeeReg->OPD_ID : QString();
 }
 
 void frmEmployee::showPerson(const QString& name, const QString& hospitalNumber, const QString& sex,

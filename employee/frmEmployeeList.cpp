@@ -84,6 +84,7 @@ void frmEmployeeList::controlsDestroyed() {
 
 void frmEmployeeList::Form_Load() {
     CompanyID.clear();
+    Registered = false;
     firstRowCounter_ = 0;
     if (Search.isEmpty())
         LoadEmployee(txtSearch->text());
@@ -130,6 +131,7 @@ void frmEmployeeList::cmdRegister_Click() {
             ui::Hourglass hourglass;
             registered = gEmployeeReg->SaveData(hospitalNumber, account, kVisitClass);
         }
+        Registered = registered;
         if (registered) Unload();
     } catch (const AppError& e) {
         // Nothing was registered; the list stays open.

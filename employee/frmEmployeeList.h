@@ -23,6 +23,9 @@ public:
     QString CompanyID;
     // The search text, set by the opener.
     QString Search;
+    // An employee was registered during this showing (gEmployeeReg's
+    // OPD_ID is then the new visit); false at every opening.
+    bool Registered = false;
 
     void cmdRegister_Click();
     void cmdOK_Click();

@@ -187,6 +187,10 @@ private Q_SLOTS:
                                       << "GenericID"
                                       << "Inventory"
                                       << "ix_tbInvGeneric_GenericID_prefix";
+        QTest::newRow("employee's last name") << "Build_File.tbCoEmployee e"
+                                              << "e.LastName"
+                                              << "Build_File"
+                                              << "ix_tbCoEmployee_LastName_prefix";
     }
     void prefixSearchesReadTheirIndex() {
         QFETCH(QString, from);
