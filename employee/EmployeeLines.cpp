@@ -13,10 +13,10 @@ using posting::KeyFilter;
 namespace {
 
 ColumnWidth fixed(int twips) {
-    return {twips, 0, 1};
+    return ColumnWidth::fixed(twips);
 }
 ColumnWidth units(int n, int plus = 0) {
-    return {plus, n, 16};
+    return ColumnWidth::sixteenths(n, plus);
 }
 EntryColumn column(ColumnWidth width, bool exempt, EditorKind editor = EditorKind::Plain,
                    KeyFilter filter = KeyFilter::Text) {
@@ -68,19 +68,10 @@ posting::EntryLayout EmployeeLayout() {
 posting::ChargeLines MakeEmployeeLines(int lines) {
     using L = ChargeLine;
     using posting::figureCell;
-    using posting::noCell;
     using posting::textCell;
-    const QString money = QStringLiteral("#####0.00");
-    QList<posting::CellOf<L>> cells = {
-        noCell<L>(),
-        textCell(&L::code),
-        textCell(&L::description),
-        textCell(&L::dosage),
-        figureCell(&L::quantity),
-        figureCell(&L::stock),
-        figureCell(&L::amount, money),
-        textCell(&L::remarks),
-        figureCell(&L::unitPrice),
+    const QString money = QStringLiteral("###0.00");
+    QList<posting::CellOf<L>> cells = posting::ChargeLineCells();
+    cells += {
         // The discount mark replaces the discount per unit.
         [](const L& l) { return l.discounted ? QStringLiteral("*") : posting::FigureText(l.unitDiscount); },
         figureCell(&L::discount, money),

@@ -53,7 +53,7 @@ QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int to
 
 ChargeEntryForm::LookupRules employeeLookups() {
     ChargeEntryForm::LookupRules r;
-    r.inactiveMessage = QStringLiteral("The drug was set to inactive.");
+    r.inactiveMessage = frmEmployee::kInactiveItem;
     r.searchAtSessionLocation = false;
     r.fixedPrice = GetFixedEmp;
     r.frequencyReplacesQuantity = true;
@@ -213,15 +213,8 @@ void frmEmployee::connectControls() {
                            static_cast<QWidget*>(d.txtDiscount)})
         grid().hideEditorOnFocusOf(field);
     for (QLineEdit* box : {c.txtHospNum, c.txtAcctNum}) controlevents::upperCaseTyping(box);
-    const auto onEnter = [](QLineEdit* box, std::function<void()> run) {
-        controlevents::onKeyDown(box, [run = std::move(run)](QKeyEvent* e) {
-            if (!controlevents::isEnter(e)) return false;
-            run();
-            return true;
-        });
-    };
-    onEnter(c.txtHospNum, [this] { cmdHospNum_Click(); });
-    onEnter(c.txtAcctNum, [this] { FringeQuestion(); });
+    controlevents::onEnter(c.txtHospNum, [this] { cmdHospNum_Click(); });
+    controlevents::onEnter(c.txtAcctNum, [this] { FringeQuestion(); });
     QObject::connect(c.cmdHospNum, &QPushButton::clicked, this, [this] { cmdHospNum_Click(); });
     QObject::connect(c.cmdAcctNum, &QPushButton::clicked, this, [this] { cmdAcctNum_Click(); });
     // Ticked or cleared from code as well as by a click.

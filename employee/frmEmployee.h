@@ -89,6 +89,8 @@ public:
     const Controls& controls() const { return *c_; }
 
     static constexpr int kHeightWithLegend = 8205;
+    // The refusal of an item set to inactive, typed or picked as a substitute.
+    static inline const QString kInactiveItem = QStringLiteral("The drug was set to inactive.");
 
 protected:
     void createControls(QWidget* window) override;

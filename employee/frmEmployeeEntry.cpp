@@ -25,7 +25,6 @@ using namespace posting;
 namespace {
 
 const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
-const QString kInactive = QStringLiteral("The drug was set to inactive.");
 const QString kLabelFormat = QStringLiteral("#####00.00");
 
 employee::EmployeeItem itemOf(const DrugRecord& drug) {
@@ -126,7 +125,7 @@ bool frmEmployee::takeSubstitute(const QString& code, ChargeLine& line, records:
     }
     // The substitute is checked as any item the pharmacist types.
     if (drug.isInactive()) {
-        ui::MsgBox(kInactive, ui::vbInformation, QStringLiteral("MESSAGE"));
+        ui::MsgBox(kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
         return false;
     }
     if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, drug.DrugCode, 1)) {

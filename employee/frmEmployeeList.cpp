@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "records/SearchListKeys.h"
 
 using namespace mdlMain;
 
@@ -52,7 +52,7 @@ void frmEmployeeList::createControls(QWidget* w) {
     cmdCancel->setText(QStringLiteral("E&xit"));
     for (QPushButton* b : {cmdRegister, cmdOK, cmdCancel}) b->setAutoDefault(false);
 
-    txtSearch->installEventFilter(this);
+    keys_ = new records::SearchListKeys(txtSearch, flexMSHList, [this] { cmdRegister_Click(); });
     // The list follows every keystroke.
     QObject::connect(txtSearch, &QLineEdit::textChanged, w,
                      [this](const QString& text) { LoadEmployee(text); });
@@ -60,18 +60,6 @@ void frmEmployeeList::createControls(QWidget* w) {
     QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });
     QObject::connect(cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
     QObject::connect(flexMSHList, &ui::FlexGrid::DblClick, w, [this] { cmdRegister_Click(); });
-    QObject::connect(flexMSHList, &ui::FlexGrid::GotFocus, w, [this] {
-        if (flexMSHList->Row() == 1) firstRowCounter_ = 1;
-    });
-    QObject::connect(flexMSHList, &ui::FlexGrid::Click, w, [this] {
-        if (flexMSHList->Row() == 1) firstRowCounter_ = 1;
-    });
-    QObject::connect(flexMSHList, &ui::FlexGrid::EnterCell, w, [this] {
-        SetGridFocusColor(*flexMSHList, true);
-        if (flexMSHList->Row() != 1) firstRowCounter_ = 0;
-    });
-    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, w,
-                     [this] { SetGridFocusColor(*flexMSHList, false); });
     KeyPreview = true;
 }
 
@@ -80,12 +68,12 @@ void frmEmployeeList::controlsDestroyed() {
     Frame1 = nullptr;
     flexMSHList = nullptr;
     cmdRegister = cmdOK = cmdCancel = nullptr;
+    keys_ = nullptr;
 }
 
 void frmEmployeeList::Form_Load() {
     CompanyID.clear();
     Registered = false;
-    firstRowCounter_ = 0;
     if (Search.isEmpty())
         LoadEmployee(txtSearch->text());
     else
@@ -154,46 +142,5 @@ bool frmEmployeeList::Form_KeyDown(QKeyEvent* event) {
         cmdCancel_Click();
         return true;
     }
-    if (!flexMSHList || window()->focusWidget() != flexMSHList) return false;
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            cmdRegister_Click();
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_PageUp:
-            // On the first row, Up returns to the search box: at once after a
-            // click into the row, at the second press after arriving there
-            // with the arrow key.
-            if (flexMSHList->Row() != 1) return false;
-            if (firstRowCounter_ == 1) {
-                firstRowCounter_ = 0;
-                txtSearch->setFocus();
-                return true;
-            }
-            ++firstRowCounter_;
-            return false;
-        default:
-            return false;
-    }
-}
-
-bool frmEmployeeList::eventFilter(QObject* watched, QEvent* event) {
-    if (!isLoaded() || watched != txtSearch) return false;
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, txtSearch, [e = txtSearch] { e->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down) {
-            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
-            return true;
-        }
-        // Names are typed in capitals.
-        const QString text = key->text();
-        if (!text.isEmpty() && text != text.toUpper() && !(key->modifiers() & Qt::ControlModifier)) {
-            txtSearch->insert(text.toUpper());
-            return true;
-        }
-    }
-    return false;
+    return keys_ && keys_->listKey(event);
 }

@@ -10,6 +10,9 @@ class QPushButton;
 namespace ui {
 class FlexGrid;
 }
+namespace records {
+class SearchListKeys;
+}
 
 // "Employee List": the hospital's employees found for a search text, each
 // with the company account their medicines are charged to.  The employee
@@ -36,14 +39,12 @@ protected:
     void controlsDestroyed() override;
     void Form_Load() override;
     bool Form_KeyDown(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadEmployee(const QString& search);
     QString cell(int col) const;
 
-    // Up on the first row returns to the search box at the second press.
-    qint16 firstRowCounter_ = 0;
+    records::SearchListKeys* keys_ = nullptr;
     QLineEdit* txtSearch = nullptr;
     QGroupBox* Frame1 = nullptr;
     ui::FlexGrid* flexMSHList = nullptr;

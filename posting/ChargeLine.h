@@ -83,6 +83,10 @@ EntryLayout ChargeLayout(ChargeScreen screen);
 
 // The screen's lines as its grid shows them.
 using ChargeLines = LineTable<ChargeLine>;
+// What columns 0 to 8 show, the same on every grid of the line: the line
+// number (the grid's own), code, description, dosage, quantity, stock,
+// amount, remarks, unit price.
+QList<CellOf<ChargeLine>> ChargeLineCells();
 ChargeLines MakeChargeLines(ChargeScreen screen, int lines = 30);
 
 // The row check of both screens: a code, a dosage, a quantity and an
