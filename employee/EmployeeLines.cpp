@@ -12,12 +12,6 @@ using posting::KeyFilter;
 
 namespace {
 
-ColumnWidth fixed(int twips) {
-    return ColumnWidth::fixed(twips);
-}
-ColumnWidth units(int n, int plus = 0) {
-    return ColumnWidth::sixteenths(n, plus);
-}
 EntryColumn column(ColumnWidth width, bool exempt, EditorKind editor = EditorKind::Plain,
                    KeyFilter filter = KeyFilter::Text) {
     return {width, exempt, editor, 0, filter};
@@ -35,26 +29,26 @@ posting::EntryLayout EmployeeLayout() {
     // Exempt: 2, 5, 6, 9, 15 and 16, and the rate columns 17 to 19, which
     // the editor has no settings for.  The editor's length is not limited.
     l.columns = {
-        column(fixed(400), true),
-        column(units(1, 400), false, EditorKind::LookupButton),
-        column(units(5), true),
-        column(units(2), false, EditorKind::LookupButton),
-        column(units(2), false, EditorKind::Spinner, KeyFilter::Number),
-        column(units(2), true),
-        column(units(2), true, EditorKind::Plain, KeyFilter::Number),
-        column(units(5), false),
-        column(fixed(2000), false),
-        column(fixed(2000), true),
-        column(fixed(2000), false),
-        column(fixed(2000), false),
-        column(fixed(500), false),
-        column(fixed(500), false),
+        column(ColumnWidth::fixed(400), true),
+        column(ColumnWidth::sixteenths(1, 400), false, EditorKind::LookupButton),
+        column(ColumnWidth::sixteenths(5), true),
+        column(ColumnWidth::sixteenths(2), false, EditorKind::LookupButton),
+        column(ColumnWidth::sixteenths(2), false, EditorKind::Spinner, KeyFilter::Number),
+        column(ColumnWidth::sixteenths(2), true),
+        column(ColumnWidth::sixteenths(2), true, EditorKind::Plain, KeyFilter::Number),
+        column(ColumnWidth::sixteenths(5), false),
+        column(ColumnWidth::fixed(2000), false),
+        column(ColumnWidth::fixed(2000), true),
+        column(ColumnWidth::fixed(2000), false),
+        column(ColumnWidth::fixed(2000), false),
+        column(ColumnWidth::fixed(500), false),
+        column(ColumnWidth::fixed(500), false),
         column(ColumnWidth{}, false),
-        column(fixed(500), true),
-        column(fixed(1000), true),
-        column(fixed(1000), true),
-        column(fixed(kDefaultWidth), true),
-        column(fixed(kDefaultWidth), true),
+        column(ColumnWidth::fixed(500), true),
+        column(ColumnWidth::fixed(1000), true),
+        column(ColumnWidth::fixed(1000), true),
+        column(ColumnWidth::fixed(kDefaultWidth), true),
+        column(ColumnWidth::fixed(kDefaultWidth), true),
     };
     l.lines = kEmployeeLines;
     l.lastEditColumn = 4;
