@@ -14,6 +14,7 @@
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
 #include "returns/Returns.h"
+#include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
     // The program ends when its main window unloads, not when some other
@@ -28,6 +29,7 @@ int RunPharmacy() {
     returns::registerScreens();
     posting::registerScreens();
     reportdialogs::registerScreens();
+    unitdose::registerScreens();
     employee::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

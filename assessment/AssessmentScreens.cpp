@@ -1,6 +1,8 @@
 #include "assessment/AssessmentScreens.h"
 
+#include "assessment/frmCardTransactions.h"
 #include "assessment/frmCashEntry.h"
+#include "assessment/frmChangeInvoiceNumber.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screens.h"
 
@@ -15,6 +17,13 @@ void registerScreens() {
         ui::ShowModal(screen);
         return QVariantMap{};
     });
+    // The report menu's dialog; it hands nothing back.
+    ui::registerScreen(QStringLiteral("frmCardTransactions"), [](const QVariantMap&, bool) {
+        ui::ShowModal(frmCardTransactions::instance());
+        return QVariantMap{};
+    });
+    // F1 on the assessment screen, where numbers are typed by hand.
+    frmCashEntry::setNumberEditor(&frmChangeInvoiceNumber::Edit);
 }
 
 }  // namespace assessment

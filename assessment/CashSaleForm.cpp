@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
@@ -16,27 +15,6 @@
 #include "posting/EntryShellRules.h"
 
 namespace assessment {
-
-void typeInCapitals(QLineEdit* box) {
-    controlevents::onKeyDown(box, [box](QKeyEvent* e) {
-        const QString text = e->text();
-        if (text.isEmpty() || !text.at(0).isPrint() ||
-            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        if (text == text.toUpper()) return false;
-        if (!box->isReadOnly()) box->insert(text.toUpper());
-        return true;
-    });
-}
-
-void selectAllOnFocus(QLineEdit* box) {
-    controlevents::on(box, [box](QEvent* e) {
-        // After the focus has come: a click would otherwise place the cursor
-        // over the selection.
-        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        return false;
-    });
-}
 
 void CashSaleForm::useBuyerNameBox(QLineEdit* box) {
     selectAllOnFocus(box);
@@ -53,7 +31,7 @@ void CashSaleForm::useBuyerNameBox(QLineEdit* box) {
             txtPatName_LostFocus(box);
         return false;
     });
-    typeInCapitals(box);
+    controlevents::upperCaseTyping(box);
 }
 
 void CashSaleForm::txtPatName_KeyPress(QLineEdit*, QKeyEvent* event, bool* handled) {

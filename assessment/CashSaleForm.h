@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "core/ControlEvents.h"
 #include "posting/EntryForm.h"
 
 class QLineEdit;
@@ -42,9 +43,6 @@ protected:
     virtual QString transcriptionRequestOf(int row) const { return QString(); }
 };
 
-// Makes every letter typed into `box` a capital.
-void typeInCapitals(QLineEdit* box);
-// Selects the whole text of `box` whenever it gets the focus.
-void selectAllOnFocus(QLineEdit* box);
+using controlevents::selectAllOnFocus;
 
 }  // namespace assessment

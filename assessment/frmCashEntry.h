@@ -204,6 +204,18 @@ public:
     // ---- F1.
     void mnuEditSequenceNumbers_Click();
 
+    // ---- Discount cards.
+    // The result of the last ValidateCardNumber.
+    bool isCardNumberValid = true;
+    // The save's card check: whether the card shown is registered under the
+    // type shown; when it is not, the pharmacist is told so.  A database
+    // failure passes on to the save.
+    bool ValidateCardNumber();
+    // The registration window, handed the number (and type) to register,
+    // then the card search again: a card saved there is found and its rates
+    // fill the lines.
+    void RegisterCard(const QString& number, const QString& cardTypeId = QString());
+
     // The discount type chosen (the option form's buttons); nothing when no
     // button is selected.
     std::optional<assessment::DiscountOption> chosenDiscount() const;
@@ -246,6 +258,14 @@ protected:
     // The card search and registration.
     void cmdSearchCard_Click();
     void cmdCard_Click();
+    // Finds the card the number box holds (a number, or the start of the
+    // holder's last name); false when none was found or chosen.
+    bool findCard();
+    // The card's rate for every coded line, then the discounts again.
+    void applyCardRates();
+    // The registration window over the screen; a card saved there goes
+    // into the card fields.
+    void showCardMaster(const QString& number, const QString& cardTypeId);
 
 private:
     // Runs a handler's work; a failure of the database or a library is

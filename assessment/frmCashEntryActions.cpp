@@ -1,8 +1,8 @@
-// The screen's actions that belong to the discount model, the discount
-// cards and the saving of an assessment.  The discount-type controls, the
-// card controls and the save buttons are wired to these; the discount
-// computation, the card search and the save with its number series and slip
-// are built on them.
+// The screen's actions that belong to the discount model and the saving of
+// an assessment.  The discount-type controls and the save buttons are wired
+// to these; the discount computation and the save with its number series
+// and slip are built on them.  The discount cards are in
+// frmCashEntryCards.cpp.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,9 +45,6 @@ void frmCashEntry::chkTypeA_Click() {}
 void frmCashEntry::cmdApplyA_Click() {}
 void frmCashEntry::cmdComputeDisc_Click() {}
 void frmCashEntry::cboOthers_Click() {}
-
-void frmCashEntry::cmdSearchCard_Click() {}
-void frmCashEntry::cmdCard_Click() {}
 
 void frmCashEntry::cmdSave_Click() {}
 void frmCashEntry::cmdPrintSave_Click() {}

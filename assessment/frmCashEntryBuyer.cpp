@@ -34,7 +34,7 @@ void frmCashEntry::connectBuyerBoxes() {
         txtIdNumber_KeyPress(e, &handled);
         return handled;
     });
-    assessment::typeInCapitals(c.txtIdNumber);
+    controlevents::upperCaseTyping(c.txtIdNumber);
     QObject::connect(c.txtIdNumber, &QLineEdit::textChanged, this, [this] { txtIdNumber_Change(); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the benchmark programs share: the best of several timed runs, the
-// settings of a scratch SQLite hospital, the PostgreSQL server to use and a
-// scratch hospital of its own there.
+// What the benchmark programs share: the best of several timed runs, two
+// sides timed in turns, the settings of a scratch SQLite hospital, the
+// PostgreSQL server to use and a scratch hospital of its own there.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "hospitaldb/Database.h"
 #include "platform/db/Connection.h"
@@ -29,6 +30,49 @@ double bestOf(int runs, F&& f) {
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+// One timed run of f, in milliseconds.
+template <class F>
+double timed(F&& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Pairs {
+    double ours = 0;   // ms, median
+    double plain = 0;  // ms, median
+    double ratio = 0;  // median of the pairs' ratios
+};
+
+// Runs two sides in turns, each pair in the other order than the one
+// before, so that a busy machine weighs on both alike; the pairs' ratios
+// are compared, not the sides' separate bests.
+template <class Ours, class Plain>
+Pairs interleaved(int pairs, Ours&& ours, Plain&& plain) {
+    std::vector<double> a, b, r;
+    for (int i = 0; i < pairs; ++i) {
+        double x, y;
+        if (i % 2) {
+            x = timed(ours);
+            y = timed(plain);
+        } else {
+            y = timed(plain);
+            x = timed(ours);
+        }
+        a.push_back(x);
+        b.push_back(y);
+        r.push_back(y > 0 ? x / y : 0);
+    }
+    return {median(a), median(b), median(r)};
 }
 
 // A SQLite hospital in `folder`, printing to a spool folder beside it.

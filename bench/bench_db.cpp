@@ -1,4 +1,5 @@
-// Prints what the data layer costs over plain Qt SQL, on each backend:
+// Prints what the data layer costs over plain Qt SQL, on each backend (each
+// side timed in turns with the other, the ratio a median of pairs):
 //  - filling a Recordset with 100,000 rows against a bare QSqlQuery loop;
 //  - calling a registered procedure against running its statement directly.
 // Usage: bench_db [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
@@ -44,21 +46,23 @@ void run(db::Connection& c, const char* label) {
         "SELECT ItemID, Description, Quantity, Amount, TransDate, UserID FROM "
         "Inventory.benchRows");
 
-    const double bare = bench::bestOf(5, [&] {
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        q.exec(all);
-        const int n = q.record().count();
-        qint64 count = 0;
-        while (q.next())
-            for (int i = 0; i < n; ++i) count += q.value(i).isValid();
-        if (count == 0) std::puts("no rows?");
-    });
-    const double filled = bench::bestOf(5, [&] {
-        db::Recordset rs = c.query(all);
-        if (rs.recordCount() != kRows) std::puts("row count differs");
-    });
+    const bench::Pairs fill = bench::interleaved(
+        9,
+        [&] {
+            db::Recordset rs = c.query(all);
+            if (rs.recordCount() != kRows) std::puts("row count differs");
+        },
+        [&] {
+            QSqlQuery q(c.database());
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            q.exec(all);
+            const int n = q.record().count();
+            qint64 count = 0;
+            while (q.next())
+                for (int i = 0; i < n; ++i) count += q.value(i).isValid();
+            if (count == 0) std::puts("no rows?");
+        });
 
     const QString one = QStringLiteral(
         "SELECT Description, Amount FROM Inventory.benchRows WHERE ItemID = ? "
@@ -66,33 +70,38 @@ void run(db::Connection& c, const char* label) {
     db::ProcedureRegistry::add(QStringLiteral("Inventory..Bench_Lookup"), [&](db::ProcCall& call) {
         call.result = call.db.query(one, {call.text(0), call.number(1)});
     });
-    const double direct = bench::bestOf(3, [&] {
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
-        q.prepare(one);
-        for (int i = 0; i < kCalls; ++i) {
-            q.bindValue(0, QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')));
-            q.bindValue(1, double(i % 7) + 0.5);
-            q.exec();
-            while (q.next()) q.value(0);
-        }
-    });
-    const double viaProcedure = bench::bestOf(3, [&] {
-        for (int i = 0; i < kCalls; ++i) {
-            db::Recordset rs =
-                c.call(QStringLiteral("Inventory.dbo.Bench_Lookup"),
-                       {QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')), double(i % 7) + 0.5});
-            if (!rs.eof()) rs.field(0);
-        }
-    });
+    QSqlQuery direct(c.database());
+    direct.setForwardOnly(true);
+    direct.prepare(one);
+    const bench::Pairs calls = bench::interleaved(
+        9,
+        [&] {
+            for (int i = 0; i < kCalls; ++i) {
+                db::Recordset rs = c.call(
+                    QStringLiteral("Inventory.dbo.Bench_Lookup"),
+                    {QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')), double(i % 7) + 0.5});
+                if (!rs.eof()) rs.field(0);
+            }
+        },
+        [&] {
+            for (int i = 0; i < kCalls; ++i) {
+                direct.bindValue(0, QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')));
+                direct.bindValue(1, double(i % 7) + 0.5);
+                direct.exec();
+                while (direct.next()) direct.value(0);
+            }
+        });
+    direct.finish();
 
     std::printf(
         "%-10s recordset fill of %d rows: %8.1f ms, bare QSqlQuery loop %8.1f ms, ratio %.2f (aim <= 1.30)\n",
-        label, kRows, filled, bare, filled / bare);
+        label, kRows, fill.ours, fill.plain, fill.ratio);
     std::printf(
         "%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= "
         "1.10)\n",
-        label, kCalls, viaProcedure, direct, viaProcedure / direct);
+        label, kCalls, calls.ours, calls.plain, calls.ratio);
+    std::printf("%-10s (medians of 9 interleaved pairs; the ratio is the median of the pairs' ratios)\n",
+                label);
     c.execute(QStringLiteral("DROP TABLE Inventory.benchRows"));
 }
 

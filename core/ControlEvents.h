@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -69,6 +70,16 @@ inline void upperCaseTyping(QLineEdit* box) {
         if (upper == typed) return false;
         if (!box->isReadOnly()) box->insert(upper);
         return true;
+    });
+}
+
+// Selects the whole text of `box` whenever it gets the focus.
+inline void selectAllOnFocus(QLineEdit* box) {
+    on(box, [box](QEvent* e) {
+        // After the focus has come: a click would otherwise place the cursor
+        // over the selection.
+        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
     });
 }
 

@@ -177,6 +177,12 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
         Schema::instance().create(*c);
         db::schema_version::write(*c, kSchemaVersion);
         if (fill) fill(*c);
+        // The server's planner knows the new tables at once, not only after
+        // its next automatic analysis: a large demo is quick from its first
+        // list.
+        QStringList tables;
+        for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
+        c->execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
         tx.commit();
     });
     return c;

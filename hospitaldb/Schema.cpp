@@ -61,6 +61,14 @@ TableBuilder& TableBuilder::unique(const QStringList& columns) {
     t_.indexes.append(Index{columns, true});
     return *this;
 }
+TableBuilder& TableBuilder::partialIndex(const QStringList& columns, const QString& where) {
+    t_.indexes.append(Index{columns, false, IndexKind::Plain, where});
+    return *this;
+}
+TableBuilder& TableBuilder::statistics(const QStringList& columns) {
+    t_.statistics.append(columns);
+    return *this;
+}
 TableBuilder& TableBuilder::codeKey(const QString& column, const QStringList& more) {
     t_.indexes.append(Index{QStringList{column} + more, true, IndexKind::Code});
     return *this;
@@ -69,8 +77,8 @@ TableBuilder& TableBuilder::codeIndex(const QString& column, const QStringList& 
     t_.indexes.append(Index{QStringList{column} + more, false, IndexKind::Code});
     return *this;
 }
-TableBuilder& TableBuilder::prefixIndex(const QString& column) {
-    t_.indexes.append(Index{{column}, false, IndexKind::Prefix});
+TableBuilder& TableBuilder::prefixIndex(const QString& column, const QStringList& more) {
+    t_.indexes.append(Index{QStringList{column} + more, false, IndexKind::Prefix});
     return *this;
 }
 
@@ -86,8 +94,15 @@ const Schema& Schema::instance() {
 }
 
 TableBuilder Schema::table(const QString& database, const QString& name) {
-    tables_.append(Table{database, name, {}, {}, {}});
+    tables_.append(Table{database, name, {}, {}, {}, {}});
     return TableBuilder(tables_.last());
+}
+
+TableBuilder Schema::existing(const QString& database, const QString& name) {
+    for (Table& t : tables_)
+        if (t.database == database && t.name == name) return TableBuilder(t);
+    throw AppError(QStringLiteral("hospitaldb.Schema"),
+                   QStringLiteral("No table %1.%2 to add to.").arg(database, name));
 }
 
 const Table* Schema::find(const QString& qualifiedName) const {
@@ -178,14 +193,22 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
             const QString indexName = Schema::indexName(t, i);
             const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
             const QString cols = indexKey(ix, connection.dialect());
+            const QString where = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
             // SQLite qualifies the index, PostgreSQL the table.
             if (sqlite)
-                out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                           .arg(uniqueWord, t.database, indexName, t.name, cols);
+                out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)%6")
+                           .arg(uniqueWord, t.database, indexName, t.name, cols, where);
             else
-                out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                           .arg(uniqueWord, indexName, t.qualifiedName(), cols);
+                out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+                           .arg(uniqueWord, indexName, t.qualifiedName(), cols, where);
         }
+        // SQLite keeps no statistics of columns together.
+        if (!sqlite)
+            for (int i = 0; i < t.statistics.size(); ++i)
+                out << QStringLiteral("CREATE STATISTICS %1.st_%2_%3 (mcv) ON %4 FROM %5")
+                           .arg(t.database, t.name)
+                           .arg(i + 1)
+                           .arg(t.statistics.at(i).join(QStringLiteral(", ")), t.qualifiedName());
     }
     return out;
 }

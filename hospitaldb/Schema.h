@@ -12,7 +12,7 @@ namespace hospitaldb {
 
 // Bumped whenever a table, column or index changes; a database of another
 // version is refused at log-on.
-constexpr int kSchemaVersion = 16;
+constexpr int kSchemaVersion = 18;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT
@@ -37,13 +37,18 @@ struct Column {
 
 // A plain index lists its columns.  A code index puts the first column in
 // the form the server compared codes in (db::codeKey) and the others as they
-// are; a prefix index serves db::startsWith on its one column.
+// are; a prefix index serves db::startsWith on its first column, the others
+// as they are.
 enum class IndexKind { Plain, Code, Prefix };
 
 struct Index {
-    QStringList columns;
+    QStringList columns;  // column names, or expressions such as "upper(FirstName)"
     bool unique = false;
     IndexKind kind = IndexKind::Plain;
+    // A partial index: only the rows for which this condition holds.  A
+    // statement uses it when its WHERE holds the same condition, word for
+    // word.
+    QString where{};
 };
 
 struct Table {
@@ -52,6 +57,9 @@ struct Table {
     QList<Column> columns;
     QStringList primaryKey;
     QList<Index> indexes;
+    // Sets of columns whose values go together, of which a server that
+    // keeps such statistics (PostgreSQL) keeps them together.
+    QList<QStringList> statistics;
 
     QString qualifiedName() const { return database + QLatin1Char('.') + name; }
 };
@@ -82,8 +90,14 @@ public:
     TableBuilder& codeKey(const QString& column, const QStringList& more = {});
     // codeIndex: a code several rows may share (a barcode, a generic).
     TableBuilder& codeIndex(const QString& column, const QStringList& more = {});
-    // Names searched by their start (db::startsWith).
-    TableBuilder& prefixIndex(const QString& column);
+    // Names searched by their start (db::startsWith), then the `more`
+    // columns a search that lists its rows in the index's order
+    // (db::prefixOrder) sorts by next.
+    TableBuilder& prefixIndex(const QString& column, const QStringList& more = {});
+    // An index over the rows for which `where` holds.
+    TableBuilder& partialIndex(const QStringList& columns, const QString& where);
+    // Statistics of these columns together (see Table::statistics).
+    TableBuilder& statistics(const QStringList& columns);
 
 private:
     TableBuilder& add(const QString& name, ColType type, int size = 0);
@@ -98,6 +112,8 @@ public:
     static const Schema& instance();
 
     TableBuilder table(const QString& database, const QString& name);
+    // A table another area added, for indexes added later on.
+    TableBuilder existing(const QString& database, const QString& name);
     const QList<Table>& tables() const { return tables_; }
     const Table* find(const QString& qualifiedName) const;
 

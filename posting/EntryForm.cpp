@@ -63,6 +63,9 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     hooks.editingStarted = [this] { editingStarted(); };
     hooks.dblClick = [this] { flexMSEntry_DblClick(); };
     hooks.editorLocked = [this](int col) { return editorLocked(col); };
+    hooks.lineLocked = [this](int row) { return lineLocked(row); };
+    hooks.enterInEditor = [this] { txtEntry_Enter(); };
+    hooks.cellEntered = [this] { cellEntered(); };
     grid_ = new EntryGrid(gridContainer, layout, lines, std::move(hooks));
 
     controls_ = std::make_unique<Controls>();
@@ -152,9 +155,13 @@ void EntryForm::cmdClose_Click() {
     Unload(ui::vbFormCode);
 }
 
+bool EntryForm::hasUnsavedEntry() const {
+    return grid_ && grid_->CanSave();
+}
+
 void EntryForm::Form_QueryUnload(bool& cancel, int) {
-    if (!grid_ || !grid_->CanSave()) return;
-    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + ui::vbInformation) != ui::vbYes) cancel = true;
+    if (!hasUnsavedEntry()) return;
+    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + unsavedEntryIcon) != ui::vbYes) cancel = true;
 }
 
 bool EntryForm::Form_KeyDown(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
 
 class QLabel;
@@ -77,7 +78,9 @@ public:
     PatientKind patientKind() const { return kind_; }
 
     // ---- The shell's handlers.
-    void cmdClose_Click();
+    // Exit (and Esc): unloads the screen, asking first when an entry is
+    // unsaved.
+    virtual void cmdClose_Click();
     // Opens the list of posted medicines for the number on the screen.
     void cmdPosted_Click();
     // Marks the bar-code layout and prints the charge slip.
@@ -116,6 +119,9 @@ protected:
     // The commit of the editor's text into the current cell (Enter or a
     // double-click in the editor).
     virtual void txtEntry_DblClick() = 0;
+    // Enter in the editor; a screen that refuses some texts on Enter only
+    // (not on a double-click) checks them here.
+    virtual void txtEntry_Enter() { txtEntry_DblClick(); }
     // The look-up button beside the editor.
     virtual void cmdEntry_Click() = 0;
     // The patient number typed on the screen, for the posted-medicines list.
@@ -129,12 +135,22 @@ protected:
     virtual void editingStarted() {}
     // Columns on which the editor is read-only at the moment.
     virtual bool editorLocked(int col) const { return false; }
+    // Lines on which the editor never opens.
+    virtual bool lineLocked(int row) const { return false; }
     // The price override's figures of a line; nothing leaves the line alone.
     virtual std::optional<PriceOverride> priceOverrideOf(int row) const { return std::nullopt; }
     virtual void applyPriceOverride(int row, double unitPrice, double amount) {}
     // The save buttons follow CanSave, the clear-line button the current
     // line; run after a cell is entered and after the grid's moves.
     virtual void refreshEntryButtons();
+    // A cell of the grid was entered (by the user or by code); the buttons
+    // follow, unless a screen does more there.
+    virtual void cellEntered() { refreshEntryButtons(); }
+    // Whether closing asks the unsaved-entry question: the grid may be
+    // saved.
+    virtual bool hasUnsavedEntry() const;
+    // The icon of that question.
+    int unsavedEntryIcon = ui::vbInformation;
     // The screen's own controls are gone.
     virtual void screenControlsDestroyed() {}
 

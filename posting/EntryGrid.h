@@ -55,6 +55,13 @@ public:
         // The editor is read-only while it is on these columns (nothing
         // when empty).
         std::function<bool(int col)> editorLocked;
+        // The editor never opens on these lines (the request screens'
+        // cancelled lines); nothing when empty.
+        std::function<bool(int row)> lineLocked;
+        // Enter in the editor; without it Enter runs the commit.
+        std::function<void()> enterInEditor;
+        // After a cell is entered; without it refreshButtons runs there.
+        std::function<void()> cellEntered;
     };
 
     // Pending moves, carried out when the grid next gets the focus.
@@ -91,6 +98,10 @@ public:
     void setUp();
     // Shows the lines' current values and the looks of their cells.
     void refresh();
+    // Screens whose grid grows with what they load: the lines and the grid's
+    // rows become `lines` (the grid keeps one line at least), new lines
+    // empty.  The current row stays, or becomes the last line.
+    void setLineCount(int lines);
 
     int Row() const;
     int Col() const;
@@ -101,7 +112,8 @@ public:
 
     // Places the editor over cell (row, col) with the button or spinner of
     // `kind` beside it, limited to maxLen characters (0: none), and gives it
-    // the focus.  Nothing on an exempt column.  The editor's text stays.
+    // the focus.  Nothing on an exempt column or a locked line.  The
+    // editor's text is as the layout says (EditorText).
     void PutTextBox(int row, int col, EditorKind kind, int maxLen);
     // Hides the editor, the look-up button and the spinner.  With
     // returnFocus, the focus they had goes back to the grid, whose pending
@@ -134,6 +146,9 @@ private:
     void moveTo(Cell cell);
     bool rowVisible(int row) const;
     bool trioHasFocus() const;
+    bool lineLocked(int row) const;
+    // Column 0 shows the grid's own line numbers.
+    bool gridNumbersLines() const;
     // Runs a hook, then shows what it changed.
     void run(const std::function<void()>& hook);
     // Gives a cell its look when it differs from the one it shows.

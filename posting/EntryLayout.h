@@ -51,6 +51,13 @@ struct EntryColumn {
     KeyFilter filter = KeyFilter::Text;
 };
 
+// What the editor shows when it is placed over a cell.
+enum class EditorText {
+    Kept,         // the text it has: entering a cell loads that cell's text
+    CurrentCell,  // the text of the grid's current cell, at every placing
+    PlacedCell,   // the text of the cell it is placed over, at every placing
+};
+
 // One screen's grid.  Rows are numbered as on the grid: row 0 is the
 // heading row, the lines are rows 1 to `lines`; column 0 holds the line
 // numbers, unless the grid has no fixed column (fixedCols 0), when it is a
@@ -77,6 +84,13 @@ struct EntryLayout {
     bool escFocusesClose = true;
     // Esc on the look-up button gives the focus to the Exit button.
     bool escOnLookupFocusesClose = true;
+    // Space on the grid runs the grid's double-click (the request screens'
+    // senior-citizen discount toggle) instead of opening the editor.
+    bool spaceDoubleClicks = false;
+    // Column 0 shows what the lines put there (the request screens number
+    // their lines themselves) instead of the grid's own line numbers.
+    bool linesFillColumn0 = false;
+    EditorText editorText = EditorText::Kept;
 
     int cols() const { return int(columns.size()); }
     int lastRow() const { return lines; }

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -43,7 +44,8 @@ public:
     virtual int lineCount() const = 0;
     virtual int columnCount() const = 0;
     // The text of a cell.  Column 0 is the line number on grids with a
-    // fixed column (the grid's own: its cell shows nothing of the line).
+    // fixed column (the grid's own: its cell shows nothing of the line),
+    // unless the layout lets the lines fill it (linesFillColumn0).
     virtual QString cellText(int row, int col) const = 0;
     // How a cell looks; plain unless a screen marks its lines.
     virtual CellLook cellLook(int row, int col) const { return {}; }
@@ -54,12 +56,17 @@ public:
     // Takes a line out and moves the lines below it up; the last line
     // becomes empty (the counter-sale screens remove lines this way).
     virtual void removeLine(int row) = 0;
+    // Screens whose grid grows with what they load: the number of lines
+    // becomes `count`, new lines empty, lines past it dropped.  A table of a
+    // fixed number of lines keeps it.
+    virtual void setLineCount(int count) {}
 
     // True when every cell of the line from column 1 to the last is empty
     // after trimming, hidden working columns included.
     bool BlankRow(int row) const;
-    // True when at least one line passes CanSaveRow.
-    bool CanSave() const;
+    // True when at least one line passes CanSaveRow.  A screen whose rule
+    // differs (the request screens) answers its own.
+    virtual bool CanSave() const;
     void clearAll();
 };
 
@@ -116,6 +123,7 @@ public:
     // Marks cells by what their line holds (colours follow the line, so an
     // emptied or removed line takes its marks with it).
     void setLook(LookOf<Line> look) { look_ = std::move(look); }
+    void setLineCount(int count) override { lines_.resize(std::max(count, 0)); }
 
     // The line shown on grid row `row` (1 to lineCount()).
     Line& line(int row) { return lines_[row - 1]; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,8 +127,15 @@ SeniorView SCDiscounter(ui::FlexGrid& grid, bool apply) {
     SeniorView v;
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
+    // A patient's list names the same few items over and over: each item's
+    // flag is asked for once.
+    QHash<QString, bool> discountedItems;
     for (int r = 1; r < grid.Rows(); ++r) {
-        const bool discounted = IsItemSeniorDiscounted(cell(grid, r, kColItem));
+        const QString item = cell(grid, r, kColItem);
+        auto known = discountedItems.constFind(item);
+        if (known == discountedItems.constEnd())
+            known = discountedItems.insert(item, IsItemSeniorDiscounted(item));
+        const bool discounted = *known;
         const double amount = PostedAmount(cell(grid, r, kColGross));
         const double discount = apply && discounted ? gSCDiscount / 100.0 * amount : 0.0;
         const double net = amount - discount;

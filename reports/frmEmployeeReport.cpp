@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "assessment/clsBusinessClass.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
@@ -24,7 +25,6 @@
 #include "reports/ReportDialogData.h"
 #include "reports/ReportDialogKit.h"
 #include "reports/ReportDialogRules.h"
-#include "reports/clsBusinessClass.h"
 
 using namespace reportdialogs;
 

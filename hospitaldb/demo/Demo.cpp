@@ -29,10 +29,13 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeEntry(connection, options);
     fillReports(connection, options);
     fillCounterAssessment(connection, options);
+    fillCards(connection, options);
     fillReturns(connection, options);
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
+    fillUnitDose(connection, options);
     fillEmployees(connection, options);
+    fillHistory(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -53,12 +53,18 @@ void fillReports(db::Connection& connection,
                  const Options& options);  // what the management reports show besides
 void fillCounterAssessment(db::Connection& connection,
                            const Options& options);  // counters, classes, plans, counter prices
+// discount cards and their types, the cards registered, card rates
+void fillCards(db::Connection& connection, const Options& options);
 void fillReturns(db::Connection& connection,
                  const Options& options);  // credit-memo and adjustment-slip counters
 void fillChargeLookups(db::Connection& connection,
                        const Options& options);  // dosages, colour legend, dispensing counter
 void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
+// more wards' standing unit-dose orders
+void fillUnitDose(db::Connection& connection, const Options& options);
+// served requests, earlier visits, cash sales (larger scales)
+void fillHistory(db::Connection& connection, const Options& options);
 void fillEmployees(db::Connection& connection,
                    const Options& options);  // employees' roster, fringe-benefit account, visit numbers
 

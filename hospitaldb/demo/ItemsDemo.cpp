@@ -1,3 +1,4 @@
+#include "hospitaldb/demo/BulkInsert.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/db/Connection.h"
 
@@ -121,17 +122,29 @@ void fillItems(db::Connection& c, const Options& o) {
 
     // A bigger formulary for benchmarks.
     const int extra = (o.scale - 1) * 100;
+    BulkInsert masters(
+        c, QStringLiteral("Inventory.tbInvMaster"),
+        {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("Description"),
+         QStringLiteral("GenericID"), QStringLiteral("ClassID"), QStringLiteral("Status"),
+         QStringLiteral("IsSeniorDiscounted"), QStringLiteral("isMDRP"), QStringLiteral("MedicareType"),
+         QStringLiteral("ListCost"), QStringLiteral("OralOrInjectible"), QStringLiteral("SupplierID")});
+    BulkInsert stock(c, QStringLiteral("Inventory.tbInvent"),
+                     {QStringLiteral("ItemID"), QStringLiteral("LocationID"), QStringLiteral("StockOnHand"),
+                      QStringLiteral("SellingPriceIn"), QStringLiteral("SellingPriceOut"),
+                      QStringLiteral("AverageCost"), QStringLiteral("RateA"), QStringLiteral("RateB"),
+                      QStringLiteral("MarkupIn"), QStringLiteral("MarkupOut")});
     for (int i = 0; i < extra; ++i) {
         const QString id = QStringLiteral("GEN%1").arg(i, 5, 10, QLatin1Char('0'));
         const double price = 5.0 + i % 200;
-        c.execute(masterSql,
-                  {id, QStringLiteral("Generic item %1").arg(i), QStringLiteral("tablet"),
-                   QStringLiteral("%1").arg(5000 + i), none, QStringLiteral("A"), 1, 0, QStringLiteral("1"),
-                   price / 2, none, QStringLiteral("O"), QStringLiteral("SUP-014")});
+        masters.add({id, QStringLiteral("Generic item %1").arg(i), QStringLiteral("tablet"),
+                     QStringLiteral("%1").arg(5000 + i), QStringLiteral("A"), 0, 1, 0, QStringLiteral("1"),
+                     price / 2, QStringLiteral("O"), QStringLiteral("SUP-014")});
         for (const char* location : {"20", "186"})
-            c.execute(inventSql, {id, QString::fromLatin1(location), 1000.0, price, price * 0.95, price / 2,
-                                  price, price * 1.1, 30.0, 25.0, none, none, none, none, none, none});
+            stock.add({id, QString::fromLatin1(location), 1000.0, price, price * 0.95, price / 2, price,
+                       price * 1.1, 30.0, 25.0});
     }
+    masters.finish();
+    stock.finish();
 }
 
 }  // namespace hospitaldb::demo

@@ -1,6 +1,8 @@
 #include <QDateTime>
 
+#include "hospitaldb/demo/BulkInsert.h"
 #include "hospitaldb/demo/Demo.h"
+#include "hospitaldb/demo/Scaled.h"
 #include "platform/db/Connection.h"
 
 namespace hospitaldb::demo {
@@ -108,22 +110,41 @@ void fillMainWindow(db::Connection& c, const Options& o) {
 
     // A bigger hospital for benchmarks: every extra admission of
     // fillPatients has an open request and a standing unit-dose order.
-    const int extra = (o.scale - 1) * 200;
-    const char* const wards[] = {"2W", "3E", "4P", "ICU"};
     const char* const items[] = {"AMOX500", "PARA500", "OMEP20", "CEFT1G", "METF500", "LOSA50"};
-    for (int i = 0; i < extra; ++i) {
-        const QString idNum = QStringLiteral("27%1").arg(i, 6, 10, QLatin1Char('0'));
-        const QString hospNum = QStringLiteral("002%1").arg(i, 5, 10, QLatin1Char('0'));
-        const QString ward = QString::fromLatin1(wards[i % 4]);
+    BulkInsert openLines(c, QStringLiteral("Station.tbNurseCommunicationFile"), scaled::requestColumns());
+    BulkInsert standing(
+        c, QStringLiteral("Station.tbNurseUnitDose"),
+        {QStringLiteral("OrderNum"), QStringLiteral("IdNum"), QStringLiteral("ItemID"),
+         QStringLiteral("DosageID"), QStringLiteral("Quantity"), QStringLiteral("Amount"),
+         QStringLiteral("StationID"), QStringLiteral("OrderDate"), QStringLiteral("OrderedBy")});
+    for (int i = 0; i < scaled::admissions(o); ++i) {
         const QString item = QString::fromLatin1(items[i % 6]);
-        c.execute(requestSql, {QStringLiteral("RB%1").arg(i, 7, 10, QLatin1Char('0')), idNum, hospNum, item,
-                               QStringLiteral("OD"), 2.0, 20.0, QString(), at(now, 0, 6 + i % 6, i % 60),
-                               QStringLiteral("N104"), ward, QStringLiteral("I"), QStringLiteral("D0012"),
-                               i % 25 == 0 ? 1 : 0});
-        c.execute(orderSql, {QStringLiteral("UB%1").arg(i, 7, 10, QLatin1Char('0')), idNum, item,
-                             QStringLiteral("OD"), 1.0, 10.0, QString(), ward, at(now, 1 + i % 5, 8),
-                             QStringLiteral("N104"), none, none, none});
+        openLines.add({QStringLiteral("RB%1").arg(i, 7, 10, QLatin1Char('0')),
+                       scaled::idNum(i),
+                       scaled::hospNum(i),
+                       item,
+                       0,
+                       QStringLiteral("OD"),
+                       2.0,
+                       20.0,
+                       QString(),
+                       at(now, 0, 6 + i % 6, i % 60),
+                       QStringLiteral("N104"),
+                       scaled::ward(i),
+                       QStringLiteral("20"),
+                       QStringLiteral("PH"),
+                       QStringLiteral("I"),
+                       QStringLiteral("D0012"),
+                       i % 25 == 0 ? 1 : 0,
+                       none,
+                       none,
+                       none});
+        standing.add({QStringLiteral("UB%1").arg(i, 7, 10, QLatin1Char('0')), scaled::idNum(i), item,
+                      QStringLiteral("OD"), 1.0, 10.0, scaled::ward(i), at(now, 1 + i % 5, 8),
+                      QStringLiteral("N104")});
     }
+    openLines.finish();
+    standing.finish();
 }
 
 }  // namespace hospitaldb::demo

@@ -1,6 +1,8 @@
 #include <QDateTime>
 
+#include "hospitaldb/demo/BulkInsert.h"
 #include "hospitaldb/demo/Demo.h"
+#include "hospitaldb/demo/Scaled.h"
 #include "platform/db/Connection.h"
 
 namespace hospitaldb::demo {
@@ -14,9 +16,12 @@ QVariant at(const QDateTime& now, int daysBack, int hour, int minute = 0) {
 const char* const kLastNames[] = {"Dela Cruz", "Reyes",   "Santos", "Garcia",    "Mendoza",  "Villanueva",
                                   "Bautista",  "Aquino",  "Ramos",  "Fernandez", "Castillo", "Torres",
                                   "Navarro",   "Mercado", "Flores", "Gonzales",  "Lopez",    "Domingo"};
-const char* const kFirstNames[] = {"Juan",    "Maria Clara", "Roberto", "Ana",     "Jose",    "Luzviminda",
-                                   "Ramon",   "Teresita",    "Eduardo", "Rosario", "Miguel",  "Carmelita",
-                                   "Antonio", "Erlinda",     "Danilo",  "Marites", "Rogelio", "Nenita"};
+// The first names of the bigger hospital's patients are none of the small
+// hospital's, so that a name search for one of those shows the same rows
+// at every scale.
+const char* const kFirstNames[] = {"Antonio",  "Erlinda", "Danilo",   "Marites", "Rogelio",  "Nenita",
+                                   "Alfredo",  "Corazon", "Ernesto",  "Imelda",  "Gregorio", "Milagros",
+                                   "Leonardo", "Perla",   "Virgilio", "Zenaida", "Rodolfo",  "Florencia"};
 
 }  // namespace
 
@@ -130,22 +135,30 @@ void fillPatients(db::Connection& c, const Options& o) {
     c.execute(noticeSql, {"26001001", at(now, 0, 9, 0), at(now, 0, 8, 45), "Lorna B. Pascual, RN",
                           "For discharge this afternoon.", none, none, none});
 
-    // A bigger hospital for benchmarks: more admissions on the wards.
-    const int extra = (o.scale - 1) * 200;
-    const char* const wards[] = {"2W", "3E", "4P", "ICU"};
+    // A bigger hospital for benchmarks: more admissions (scaled::ward).
+    const int extra = scaled::admissions(o);
+    BulkInsert persons(c, QStringLiteral("Patient_Data.tbMaster"),
+                       {QStringLiteral("HospNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                        QStringLiteral("MiddleName"), QStringLiteral("Sex"), QStringLiteral("BirthDate"),
+                        QStringLiteral("CivilStatusID"), QStringLiteral("Address")});
+    BulkInsert admissions(c, QStringLiteral("Patient_Data.tbPatient"),
+                          {QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("AdmDate"),
+                           QStringLiteral("StationID"), QStringLiteral("RoomID"), QStringLiteral("DoctorID"),
+                           QStringLiteral("PharmaSeniorDiscounted"), QStringLiteral("IsCashBasis"),
+                           QStringLiteral("IsTeskari")});
     for (int i = 0; i < extra; ++i) {
-        const QString hospNum = QStringLiteral("002%1").arg(i, 5, 10, QLatin1Char('0'));
-        const QString idNum = QStringLiteral("27%1").arg(i, 6, 10, QLatin1Char('0'));
-        c.execute(masterSql, {hospNum, QString::fromLatin1(kLastNames[i % 18]),
-                              QString::fromLatin1(kFirstNames[(i / 18) % 18]),
-                              QString::fromLatin1(kLastNames[(i + 7) % 18]),
-                              i % 2 ? QStringLiteral("F") : QStringLiteral("M"),
-                              QDateTime(QDate(1940 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0)),
-                              QStringLiteral("S"), none, none, none, QStringLiteral("Manila")});
-        c.execute(admissionSql,
-                  {idNum, hospNum, at(now, 1 + i % 20, 8 + i % 12), QString::fromLatin1(wards[i % 4]),
-                   QStringLiteral("%1").arg(100 + i % 300), "D0012", none, none, none, none, 0, 0, 0, none});
+        const QString hospNum = scaled::hospNum(i);
+        persons.add({hospNum, QString::fromLatin1(kLastNames[i % 18]),
+                     QString::fromLatin1(kFirstNames[(i / 18) % 18]),
+                     QString::fromLatin1(kLastNames[(i + 7) % 18]),
+                     i % 2 ? QStringLiteral("F") : QStringLiteral("M"),
+                     QDateTime(QDate(1940 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0)),
+                     QStringLiteral("S"), QStringLiteral("Manila")});
+        admissions.add({scaled::idNum(i), hospNum, at(now, 1 + i % 20, 8 + i % 12), scaled::ward(i),
+                        QStringLiteral("%1").arg(100 + i % 300), QStringLiteral("D0012"), 0, 0, 0});
     }
+    persons.finish();
+    admissions.finish();
 }
 
 }  // namespace hospitaldb::demo

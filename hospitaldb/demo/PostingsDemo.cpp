@@ -1,6 +1,8 @@
 #include <QDateTime>
 
+#include "hospitaldb/demo/BulkInsert.h"
 #include "hospitaldb/demo/Demo.h"
+#include "hospitaldb/demo/Scaled.h"
 #include "platform/db/Connection.h"
 
 namespace hospitaldb::demo {
@@ -172,41 +174,43 @@ void fillPostings(db::Connection& c, const Options& o) {
     const int extra = (o.scale - 1) * 1000;
     const char* const items[] = {"AMOX500", "PARA500", "OMEP20", "CEFT1G",
                                  "METF500", "LOSA50",  "AMLO5",  "PNSS1L"};
+    BulkInsert lines = BulkInsert::like(c, lineSql);
     for (int i = 0; i < extra; ++i) {
-        const int patient = i % ((o.scale - 1) * 200);
-        c.execute(lineSql, {QStringLiteral("002%1").arg(patient, 5, 10, QLatin1Char('0')),
-                            QStringLiteral("27%1").arg(patient, 6, 10, QLatin1Char('0')),
-                            QString::fromLatin1(items[i % 8]),
-                            at(now, 1 + i % 20, 8 + i % 12),
-                            QStringLiteral("1%1").arg(i / 4, 6, 10, QLatin1Char('0')),
-                            2.0,
-                            0.0,
-                            20.0,
-                            10.0,
-                            QStringLiteral("1001"),
-                            QStringLiteral("OD"),
-                            QStringLiteral("D0012"),
-                            QStringLiteral("20"),
-                            QStringLiteral("100"),
-                            QStringLiteral("2W"),
-                            1,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            none,
-                            host,
-                            none,
-                            none});
+        const int patient = i % scaled::admissions(o);
+        lines.add({scaled::hospNum(patient),
+                   scaled::idNum(patient),
+                   QString::fromLatin1(items[i % 8]),
+                   at(now, 1 + i % 20, 8 + i % 12),
+                   QStringLiteral("1%1").arg(i / 4, 6, 10, QLatin1Char('0')),
+                   2.0,
+                   0.0,
+                   20.0,
+                   10.0,
+                   QStringLiteral("1001"),
+                   QStringLiteral("OD"),
+                   QStringLiteral("D0012"),
+                   QStringLiteral("20"),
+                   QStringLiteral("100"),
+                   scaled::ward(patient),
+                   1,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   none,
+                   host,
+                   none,
+                   none});
     }
+    lines.finish();
 }
 
 }  // namespace hospitaldb::demo

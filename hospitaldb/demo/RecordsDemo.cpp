@@ -1,5 +1,6 @@
 #include <QDateTime>
 
+#include "hospitaldb/demo/BulkInsert.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/db/Connection.h"
 
@@ -35,9 +36,11 @@ void fillRecords(db::Connection& c, const Options& o) {
     for (const auto& g : generics)
         c.execute(QStringLiteral("INSERT INTO Inventory.tbInvGeneric (GenericID, GenericName) VALUES (?, ?)"),
                   {QString::fromLatin1(g[0]), QString::fromLatin1(g[1])});
+    BulkInsert moreGenerics(c, QStringLiteral("Inventory.tbInvGeneric"),
+                            {QStringLiteral("GenericID"), QStringLiteral("GenericName")});
     for (int i = 0; i < (o.scale - 1) * 100; ++i)
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvGeneric (GenericID, GenericName) VALUES (?, ?)"),
-                  {QStringLiteral("%1").arg(5000 + i), QStringLiteral("Generic %1").arg(i)});
+        moreGenerics.add({QStringLiteral("%1").arg(5000 + i), QStringLiteral("Generic %1").arg(i)});
+    moreGenerics.finish();
 
     const char* const medicare[][2] = {
         {"1", "Covered by PhilHealth"}, {"3", "Medical supply"}, {"N", "Not covered"}};
@@ -148,17 +151,24 @@ void fillRecords(db::Connection& c, const Options& o) {
     // A busier counter for benchmarks: unpaid and paid assessments of the
     // past days.
     const char* const items[] = {"PARA500", "AMOX500", "OMEP20", "LOSA50", "AMLO5", "METF500"};
+    BulkInsert assessed(c, QStringLiteral("Billing.tbCashAssessment"),
+                        {QStringLiteral("RefNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID"),
+                         QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("AssessDate"),
+                         QStringLiteral("PatientName"), QStringLiteral("UserID"), QStringLiteral("IdNum"),
+                         QStringLiteral("HospNum"), QStringLiteral("DoctorID"), QStringLiteral("UnitPrice"),
+                         QStringLiteral("Discount"), QStringLiteral("DiscountRate"), QStringLiteral("Shift"),
+                         QStringLiteral("ORNumber"), QStringLiteral("PaidDate"), QStringLiteral("PaidBy")});
     for (int i = 0; i < (o.scale - 1) * 40; ++i) {
         const bool paid = i % 2 == 0;
         const QVariant day = at(now, i % 20, 8 + i % 10);
-        c.execute(
-            lineSql,
-            {QStringLiteral("PH%1").arg(20000 + i), QString::fromLatin1(items[i % 6]), 10.0, 50.0, day, none,
-             QStringLiteral("Buyer %1").arg(i), QStringLiteral("ASSESS"), QStringLiteral("CASH"),
-             QStringLiteral("D0031"), 5.0,
+        assessed.add(
+            {QStringLiteral("PH%1").arg(20000 + i), QStringLiteral("PH"), QString::fromLatin1(items[i % 6]),
+             10.0, 50.0, day, QStringLiteral("Buyer %1").arg(i), QStringLiteral("1001"),
+             QStringLiteral("ASSESS"), QStringLiteral("CASH"), QStringLiteral("D0031"), 5.0, 0, 0, 1,
              paid ? QVariant(QStringLiteral("PH%1").arg(9000000 + i, 8, 10, QLatin1Char('0'))) : none,
-             paid ? day : none, paid ? QVariant(QStringLiteral("3101")) : none, none, none, none, none});
+             paid ? day : none, paid ? QVariant(QStringLiteral("3101")) : none});
     }
+    assessed.finish();
 }
 
 }  // namespace hospitaldb::demo

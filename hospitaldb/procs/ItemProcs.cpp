@@ -18,14 +18,6 @@ void priceList(db::ProcCall& call, const QString& column) {
                       {key(call, 0), key(call, 1)});
 }
 
-// Card types are numbers; a type that is not one finds nothing.
-bool cardType(const db::ProcCall& call, int index, int* type) {
-    const QString text = key(call, index);
-    if (!vb::IsNumeric(text)) return false;
-    *type = int(vb::Val(text));
-    return true;
-}
-
 }  // namespace
 
 void registerItemProcs() {

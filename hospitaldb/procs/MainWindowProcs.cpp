@@ -9,6 +9,7 @@
 
 #include <QList>
 
+#include "hospitaldb/WorkQueues.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
@@ -18,9 +19,38 @@ namespace hospitaldb::procs {
 
 namespace {
 
+using work_queues::Patients;
+
+// The nine columns of the lists; column 4 is the station's name or, in
+// the unit-dose lists, the room without the Rx mark.
+QStringList listColumns(const QString& column4) {
+    return {QStringLiteral("Hospital #"),
+            QStringLiteral("Admission #"),
+            QStringLiteral("Patient Name"),
+            QStringLiteral("Room"),
+            column4,
+            QStringLiteral("StationID"),
+            QStringLiteral("Billed"),
+            QStringLiteral("STAT"),
+            QStringLiteral(" ")};
+}
+
+// Columns 0 to 3 and 6 of a list row, from a statement whose first columns
+// are HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, BillingDate
+// and the Rx mark's IdNum.
+enum Read { HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, BillingDate, RxIdNum, More };
+
+QString fullName(const db::Row& r) {
+    return procs::fullName(r, LastName);
+}
+
 // The room as the lists show it: with the pharmacist's Rx mark in front.
-QString markedRoom(const db::Recordset& rs, const QString& room) {
-    return rs.isNull(QStringLiteral("RxIdNum")) ? room : QStringLiteral("(RX)-") + room;
+QString markedRoom(const db::Row& r, const QString& room) {
+    return r.isNull(RxIdNum) ? room : QStringLiteral("(RX)-") + room;
+}
+
+QString billed(const db::Row& r) {
+    return r.isNull(BillingDate) ? QString() : QStringLiteral("BILLED");
 }
 
 // Sort codes of the lists: 1 first in, first out; 2 by patient name; any
@@ -38,24 +68,28 @@ QString orderBy(const QVariant& sort, const QString& firstColumn) {
 // Arguments: station, other (unused), kind (1 one station, 2 all), sort
 // code, patient class ("I" admissions, "O" out-patient visits).  With
 // `emergencyRoom` only the requests of the emergency-room stations.
+//
+// The open lines of the list's kind of patient are read through their
+// partial index (served lines and the other kind's never are), grouped
+// there, and only then joined with the patients.
 void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
     const bool oneStation = call.integer(2) == 1;
     const bool inPatient = key(call, 4).toUpper() == QLatin1String("I");
     db::Params params;
-    // Open lines are found through the (DepartmentID, RecordStatus) index.
-    QString lines = QStringLiteral(
-        "SELECT IDNum, StationID, MAX(COALESCE(IsStat, 0)) AS IsStat, MIN(RequestDate) AS FirstRequest "
-        "FROM Station.tbNurseCommunicationFile WHERE DepartmentID = 'PH' AND (RecordStatus IS NULL OR "
-        "RecordStatus IN ('', ' '))");
+    QString lines =
+        QStringLiteral(
+            "SELECT StationID, IDNum, MAX(COALESCE(IsStat, 0)) AS IsStat, MIN(RequestDate) AS "
+            "FirstRequest FROM Station.tbNurseCommunicationFile WHERE %1")
+            .arg(work_queues::openPharmacyRequest(inPatient ? Patients::Admitted : Patients::OutPatient));
     if (oneStation) {
         lines += QStringLiteral(" AND StationID = ?");
         params << key(call, 0);
     }
-    lines += QStringLiteral(" GROUP BY IDNum, StationID");
+    lines += QStringLiteral(" GROUP BY StationID, IDNum");
     const QString patients =
         inPatient ? QStringLiteral("Patient_Data.tbPatient") : QStringLiteral("Patient_Data.tbOutPatient");
     const QString room = inPatient ? QStringLiteral("p.RoomID") : QStringLiteral("'OPD'");
-    const QString billed = inPatient ? QStringLiteral("p.BillingDate") : QStringLiteral("NULL");
+    const QString billedDate = inPatient ? QStringLiteral("p.BillingDate") : QStringLiteral("NULL");
     const QString stations =
         emergencyRoom ? QStringLiteral(
                             "JOIN Build_File.tbCoStation s ON s.StationID = r.StationID "
@@ -63,31 +97,31 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
                       : QStringLiteral("LEFT JOIN Build_File.tbCoStation s ON s.StationID = r.StationID");
     const QString sql =
         QStringLiteral(
-            "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, %1 AS RoomID, "
-            "COALESCE(r.StationID, '') AS StationID, COALESCE(s.Station, '') AS Station, %2 AS BillingDate, "
-            "r.IsStat, x.IdNum AS RxIdNum FROM (%3) r JOIN %4 p ON p.IDNum = r.IDNum "
+            "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, %1 AS RoomID, %2 AS "
+            "BillingDate, "
+            "x.IdNum AS RxIdNum, COALESCE(s.Station, '') AS Station, COALESCE(r.StationID, '') AS StationID, "
+            "r.IsStat FROM (%3) r JOIN %4 p ON p.IDNum = r.IDNum "
             "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum %5 "
             "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum ORDER BY %6, r.StationID")
-            .arg(room, billed, lines, patients, stations,
+            .arg(room, billedDate, lines, patients, stations,
                  orderBy(call.arg(3), QStringLiteral("r.FirstRequest")));
-    db::Recordset rs = call.db.query(sql, params);
-    QList<QVariantList> out;
-    out.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext())
-        out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
-                    markedRoom(rs, rs.text(QStringLiteral("RoomID"))), rs.text(QStringLiteral("Station")),
-                    rs.text(QStringLiteral("StationID")),
-                    rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
-                    rs.number(QStringLiteral("IsStat")) != 0 ? QStringLiteral("*") : QString(), QString()});
-    call.result = db::Recordset::fromRows(
-        {QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name"),
-         QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
-         QStringLiteral("Billed"), QStringLiteral("STAT"), QStringLiteral(" ")},
-        out);
+    enum { Station = More, StationID, IsStat };
+    db::RecordsetBuilder out(listColumns(QStringLiteral("Station")));
+    const QString stat = QStringLiteral("*");
+    call.db.forEach(sql, params, [&](const db::Row& r) {
+        out << r.text(HospNum) << r.text(IDNum) << fullName(r) << markedRoom(r, r.text(RoomID))
+            << r.text(Station) << r.text(StationID) << billed(r) << (r.number(IsStat) != 0 ? stat : QString())
+            << QString();
+    });
+    call.result = out.finish();
 }
 
 // The admitted patients with standing unit-dose orders.  Arguments:
 // station, kind (1 all, 2 one station), sort code (1, 2 or none).
+//
+// Read from the current admissions (of the station), each looked up in the
+// standing orders' partial index: orders stay after discharge, so the
+// orders of years of patients are never read.
 void unitDosePatients(db::ProcCall& call) {
     const bool oneStation = call.integer(1) == 2;
     db::Params params;
@@ -96,31 +130,25 @@ void unitDosePatients(db::ProcCall& call) {
         where += QStringLiteral(" AND p.StationID = ?");
         params << key(call, 0);
     }
-    // Standing orders are found through the (RecordStatus, IdNum) index.
-    const QString sql = QStringLiteral(
-                            "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, "
-                            "COALESCE(p.StationID, '') AS StationID, p.BillingDate, x.IdNum AS RxIdNum "
-                            "FROM (SELECT IdNum, MIN(OrderDate) AS FirstOrder FROM Station.tbNurseUnitDose "
-                            "WHERE RecordStatus IS NULL OR RecordStatus = '' GROUP BY IdNum) u "
-                            "JOIN Patient_Data.tbPatient p ON p.IDNum = u.IdNum "
-                            "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum WHERE %1 ORDER BY %2")
-                            .arg(where, orderBy(call.arg(2), QStringLiteral("u.FirstOrder")));
-    db::Recordset rs = call.db.query(sql, params);
-    QList<QVariantList> out;
-    out.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString room = rs.text(QStringLiteral("RoomID"));
-        out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
-                    markedRoom(rs, room), room, rs.text(QStringLiteral("StationID")),
-                    rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
-                    QString(), QString()});
-    }
-    call.result = db::Recordset::fromRows(
-        {QStringLiteral("Hospital #"), QStringLiteral("Admission #"), QStringLiteral("Patient Name"),
-         QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("StationID"),
-         QStringLiteral("Billed"), QStringLiteral("STAT"), QStringLiteral(" ")},
-        out);
+    const QString standing = QStringLiteral("FROM Station.tbNurseUnitDose WHERE IdNum = p.IDNum AND %1")
+                                 .arg(work_queues::standingUnitDoseOrder());
+    const QString sql =
+        QStringLiteral(
+            "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, p.BillingDate, "
+            "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID, (SELECT MIN(OrderDate) %1) AS "
+            "FirstOrder "
+            "FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum "
+            "WHERE %2 AND EXISTS (SELECT 1 %1) ORDER BY %3")
+            .arg(standing, where, orderBy(call.arg(2), QStringLiteral("FirstOrder")));
+    enum { StationID = More };
+    db::RecordsetBuilder out(listColumns(QStringLiteral("RoomID")));
+    call.db.forEach(sql, params, [&](const db::Row& r) {
+        const QString room = r.text(RoomID);
+        out << r.text(HospNum) << r.text(IDNum) << fullName(r) << markedRoom(r, room) << room
+            << r.text(StationID) << billed(r) << QString() << QString();
+    });
+    call.result = out.finish();
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 // Small helpers shared by the stored procedures of this folder.
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVariantList>
 
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/Recordset.h"
 
@@ -29,6 +32,22 @@ inline QString key(const db::ProcCall& call, const QString& name, int index) {
     return v.isNull() ? QString() : vb::Trim(v.toString());
 }
 
+// Card types are numbers; a type that is not one finds nothing.
+inline bool cardType(const db::ProcCall& call, int index, int* type) {
+    const QString text = key(call, index);
+    if (!vb::IsNumeric(text)) return false;
+    *type = int(vb::Val(text));
+    return true;
+}
+
+// A day argument as the screens send it ("MM/dd/yyyy").
+inline QDate dayArgument(const db::ProcCall& call, int index) {
+    const QDateTime d = vb::parseDateText(call.text(index));
+    if (!d.isValid())
+        throw AppError(QString(), QStringLiteral("\"%1\" is not a date (mm/dd/yyyy).").arg(call.text(index)));
+    return d.date();
+}
+
 // A person as the lists name them, "Last, First Middle", from the columns
 // LastName, FirstName and MiddleName of the current row.
 inline QString fullName(const db::Recordset& rs) {
@@ -44,6 +63,12 @@ inline QVariant ageOn(const QVariant& birth, const QDate& day) {
     int years = day.year() - b.date().year();
     if (day < b.date().addYears(years)) --years;
     return years;
+}
+
+// The same from a row being read whose columns `last`, `last + 1` and
+// `last + 2` are the last, first and middle names.
+inline QString fullName(const db::Row& r, int last) {
+    return r.text(last) % QLatin1String(", ") % r.text(last + 1) % QLatin1Char(' ') % r.text(last + 2);
 }
 
 // The text form of a date at midnight, as the stored timestamps compare.

@@ -16,9 +16,11 @@ void registerAll() {
     registerWorkQueueProcs();
     registerReportProcs();
     registerCounterAssessmentProcs();
+    registerCardProcs();
     registerDrugPostingProcs();
     registerChargeLookupProcs();
     registerReportDialogProcs();
+    registerUnitDoseProcs();
     registerEmployeeProcs();
 }
 

@@ -23,9 +23,13 @@ void registerReportProcs();       // income summary, census by station, assessme
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
+void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerEmployeeProcs();           // employees' list, out-patient registration
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
+
+// Registered discount cards: one read for the counter and its registration window, the registration.
+void registerCardProcs();
 
 }  // namespace hospitaldb::procs

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <functional>
 
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
@@ -22,7 +23,28 @@ constexpr int kSearchRows = 200;
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
 
+// The day of a stored timestamp as "mm/dd/yyyy"; empty when there is none.
+// The lists read many: the stored form "yyyy-mm-dd ..." is taken apart as
+// it stands, anything else goes the general way.
 QString dayText(const QVariant& stored) {
+    if (stored.typeId() == QMetaType::QString) {
+        const QString s = stored.toString();
+        auto digits = [&](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (!s.at(i).isDigit()) return -1;
+                v = v * 10 + s.at(i).digitValue();
+            }
+            return v;
+        };
+        const bool dayOnly = s.size() == 10;
+        const bool withTime = s.size() == 19 && s.at(10) == QLatin1Char(' ') &&
+                              s.at(13) == QLatin1Char(':') && s.at(16) == QLatin1Char(':') &&
+                              QTime(digits(11, 2), digits(14, 2), digits(17, 2)).isValid();
+        if ((dayOnly || withTime) && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') &&
+            digits(0, 4) >= 1000 && QDate(digits(0, 4), digits(5, 2), digits(8, 2)).isValid())
+            return s.mid(5, 2) + QLatin1Char('/') + s.mid(8, 2) + QLatin1Char('/') + s.left(4);
+    }
     const QDateTime d = vb::fromDb(stored);
     return d.isValid() ? vb::dateText(d) : QString();
 }
@@ -46,9 +68,16 @@ Period period(const db::ProcCall& call, bool current) {
     return {dayStart(today.addDays(-kPreviousDays)), dayStart(today)};
 }
 
-// One row per assessment of the lines found by `where` (over the alias a).
-QList<QVariantList> assessments(db::ProcCall& call, const QString& where, const db::Params& params,
-                                const QString& dateColumn) {
+// An assessment as the cash lists show it.
+struct Assessment {
+    QString refNum, name, idNum, hospNum, listDate, amount, userId, orNumber, paidBy, revokedBy;
+    bool processed = false;
+};
+
+// One row per assessment of the lines found by `where` (over the alias a),
+// handed to `row` as it is read.
+void assessments(db::ProcCall& call, const QString& where, const db::Params& params,
+                 const QString& dateColumn, const std::function<void(const Assessment&)>& row) {
     const QString sql = QStringLiteral(
                             "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, "
                             "MIN(a.HospNum) AS HospNum, MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, "
@@ -57,18 +86,34 @@ QList<QVariantList> assessments(db::ProcCall& call, const QString& where, const 
                             "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
                             "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
                             .arg(dateColumn, where);
-    db::Recordset rs = call.db.query(sql, params);
-    QList<QVariantList> out;
-    for (; !rs.eof(); rs.moveNext()) {
-        out.append({rs.text(QStringLiteral("RefNum")), rs.text(QStringLiteral("PatientName")),
-                    rs.text(QStringLiteral("IdNum")), rs.text(QStringLiteral("HospNum")),
-                    vb::slipDateTimeText(vb::fromDb(rs.field(QStringLiteral("ListDate")))),
-                    vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("#,##0.00")),
-                    rs.text(QStringLiteral("UserID")), rs.text(QStringLiteral("ORNumber")),
-                    rs.text(QStringLiteral("PaidBy")), rs.isNull(QStringLiteral("ProcessedDate")),
-                    rs.text(QStringLiteral("RevokedBy"))});
-    }
-    return out;
+    enum {
+        RefNum,
+        PatientName,
+        IdNum,
+        HospNum,
+        ListDate,
+        Amount,
+        UserID,
+        ORNumber,
+        PaidBy,
+        ProcessedDate,
+        RevokedBy
+    };
+    Assessment a;
+    call.db.forEach(sql, params, [&](const db::Row& r) {
+        a.refNum = r.text(RefNum);
+        a.name = r.text(PatientName);
+        a.idNum = r.text(IdNum);
+        a.hospNum = r.text(HospNum);
+        a.listDate = vb::slipDateTimeText(vb::fromDb(r.value(ListDate)));
+        a.amount = vb::Format(r.number(Amount), QStringLiteral("#,##0.00"));
+        a.userId = r.text(UserID);
+        a.orNumber = r.text(ORNumber);
+        a.paidBy = r.text(PaidBy);
+        a.processed = !r.isNull(ProcessedDate);
+        a.revokedBy = r.text(RevokedBy);
+        row(a);
+    });
 }
 
 // The unpaid (1 current, 2 previous) and revoked (3 current, 4 previous)
@@ -90,16 +135,16 @@ void assessmentList(db::ProcCall& call, const QString& search) {
                           db::contains(d, QStringLiteral("a.PatientName")));
         params << db::containsPattern(vb::Trim(search)) << db::containsPattern(vb::Trim(search));
     }
-    const QList<QVariantList> found = assessments(
-        call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"));
-    QList<QVariantList> out;
-    for (const QVariantList& a : found)
-        out.append({a[0], a[1], a[2], a[3], a[4], a[5], revoked ? a[10] : a[6]});
-    call.result = db::Recordset::fromRows(
+    db::RecordsetBuilder out(
         {QStringLiteral("Assessment #"), QStringLiteral("Name"), QStringLiteral("ID No."),
          QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
-         QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")},
-        out);
+         QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")});
+    assessments(call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"),
+                [&](const Assessment& a) {
+                    out << a.refNum << a.name << a.idNum << a.hospNum << a.listDate << a.amount
+                        << (revoked ? a.revokedBy : a.userId);
+                });
+    call.result = out.finish();
 }
 
 // The nine columns of the main window's patient list.
@@ -184,49 +229,62 @@ void registerRecordsProcs() {
                 {key(call, 2)});
             return;
         }
-        db::Recordset rs = call.db.query(
+        // Through the prefix index of the first name, in its order (the page
+        // is read, not every name that starts so), the visits or current
+        // admissions of each person found.  The people come first: SQLite
+        // keeps a CROSS JOIN's order as written, where it would otherwise
+        // take the current admissions first and sort them all; a server
+        // with statistics plans it as any join.
+        const QString people =
+            inPatient
+                ? QStringLiteral(
+                      "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbPatient p WHERE p.HospNum = "
+                      "m.HospNum AND p.DcrDate IS NULL")
+                : QStringLiteral(
+                      "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbOutPatient p WHERE p.HospNum = "
+                      "m.HospNum");
+        const db::Dialect& d = call.db.dialect();
+        enum { IDNum, HospNum, LastName, FirstName, MiddleName, AdmDate, Address };
+        db::RecordsetBuilder out({inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
+                                  QStringLiteral("Hospital No."), QStringLiteral("Last Name"),
+                                  QStringLiteral("First Name"), QStringLiteral("Middle Name"),
+                                  inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
+                                  QStringLiteral("Address")});
+        call.db.forEach(
             QStringLiteral("SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
-                           "m.Address FROM %1 AND %2 ORDER BY m.FirstName, m.LastName, p.IDNum LIMIT %3")
-                .arg(from, db::startsWith(call.db.dialect(), QStringLiteral("m.FirstName")))
+                           "m.Address FROM %1 AND %2 ORDER BY %3, m.LastName, p.IDNum LIMIT %4")
+                .arg(people, db::startsWith(d, QStringLiteral("m.FirstName")),
+                     db::prefixOrder(d, QStringLiteral("m.FirstName")))
                 .arg(kSearchRows),
-            {db::prefixPattern(call.text(2))});
-        QList<QVariantList> out;
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("IDNum")), rs.text(QStringLiteral("HospNum")),
-                        rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
-                        rs.text(QStringLiteral("MiddleName")), dayText(rs.field(QStringLiteral("AdmDate"))),
-                        rs.text(QStringLiteral("Address"))});
-        call.result = db::Recordset::fromRows(
-            {inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
-             QStringLiteral("Hospital No."), QStringLiteral("Last Name"), QStringLiteral("First Name"),
-             QStringLiteral("Middle Name"),
-             inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
-             QStringLiteral("Address")},
-            out);
+            {db::prefixPattern(call.text(2))}, [&](const db::Row& r) {
+                out << r.text(IDNum) << r.text(HospNum) << r.text(LastName) << r.text(FirstName)
+                    << r.text(MiddleName) << dayText(r.value(AdmDate)) << r.text(Address);
+            });
+        call.result = out.finish();
     });
 
     // Cash-sale lines of the buyers whose name starts with the text, the
     // latest first.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_SearchCashTransbyName"), [](ProcCall& call) {
-        db::Recordset rs = call.db.query(
+        const db::Dialect& d = call.db.dialect();
+        enum { CISlip, PatientName, ItemID, ItemName, Description, TransDate };
+        db::RecordsetBuilder out({QStringLiteral("OR #"), QStringLiteral("Patient Name"),
+                                  QStringLiteral("ItemId"), QStringLiteral("Description"),
+                                  QStringLiteral("Trans Date"), QStringLiteral("TransType")});
+        const QString cash = QStringLiteral("CASH");
+        call.db.forEach(
             QStringLiteral("SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
                            "COALESCE(m.Description, '') AS Description, s.TransDate "
                            "FROM Inventory.tbPharmaCashStockCard s LEFT JOIN Inventory.tbInvMaster m ON "
                            "m.ItemID = s.ItemID WHERE %1 ORDER BY s.TransDate DESC, s.CISlip LIMIT %2")
-                .arg(db::startsWith(call.db.dialect(), QStringLiteral("s.PatientName")))
+                .arg(db::startsWith(d, QStringLiteral("s.PatientName")))
                 .arg(kSearchRows),
-            {db::prefixPattern(call.text(0))});
-        QList<QVariantList> out;
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("CISlip")), rs.text(QStringLiteral("PatientName")),
-                        rs.text(QStringLiteral("ItemID")),
-                        vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
-                                 rs.text(QStringLiteral("Description"))),
-                        dayText(rs.field(QStringLiteral("TransDate"))), QStringLiteral("CASH")});
-        call.result = db::Recordset::fromRows(
-            {QStringLiteral("OR #"), QStringLiteral("Patient Name"), QStringLiteral("ItemId"),
-             QStringLiteral("Description"), QStringLiteral("Trans Date"), QStringLiteral("TransType")},
-            out);
+            {db::prefixPattern(call.text(0))}, [&](const db::Row& r) {
+                out << r.text(CISlip) << r.text(PatientName) << r.text(ItemID)
+                    << vb::Trim(r.text(ItemName) + QLatin1Char(' ') + r.text(Description))
+                    << dayText(r.value(TransDate)) << cash;
+            });
+        call.result = out.finish();
     });
 
     // The generic name of an item; no row for an item without one.
@@ -265,17 +323,15 @@ void registerRecordsProcs() {
         QString where =
             QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= ? AND a.PaidDate < ?");
         if (list != 1 && list != 2) where += QStringLiteral(" AND 1 = 0");
-        const QList<QVariantList> found =
-            assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"));
-        QList<QVariantList> out;
-        for (const QVariantList& a : found)
-            out.append(
-                {a[9].toBool() ? QString() : QStringLiteral("*"), a[7], a[1], a[2], a[4], a[5], a[8], a[0]});
-        call.result = db::Recordset::fromRows(
-            {QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"), QStringLiteral("ID No."),
-             QStringLiteral("Paid"), QStringLiteral("Amount"), QStringLiteral("Cashier"),
-             QStringLiteral("Assessment #")},
-            out);
+        db::RecordsetBuilder out({QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"),
+                                  QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),
+                                  QStringLiteral("Cashier"), QStringLiteral("Assessment #")});
+        const QString dispensed = QStringLiteral("*");
+        assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"), [&](const Assessment& a) {
+            out << (a.processed ? dispensed : QString()) << a.orNumber << a.name << a.idNum << a.listDate
+                << a.amount << a.paidBy << a.refNum;
+        });
+        call.result = out.finish();
     });
 
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentItems"), [](ProcCall& call) {

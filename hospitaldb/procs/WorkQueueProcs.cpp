@@ -24,14 +24,6 @@ QString waiting(const QString& column) {
     return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
 }
 
-// A day argument as the screens send it ("MM/dd/yyyy").
-QDate dayArgument(const db::ProcCall& call, int index) {
-    const QDateTime d = vb::parseDateText(call.text(index));
-    if (!d.isValid())
-        throw AppError(QString(), QStringLiteral("\"%1\" is not a date (mm/dd/yyyy).").arg(call.text(index)));
-    return d.date();
-}
-
 // A date as the lists print it beside a document ("03/07/2026 02:05 PM");
 // empty when none.
 QString listedDate(const QVariant& stored) {

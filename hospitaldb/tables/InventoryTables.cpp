@@ -32,7 +32,7 @@ void addInventoryTables(Schema& s) {
         .codeIndex(QStringLiteral("Barcode"))
         .codeIndex(QStringLiteral("GenericID"))
         // The drug pickers search by the start of the name or the code.
-        .prefixIndex(QStringLiteral("ItemName"))
+        .prefixIndex(QStringLiteral("ItemName"), {QStringLiteral("Description")})
         .prefixIndex(QStringLiteral("ItemID"));
 
     // An item at a location: "20" main pharmacy, "186" satellite.  The fixed

@@ -29,8 +29,7 @@ void addMainWindowTables(Schema& s) {
         .dateTime(QStringLiteral("DiscDate"))
         .text(QStringLiteral("DiscBy"), 15)
         .key({QStringLiteral("OrderNum")})
-        .index({QStringLiteral("IdNum"), QStringLiteral("ItemID")})
-        .index({QStringLiteral("RecordStatus"), QStringLiteral("IdNum")});
+        .index({QStringLiteral("IdNum"), QStringLiteral("ItemID")});
 
     // The prescription (Rx) mark the pharmacist puts on an admission: a row
     // while the mark is on.

@@ -30,7 +30,7 @@ void addPatientTables(Schema& s) {
         .codeKey(QStringLiteral("HospNum"))
         .index({QStringLiteral("LastName"), QStringLiteral("FirstName")})
         // The patient name search goes by the start of the first name.
-        .prefixIndex(QStringLiteral("FirstName"));
+        .prefixIndex(QStringLiteral("FirstName"), {QStringLiteral("LastName")});
 
     // One row per admission.  BillingDate Null = bill open; DcrDate Null =
     // not discharged (a 1900-01-01 left by older systems reads the same).

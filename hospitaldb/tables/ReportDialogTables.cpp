@@ -15,7 +15,9 @@ void addReportDialogTables(Schema& s) {
         .notNull()
         .text(QStringLiteral("Description"), 100)
         .flag(QStringLiteral("isMedicine"))
-        .key({QStringLiteral("Code")});
+        .key({QStringLiteral("Code")})
+        // Codes are typed: the look-ups find them in any case.
+        .codeKey(QStringLiteral("Code"));
 
     // The suppliers named by the items' SupplierID.
     s.table(QStringLiteral("Build_File"), QStringLiteral("tbCoSupplier"))

@@ -40,7 +40,10 @@ void addReportTables(Schema& s) {
         .text(QStringLiteral("Status"), 1)
         .key({QStringLiteral("CardTypeID")});
 
-    // The discount cards registered at the counter, with their holders.
+    // The discount cards registered at the counter, with their holders.  A
+    // number may be registered under several card types (a holder of two
+    // manufacturers' programmes); the counter finds a card by its number,
+    // typed in any case, or by the start of the holder's last name.
     s.table(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCardMaster"))
         .text(QStringLiteral("CardNum"), 20)
         .notNull()
@@ -48,8 +51,11 @@ void addReportTables(Schema& s) {
         .text(QStringLiteral("FirstName"), 50)
         .text(QStringLiteral("MiddleName"), 50)
         .smallInt(QStringLiteral("CardTypeID"))
+        .notNull()
         .dateTime(QStringLiteral("ExpiryDate"))
-        .key({QStringLiteral("CardNum")});
+        .key({QStringLiteral("CardNum"), QStringLiteral("CardTypeID")})
+        .codeKey(QStringLiteral("CardNum"), {QStringLiteral("CardTypeID")})
+        .prefixIndex(QStringLiteral("LastName"));
 }
 
 }  // namespace hospitaldb::tables

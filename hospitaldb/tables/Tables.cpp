@@ -22,6 +22,8 @@ void addAll(Schema& schema) {
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
     addEmployeeTables(schema);
+    // Last: it adds to the tables above.
+    addListIndexes(schema);
 }
 
 }  // namespace hospitaldb::tables

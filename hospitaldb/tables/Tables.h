@@ -27,6 +27,7 @@ void addCounterAssessmentTables(
 void addReturnTables(Schema& schema);        // the drug library's document counters
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReportDialogTables(Schema& schema);  // business classes, suppliers
+void addListIndexes(Schema& schema);         // the work queues' indexes
 void addEmployeeTables(Schema& schema);      // employees' roster, out-patient visit numbers
 }  // namespace tables
 }  // namespace hospitaldb

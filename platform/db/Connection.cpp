@@ -397,6 +397,15 @@ QDateTime Connection::serverNow() const {
 }
 
 void Connection::trace(const QString& sql, const Params& params) const {
+    if (observer_) {
+        if (quiet_) {
+            Params masked;
+            for (qsizetype i = 0; i < params.size(); ++i) masked << QStringLiteral("*");
+            observer_(sql, masked);
+        } else {
+            observer_(sql, params);
+        }
+    }
     if (!trace_) return;
     QStringList values;
     for (const QVariant& v : params)
@@ -484,6 +493,42 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
     return q;
 }
 
+QVariant Row::value(int column) const {
+    QVariant v = q_.value(column);
+    if (!dateColumns_.isEmpty() && dateColumns_.contains(column)) v = storedDateText(v);
+    return v;
+}
+
+double Row::number(int column) const {
+    const QVariant v = value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QList<int> Connection::dateColumns(const QSqlRecord& rec) {
+    // PostgreSQL hands back typed dates; SQLite hands back the stored text.
+    // Callers get the stored text form on both.
+    QList<int> dates;
+    for (int i = 0; i < rec.count(); ++i) {
+        const int t = rec.field(i).metaType().id();
+        if (t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime) dates << i;
+    }
+    return dates;
+}
+
+void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
+    std::optional<QSqlQuery> local;
+    QSqlQuery& q = run(sql, params, local);
+    const QList<int> dates = dateColumns(q.record());
+    const Row row(q, dates);
+    try {
+        while (q.next()) f(row);
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    endRead(q, local, sql, params);
+}
+
 Recordset Connection::query(const QString& sql, const Params& params) {
     std::optional<QSqlQuery> local;
     QSqlQuery& q = run(sql, params, local);
@@ -491,30 +536,23 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     const int n = rec.count();
     QStringList columns;
     columns.reserve(n);
-    // PostgreSQL hands back typed dates; SQLite hands back the stored text.
-    // Give callers the stored text form on both.
-    QList<int> dateColumns;
-    for (int i = 0; i < n; ++i) {
-        columns << rec.fieldName(i);
-        const int t = rec.field(i).metaType().id();
-        if (t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime) dateColumns << i;
-    }
-    Recordset::Chunks cells;
-    std::vector<QVariant>* chunk = nullptr;
-    int rows = 0;
-    while (q.next()) {
+    for (int i = 0; i < n; ++i) columns << rec.fieldName(i);
+    const QList<int> dates = dateColumns(rec);
+    RecordsetBuilder out(std::move(columns));
+    while (q.next())
         for (int i = 0; i < n; ++i) {
-            if (!chunk || chunk->size() == size_t(Recordset::kChunk)) {
-                cells.emplace_back();
-                chunk = &cells.back();
-                chunk->reserve(Recordset::kChunk);
-            }
             QVariant v = q.value(i);
-            if (!dateColumns.isEmpty() && dateColumns.contains(i)) v = storedDateText(v);
-            chunk->push_back(std::move(v));
+            if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
+            out << std::move(v);
         }
-        ++rows;
-    }
+    endRead(q, local, sql, params);
+    return out.finish();
+}
+
+void Connection::endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql,
+                         const Params& params) {
+    // A failure while the rows came (a lost connection, a cancelled
+    // statement) is the statement's failure.
     if (q.lastError().isValid()) {
         const QSqlError e = q.lastError();
         q.finish();
@@ -522,7 +560,6 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         fail(e, sql, params);
     }
     q.finish();
-    return Recordset(std::move(columns), std::move(cells), n == 0 ? 0 : rows);
 }
 
 int Connection::execute(const QString& sql, const Params& params) {

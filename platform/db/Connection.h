@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Recordset.h"
@@ -40,14 +41,18 @@ public:
     // aside, in the form an index on prefixKey(column) serves when the
     // pattern has a fixed start.  SQLite's LIKE already ignores the case of
     // A to Z and searches a NOCASE index; PostgreSQL searches the upper-cased
-    // text through a pattern index.  See TextMatch.h.
+    // text through an index in the order of the characters' codes (collation
+    // "C"), which serves a LIKE's fixed start whatever the server's language.
+    // The index's key is also the order a search lists its rows in, so that
+    // a search for the first page of many names reads that page only.  See
+    // TextMatch.h.
     QString likeIgnoringCase(const QString& column) const {
         return isSQLite() ? QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column)
                           : QStringLiteral("upper(%1) LIKE upper(?) ESCAPE '\\'").arg(column);
     }
     QString prefixKey(const QString& column) const {
         return isSQLite() ? QStringLiteral("%1 COLLATE NOCASE").arg(column)
-                          : QStringLiteral("upper(%1) text_pattern_ops").arg(column);
+                          : QStringLiteral("upper(%1) COLLATE \"C\"").arg(column);
     }
     // A statement that keeps other writers of `table` out until the
     // transaction ends (empty where the write transaction already does).
@@ -58,6 +63,23 @@ public:
 
 private:
     Backend backend_;
+};
+
+// A row of a statement while it is read (Connection::forEach): values by
+// position, dates in their stored text form as Recordset gives them.
+class Row {
+public:
+    QVariant value(int column) const;
+    bool isNull(int column) const { return value(column).isNull(); }
+    // As Recordset::text and Recordset::number.
+    QString text(int column) const { return cellText(value(column)); }
+    double number(int column) const;
+
+private:
+    friend class Connection;
+    Row(const QSqlQuery& query, const QList<int>& dateColumns) : q_(query), dateColumns_(dateColumns) {}
+    const QSqlQuery& q_;
+    const QList<int>& dateColumns_;
 };
 
 // The session's one database connection.  Every value reaches SQL as a bound
@@ -105,6 +127,9 @@ public:
 
     // Runs a statement and fetches every row.
     Recordset query(const QString& sql, const Params& params = {});
+    // Runs a statement and hands each row to `f` as it is fetched, keeping
+    // none: for procedures that compose their answer from the rows.
+    void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f);
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
     // First column of the first row, or a null QVariant when there is none.
@@ -146,6 +171,12 @@ public:
     // workstations apart.
     static QString applicationName(const QString& workstation);
 
+    // Called with every statement before it runs (its values masked while a
+    // QuietTrace lives); for tests that count statements and for benchmarks
+    // that time a screen's statements on their own.  Empty: none.
+    using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
     // While a guard lives, statements are traced without their values (for
     // statements that carry passwords).
     class QuietTrace {
@@ -169,6 +200,10 @@ private:
     QSqlQuery& prepared(const QString& sql);
     QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
     void trace(const QString& sql, const Params& params) const;
+    // The columns PostgreSQL hands back as typed dates.
+    static QList<int> dateColumns(const QSqlRecord& record);
+    // After the last row of a read statement: its failure, if any, thrown.
+    void endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql, const Params& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
     [[noreturn]] void lost(bool restored) const;
 
@@ -183,6 +218,7 @@ private:
     int txDepth_ = 0;
     int quiet_ = 0;
     bool trace_ = false;
+    StatementObserver observer_;
     QHash<QString, QSqlQuery*> statements_;
     // Bumped at every reopening: a transaction guard of an older generation
     // belongs to a connection that is gone.

@@ -95,7 +95,7 @@ Recordset ProcedureRegistry::run(Connection& connection, const QString& name,
     }
     ProcCall call(connection, params);
     (*procedure)(call);
-    return call.result;
+    return std::move(call.result);
 }
 
 Recordset ProcedureRegistry::run(Connection& connection, const QString& name, const QVariantList& values) {

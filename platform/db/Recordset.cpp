@@ -9,25 +9,43 @@ namespace {
 const QString kSource;
 }  // namespace
 
+QString cellText(const QVariant& v) {
+    if (v.isNull()) return QString();
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
 Recordset::Recordset(QStringList columns, Chunks cells, int rowCount)
-    : columns_(std::move(columns)), cells_(std::move(cells)), rowCount_(rowCount), open_(true) {}
+    : columns_(std::move(columns)),
+      cells_(std::make_shared<Chunks>(std::move(cells))),
+      rowCount_(rowCount),
+      open_(true) {}
 
 Recordset Recordset::fromRows(const QStringList& columns, const QList<QVariantList>& rows) {
-    const int n = int(columns.size());
-    Chunks cells;
-    int i = 0;
-    for (const QVariantList& row : rows) {
-        for (int c = 0; c < n; ++c, ++i) {
-            if ((i >> kChunkBits) >= int(cells.size())) cells.emplace_back();
-            cells.back().push_back(row.value(c));
-        }
-    }
-    return Recordset(columns, std::move(cells), n == 0 ? 0 : int(rows.size()));
+    RecordsetBuilder out(columns);
+    for (const QVariantList& row : rows)
+        for (int c = 0; c < columns.size(); ++c) out << row.value(c);
+    return out.finish();
+}
+
+Recordset RecordsetBuilder::finish() {
+    const qsizetype n = columns_.size();
+    const int rows = n == 0 ? 0 : int((count_ + n - 1) / n);
+    while (count_ < qsizetype(rows) * n) *this << QVariant();
+    count_ = 0;
+    return Recordset(std::move(columns_), std::move(cells_), rows);
+}
+
+void Recordset::setValue(int row, int column, const QVariant& v) {
+    // Another copy may be showing these cells: write into cells of our own.
+    if (cells_.use_count() > 1) cells_ = std::make_shared<Chunks>(*cells_);
+    const int i = row * int(columns_.size()) + column;
+    (*cells_)[size_t(i >> kChunkBits)][size_t(i & (kChunk - 1))] = v;
 }
 
 void Recordset::close() {
     open_ = false;
-    cells_.clear();
+    cells_.reset();
     rowCount_ = 0;
     pos_ = 0;
 }
@@ -80,10 +98,7 @@ QVariant Recordset::field(int column) const {
 }
 
 QString Recordset::text(const QString& name) const {
-    const QVariant v = field(name);
-    if (v.isNull()) return QString();
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
+    return cellText(field(name));
 }
 
 double Recordset::number(const QString& name) const {

@@ -4,14 +4,22 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace db {
+
+// A cell as text: Null as "", a double with up to 15 significant digits,
+// anything else as Qt converts it.
+QString cellText(const QVariant& value);
 
 // A client-side result: every row is fetched when the recordset is filled, so
 // it can be walked, counted and bound to a grid after the statement is done.
 // Fields are found by name without regard to case; the column names are kept
 // as the statement gave them, for grid headings.
+//
+// Copies share their cells (a list bound to a grid and kept by its window is
+// held once); a copy that is written to gets cells of its own first.
 class Recordset {
 public:
     Recordset() = default;
@@ -56,24 +64,47 @@ public:
 
     // Any row, for grids.
     const QVariant& value(int row, int column) const { return cell(row * int(columns_.size()) + column); }
-    void setValue(int row, int column, const QVariant& v) {
-        const int i = row * int(columns_.size()) + column;
-        cells_[size_t(i >> kChunkBits)][size_t(i & (kChunk - 1))] = v;
-    }
+    void setValue(int row, int column, const QVariant& v);
 
 private:
     int checkedIndex(const QString& name) const;
     void requireCurrentRow() const;
 
-    const QVariant& cell(int i) const { return cells_[size_t(i >> kChunkBits)][size_t(i & (kChunk - 1))]; }
+    const QVariant& cell(int i) const { return (*cells_)[size_t(i >> kChunkBits)][size_t(i & (kChunk - 1))]; }
 
     QStringList columns_;
     // Row-major cells in fixed chunks: a large result grows without moving
     // what it already holds.
-    Chunks cells_;
+    std::shared_ptr<Chunks> cells_;
     int rowCount_ = 0;
     int pos_ = 0;
     bool open_ = false;
+};
+
+// Builds a result cell by cell, straight into the recordset's chunks, for
+// procedures that compose their rows from a statement as it is read.
+class RecordsetBuilder {
+public:
+    explicit RecordsetBuilder(QStringList columns) : columns_(std::move(columns)) {}
+    // The next cell of the current row; rows follow one another.
+    RecordsetBuilder& operator<<(QVariant value) {
+        if (cells_.empty() || cells_.back().size() == size_t(Recordset::kChunk)) {
+            // The first chunk grows as the rows come (most results are a
+            // few rows); the next ones are taken whole.
+            cells_.emplace_back();
+            if (cells_.size() > 1) cells_.back().reserve(size_t(Recordset::kChunk));
+        }
+        cells_.back().push_back(std::move(value));
+        ++count_;
+        return *this;
+    }
+    // The rows given so far; a last row left short reads Null in the rest.
+    Recordset finish();
+
+private:
+    QStringList columns_;
+    Recordset::Chunks cells_;
+    qsizetype count_ = 0;
 };
 
 }  // namespace db

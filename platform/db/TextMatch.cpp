@@ -54,4 +54,8 @@ QString prefixKey(const Dialect& dialect, const QString& column) {
     return dialect.prefixKey(column);
 }
 
+QString prefixOrder(const Dialect& dialect, const QString& column) {
+    return dialect.prefixKey(column);
+}
+
 }  // namespace db

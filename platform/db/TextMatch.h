@@ -31,8 +31,9 @@
 //    containsPattern() (it reads every row, so keep it to small tables or to
 //    rows another condition has already narrowed).
 //
-//        c.query(QStringLiteral("SELECT ... WHERE %1 ORDER BY ... LIMIT 200")
-//                    .arg(db::startsWith(c.dialect(), QStringLiteral("m.FirstName"))),
+//        c.query(QStringLiteral("SELECT ... WHERE %1 ORDER BY %2, ... LIMIT 200")
+//                    .arg(db::startsWith(c.dialect(), QStringLiteral("m.FirstName")),
+//                         db::prefixOrder(c.dialect(), QStringLiteral("m.FirstName"))),
 //                {db::prefixPattern(typed)});
 //
 // Each look-up needs its index on a table that grows, declared beside the
@@ -83,5 +84,10 @@ QString containsPattern(const QString& typed);
 
 // The key of a prefix index on `column` (for the schema).
 QString prefixKey(const Dialect& dialect, const QString& column);
+
+// `column` in the order of its prefix index: a search that sorts by it (then
+// by the index's further columns) reads its rows in the index's order and
+// stops at its LIMIT, however many names start with the text.
+QString prefixOrder(const Dialect& dialect, const QString& column);
 
 }  // namespace db

@@ -68,15 +68,9 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
         QStringLiteral("Quantity"),    QStringLiteral("Amount"),      QStringLiteral("Dosage"),
         QStringLiteral("Charge Slip"), QStringLiteral("Shift"),       QStringLiteral("Station"),
         QStringLiteral("Remarks"),     QStringLiteral("Gross Amount")};
-    db::Recordset::Chunks cells;
-    int i = 0;
-    auto put = [&](const QVariant& v) {
-        if ((i >> db::Recordset::kChunkBits) >= int(cells.size())) cells.emplace_back();
-        cells.back().push_back(v);
-        ++i;
-    };
-    int count = 0;
-    for (; !rs.eof(); rs.moveNext(), ++count) {
+    db::RecordsetBuilder out(columns);
+    auto put = [&](const QVariant& v) { out << v; };
+    for (; !rs.eof(); rs.moveNext()) {
         const int kind = int(rs.number(QStringLiteral("DocKind")));
         const bool issued = kind != 2 && kind != 3;
         const QString amount =
@@ -102,7 +96,7 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
         put(rs.text(QStringLiteral("Remarks")));
         put(amount);
     }
-    return db::Recordset(columns, std::move(cells), count);
+    return out.finish();
 }
 
 db::Recordset DrugRecord::ListProfile(const QString& patient, const QString& itemCode) {

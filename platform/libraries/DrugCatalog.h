@@ -99,6 +99,14 @@ public:
     // row when the item was never issued to the patient.
     db::Recordset ListProfile(const QString& patient, const QString& itemCode);
 
+    // ---- Unit doses (DrugCatalogUnitDose.cpp).
+
+    // The admitted patient's standing unit-dose orders (admission number,
+    // trimmed), in the order the wards placed them, discontinued ones
+    // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
+    // empty), "DosageID", "Quantity", "Amount", "Remark".
+    db::Recordset ListUnitDose(const QString& patient);
+
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
 

@@ -3,7 +3,12 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/db/Recordset.h"
 #include "platform/libraries/FamilyLibrary.h"
+
+namespace db {
+class Connection;
+}
 
 // The drug picker.  One class serves both pickers of the family: the
 // brand-name picker ("DrugPickerLib.DrugPicker") and the generic-name picker
@@ -45,6 +50,14 @@ public:
 
     // Rows the list shows at most, however short the search text.
     static constexpr int kListRows = 500;
+
+    // The rows each list shows for a typed text (code or name starting with
+    // it, letter case ignored), in the list's order: the generic names, and
+    // the items with their stock at `location`, of one generic when
+    // `genericCode` is not empty.
+    static db::Recordset findGenerics(db::Connection& c, const QString& search);
+    static db::Recordset findItems(db::Connection& c, const QString& search, const QString& location,
+                                   const QString& genericCode = QString());
 
 private:
     Mode mode_;

@@ -1,6 +1,8 @@
 #include "platform/ui/FlexGrid.h"
 
+#include <QAbstractTableModel>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QPalette>
 #include <QStyle>
@@ -65,23 +67,280 @@ Qt::Alignment qtAlignment(int flex, const QString& text) {
 
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+// The grid's cells: the rows of a bound recordset as they stand, the texts
+// written since (which take their place), the headings, and the look of the
+// few cells the program marks.  Rows here are the grid's data rows, below
+// the fixed row.
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    struct Look {
+        bool bold = false;
+        QColor fore;  // invalid: the grid's own
+        QColor back;
+    };
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : cols_;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int r = index.row(), c = index.column();
+        switch (role) {
+            case Qt::DisplayRole:
+                return text(r, c);
+            case Qt::TextAlignmentRole: {
+                const int flex = alignments_.value(c, flexAlignGeneral);
+                return int(qtAlignment(flex, flex == flexAlignGeneral ? text(r, c) : QString()));
+            }
+            case Qt::FontRole:
+                if (const Look* l = lookAt(r, c); l && l->bold) {
+                    QFont f = grid_->font();
+                    f.setBold(true);
+                    return f;
+                }
+                return QVariant();
+            case Qt::ForegroundRole:
+                if (const Look* l = lookAt(r, c); l && l->fore.isValid()) return QBrush(l->fore);
+                return QVariant();
+            case Qt::BackgroundRole:
+                if (const Look* l = lookAt(r, c); l && l->back.isValid()) return QBrush(l->back);
+                if (c < grid_->fixedCols_) return grid_->palette().brush(QPalette::Button);
+                return QVariant();
+            default:
+                return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= cols_) return QVariant();
+        if (role == Qt::DisplayRole) return headers_.at(section);
+        if (role == Qt::TextAlignmentRole)
+            return int(qtAlignment(alignments_.at(section), headers_.at(section)));
+        return QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (index.column() < grid_->fixedCols_) return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QString text(int r, int c) const {
+        if (!texts_.isEmpty()) {
+            const auto it = texts_.constFind(key(r, c));
+            if (it != texts_.constEnd()) return *it;
+        }
+        if (r < boundRows_ && c < boundCols_) {
+            const QVariant& v = bound_.value(r, c);
+            if (!v.isNull()) return vb::NullText(v);
+        }
+        return QString();
+    }
+
+    void setText(int r, int c, const QString& text) {
+        texts_.insert(key(r, c), text);
+        const QModelIndex i = index(r, c);
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::TextAlignmentRole});
+    }
+
+    const Look* lookAt(int r, int c) const {
+        if (looks_.isEmpty()) return nullptr;
+        const auto it = looks_.constFind(key(r, c));
+        return it == looks_.constEnd() ? nullptr : &*it;
+    }
+    template <class F>
+    void changeLook(int r, int c, F&& f) {
+        f(looks_[key(r, c)]);
+        const QModelIndex i = index(r, c);
+        Q_EMIT dataChanged(i, i, {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole});
+    }
+
+    QString heading(int c) const { return headers_.at(c); }
+    void setHeading(int c, const QString& text) {
+        headers_[c] = text;
+        Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+    }
+
+    int alignment(int c) const { return alignments_.at(c); }
+    void setAlignment(int c, int flex) {
+        alignments_[c] = flex;
+        Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+        if (rows_ > 0) Q_EMIT dataChanged(index(0, c), index(rows_ - 1, c), {Qt::TextAlignmentRole});
+    }
+
+    void setRows(int rows) {
+        if (rows < rows_) {
+            beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+            rows_ = rows;
+            dropBeyond(rows, cols_);
+            endRemoveRows();
+        } else if (rows > rows_) {
+            beginInsertRows(QModelIndex(), rows_, rows - 1);
+            rows_ = rows;
+            endInsertRows();
+        }
+    }
+
+    void setCols(int cols) {
+        if (cols < cols_) {
+            beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+            cols_ = cols;
+            headers_.resize(cols);
+            alignments_.resize(cols);
+            dropBeyond(rows_, cols);
+            endRemoveColumns();
+        } else if (cols > cols_) {
+            beginInsertColumns(QModelIndex(), cols_, cols - 1);
+            headers_.resize(cols);
+            alignments_.resize(cols);
+            for (int c = cols_; c < cols; ++c) alignments_[c] = flexAlignGeneral;
+            cols_ = cols;
+            endInsertColumns();
+        }
+    }
+
+    // Every cell and heading empty, the looks gone; the shape stays.
+    void clear() {
+        texts_.clear();
+        looks_.clear();
+        unbind();
+        headers_.fill(QString());
+        changedAll();
+    }
+
+    // The recordset's rows become the grid's (at least one row); the
+    // headings are its field names.
+    void bind(const db::Recordset& rs) {
+        texts_.clear();
+        looks_.clear();
+        setRows(qMax(1, rs.recordCount()));
+        bound_ = rs;
+        boundRows_ = rs.recordCount();
+        boundCols_ = qMin(rs.fieldCount(), cols_);
+        for (int c = 0; c < boundCols_; ++c) headers_[c] = rs.fieldName(c);
+        changedAll();
+    }
+
+    // Moves the first row's texts into the headings and drops the row, or
+    // puts the headings back as a first row (FixedRows 1 and 0).
+    void rowToHeadings() {
+        materialize();
+        for (int c = 0; c < cols_; ++c) headers_[c] = text(0, c);
+        beginRemoveRows(QModelIndex(), 0, 0);
+        --rows_;
+        shiftRows(-1);
+        endRemoveRows();
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, cols_ - 1));
+    }
+    void headingsToRow() {
+        materialize();
+        beginInsertRows(QModelIndex(), 0, 0);
+        ++rows_;
+        shiftRows(1);
+        endInsertRows();
+        for (int c = 0; c < cols_; ++c) {
+            if (!headers_.at(c).isEmpty()) texts_.insert(key(0, c), headers_.at(c));
+            headers_[c].clear();
+        }
+        changedAll();
+    }
+
+    void changedAll() {
+        if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        if (cols_ > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    }
+
+private:
+    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    static int rowOf(quint64 k) { return int(quint32(k >> 32)); }
+    static int colOf(quint64 k) { return int(quint32(k)); }
+
+    void unbind() {
+        bound_ = db::Recordset();
+        boundRows_ = 0;
+        boundCols_ = 0;
+    }
+
+    void dropBeyond(int rows, int cols) {
+        auto outside = [&](quint64 k) { return rowOf(k) >= rows || colOf(k) >= cols; };
+        texts_.removeIf([&](auto it) { return outside(it.key()); });
+        looks_.removeIf([&](auto it) { return outside(it.key()); });
+        boundRows_ = qMin(boundRows_, rows);
+        boundCols_ = qMin(boundCols_, cols);
+    }
+
+    // The bound rows as written texts, for the rare changes that move rows.
+    void materialize() {
+        for (int r = 0; r < boundRows_; ++r)
+            for (int c = 0; c < boundCols_; ++c) {
+                const quint64 k = key(r, c);
+                if (texts_.contains(k)) continue;
+                const QString t = text(r, c);
+                if (!t.isEmpty()) texts_.insert(k, t);
+            }
+        unbind();
+    }
+
+    template <class T>
+    static void shift(QHash<quint64, T>& cells, int by) {
+        QHash<quint64, T> moved;
+        moved.reserve(cells.size());
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            const int r = rowOf(it.key()) + by;
+            if (r >= 0) moved.insert(key(r, colOf(it.key())), it.value());
+        }
+        cells = std::move(moved);
+    }
+    void shiftRows(int by) {
+        shift(texts_, by);
+        shift(looks_, by);
+    }
+
+    FlexGrid* grid_;
+    int rows_ = 0;
+    int cols_ = 0;
+    QStringList headers_;
+    QList<int> alignments_;
+    db::Recordset bound_;
+    int boundRows_ = 0;
+    int boundCols_ = 0;
+    QHash<quint64, QString> texts_;
+    QHash<quint64, Look> looks_;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
+    setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
-    connect(this, &QTableWidget::cellClicked, this, [this] { Q_EMIT Click(); });
+    connect(this, &QAbstractItemView::clicked, this, [this] { Q_EMIT Click(); });
     // The old grid's shape when it is placed on a window.
     setCols(2);
     setRows(2);
     setBackColorSel(backColorSel_);
     setForeColorSel(foreColorSel_);
     syncCurrent();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+int FlexGrid::Rows() const {
+    return model_->rowCount() + fixedRows_;
+}
+
+int FlexGrid::Cols() const {
+    return model_->columnCount();
 }
 
 void FlexGrid::checkRow(int row) const {
@@ -95,8 +354,7 @@ void FlexGrid::checkCol(int col) const {
 void FlexGrid::setRows(int rows) {
     if (rows < 0) throw AppError(QString(), QStringLiteral("Invalid Row value"), 30009);
     if (rows < fixedRows_) setFixedRows(rows);
-    quietly([&] { setRowCount(rows - fixedRows_); });
-    ensureFixedCells();
+    quietly([&] { model_->setRows(rows - fixedRows_); });
     if (row_ >= rows) row_ = qMax(rows - 1, 0);
     syncCurrent();
 }
@@ -104,18 +362,13 @@ void FlexGrid::setRows(int rows) {
 void FlexGrid::setCols(int cols) {
     if (cols < 0) throw AppError(QString(), QStringLiteral("Invalid Column value"), 30010);
     if (cols < fixedCols_) fixedCols_ = cols;
-    const int old = columnCount();
-    quietly([&] { setColumnCount(cols); });
+    const int old = Cols();
+    quietly([&] { model_->setCols(cols); });
     colWidths_.resize(cols);
-    colAlignments_.resize(cols);
     for (int c = old; c < cols; ++c) {
-        // Without an item of its own a heading shows the column's number.
-        setHorizontalHeaderItem(c, new QTableWidgetItem());
         colWidths_[c] = kDefaultColWidth;
-        colAlignments_[c] = flexAlignGeneral;
         applyWidth(c);
     }
-    ensureFixedCells();
     if (col_ >= cols) col_ = qMax(cols - 1, 0);
     syncCurrent();
 }
@@ -123,134 +376,87 @@ void FlexGrid::setCols(int cols) {
 void FlexGrid::setFixedRows(int rows) {
     rows = qBound(0, rows, 1);
     if (rows == fixedRows_) return;
-    const bool was = syncing_;
-    syncing_ = true;
-    if (rows == 1) {
-        if (rowCount() == 0) insertRow(0);
-        // The first row becomes the heading row.
-        for (int c = 0; c < columnCount(); ++c) {
-            const QTableWidgetItem* cell = item(0, c);
-            horizontalHeaderItem(c)->setText(cell ? cell->text() : QString());
+    quietly([&] {
+        if (rows == 1) {
+            if (model_->rowCount() == 0) model_->setRows(1);
+            // The first row becomes the heading row.
+            fixedRows_ = 1;
+            model_->rowToHeadings();
+        } else {
+            fixedRows_ = 0;
+            model_->headingsToRow();
         }
-        fixedRows_ = 1;
-        removeRow(0);
-    } else {
-        fixedRows_ = 0;
-        insertRow(0);
-        for (int c = 0; c < columnCount(); ++c) {
-            cellItem(0, c)->setText(horizontalHeaderItem(c)->text());
-            horizontalHeaderItem(c)->setText(QString());
-        }
-    }
+    });
     horizontalHeader()->setVisible(fixedRows_ == 1);
-    syncing_ = was;
     syncCurrent();
 }
 
 void FlexGrid::setFixedCols(int cols) {
     if (cols < 0 || cols > Cols()) throw AppError(QString(), QStringLiteral("Invalid Column value"), 30010);
     fixedCols_ = cols;
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c)) styleItem(it, c);
-    ensureFixedCells();
+    model_->changedAll();
     if (col_ < fixedCols_ && fixedCols_ < Cols()) col_ = fixedCols_;
     syncCurrent();
-}
-
-QTableWidgetItem* FlexGrid::cellItem(int row, int col) {
-    const int r = row - fixedRows_;
-    QTableWidgetItem* it = item(r, col);
-    if (!it) {
-        it = new QTableWidgetItem();
-        styleItem(it, col);
-        setItem(r, col, it);
-    }
-    return it;
-}
-
-void FlexGrid::styleItem(QTableWidgetItem* it, int col) const {
-    it->setTextAlignment(qtAlignment(colAlignments_.value(col, flexAlignGeneral), it->text()));
-    if (col < fixedCols_) {
-        it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(palette().brush(QPalette::Button));
-    } else {
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setBackground(QBrush());
-    }
-}
-
-// The fixed columns look fixed even where nothing was written.
-void FlexGrid::ensureFixedCells() {
-    for (int c = 0; c < qMin(fixedCols_, columnCount()); ++c)
-        for (int r = 0; r < rowCount(); ++r)
-            if (!item(r, c)) cellItem(r + fixedRows_, c);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
     checkRow(row);
     checkCol(col);
-    if (row < fixedRows_) return horizontalHeaderItem(col)->text();
-    const QTableWidgetItem* it = item(row - fixedRows_, col);
-    return it ? it->text() : QString();
+    if (row < fixedRows_) return model_->heading(col);
+    return model_->text(row - fixedRows_, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkRow(row);
     checkCol(col);
-    if (row < fixedRows_) {
-        horizontalHeaderItem(col)->setText(text);
-        horizontalHeaderItem(col)->setTextAlignment(qtAlignment(colAlignments_.at(col), text));
-        return;
-    }
-    QTableWidgetItem* it = cellItem(row, col);
-    it->setText(text);
-    if (colAlignments_.at(col) == flexAlignGeneral) it->setTextAlignment(qtAlignment(flexAlignGeneral, text));
+    if (row < fixedRows_)
+        model_->setHeading(col, text);
+    else
+        model_->setText(row - fixedRows_, col, text);
 }
 
 void FlexGrid::setCellFontBold(int row, int col, bool bold) {
     checkRow(row);
     checkCol(col);
-    if (row < fixedRows_) return;
-    QTableWidgetItem* it = cellItem(row, col);
-    QFont f = it->font();
-    f.setBold(bold);
-    it->setFont(f);
+    if (row >= fixedRows_)
+        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.bold = bold; });
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const {
     checkRow(row);
     checkCol(col);
-    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
-    return it && it->font().bold();
+    const FlexGridModel::Look* l = row < fixedRows_ ? nullptr : model_->lookAt(row - fixedRows_, col);
+    return l && l->bold;
 }
 
 void FlexGrid::setCellForeColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
-    if (row >= fixedRows_) cellItem(row, col)->setForeground(OleColor(color));
+    if (row >= fixedRows_)
+        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.fore = OleColor(color); });
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
     checkRow(row);
     checkCol(col);
-    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
-    return it && it->foreground().style() != Qt::NoBrush ? it->foreground().color()
-                                                         : palette().color(QPalette::Text);
+    const FlexGridModel::Look* l = row < fixedRows_ ? nullptr : model_->lookAt(row - fixedRows_, col);
+    return l && l->fore.isValid() ? l->fore : palette().color(QPalette::Text);
 }
 
 void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
-    if (row >= fixedRows_) cellItem(row, col)->setBackground(OleColor(color));
+    if (row >= fixedRows_)
+        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.back = OleColor(color); });
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
     checkRow(row);
     checkCol(col);
-    const QTableWidgetItem* it = row < fixedRows_ ? nullptr : item(row - fixedRows_, col);
-    return it && it->background().style() != Qt::NoBrush ? it->background().color()
-                                                         : palette().color(QPalette::Base);
+    if (row < fixedRows_) return palette().color(QPalette::Base);
+    const FlexGridModel::Look* l = model_->lookAt(row - fixedRows_, col);
+    if (l && l->back.isValid()) return l->back;
+    return palette().color(col < fixedCols_ ? QPalette::Button : QPalette::Base);
 }
 
 void FlexGrid::setRow(int row) {
@@ -278,14 +484,14 @@ void FlexGrid::syncCurrent() {
     const bool was = syncing_;
     syncing_ = true;
     if (row_ >= fixedRows_ && row_ < Rows() && col_ < Cols())
-        setCurrentCell(row_ - fixedRows_, col_);
+        setCurrentIndex(model_->index(row_ - fixedRows_, col_));
     else
-        setCurrentCell(-1, -1);
+        setCurrentIndex(QModelIndex());
     syncing_ = was;
 }
 
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableWidget::currentChanged(current, previous);
+    QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid()) return;
     int col = current.column();
     // The user never lands on a fixed column.
@@ -299,17 +505,17 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     Q_EMIT DblClick();
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     Q_EMIT GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
-    QTableWidget::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     Q_EMIT LostFocus();
 }
 
@@ -356,16 +562,18 @@ void FlexGrid::fitColumnsToContents() {
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
                        (showGrid() ? 1 : 0) + 2;
     const QFontMetrics viewMetrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
     for (int c = 0; c < Cols(); ++c) {
         if (colWidths_.at(c) == 0) continue;
         int widest = horizontalHeader()->sectionSizeHint(c);
-        for (int r = 0; r < rowCount(); ++r) {
-            const QTableWidgetItem* it = item(r, c);
-            if (!it || it->text().isEmpty()) continue;
-            const QVariant font = it->data(Qt::FontRole);
-            const int text = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(it->text())
-                                            : viewMetrics.horizontalAdvance(it->text());
-            widest = qMax(widest, text + margin);
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            const QString text = model_->text(r, c);
+            if (text.isEmpty()) continue;
+            const FlexGridModel::Look* look = model_->lookAt(r, c);
+            widest = qMax(widest,
+                          (look && look->bold ? boldMetrics : viewMetrics).horizontalAdvance(text) + margin);
         }
         setColWidth(c, widest * 15);
     }
@@ -379,21 +587,12 @@ void FlexGrid::applyWidth(int col) {
 
 int FlexGrid::ColAlignment(int col) const {
     checkCol(col);
-    return colAlignments_.at(col);
+    return model_->alignment(col);
 }
 
 void FlexGrid::setColAlignment(int col, int alignment) {
     checkCol(col);
-    colAlignments_[col] = alignment;
-    applyAlignment(col);
-}
-
-void FlexGrid::applyAlignment(int col) {
-    const int flex = colAlignments_.at(col);
-    QTableWidgetItem* heading = horizontalHeaderItem(col);
-    heading->setTextAlignment(qtAlignment(flex, heading->text()));
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* it = item(r, col)) it->setTextAlignment(qtAlignment(flex, it->text()));
+    model_->setAlignment(col, alignment);
 }
 
 void FlexGrid::setBackColorSel(quint32 color) {
@@ -423,9 +622,7 @@ int FlexGrid::Width() const {
 }
 
 void FlexGrid::Clear() {
-    quietly([&] { clearContents(); });
-    for (int c = 0; c < columnCount(); ++c) horizontalHeaderItem(c)->setText(QString());
-    ensureFixedCells();
+    quietly([&] { model_->clear(); });
 }
 
 void FlexGrid::setDataSource(const db::Recordset& rs) {
@@ -433,16 +630,8 @@ void FlexGrid::setDataSource(const db::Recordset& rs) {
     setRedraw(false);
     fixedCols_ = 0;
     setFixedRows(1);
-    quietly([&] { clearContents(); });
     setCols(rs.fieldCount());
-    setRows(1 + qMax(1, rs.recordCount()));
-    for (int c = 0; c < rs.fieldCount(); ++c) setTextMatrix(0, c, rs.fieldName(c));
-    for (int r = 0; r < rs.recordCount(); ++r)
-        for (int c = 0; c < rs.fieldCount(); ++c) {
-            const QVariant& v = rs.value(r, c);
-            if (v.isNull()) continue;
-            setTextMatrix(r + 1, c, vb::NullText(v));
-        }
+    quietly([&] { model_->bind(rs); });
     row_ = 1;
     col_ = 0;
     syncCurrent();

@@ -3,13 +3,15 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace db {
 class Recordset;
 }
 
 namespace ui {
+
+class FlexGridModel;
 
 // A colour as the old controls took it: 0x00BBGGRR, or a system colour
 // (high bit set, the system colour's index in the low byte, such as
@@ -45,19 +47,24 @@ enum FlexAlignment : int {
 // screens place their own editor over the current cell).  Indexes outside
 // the grid raise AppError "Invalid Row value" / "Invalid Column value".
 //
+// A bound recordset is shown as it stands, its cells shared, not copied:
+// a list of many rows costs little more than its recordset, and what the
+// program writes into cells afterwards is kept beside it.
+//
 // Events: EnterCell and LeaveCell whenever the current cell changes, by the
 // user or by code (LeaveCell while Row and Col still name the old cell),
 // RowColChange after it, Click, DblClick, GotFocus, LostFocus.
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
-    int Rows() const { return rowCount() + fixedRows_; }
+    int Rows() const;
     // Fewer rows than fixed rows lowers FixedRows.  The current row moves to
     // the last row when it no longer exists.
     void setRows(int rows);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void setCols(int cols);
     int FixedRows() const { return fixedRows_; }
     void setFixedRows(int rows);
@@ -125,7 +132,8 @@ public:
 
     // Binds a recordset: its columns become the grid's columns in their
     // order with their names as headings (one fixed row, no fixed column),
-    // one row per record, values as text (Null empty).  A recordset without
+    // one row per record, values as text (Null empty).  The grid keeps a
+    // copy of the recordset, sharing its cells.  A recordset without
     // rows leaves one empty row under the headings.  The current cell becomes
     // the first cell of the first row.
     void setDataSource(const db::Recordset& recordset);
@@ -148,13 +156,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class FlexGridModel;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    QTableWidgetItem* cellItem(int row, int col);
-    void styleItem(QTableWidgetItem* item, int col) const;
-    void applyAlignment(int col);
     void applyWidth(int col);
-    void ensureFixedCells();
     void syncCurrent();
     void moveTo(int row, int col);
     // Changes of shape move Qt's current cell; they are no move of the user.
@@ -166,12 +171,12 @@ private:
         syncing_ = was;
     }
 
+    FlexGridModel* model_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;
     int col_ = 1;
     QList<int> colWidths_;
-    QList<int> colAlignments_;
     QString formatString_;
     quint32 backColorSel_ = 0x8000000D;  // highlight
     quint32 foreColorSel_ = 0x8000000E;  // highlighted text

@@ -395,14 +395,14 @@ private Q_SLOTS:
         QCOMPARE(gPosition, QStringLiteral("Pharmacist"));
         QCOMPARE(gHostID, QStringLiteral("WS-TEST-01"));
         QCOMPARE(gHospitalName, QStringLiteral("San Isidro General Hospital"));
-        QCOMPARE(gClientName, QString());
+        QCOMPARE(gClientName, QStringLiteral("QOJ"));
         QCOMPARE(gDiscSenior, 20.0);
         QCOMPARE(gVATRate, 12.0);
         QCOMPARE(gMaxReceiptEntry, qint16(15));
         QCOMPARE(gRefreshRate, PharmacyOptions::kDefaultRefreshRate);
         QCOMPARE(gSCDiscount, PharmacyOptions::kDefaultSCDiscount);
         QCOMPARE(gReportPath, qEnvironmentVariable("PHARMACY_REPORTS_DIR"));
-        QCOMPARE(gClientReportPath, gReportPath + QStringLiteral("/"));
+        QCOMPARE(gClientReportPath, gReportPath + QStringLiteral("/QOJ"));
         QVERIFY(gFirstActivate);
         QVERIFY(!gShiftChanged);
         QVERIFY(!gSkipExitPrompt);

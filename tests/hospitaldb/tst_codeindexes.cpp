@@ -150,6 +150,10 @@ private Q_SLOTS:
                                 << "ix_tbMaster_HospNum_code";
         QTest::newRow("doctor") << code("Build_File.tbCoDoctor", "DoctorID") << "Build_File"
                                 << "ix_tbCoDoctor_DoctorID_code";
+        QTest::newRow("discount card") << code("Inventory.tbPharmaCardMaster m", "m.CardNum") << "Inventory"
+                                       << "ix_tbPharmaCardMaster_CardNum_code";
+        QTest::newRow("business class") << code("Build_File.tbCoBusinessClass", "Code") << "Build_File"
+                                        << "ix_tbCoBusinessClass_Code_code";
     }
     void lookupsReadTheirIndex() {
         QFETCH(QString, sql);
@@ -187,6 +191,10 @@ private Q_SLOTS:
                                       << "GenericID"
                                       << "Inventory"
                                       << "ix_tbInvGeneric_GenericID_prefix";
+        QTest::newRow("card holder's last name") << "Inventory.tbPharmaCardMaster"
+                                                 << "LastName"
+                                                 << "Inventory"
+                                                 << "ix_tbPharmaCardMaster_LastName_prefix";
         QTest::newRow("employee's last name") << "Build_File.tbCoEmployee e"
                                               << "e.LastName"
                                               << "Build_File"

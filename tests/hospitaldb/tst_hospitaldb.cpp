@@ -94,6 +94,25 @@ private Q_SLOTS:
                  qPrintable(why));
     }
 
+    // A database made by the program before this one (the last schema
+    // change added the work queues' indexes) is refused with its clear
+    // message, not opened to run slowly or fail later.
+    void openRefusesTheVersionBefore() {
+        const db::ConnectionSettings place = tdb->emptyPlace();
+        {
+            auto c = hospitaldb::create(place);
+            db::schema_version::write(*c, hospitaldb::kSchemaVersion - 1);
+        }
+        const QString why = describeFailure([&] { hospitaldb::open(place); });
+        QVERIFY2(
+            why.endsWith(QStringLiteral(" has schema version %1, but this program needs version %2.  Use the "
+                                        "program that matches it, or create a new database.")
+                             .arg(hospitaldb::kSchemaVersion - 1)
+                             .arg(hospitaldb::kSchemaVersion)),
+            qPrintable(why));
+        QVERIFY2(why.startsWith(QStringLiteral("The database")), qPrintable(why));
+    }
+
     void openRefusesAPlaceWithoutDatabases() {
         if (testsupport::backend() != db::Backend::SQLite) QSKIP("a folder is a SQLite place");
         QTemporaryDir dir;

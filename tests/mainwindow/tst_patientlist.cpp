@@ -229,15 +229,7 @@ class TestPatientList : public DbTestCase {
                 row("Inventory.tbPharmaRx", {{"IdNum", "26000002"}, {"MarkedBy", "1001"}})});
         auto line = [](const char* number, const char* id, const char* station, int hour, int stat,
                        const QVariant& status, const char* department = "PH") {
-            return row("Station.tbNurseCommunicationFile", {{"RequestNum", number},
-                                                            {"IDNum", id},
-                                                            {"ItemID", "PARA500"},
-                                                            {"Quantity", 10},
-                                                            {"RequestDate", day(0, hour)},
-                                                            {"StationID", station},
-                                                            {"DepartmentID", department},
-                                                            {"IsStat", stat},
-                                                            {"RecordStatus", status}});
+            return requestLine(number, id, station, hour, stat, status, QVariant(), department);
         };
         insert(c(), {line("R1", "26000001", "2W", 9, 0, QVariant()),
                      line("R2", "26000001", "2W", 10, 1, QStringLiteral(" ")),
@@ -1114,7 +1106,8 @@ private Q_SLOTS:
         QStringList top;
         for (int i = 0; i < w.node(QStringLiteral("_0"))->childCount(); ++i)
             top << w.node(QStringLiteral("_0"))->child(i)->text(0);
-        QCOMPARE(top, (QStringList{"In-Patient", "Out-Patient", "E.R. Patient", "Cash"}));
+        // The demo hospital is client QOJ, which dispenses unit doses.
+        QCOMPARE(top, (QStringList{"In-Patient", "Out-Patient", "E.R. Patient", "Unit-Dose", "Cash"}));
         QCOMPARE(w.node(QStringLiteral("_1.2"))->childCount(), 9);
         // The rights of Maria L. Santos: no corrections, no verification.
         QVERIFY(w.isEntryEnabled(QStringLiteral("mnuManualPosting")));
@@ -1162,9 +1155,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("unit dose") << "QOJ"
-                                   << "_3.1" << QStringList{"26001007", "26001001", "26001006"};
+                                   << "_3.1" << QStringList{"26001007", "26001001", "26001021",
+                                                            "26001023", "26001022", "26001006"};
         QTest::newRow("unit dose of 2W") << "QOJ"
-                                         << "*2W" << QStringList{"26001001", "26001006"};
+                                         << "*2W" << QStringList{"26001001", "26001023", "26001006"};
         QTest::newRow("take-home in") << "QJ"
                                       << "_5.1.1" << QStringList{"26001001"};
         QTest::newRow("take-home out") << "QJ"
@@ -1188,7 +1182,7 @@ private Q_SLOTS:
         QCOMPARE(column(w, 1), ids);
         // The Rx marks of the demo.
         if (key == QLatin1String("_3.1"))
-            QCOMPARE(column(w, 3), (QStringList{"(RX)-301", "201-A", "(RX)-204"}));
+            QCOMPARE(column(w, 3), (QStringList{"(RX)-301", "201-A", "402", "204", "ICU-5", "(RX)-204"}));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "posting/UpDown.h"
 #include "records/frmPriceInOut.h"
 #include "tests/posting/EntryHost.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -32,27 +33,9 @@ namespace {
 
 const QString kQuestionTitle = ui::programTitle();
 
-void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
-}
-
 QString focusName() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-// A key pressed where the focus is (the key may close the window, and
-// the widget with it, before it is let go).
-void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-void type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    settle();
 }
 
 // The host of a layout, shown and active, the grid's first focus taken

@@ -96,7 +96,8 @@ private Q_SLOTS:
         QTest::newRow("empty text lists at once")
             << 3 << ""
             << "PatientList (Registered IN-PATIENT )"
-            << QStringList{"26001005", "26001001", "26001006", "26001002", "26001007"};
+            << QStringList{"26001022", "26001023", "26001005", "26001001",
+                           "26001021", "26001006", "26001002", "26001007"};
         QTest::newRow("nobody") << 3 << "ZZ"
                                 << "PatientList (Registered IN-PATIENT )" << QStringList{""};
         QTest::newRow("cash transactions") << 5 << "MENDOZA"

@@ -314,6 +314,24 @@ private Q_SLOTS:
         });
     }
 
+    // The senior-citizen view asks for each item's flag once, however many
+    // lines name it (four lines of two items here).
+    void seniorViewAsksEachItemOnce() {
+        QStringList asked;
+        c().setStatementObserver([&](const QString& sql, const db::Params& p) {
+            if (sql.contains(QLatin1String("IsSeniorDiscounted FROM Inventory.tbInvMaster")))
+                asked << p.value(0).toString();
+        });
+        openList(true, QStringLiteral("26000101"), [this](ui::Form& f) {
+            click(f, QStringLiteral("chkSenior"));
+            QCOMPARE(column(f, 7), (QStringList{"100.00", "1,200.00", "20.00", "600.00"}));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        c().setStatementObserver({});
+        asked.sort();
+        QCOMPARE(asked, (QStringList{"AMOX", "SYR"}));
+    }
+
     // Patients found one after the other in one opening: a stored flag
     // shows the discounted amounts, also after another senior citizen; a
     // patient without lines shows no totals of the patient before.

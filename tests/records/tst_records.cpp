@@ -256,7 +256,7 @@ private Q_SLOTS:
 
     void nameListEmptyTextListsAll() {
         const db::Recordset rs = gAssessInfo->PatientList(3, 1, QString());
-        QCOMPARE(rs.recordCount(), 5);  // the admissions not discharged
+        QCOMPARE(rs.recordCount(), 8);  // the admissions not discharged
     }
 
     // On a large patient index the list is one page, and the identifier

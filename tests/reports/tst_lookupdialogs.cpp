@@ -15,6 +15,7 @@
 #include "core/mdlMainReports.h"
 #include "platform/libraries/PickListDialog.h"
 #include "platform/reports/Report.h"
+#include "platform/ui/FlexGrid.h"
 #include "reports/frmEmployeeReport.h"
 #include "reports/frmPostedDrugs.h"
 #include "tests/reports/ReportDialogFixture.h"
@@ -55,6 +56,28 @@ std::function<void(ui::Form&)> pickFromList(QStringList& offered, QString& searc
             click(f, QStringLiteral("cmdOK"));
         } else {
             click(f, QStringLiteral("cmdCancel"));
+        }
+    };
+}
+
+// Hands for the business-class look-up window: the codes it lists, in
+// order; then the row of the code `choose` is selected, or the window is
+// cancelled when `choose` is empty.
+std::function<void(ui::Form&)> pickFromLookup(QStringList& offered, const QString& choose) {
+    return [&offered, choose](ui::Form& f) {
+        auto* list = f.control<ui::FlexGrid>(QStringLiteral("grdLookup"));
+        int row = -1;
+        for (int r = 1; r < list->Rows(); ++r) {
+            const QString code = list->TextMatrix(r, 1);
+            if (code.isEmpty()) continue;
+            offered << code;
+            if (code == choose) row = r;
+        }
+        if (row >= 0) {
+            list->setRow(row);
+            click(f, QStringLiteral("cmdOptions(1)"));
+        } else {
+            click(f, QStringLiteral("cmdOptions(0)"));
         }
     };
 }
@@ -517,10 +540,9 @@ private Q_SLOTS:
                             QStringLiteral("MESSAGE"));
         Modals modals;
         QStringList offered;
-        QString searched;
         if (!pick.isEmpty())
             modals.on(QStringLiteral("frmLookup"),
-                      pickFromList(offered, searched, pick == QLatin1String("-") ? QString() : pick));
+                      pickFromLookup(offered, pick == QLatin1String("-") ? QString() : pick));
         QString box0, box1, box2, box3;
         bool accountOpen = true, classOpen = false, classClosedAfter = false;
         use(

@@ -67,6 +67,22 @@ inline QVariantMap company(const QString& account, QVariantMap values = {}) {
     values.insert(QStringLiteral("AccountNum"), account);
     return row(QStringLiteral("Build_File.tbCoCompany"), values);
 }
+// A request line of today addressed to a department: RecordStatus Null,
+// '' or ' ' while open; PatientType as the station wrote it (Null: none).
+inline QVariantMap requestLine(const QString& number, const QString& id, const QString& station, int hour,
+                               int stat, const QVariant& status, const QVariant& patientType = QVariant(),
+                               const QString& department = QStringLiteral("PH")) {
+    return row(QStringLiteral("Station.tbNurseCommunicationFile"), {{"RequestNum", number},
+                                                                    {"IDNum", id},
+                                                                    {"ItemID", "PARA500"},
+                                                                    {"Quantity", 10},
+                                                                    {"RequestDate", day(0, hour)},
+                                                                    {"StationID", station},
+                                                                    {"DepartmentID", department},
+                                                                    {"PatientType", patientType},
+                                                                    {"IsStat", stat},
+                                                                    {"RecordStatus", status}});
+}
 inline QVariantMap stockLine(QVariantMap values) {
     if (!values.contains(QStringLiteral("TransDate"))) values.insert(QStringLiteral("TransDate"), day(0));
     return row(QStringLiteral("Inventory.tbInvStockcard"), values);

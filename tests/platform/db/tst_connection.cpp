@@ -71,6 +71,99 @@ private Q_SLOTS:
         }
     }
 
+    // A copy shares the rows; a copy that is written to gets rows of its own,
+    // and closing one leaves the other whole (a list keeps showing the rows
+    // of a result its window let go).
+    void recordsetCopiesShareTheirRowsUntilWritten() {
+        db::RecordsetBuilder b({QStringLiteral("A"), QStringLiteral("B")});
+        for (int i = 0; i < db::Recordset::kChunk + 5; ++i) b << i << QStringLiteral("r%1").arg(i);
+        db::Recordset shown = b.finish();
+        QCOMPARE(shown.recordCount(), db::Recordset::kChunk + 5);
+        db::Recordset kept = shown;
+        kept.setValue(db::Recordset::kChunk + 4, 1, QStringLiteral("changed"));
+        QCOMPARE(kept.value(db::Recordset::kChunk + 4, 1).toString(), QStringLiteral("changed"));
+        QCOMPARE(shown.value(db::Recordset::kChunk + 4, 1).toString(),
+                 QStringLiteral("r%1").arg(db::Recordset::kChunk + 4));
+        db::Recordset other = shown;
+        shown.close();
+        QCOMPARE(other.value(3, 0).toInt(), 3);
+        // A last row left short reads Null in the rest.
+        db::RecordsetBuilder shortRow({QStringLiteral("A"), QStringLiteral("B")});
+        shortRow << 1;
+        const db::Recordset one = shortRow.finish();
+        QCOMPARE(one.recordCount(), 1);
+        QVERIFY(one.value(0, 1).isNull());
+        QCOMPARE(db::RecordsetBuilder({QStringLiteral("A")}).finish().recordCount(), 0);
+    }
+
+    // Rows handed over as they are read, by position, with the values a
+    // recordset would hold; a failure in the statement or in the caller's
+    // hands leaves the connection usable.
+    void forEachReadsRowsAsTheyCome() {
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, ?), (?, ?)"),
+            {QStringLiteral("1"), 2.5, QStringLiteral("2"), QVariant()});
+        QStringList seen;
+        c().forEach(
+            QStringLiteral("SELECT IDKey, KeyValue, ? AS Stamp FROM Inventory.tbPharmaSwitch ORDER BY IDKey"),
+            {QDateTime(QDate(2026, 3, 9), QTime(8, 0))}, [&](const db::Row& r) {
+                seen << r.text(0) + QLatin1Char('|') + r.text(1) + QLatin1Char('|') +
+                            QString::number(r.number(1)) + QLatin1Char('|') + (r.isNull(1) ? "null" : "set");
+            });
+        QCOMPARE(seen, (QStringList{"1|2.5|2.5|set", "2||0|null"}));
+        try {
+            c().forEach(QStringLiteral("SELECT NoSuchColumn FROM Inventory.tbPharmaSwitch"), {},
+                        [](const db::Row&) {});
+            QFAIL("a bad statement must fail");
+        } catch (const AppError& e) {
+            QVERIFY(e.source().isEmpty());
+        }
+        const QString sql = QStringLiteral(
+            "SELECT IDKey FROM Inventory.tbPharmaSwitch WHERE KeyValue IS NOT NULL OR "
+            "IDKey = ?");
+        try {
+            c().forEach(sql, {QStringLiteral("2")},
+                        [](const db::Row&) { throw AppError(QString(), QStringLiteral("stop")); });
+            QFAIL("the caller's failure must pass");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), QStringLiteral("stop"));
+        }
+        int rows = 0;
+        c().forEach(sql, {QStringLiteral("2")}, [&](const db::Row&) { ++rows; });
+        QCOMPARE(rows, 2);
+    }
+
+    // Dates come back in their stored text form through either reading.
+    void forEachGivesDatesAsStored() {
+        c().execute(QStringLiteral("INSERT INTO Station.tbNurseUnitDose (OrderNum, IdNum, ItemID, OrderDate) "
+                                   "VALUES ('U1', 'A1', 'X', ?)"),
+                    {QDateTime(QDate(2026, 3, 9), QTime(7, 5, 0))});
+        QString text;
+        c().forEach(QStringLiteral("SELECT OrderDate FROM Station.tbNurseUnitDose"), {},
+                    [&](const db::Row& r) { text = r.text(0); });
+        QCOMPARE(text, QStringLiteral("2026-03-09 07:05:00"));
+    }
+
+    // The statement observer sees each statement once, its values masked
+    // while a quiet trace lives.
+    void theStatementObserverSeesEveryStatement() {
+        QStringList seen;
+        c().setStatementObserver([&](const QString& sql, const db::Params& p) {
+            seen << sql.section(QLatin1Char(' '), 0, 0) + QLatin1Char(':') +
+                        (p.isEmpty() ? QString() : p.first().toString());
+        });
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                   {QStringLiteral("k")});
+        {
+            db::Connection::QuietTrace quiet(c());
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                       {QStringLiteral("secret")});
+        }
+        c().setStatementObserver({});
+        c().scalar(QStringLiteral("SELECT 1"));
+        QCOMPARE(seen, (QStringList{"SELECT:k", "SELECT:*"}));
+    }
+
     // Text that would have broken a statement built by concatenation is a
     // value like any other.
     void valuesAreBoundNeverSpliced() {

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(g.FormatString(), QStringLiteral("<# |<Code |>Quantity |^Mark|Plain"));
         g.setRows(2);
         g.setTextMatrix(1, 2, QStringLiteral("3"));
-        QVERIFY(g.item(0, 2)->textAlignment() & Qt::AlignRight);
+        QVERIFY(g.model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     }
 
     // A list bound to seven columns and laid out by a five-heading format
@@ -197,6 +197,86 @@ private Q_SLOTS:
         QCOMPARE(g.TextMatrix(1, 0), QString());
     }
 
+    // What the program writes into a bound list shows in the grid and
+    // leaves the recordset as it was; a refill shows the new rows only, with
+    // no text or mark of the old ones.
+    void writingIntoABoundList() {
+        FlexGrid g;
+        const db::Recordset rs =
+            recordset({"Hosp #", "Room", "STAT"}, {{"H1", "201", ""}, {"H2", "305", "*"}});
+        g.setDataSource(rs);
+        g.setTextMatrix(2, 1, QStringLiteral("(RX)-305"));
+        g.setCellFontBold(2, 0, true);
+        g.setCellBackColor(2, 0, 0xC0E0FF);
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("(RX)-305"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("201"));
+        QCOMPARE(rs.value(1, 1).toString(), QStringLiteral("305"));
+        QVERIFY(g.CellFontBold(2, 0));
+        QCOMPARE(g.CellBackColor(2, 0), QColor(0xFF, 0xE0, 0xC0));
+        QCOMPARE(g.model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(0xFF, 0xE0, 0xC0));
+        QVERIFY(g.model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+
+        g.setDataSource(recordset({"Hosp #", "Room", "STAT"}, {{"H3", "401", ""}, {"H4", "402", ""}}));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("402"));
+        QVERIFY(!g.CellFontBold(2, 0));
+        QCOMPARE(g.CellBackColor(2, 0), g.palette().color(QPalette::Base));
+        g.Clear();
+        QCOMPARE(g.TextMatrix(1, 0), QString());
+        QCOMPARE(g.TextMatrix(0, 0), QString());
+    }
+
+    // Rows taken off a bound list are gone: added again, they are empty.
+    void aBoundListShrinksAndGrows() {
+        FlexGrid g;
+        g.setDataSource(recordset({"A", "B"}, {{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}}));
+        g.setTextMatrix(3, 1, QStringLiteral("written"));
+        g.setRows(2);
+        g.setCols(1);
+        g.setRows(4);
+        g.setCols(2);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("a1"));
+        QCOMPARE(g.TextMatrix(1, 1), QString());
+        QCOMPARE(g.TextMatrix(2, 0), QString());
+        QCOMPARE(g.TextMatrix(3, 1), QString());
+        QCOMPARE(g.TextMatrix(0, 1), QString());
+    }
+
+    // The heading row of a bound list becomes a data row and back, the
+    // rows below it moving with their marks.
+    void fixedRowsOverABoundList() {
+        FlexGrid g;
+        g.setDataSource(recordset({"A", "B"}, {{"a1", "b1"}, {"a2", "b2"}}));
+        g.setCellFontBold(2, 1, true);
+        g.setFixedRows(0);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("A"));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("b2"));
+        QVERIFY(g.CellFontBold(2, 1));
+        g.setFixedRows(1);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("B"));
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("a1"));
+        QVERIFY(g.CellFontBold(2, 1));
+        QVERIFY(!g.CellFontBold(1, 1));
+    }
+
+    // A fixed column looks fixed and is never selectable, bound or not.
+    void fixedColumnsLookFixed() {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(3);
+        g.setTextMatrix(1, 0, QStringLiteral("1"));
+        QCOMPARE(g.CellBackColor(1, 0), g.palette().color(QPalette::Button));
+        QCOMPARE(g.CellBackColor(1, 1), g.palette().color(QPalette::Base));
+        QVERIFY(!(g.model()->flags(g.model()->index(0, 0)) & Qt::ItemIsSelectable));
+        QVERIFY(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsSelectable);
+        // Numbers stand right in a column of general alignment, text left.
+        g.setTextMatrix(1, 1, QStringLiteral("12.50"));
+        g.setTextMatrix(2, 1, QStringLiteral("Amoxicillin"));
+        QVERIFY(g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        QVERIFY(g.model()->index(1, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+    }
+
     // Moving the current cell by code raises LeaveCell while Row still
     // names the old cell, then RowColChange and EnterCell on the new one.
     void currentCellEventsFromCode() {
@@ -215,8 +295,8 @@ private Q_SLOTS:
         QCOMPARE(events,
                  QStringList({"leave 1,1", "change", "enter 3,1", "leave 3,1", "change", "enter 3,4"}));
         QCOMPARE(errorNumber([&] { g.setRow(5); }), 30009);
-        QCOMPARE(g.currentRow(), 2);
-        QCOMPARE(g.currentColumn(), 4);
+        QCOMPARE(g.currentIndex().row(), 2);
+        QCOMPARE(g.currentIndex().column(), 4);
     }
 
     // A click moves the current cell, never onto the fixed column.

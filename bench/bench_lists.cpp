@@ -1,0 +1,375 @@
+// Prints what the main window's work queues and the name searches cost on
+// the demo hospital at growing scales, on each backend:
+//  - each list's time (the procedure, the rows composed, the grid bound and
+//    its STAT rows marked, as the main window shows them) against its bare
+//    statements (the same statements run directly in a plain QSqlQuery loop);
+//  - the memory a listed row keeps (its recordset and the grid showing it);
+//  - for the lists and searches that show the same rows at every scale, how
+//    their time grows from the smallest scale to the largest.
+// Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
+// (or PHARMACY_TEST_PG; the role must be allowed to create databases).
+
+#include <malloc.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "bench/BenchSupport.h"
+#include "hospitaldb/Database.h"
+#include "hospitaldb/demo/Demo.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+// Aims, printed beside the figures.
+constexpr double kListAim = 2.0;   // a list against its bare statements
+constexpr double kScaleAim = 2.0;  // the same rows at the largest scale against the smallest
+constexpr double kBytesPerRowAim = 1024;
+// Rows from which the memory a row keeps is measured and aimed at.
+constexpr int kMemoryRows = 1000;
+
+enum class Kind {
+    List,      // a work queue
+    StatList,  // a request list, whose STAT rows are marked
+    Search,    // a name search
+};
+
+struct Case {
+    const char* name;
+    Kind kind;
+    // Shows the same rows at every scale of the demo.
+    bool sameRows;
+    std::function<db::Recordset(db::Connection&)> rows;
+};
+
+db::Recordset callProc(db::Connection& c, const char* name, const db::Params& args) {
+    return c.call(QString::fromLatin1(name), args);
+}
+
+QList<Case> cases() {
+    using P = db::Params;
+    const QString none;
+    return {
+        {"in-patients, all", Kind::StatList, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PatientListPending", P{none, none, 2, 0, "I"});
+         }},
+        {"in-patients, ward 3E", Kind::StatList, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PatientListPending", P{"3E", none, 1, 0, "I"});
+         }},
+        {"in-patients, ward ICU", Kind::StatList, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PatientListPending", P{"ICU", none, 1, 0, "I"});
+         }},
+        {"in-patients, all, by name", Kind::StatList, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PatientListPending", P{none, none, 2, 2, "I"});
+         }},
+        {"out-patients, all", Kind::StatList, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PatientListPending", P{none, none, 2, 0, "O"});
+         }},
+        {"emergency room", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_PatientListPending_ER", P{none, none, "2", "0", "O"});
+         }},
+        {"unit dose, all", Kind::List, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_ListUnitDosePatients", P{none, 1, QVariant()});
+         }},
+        {"unit dose, ward 2W", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_ListUnitDosePatients", P{"2W", 2, QVariant()});
+         }},
+        {"paid assessments, today", Kind::List, false,
+         [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_PaidAssessmentList", P{1}); }},
+        {"unpaid assessments, today", Kind::List, false,
+         [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_AssessmentList", P{1}); }},
+        {"revoked assessments, before", Kind::List, true,
+         [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_AssessmentList", P{4}); }},
+        {"patient search, in-patients LUZ", Kind::Search, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_CashAssessmentInfo", P{3, 1, "LUZ"});
+         }},
+        {"patient search, out-patients ROS", Kind::Search, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_CashAssessmentInfo", P{4, 1, "ROS"});
+         }},
+        {"patient search, in-patients A", Kind::Search, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_CashAssessmentInfo", P{3, 1, "A"});
+         }},
+        {"patient search, out-patients, empty", Kind::Search, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_CashAssessmentInfo", P{4, 1, ""});
+         }},
+        {"cash-sale search MENDOZA", Kind::Search, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_SearchCashTransbyName", P{"MENDOZA", "PH"});
+         }},
+        {"cash-sale search CABRERA", Kind::Search, false,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory..Pharma_SearchCashTransbyName", P{"CABRERA", "PH"});
+         }},
+        {"drug picker AMOX", Kind::Search, true,
+         [](db::Connection& c) {
+             return DrugPicker::findItems(c, QStringLiteral("AMOX"), QStringLiteral("20"));
+         }},
+        {"drug picker, empty", Kind::Search, false,
+         [](db::Connection& c) { return DrugPicker::findItems(c, QString(), QStringLiteral("20")); }},
+        {"generic picker AMOX", Kind::Search, true,
+         [](db::Connection& c) { return DrugPicker::findGenerics(c, QStringLiteral("AMOX")); }},
+    };
+}
+
+// The list as the main window lays it out, binds it and marks its STAT rows.
+void show(ui::FlexGrid& g, const db::Recordset& rs, Kind kind) {
+    g.setRedraw(false);
+    g.Clear();
+    g.setFixedRows(1);
+    g.setRows(2);
+    g.setFormatString(QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room"));
+    g.setDataSource(rs);
+    g.setRow(1);
+    g.setRedraw(true);
+    if (kind != Kind::StatList || g.Cols() < 8) return;
+    for (int row = 1; row < g.Rows(); ++row) {
+        if (g.TextMatrix(row, 7) != QLatin1String("*")) continue;
+        for (int col = 0; col <= 7; ++col) {
+            g.setCellFontBold(row, col, true);
+            g.setCellForeColor(row, col, 0xFF);
+            g.setCellBackColor(row, col, 0xC0E0FF);
+        }
+    }
+}
+
+struct Statement {
+    QString sql;
+    db::Params params;
+};
+
+// The case's statements run in a plain loop that reads every value.
+void runBare(db::Connection& c, const QList<Statement>& statements) {
+    for (const Statement& s : statements) {
+        QSqlQuery q(c.database());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q.prepare(s.sql)) throw AppError(QString(), q.lastError().text());
+        for (int i = 0; i < s.params.size(); ++i) q.bindValue(i, s.params.at(i));
+        if (!q.exec()) throw AppError(QString(), q.lastError().text());
+        const int n = q.record().count();
+        qint64 seen = 0;
+        while (q.next())
+            for (int i = 0; i < n; ++i) seen += q.value(i).isValid();
+        if (seen < 0) std::puts("?");
+    }
+}
+
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct Figures {
+    int rows = 0;
+    double list = 0;   // ms, median
+    double grid = 0;   // ms, median: the part of the list that binds and marks the grid
+    double bare = 0;   // ms, median
+    double ratio = 0;  // median of the pairs' ratios
+    double bytesPerRow = 0;
+};
+
+Figures measure(db::Connection& c, const Case& k) {
+    Figures f;
+    // The statements the case runs, caught once.
+    QList<Statement> statements;
+    c.setStatementObserver([&](const QString& sql, const db::Params& params) {
+        statements << Statement{sql, params};
+    });
+    db::Recordset first = k.rows(c);
+    c.setStatementObserver({});
+    f.rows = first.recordCount();
+    first.close();
+
+    // The memory the list keeps while the window shows it: its recordset and
+    // the grid.
+    {
+        ui::FlexGrid g;
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        db::Recordset kept = k.rows(c);
+        show(g, kept, k.kind);
+        const size_t after = mallinfo2().uordblks;
+        f.bytesPerRow = f.rows > 0 ? double(qint64(after) - qint64(before)) / f.rows : 0;
+    }
+
+    // List and bare statements in turns, so that a busy machine weighs on
+    // both alike.
+    ui::FlexGrid g;
+    std::vector<double> lists, grids, bares, ratios;
+    QElapsedTimer total;
+    total.start();
+    for (int run = 0; run < 25 && (run < 3 || total.elapsed() < 1500); ++run) {
+        QElapsedTimer t;
+        t.start();
+        db::Recordset rs = k.rows(c);
+        const double composed = msSince(t);
+        show(g, rs, k.kind);
+        const double list = msSince(t);
+        grids.push_back(list - composed);
+        t.restart();
+        runBare(c, statements);
+        const double bare = msSince(t);
+        lists.push_back(list);
+        bares.push_back(bare);
+        ratios.push_back(bare > 0 ? list / bare : 0);
+    }
+    f.list = bench::median(lists);
+    f.grid = bench::median(grids);
+    f.bare = bench::median(bares);
+    f.ratio = bench::median(ratios);
+    return f;
+}
+
+const char* mark(bool met) {
+    return met ? "ok" : "MISSED";
+}
+
+struct Place {
+    db::ConnectionSettings settings;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString pgDatabase;
+};
+
+class Backend {
+public:
+    Backend(const char* label, QString pgAdmin) : label_(label), pgAdmin_(std::move(pgAdmin)) {}
+
+    const char* label() const { return label_; }
+
+    Place newPlace(int scale) const {
+        Place p;
+        if (pgAdmin_.isEmpty()) {
+            p.folder = std::make_unique<QTemporaryDir>();
+            p.settings.backend = db::Backend::SQLite;
+            p.settings.dataFolder = p.folder->path();
+            return p;
+        }
+        p.settings = db::ConnectionSettings::fromPostgresConnInfo(pgAdmin_);
+        p.pgDatabase = QStringLiteral("bench_lists_%1_%2").arg(scale).arg(QCoreApplication::applicationPid());
+        admin([&](db::Connection& a) { a.execute(QStringLiteral("CREATE DATABASE %1").arg(p.pgDatabase)); });
+        p.settings.databaseName = p.pgDatabase;
+        return p;
+    }
+
+    void dropPlace(const Place& p) const {
+        if (p.pgDatabase.isEmpty()) return;
+        // Without FORCE: the server stops its own maintenance of the database
+        // by itself, which FORCE would need rights over.
+        admin([&](db::Connection& a) {
+            a.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(p.pgDatabase));
+        });
+    }
+
+private:
+    template <class F>
+    void admin(F&& f) const {
+        auto a = db::Connection::open(db::ConnectionSettings::fromPostgresConnInfo(pgAdmin_));
+        f(*a);
+    }
+
+    const char* label_;
+    QString pgAdmin_;
+};
+
+void run(const Backend& backend, const QList<int>& scales) {
+    const QList<Case> all = cases();
+    // Times of the same-rows cases by scale, for the growth table.
+    QList<QList<Figures>> byScale;
+    for (int scale : scales) {
+        Place place = backend.newPlace(scale);
+        QElapsedTimer made;
+        made.start();
+        hospitaldb::demo::Options options{scale, QStringLiteral("BENCHCIPHERKEY"), 11};
+        std::unique_ptr<db::Connection> c = hospitaldb::create(
+            place.settings, [&](db::Connection& x) { hospitaldb::demo::fill(x, options); });
+        std::printf("\n%s, demo at scale %d (made in %.1f s)\n", backend.label(), scale,
+                    made.elapsed() / 1000.0);
+        std::printf("  %-38s %7s %9s %9s %9s %7s %6s %12s\n", "list or search", "rows", "list ms", "(grid)",
+                    "bare ms", "ratio", "", "bytes/row");
+        QList<Figures> figures;
+        for (const Case& k : all) {
+            const Figures f = measure(*c, k);
+            figures << f;
+            const bool memoryShown = f.rows >= kMemoryRows;
+            // Searches show a page, and the aim is on their growth below.
+            std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %6s", k.name, f.rows, f.list, f.grid, f.bare,
+                        f.ratio, k.kind == Kind::Search ? "" : mark(f.ratio <= kListAim));
+            if (memoryShown)
+                std::printf(" %7.0f %s\n", f.bytesPerRow, mark(f.bytesPerRow < kBytesPerRowAim));
+            else
+                std::printf("\n");
+        }
+        byScale << figures;
+        c.reset();
+        backend.dropPlace(place);
+    }
+    std::printf(
+        "  (aims: a work queue within %.1fx of its bare statements; under %.0f bytes kept per listed "
+        "row from %d rows)\n",
+        kListAim, kBytesPerRowAim, kMemoryRows);
+
+    if (scales.size() < 2) return;
+    std::printf("\n%s, the same rows from scale %d to scale %d (aim: within %.1fx)\n", backend.label(),
+                scales.first(), scales.last(), kScaleAim);
+    for (int i = 0; i < all.size(); ++i) {
+        if (!all[i].sameRows) continue;
+        const Figures& small = byScale.first()[i];
+        const Figures& large = byScale.last()[i];
+        const double growth = small.list > 0 ? large.list / small.list : 0;
+        const bool same = small.rows == large.rows;
+        std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", all[i].name, large.rows,
+                    small.list, large.list, growth, mark(growth <= kScaleAim), same ? "" : "  (rows differ)");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString pg = bench::postgresArgument(app.arguments());
+    QList<int> scales{10, 100, 1000};
+    QString only;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--only")) only = args.at(i + 1);
+        if (args.at(i) == QLatin1String("--scales")) {
+            scales.clear();
+            for (const QString& s : args.at(i + 1).split(QLatin1Char(','))) scales << s.toInt();
+        }
+    }
+    hospitaldb::registerProcedures();
+    try {
+        run(Backend("sqlite", QString()), scales);
+        if (!pg.isEmpty())
+            run(Backend("postgresql", pg), scales);
+        else
+            std::puts(
+                "\npostgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "bench_lists: %s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}

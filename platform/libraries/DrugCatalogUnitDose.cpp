@@ -1,0 +1,15 @@
+// The drug library's members that unit-dose dispensing uses: the standing
+// orders of an admitted patient.
+
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DrugCatalog.h"
+
+db::Recordset DrugRecord::ListUnitDose(const QString& patient) {
+    return catalog_.db().query(
+        QStringLiteral("SELECT ItemID AS \"DrugCode\", COALESCE(TRIM(RecordStatus), '') AS \"RecordStatus\", "
+                       "DosageID AS \"DosageID\", Quantity AS \"Quantity\", Amount AS \"Amount\", "
+                       "Remark AS \"Remark\" FROM Station.tbNurseUnitDose WHERE IdNum = ? "
+                       "ORDER BY OrderDate, OrderNum"),
+        {vb::Trim(patient)});
+}

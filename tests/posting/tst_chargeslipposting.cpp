@@ -1,0 +1,114 @@
+// The shared posting of a charge slip: every line under the number it
+// claims, the lines' marks in the same transaction, and what it refuses.
+
+#include <QtTest>
+
+#include "platform/base/AppError.h"
+#include "posting/ChargeSlipPosting.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Rows.h"
+
+using namespace testsupport;
+
+namespace {
+
+db::NumberCounter series() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Inventory.tbChargeSlipTerminal");
+    n.valueColumn = QStringLiteral("ChargeSlip");
+    n.keyColumn = QStringLiteral("UserID");
+    n.key = QStringLiteral("CS");
+    n.firstValue = 7;
+    n.format = [](qint64 v) { return QStringLiteral("S%1").arg(v, 3, 10, QLatin1Char('0')); };
+    return n;
+}
+
+StockCardPosting line(const char* item, double quantity) {
+    StockCardPosting p;
+    p.idNum = QStringLiteral("A1");
+    p.itemId = QString::fromLatin1(item);
+    p.transDate = fixedNow();
+    p.refNum = QStringLiteral("ignored");
+    p.quantity = quantity;
+    p.amount = quantity * 2;
+    p.locationId = QStringLiteral("20");
+    return p;
+}
+
+}  // namespace
+
+class TestChargeSlipPosting : public DbTestCase {
+    Q_OBJECT
+
+    QStringList stockCard() {
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT RefNum, ItemID FROM Inventory.tbInvStockcard ORDER BY StockCardID"));
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("RefNum")) + QLatin1Char(' ') + rs.text(QStringLiteral("ItemID"));
+        return out;
+    }
+
+private Q_SLOTS:
+    // Each line and each mark runs under the claimed number, in order; a
+    // number already used is passed over.
+    void postsUnderTheClaimedNumber() {
+        testrows::insert(c(), testrows::stockLine({{"IdNum", "B2"}, {"ItemID", "X"}, {"RefNum", "S007"}}));
+        QStringList marks;
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        slip.isUsed = [this](const QString& n) {
+            return !c().query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
+                        .eof();
+        };
+        slip.lines = {line("AMOX500", 2), line("PARA500", 1)};
+        slip.afterLine = [&](int i, const QString& number) {
+            QCOMPARE(c().transactionDepth(), 1);
+            marks << QStringLiteral("%1 %2").arg(i).arg(number);
+        };
+        slip.afterLines = [&](const QString& number) { marks << QStringLiteral("end ") + number; };
+        QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S008"));
+        QCOMPARE(marks, (QStringList{"0 S008", "1 S008", "end S008"}));
+        QCOMPARE(stockCard(), (QStringList{"S007 X", "S008 AMOX500", "S008 PARA500"}));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).toInt(),
+                 9);
+    }
+
+    // Without lines no number is claimed; the other writes still run.
+    void noLinesNoNumber() {
+        QString given = QStringLiteral("unset");
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        slip.afterLines = [&](const QString& number) { given = number; };
+        QCOMPARE(posting::PostChargeSlip(c(), slip), QString());
+        QCOMPARE(given, QString());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbChargeSlipTerminal")).toInt(),
+                 0);
+    }
+
+    // A mark that fails takes the lines and the number back with it; a slip
+    // is never posted inside another transaction.
+    void allOrNothing() {
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        slip.lines = {line("AMOX500", 2), line("PARA500", 1)};
+        slip.afterLine = [](int i, const QString&) {
+            if (i == 1) throw AppError(QString(), QStringLiteral("No room."));
+        };
+        QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first, QStringLiteral("No room."));
+        QVERIFY(stockCard().isEmpty());
+        QVERIFY(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).isNull());
+
+        slip.afterLine = {};
+        {
+            db::Transaction outer(c());
+            QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first,
+                     QStringLiteral("A charge slip is posted in a transaction of its own."));
+            QVERIFY(stockCard().isEmpty());
+        }
+        QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestChargeSlipPosting)
+#include "tst_chargeslipposting.moc"
