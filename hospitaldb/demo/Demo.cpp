@@ -34,6 +34,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
+    fillChargeSaves(connection, options);
     fillEmployees(connection, options);
     fillHistory(connection, options);
 }

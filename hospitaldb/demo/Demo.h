@@ -65,7 +65,8 @@ void fillReportDialogs(db::Connection& connection,
 void fillUnitDose(db::Connection& connection, const Options& options);
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
+void fillChargeSaves(db::Connection& connection, const Options& options);  // the next visit number
 void fillEmployees(db::Connection& connection,
-                   const Options& options);  // employees' roster, fringe-benefit account, visit numbers
+                   const Options& options);  // employees' roster, fringe-benefit account
 
 }  // namespace hospitaldb::demo

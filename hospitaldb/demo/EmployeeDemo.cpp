@@ -8,10 +8,9 @@ namespace hospitaldb::demo {
 // The employees of the demo hospital for the employee medicines screen:
 // the personnel roster (Castillo has a visit today, 26002006B; Mercado and
 // Salazar have none and are registered from the employees' list; Pascual
-// is charged to a company that is no employees' account, so he cannot be
-// registered), the account of the employees' fringe benefits, the series of
-// the visit numbers the registration draws, and the employees' charges
-// checked against the accounts' credit limits.
+// is charged to a company that is no employees' account, so she cannot be
+// registered), the account of the employees' fringe benefits, and the
+// employees' charges checked against their accounts' credit limits.
 void fillEmployees(db::Connection& c, const Options&) {
     c.execute(QStringLiteral("UPDATE Inventory.tbHospitalInfo SET isEmpCreditLimit = 1"));
     c.execute(QStringLiteral("INSERT INTO Build_File.tbCoCompany (AccountNum, Company, Address, Class, "
@@ -49,8 +48,6 @@ void fillEmployees(db::Connection& c, const Options&) {
             {QString::fromLatin1(e.id), QString::fromLatin1(e.hospNum), QString::fromLatin1(e.last),
              QString::fromLatin1(e.first), QString::fromLatin1(e.middle), QString::fromLatin1(e.account),
              QDateTime(QDate(e.year, 6, 1), QTime(0, 0))});
-
-    c.execute(QStringLiteral("INSERT INTO Patient_Data.tbOPDCounter (NextIDNum) VALUES (?)"), {26002101});
 }
 
 }  // namespace hospitaldb::demo

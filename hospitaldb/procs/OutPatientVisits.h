@@ -1,8 +1,8 @@
 #pragma once
 
-// Out-patient visits the pharmacy registers: an employee taken up from the
-// employees' list, and a person without a visit whose charges were posted
-// under "NEWOPD".
+// The out-patient registration of a person without a visit, shared by the
+// registration procedures and by the drug library's posting of a charge
+// line for "NEWOPD".
 
 #include <QDateTime>
 #include <QString>
@@ -13,15 +13,19 @@ class Connection;
 
 namespace hospitaldb::procs {
 
-// Claims the next out-patient visit number (digits, without the "B"),
-// skipping numbers whose visit exists.  Inside the caller's transaction, or
-// in one of its own.
-QString claimVisitNumber(db::Connection& c);
+// Draws the next free visit number (without its "B") on `c`, inside a
+// transaction of its own or the caller's; the number is used up with it.
+QString DrawVisitNumber(db::Connection& c);
 
-// Registers a new visit of the person under the account (class as given,
-// Null when empty), recorded as registered by `user` at `when`; answers
-// the visit number ("26002101B").  All of it or nothing.
-QString registerVisit(db::Connection& c, const QString& hospNum, const QString& account, const QString& cls,
-                      const QString& user, const QDateTime& when);
+// What a new visit is registered with.
+struct NewVisit {
+    QString hospitalNumber;
+    QString visitNumber;  // with its "B"
+    QString accountNum;
+    QString doctorCode;
+    QString registeredBy;
+    QDateTime when;
+};
+void RegisterVisit(db::Connection& c, const NewVisit& visit);
 
 }  // namespace hospitaldb::procs

@@ -24,7 +24,9 @@ void registerCounterAssessmentProcs();  // counter price lists, room-class mark-
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
-void registerEmployeeProcs();           // employees' list, out-patient registration
+// New out-patient visit numbers and the registration of a visit.
+void registerOutPatientVisitProcs();
+void registerEmployeeProcs();  // the employees' list
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

@@ -4,8 +4,7 @@
 namespace hospitaldb::tables {
 
 // What the employee medicines screen reads beside the patients and
-// accounts: the hospital's roster of employees, and the series the
-// registration of an out-patient draws its visit numbers from.
+// accounts: the hospital's roster of employees.
 void addEmployeeTables(Schema& s) {
     // The hospital's employees as the personnel office keeps them: the
     // person in the master index and the company account their medicines
@@ -23,11 +22,6 @@ void addEmployeeTables(Schema& s) {
         .key({QStringLiteral("EmployeeID")})
         .index({QStringLiteral("HospNum")})
         .prefixIndex(QStringLiteral("LastName"));
-
-    // The next out-patient visit number (digits; the visit is that number
-    // followed by "B"); one row.
-    s.table(QStringLiteral("Patient_Data"), QStringLiteral("tbOPDCounter"))
-        .bigInt(QStringLiteral("NextIDNum"));
 }
 
 }  // namespace hospitaldb::tables

@@ -24,10 +24,11 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
-void addReturnTables(Schema& schema);        // the drug library's document counters
-void addChargeLookupTables(Schema& schema);  // dosages, colour legend
-void addReportDialogTables(Schema& schema);  // business classes, suppliers
-void addListIndexes(Schema& schema);         // the work queues' indexes
-void addEmployeeTables(Schema& schema);      // employees' roster, out-patient visit numbers
+void addReturnTables(Schema& schema);           // the drug library's document counters
+void addChargeLookupTables(Schema& schema);     // dosages, colour legend
+void addReportDialogTables(Schema& schema);     // business classes, suppliers
+void addListIndexes(Schema& schema);            // the work queues' indexes
+void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
+void addEmployeeTables(Schema& schema);         // the employees' roster
 }  // namespace tables
 }  // namespace hospitaldb

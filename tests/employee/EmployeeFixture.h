@@ -86,7 +86,7 @@ inline void fill(db::Connection& c) {
               {kNamed, chargefixture::kGenericItem});
     c.execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = 1 WHERE ItemID = ?"),
               {kAmox});
-    insert(c, row(QStringLiteral("Patient_Data.tbOPDCounter"), {{"NextIDNum", kNextVisit}}));
+    insert(c, row(QStringLiteral("Patient_Data.tbOPDNumber"), {{"NextOPDID", kNextVisit}}));
 }
 
 }  // namespace employeefixture

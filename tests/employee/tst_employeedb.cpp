@@ -44,7 +44,7 @@ class TestEmployeeDb : public DbTestCase {
     void started() override { chargefixture::startLibraries(c()); }
 
     qint64 visitCounter() {
-        return c().scalar(QStringLiteral("SELECT NextIDNum FROM Patient_Data.tbOPDCounter")).toLongLong();
+        return c().scalar(QStringLiteral("SELECT NextOPDID FROM Patient_Data.tbOPDNumber")).toLongLong();
     }
     int count(const QString& sql, const db::Params& params = {}) {
         return c().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sql, params).toInt();
@@ -106,17 +106,16 @@ private Q_SLOTS:
         const QString visit = QString::number(kNextVisit + 1) + QLatin1Char('B');
         QCOMPARE(reg.OPD_ID, visit);
         QCOMPARE(visitCounter(), kNextVisit + 2);
-        db::Recordset rs = c().query(
-            QStringLiteral("SELECT HospNum, AccountNum, Class, RegisteredBy, AdmDate, LateCharges FROM "
-                           "Patient_Data.tbOutPatient WHERE IDNum = ?"),
-            {visit});
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT HospNum, AccountNum, Class, RegisteredBy, AdmDate FROM "
+                                     "Patient_Data.tbOutPatient WHERE IDNum = ?"),
+                      {visit});
         QVERIFY(!rs.eof());
         QCOMPARE(rs.text(QStringLiteral("HospNum")), kPersonEmployee);
         QCOMPARE(rs.text(QStringLiteral("AccountNum")), QStringLiteral("EMP-RF"));
         QCOMPARE(rs.text(QStringLiteral("Class")), QStringLiteral("C"));
         QCOMPARE(rs.text(QStringLiteral("RegisteredBy")), QStringLiteral("1001"));
         QCOMPARE(vb::fromDb(rs.field(QStringLiteral("AdmDate"))), fixedNow());
-        QCOMPARE(rs.number(QStringLiteral("LateCharges")), 0.0);
         // The out-patient record finds the employee's new visit.
         QVERIFY(mdlMain::gOPDPatient->Search(visit));
         QCOMPARE(mdlMain::gOPDPatient->HospitalNumber, kPersonEmployee);

@@ -67,7 +67,7 @@ private Q_SLOTS:
         typeAndEnter(ctl.txtHospNum, QStringLiteral("sal"));
         VERIFY_MESSAGES(m);
         VERIFY_MODALS(modals);
-        QCOMPARE(ctl.txtHospNum->text(), QStringLiteral("26002101B"));
+        QCOMPARE(ctl.txtHospNum->text(), QStringLiteral("26009001B"));
         QCOMPARE(ctl.lblPatInfo[0]->text(), QStringLiteral(" Salazar, Ricardo Dizon"));
         QCOMPARE(ctl.txtAcctNum->text(), QStringLiteral("EMP-RF"));
         QCOMPARE(ctl.lblCredit->text(), QStringLiteral("5000.00"));
@@ -81,11 +81,11 @@ private Q_SLOTS:
         const QString text = onlySpooledText(tdb->spoolFolder());
         for (const QString& expected :
              {QStringLiteral("EMPLOYEE CHARGE SLIP"), QStringLiteral("No. 0012100"),
-              QStringLiteral("Employee: Salazar, Ricardo Dizon"), QStringLiteral("OPD No.: 26002101B"),
+              QStringLiteral("Employee: Salazar, Ricardo Dizon"), QStringLiteral("OPD No.: 26009001B"),
               QStringLiteral("(EMP-RF)SIGH Employees - Rank and File"), QStringLiteral("119.00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
-                                           "'0012100' AND IdNum = '26002101B' AND AccountNum = 'EMP-RF'"))
+                                           "'0012100' AND IdNum = '26009001B' AND AccountNum = 'EMP-RF'"))
                      .toInt(),
                  2);
     }

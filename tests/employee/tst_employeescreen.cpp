@@ -395,6 +395,35 @@ private Q_SLOTS:
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 20.25"));
     }
 
+    // Discount type A: Apply discounts every line by the rate chosen and
+    // shows the rate as the slip's percentage; clearing the type takes the
+    // discounts off again.
+    void discountTypeA() {
+        for (double rate : {10.0, 20.0})
+            testrows::insert(tdb->owner(), testrows::row(QStringLiteral("Inventory.tbPharmaDiscounts"),
+                                                         {{"Discount", rate}, {"TypeA", 1}, {"TypeB", 0}}));
+        frmEmployee& f = withEmployee();
+        const posting::EntryDiscount::Controls& d = discount(f);
+        enterLine(f, 1, kAmox, QStringLiteral("2"));
+        enterLine(f, 2, kGenericItem, QStringLiteral("4"));
+        QCOMPARE(cell(f, 1, 6), QStringLiteral("25.00"));
+        QCOMPARE(cell(f, 1, 9), QStringLiteral("0"));
+        d.chkTypeA->setChecked(true);
+        QVERIFY(d.TypeA->isEnabled() && d.cmdApplyA->isEnabled());
+        d.cmbA->setCurrentIndex(1);
+        d.cmdApplyA->click();
+        QCOMPARE((QStringList{cell(f, 1, 6), cell(f, 1, 9), cell(f, 1, 10), cell(f, 2, 6), cell(f, 2, 10)}),
+                 (QStringList{"22.50", "*", "2.50", "5.40", "0.60"}));
+        QCOMPARE(d.txtDiscount->text(), QStringLiteral("10"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral("27.90"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral("3.10"));
+        d.chkTypeA->setChecked(false);
+        QCOMPARE((QStringList{cell(f, 1, 6), cell(f, 1, 9), cell(f, 1, 10), cell(f, 2, 6)}),
+                 (QStringList{"25.00", "", "", "6.00"}));
+        QCOMPARE(d.lblNet->text(), QStringLiteral("31.00"));
+        QVERIFY(!d.TypeA->isEnabled());
+    }
+
     // The stock prompt: a substitute is checked as any item and takes the
     // quantity being committed; the answer goes with the line until its
     // next commit.
