@@ -13,7 +13,9 @@
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
+#include "requests/RequestScreens.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
 #include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
@@ -31,6 +33,8 @@ int RunPharmacy() {
     reportdialogs::registerScreens();
     unitdose::registerScreens();
     employee::registerScreens();
+    requests::registerScreens();
+    takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

@@ -1,5 +1,7 @@
 #include "employee/EmployeeTotals.h"
 
+#include <optional>
+
 #include "platform/base/VbValues.h"
 
 namespace employee {
@@ -29,8 +31,12 @@ double ComputeDiscount(const EmployeeOptions& o, const posting::DiscountChoice& 
 
 void ComputeAllDiscounts(ChargeLines& lines, const EmployeeOptions& o,
                          const posting::DiscountChoice& choice) {
-    posting::ComputeAllDiscountsBy(lines.lines(), [&](double amount) {
-        return ComputeDiscount(o, choice, o.is("NQBTZ") ? amount / kTaxFactor : amount);
+    posting::DiscountLines(lines.lines(), [&](const ChargeLine& l) -> std::optional<posting::LineDiscount> {
+        const double gross = num(l.grossAmount);
+        if (gross <= 0) return std::nullopt;
+        const double discount =
+            vb::RoundFormat(ComputeDiscount(o, choice, o.is("NQBTZ") ? gross / kTaxFactor : gross), 2);
+        return posting::LineDiscount{gross - discount, discount};
     });
     // The mark takes the place of a discount per unit.
     for (ChargeLine& l : lines.lines())

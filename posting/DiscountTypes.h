@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "posting/EntryLines.h"
 
@@ -45,37 +46,64 @@ concept DiscountLine = requires(Line l) {
     l.discounted = true;
 };
 
-// Discounts every line whose undiscounted amount is above 0, always from
-// that amount, so applying twice never discounts twice: `discountOf` gives
-// the discount of an undiscounted amount.  Discount and amount are kept to
-// two decimals.
-template <DiscountLine Line, class DiscountOf>
-void ComputeAllDiscountsBy(QList<Line>& lines, DiscountOf&& discountOf) {
+// What a discount rule gives one line: the amount after the discount, and
+// the discount.
+struct LineDiscount {
+    double amount = 0;
+    double discount = 0;
+};
+
+// Runs `rule` on every line, first to last.  A line the rule prices (it
+// answers a LineDiscount) takes that amount and discount, each to two
+// decimals, and the discount mark; a line it passes over (no answer) keeps
+// every figure.  The rule may set a line's other figures itself (a unit
+// price without VAT, say).  Rules work from a line's undiscounted figures,
+// never from its discounted amount, so running them twice never discounts
+// twice.  The screens' own discount models (the counter assessment's rule
+// families, say) are rules run this way.
+template <DiscountLine Line, class Rule>
+void DiscountLines(QList<Line>& lines, Rule&& rule) {
     for (Line& l : lines) {
-        const double gross = num(l.grossAmount);
-        if (gross <= 0) continue;
-        const double discount = vb::RoundFormat(discountOf(gross), 2);
-        l.amount = vb::RoundFormat(gross - discount, 2);
-        l.discount = discount;
+        const std::optional<LineDiscount> d = rule(l);
+        if (!d) continue;
+        l.amount = vb::RoundFormat(d->amount, 2);
+        l.discount = vb::RoundFormat(d->discount, 2);
         l.discounted = true;
     }
 }
-// The same by the chosen type's ComputeDiscount.
+
+// Discounts every line whose undiscounted amount is above 0, always from
+// that amount, so applying twice never discounts twice.  Discount and
+// amount are kept to two decimals.
 template <DiscountLine Line>
 void ComputeAllDiscounts(QList<Line>& lines, const DiscountChoice& choice) {
-    ComputeAllDiscountsBy(lines, [&choice](double gross) { return ComputeDiscount(choice, gross); });
+    DiscountLines(lines, [&choice](const Line& l) -> std::optional<LineDiscount> {
+        const double gross = num(l.grossAmount);
+        if (gross <= 0) return std::nullopt;
+        const double discount = vb::RoundFormat(ComputeDiscount(choice, gross), 2);
+        return LineDiscount{gross - discount, discount};
+    });
+}
+
+// Takes the discount off every line `isDiscounted` names: `restore` puts the
+// line's undiscounted figures back, then its discount and its mark are
+// emptied.
+template <DiscountLine Line, class Which, class Restore>
+void RemoveDiscounts(QList<Line>& lines, Which&& isDiscounted, Restore&& restore) {
+    for (Line& l : lines) {
+        if (!isDiscounted(l)) continue;
+        restore(l);
+        l.discount.reset();
+        l.discounted = false;
+    }
 }
 
 // Takes the discount off every line that has one above 0: the amount goes
 // back to the undiscounted amount, the discount and the mark are emptied.
 template <DiscountLine Line>
 void RemoveDiscounts(QList<Line>& lines) {
-    for (Line& l : lines) {
-        if (num(l.discount) <= 0) continue;
-        l.amount = l.grossAmount;
-        l.discount.reset();
-        l.discounted = false;
-    }
+    RemoveDiscounts(
+        lines, [](const Line& l) { return num(l.discount) > 0; }, [](Line& l) { l.amount = l.grossAmount; });
 }
 
 // The percentage box under the grid: a discount of `percent` per cent of

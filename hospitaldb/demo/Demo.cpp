@@ -36,7 +36,9 @@ void fill(db::Connection& connection, const Options& options) {
     fillUnitDose(connection, options);
     fillChargeSaves(connection, options);
     fillEmployees(connection, options);
+    fillRequests(connection, options);
     fillHistory(connection, options);
+    fillTakeHome(connection, options);
 }
 
 }  // namespace hospitaldb::demo

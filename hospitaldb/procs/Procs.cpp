@@ -23,6 +23,8 @@ void registerAll() {
     registerUnitDoseProcs();
     registerOutPatientVisitProcs();
     registerEmployeeProcs();
+    registerAssessmentSaveProcs();
+    registerTakeHomeProcs();
 }
 
 }  // namespace hospitaldb::procs

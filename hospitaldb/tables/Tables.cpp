@@ -23,6 +23,7 @@ void addAll(Schema& schema) {
     addReportDialogTables(schema);
     addOutPatientVisitTables(schema);
     addEmployeeTables(schema);
+    addTakeHomeTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);
 }

@@ -30,5 +30,6 @@ void addReportDialogTables(Schema& schema);     // business classes, suppliers
 void addListIndexes(Schema& schema);            // the work queues' indexes
 void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
 void addEmployeeTables(Schema& schema);         // the employees' roster
+void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb
