@@ -3,41 +3,25 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/frmDeletePassword.h"
-#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/VbValues.h"
-#include "platform/db/Connection.h"
-#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DosageLookup.h"
 #include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
-#include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
 
 namespace posting {
 
 using namespace mdlMain;
-
-namespace {
-
-const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
-const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
-const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
-const QString kNoDoctor = QStringLiteral("pls add requesting doctor..");
-const QString kIncompleteEntries = QStringLiteral("Entries has incomplete information.  Please check.");
-
-}  // namespace
 
 struct ChargeEntryForm::Legend {
     QGroupBox* Frame4 = nullptr;
@@ -53,9 +37,15 @@ ItemPrices ItemPricesOf(const DrugRecord& drug) {
 }
 
 ChargeEntryForm::ChargeEntryForm(PatientKind kind)
-    : EntryForm(kind),
-      lines_(MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
-                                                             : ChargeScreen::InPatient)) {}
+    : ChargeEntryForm(kind,
+                      MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
+                                                                      : ChargeScreen::InPatient),
+                      LookupRules()) {}
+
+ChargeEntryForm::ChargeEntryForm(PatientKind kind, ChargeLines lines, LookupRules rules)
+    : EntryForm(kind), lines_(std::move(lines)), rules_(std::move(rules)) {
+    if (!rules_.fixedPrice) rules_.fixedPrice = GetFixedCharge;
+}
 
 ChargeEntryForm::~ChargeEntryForm() = default;
 
@@ -245,7 +235,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
         if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
     }
     editor->setText(gDosage->DosageID);
-    if (num(line.quantity) <= 0)
+    if (rules_.frequencyReplacesQuantity || num(line.quantity) <= 0)
         line.quantity = gDosage->Frequency.isEmpty() ? Figure() : Figure(vb::Val(gDosage->Frequency));
     return Outcome::Found;
 }
@@ -269,9 +259,11 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
 
     DrugRecord& drug = gDrug->Drug;
-    if (!drug.SearchDrug(editor->text(), gLocationID)) return Outcome::NotFound;
+    const bool found = rules_.searchAtSessionLocation ? drug.SearchDrug(editor->text(), gLocationID)
+                                                      : drug.SearchDrug(editor->text());
+    if (!found) return Outcome::NotFound;
     if (drug.isInactive()) {
-        ui::MsgBox(kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
+        ui::MsgBox(rules_.inactiveMessage, ui::vbInformation, QStringLiteral("MESSAGE"));
         return Outcome::NotFound;
     }
     // From here on the item is carried as the catalogue keeps its code.
@@ -286,207 +278,13 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     }
     line.stock = drug.Invent.StockOnHand;
     priceLine(line, drug);
-    line.fixedCharge = GetFixedCharge(drug.DrugCode);
+    line.fixedCharge = rules_.fixedPrice(drug.DrugCode);
     line.priced = true;
     if (const Figure amount = LineAmount(line.quantity, line.unitPrice, line.fixedCharge)) {
         line.amount = amount;
         amountChanged(line);
     }
     return Outcome::Found;
-}
-
-// ---- The commit.
-
-void ChargeEntryForm::commitCell() {
-    guarded("txtEntry_DblClick", [this] {
-        EntryGrid& g = grid();
-        QLineEdit* editor = g.txtEntry();
-        const int row = g.Row();
-        const int col = g.Col();
-        if (row < 1 || row > lines_.lineCount()) return;
-        ChargeLine& line = lines_.line(row);
-        const QString typed = editor->text();
-        // The stock prompt's answer of this commit only: a commit without
-        // the prompt leaves the line without one.
-        QString answer;
-        if (col == 4) {
-            const double quantity = vb::Val(typed);
-            records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
-            records::QuantityRules rules;
-            rules.substitute = [this, &line](const QString& code, records::QuantityLine& l) {
-                if (!takeSubstitute(line, code)) return false;
-                l.description = line.description;
-                l.stockOnHand = num(line.stock);
-                l.unitPrice = num(line.unitPrice);
-                return true;
-            };
-            const records::QuantityOutcome out = records::CommitQuantity(asked, rules);
-            // Refused beyond the stock: nothing is written, not even the answer.
-            if (out.answer == records::QuantityAnswer::Refused) return;
-            answer = out.logChoice;
-            if (out.answer == records::QuantityAnswer::Abandon) {
-                line.stockChoice = answer;
-                focusIfEnabled(editor);
-                return;
-            }
-            line.quantity = quantity;
-            line.amount = CommittedAmount(quantity, line.unitPrice, line.fixedCharge);
-            amountChanged(line);
-        } else if (col == 6) {
-            line.amount = vb::Val(typed);
-        } else if (col == 7) {
-            line.remarks = typed;
-        }
-        line.stockChoice = answer;
-        g.cellDone();
-    });
-}
-
-bool ChargeEntryForm::takeSubstitute(ChargeLine& line, const QString& code) {
-    DrugRecord& drug = gDrug->Drug;
-    if (!drug.SearchDrug(code, gLocationID)) {
-        ui::MsgBox(kSubstituteNotFound, ui::vbExclamation);
-        return false;
-    }
-    line.code = drug.DrugCode;
-    line.description = QLatin1Char(' ') + drug.DrugName + drug.Description;
-    line.stock = drug.Invent.StockOnHand;
-    priceSubstitute(line, drug);
-    // The substitute is charged its own fixed charge, never the one of the
-    // item it replaces.
-    line.fixedCharge = GetFixedCharge(drug.DrugCode);
-    line.priced = true;
-    return true;
-}
-
-// ---- Saving.
-
-bool ChargeEntryForm::CheckUnPrinted() const {
-    return posting::CheckUnPrinted(lines_);
-}
-
-bool ChargeEntryForm::zeroValueRefused() {
-    if (!HasZeroValueLine(lines_)) return false;
-    ui::MsgBox(kZeroValueWarning, ui::vbCritical, QStringLiteral("WARNING"));
-    return true;
-}
-
-ChargeSlipRules ChargeEntryForm::slipRules() const {
-    ChargeSlipRules r;
-    r.maxLines = gMaxReceiptEntry;
-    r.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
-                                                    : DocumentCounters::dispensingChargeSlipCounter();
-    r.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
-    r.itemFound = [](const ChargeLine& l) { return gDrug->Drug.SearchDrug(l.code, gLocationID); };
-    r.logChoice = [](const ChargeLine& l) {
-        records::LogChoice(l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock));
-    };
-    return r;
-}
-
-ManualCharge ChargeEntryForm::sessionCharge(const QString& approver, bool directTransaction) const {
-    ManualCharge m;
-    m.screen = screen();
-    m.approver = approver;
-    m.markDirectTransaction = gClientName == QLatin1String("NQBTZ");
-    m.directTransaction = directTransaction;
-    m.employeeCode = gEmployeeCode;
-    m.locationId = gLocationID;
-    m.hostId = gHostID;
-    m.shift = frmShift::instance().Shift;
-    m.now = Db().serverNow();
-    return m;
-}
-
-ChargeEntryForm::SaveEnd ChargeEntryForm::postLines(const QString& approver) {
-    const ManualCharge charge = manualCharge(approver);
-    const ChargeSlipRules rules = slipRules();
-    while (CheckUnPrinted()) {
-        ChargePass pass;
-        {
-            ui::Hourglass wait;
-            pass = PostChargePass(Db(), lines_, charge, rules);
-        }
-        grid().refresh();
-        if (pass.rows.isEmpty()) {
-            ui::MsgBox(UnpostedLinesMessage(UnpostedRows(lines_)), ui::vbExclamation);
-            return SaveEnd::LinesLeft;
-        }
-        slipLabel()->setText(QLatin1Char(' ') + pass.number);
-        if (isPrintAfterSave) {
-            isBarCodePrint = false;
-            printSlip();
-        }
-    }
-    return SaveEnd::Done;
-}
-
-ChargeEntryForm::SaveEnd ChargeEntryForm::save() {
-    if (!discountsConfirmed()) return SaveEnd::Refused;
-    if (zeroValueRefused()) return SaveEnd::Refused;
-    // Only an approval asked for this save names an approver.
-    const std::optional<QString> approval = frmDeletePassword::ApproveSave();
-    if (!approval) return SaveEnd::Refused;
-    const QString approver = *approval;
-    if (!isLoaded()) return SaveEnd::Refused;
-    const QString slipShown = vb::Trim(slipLabel()->text());
-    if (!grid().CanSave()) {
-        ui::MsgBox(kIncompleteEntries, ui::vbExclamation);
-        return SaveEnd::Refused;
-    }
-    if (!isSaveDone) {
-        shell().cmdSave->setEnabled(false);
-        // Print rows an earlier print left under the number shown go first.
-        if (isFromPrintSave) EraseCharge(gEmployeeCode, vb::Trim(patientBox()->text()), slipShown, false);
-        const SaveEnd end = postLines(approver);
-        if (end != SaveEnd::Done) return end;
-        if (grid().CanSave()) {
-            if (!isFromPrintSave) ClearAll();
-            focusIfEnabled(patientBox());
-            grid().flexMSEntry()->setEnabled(false);
-        }
-    }
-    isSaveDone = true;
-    saveEnded();
-    return SaveEnd::Done;
-}
-
-void ChargeEntryForm::cmdSave_Click() {
-    SaveEnd end = SaveEnd::LinesLeft;
-    guarded("cmdSave_Click", [&] { end = save(); });
-    if (end != SaveEnd::Done && isLoaded()) {
-        grid().refresh();
-        refreshEntryButtons();
-    }
-}
-
-void ChargeEntryForm::cmdPrintSave_Click() {
-    if (vb::Trim(doctorBox()->text()).isEmpty()) {
-        ui::MsgBox(kNoDoctor, ui::vbInformation, QStringLiteral("Message"));
-        focusIfEnabled(doctorBox());
-        return;
-    }
-    if (zeroValueRefused() || isPrintSaveDone) return;
-    shell().cmdPrintSave->setEnabled(false);
-    isFromPrintSave = true;
-    isPrintAfterSave = true;
-    SaveEnd end = SaveEnd::LinesLeft;
-    guarded("cmdSave_Click", [&] { end = save(); });
-    isFromPrintSave = false;
-    if (!isLoaded()) return;
-    // A save refused or stopped keeps the lines to be put right, and may be
-    // run again.
-    if (end == SaveEnd::Done) {
-        ClearAll();
-        isPrintSaveDone = true;
-    } else {
-        grid().refresh();
-        refreshEntryButtons();
-    }
-}
-
-void ChargeEntryForm::PrintChargeSlip() {
-    guarded("PrintChargeSlip", [this] { printSlip(); });
 }
 
 void ChargeEntryForm::Mark_FixedPrice() {

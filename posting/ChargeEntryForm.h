@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "posting/ChargeLine.h"
 #include "posting/ChargePricing.h"
 #include "posting/EntryForm.h"
-#include "posting/ManualChargePosting.h"
 #include "posting/PatientChecks.h"
 
 class DrugRecord;
@@ -15,6 +15,9 @@ class QLabel;
 class QLineEdit;
 
 namespace posting {
+
+// The refusal of an item already on another line of the grid.
+inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
 
 // An item's prices as the drug catalogue found them.
 ItemPrices ItemPricesOf(const DrugRecord& drug);
@@ -44,6 +47,22 @@ public:
     bool isFromPrintSave = false;
     bool isPrintAfterSave = false;
 
+    // Where the look-ups of the charge screens differ from one screen to
+    // the other.
+    struct LookupRules {
+        // Refusal of an item set to inactive.
+        QString inactiveMessage = QStringLiteral("Drug was set to inactive.");
+        // The item is found at the session's location (gLocationID);
+        // otherwise at the drug catalogue's default location.
+        bool searchAtSessionLocation = true;
+        // The fixed price per unit the item is charged at, 0 for none;
+        // mdlMain::GetFixedCharge when not set.
+        std::function<double(const QString& itemCode)> fixedPrice;
+        // The dosage's frequency replaces the quantity of the line; otherwise
+        // only a line without a quantity above 0 takes it.
+        bool frequencyReplacesQuantity = false;
+    };
+
     // The screen's lines: what the grid shows and the save posts.
     ChargeLines& entryLines() { return lines_; }
     const ChargeLines& entryLines() const { return lines_; }
@@ -71,30 +90,10 @@ public:
     // stays where it is.
     void Mark_FixedPrice();
 
-    // ---- Saving.
-    // Save: the checks (discount types applied, no zero line, the
-    // supervisor when the hospital validates saves, complete lines), then
-    // posting passes of at most gMaxReceiptEntry lines, each under a charge
-    // slip of its own shown in the slip label (and printed when
-    // isPrintAfterSave), then the screen emptied.  Runs once per patient
-    // (isSaveDone).  A pass that can post none of the lines left stops the
-    // save and names them; they stay on the screen for the pharmacist to
-    // complete, and the save may run again for them.
-    void cmdSave_Click() override;
-    // Print/Save: a doctor and no zero line, then the save printing every
-    // slip it completes, then the screen emptied; once per patient
-    // (isPrintSaveDone).  A save that stopped at a check or left lines
-    // keeps the screen as it is and may be run again.
-    void cmdPrintSave_Click() override;
-    // Some line waits to be posted (an item code and no saved-line mark).
-    bool CheckUnPrinted() const;
-    // Prints the charge slip the slip label shows; a failure is reported.
-    void PrintChargeSlip() override;
-    // Empties the patient, the doctor, the totals and the lines.
-    virtual void ClearAll() = 0;
-
 protected:
     explicit ChargeEntryForm(PatientKind kind);
+    // A screen with a grid of its own: its lines, and its look-up rules.
+    ChargeEntryForm(PatientKind kind, ChargeLines lines, LookupRules rules);
     ~ChargeEntryForm() override;
 
     // The colour legend "LEGEND: Grid Font Color" (Frame4) at the window's
@@ -120,43 +119,17 @@ protected:
     // counter, every other client's the dispensing counter.
     static QString NextChargeSlip();
 
-    // Commits a typed quantity, amount or remark into the current line: a
-    // quantity goes through the stock and large-line prompts (the
-    // substitute picked there is priced by priceSubstitute) and gives the
-    // line its amount and the screen its totals; the line keeps the stock
-    // prompt's answer of this commit (none: empty).  The editor stays open
-    // with the typed text until a commit stores the cell.
-    void commitCell();
-
     // ---- What each screen supplies.
+    // Commits a typed quantity, amount or remark into the current line; the
+    // editor stays open until a commit stores the cell.
+    virtual void commitCell() {}
     // Prices a line for the item found (its own price rules and columns).
     virtual void priceLine(ChargeLine& line, const DrugRecord& drug) = 0;
-    // Prices the substitute picked at the stock prompt; the look-up's rules
-    // unless the screen has others.
-    virtual void priceSubstitute(ChargeLine& line, const DrugRecord& drug) { priceLine(line, drug); }
     // A line's amount was computed: the screen's totals follow.
     virtual void amountChanged(ChargeLine& line) = 0;
     // The doctor found by the doctor look-up.
     virtual void showDoctor(const QString& doctorName) = 0;
     virtual QLineEdit* doctorBox() const = 0;
-    // The box the patient's number is typed in, and the label that shows
-    // the charge slip.
-    virtual QLineEdit* patientBox() const = 0;
-    virtual QLabel* slipLabel() const = 0;
-    // Whom the save charges, approved by `approver` (empty: nobody asked).
-    virtual ManualCharge manualCharge(const QString& approver) const = 0;
-    // What every save of the session's user carries: the screen, the
-    // approver, client NQBTZ's direct-transaction mark, the user, the
-    // location, the workstation, the shift and the time; the screen adds
-    // the patient.
-    ManualCharge sessionCharge(const QString& approver, bool directTransaction) const;
-    // Before anything is checked: whether the save may go on (the
-    // out-patient screen asks about unapplied discount types).
-    virtual bool discountsConfirmed() { return true; }
-    // The end of every save that got past its checks.
-    virtual void saveEnded() {}
-    // Prints the slip the slip label shows; failures pass on.
-    virtual void printSlip() = 0;
 
     // The price override of a line (a double-click on its amount).
     std::optional<PriceOverride> priceOverrideOf(int row) const override;
@@ -172,22 +145,11 @@ private:
     enum class Outcome { Found, NotFound, Stopped };
     Outcome lookUpDosage(ChargeLine& line);
     Outcome lookUpItem(ChargeLine& line);
-    // The stock prompt's substitute put on `line`; false when the picked
-    // code is not found.
-    bool takeSubstitute(ChargeLine& line, const QString& code);
-
-    // How a save ended: refused by a check (nothing written), stopped with
-    // lines left (by a pass that could post none, or a failure), or done.
-    enum class SaveEnd { Refused, LinesLeft, Done };
-    SaveEnd save();
-    bool zeroValueRefused();
-    // The posting passes; Done when no line is left.
-    SaveEnd postLines(const QString& approver);
-    ChargeSlipRules slipRules() const;
 
     struct Legend;
     std::unique_ptr<Legend> legend_;
     QString locationAtLoad_;
+    LookupRules rules_;
 };
 
 }  // namespace posting

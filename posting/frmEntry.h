@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/libraries/InPatientRecord.h"
-#include "posting/ChargeEntryForm.h"
+#include "posting/ManualChargeForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -22,7 +22,7 @@ class FlexGrid;
 // supervisor's approval, cleared, cash basis) and shows the patient with
 // his package, room class and mark-up; then the lines, priced for an
 // in-patient, with the previous orders of the line's item beside them.
-class frmEntry : public ui::SingleForm<frmEntry, posting::ChargeEntryForm> {
+class frmEntry : public ui::SingleForm<frmEntry, posting::ManualChargeForm> {
 public:
     frmEntry() : SingleForm(posting::PatientKind::InPatient) {}
     QString formName() const override { return QStringLiteral("frmEntry"); }

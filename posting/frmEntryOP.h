@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/libraries/OutPatientRecord.h"
-#include "posting/ChargeEntryForm.h"
+#include "posting/ManualChargeForm.h"
 #include "records/MasterPatientInfo.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class EntryDiscount;
 // NQBTZ and XEF, a hospital number) into txtHospNum; the look-up checks the
 // visit's billing state, or for a person without a visit takes him from the
 // master index; then the doctor and the charge account, and the lines.
-class frmEntryOP : public ui::SingleForm<frmEntryOP, posting::ChargeEntryForm> {
+class frmEntryOP : public ui::SingleForm<frmEntryOP, posting::ManualChargeForm> {
 public:
     frmEntryOP() : SingleForm(posting::PatientKind::OutPatient) {}
     QString formName() const override { return QStringLiteral("frmEntryOP"); }

@@ -22,6 +22,7 @@ void addAll(Schema& schema) {
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
     addOutPatientVisitTables(schema);
+    addEmployeeTables(schema);
     addTakeHomeTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);

@@ -27,8 +27,9 @@ void addCounterAssessmentTables(
 void addReturnTables(Schema& schema);           // the drug library's document counters
 void addChargeLookupTables(Schema& schema);     // dosages, colour legend
 void addReportDialogTables(Schema& schema);     // business classes, suppliers
-void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
 void addListIndexes(Schema& schema);            // the work queues' indexes
+void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
+void addEmployeeTables(Schema& schema);         // the employees' roster
 void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "platform/db/Connection.h"
-#include "posting/ChargeEntryForm.h"
+#include "posting/ManualChargeForm.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryOP.h"
 #include "tests/posting/ChargeFixture.h"
@@ -61,7 +61,7 @@ inline testsupport::Modals::Hands overQty(bool yes) {
 
 // Types `text` into the editor over a cell and presses Enter, as a
 // pharmacist commits a cell.
-inline void commitCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {
+inline void commitCell(posting::ManualChargeForm& f, int row, int col, const QString& text) {
     posting::EntryGrid& g = f.grid();
     g.flexMSEntry()->setRow(row);
     g.flexMSEntry()->setCol(col);
@@ -74,7 +74,7 @@ inline void commitCell(posting::ChargeEntryForm& f, int row, int col, const QStr
 
 // A line as the pharmacist completes it: the item and the dosage looked
 // up, the quantity committed within the stock.
-inline void enterLine(posting::ChargeEntryForm& f, int row, const QString& code, const QString& quantity,
+inline void enterLine(posting::ManualChargeForm& f, int row, const QString& code, const QString& quantity,
                       const QString& dosage = QStringLiteral("OD")) {
     lookUpCell(f, row, 1, code);
     lookUpCell(f, row, 3, dosage);
@@ -90,13 +90,13 @@ inline frmEntry& inPatientScreen(db::Connection& c) {
         c, &frmEntry::Controls::txtFind, kAdmOpen,
         {{posting::kPatientsMedNotice, ui::vbInformation, QStringLiteral("Message")}});
 }
-inline posting::ChargeEntryForm& screenOf(db::Connection& c, const QString& screen) {
+inline posting::ManualChargeForm& screenOf(db::Connection& c, const QString& screen) {
     if (screen == QLatin1String("OP")) return outPatientScreen(c);
     return inPatientScreen(c);
 }
 
 // The grid column of the stock prompt's answer.
-inline int choiceColumn(const posting::ChargeEntryForm& f) {
+inline int choiceColumn(const posting::ManualChargeForm& f) {
     return f.patientKind() == posting::PatientKind::OutPatient ? 13 : 12;
 }
 

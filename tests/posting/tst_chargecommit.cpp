@@ -25,7 +25,7 @@ class TestChargeCommit : public DbTestCase {
     }
 
     // The screen's total as its label shows it.
-    static QString total(posting::ChargeEntryForm& f) {
+    static QString total(posting::ManualChargeForm& f) {
         if (auto* op = dynamic_cast<frmEntryOP*>(&f))
             return op->controls().discount->controls().lblNet->text();
         return static_cast<frmEntry&>(f).controls().lblPatInfo[6]->text();
@@ -94,7 +94,7 @@ private Q_SLOTS:
             gClientName = QStringLiteral("XEF");
             gAllowZeroOnHand = true;
         }
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         lookUpCell(f, 1, 1, item);
         Messages m;
         Modals modals;
@@ -137,7 +137,7 @@ private Q_SLOTS:
     }
     void answerIsPerCommit() {
         QFETCH(QString, screen);
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         lookUpCell(f, 1, 1, kShort);
         lookUpCell(f, 2, 1, kPlenty);
         Modals modals;
@@ -171,7 +171,7 @@ private Q_SLOTS:
     }
     void substitute() {
         QFETCH(QString, screen);
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         lookUpCell(f, 1, 1, kSaline);
         Modals modals;
         modals.on(QStringLiteral("frmOverStock"), overStock(QStringLiteral("find")));

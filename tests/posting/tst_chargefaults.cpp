@@ -100,7 +100,7 @@ private Q_SLOTS:
     }
     void interruptedAtEachStatement() {
         QFETCH(QString, screen);
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         // By slip and item.
         const QStringList whole{QStringLiteral("0012345 ") + kAmox, QStringLiteral("0012345 ") + kShort,
                                 QStringLiteral("0012346 ") + kPlenty};

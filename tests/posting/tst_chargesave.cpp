@@ -45,7 +45,7 @@ const Item kItems[] = {
     {kSaline, QStringLiteral("Sodium chloride 1 L"), 200, 12.5},
 };
 
-void putLine(posting::ChargeEntryForm& f, int row, const Item& item, double quantity) {
+void putLine(posting::ManualChargeForm& f, int row, const Item& item, double quantity) {
     posting::ChargeLine& l = f.entryLines().line(row);
     l.code = item.code;
     l.description = item.description;
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QFETCH(int, style);
         QFETCH(QString, title);
         QFETCH(QString, focus);
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         putLine(f, 1, kItems[0], 2);
         putLine(f, 2, kItems[1], 3);
         posting::ChargeLine& second = f.entryLines().line(2);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, report);
         gMaxReceiptEntry = 5;
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         for (int i = 0; i < 7; ++i) putLine(f, i + 1, kItems[i], 1);
         Messages none;
         f.cmdPrintSave_Click();
@@ -281,7 +281,7 @@ private Q_SLOTS:
         gClientName = client;
         gHasValidation = validation;
         const bool out = screen == QLatin1String("OP");
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         lookUpCell(f, 1, 1, kShort);
         lookUpCell(f, 1, 3, QStringLiteral("TID"));
         commitCell(f, 1, 7, QStringLiteral("after meals"));
@@ -534,7 +534,7 @@ private Q_SLOTS:
     void postedListsShowTheSave() {
         QFETCH(QString, screen);
         const bool out = screen == QLatin1String("OP");
-        posting::ChargeEntryForm& f = screenOf(c(), screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
         putLine(f, 1, kItems[0], 2);
         putLine(f, 2, kItems[1], 1);
         f.cmdSave_Click();
