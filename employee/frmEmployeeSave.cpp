@@ -186,27 +186,16 @@ void frmEmployee::printSlip() {
     }
     rs.close();
 
-    const SlipValues values{
-        {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[0]->text())},
-        {QStringLiteral("ADMNUM"), visit},
-        {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[1]->text())},
-        {QStringLiteral("ROOM"), QString()},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), vb::Trim(gEmployeeCode)},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
-        {QStringLiteral("ACCOUNT"),
-         QStringLiteral("(") + account + QStringLiteral(")") + vb::Trim(c.lblAccount[0]->text())},
-        {QStringLiteral("INPUTUSERID"), user},
-        {QStringLiteral("REFNUM"), slip},
-        {QStringLiteral("@REFNUMBER"), slip},
-        {QStringLiteral("@IDNUM"), visit},
-        {QStringLiteral("@VARUSERID"), user},
-        {QStringLiteral("STATION"), QString()},
-        {QStringLiteral("AGE"), vb::Trim(c.lblPatInfo[3]->text())},
-        {QStringLiteral("SEX"), vb::Trim(c.lblPatInfo[2]->text())},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("POSITION"), gPosition},
-    };
-    PrintSlip(kSlipFile, values);
+    OutPatientSlip h;
+    h.name = c.lblPatInfo[0]->text();
+    h.visit = visit;
+    h.hospitalNumber = c.lblPatInfo[1]->text();
+    h.issuedBy = gEmployeeCode;
+    h.accountCode = account;
+    h.accountName = c.lblAccount[0]->text();
+    h.user = user;
+    h.slip = slip;
+    h.age = c.lblPatInfo[3]->text();
+    h.sex = c.lblPatInfo[2]->text();
+    PrintSlip(kSlipFile, OutPatientSlipValues(h));
 }

@@ -408,32 +408,24 @@ ManualCharge frmEntry::manualCharge(const QString& approver) const {
 void frmEntry::printSlip() {
     const Controls& c = *c_;
     const QString admission = vb::Trim(c.txtFind->text());
-    auto info = [&c](int i) { return vb::Trim(c.lblPatInfo[i]->text()); };
-    const SlipValues values{
-        {QStringLiteral("NAME"), info(2)},
-        {QStringLiteral("ADMNUM"), admission},
-        {QStringLiteral("HOSPNUM"), info(0)},
-        {QStringLiteral("ROOM"), info(4)},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), QString()},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("Original Copy")},
-        {QStringLiteral("INPUTUSERID"), gHostID},
-        {QStringLiteral("REFNUM"), info(5)},
-        {QStringLiteral("DOCTOR"), info(3)},
-        {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
-        // The station keeps the caption's leading blank.
-        {QStringLiteral("STATION"), c.lblPatInfo[1]->text()},
-        {QStringLiteral("AGE"), info(8)},
-        {QStringLiteral("SEX"), info(9)},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("DATEREQUEST"),
-         vb::FormatDate(Db().serverNow(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"))},
-        {QStringLiteral("PACKAGE"), GetExecutivePackage(admission)},
-        {QStringLiteral("POSITION"), gPosition},
-    };
+    auto info = [&c](int i) { return c.lblPatInfo[i]->text(); };
+    InPatientSlip h;
+    h.name = info(2);
+    h.admissionNumber = admission;
+    h.hospitalNumber = info(0);
+    h.room = info(4);
+    h.transType = QStringLiteral("Original Copy");
+    h.slip = info(5);
+    h.doctor = info(3);
+    h.company = GetAccountDisplay(admission);
+    // The station keeps the caption's leading blank.
+    h.station = info(1);
+    h.age = info(8);
+    h.sex = info(9);
+    h.package = GetExecutivePackage(admission);
+    h.now = Db().serverNow();
     PrintSlip(isBarCodePrint ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"),
-              values, &gHospitalName);
+              InPatientSlipValues(h), &gHospitalName);
 }
 
 frmEntry::Charge frmEntry::charge() const {

@@ -493,29 +493,19 @@ void frmEntryOP::printSlip() {
     }
     rs.close();
 
-    const SlipValues values{
-        {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[0]->text())},
-        {QStringLiteral("ADMNUM"), patient},
-        {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[1]->text())},
-        {QStringLiteral("ROOM"), vb::Trim(c.lblDoctor->text())},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), QString()},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
-        {QStringLiteral("ACCOUNT"), QLatin1Char('(') + vb::Trim(c.txtAcctNum->text()) + QLatin1Char(')') +
-                                        vb::Trim(c.lblAccount->text())},
-        {QStringLiteral("INPUTUSERID"), user},
-        {QStringLiteral("REFNUM"), slip},
-        {QStringLiteral("@REFNUMBER"), slip},
-        {QStringLiteral("@IDNUM"), patient},
-        {QStringLiteral("@VARUSERID"), user},
-        {QStringLiteral("STATION"), QString()},
-        {QStringLiteral("AGE"), vb::Trim(c.lblPatInfo[3]->text())},
-        {QStringLiteral("SEX"), vb::Trim(c.lblPatInfo[2]->text())},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("POSITION"), gPosition},
-    };
-    PrintSlip(QStringLiteral("OPDChargeSlip.rpt"), values, &gHospitalName);
+    OutPatientSlip h;
+    h.name = c.lblPatInfo[0]->text();
+    h.visit = patient;
+    h.hospitalNumber = c.lblPatInfo[1]->text();
+    // The slip's room shows the requesting doctor.
+    h.room = c.lblDoctor->text();
+    h.accountCode = c.txtAcctNum->text();
+    h.accountName = c.lblAccount->text();
+    h.user = user;
+    h.slip = slip;
+    h.age = c.lblPatInfo[3]->text();
+    h.sex = c.lblPatInfo[2]->text();
+    PrintSlip(QStringLiteral("OPDChargeSlip.rpt"), OutPatientSlipValues(h), &gHospitalName);
 }
 
 frmEntryOP::Charge frmEntryOP::charge() const {

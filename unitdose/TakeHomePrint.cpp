@@ -13,30 +13,6 @@ namespace takehome {
 
 using mdlMain::Db;
 
-mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h) {
-    return {
-        {QStringLiteral("NAME"), vb::Trim(h.name)},
-        {QStringLiteral("ADMNUM"), vb::Trim(h.admissionNumber)},
-        {QStringLiteral("HOSPNUM"), vb::Trim(h.hospitalNumber)},
-        {QStringLiteral("ROOM"), vb::Trim(h.room)},
-        {QStringLiteral("ENCODER"), h.employeeName},
-        {QStringLiteral("ISSUEDBY"), vb::Trim(h.nurse)},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("CF")},
-        {QStringLiteral("INPUTUSERID"), h.hostId},
-        {QStringLiteral("REFNUM"), vb::Trim(h.slip)},
-        {QStringLiteral("DOCTOR"), vb::Trim(h.doctor)},
-        {QStringLiteral("COMPANY"), h.company},
-        {QStringLiteral("STATION"), h.station},
-        {QStringLiteral("AGE"), vb::Trim(h.age)},
-        {QStringLiteral("SEX"), vb::Trim(h.sex)},
-        {QStringLiteral("HOSPITALNAME"), h.hospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), h.hospitalAddress},
-        {QStringLiteral("DATEREQUEST"), vb::slipDateTimeText(h.now)},
-        {QStringLiteral("PACKAGE"), h.package},
-        {QStringLiteral("POSITION"), h.position},
-    };
-}
-
 QList<PrescriptionLine> PrescriptionLines(const QString& admissionNumber, const QString& doctorCode) {
     db::Recordset rs = Db().call(QStringLiteral("INVENTORY..Pharma_GetPrescription"),
                                  {vb::Trim(admissionNumber), doctorCode, QStringLiteral("1")});

@@ -16,30 +16,8 @@
 
 namespace takehome {
 
-// The charge slip's values, from the screen's header as shown (each text
-// trimmed except the station) and the session.
-struct SlipHeader {
-    QString name;
-    QString admissionNumber;
-    QString hospitalNumber;
-    QString room;  // requesting station and room
-    QString slip;
-    QString doctor;
-    QString station;  // worked out by the Print/Save (StationName)
-    QString age;
-    QString sex;
-    QString nurse;    // the requesting nurse of line 1
-    QString company;  // the admission's account, "AccountNum - Company"
-    QString package;  // the executive package
-    QString employeeName;
-    QString hostId;
-    QString hospitalName;
-    QString hospitalAddress;
-    QString position;
-    QDateTime now;
-};
-// By the slip's field names (trimmed, capitalised).
-mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);
+// The in-patient charge slip each posted slip prints (mdlMain::InPatientSlipValues,
+// "CF" its kind of transaction).
 inline const QString kChargeSlipFile = QStringLiteral("ChargeSlip.rpt");
 
 // One prescribed medicine, as "INVENTORY..Pharma_GetPrescription" gives it.

@@ -163,8 +163,9 @@ void frmCommEntryPres::cmdPrintSave_Click() {
 
 void frmCommEntryPres::PrintChargeSlip() {
     if (!c_) return;
-    SlipHeader h;
-    h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
+    InPatientSlip h;
+    h.transType = QStringLiteral("CF");
+    h.issuedBy = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
     if (!isSavePassed) return;
     h.name = patInfo(2);
     h.admissionNumber = patInfo(7);
@@ -175,16 +176,11 @@ void frmCommEntryPres::PrintChargeSlip() {
     h.station = stationName_;
     h.age = patInfo(9);
     h.sex = patInfo(10);
-    h.employeeName = gEmployeeName;
-    h.hostId = gHostID;
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
     try {
         h.company = GetAccountDisplay(admissionLabel());
         h.package = GetExecutivePackage(admissionLabel());
         h.now = Db().serverNow();
-        PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
+        PrintSlip(kChargeSlipFile, InPatientSlipValues(h));
         CancelledForm = false;
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("PrintChargeSlip")) : e);
