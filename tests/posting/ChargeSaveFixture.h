@@ -59,19 +59,6 @@ inline testsupport::Modals::Hands overQty(bool yes) {
     };
 }
 
-// Types `text` into the editor over a cell and presses Enter, as a
-// pharmacist commits a cell.
-inline void commitCell(posting::ManualChargeForm& f, int row, int col, const QString& text) {
-    posting::EntryGrid& g = f.grid();
-    g.flexMSEntry()->setRow(row);
-    g.flexMSEntry()->setCol(col);
-    g.flexMSEntry_Click();
-    g.txtEntry()->setText(text);
-    QTest::keyClick(g.txtEntry(), Qt::Key_Return);
-    settle();
-    if (QApplication::activeWindow() != f.window()) open(f);
-}
-
 // A line as the pharmacist completes it: the item and the dosage looked
 // up, the quantity committed within the stock.
 inline void enterLine(posting::ManualChargeForm& f, int row, const QString& code, const QString& quantity,
