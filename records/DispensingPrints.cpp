@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -11,6 +12,28 @@
 namespace records {
 
 using mdlMain::Db;
+
+SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label) {
+    SlipHeader h;
+    h.name = label(2);
+    h.admissionNumber = label(7);
+    h.hospitalNumber = label(0);
+    h.room = label(4);
+    h.slip = label(5);
+    h.doctor = label(3);
+    h.age = label(9);
+    h.sex = label(10);
+    h.employeeName = mdlMain::gEmployeeName;
+    h.hostId = mdlMain::gHostID;
+    h.hospitalName = mdlMain::gHospitalName;
+    h.hospitalAddress = mdlMain::gHospitalAddress;
+    h.position = mdlMain::gPosition;
+    const QString admission = vb::Trim(h.admissionNumber);
+    h.company = mdlMain::GetAccountDisplay(admission);
+    h.package = mdlMain::GetExecutivePackage(admission);
+    h.now = Db().serverNow();
+    return h;
+}
 
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h) {
     return {

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "core/mdlMainReports.h"
 
@@ -38,6 +39,12 @@ struct SlipHeader {
     QString position;
     QDateTime now;
 };
+// The slip's header as an in-patient dispensing screen shows it: its header
+// labels (`label` of an index: 0 hospital number, 2 name, 3 doctor, 4
+// station and room, 5 slip, 7 admission, 9 age, 10 sex), the admission's
+// account and package, and the session's values.  The nurse and the
+// station are the screen's to give.
+SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label);
 // By the slip's field names (trimmed, capitalised).
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);
 inline const QString kChargeSlipFile = QStringLiteral("ChargeSlip.rpt");

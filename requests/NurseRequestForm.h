@@ -237,7 +237,7 @@ protected:
     enum class SaveEnd { Refused, Posted, Stopped, Failed };
     // The save; Print/Save asks how it ended.
     SaveEnd save();
-    // The patient and session values the save posts with.
+    // The patient values the save posts with (the save adds the session's).
     virtual RequestSaveHeader saveHeader() = 0;
     // The key the staged print rows of this screen's slips are erased under.
     virtual QString printRowsUser() const = 0;

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/frmDeletePassword.h"
+#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
@@ -13,18 +13,13 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "requests/NurseRequestForm.h"
 #include "requests/RequestPrint.h"
 
 using namespace mdlMain;
 
 namespace requests {
-
-namespace {
-
-const QString kMessage = QStringLiteral("Message");
-
-}  // namespace
 
 void NurseRequestForm::cmdSave_Click() {
     save();
@@ -33,36 +28,8 @@ void NurseRequestForm::cmdSave_Click() {
 NurseRequestForm::SaveEnd NurseRequestForm::save() {
     if (!c_) return SaveEnd::Refused;
     try {
-        if (c_->txtDocCode->text().isEmpty()) {
-            ui::MsgBox(posting::kAddDoctor, ui::vbInformation, kMessage);
-            c_->txtDocCode->setFocus();
-            return SaveEnd::Refused;
-        }
-        const QList<posting::CheckedLine> checked = CheckedLines(lines_);
-        if (posting::HasLargeAmount(checked) &&
-            ui::MsgBox(posting::kLargeAmounts, ui::vbYesNo, QStringLiteral("MESSAGE")) != ui::vbYes)
-            return SaveEnd::Refused;
-        // Hospitals that do not dispense beyond the stock on hand.
-        if (gAllowZeroOnHand) {
-            if (const std::optional<QString> refusal = posting::StockRefusal(checked)) {
-                ui::MsgBox(*refusal, ui::vbInformation);
-                return SaveEnd::Refused;
-            }
-        }
-        if (posting::HasZeroValue(checked)) {
-            ui::MsgBox(posting::kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
-            return SaveEnd::Refused;
-        }
-        QString approver;  // no approval asked: no approver recorded
-        if (gHasValidation) {
-            const frmDeletePassword::Approval approval =
-                frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
-            if (!approval) {
-                ui::MsgBox(posting::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
-                return SaveEnd::Refused;
-            }
-            approver = approval.approver;
-        }
+        const posting::SaveClearance clearance = posting::ClearForSave(c_->txtDocCode, CheckedLines(lines_));
+        if (!clearance) return SaveEnd::Refused;
         if (!c_) return SaveEnd::Refused;
         shell().cmdSave->setEnabled(false);
         if (!CanSave()) {
@@ -84,8 +51,14 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         if (printSaveMark) EraseCharge(printRowsUser(), patientNumber(), vb::Trim(patInfo(5)), false);
 
         RequestSaveHeader h = saveHeader();
+        h.employeeCode = gEmployeeCode;
+        h.locationId = gLocationID;
+        h.hostId = gHostID;
+        h.clientName = gClientName;
+        h.shift = frmShift::instance().Shift;
+        h.maxReceiptEntry = gMaxReceiptEntry;
         h.doctorCode = vb::Trim(c_->txtDocCode->text());
-        h.approver = approver;
+        h.approver = clearance.approver;
         posting::SlipWalksResult result;
         try {
             result = PostRequests(Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug, lines_, h,
@@ -124,15 +97,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
 
 void NurseRequestForm::cmdPrintSave_Click() {
     if (!c_) return;
-    if (c_->txtDocCode->text().isEmpty()) {
-        ui::MsgBox(posting::kAddDoctor, ui::vbInformation, kMessage);
-        c_->txtDocCode->setFocus();
-        return;
-    }
-    if (posting::HasZeroValue(CheckedLines(lines_))) {
-        ui::MsgBox(posting::kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
-        return;
-    }
+    if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     readyToPrint = false;
     shell().cmdPrintSave->setEnabled(false);
     printSaveMark = true;

@@ -83,12 +83,13 @@ QString postWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveH
     const RequestScreen screen = lines.screen();
     const int choiceColumn = ColumnsOf(screen).stockChoice;
     posting::ChargeSlipPosting slip;
+    slip.approver = h.approver;
     slip.counter = h.clientName == QLatin1String("XEF") ? mdlMain::XEFChargeSlipCounter()
                                                         : DocumentCounters::dispensingChargeSlipCounter();
     slip.isUsed = mdlMain::IsChargeSlipUsed;
     for (int i = 0; i < walk.rows.size(); ++i)
         slip.lines << stockCardLine(lines, h, lines.line(walk.rows.at(i)), walk.amounts.at(i), now);
-    slip.afterLine = [&](int i, const QString& number) {
+    slip.afterLine = [&](int i, const QString&) {
         const RequestLine& l = lines.line(walk.rows.at(i));
         c.execute(
             QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
@@ -96,10 +97,6 @@ QString postWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveH
             {kServedStatus, h.employeeCode, now, vb::Trim(l.requestNumber)});
         records::LogChoice(RequestCellText(l, screen, choiceColumn), RequestCellText(l, screen, 1),
                            RequestCellText(l, screen, 5), RequestCellText(l, screen, 6));
-        if (!h.approver.isEmpty())
-            c.execute(QStringLiteral(
-                          "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                      {h.approver, number, vb::Trim(l.code)});
     };
     slip.afterLines = [&](const QString&) {
         for (const QString& request : walk.revokes) drug.RevokePendingRequest(request);

@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 
-#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
@@ -28,12 +27,6 @@ RequestSaveHeader frmCommEntryOP::saveHeader() {
     h.hospitalNumber = visit.HospitalNumber;
     h.patientNumber = visit.OPDNumber;
     h.roomNumber = QStringLiteral("OPD");
-    h.employeeCode = gEmployeeCode;
-    h.locationId = gLocationID;
-    h.hostId = gHostID;
-    h.clientName = gClientName;
-    h.shift = frmShift::instance().Shift;
-    h.maxReceiptEntry = gMaxReceiptEntry;
     h.outPrice = isForOutPrice(accountNumber());
     return h;
 }

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 
-#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
@@ -23,12 +22,6 @@ RequestSaveHeader frmCommEntry::saveHeader() {
     h.patientNumber = patient.AdmissionNumber;
     h.roomNumber = patient.RoomNumber;
     h.targetLocation = vb::Trim(controls().lblTargetLocationID->text());
-    h.employeeCode = gEmployeeCode;
-    h.locationId = gLocationID;
-    h.hostId = gHostID;
-    h.clientName = gClientName;
-    h.shift = frmShift::instance().Shift;
-    h.maxReceiptEntry = gMaxReceiptEntry;
     return h;
 }
 
@@ -41,24 +34,8 @@ LinePrices frmCommEntry::laterPricesOf(const ItemPrices& item) {
 }
 
 void frmCommEntry::printSlip(const QString& file) {
-    records::SlipHeader h;
+    records::SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
     h.nurse = FirstLineNurse(lines());
-    h.name = patInfo(2);
-    h.admissionNumber = patInfo(7);
-    h.hospitalNumber = patInfo(0);
-    h.room = patInfo(4);
-    h.slip = patInfo(5);
-    h.doctor = patInfo(3);
-    h.age = patInfo(9);
-    h.sex = patInfo(10);
-    h.employeeName = gEmployeeName;
-    h.hostId = gHostID;
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
-    h.company = GetAccountDisplay(patientNumber());
-    h.package = GetExecutivePackage(patientNumber());
-    h.now = Db().serverNow();
     PrintSlip(file, records::ChargeSlipValues(h));
     CancelledForm = false;
 }

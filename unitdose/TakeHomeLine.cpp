@@ -288,27 +288,23 @@ QString RefillQuestion(double leftForRefill) {
 
 // ---- The checks of the save and the print.
 
-namespace {
-
-QList<posting::CheckedLine> checkedLines(const TakeHomeLines& lines) {
+QList<posting::CheckedLine> CheckedLines(const TakeHomeLines& lines) {
     QList<posting::CheckedLine> out;
     for (const L& l : lines.lines())
         out << posting::CheckedLine{checked(l), l.description, num(l.issued), num(l.stock), num(l.amount)};
     return out;
 }
 
-}  // namespace
-
 bool HasLargeAmount(const TakeHomeLines& lines) {
-    return posting::HasLargeAmount(checkedLines(lines));
+    return posting::HasLargeAmount(CheckedLines(lines));
 }
 
 std::optional<QString> StockRefusal(const TakeHomeLines& lines) {
-    return posting::StockRefusal(checkedLines(lines));
+    return posting::StockRefusal(CheckedLines(lines));
 }
 
 bool HasZeroValue(const TakeHomeLines& lines) {
-    return posting::HasZeroValue(checkedLines(lines));
+    return posting::HasZeroValue(CheckedLines(lines));
 }
 
 QString StationName(const QString& requestedStationId, const QString& stationLabel) {

@@ -176,6 +176,9 @@ inline const QString kRefillTitle = QStringLiteral("DO YOU WANT TO CONTINUE?");
 
 // ---- The checks of the save and the print.
 
+// The lines as the save's checks see them: a line takes part while it has
+// an item code and is not cancelled.
+QList<posting::CheckedLine> CheckedLines(const TakeHomeLines& lines);
 // Some line with an item code, not cancelled, has an amount above 5000.00.
 bool HasLargeAmount(const TakeHomeLines& lines);
 // The first line with an item code, not cancelled, whose stock cannot fill

@@ -92,6 +92,7 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     db::Connection& c = mdlMain::Db();
     const QDateTime now = c.serverNow();
     posting::ChargeSlipPosting slip;
+    slip.approver = h.approver;
     slip.counter = DocumentCounters::dispensingChargeSlipCounter();
     slip.isUsed = mdlMain::IsChargeSlipUsed;
     // The patient's take-home slip goes on with the first pass; every other
@@ -102,10 +103,6 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     slip.afterLine = [&](int i, const QString& number) {
         const TakeHomeLine& l = lines.line(pass.rows.at(i));
         records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued), posting::FigureText(l.stock));
-        if (!h.approver.isEmpty())
-            c.execute(QStringLiteral(
-                          "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                      {h.approver, number, vb::Trim(l.code)});
         writeBack(c, h, l, number, now);
     };
     slip.afterLines = [&](const QString&) {
