@@ -1,6 +1,7 @@
 #include "posting/ChargeSlipPosting.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 

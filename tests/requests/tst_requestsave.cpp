@@ -312,7 +312,7 @@ private Q_SLOTS:
     }
 
     // A refused Print/Save leaves the in-patient screen open with its lines
-    // and prints nothing.
+    // and prints nothing; the next Save of this opening prints.
     void refusedPrintSaveStaysOpen() {
         mdlMain::gHasValidation = true;
         Modals modals;
@@ -331,7 +331,14 @@ private Q_SLOTS:
         button(f, "cmdPrintBarCode")->click();
         settle();
         QVERIFY(spooledPdfs(spool()).isEmpty());
-        f.entrySaved = true;
+        // A plain Save in the same opening goes on as Print/Save: it prints
+        // the slip and leaves the screen open.
+        mdlMain::gHasValidation = false;
+        f.cmdSave_Click();
+        settle();
+        QVERIFY(f.isLoaded());
+        QCOMPARE(printed(spool()).filter(QStringLiteral("CHARGE SLIP")).size(), 1);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 2);
         f.Unload(ui::vbFormCode);
     }
 
