@@ -19,6 +19,7 @@
 #include "core/mdlMainSettings.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/SaveChecks.h"
 #include "requests/RequestScreens.h"
@@ -181,6 +182,32 @@ private Q_SLOTS:
             QCOMPARE(f.grid().Col(), 5);
             QCOMPARE(f.grid().txtEntry()->text(), typed);
         }
+        f.entrySaved = true;
+        f.Unload(ui::vbFormCode);
+    }
+
+    // A substitute picked at the stock prompt takes the line: its code,
+    // description, stock, prices and fixed charge are the new item's, the
+    // quantity and the request stay.
+    void substitute() {
+        mdlMain::gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
+        mdlMain::gListDrugs->InitConnection(c().connectionString());
+        NurseRequestForm& f = focused(true);
+        Modals modals;
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& p) { click(p, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& p) {
+            typeInto(p, QStringLiteral("txtSearch"), QStringLiteral("CEFU"));
+            click(p, QStringLiteral("cmdOK"));
+        });
+        // The large line is confirmed at the new item's price.
+        modals.on(QStringLiteral("frmOverQty"), [](ui::Form& p) { click(p, QStringLiteral("imgYes(0)")); });
+        enterAt(f, 1, 5, QStringLiteral("1300"));
+        VERIFY_MODALS(modals);
+        QStringList shown;
+        for (int col : {1, 2, 5, 6, 7, 9, 10, 20, 21, 23}) shown << cell(f, 1, col);
+        QCOMPARE(shown, QStringList({"CEFU750", "Cefuroxime tablet", "1300", "150", "240500.00", "185", "R1",
+                                     "172.5", "185", "Find Substitute Drug"}));
         f.entrySaved = true;
         f.Unload(ui::vbFormCode);
     }
