@@ -22,6 +22,7 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/SaveChecks.h"
+#include "records/frmListPosted.h"
 #include "requests/RequestScreens.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/requests/RequestFixture.h"
@@ -500,6 +501,21 @@ private Q_SLOTS:
                                            "'26001001' AND RequestNum LIKE 'R26000%'"))
                      .toInt(),
                  4);
+        // ...and they show in the admission's list of posted medicines.
+        const QString slip = c().scalar(QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE "
+                                                       "RequestNum = 'R2600022'"))
+                                 .toString();
+        QStringList documents;
+        modals.on(QStringLiteral("frmListPosted"), [&](ui::Form& p) {
+            auto* g = p.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+            for (int r = 1; r < g->Rows(); ++r) documents << vb::Trim(g->TextMatrix(r, 1));
+            pressKey(p, QStringLiteral("flexMSHList"), Qt::Key_Escape);
+        });
+        frmListPosted::instance().IDNum = QStringLiteral("26001001");
+        ui::ShowModal(frmListPosted::instance());
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(documents.count(slip), 4);
         delete &w;
         mdlMain::gMainWindow = nullptr;
     }
