@@ -83,30 +83,6 @@ void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool 
     ui::ShowModal(*window);
 }
 
-SlipValues InPatientSlipValues(const InPatientSlip& h) {
-    return {
-        {QStringLiteral("NAME"), vb::Trim(h.name)},
-        {QStringLiteral("ADMNUM"), vb::Trim(h.admissionNumber)},
-        {QStringLiteral("HOSPNUM"), vb::Trim(h.hospitalNumber)},
-        {QStringLiteral("ROOM"), vb::Trim(h.room)},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), vb::Trim(h.issuedBy)},
-        {QStringLiteral("TRANSTYPE"), h.transType},
-        {QStringLiteral("INPUTUSERID"), gHostID},
-        {QStringLiteral("REFNUM"), vb::Trim(h.slip)},
-        {QStringLiteral("DOCTOR"), vb::Trim(h.doctor)},
-        {QStringLiteral("COMPANY"), h.company},
-        {QStringLiteral("STATION"), h.station},
-        {QStringLiteral("AGE"), vb::Trim(h.age)},
-        {QStringLiteral("SEX"), vb::Trim(h.sex)},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("DATEREQUEST"), vb::slipDateTimeText(h.now)},
-        {QStringLiteral("PACKAGE"), h.package},
-        {QStringLiteral("POSITION"), gPosition},
-    };
-}
-
 SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
     const QString visit = vb::Trim(h.visit);
     const QString slip = vb::Trim(h.slip);
@@ -117,9 +93,8 @@ SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
         {QStringLiteral("ROOM"), vb::Trim(h.room)},
         {QStringLiteral("ENCODER"), gEmployeeName},
         {QStringLiteral("ISSUEDBY"), vb::Trim(h.issuedBy)},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
-        {QStringLiteral("ACCOUNT"),
-         QLatin1Char('(') + vb::Trim(h.accountCode) + QLatin1Char(')') + vb::Trim(h.accountName)},
+        {QStringLiteral("TRANSTYPE"), h.transType},
+        {QStringLiteral("ACCOUNT"), vb::Trim(h.account)},
         {QStringLiteral("INPUTUSERID"), h.user},
         {QStringLiteral("REFNUM"), slip},
         {QStringLiteral("@REFNUMBER"), slip},

@@ -5,7 +5,6 @@
 // position, and then printed straight away or shown in a report-viewer
 // window.  The employee medicines report dialog uses these.
 
-#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -47,40 +46,18 @@ void PointTablesAtInventory(reports::Report& report);
 // Parameter values of a slip by field name, as the slip reports name them.
 using SlipValues = QList<QPair<QString, QVariant>>;
 
-// The particulars of the in-patient charge slip ("ChargeSlip.rpt",
-// "ChargeSlip_BarCode.rpt") as the screen that prints it shows them.
-struct InPatientSlip {
-    QString name;
-    QString admissionNumber;
-    QString hospitalNumber;
-    QString room;  // requesting station and room
-    QString issuedBy;
-    QString transType;  // "Original Copy", "CF"
-    QString slip;
-    QString doctor;
-    QString company;  // the admission's account, "AccountNum - Company"
-    QString station;  // kept as given, a leading blank included
-    QString age;
-    QString sex;
-    QString package;  // the executive package
-    QDateTime now;    // the request's date and time
-};
-// Its values by field name: each text trimmed but the station, with the
-// session's encoder, workstation (the input user), hospital and position.
-SlipValues InPatientSlipValues(const InPatientSlip& slip);
-
 // The particulars of an out-patient charge slip ("OPDChargeSlip.rpt" and
-// the employees' slip), whose lines the report reads from the print rows
-// staged under the slip, the visit and the user.
+// its bar-code layout, the employees' slip), whose lines the report reads
+// from the print rows staged under the slip, the visit and the user.
 struct OutPatientSlip {
     QString name;
     QString visit;
     QString hospitalNumber;
-    QString room;
+    QString room;  // the requesting doctor, on most screens
     QString issuedBy;
-    QString accountCode;
-    QString accountName;
-    QString user;  // who posted the slip's lines; empty when none were found
+    QString transType;  // "MP" (manual posting), "CF" (dispensed requests)
+    QString account;    // the charge account as the screen shows it
+    QString user;       // who posted the slip's lines; empty when none were found
     QString slip;
     QString age;
     QString sex;

@@ -171,9 +171,8 @@ void frmEmployee::printSlip() {
         DrugRecord& drug = gDrug->Drug;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             if (!drug.SearchDrug(vb::NullText(rs.field(QStringLiteral("ItemID"))))) continue;
-            const QString description =
-                isXEF() ? vb::Trim(drug.DrugName) + QLatin1Char(' ') + vb::Trim(drug.Description)
-                        : records::GenericFirstDescription(drug.DrugName, drug.Description, drug.GenericName);
+            const QString description = records::OutPatientSlipDescription(
+                gClientName, drug.DrugName, drug.Description, drug.GenericName);
             AppendCharge(vb::NullText(rs.field(QStringLiteral("UserID"))),
                          vb::NullText(rs.field(QStringLiteral("REFNUM"))), description,
                          vb::CDbl(rs.field(QStringLiteral("Quantity"))),
@@ -191,8 +190,8 @@ void frmEmployee::printSlip() {
     h.visit = visit;
     h.hospitalNumber = c.lblPatInfo[1]->text();
     h.issuedBy = gEmployeeCode;
-    h.accountCode = account;
-    h.accountName = c.lblAccount[0]->text();
+    h.transType = QStringLiteral("MP");
+    h.account = QLatin1Char('(') + account + QLatin1Char(')') + vb::Trim(c.lblAccount[0]->text());
     h.user = user;
     h.slip = slip;
     h.age = c.lblPatInfo[3]->text();

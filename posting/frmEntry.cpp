@@ -18,6 +18,7 @@
 #include "platform/libraries/InPatientNumberFormat.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "records/DispensingPrints.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -409,7 +410,7 @@ void frmEntry::printSlip() {
     const Controls& c = *c_;
     const QString admission = vb::Trim(c.txtFind->text());
     auto info = [&c](int i) { return c.lblPatInfo[i]->text(); };
-    InPatientSlip h;
+    records::SlipHeader h;
     h.name = info(2);
     h.admissionNumber = admission;
     h.hospitalNumber = info(0);
@@ -423,9 +424,14 @@ void frmEntry::printSlip() {
     h.age = info(8);
     h.sex = info(9);
     h.package = GetExecutivePackage(admission);
+    h.employeeName = gEmployeeName;
+    h.hostId = gHostID;
+    h.hospitalName = gHospitalName;
+    h.hospitalAddress = gHospitalAddress;
+    h.position = gPosition;
     h.now = Db().serverNow();
-    PrintSlip(isBarCodePrint ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt"),
-              InPatientSlipValues(h), &gHospitalName);
+    PrintSlip(isBarCodePrint ? QStringLiteral("ChargeSlip_BarCode.rpt") : records::kChargeSlipFile,
+              records::ChargeSlipValues(h), &gHospitalName);
 }
 
 frmEntry::Charge frmEntry::charge() const {

@@ -476,22 +476,11 @@ void frmEntryOP::printSlip() {
     if (vb::Trim(c.txtHospNum->text()) == kNewPatient) c.txtHospNum->setText(GetIdNumByRefNum(slip));
     const QString patient = vb::Trim(c.txtHospNum->text());
 
-    db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {patient, slip});
-    QString user;
-    if (rs.recordCount() > 0) {
-        user = vb::NullText(rs.field(QStringLiteral("UserID")));
-        // Rows an earlier print of the slip left go first.
-        EraseCharge(user, patient, vb::NullText(rs.field(QStringLiteral("REFNUM"))), false);
-        const bool nameFirst = gClientName == QLatin1String("XEF");
-        records::StageChargeSlipLines(
-            rs, patient,
-            [nameFirst](const DrugRecord& d) {
-                return nameFirst ? vb::Trim(d.DrugName) + QLatin1Char(' ') + vb::Trim(d.Description)
-                                 : records::GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
-            },
-            false);
-    }
-    rs.close();
+    // The slip's lines staged again from the stock card.
+    const QString client = gClientName;
+    const QString user = records::RestageChargeSlip(patient, slip, [&client](const DrugRecord& d) {
+        return records::OutPatientSlipDescription(client, d.DrugName, d.Description, d.GenericName);
+    });
 
     OutPatientSlip h;
     h.name = c.lblPatInfo[0]->text();
@@ -499,8 +488,9 @@ void frmEntryOP::printSlip() {
     h.hospitalNumber = c.lblPatInfo[1]->text();
     // The slip's room shows the requesting doctor.
     h.room = c.lblDoctor->text();
-    h.accountCode = c.txtAcctNum->text();
-    h.accountName = c.lblAccount->text();
+    h.transType = QStringLiteral("MP");
+    h.account =
+        QLatin1Char('(') + vb::Trim(c.txtAcctNum->text()) + QLatin1Char(')') + vb::Trim(c.lblAccount->text());
     h.user = user;
     h.slip = slip;
     h.age = c.lblPatInfo[3]->text();

@@ -417,24 +417,18 @@ private:
                 item.kind = BandItem::Space;
                 item.height = mm(number(QStringLiteral("height"), 3));
                 xml_.skipCurrentElement();
-            } else if (n == QLatin1String("barcode")) {
-                item.kind = BandItem::Barcode;
-                item.height = mm(number(QStringLiteral("height"), 12));
-                item.module = mm(number(QStringLiteral("module"), 0.33));
-                if (item.height <= 0 || item.module <= 0)
-                    fail(QStringLiteral("a bar code needs a height and a module width above 0"));
-                item.showText = flag(QStringLiteral("text"), true);
-                Cell c;
-                c.align = align(Align::Center);
-                c.style = style();
-                c.text = templ(xml_.readElementText());
-                item.cells << c;
             } else if (n == QLatin1String("picture")) {
                 item.kind = BandItem::Picture;
                 item.file = attr(QStringLiteral("file"));
                 if (item.file.isEmpty()) fail(QStringLiteral("<picture> needs a file"));
                 item.height = mm(number(QStringLiteral("height"), 15));
                 item.width = mm(number(QStringLiteral("width"), 0));
+                item.align = align();
+                xml_.skipCurrentElement();
+            } else if (n == QLatin1String("barcode")) {
+                item.kind = BandItem::Barcode;
+                item.value = templ(attr(QStringLiteral("value")));
+                item.height = mm(number(QStringLiteral("height"), 10));
                 item.align = align();
                 xml_.skipCurrentElement();
             } else if (n == QLatin1String("totals")) {

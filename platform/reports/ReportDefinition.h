@@ -61,20 +61,21 @@ struct Cell {
 
 // One element of a band, laid out top to bottom.
 struct BandItem {
-    enum Kind { Text, Row, Rule, Space, Totals, Barcode, Picture };
+    enum Kind { Text, Row, Rule, Space, Totals, Picture, Barcode };
     Kind kind = Text;
-    QList<Cell> cells;     // Text, Barcode: one cell across the width; Row: the cells
-    double height = 0;     // Space, Barcode, Picture: points; Rule: line weight
-    double module = 0;     // Barcode: the width of one module, points
-    bool showText = true;  // Barcode: the encoded text under the bars
-    Template label;        // Totals: text under the first columns
-    TextStyle style;       // Totals
+    QList<Cell> cells;  // Text: one cell across the width; Row: the cells
+    double height = 0;  // Space, Picture: points; Rule: line weight
+    Template label;     // Totals: text under the first columns
+    TextStyle style;    // Totals
     // Picture: an image file beside the report file, read when the report is
     // laid out (a missing or unreadable file leaves the space blank), shown
     // `height` high and `width` wide (0: as the picture's proportions give).
     QString file;
     double width = 0;
     Align align = Align::Left;
+    // Barcode: the value printed as a Code 128 bar code `height` high, its
+    // text in small print below.
+    Template value;
 };
 
 struct Band {

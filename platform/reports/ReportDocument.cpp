@@ -65,10 +65,6 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
         painter.drawLine(
             QLineF(target.topLeft() + l.line.p1() * scale, target.topLeft() + l.line.p2() * scale));
     }
-    for (const QRectF& b : page.bars)
-        painter.fillRect(QRectF(target.left() + b.left() * scale, target.top() + b.top() * scale,
-                                b.width() * scale, b.height() * scale),
-                         Qt::black);
     for (const ImageOp& i : page.images) {
         const QRectF r(target.left() + i.rect.left() * scale, target.top() + i.rect.top() * scale,
                        i.rect.width() * scale, i.rect.height() * scale);
@@ -456,19 +452,6 @@ private:
                 }
                 break;
             }
-            case BandItem::Barcode: {
-                // The bars first; the encoded text, when shown, centred under them.
-                const Cell& cell = item.cells.first();
-                *height = item.height + 2.0;
-                if (item.showText) {
-                    Piece p =
-                        piece(evaluate(cell.text, c), font(cell.style), left_, width_, Align::Center, false);
-                    p.box.translate(0, item.height + 1.0);
-                    *height += p.height + 1.0;
-                    out << p;
-                }
-                return out;
-            }
             case BandItem::Rule:
                 *height = item.height + 3.0;
                 return out;
@@ -478,6 +461,16 @@ private:
             case BandItem::Picture:
                 *height = item.height + 1.0;
                 return out;
+            case BandItem::Barcode: {
+                // The value's text in small print under the bars.
+                TextStyle small;
+                small.size = 6;
+                Piece p = piece(evaluate(item.value, c), font(small), left_, width_, item.align, false);
+                p.box.translate(0, item.height);
+                out << p;
+                *height = item.height + p.height + 1.0;
+                return out;
+            }
         }
         for (const Piece& p : out) *height = std::max(*height, p.height);
         *height += 1.0;
@@ -542,17 +535,11 @@ private:
         if (item.kind == BandItem::Rule) {
             const double mid = y_ + h / 2.0;
             doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
-        } else if (item.kind == BandItem::Barcode) {
-            const Cell& cell = item.cells.first();
-            double w = 0;
-            const QList<QRectF> bars = Code128Bars(evaluate(cell.text, c), item.module, item.height, &w);
-            const double x = cell.align == Align::Left    ? left_
-                             : cell.align == Align::Right ? left_ + width_ - w
-                                                          : left_ + (width_ - w) / 2.0;
-            for (const QRectF& b : bars) doc_.pages.last().bars << b.translated(x, y_ + 1.0);
-            emitPieces(pieces, y_);
         } else if (item.kind == BandItem::Picture) {
             placePicture(item);
+        } else if (item.kind == BandItem::Barcode) {
+            placeBarcode(item, c);
+            emitPieces(pieces, y_);
         } else {
             emitPieces(pieces, y_);
         }
@@ -572,6 +559,19 @@ private:
         if (item.align == Align::Center) x = left_ + (width_ - w) / 2.0;
         if (item.align == Align::Right) x = left_ + width_ - w;
         doc_.pages.last().images << ImageOp{QRectF(x, y_, w, item.height), image, file};
+    }
+
+    // The bars of a bar code (nothing for an empty value or one the
+    // symbology cannot encode: its text still prints).
+    void placeBarcode(const BandItem& item, const Ctx& c) {
+        const QImage bars = BarcodeImage(evaluate(item.value, c));
+        if (bars.isNull()) return;
+        // One module of the symbol 0.33 mm wide, at most the line's width.
+        const double w = std::min(width_, bars.width() * 0.33 * 72.0 / 25.4);
+        double x = left_;
+        if (item.align == Align::Center) x = left_ + (width_ - w) / 2.0;
+        if (item.align == Align::Right) x = left_ + width_ - w;
+        doc_.pages.last().images << ImageOp{QRectF(x, y_, w, item.height), bars, QString()};
     }
 
     void placeBand(const Band& band, const Ctx& c) {
@@ -649,7 +649,6 @@ private:
             SheetRow s;
             switch (item.kind) {
                 case BandItem::Text:
-                case BandItem::Barcode:
                     s.cells << evaluate(item.cells.first().text, c);
                     break;
                 case BandItem::Row:
@@ -665,6 +664,9 @@ private:
                     if (!s.cells.isEmpty() && !def_.columns.first().sum) s.cells[0] = evaluate(item.label, c);
                     break;
                 }
+                case BandItem::Barcode:
+                    s.cells << evaluate(item.value, c);
+                    break;
                 case BandItem::Rule:
                 case BandItem::Space:
                 case BandItem::Picture:

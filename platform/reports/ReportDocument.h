@@ -42,7 +42,6 @@ struct ImageOp {
 struct Page {
     QList<TextOp> texts;
     QList<LineOp> lines;
-    QList<QRectF> bars;  // filled black (bar codes), points
     QList<ImageOp> images;
     // The page's text in reading order: one line per line of print, the
     // pieces of a line separated by two blanks.

@@ -1,0 +1,32 @@
+#include "requests/RequestPrint.h"
+
+#include "core/mdlMain.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "records/PostedSlipReprint.h"
+#include "requests/RequestPosting.h"
+
+namespace requests {
+
+QString ChargeSlipFile(RequestScreen screen, bool barCode) {
+    if (screen == RequestScreen::InPatient)
+        return barCode ? QStringLiteral("ChargeSlip_BarCode.rpt") : records::kChargeSlipFile;
+    return barCode ? QStringLiteral("OPDChargeSlip_Barcode.rpt") : QStringLiteral("OPDChargeSlip.rpt");
+}
+
+QString FirstLineNurse(const RequestLines& lines) {
+    return lines.lineCount() >= 1 ? vb::Trim(lines.line(1).nurse) : QString();
+}
+
+void UpdateRequestQuantities(const QString& visitNumber, const RequestLines& lines) {
+    db::Connection& c = mdlMain::Db();
+    for (const RequestLine& l : lines.lines()) {
+        if (!l.isOpen() || !l.issued || vb::Trim(l.requestNumber).isEmpty()) continue;
+        c.execute(
+            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET Quantity = ? WHERE RequestNum = ? "
+                           "AND IDNum = ? AND COALESCE(TRIM(RecordStatus), '') IN ('', ?)"),
+            {*l.issued, vb::Trim(l.requestNumber), vb::Trim(visitNumber), kServedStatus});
+    }
+}
+
+}  // namespace requests
