@@ -16,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/SaveChecks.h"
 #include "records/StockPrompts.h"
 
 namespace posting {
@@ -25,8 +26,6 @@ using namespace mdlMain;
 namespace {
 
 const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
-const QString kNoDoctor = QStringLiteral("pls add requesting doctor..");
-const QString kIncompleteEntries = QStringLiteral("Entries has incomplete information.  Please check.");
 
 }  // namespace
 
@@ -102,7 +101,7 @@ bool ManualChargeForm::CheckUnPrinted() const {
 
 bool ManualChargeForm::zeroValueRefused() {
     if (!HasZeroValueLine(lines_)) return false;
-    ui::MsgBox(kZeroValueWarning, ui::vbCritical, QStringLiteral("WARNING"));
+    ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
     return true;
 }
 
@@ -166,7 +165,7 @@ ManualChargeForm::SaveEnd ManualChargeForm::save() {
     if (!isLoaded()) return SaveEnd::Refused;
     const QString slipShown = vb::Trim(slipLabel()->text());
     if (!grid().CanSave()) {
-        ui::MsgBox(kIncompleteEntries, ui::vbExclamation);
+        ui::MsgBox(kIncomplete, ui::vbExclamation);
         return SaveEnd::Refused;
     }
     if (!isSaveDone) {
@@ -197,7 +196,7 @@ void ManualChargeForm::cmdSave_Click() {
 
 void ManualChargeForm::cmdPrintSave_Click() {
     if (vb::Trim(doctorBox()->text()).isEmpty()) {
-        ui::MsgBox(kNoDoctor, ui::vbInformation, QStringLiteral("Message"));
+        ui::MsgBox(kAddDoctor, ui::vbInformation, QStringLiteral("Message"));
         focusIfEnabled(doctorBox());
         return;
     }

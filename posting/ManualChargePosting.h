@@ -30,10 +30,9 @@ class Connection;
 namespace posting {
 
 // The zero-value check of Save and Print/Save: a line with an item code
-// whose quantity is 0, or whose amount is 0 or empty.
+// whose quantity is 0, or whose amount is 0 or empty (refused with
+// kZeroValues).
 bool HasZeroValueLine(const ChargeLines& lines);
-inline const QString kZeroValueWarning =
-    QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!");
 
 // A line waits to be posted while it has an item code (blanks count as one)
 // and no saved-line mark.

@@ -12,6 +12,7 @@
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "posting/EntryDiscount.h"
+#include "posting/SaveChecks.h"
 #include "records/frmListPosted.h"
 #include "records/frmListPostedOP.h"
 #include "tests/posting/ChargeSaveFixture.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("title");  // empty: the program's title
         QTest::addColumn<QString>("focus");  // the control that has the focus afterwards ("" any)
-        const QString zero = posting::kZeroValueWarning;
+        const QString zero = posting::kZeroValues;
         const QString incomplete = QStringLiteral("Entries has incomplete information.  Please check.");
         for (const QString& screen : {QStringLiteral("OP"), QStringLiteral("IP")}) {
             for (bool printSave : {false, true}) {
