@@ -23,13 +23,6 @@ namespace posting {
 
 using namespace mdlMain;
 
-namespace {
-
-const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
-const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
-
-}  // namespace
-
 struct ChargeEntryForm::Legend {
     QGroupBox* Frame4 = nullptr;
     QLabel* lblRed = nullptr;
@@ -44,9 +37,15 @@ ItemPrices ItemPricesOf(const DrugRecord& drug) {
 }
 
 ChargeEntryForm::ChargeEntryForm(PatientKind kind)
-    : EntryForm(kind),
-      lines_(MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
-                                                             : ChargeScreen::InPatient)) {}
+    : ChargeEntryForm(kind,
+                      MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
+                                                                      : ChargeScreen::InPatient),
+                      LookupRules()) {}
+
+ChargeEntryForm::ChargeEntryForm(PatientKind kind, ChargeLines lines, LookupRules rules)
+    : EntryForm(kind), lines_(std::move(lines)), rules_(std::move(rules)) {
+    if (!rules_.fixedPrice) rules_.fixedPrice = GetFixedCharge;
+}
 
 ChargeEntryForm::~ChargeEntryForm() = default;
 
@@ -231,7 +230,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
         found = gDosage->GetInfo(editor->text());
     }
     if (!found || editor->text().isEmpty()) return Outcome::NotFound;
-    if (gShowColorAntibiotic) {
+    if (gShowColorAntibiotic && rules_.markAntibiotics) {
         const QString colour = GetAntibioticClassColor(line.code);
         if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
     }
@@ -244,7 +243,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
 ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     QLineEdit* editor = grid().txtEntry();
     editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
-    records::ChooseDrugListLocation();
+    if (rules_.chooseDrugListLocation) records::ChooseDrugListLocation();
     // A name (anything but a number) is looked for in the drug list.
     if (!vb::IsNumeric(editor->text())) {
         gListDrugs->DrugsOrCsr = true;
@@ -277,7 +276,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     }
     line.stock = drug.Invent.StockOnHand;
     priceLine(line, drug);
-    line.fixedCharge = GetFixedCharge(drug.DrugCode);
+    line.fixedCharge = rules_.fixedPrice(drug.DrugCode);
     line.priced = true;
     if (const Figure amount = LineAmount(line.quantity, line.unitPrice, line.fixedCharge)) {
         line.amount = amount;

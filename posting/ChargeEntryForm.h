@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "posting/ChargeLine.h"
@@ -14,6 +15,11 @@ class QLabel;
 class QLineEdit;
 
 namespace posting {
+
+// The item look-up's refusals of an item already on another line of the
+// grid and of an item set to inactive.
+inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
+inline const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
 
 // An item's prices as the drug catalogue found them.
 ItemPrices ItemPricesOf(const DrugRecord& drug);
@@ -42,6 +48,19 @@ public:
     bool isPrintSaveDone = false;
     bool isFromPrintSave = false;
     bool isPrintAfterSave = false;
+
+    // Where the look-ups of the charge screens differ from one screen to
+    // the other.
+    struct LookupRules {
+        // The fixed price per unit the item is charged at, 0 for none;
+        // mdlMain::GetFixedCharge when not set.
+        std::function<double(const QString& itemCode)> fixedPrice;
+        // The dosage look-up marks an antibiotic in its class's colour (while
+        // the hospital shows the colours).
+        bool markAntibiotics = true;
+        // Client QJ picks the drug list's location before each item look-up.
+        bool chooseDrugListLocation = true;
+    };
 
     // The screen's lines: what the grid shows and the save posts.
     ChargeLines& entryLines() { return lines_; }
@@ -72,6 +91,8 @@ public:
 
 protected:
     explicit ChargeEntryForm(PatientKind kind);
+    // A screen with a grid of its own: its lines, and its look-up rules.
+    ChargeEntryForm(PatientKind kind, ChargeLines lines, LookupRules rules);
     ~ChargeEntryForm() override;
 
     // The colour legend "LEGEND: Grid Font Color" (Frame4) at the window's
@@ -127,6 +148,7 @@ private:
     struct Legend;
     std::unique_ptr<Legend> legend_;
     QString locationAtLoad_;
+    LookupRules rules_;
 };
 
 }  // namespace posting

@@ -13,6 +13,9 @@
 //   13 answer to the stock prompt / fixed charge
 //   14 fixed charge             / saved-line mark "P"
 //   15 saved-line mark "P"      / (none)
+//
+// The company screens show the same line on grids of their own
+// (companymeds/CompanyLines.h).
 
 #include <QList>
 #include <QString>
@@ -45,6 +48,13 @@ struct ChargeLine {
     Figure secondPrice;  // the override's old price
     Figure markUpIn;
     Figure markUpOut;
+
+    // Company screens (companymeds/): the item's list cost, the company
+    // mark-up (per cent) the line was priced with, and the GSIS member
+    // amount of the item (out-patient).
+    Figure listCost;
+    Figure companyMarkUp;
+    Figure gsisAmount;
 
     // How the line is marked on the grid.
     bool priced = false;  // the item look-up priced it: the code cell shows whether it has a fixed charge

@@ -92,18 +92,13 @@ QString requestDate(const QString& listDate) {
 // The charge-slip lines of a document, staged one print row per line whose
 // item the catalogue knows.
 void stageChargeLines(db::Recordset& rs, const QString& patient, bool inPatient) {
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        DrugRecord& d = drug();
-        if (!d.SearchDrug(text(rs, QStringLiteral("ItemID")))) continue;
-        const QString description = inPatient
-                                        ? NameFirstDescription(d.DrugName, d.Description, d.GenericName)
-                                        : GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
-        AppendCharge(
-            text(rs, QStringLiteral("UserID")), text(rs, QStringLiteral("REFNUM")), description,
-            vb::CDbl(rs.field(QStringLiteral("Quantity"))), vb::CDbl(rs.field(QStringLiteral("Amount"))),
-            patient, text(rs, QStringLiteral("ItemID")), 0, 0, 0,
-            inPatient ? vb::Trim(text(rs, QStringLiteral("DosageID"))) : QString(), QString(), QString());
-    }
+    StageChargeSlipLines(
+        rs, patient,
+        [inPatient](const DrugRecord& d) {
+            return inPatient ? NameFirstDescription(d.DrugName, d.Description, d.GenericName)
+                             : GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
+        },
+        inPatient);
 }
 
 // The lines of a credit memo or adjustment slip, staged under `user`: the
@@ -121,6 +116,19 @@ void stageCreditMemoLines(db::Recordset& rs, const QString& user, const QString&
 }
 
 }  // namespace
+
+void StageChargeSlipLines(db::Recordset& rs, const QString& patient,
+                          const std::function<QString(const DrugRecord&)>& describe, bool withDosage) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        DrugRecord& d = drug();
+        if (!d.SearchDrug(text(rs, QStringLiteral("ItemID")))) continue;
+        AppendCharge(
+            text(rs, QStringLiteral("UserID")), text(rs, QStringLiteral("REFNUM")), describe(d),
+            vb::CDbl(rs.field(QStringLiteral("Quantity"))), vb::CDbl(rs.field(QStringLiteral("Amount"))),
+            patient, text(rs, QStringLiteral("ItemID")), 0, 0, 0,
+            withDosage ? vb::Trim(text(rs, QStringLiteral("DosageID"))) : QString(), QString(), QString());
+    }
+}
 
 QString PostedListSelection::patientNumber() const {
     return vb::Trim(findText);

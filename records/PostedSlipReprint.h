@@ -11,6 +11,13 @@
 // what the reprint reads of the window.
 
 #include <QString>
+#include <functional>
+
+class DrugRecord;
+
+namespace db {
+class Recordset;
+}
 
 namespace records {
 
@@ -54,6 +61,13 @@ QString NameFirstDescription(const QString& drugName, const QString& description
 // blanks counting.
 QString GenericFirstDescription(const QString& drugName, const QString& description,
                                 const QString& genericName);
+// Stages a charge slip's print rows: one row for each posted line of `rs`
+// (the rows of Inventory.dbo.Pharma_GetChargePrint) whose item the drug
+// catalogue knows, under the line's user and slip and `patient`, described
+// by `describe` from the item found, with the line's dosage when
+// `withDosage`.  Lines of unknown items get no row.
+void StageChargeSlipLines(db::Recordset& rs, const QString& patient,
+                          const std::function<QString(const DrugRecord&)>& describe, bool withDosage);
 // The report file of a document: the charge slip, or the credit memo
 // (kind 1) or the adjustment slip (any other kind).
 QString ChargeSlipReportFile(SlipPatient patient);

@@ -21,6 +21,7 @@ void registerAll() {
     registerChargeLookupProcs();
     registerReportDialogProcs();
     registerUnitDoseProcs();
+    registerCompanyMedsProcs();
 }
 
 }  // namespace hospitaldb::procs

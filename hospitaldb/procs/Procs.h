@@ -24,6 +24,7 @@ void registerCounterAssessmentProcs();  // counter price lists, room-class mark-
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
+void registerCompanyMedsProcs();        // company-medicine record
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

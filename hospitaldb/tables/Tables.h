@@ -27,6 +27,7 @@ void addCounterAssessmentTables(
 void addReturnTables(Schema& schema);        // the drug library's document counters
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReportDialogTables(Schema& schema);  // business classes, suppliers
+void addCompanyMedsTables(Schema& schema);   // company-medicine record
 void addListIndexes(Schema& schema);         // the work queues' indexes
 }  // namespace tables
 }  // namespace hospitaldb
