@@ -21,12 +21,8 @@ namespace {
 
 const QString kMoney = QStringLiteral("###0.00");
 
-ColumnWidth fixed(int twips) {
-    return {twips, 0, 1};
-}
-ColumnWidth units(int n, int plus = 0) {
-    return {plus, n, 16};
-}
+constexpr auto fixed = ColumnWidth::fixedTwips;
+constexpr auto units = [](int n, int plus = 0) { return ColumnWidth::sixteenths(n, plus); };
 // A column that never takes the editor.
 EntryColumn shown(ColumnWidth width) {
     return {width, true, EditorKind::Plain, 0, KeyFilter::Text};

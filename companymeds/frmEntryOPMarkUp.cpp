@@ -114,19 +114,7 @@ void frmEntryOPMarkUp::createControls(QWidget* w) {
     ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 3240);
     grid().setUp();
 
-    EntryDiscount::Hooks hooks;
-    hooks.computeAll = [this](const DiscountChoice& choice) {
-        ComputeAllDiscounts(lines_.lines(), choice);
-        grid().refresh();
-    };
-    hooks.removeAll = [this] {
-        RemoveDiscounts(lines_.lines());
-        grid().refresh();
-    };
-    hooks.totalCharges = [this] { return TotalCharges(); };
-    hooks.totalDiscount = [this] { return TotalDiscount(); };
-    hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
-    c.discount = new EntryDiscount(w, hooks);
+    c.discount = createDiscount(w);
     const EntryDiscount::Controls& d = c.discount->controls();
     ui::placeTwips(d.chkTypeA, 120, 5800, 2000, 300);
     ui::placeTwips(d.TypeA, 120, 6100, 3000, 700);
@@ -336,17 +324,7 @@ void frmEntryOPMarkUp::refuseAndClear() {
 // ---- The account and its prices.
 
 void frmEntryOPMarkUp::cmdAcctNum_Click() {
-    guarded("cmdAcctNum_Click", [this] {
-        const Controls& c = *c_;
-        AccountControls a;
-        a.txtAcctNum = c.txtAcctNum;
-        a.lblAccount = c.lblAccount;
-        a.txtHospNum = c.txtHospNum;
-        a.TimerPrice = shell().TimerPrice;
-        a.lblPrice = shell().lblPrice;
-        a.grid = grid().flexMSEntry();
-        AccountLookup(a);
-    });
+    if (c_) lookUpAccount(c_->txtAcctNum, c_->lblAccount, c_->txtHospNum);
 }
 
 bool frmEntryOPMarkUp::isForOutPrice(const QString& accountNum) const {

@@ -16,6 +16,7 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryDiscount.h"
 #include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
 
@@ -147,6 +148,35 @@ CheckDialogs ChargeEntryForm::checkDialogs() {
 QString ChargeEntryForm::NextChargeSlip() {
     if (gClientName == QLatin1String("XEF")) return GetNextChargeSlipNo();
     return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+}
+
+EntryDiscount* ChargeEntryForm::createDiscount(QWidget* window) {
+    EntryDiscount::Hooks hooks;
+    hooks.computeAll = [this](const DiscountChoice& choice) {
+        ComputeAllDiscounts(lines_.lines(), choice);
+        grid().refresh();
+    };
+    hooks.removeAll = [this] {
+        RemoveDiscounts(lines_.lines());
+        grid().refresh();
+    };
+    hooks.totalCharges = [this] { return TotalCharges(); };
+    hooks.totalDiscount = [this] { return posting::TotalDiscount(lines_.lines()); };
+    hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
+    return new EntryDiscount(window, hooks);
+}
+
+void ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum) {
+    guarded("cmdAcctNum_Click", [&] {
+        AccountControls a;
+        a.txtAcctNum = txtAcctNum;
+        a.lblAccount = lblAccount;
+        a.txtHospNum = txtHospNum;
+        a.TimerPrice = shell().TimerPrice;
+        a.lblPrice = shell().lblPrice;
+        a.grid = grid().flexMSEntry();
+        AccountLookup(a);
+    });
 }
 
 void ChargeEntryForm::startPatientLookUp() {

@@ -16,6 +16,8 @@ class QLineEdit;
 
 namespace posting {
 
+class EntryDiscount;
+
 // The item look-up's refusals of an item already on another line of the
 // grid and of an item set to inactive.
 inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
@@ -111,6 +113,13 @@ protected:
                                 int width);
     static QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width,
                               int height = 285);
+    // The discount types A and B and the percentage box of an out-patient
+    // screen, built on `window` for the screen to place: they discount the
+    // screen's lines and show its totals.
+    EntryDiscount* createDiscount(QWidget* window);
+    // The account look-up of an out-patient screen (cmdAcctNum_Click) on its
+    // boxes; the out-patient price notice is the shell's.
+    void lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum);
     // The patient checks' dialogs: the supervisor prompt for a billed
     // patient, Yes/No questions titled "MESSAGE", and the notices.
     static CheckDialogs checkDialogs();

@@ -37,6 +37,11 @@ struct ColumnWidth {
     int divisor = 1;
     bool isZero() const { return twips == 0 && units == 0; }
     int of(int gridWidthTwips) const;
+
+    // A width of fixed twips, and one of n sixteenths of the grid's width
+    // (plus `plus` twips), as the charge screens size their columns.
+    static ColumnWidth fixedTwips(int twips) { return {twips, 0, 1}; }
+    static ColumnWidth sixteenths(int n, int plus = 0) { return {plus, n, 16}; }
 };
 
 struct EntryColumn {

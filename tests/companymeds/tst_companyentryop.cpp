@@ -10,6 +10,7 @@
 
 #include "companymeds/frmEntryOPMarkUp.h"
 #include "posting/EntryDiscount.h"
+#include "records/frmPriceInOut.h"
 #include "tests/companymeds/CompanyFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -246,6 +247,36 @@ private Q_SLOTS:
         // Applied again, the discount comes from the new amount.
         d.cmdApplyA->click();
         QCOMPARE(cell(f, 1, 6), QStringLiteral("18.40"));
+    }
+
+    // A price changed on a line: the price in force and the amounts change,
+    // the mark-up price stays (the dialog's old price), and the company
+    // record carries the price in force.
+    void priceOverride() {
+        gAllowPriceChange = true;
+        frmEntryOPMarkUp& f = withVisit(kVisitOpen);
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
+        f.grid().flexMSEntry()->setRow(1);
+        f.grid().flexMSEntry()->setCol(6);
+        Modals modals;
+        double oldPrice = 0;
+        modals.on(QStringLiteral("frmPriceInOut"), [&](ui::Form& d) {
+            oldPrice = frmPriceInOut::instance().ItemPrice;
+            typeInto(d, QStringLiteral("txtNewPrice"), QStringLiteral("14"));
+            click(d, QStringLiteral("imgProceed(0)"));
+        });
+        f.flexMSEntry_DblClick();
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(oldPrice, 11.5);
+        QCOMPARE(cell(f, 1, 8), QStringLiteral("14"));
+        QCOMPARE(cell(f, 1, 6), QStringLiteral("28.00"));
+        QCOMPARE(cell(f, 1, 11), QStringLiteral("28.00"));
+        QCOMPARE(cell(f, 1, 12), QStringLiteral("11.5"));
+        Messages none;
+        f.cmdSave_Click();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(companyRecords(c()), QStringList{"0012345 H-26000001B 26000001B 10001 14 2 28.00 15 10.00"});
     }
 
     // ---- Saving.
