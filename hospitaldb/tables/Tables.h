@@ -29,5 +29,6 @@ void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReportDialogTables(Schema& schema);  // business classes, suppliers
 void addCompanyMedsTables(Schema& schema);   // company-medicine record
 void addListIndexes(Schema& schema);         // the work queues' indexes
+void addTakeHomeTables(Schema& schema);      // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb
