@@ -76,19 +76,8 @@ posting::ChargeLines MakeCompanyLines(CompanyScreen screen, int lines) {
     using L = ChargeLine;
     using posting::figureCell;
     using posting::markCell;
-    using posting::noCell;
     using posting::textCell;
-    QList<posting::CellOf<L>> cells = {
-        noCell<L>(),
-        textCell(&L::code),
-        textCell(&L::description),
-        textCell(&L::dosage),
-        figureCell(&L::quantity),
-        figureCell(&L::stock),
-        figureCell(&L::amount, kMoney),
-        textCell(&L::remarks),
-        figureCell(&L::unitPrice),
-    };
+    QList<posting::CellOf<L>> cells = posting::ChargeLineFirstCells();
     if (screen == CompanyScreen::InPatient) {
         cells += {figureCell(&L::secondPrice), figureCell(&L::companyMarkUp), figureCell(&L::companyMarkUp),
                   textCell(&L::stockChoice), figureCell(&L::listCost)};

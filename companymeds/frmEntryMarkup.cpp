@@ -137,6 +137,13 @@ void frmEntryMarkup::cmdFind_Click() {
     guarded("cmdFind_Click", [this] { lookUp(); });
 }
 
+void frmEntryMarkup::showShownNumber() {
+    // A refused number does not stay in the box while the header and the
+    // save go on with the patient shown.
+    if (!patient_.AdmissionNumber.isEmpty())
+        c_->txtFind->setText(QLatin1Char(' ') + patient_.AdmissionNumber);
+}
+
 bool frmEntryMarkup::lookUp() {
     Controls& c = *c_;
     startPatientLookUp();
@@ -145,6 +152,8 @@ bool frmEntryMarkup::lookUp() {
     if (c.txtFind->text().isEmpty()) return false;
     if (!gPatient->LoadInfo(vb::Trim(c.txtFind->text()))) {
         ui::MsgBox(kAdmissionNotFound, ui::vbInformation);
+        if (!isLoaded()) return false;
+        showShownNumber();
         focusIfEnabled(c.txtFind);
         return false;
     }
@@ -162,7 +171,11 @@ bool frmEntryMarkup::lookUp() {
     facts.admissionNumber = admission;
     QString approver;
     const CheckVerdict verdict = CheckAdmission(facts, lookUpDialogs(approver));
-    if (verdict == CheckVerdict::Refused || !isLoaded()) return false;
+    if (!isLoaded()) return false;
+    if (verdict == CheckVerdict::Refused) {
+        showShownNumber();
+        return false;
+    }
 
     if (IsPatientsMed(admission))
         ui::MsgBox(kPatientsMedNotice, ui::vbInformation, QStringLiteral("Message"));
@@ -251,6 +264,8 @@ void frmEntryMarkup::ClearAll() {
         if (l) l->clear();
     for (QLineEdit* box : {c.txtMarkUp, c.txtDocCode, c.txtFind}) box->clear();
     clearEntryLines();
+    // Nobody is shown any more.
+    patient_ = InPatientAdmission();
 }
 
 // ---- Saving and printing.

@@ -75,6 +75,8 @@ private:
     bool lookUp();
     void showPatient();
     void refuseCashBasis();
+    // The number box back to the admission shown (after a refusal).
+    void showShownNumber();
 
     std::unique_ptr<Controls> c_;
     InPatientAdmission patient_;

@@ -200,7 +200,12 @@ void frmEntryOPMarkUp::Form_Load() {
 // ---- The out-patient look-up.
 
 void frmEntryOPMarkUp::cmdHospNum_Click() {
-    guarded("cmdHospNum_Click", [this] { lookUp(); });
+    bool accepted = false;
+    guarded("cmdHospNum_Click", [&] { accepted = lookUp(); });
+    // A refused number does not stay in the box while the header, the save
+    // and the slip go on with the patient shown.
+    if (!accepted && isLoaded() && (isNewOPD || !patient_.OPDNumber.isEmpty()))
+        c_->txtHospNum->setText(isNewOPD ? kNewPatient : patient_.OPDNumber);
 }
 
 bool frmEntryOPMarkUp::lookUp() {
@@ -392,6 +397,9 @@ void frmEntryOPMarkUp::ClearAll() {
     for (QLabel* l : {c.lblAccount, c.lblDoctor, d.lblGross, d.lblDiscount, d.lblNet, c.lblChargeSlip})
         l->clear();
     clearEntryLines();
+    // Nobody is shown any more.
+    patient_ = OutPatientVisit();
+    isNewOPD = false;
 }
 
 // ---- Saving and printing.

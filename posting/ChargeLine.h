@@ -81,6 +81,10 @@ EntryLayout ChargeLayout(ChargeScreen screen);
 // The screen's lines as its grid shows them.
 using ChargeLines = LineTable<ChargeLine>;
 ChargeLines MakeChargeLines(ChargeScreen screen, int lines = 30);
+// What columns 0 to 8 of every charge screen's grid show (the number, code,
+// description, dosage, quantity, stock, amount, remarks and unit price); a
+// screen adds its own columns after them.
+QList<CellOf<ChargeLine>> ChargeLineFirstCells();
 
 // The row check of both screens: a code, a dosage, a quantity and an
 // amount above 0.

@@ -9,6 +9,7 @@
 #include "companymeds/frmEntryMarkup.h"
 #include "mainwindow/PharmaCommands.h"
 #include "platform/ui/Screens.h"
+#include "records/frmPriceInOut.h"
 #include "tests/companymeds/CompanyFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -149,6 +150,11 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QCOMPARE(f.patientShown().AdmissionNumber, kAdmBilled);
         QCOMPARE(info(f, 2)->text(), QStringLiteral(" Admitted, %1 Santos").arg(kAdmBilled));
+        QCOMPARE(f.controls().txtFind->text(), QLatin1Char(' ') + kAdmBilled);
+        m.expect(posting::kAdmissionNotFound);
+        find(f, QStringLiteral("26999999"));
+        VERIFY_MESSAGES(m);
+        QCOMPARE(f.controls().txtFind->text(), QLatin1Char(' ') + kAdmBilled);
 
         // Saved for the billed patient: approved by the supervisor.
         f.controls().txtMarkUp->setText(QStringLiteral("15"));
@@ -218,6 +224,40 @@ private Q_SLOTS:
             QCOMPARE(shown, expected.at(row - 1));
         }
         QCOMPARE(info(f, 6)->text(), QStringLiteral(" 55.31"));
+    }
+
+    // A price changed on a line's amount: Proceed takes the new price and
+    // amount, the mark-up price stays for the dialog to show; a dialog
+    // closed without Proceed leaves the line as it was.
+    void priceOverride_data() {
+        QTest::addColumn<bool>("proceed");
+        QTest::addColumn<QStringList>("line");
+        QTest::newRow("proceeded") << true << QStringList{"14", "11.5", "42.00"};
+        QTest::newRow("closed") << false << QStringList{"11.5", "11.5", "34.50"};
+    }
+    void priceOverride() {
+        QFETCH(bool, proceed);
+        QFETCH(QStringList, line);
+        gAllowPriceChange = true;
+        frmEntryMarkup& f = ready(QStringLiteral("15"));
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("3"));
+        f.grid().flexMSEntry()->setRow(1);
+        f.grid().flexMSEntry()->setCol(6);
+        Modals modals;
+        double shownPrice = 0;
+        modals.on(QStringLiteral("frmPriceInOut"), [&](ui::Form& d) {
+            shownPrice = frmPriceInOut::instance().ItemPrice;
+            typeInto(d, QStringLiteral("txtNewPrice"), QStringLiteral("14"));
+            if (proceed)
+                click(d, QStringLiteral("imgProceed(0)"));
+            else
+                d.window()->close();
+        });
+        f.flexMSEntry_DblClick();
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(shownPrice, 11.5);
+        QCOMPARE((QStringList{cell(f, 1, 8), cell(f, 1, 9), cell(f, 1, 6)}), line);
     }
 
     // ---- The quantity commit.

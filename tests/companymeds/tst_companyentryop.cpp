@@ -140,13 +140,22 @@ private Q_SLOTS:
         QCOMPARE(f.patientShown().OPDNumber, kVisitOpen);
         QCOMPARE(f.controls().lblPatInfo[1]->text(), QStringLiteral(" H-") + kVisitOpen);
 
+        QCOMPARE(f.controls().txtHospNum->text(), kVisitOpen);
+
         m.expect(posting::kVisitNotFound);
         lookUp(f, QStringLiteral("26999999B"));
         VERIFY_MESSAGES(m);
         QCOMPARE(f.patientShown().OPDNumber, kVisitOpen);
-        f.cmdSave_Click();
+        QCOMPARE(f.controls().txtHospNum->text(), kVisitOpen);
+        // The slip is posted and printed for the visit shown.
+        typeAndEnter(f.controls().txtDocCode, QStringLiteral("D0012"));
+        f.cmdPrintSave_Click();
         settle();
+        VERIFY_MESSAGES(m);
         QCOMPARE(stockCard(c()), QStringList{"0012345 26000001B 10001 2 23.00 TID"});
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part : {"OPD No.: " + kVisitOpen, QStringLiteral("23.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
 
         f.controls().txtMarkUp->setText(QStringLiteral("15"));
         const QString problems = lookUpAnswered(tdb->owner(), false, 0,
