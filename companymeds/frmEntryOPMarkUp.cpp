@@ -271,6 +271,7 @@ void frmEntryOPMarkUp::showVisit(const OutPatientVisit& v) {
     c.txtDocCode->setText(QLatin1Char(' ') + v.DoctorCode);
     c.lblDoctor->setText(QLatin1Char(' ') + v.Doctor);
     c.txtAcctNum->setText(v.AccountNumber);
+    account_ = v.AccountNumber;
     c.lblAccount->setText(v.AccountName);
     grid().flexMSEntry()->setEnabled(true);
     focusIfEnabled(c.txtAcctNum);
@@ -300,6 +301,8 @@ bool frmEntryOPMarkUp::showNewPatient(const QString& hospitalNumber) {
     c.txtHospNum->setText(kNewPatient);
     showHeader(np.PatientName, np.HospitalNumber, np.Sex, np.Age);
     c.txtAcctNum->setText(QLatin1Char(' ') + person.MasterAccountCode);
+    c.lblAccount->clear();
+    account_.clear();
     cmdAcctNum_Click();
     if (!isLoaded()) return true;
     grid().flexMSEntry()->setEnabled(true);
@@ -313,6 +316,7 @@ void frmEntryOPMarkUp::refuseAndClear() {
     c.txtHospNum->clear();
     for (QLabel* l : c.lblPatInfo) l->clear();
     c.txtAcctNum->clear();
+    account_.clear();
     c.lblAccount->clear();
     c.lblChargeSlip->clear();
     // Nobody is shown any more: nothing may be entered or saved until a
@@ -329,7 +333,11 @@ void frmEntryOPMarkUp::refuseAndClear() {
 // ---- The account and its prices.
 
 void frmEntryOPMarkUp::cmdAcctNum_Click() {
-    if (c_) lookUpAccount(c_->txtAcctNum, c_->lblAccount, c_->txtHospNum);
+    if (!c_) return;
+    if (lookUpAccount(c_->txtAcctNum, c_->lblAccount, c_->txtHospNum))
+        account_ = c_->txtAcctNum->text();
+    else if (c_)
+        c_->txtAcctNum->setText(account_);
 }
 
 bool frmEntryOPMarkUp::isForOutPrice(const QString& accountNum) const {
@@ -399,6 +407,7 @@ void frmEntryOPMarkUp::ClearAll() {
     clearEntryLines();
     // Nobody is shown any more.
     patient_ = OutPatientVisit();
+    account_.clear();
     isNewOPD = false;
 }
 

@@ -105,4 +105,7 @@ private:
     // The visit shown (for a new out-patient: the person, without a visit
     // number).
     OutPatientVisit patient_;
+    // The account the slip is charged to: the visit's, or the last one the
+    // account look-up took.  A refused account does not stay in the box.
+    QString account_;
 };

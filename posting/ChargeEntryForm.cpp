@@ -166,7 +166,8 @@ EntryDiscount* ChargeEntryForm::createDiscount(QWidget* window) {
     return new EntryDiscount(window, hooks);
 }
 
-void ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum) {
+bool ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum) {
+    bool taken = false;
     guarded("cmdAcctNum_Click", [&] {
         AccountControls a;
         a.txtAcctNum = txtAcctNum;
@@ -175,8 +176,9 @@ void ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, Q
         a.TimerPrice = shell().TimerPrice;
         a.lblPrice = shell().lblPrice;
         a.grid = grid().flexMSEntry();
-        AccountLookup(a);
+        taken = AccountLookup(a);
     });
+    return taken;
 }
 
 void ChargeEntryForm::startPatientLookUp() {

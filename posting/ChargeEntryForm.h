@@ -119,7 +119,8 @@ protected:
     EntryDiscount* createDiscount(QWidget* window);
     // The account look-up of an out-patient screen (cmdAcctNum_Click) on its
     // boxes; the out-patient price notice is the shell's.
-    void lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum);
+    // True when the account was taken.
+    bool lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum);
     // The patient checks' dialogs: the supervisor prompt for a billed
     // patient, Yes/No questions titled "MESSAGE", and the notices.
     static CheckDialogs checkDialogs();

@@ -53,25 +53,25 @@ void DoctorLookup(const DoctorControls& c) {
     if (c.focusGrid) c.focusGrid();
 }
 
-void AccountLookup(const AccountControls& c) {
+bool AccountLookup(const AccountControls& c) {
     const QPointer<QLineEdit> box = c.txtAcctNum;
     const QString typed = vb::Trim(box->text());
     const QString code = gCompanyAccount->Lookup(typed) ? typed : gCompanyList->ShowList(box->text());
-    if (!box) return;  // the screen closed while the list was open
+    if (!box) return false;  // the screen closed while the list was open
     if (code.isEmpty()) {
         focusIfEnabled(c.txtAcctNum);
-        return;
+        return false;
     }
     if (!gCompanyAccount->Lookup(code)) {
         ui::MsgBox(kAccountNotFound, ui::vbExclamation);
         focusIfEnabled(c.txtAcctNum);
-        return;
+        return false;
     }
     // The account as the hospital keeps it, however it was typed.
     if (IsCompanyClassS(gCompanyAccount->AccountCode)) {
         ui::MsgBox(kEmployeeAccountRefusal, ui::vbInformation, QStringLiteral("Message"));
         focusIfEnabled(c.txtHospNum);
-        return;
+        return false;
     }
     c.txtAcctNum->setText(gCompanyAccount->AccountCode);
     c.lblAccount->setText(QLatin1Char(' ') + gCompanyAccount->AccountName);
@@ -82,6 +82,7 @@ void AccountLookup(const AccountControls& c) {
         c.lblPrice->hide();
     }
     focusIfEnabled(c.grid);
+    return true;
 }
 
 bool isForOutPrice(const QString& accountNum) {

@@ -53,7 +53,8 @@ struct AccountControls {
 // replaces the typed code with its own and shows its name; the out-patient
 // price indicator blinks while the account is priced at the out-patient
 // price and is hidden otherwise.
-void AccountLookup(const AccountControls& c);
+// True when the account was taken.
+bool AccountLookup(const AccountControls& c);
 
 // True when the company of the account is flagged to be charged the
 // out-patient selling price (no company, or no flag, is False).  The code

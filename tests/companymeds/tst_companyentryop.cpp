@@ -185,6 +185,26 @@ private Q_SLOTS:
         typeAndEnter(f.controls().txtAcctNum, QStringLiteral("EMP-RF"));
         VERIFY_MESSAGES(m);
         QCOMPARE(f.controls().lblAccount->text(), QStringLiteral(" Manila Electric Company"));
+        // The refused account does not stay in the box, so the slip is
+        // charged to the account shown.
+        QCOMPARE(f.controls().txtAcctNum->text(), QStringLiteral("C-MERALCO"));
+        // An unknown code offers the list; closed without a choice.
+        Modals modals;
+        modals.on(QStringLiteral("frmCompanyList"), [](ui::Form& d) { d.window()->close(); });
+        typeAndEnter(f.controls().txtAcctNum, QStringLiteral("C-NOSUCH"));
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(m);
+        QCOMPARE(f.controls().txtAcctNum->text(), QStringLiteral("C-MERALCO"));
+        f.controls().txtMarkUp->setText(QStringLiteral("15"));
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT AccountNum FROM Inventory.tbInvStockcard WHERE RefNum = "
+                                           "'0012345'"))
+                     .toString(),
+                 QStringLiteral("C-MERALCO"));
     }
 
     // ---- Prices.
