@@ -21,7 +21,7 @@ namespace {
 
 const QString kMoney = QStringLiteral("###0.00");
 
-constexpr auto fixed = ColumnWidth::fixedTwips;
+constexpr auto fixed = ColumnWidth::fixed;
 constexpr auto units = [](int n, int plus = 0) { return ColumnWidth::sixteenths(n, plus); };
 // A column that never takes the editor.
 EntryColumn shown(ColumnWidth width) {
@@ -77,7 +77,7 @@ posting::ChargeLines MakeCompanyLines(CompanyScreen screen, int lines) {
     using posting::figureCell;
     using posting::markCell;
     using posting::textCell;
-    QList<posting::CellOf<L>> cells = posting::ChargeLineFirstCells();
+    QList<posting::CellOf<L>> cells = posting::ChargeLineCells();
     if (screen == CompanyScreen::InPatient) {
         cells += {figureCell(&L::secondPrice), figureCell(&L::companyMarkUp), figureCell(&L::companyMarkUp),
                   textCell(&L::stockChoice), figureCell(&L::listCost)};

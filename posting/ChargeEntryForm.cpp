@@ -267,7 +267,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
         if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
     }
     editor->setText(gDosage->DosageID);
-    if (num(line.quantity) <= 0)
+    if (rules_.frequencyReplacesQuantity || num(line.quantity) <= 0)
         line.quantity = gDosage->Frequency.isEmpty() ? Figure() : Figure(vb::Val(gDosage->Frequency));
     return Outcome::Found;
 }
@@ -291,9 +291,11 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
 
     DrugRecord& drug = gDrug->Drug;
-    if (!drug.SearchDrug(editor->text(), gLocationID)) return Outcome::NotFound;
+    const bool found = rules_.searchAtSessionLocation ? drug.SearchDrug(editor->text(), gLocationID)
+                                                      : drug.SearchDrug(editor->text());
+    if (!found) return Outcome::NotFound;
     if (drug.isInactive()) {
-        ui::MsgBox(kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
+        ui::MsgBox(rules_.inactiveMessage, ui::vbInformation, QStringLiteral("MESSAGE"));
         return Outcome::NotFound;
     }
     // From here on the item is carried as the catalogue keeps its code.

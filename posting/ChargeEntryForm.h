@@ -54,9 +54,17 @@ public:
     // Where the look-ups of the charge screens differ from one screen to
     // the other.
     struct LookupRules {
+        // Refusal of an item set to inactive.
+        QString inactiveMessage = kInactiveItem;
+        // The item is found at the session's location (gLocationID);
+        // otherwise at the drug catalogue's default location.
+        bool searchAtSessionLocation = true;
         // The fixed price per unit the item is charged at, 0 for none;
         // mdlMain::GetFixedCharge when not set.
         std::function<double(const QString& itemCode)> fixedPrice;
+        // The dosage's frequency replaces the quantity of the line; otherwise
+        // only a line without a quantity above 0 takes it.
+        bool frequencyReplacesQuantity = false;
         // The dosage look-up marks an antibiotic in its class's colour (while
         // the hospital shows the colours).
         bool markAntibiotics = true;

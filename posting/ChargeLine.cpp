@@ -6,8 +6,12 @@ namespace {
 
 const QString kMoney = QStringLiteral("###0.00");
 
-constexpr auto fixed = ColumnWidth::fixedTwips;
-constexpr auto units = [](int n, int plus = 0) { return ColumnWidth::sixteenths(n, plus); };
+ColumnWidth fixed(int twips) {
+    return {twips, 0, 1};
+}
+ColumnWidth units(int n, int plus = 0) {
+    return {plus, n, 16};
+}
 
 }  // namespace
 
@@ -51,7 +55,7 @@ EntryLayout ChargeLayout(ChargeScreen screen) {
     return l;
 }
 
-QList<CellOf<ChargeLine>> ChargeLineFirstCells() {
+QList<CellOf<ChargeLine>> ChargeLineCells() {
     using L = ChargeLine;
     return {
         noCell<L>(),
@@ -68,7 +72,7 @@ QList<CellOf<ChargeLine>> ChargeLineFirstCells() {
 
 ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
     using L = ChargeLine;
-    QList<CellOf<L>> cells = ChargeLineFirstCells();
+    QList<CellOf<L>> cells = ChargeLineCells();
     if (screen == ChargeScreen::OutPatient)
         cells += {markCell(&L::discounted, QStringLiteral("*")),
                   figureCell(&L::discount, kMoney),

@@ -14,8 +14,9 @@
 //   14 fixed charge             / saved-line mark "P"
 //   15 saved-line mark "P"      / (none)
 //
-// The company screens show the same line on grids of their own
-// (companymeds/CompanyLines.h).
+// The employee screen shows the same line on a grid of its own (employee/
+// EmployeeLines.h), with the mark-up group's rates beside it, and so do the
+// company screens (companymeds/CompanyLines.h).
 
 #include <QList>
 #include <QString>
@@ -46,8 +47,18 @@ struct ChargeLine {
 
     // In-patient: the room-class pricing.
     Figure secondPrice;  // the override's old price
-    Figure markUpIn;
+    Figure markUpIn;     // also the employee screen's unit-cost difference
     Figure markUpOut;
+
+    // Employee screen: the slip rate's discount per unit of an item that
+    // takes it, the mark-up group's rates, and the item's cost per unit
+    // (the unit-cost price basis).
+    Figure unitDiscount;
+    Figure rateA;
+    Figure rateB;
+    Figure rateAMarked;   // rate A raised by the out-patient mark-up
+    Figure markedAmount;  // the quantity at the raised rate A
+    Figure averageCost;
 
     // Company screens (companymeds/): the item's list cost, the company
     // mark-up (per cent) the line was priced with, and the GSIS member
@@ -80,11 +91,11 @@ EntryLayout ChargeLayout(ChargeScreen screen);
 
 // The screen's lines as its grid shows them.
 using ChargeLines = LineTable<ChargeLine>;
+// What columns 0 to 8 show, the same on every grid of the line: the line
+// number (the grid's own), code, description, dosage, quantity, stock,
+// amount, remarks, unit price.
+QList<CellOf<ChargeLine>> ChargeLineCells();
 ChargeLines MakeChargeLines(ChargeScreen screen, int lines = 30);
-// What columns 0 to 8 of every charge screen's grid show (the number, code,
-// description, dosage, quantity, stock, amount, remarks and unit price); a
-// screen adds its own columns after them.
-QList<CellOf<ChargeLine>> ChargeLineFirstCells();
 
 // The row check of both screens: a code, a dosage, a quantity and an
 // amount above 0.

@@ -38,9 +38,8 @@ struct ColumnWidth {
     bool isZero() const { return twips == 0 && units == 0; }
     int of(int gridWidthTwips) const;
 
-    // A width of fixed twips, and one of n sixteenths of the grid's width
-    // (plus `plus` twips), as the charge screens size their columns.
-    static ColumnWidth fixedTwips(int twips) { return {twips, 0, 1}; }
+    // A fixed width; n sixteenths of the grid's width and `plus` twips.
+    static ColumnWidth fixed(int twips) { return {twips, 0, 1}; }
     static ColumnWidth sixteenths(int n, int plus = 0) { return {plus, n, 16}; }
 };
 

@@ -25,7 +25,10 @@ void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
-void registerCompanyMedsProcs();        // company-medicine record
+// New out-patient visit numbers and the registration of a visit.
+void registerOutPatientVisitProcs();
+void registerEmployeeProcs();     // the employees' list
+void registerCompanyMedsProcs();  // company-medicine record
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

@@ -24,11 +24,13 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
-void addReturnTables(Schema& schema);        // the drug library's document counters
-void addChargeLookupTables(Schema& schema);  // dosages, colour legend
-void addReportDialogTables(Schema& schema);  // business classes, suppliers
-void addCompanyMedsTables(Schema& schema);   // company-medicine record
-void addListIndexes(Schema& schema);         // the work queues' indexes
-void addTakeHomeTables(Schema& schema);      // pictures of doctors' signatures
+void addReturnTables(Schema& schema);           // the drug library's document counters
+void addChargeLookupTables(Schema& schema);     // dosages, colour legend
+void addReportDialogTables(Schema& schema);     // business classes, suppliers
+void addListIndexes(Schema& schema);            // the work queues' indexes
+void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
+void addEmployeeTables(Schema& schema);         // the employees' roster
+void addCompanyMedsTables(Schema& schema);      // company-medicine record
+void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb
