@@ -28,7 +28,6 @@ using posting::num;
 namespace {
 
 const QString kNoMarkUp = QStringLiteral("Please enter the mark-up percentage.");
-const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
 const QString kLargeAmount = QStringLiteral("Amount is already above P 5000.00");
 const QString kIncompleteEntries = QStringLiteral("Entries has incomplete information.  Please check.");
 const QString kNoDoctor = QStringLiteral("pls add requesting doctor..");
@@ -115,7 +114,7 @@ void CompanyEntryForm::commitCell() {
             records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
             records::QuantityRules rules;
             rules.substitute = [&](const QString& code, records::QuantityLine& l) {
-                if (!takeSubstitute(line, row, code)) return false;
+                if (!takeSubstitute(line, code)) return false;
                 l.description = line.description;
                 l.stockOnHand = num(line.stock);
                 l.unitPrice = num(line.unitPrice);
@@ -144,27 +143,11 @@ void CompanyEntryForm::commitCell() {
     });
 }
 
-bool CompanyEntryForm::takeSubstitute(ChargeLine& line, int row, const QString& code) {
-    DrugRecord& drug = gDrug->Drug;
-    if (!drug.SearchDrug(code, gLocationID)) {
-        ui::MsgBox(kSubstituteNotFound, ui::vbExclamation);
-        return false;
-    }
+bool CompanyEntryForm::takeSubstitute(ChargeLine& line, const QString& code) {
     // The substitute meets the look-up's refusals.
-    if (drug.isInactive()) {
-        ui::MsgBox(posting::kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
-        return false;
-    }
-    for (int r = 1; r <= lines_.lineCount(); ++r) {
-        if (r != row && vb::Trim(lines_.line(r).code) == vb::Trim(drug.DrugCode)) {
-            ui::MsgBox(posting::kDuplicateItem, ui::vbExclamation);
-            return false;
-        }
-    }
-    line.code = drug.DrugCode;
-    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
-    line.stock = drug.Invent.StockOnHand;
-    priceLine(line, drug);
+    const DrugRecord* drug = substituteItem(line, code);
+    if (!drug) return false;
+    priceLine(line, *drug);
     line.priced = true;
     return true;
 }

@@ -83,9 +83,9 @@ protected:
     void commitCell() override;
 
 private:
-    // The stock prompt's substitute put on the line of `row`; false when it
-    // is not found, set to inactive or already on another line.
-    bool takeSubstitute(posting::ChargeLine& line, int row, const QString& code);
+    // The stock prompt's substitute put on the line, priced at the mark-up;
+    // false when it is not found, set to inactive or already on another line.
+    bool takeSubstitute(posting::ChargeLine& line, const QString& code);
     // The zero-value refusal of Save and Print.
     bool zeroValueRefused();
     // How a save ended: stopped by a check or with nothing posted (nothing

@@ -181,6 +181,28 @@ bool ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, Q
     return taken;
 }
 
+const DrugRecord* ChargeEntryForm::substituteItem(ChargeLine& line, const QString& code) {
+    DrugRecord& drug = gDrug->Drug;
+    const bool found =
+        rules_.searchAtSessionLocation ? drug.SearchDrug(code, gLocationID) : drug.SearchDrug(code);
+    if (!found) {
+        ui::MsgBox(kSubstituteNotFound, ui::vbExclamation);
+        return nullptr;
+    }
+    if (drug.isInactive()) {
+        ui::MsgBox(rules_.inactiveMessage, ui::vbInformation, QStringLiteral("MESSAGE"));
+        return nullptr;
+    }
+    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, drug.DrugCode, 1)) {
+        ui::MsgBox(kDuplicateItem, ui::vbExclamation);
+        return nullptr;
+    }
+    line.code = drug.DrugCode;
+    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    line.stock = drug.Invent.StockOnHand;
+    return &drug;
+}
+
 void ChargeEntryForm::startPatientLookUp() {
     isECartCharge = false;
     if (!locationAtLoad_.isEmpty()) gLocationID = locationAtLoad_;

@@ -22,6 +22,8 @@ class EntryDiscount;
 // grid and of an item set to inactive.
 inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
 inline const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
+// The stock prompt's substitute is not in the drug catalogue.
+inline const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
 
 // An item's prices as the drug catalogue found them.
 ItemPrices ItemPricesOf(const DrugRecord& drug);
@@ -129,6 +131,12 @@ protected:
     // boxes; the out-patient price notice is the shell's.
     // True when the account was taken.
     bool lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum);
+    // The stock prompt's substitute `code` for the grid's current line,
+    // checked as any item the pharmacist types: found where the look-ups
+    // search, not set to inactive and on no other line.  It takes the line's
+    // code, description and stock and is returned for the screen to price;
+    // otherwise the pharmacist is told and nullptr comes back.
+    const DrugRecord* substituteItem(ChargeLine& line, const QString& code);
     // The patient checks' dialogs: the supervisor prompt for a billed
     // patient, Yes/No questions titled "MESSAGE", and the notices.
     static CheckDialogs checkDialogs();
