@@ -57,23 +57,19 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
     }
     if (rows.isEmpty()) return saved;
 
-    const bool out = m.screen == CompanyScreen::OutPatient;
     slip.afterLine = [&](int i, const QString& number) {
         const ChargeLine& l = lines.line(rows.at(i));
-        const QString item = vb::Trim(l.code);
         c.call(QStringLiteral("Inventory..sp_Pharma_Insert_CompanyMeds"),
                {number, m.hospitalNumber, m.patientId, l.code, num(l.unitPrice), num(l.quantity),
                 num(l.amount), m.markUp, num(l.listCost)});
-        // An out-patient line records that nobody approved as an empty
-        // approver, not as none.
-        if (out || !m.approver.isEmpty())
-            c.execute(QStringLiteral(
-                          "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                      {m.approver.isNull() ? QStringLiteral("") : m.approver, number, item});
         if (!l.stockChoice.isEmpty())
             c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
                    {l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock), m.employeeCode});
     };
+    slip.approver = m.approver;
+    // An out-patient line records that nobody approved as an empty
+    // approver, not as none.
+    slip.emptyApprover = m.screen == CompanyScreen::OutPatient;
     saved.slip = posting::PostChargeSlip(c, slip);
     saved.posted = rows;
     return saved;

@@ -442,20 +442,6 @@ QLineEdit* frmEntryOPMarkUp::markUpBox() const {
     return c_->txtMarkUp;
 }
 
-QString frmEntryOPMarkUp::stagePrintRows(const QString& visit, const QString& slip) {
-    db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {visit, slip});
-    if (rs.eof()) return QString();
-    const QString user = vb::NullText(rs.field(QStringLiteral("UserID")));
-    EraseCharge(user, visit, vb::NullText(rs.field(QStringLiteral("REFNUM"))), false);
-    records::StageChargeSlipLines(
-        rs, visit,
-        [](const DrugRecord& d) {
-            return records::GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
-        },
-        false);
-    return user;
-}
-
 void frmEntryOPMarkUp::printSlip() {
     Controls& c = *c_;
     const QString slip = vb::Trim(c.lblChargeSlip->text());
@@ -464,7 +450,9 @@ void frmEntryOPMarkUp::printSlip() {
     if (c.txtHospNum->text() == kNewPatient) c.txtHospNum->setText(GetIdNumByRefNum(slip));
     const QString visit = vb::Trim(c.txtHospNum->text());
     const QString station = slipStation(GetStationID(visit, QString()));
-    const QString user = stagePrintRows(visit, slip);
+    const QString user = records::RestageChargeSlip(visit, slip, [](const DrugRecord& d) {
+        return records::GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
+    });
     const SlipValues values{
         {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[0]->text())},
         {QStringLiteral("ADMNUM"), visit},

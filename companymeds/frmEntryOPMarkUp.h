@@ -98,8 +98,6 @@ private:
     void showVisit(const OutPatientVisit& visit);
     bool showNewPatient(const QString& hospitalNumber);
     void refuseAndClear();
-    // Stages the slip's print rows; answers the user they were staged under.
-    QString stagePrintRows(const QString& visit, const QString& slip);
 
     std::unique_ptr<Controls> c_;
     // The visit shown (for a new out-patient: the person, without a visit

@@ -15,10 +15,6 @@
 
 class DrugRecord;
 
-namespace db {
-class Recordset;
-}
-
 namespace records {
 
 // What a reprint reads of the list window it runs from, as the window
@@ -61,17 +57,21 @@ QString NameFirstDescription(const QString& drugName, const QString& description
 // blanks counting.
 QString GenericFirstDescription(const QString& drugName, const QString& description,
                                 const QString& genericName);
-// Stages a charge slip's print rows: one row for each posted line of `rs`
-// (the rows of Inventory.dbo.Pharma_GetChargePrint) whose item the drug
-// catalogue knows, under the line's user and slip and `patient`, described
-// by `describe` from the item found, with the line's dosage when
-// `withDosage`.  Lines of unknown items get no row.
-void StageChargeSlipLines(db::Recordset& rs, const QString& patient,
-                          const std::function<QString(const DrugRecord&)>& describe, bool withDosage);
 // The report file of a document: the charge slip, or the credit memo
 // (kind 1) or the adjustment slip (any other kind).
 QString ChargeSlipReportFile(SlipPatient patient);
 QString CreditMemoReportFile(SlipPatient patient, qint16 kind);
+
+// How a staged print row describes the item the catalogue just found.
+using ChargeRowDescription = std::function<QString(const DrugRecord& found)>;
+// Stages the print rows of a posted charge slip again from the stock card
+// (Inventory.dbo.Pharma_GetChargePrint of the patient and the slip): the
+// rows staged under the first row's user and slip are erased, then one row
+// is appended per line whose item the catalogue knows, described by
+// `describe`, under the line's user and slip.  Answers that user key; ""
+// when the slip has no line (nothing is erased then).
+QString RestageChargeSlip(const QString& patient, const QString& RefNum,
+                          const ChargeRowDescription& describe);
 
 // ---- The reprints.  A document without lines, a line whose item the drug
 // catalogue does not know and a patient the patient records do not find
