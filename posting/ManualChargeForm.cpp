@@ -23,12 +23,6 @@ namespace posting {
 
 using namespace mdlMain;
 
-namespace {
-
-const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
-
-}  // namespace
-
 // ---- The commit.
 
 void ManualChargeForm::commitCell() {

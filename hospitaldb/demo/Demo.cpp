@@ -39,7 +39,6 @@ void fill(db::Connection& connection, const Options& options) {
     fillRequests(connection, options);
     fillHistory(connection, options);
     fillTakeHome(connection, options);
-    fillChargeSaves(connection, options);
 }
 
 }  // namespace hospitaldb::demo

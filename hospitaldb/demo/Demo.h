@@ -71,6 +71,5 @@ void fillEmployees(db::Connection& connection,
                    const Options& options);  // employees' roster, fringe-benefit account
 void fillTakeHome(db::Connection& connection,
                   const Options& options);  // a discharge's take-home medicines, doctors' signatures
-void fillChargeSaves(db::Connection& connection, const Options& options);  // the next visit number
 
 }  // namespace hospitaldb::demo

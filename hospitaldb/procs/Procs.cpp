@@ -25,7 +25,7 @@ void registerAll() {
     registerEmployeeProcs();
     registerAssessmentSaveProcs();
     registerTakeHomeProcs();
-    registerOutPatientVisitProcs();
+    registerCompanyMedsProcs();
 }
 
 }  // namespace hospitaldb::procs

@@ -27,12 +27,11 @@ void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
 // New out-patient visit numbers and the registration of a visit.
 void registerOutPatientVisitProcs();
-void registerEmployeeProcs();  // the employees' list
+void registerEmployeeProcs();     // the employees' list
+void registerCompanyMedsProcs();  // company-medicine record
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
-// New out-patient visit numbers and the registration of a visit.
-void registerOutPatientVisitProcs();
 
 // Registered discount cards: one read for the counter and its registration window, the registration.
 void registerCardProcs();
