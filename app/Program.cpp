@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "assessment/AssessmentScreens.h"
+#include "cashsales/frmEntryCash.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
 #include "hospitaldb/Database.h"
@@ -29,6 +30,7 @@ int RunPharmacy() {
     posting::registerScreens();
     reportdialogs::registerScreens();
     unitdose::registerScreens();
+    cashsales::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

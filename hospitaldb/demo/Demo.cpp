@@ -34,6 +34,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
+    fillCashSales(connection, options);
     fillHistory(connection, options);
 }
 

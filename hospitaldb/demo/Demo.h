@@ -65,5 +65,6 @@ void fillReportDialogs(db::Connection& connection,
 void fillUnitDose(db::Connection& connection, const Options& options);
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
+void fillCashSales(db::Connection& connection, const Options& options);  // the cashier's receipt series
 
 }  // namespace hospitaldb::demo

@@ -22,6 +22,7 @@ void registerAll() {
     registerReportDialogProcs();
     registerUnitDoseProcs();
     registerAssessmentSaveProcs();
+    registerCashSaleProcs();
 }
 
 }  // namespace hospitaldb::procs
