@@ -13,7 +13,9 @@
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
+#include "requests/RequestScreens.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
 #include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
@@ -30,6 +32,8 @@ int RunPharmacy() {
     posting::registerScreens();
     reportdialogs::registerScreens();
     unitdose::registerScreens();
+    requests::registerScreens();
+    takehome::registerScreens();
     cashsales::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

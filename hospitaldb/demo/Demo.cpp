@@ -34,8 +34,10 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
+    fillRequests(connection, options);
     fillCashSales(connection, options);
     fillHistory(connection, options);
+    fillTakeHome(connection, options);
 }
 
 }  // namespace hospitaldb::demo

@@ -22,6 +22,7 @@ void registerAll() {
     registerReportDialogProcs();
     registerUnitDoseProcs();
     registerAssessmentSaveProcs();
+    registerTakeHomeProcs();
     registerCashSaleProcs();
 }
 

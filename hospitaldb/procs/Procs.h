@@ -33,4 +33,7 @@ void registerReportDialogProcs();
 // Registered discount cards: one read for the counter and its registration window, the registration.
 void registerCardProcs();
 
+// Take-home lines with what is left for refill, take-home prescriptions, Medicare items.
+void registerTakeHomeProcs();
+
 }  // namespace hospitaldb::procs
