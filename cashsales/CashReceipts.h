@@ -29,6 +29,31 @@
 //     the workstation that sold them (HostID) until its next sale.
 // Both are written by the posting procedure ("Inventory.dbo.Drug_AddStockCard",
 // core/CashSaleStockCard.h), one line at a time.
+//
+// What a saved receipt keeps, for the screens that work on it later (a
+// medicine replaced, a cash credit advice), one tbPharmaCashStockCard row
+// per sold line:
+//   CISlip          the official receipt, "PH" and eight digits
+//   InvoiceRef      "PH514" (medicines) or "SC319" (other lines)
+//   ItemID          the item sold, as stored in the item master
+//   Quantity        the quantity sold
+//   Amount          what the line was sold for, after every discount
+//   Discount        the line's type A or B discount (0 without one)
+//   DiscountLabel   medicines: the sale's type A/B discount total as the
+//                   screen showed it ("83.60", "" without); other lines: the
+//                   rate in force as a whole number ("20", "" for none)
+//   IsDiscounted    1 when the line carried a discount mark
+//   IsSenior        1 for a medicine line sold under the senior discount
+//   PatientName     the buyer ("CASH" for a walk-in), DoctorName the doctor
+//   CashReportDate  the cashier's business day, Shift the shift
+//   RequestNum      the transcribed order the line sold (served, "P")
+//   LocationID      where the stock moved ("20" for medicines)
+//   UserID          who sold it; HostID the workstation; TransDate when
+//   StockCardID     the line's row on Inventory.tbInvStockcard (RefNum =
+//                   CISlip, IdNum = the receipt or "CASH", HospNum "CASH",
+//                   TransType "D"), which carries the stock movement
+// The unit price is Amount / Quantity.  A receipt's lines are read with
+// "WHERE CISlip = ?" (indexed), in CashLineID order (the order sold).
 
 #include <QList>
 #include <QString>

@@ -84,7 +84,9 @@ inline void fillWard(db::Connection& c) {
                          {{"StockOnHand", i.stock},
                           {"SellingPriceIn", i.in},
                           {"SellingPriceOut", i.out},
-                          {"AverageCost", i.cost}}));
+                          {"AverageCost", i.cost},
+                          {"RateA", 0},
+                          {"MarkupIn", 0}}));
     }
     const QString sql = QStringLiteral(
         "INSERT INTO Inventory.tbInvPrescription (RequestNum, Kind, IdNum, HospNum, RoomID, StationID, "
