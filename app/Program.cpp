@@ -7,6 +7,7 @@
 #include "cashsales/frmEntryCash.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
+#include "employee/EmployeeScreens.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
@@ -32,6 +33,7 @@ int RunPharmacy() {
     posting::registerScreens();
     reportdialogs::registerScreens();
     unitdose::registerScreens();
+    employee::registerScreens();
     requests::registerScreens();
     takehome::registerScreens();
     cashsales::registerScreens();
