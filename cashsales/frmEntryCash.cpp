@@ -521,6 +521,9 @@ void frmEntryCash::commitQuantity(int row) {
 void frmEntryCash::flexMSEntry_DblClick() {
     if (!c_) return;
     const int row = grid().Row();
+    // The marks and the typed rate are the Other discount's: without it
+    // ticked a double-click changes nothing (repricing then would take a
+    // senior-citizen discount off every line while their stars stay).
     if (row < 1 || row > lines_.lineCount() || !c_->chkEmployee->isChecked()) return;
     if (grid().Col() == 1) {
         CashSaleLine& l = lines_.line(row);

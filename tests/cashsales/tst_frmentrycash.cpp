@@ -274,6 +274,13 @@ private Q_SLOTS:
         QCOMPARE(grid()->TextMatrix(1, 3), QStringLiteral("9.60"));
         QCOMPARE(total->text(), QStringLiteral("326.60"));
         QVERIFY(!ctl<QCheckBox>("chkEmployee")->isEnabled());
+        // A double-click on a code without Other ticked keeps the discount.
+        grid()->setRow(1);
+        grid()->setCol(1);
+        screen().flexMSEntry_DblClick();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 3), QStringLiteral("9.60"));
+        QCOMPARE(grid()->TextMatrix(1, 12), QString());
         const posting::EntryDiscount::Controls& d = screen().controls().discount->controls();
         QVERIFY(!d.chkTypeA->isEnabled());
         // Unticked: back to the price, the types usable again.
@@ -325,6 +332,16 @@ private Q_SLOTS:
         settle();
         QLineEdit* rate = ctl<QLineEdit>("txtOtherDesc");
         QVERIFY(rate->isEnabled());
+        // No rate above 100, and only digits and a point.
+        {
+            Messages tooHigh;
+            tooHigh.expect(QStringLiteral("Sorry, discount must not exceed 100%."), ui::vbInformation,
+                           QStringLiteral("MESSAGE"));
+            type(QStringLiteral("1a5!0"));
+            VERIFY_MESSAGES(tooHigh);
+        }
+        QCOMPARE(rate->text(), QStringLiteral("15"));
+        rate->clear();
         type(QStringLiteral("10"));
         grid()->setRow(2);
         screen().controls().cmdDiscount->setEnabled(true);
@@ -334,6 +351,17 @@ private Q_SLOTS:
         QCOMPARE(grid()->TextMatrix(2, 0), QStringLiteral(" 2*"));
         QCOMPARE(grid()->TextMatrix(2, 6), QStringLiteral("22.50"));
         QCOMPARE(grid()->TextMatrix(1, 6), QStringLiteral("315.00"));
+        // A double-click on a code marks its line, a second one unmarks it.
+        grid()->setRow(1);
+        grid()->setCol(1);
+        screen().flexMSEntry_DblClick();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 0) + QLatin1Char('|') + grid()->TextMatrix(1, 6),
+                 QStringLiteral(" 1*|283.50"));
+        screen().flexMSEntry_DblClick();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 0) + QLatin1Char('|') + grid()->TextMatrix(1, 6),
+                 QStringLiteral(" 1|315.00"));
         // Unticking with a rate typed asks; Yes takes every mark off.
         Messages ignore;
         ignore.expect(QStringLiteral("You have entered the discount rate. Are you sure to ignore?"),
