@@ -165,6 +165,14 @@ private Q_SLOTS:
         QCOMPARE(ctl<QComboBox>("cmbB2")->currentText(), QStringLiteral("5%"));
         QVERIFY(!ctl<QPushButton>("cmdPrintSave")->isEnabled());
         QCOMPARE(screen().grid().txtEntry()->text(), QStringLiteral("1001"));
+        // Only the code and the quantity are typed in: the dosage and the
+        // transcribed remarks, shown beside them, are not.
+        for (int col : {2, 3, 5, 6, 18, 19}) {
+            editAt(1, col);
+            QVERIFY2(!screen().grid().txtEntry()->isVisible(), qPrintable(QString::number(col)));
+        }
+        editAt(1, 4);
+        QVERIFY(screen().grid().txtEntry()->isVisible());
     }
 
     void ratesNotAvailable() {
