@@ -19,6 +19,7 @@
 #include "platform/libraries/CashDay.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Screens.h"
 #include "posting/EntryDiscount.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/records/PostedFixture.h"
@@ -444,6 +445,25 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QVERIFY(!screen().isLoaded());
         QVERIFY(!screen().EntrySaved);
+    }
+
+    // The main window opens the screen by name with the patient's room and
+    // number, and reads back whether it saved.
+    void openedByName() {
+        cashsales::registerScreens();
+        Modals modals;
+        QStringList shown;
+        modals.on(QStringLiteral("frmEntryCash"), [&shown](ui::Form& f) {
+            auto& s = static_cast<frmEntryCash&>(f);
+            shown << s.RoomID << s.IDNum << grid()->TextMatrix(1, 21);
+            s.cmdClose_Click();
+        });
+        const QVariantMap result =
+            ui::openScreen(QStringLiteral("frmEntryCash"),
+                           {{QStringLiteral("RoomID"), "305"}, {QStringLiteral("IDNum"), kAdmission}});
+        VERIFY_MODALS(modals);
+        QCOMPARE(shown, (QStringList{"305", kAdmission, "T1"}));
+        QCOMPARE(result.value(QStringLiteral("EntrySaved")), QVariant(false));
     }
 
     // On the demo hospital: a transcription note's two medicines sold with
