@@ -22,6 +22,7 @@
 #include "platform/ui/Screens.h"
 #include "posting/EntryDiscount.h"
 #include "tests/cashsales/CashSaleFixture.h"
+#include "tests/core/AccessFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/KeyHands.h"
@@ -427,6 +428,30 @@ private Q_SLOTS:
         open();
         QCOMPARE(grid()->TextMatrix(1, 1), QString());
         QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000503"));
+    }
+
+    // A save that fails is told with where it failed; nothing is written
+    // and the screen stays with its lines.
+    void failedSave() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        accessfixture::MessageLog log;
+        {
+            accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                              QStringLiteral("tbPharmaCashPrint"));
+            ctl<QPushButton>("cmdPrintSave")->click();
+            settle();
+        }
+        QCOMPARE(log.shown.size(), 1);
+        QCOMPARE(log.shown.first().title, QStringLiteral("mdlMain.DeleteCashPrint"));
+        QVERIFY(screen().isLoaded());
+        QVERIFY(!screen().EntrySaved);
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
+        QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
     }
 
     // Closing with lines ready asks first.
