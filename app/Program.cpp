@@ -5,6 +5,7 @@
 
 #include "assessment/AssessmentScreens.h"
 #include "cashsales/frmEntryCash.h"
+#include "companymeds/CompanyScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
 #include "employee/EmployeeScreens.h"
@@ -37,6 +38,7 @@ int RunPharmacy() {
     requests::registerScreens();
     takehome::registerScreens();
     cashsales::registerScreens();
+    companymeds::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

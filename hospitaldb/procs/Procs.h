@@ -28,7 +28,8 @@ void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and p
 void registerCashSaleProcs();           // transcribed orders of the cash sale
 // New out-patient visit numbers and the registration of a visit.
 void registerOutPatientVisitProcs();
-void registerEmployeeProcs();  // the employees' list
+void registerEmployeeProcs();     // the employees' list
+void registerCompanyMedsProcs();  // company-medicine record
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
