@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "assessment/AssessmentScreens.h"
+#include "cashsales/frmCashReplace.h"
 #include "cashsales/frmEntryCash.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
@@ -37,6 +38,7 @@ int RunPharmacy() {
     requests::registerScreens();
     takehome::registerScreens();
     cashsales::registerScreens();
+    cashsales::registerAdjustmentScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

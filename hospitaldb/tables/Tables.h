@@ -31,5 +31,6 @@ void addListIndexes(Schema& schema);            // the work queues' indexes
 void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
 void addEmployeeTables(Schema& schema);         // the employees' roster
 void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
+void addCashAdjustmentTables(Schema& schema);   // cash lines taken back, cash credit advices
 }  // namespace tables
 }  // namespace hospitaldb
