@@ -43,25 +43,11 @@ namespace {
 constexpr int kPatient = 0;
 constexpr int kDoctor = 2;
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-              int height = 255) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, height);
-    l->setText(text);
-    return l;
-}
-
 QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width) {
     auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 315);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     return l;
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
-                 int height) {
-    auto* f = ui::makeControl<QGroupBox>(parent, name, left, top, width, height);
-    f->setTitle(title);
-    return f;
 }
 
 // The item the drug record found.
@@ -108,20 +94,22 @@ void frmEntryCash::createControls(QWidget* w) {
     c_ = std::make_unique<Controls>();
     Controls& c = *c_;
 
-    c.Frame1 = frame(w, QStringLiteral("Frame1"), QStringLiteral("&1. Transaction Information"), 120, 60,
-                     11640, 1080);
-    QLabel* name = label(c.Frame1, QStringLiteral("Label1(0)"), QStringLiteral("&Name"), 120, 330, 800);
+    c.Frame1 = ui::makeFrame(w, QStringLiteral("Frame1"), QStringLiteral("&1. Transaction Information"), 120,
+                             60, 11640, 1080);
+    QLabel* name =
+        ui::makeLabel(c.Frame1, QStringLiteral("Label1(0)"), QStringLiteral("&Name"), 120, 330, 800);
     c.lblPatInfo[kPatient] = valueLabel(c.Frame1, QStringLiteral("lblPatInfo(0)"), 960, 300, 6000);
-    QLabel* doctor = label(c.Frame1, QStringLiteral("Label1(2)"), QStringLiteral("&Doctor"), 120, 690, 800);
+    QLabel* doctor =
+        ui::makeLabel(c.Frame1, QStringLiteral("Label1(2)"), QStringLiteral("&Doctor"), 120, 690, 800);
     c.lblPatInfo[kDoctor] = valueLabel(c.Frame1, QStringLiteral("lblPatInfo(2)"), 960, 660, 6000);
-    label(c.Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Cash Slip #"), 7800, 330, 1200);
+    ui::makeLabel(c.Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Cash Slip #"), 7800, 330, 1200);
     c.lblCSSlip = valueLabel(c.Frame1, QStringLiteral("lblCSSlip"), 9060, 300, 2400);
     QFont bold = c.lblCSSlip->font();
     bold.setBold(true);
     c.lblCSSlip->setFont(bold);
 
-    c.Frame3 =
-        frame(w, QStringLiteral("Frame3"), QStringLiteral("&2. List of Drugs "), 120, 1200, 11640, 3300);
+    c.Frame3 = ui::makeFrame(w, QStringLiteral("Frame3"), QStringLiteral("&2. List of Drugs "), 120, 1200,
+                             11640, 3300);
     createEntryControls(w, c.Frame3, CashSaleLayout(), lines_);
     ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 2940);
     grid().setUp();
@@ -132,7 +120,7 @@ void frmEntryCash::createControls(QWidget* w) {
     createDiscounts(w);
     createCashEntry(w);
 
-    c.Frame5 = frame(w, QStringLiteral("Frame5"), QStringLiteral("Remarks "), 120, 6960, 7200, 1440);
+    c.Frame5 = ui::makeFrame(w, QStringLiteral("Frame5"), QStringLiteral("Remarks "), 120, 6960, 7200, 1440);
     c.txtRemarks =
         ui::makeControl<QPlainTextEdit>(c.Frame5, QStringLiteral("txtRemarks"), 120, 240, 6960, 1080);
     c.txtRemarks->setReadOnly(true);
@@ -147,9 +135,9 @@ void frmEntryCash::createControls(QWidget* w) {
 void frmEntryCash::createDiscounts(QWidget* w) {
     Controls& c = *c_;
     c.fraDiscounts =
-        frame(w, QStringLiteral("fraDiscounts"), QStringLiteral("Discounts"), 120, 4560, 7200, 2340);
+        ui::makeFrame(w, QStringLiteral("fraDiscounts"), QStringLiteral("Discounts"), 120, 4560, 7200, 2340);
     // The options; At Cost shuts them (and stays usable itself).
-    c.Frame2 = frame(c.fraDiscounts, QStringLiteral("Frame2"), QString(), 120, 240, 3600, 1260);
+    c.Frame2 = ui::makeFrame(c.fraDiscounts, QStringLiteral("Frame2"), QString(), 120, 240, 3600, 1260);
     c.chkSenior = ui::makeControl<QCheckBox>(c.Frame2, QStringLiteral("chkSenior"), 120, 180, 3360, 285);
     c.chkSenior->setText(QStringLiteral("&Senior Disc."));
     c.chkEmployee = ui::makeControl<QCheckBox>(c.Frame2, QStringLiteral("chkEmployee"), 120, 600, 1800, 285);
@@ -216,17 +204,18 @@ void frmEntryCash::createDiscounts(QWidget* w) {
 
 void frmEntryCash::createCashEntry(QWidget* w) {
     Controls& c = *c_;
-    c.Frame4 = frame(w, QStringLiteral("Frame4"), QStringLiteral("&3. Cash Entry"), 7440, 4560, 4320, 2340);
-    label(c.Frame4, QStringLiteral("Label2(0)"), QStringLiteral("Total Amount"), 120, 330, 1560);
+    c.Frame4 =
+        ui::makeFrame(w, QStringLiteral("Frame4"), QStringLiteral("&3. Cash Entry"), 7440, 4560, 4320, 2340);
+    ui::makeLabel(c.Frame4, QStringLiteral("Label2(0)"), QStringLiteral("Total Amount"), 120, 330, 1560);
     c.lblTotal = valueLabel(c.Frame4, QStringLiteral("lblTotal"), 1740, 300, 2400);
-    c.lblDiscountTitle =
-        label(c.Frame4, QStringLiteral("lblDiscountTitle"), QStringLiteral("Discount:"), 120, 750, 1560);
+    c.lblDiscountTitle = ui::makeLabel(c.Frame4, QStringLiteral("lblDiscountTitle"),
+                                       QStringLiteral("Discount:"), 120, 750, 1560);
     c.lblDiscount = valueLabel(c.Frame4, QStringLiteral("lblDiscount"), 1740, 720, 2400);
-    QLabel* cash =
-        label(c.Frame4, QStringLiteral("Label2(1)"), QStringLiteral("&Tendered Cash"), 120, 1170, 1560);
+    QLabel* cash = ui::makeLabel(c.Frame4, QStringLiteral("Label2(1)"), QStringLiteral("&Tendered Cash"), 120,
+                                 1170, 1560);
     c.txtCash = ui::makeControl<QLineEdit>(c.Frame4, QStringLiteral("txtCash"), 1740, 1140, 2400, 315);
     cash->setBuddy(c.txtCash);
-    label(c.Frame4, QStringLiteral("Label2(2)"), QStringLiteral("Change"), 120, 1590, 1560);
+    ui::makeLabel(c.Frame4, QStringLiteral("Label2(2)"), QStringLiteral("Change"), 120, 1590, 1560);
     c.lblChange = valueLabel(c.Frame4, QStringLiteral("lblChange"), 1740, 1560, 2400);
     for (QWidget* l : {static_cast<QWidget*>(c.lblTotal), static_cast<QWidget*>(c.lblDiscount),
                        static_cast<QWidget*>(c.lblChange), static_cast<QWidget*>(c.txtCash)}) {

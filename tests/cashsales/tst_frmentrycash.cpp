@@ -19,8 +19,10 @@
 #include "platform/libraries/CashDay.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Screens.h"
 #include "posting/EntryDiscount.h"
 #include "tests/cashsales/CashSaleFixture.h"
+#include "tests/core/AccessFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/KeyHands.h"
@@ -428,6 +430,30 @@ private Q_SLOTS:
         QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000503"));
     }
 
+    // A save that fails is told with where it failed; nothing is written
+    // and the screen stays with its lines.
+    void failedSave() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        accessfixture::MessageLog log;
+        {
+            accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                              QStringLiteral("tbPharmaCashPrint"));
+            ctl<QPushButton>("cmdPrintSave")->click();
+            settle();
+        }
+        QCOMPARE(log.shown.size(), 1);
+        QCOMPARE(log.shown.first().title, QStringLiteral("mdlMain.DeleteCashPrint"));
+        QVERIFY(screen().isLoaded());
+        QVERIFY(!screen().EntrySaved);
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
+        QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+    }
+
     // Closing with lines ready asks first.
     void closingQuestion() {
         open();
@@ -444,6 +470,25 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QVERIFY(!screen().isLoaded());
         QVERIFY(!screen().EntrySaved);
+    }
+
+    // The main window opens the screen by name with the patient's room and
+    // number, and reads back whether it saved.
+    void openedByName() {
+        cashsales::registerScreens();
+        Modals modals;
+        QStringList shown;
+        modals.on(QStringLiteral("frmEntryCash"), [&shown](ui::Form& f) {
+            auto& s = static_cast<frmEntryCash&>(f);
+            shown << s.RoomID << s.IDNum << grid()->TextMatrix(1, 21);
+            s.cmdClose_Click();
+        });
+        const QVariantMap result =
+            ui::openScreen(QStringLiteral("frmEntryCash"),
+                           {{QStringLiteral("RoomID"), "305"}, {QStringLiteral("IDNum"), kAdmission}});
+        VERIFY_MODALS(modals);
+        QCOMPARE(shown, (QStringList{"305", kAdmission, "T1"}));
+        QCOMPARE(result.value(QStringLiteral("EntrySaved")), QVariant(false));
     }
 
     // On the demo hospital: a transcription note's two medicines sold with
