@@ -210,7 +210,12 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
         p.doctorId = first.doctorId;
         slip.lines.append(p);
     }
-    slip.afterLines = [&](const QString&) {
+    slip.afterLines = [&](const QString& number) {
+        // The replacement's lines are cash lines of the receipt, as the
+        // sale's are: never out-patient income.
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET CashIDnum = IdNum WHERE RefNum = ? AND "
+                                 "TransType IS NULL AND CashIDnum IS NULL"),
+                  {number});
         for (const PaidLine& l : receipt.lines)
             if (!takeBack(c, l.lineId, l.quantity, true)) throw Refused{kReplacedMeanwhile};
     };

@@ -32,25 +32,12 @@ using namespace cashsales;
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 255);
-    l->setText(text);
-    return l;
-}
-
 QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width) {
     auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 315);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
-                 int height) {
-    auto* f = ui::makeControl<QGroupBox>(parent, name, left, top, width, height);
-    f->setTitle(title);
-    return f;
 }
 
 // A field of the receipt's look-up as its grid shows it.
@@ -100,34 +87,35 @@ void frmCashReplace::createControls(QWidget* w) {
     c_ = std::make_unique<Controls>();
     Controls& c = *c_;
 
-    label(w, QStringLiteral("Label1"), QStringLiteral("OR NUMBER"), 120, 150, 1200);
+    ui::makeLabel(w, QStringLiteral("Label1"), QStringLiteral("OR NUMBER"), 120, 150, 1200);
     c.txtORNumber = ui::makeControl<QLineEdit>(w, QStringLiteral("txtORNumber"), 1380, 120, 2000, 315);
     c.cmdORNumber = ui::makeControl<QPushButton>(w, QStringLiteral("cmdORNumber"), 3420, 105, 420, 345);
     c.cmdORNumber->setText(QStringLiteral("..."));
-    label(w, QStringLiteral("Label2"), QStringLiteral("Patient/Business Name"), 4080, 150, 2000);
+    ui::makeLabel(w, QStringLiteral("Label2"), QStringLiteral("Patient/Business Name"), 4080, 150, 2000);
     c.txtPatName = ui::makeControl<QLineEdit>(w, QStringLiteral("txtPatName"), 6120, 120, 5640, 315);
 
-    c.fraReplace = frame(w, QStringLiteral("fraReplace"), QStringLiteral("&1. List of Drug to Replace"), 120,
-                         540, 11640, 2400);
+    c.fraReplace = ui::makeFrame(w, QStringLiteral("fraReplace"),
+                                 QStringLiteral("&1. List of Drug to Replace"), 120, 540, 11640, 2400);
     c.flexGrdReplace =
         ui::makeControl<ui::FlexGrid>(c.fraReplace, QStringLiteral("flexGrdReplace"), 120, 240, 11400, 1700);
-    label(c.fraReplace, QStringLiteral("Label3"), QStringLiteral("Total Amount"), 7800, 2010, 1560);
+    ui::makeLabel(c.fraReplace, QStringLiteral("Label3"), QStringLiteral("Total Amount"), 7800, 2010, 1560);
     c.lblTotalReplace = valueLabel(c.fraReplace, QStringLiteral("lblTotalReplace"), 9360, 1980, 2160);
 
-    c.fraEntry =
-        frame(w, QStringLiteral("fraEntry"), QStringLiteral("&2. List of Drugs "), 120, 3000, 11640, 3300);
+    c.fraEntry = ui::makeFrame(w, QStringLiteral("fraEntry"), QStringLiteral("&2. List of Drugs "), 120, 3000,
+                               11640, 3300);
     createEntryControls(w, c.fraEntry, ReplacementLayout(), lines_);
     ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 2940);
     grid().setUp();
 
-    c.fraAmount = frame(w, QStringLiteral("fraAmount"), QStringLiteral("&3. Amount"), 7440, 6360, 4320, 1200);
-    label(c.fraAmount, QStringLiteral("Label4"), QStringLiteral("Discount"), 120, 330, 1560);
+    c.fraAmount =
+        ui::makeFrame(w, QStringLiteral("fraAmount"), QStringLiteral("&3. Amount"), 7440, 6360, 4320, 1200);
+    ui::makeLabel(c.fraAmount, QStringLiteral("Label4"), QStringLiteral("Discount"), 120, 330, 1560);
     c.lblDiscount = valueLabel(c.fraAmount, QStringLiteral("lblDiscount"), 1740, 300, 2400);
-    label(c.fraAmount, QStringLiteral("Label5"), QStringLiteral("Total Amount"), 120, 750, 1560);
+    ui::makeLabel(c.fraAmount, QStringLiteral("Label5"), QStringLiteral("Total Amount"), 120, 750, 1560);
     c.lblTotal = valueLabel(c.fraAmount, QStringLiteral("lblTotal"), 1740, 720, 2400);
 
-    c.fraDiscounts =
-        frame(w, QStringLiteral("fraDiscounts"), QStringLiteral("4.Discounts"), 120, 6360, 7200, 1200);
+    c.fraDiscounts = ui::makeFrame(w, QStringLiteral("fraDiscounts"), QStringLiteral("4.Discounts"), 120,
+                                   6360, 7200, 1200);
     c.chkTypeA = ui::makeControl<QCheckBox>(c.fraDiscounts, QStringLiteral("chkTypeA"), 120, 330, 1500, 285);
     c.chkTypeA->setText(QStringLiteral("Discount"));
     c.cmbA = ui::makeControl<QComboBox>(c.fraDiscounts, QStringLiteral("cmbA"), 1680, 300, 1200, 315);

@@ -31,8 +31,7 @@ void frmPostedOR::createControls(QWidget* w) {
     cmdSelect_->setText(QStringLiteral("&Select Item"));
     cmdCancel_ = ui::makeControl<QPushButton>(w, QStringLiteral("cmdCancel"), 2040, 4140, 1800, 435);
     cmdCancel_->setText(QStringLiteral("&Close"));
-    auto* caption = ui::makeControl<QLabel>(w, QStringLiteral("Label1"), 7800, 4200, 1500, 255);
-    caption->setText(QStringLiteral("Total Charges:"));
+    ui::makeLabel(w, QStringLiteral("Label1"), QStringLiteral("Total Charges:"), 7800, 4200, 1500);
     lblTotal_ = ui::makeControl<QLabel>(w, QStringLiteral("lblTotal"), 9360, 4170, 2400, 315);
     lblTotal_->setFrameShape(QFrame::Panel);
     lblTotal_->setFrameShadow(QFrame::Sunken);

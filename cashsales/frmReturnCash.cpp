@@ -30,10 +30,6 @@ QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int 
     return l;
 }
 
-void label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
-    ui::makeControl<QLabel>(parent, name, left, top, width, 255)->setText(text);
-}
-
 }  // namespace
 
 frmReturnCash::frmReturnCash() : SingleForm(posting::PatientKind::OutPatient, -1) {}
@@ -46,22 +42,22 @@ void frmReturnCash::createControls(QWidget* w) {
     KeyPreview = true;
     c_ = std::make_unique<Controls>();
     Controls& c = *c_;
-    c.fraPatInfo = ui::makeControl<QGroupBox>(w, QStringLiteral("fraPatInfo"), 120, 60, 11640, 1200);
-    c.fraPatInfo->setTitle(QStringLiteral("Patient Information"));
-    label(c.fraPatInfo, QStringLiteral("Label1"), QStringLiteral("OR Number:"), 120, 330, 1200);
+    c.fraPatInfo = ui::makeFrame(w, QStringLiteral("fraPatInfo"), QStringLiteral("Patient Information"), 120,
+                                 60, 11640, 1200);
+    ui::makeLabel(c.fraPatInfo, QStringLiteral("Label1"), QStringLiteral("OR Number:"), 120, 330, 1200);
     c.txtORNumber =
         ui::makeControl<QLineEdit>(c.fraPatInfo, QStringLiteral("txtORNumber"), 1380, 300, 2000, 315);
     c.cmdORNumber =
         ui::makeControl<QPushButton>(c.fraPatInfo, QStringLiteral("cmdORNumber"), 3420, 285, 420, 345);
     c.cmdORNumber->setText(QStringLiteral("..."));
-    label(c.fraPatInfo, QStringLiteral("Label2"), QStringLiteral("Payee Name:"), 4080, 330, 1200);
+    ui::makeLabel(c.fraPatInfo, QStringLiteral("Label2"), QStringLiteral("Payee Name:"), 4080, 330, 1200);
     c.lblPayee = valueLabel(c.fraPatInfo, QStringLiteral("lblPayee"), 5340, 300, 6180);
-    label(c.fraPatInfo, QStringLiteral("Label3"), QStringLiteral("Total Charges:"), 120, 750, 1200);
+    ui::makeLabel(c.fraPatInfo, QStringLiteral("Label3"), QStringLiteral("Total Charges:"), 120, 750, 1200);
     c.lblTotal = valueLabel(c.fraPatInfo, QStringLiteral("lblTotal"), 1380, 720, 2000);
     c.lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    c.Frame1 = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 1320, 11640, 5100);
-    c.Frame1->setTitle(QStringLiteral("List Of Posted Medicines for CM"));
+    c.Frame1 = ui::makeFrame(w, QStringLiteral("Frame1"), QStringLiteral("List Of Posted Medicines for CM"),
+                             120, 1320, 11640, 5100);
     createEntryControls(w, c.Frame1, AdviceLayout(), lines_);
     ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 4740);
     grid().setUp();

@@ -28,11 +28,12 @@ void fillCashAdjustments(db::Connection& c, const Options&) {
     for (const Line& l : lines) {
         const QString receipt = QString::fromLatin1(l.receipt);
         c.execute(
-            QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
-                           "Quantity, QtyIssued, Amount, UnitPrice, UserID, DoctorID, LocationID, RoomID, "
-                           "Shift, DeptCode1, DeptCode2, TransType, PatientType, HostID) "
-                           "VALUES ('CASH', 'CASH', ?, ?, ?, ?, 0, ?, ?, '1001', 'D0012', '20', 'OP', 1, "
-                           "'PH', 'PH', 'D', 'O', ?)"),
+            QStringLiteral(
+                "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, "
+                "Quantity, QtyIssued, Amount, UnitPrice, UserID, DoctorID, LocationID, RoomID, "
+                "Shift, DeptCode1, DeptCode2, TransType, PatientType, HostID) "
+                "VALUES ('CASH', 'CASH', 'CASH', ?, ?, ?, ?, 0, ?, ?, '1001', 'D0012', '20', 'OP', 1, "
+                "'PH', 'PH', 'D', 'O', ?)"),
             {QString::fromLatin1(l.item), sold, receipt, l.quantity, l.amount, l.amount / l.quantity, host});
         c.execute(
             QStringLiteral(

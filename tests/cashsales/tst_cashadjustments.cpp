@@ -231,6 +231,11 @@ private Q_SLOTS:
         QCOMPARE(got, (QStringList{"AMOX500 -10 -150 PHPH 20 OPD 2 1001 CASH",
                                    "PARA500 -20 -50 PHPH 20 OPD 2 1001 CASH",
                                    "GAUZE 4 100  20 OPD 2 1001 CASH", "AMOX250 10 80  20 OPD 2 1001 CASH"}));
+        // Cash lines of the receipt, as the sale's.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                      "CashIDnum IS NULL"),
+                       {receipt}),
+                 0);
         QCOMPARE(stock("AMOX500"), amoxBefore + 10);
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
         QVERIFY(!ProductsToReplace(c(), receipt).found());
