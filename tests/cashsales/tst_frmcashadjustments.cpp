@@ -260,6 +260,50 @@ private Q_SLOTS:
         QCOMPARE(p.ItemID, QString());
         QCOMPARE(p.LineID, qint64(0));
     }
+
+    // On the demo hospital: the items of receipt PH00004503 replaced by
+    // ascorbic acid, losartan of PH00004504 credited; both slips print.
+    void theDemoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        postedfixture::clearSpool(tdb->spoolFolder());
+        frmCashReplace& r = frmCashReplace::instance();
+        show(r);
+        r.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004503"));
+        r.cmdORNumber_Click();
+        QCOMPARE(r.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("170.00"));
+        enterLine(r, 1, "ASCO500", "5");
+        Messages none;
+        r.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!r.isLoaded());
+        QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. PH00004503"),
+              QStringLiteral("Ascorbic acid"), QStringLiteral("-125.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+
+        postedfixture::clearSpool(tdb->spoolFolder());
+        frmReturnCash& a = frmReturnCash::instance();
+        show(a);
+        a.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004504"));
+        a.cmdORNumber_Click();
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
+        editAt(a, 1, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        a.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        a.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(a.lastAdvice(), QStringLiteral("PH1"));
+        text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("CREDIT ADVICE"), QStringLiteral("No. PH1"),
+              QStringLiteral("Garcia, Ernesto L."), QStringLiteral("Losartan"), QStringLiteral("53.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+    }
 };
 
 PHARMACY_TEST_MAIN(TestFrmCashAdjustments)
