@@ -14,6 +14,7 @@
 #include "assessment/AssessmentSave.h"
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
+#include "cashsales/ValueLabel.h"
 #include "core/ControlEvents.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -31,14 +32,6 @@ using namespace mdlMain;
 using namespace cashsales;
 
 namespace {
-
-QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 315);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
 
 // A field of the receipt's look-up as its grid shows it.
 QString cellText(const QVariant& v) {
@@ -68,13 +61,12 @@ frmCashReplace::frmCashReplace() : SingleForm(posting::PatientKind::OutPatient, 
 frmCashReplace::~frmCashReplace() = default;
 
 bool frmCashReplace::reported(const char* handler, const std::function<void()>& work) {
-    try {
-        db::sourced(QStringLiteral("frmCashReplace.") + QLatin1String(handler), work);
-        return true;
-    } catch (const AppError& e) {
-        ui::ReportError(e);
-        return false;
-    }
+    bool done = false;
+    guarded(handler, [&] {
+        work();
+        done = true;
+    });
+    return done;
 }
 
 // ---------------------------------------------------------------------------
@@ -99,7 +91,8 @@ void frmCashReplace::createControls(QWidget* w) {
     c.flexGrdReplace =
         ui::makeControl<ui::FlexGrid>(c.fraReplace, QStringLiteral("flexGrdReplace"), 120, 240, 11400, 1700);
     ui::makeLabel(c.fraReplace, QStringLiteral("Label3"), QStringLiteral("Total Amount"), 7800, 2010, 1560);
-    c.lblTotalReplace = valueLabel(c.fraReplace, QStringLiteral("lblTotalReplace"), 9360, 1980, 2160);
+    c.lblTotalReplace = valueLabel(c.fraReplace, QStringLiteral("lblTotalReplace"), 9360, 1980, 2160,
+                                   Qt::AlignRight | Qt::AlignVCenter);
 
     c.fraEntry = ui::makeFrame(w, QStringLiteral("fraEntry"), QStringLiteral("&2. List of Drugs "), 120, 3000,
                                11640, 3300);
@@ -110,9 +103,11 @@ void frmCashReplace::createControls(QWidget* w) {
     c.fraAmount =
         ui::makeFrame(w, QStringLiteral("fraAmount"), QStringLiteral("&3. Amount"), 7440, 6360, 4320, 1200);
     ui::makeLabel(c.fraAmount, QStringLiteral("Label4"), QStringLiteral("Discount"), 120, 330, 1560);
-    c.lblDiscount = valueLabel(c.fraAmount, QStringLiteral("lblDiscount"), 1740, 300, 2400);
+    c.lblDiscount = valueLabel(c.fraAmount, QStringLiteral("lblDiscount"), 1740, 300, 2400,
+                               Qt::AlignRight | Qt::AlignVCenter);
     ui::makeLabel(c.fraAmount, QStringLiteral("Label5"), QStringLiteral("Total Amount"), 120, 750, 1560);
-    c.lblTotal = valueLabel(c.fraAmount, QStringLiteral("lblTotal"), 1740, 720, 2400);
+    c.lblTotal = valueLabel(c.fraAmount, QStringLiteral("lblTotal"), 1740, 720, 2400,
+                            Qt::AlignRight | Qt::AlignVCenter);
 
     c.fraDiscounts = ui::makeFrame(w, QStringLiteral("fraDiscounts"), QStringLiteral("4.Discounts"), 120,
                                    6360, 7200, 1200);

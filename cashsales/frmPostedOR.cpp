@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "cashsales/ValueLabel.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
@@ -32,10 +33,8 @@ void frmPostedOR::createControls(QWidget* w) {
     cmdCancel_ = ui::makeControl<QPushButton>(w, QStringLiteral("cmdCancel"), 2040, 4140, 1800, 435);
     cmdCancel_->setText(QStringLiteral("&Close"));
     ui::makeLabel(w, QStringLiteral("Label1"), QStringLiteral("Total Charges:"), 7800, 4200, 1500);
-    lblTotal_ = ui::makeControl<QLabel>(w, QStringLiteral("lblTotal"), 9360, 4170, 2400, 315);
-    lblTotal_->setFrameShape(QFrame::Panel);
-    lblTotal_->setFrameShadow(QFrame::Sunken);
-    lblTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal_ = cashsales::valueLabel(w, QStringLiteral("lblTotal"), 9360, 4170, 2400,
+                                      Qt::AlignRight | Qt::AlignVCenter);
     QObject::connect(cmdSelect_, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     QObject::connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     ui::FlexGrid* g = flexORDetails_;

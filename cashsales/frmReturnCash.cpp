@@ -8,6 +8,7 @@
 
 #include "assessment/AssessmentSave.h"
 #include "assessment/CashSale.h"
+#include "cashsales/ValueLabel.h"
 #include "cashsales/frmPostedOR.h"
 #include "core/ControlEvents.h"
 #include "core/frmDeletePassword.h"
@@ -21,16 +22,7 @@
 using namespace mdlMain;
 using namespace cashsales;
 
-namespace {
-
-QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 315);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 frmReturnCash::frmReturnCash() : SingleForm(posting::PatientKind::OutPatient, -1) {}
 
@@ -53,8 +45,8 @@ void frmReturnCash::createControls(QWidget* w) {
     ui::makeLabel(c.fraPatInfo, QStringLiteral("Label2"), QStringLiteral("Payee Name:"), 4080, 330, 1200);
     c.lblPayee = valueLabel(c.fraPatInfo, QStringLiteral("lblPayee"), 5340, 300, 6180);
     ui::makeLabel(c.fraPatInfo, QStringLiteral("Label3"), QStringLiteral("Total Charges:"), 120, 750, 1200);
-    c.lblTotal = valueLabel(c.fraPatInfo, QStringLiteral("lblTotal"), 1380, 720, 2000);
-    c.lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.lblTotal = valueLabel(c.fraPatInfo, QStringLiteral("lblTotal"), 1380, 720, 2000,
+                            Qt::AlignRight | Qt::AlignVCenter);
 
     c.Frame1 = ui::makeFrame(w, QStringLiteral("Frame1"), QStringLiteral("List Of Posted Medicines for CM"),
                              120, 1320, 11640, 5100);
