@@ -6,6 +6,7 @@
 #include "assessment/AssessmentScreens.h"
 #include "cashsales/frmCashReplace.h"
 #include "cashsales/frmEntryCash.h"
+#include "companymeds/CompanyScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
 #include "employee/EmployeeScreens.h"
@@ -39,6 +40,7 @@ int RunPharmacy() {
     takehome::registerScreens();
     cashsales::registerScreens();
     cashsales::registerAdjustmentScreens();
+    companymeds::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

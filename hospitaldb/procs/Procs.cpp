@@ -27,6 +27,7 @@ void registerAll() {
     registerTakeHomeProcs();
     registerCashSaleProcs();
     registerCashAdjustmentProcs();
+    registerCompanyMedsProcs();
 }
 
 }  // namespace hospitaldb::procs

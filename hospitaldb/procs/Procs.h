@@ -30,7 +30,8 @@ void registerCashSaleProcs();           // transcribed orders of the cash sale
 void registerCashAdjustmentProcs();
 // New out-patient visit numbers and the registration of a visit.
 void registerOutPatientVisitProcs();
-void registerEmployeeProcs();  // the employees' list
+void registerEmployeeProcs();     // the employees' list
+void registerCompanyMedsProcs();  // company-medicine record
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

@@ -25,6 +25,7 @@ void addAll(Schema& schema) {
     addEmployeeTables(schema);
     addTakeHomeTables(schema);
     addCashAdjustmentTables(schema);
+    addCompanyMedsTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);
 }
