@@ -26,48 +26,11 @@ using namespace mdlMain;
 // ---- The commit.
 
 void ManualChargeForm::commitCell() {
-    guarded("txtEntry_DblClick", [this] {
-        EntryGrid& g = grid();
-        QLineEdit* editor = g.txtEntry();
-        const int row = g.Row();
-        const int col = g.Col();
-        if (row < 1 || row > lines_.lineCount()) return;
-        ChargeLine& line = lines_.line(row);
-        const QString typed = editor->text();
-        // The stock prompt's answer of this commit only: a commit without
-        // the prompt leaves the line without one.
-        QString answer;
-        if (col == 4) {
-            const double quantity = vb::Val(typed);
-            records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
-            records::QuantityRules rules;
-            rules.substitute = [this, &line](const QString& code, records::QuantityLine& l) {
-                if (!takeSubstitute(line, code)) return false;
-                l.description = line.description;
-                l.stockOnHand = num(line.stock);
-                l.unitPrice = num(line.unitPrice);
-                return true;
-            };
-            const records::QuantityOutcome out = records::CommitQuantity(asked, rules);
-            // Refused beyond the stock: nothing is written, not even the answer.
-            if (out.answer == records::QuantityAnswer::Refused) return;
-            answer = out.logChoice;
-            if (out.answer == records::QuantityAnswer::Abandon) {
-                line.stockChoice = answer;
-                focusIfEnabled(editor);
-                return;
-            }
-            line.quantity = quantity;
-            line.amount = CommittedAmount(quantity, line.unitPrice, line.fixedCharge);
-            amountChanged(line);
-        } else if (col == 6) {
-            line.amount = vb::Val(typed);
-        } else if (col == 7) {
-            line.remarks = typed;
-        }
-        line.stockChoice = answer;
-        g.cellDone();
-    });
+    commitStockedCell();
+}
+
+double ManualChargeForm::committedAmount(const ChargeLine& line, double quantity) const {
+    return CommittedAmount(quantity, line.unitPrice, line.fixedCharge);
 }
 
 bool ManualChargeForm::takeSubstitute(ChargeLine& line, const QString& code) {

@@ -41,13 +41,14 @@ public:
 protected:
     explicit ManualChargeForm(PatientKind kind) : ChargeEntryForm(kind) {}
 
-    // Commits a typed quantity, amount or remark into the current line: a
-    // quantity goes through the stock and large-line prompts (the
-    // substitute picked there is priced by priceSubstitute) and gives the
-    // line its amount and the screen its totals; the line keeps the stock
-    // prompt's answer of this commit (none: empty).  The editor stays open
-    // with the typed text until a commit stores the cell.
+    // The stock prompt's commit (commitStockedCell) with the screens' own
+    // substitute and amount rules.
     void commitCell() override;
+    // The substitute as the catalogue finds it at the location, priced by
+    // priceSubstitute and charged its own fixed charge.
+    bool takeSubstitute(ChargeLine& line, const QString& code) override;
+    // The quantity times the fixed charge, or else the unit price.
+    double committedAmount(const ChargeLine& line, double quantity) const override;
 
     // ---- What each screen supplies.
     // Prices the substitute picked at the stock prompt; the look-up's rules
@@ -73,10 +74,6 @@ protected:
     virtual void printSlip() = 0;
 
 private:
-    // The stock prompt's substitute put on `line`; false when the picked
-    // code is not found.
-    bool takeSubstitute(ChargeLine& line, const QString& code);
-
     // How a save ended: refused by a check (nothing written), stopped with
     // lines left (by a pass that could post none, or a failure), or done.
     enum class SaveEnd { Refused, LinesLeft, Done };
