@@ -95,13 +95,7 @@ void frmCommEntry::loadScreen() {
     }
     c.lblTargetLocationID->setText(target);
 
-    PricingRules rules;
-    rules.clientName = gClientName;
-    rules.markUpGroup = gMarkUpGroup;
-    rules.socializePricing = gSocializePricing;
-    rules.roomMarkUp = vb::Val(c.lblMarkUp->text());
-    rules.companyPriced = gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(patientNumber());
-    if (loadRequestLines(list, rules).anyRow) {
+    if (loadRequestLines(list, pricingRules()).anyRow) {
         refreshLines();
         showTotalAndProfile();
     }

@@ -44,9 +44,12 @@ protected:
     void loadScreen() override;
     requests::LinePrices pricesOf(const requests::ItemPrices& item,
                                   const requests::PricingRules& rules) override;
+    requests::LinePrices replacementPrices(const requests::ItemPrices& item) override;
     // Enter refuses a quantity of exactly "0".
     void txtEntry_Enter() override;
 
 private:
     void loadTail(bool patientLoaded);
+    // The client's price rules for this admission, as the screen shows it.
+    requests::PricingRules pricingRules() const;
 };

@@ -82,11 +82,7 @@ void frmCommEntryOP::loadScreen() {
     applySeniorCitizen(visit.SeniorCitizen);
 
     db::Recordset list = drug.ListPendingRequests(PatientID, RequestedStationID, QStringLiteral("O"));
-    PricingRules rules;
-    rules.clientName = gClientName;
-    rules.markUpGroup = gMarkUpGroup;
-    rules.companyPriced = gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(patientNumber());
-    if (loadRequestLines(list, rules).anyRow) {
+    if (loadRequestLines(list, pricingRules()).anyRow) {
         refreshLines();
         showTotalAndProfile();
     }

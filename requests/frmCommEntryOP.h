@@ -39,10 +39,13 @@ protected:
     void loadScreen() override;
     requests::LinePrices pricesOf(const requests::ItemPrices& item,
                                   const requests::PricingRules& rules) override;
+    requests::LinePrices replacementPrices(const requests::ItemPrices& item) override;
     void requestWritten(const requests::RequestRow& row) override;
 
 private:
     void loadTail();
+    // The client's price rules for this visit.
+    requests::PricingRules pricingRules() const;
 
     QString accountNumber_;
     bool outPrice_ = false;

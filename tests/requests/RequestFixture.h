@@ -167,6 +167,17 @@ inline QStringList column(requests::NurseRequestForm& f, int col) {
     return out;
 }
 
+// The current cell moved by code, with the grid's focus, as entering a
+// cell opens the editor over it.
+inline void editAt(requests::NurseRequestForm& f, int row, int col) {
+    ui::FlexGrid* g = f.grid().flexMSEntry();
+    g->setFocus();
+    settle();
+    g->setRow(row);
+    g->setCol(col);
+    settle();
+}
+
 // The screen with the main window's properties, shown (loaded and
 // activated) and left open.
 inline frmCommEntry& openInPatient(const QString& station = QStringLiteral("2W"),

@@ -51,16 +51,6 @@ NurseRequestForm& focused(bool inPatient) {
     return f;
 }
 
-// The current cell with the editor open over it.
-void editAt(NurseRequestForm& f, int row, int col) {
-    ui::FlexGrid* g = f.grid().flexMSEntry();
-    g->setFocus();
-    settle();
-    g->setRow(row);
-    g->setCol(col);
-    settle();
-}
-
 QString where(NurseRequestForm& f) {
     return QStringLiteral("%1,%2").arg(f.grid().Row()).arg(f.grid().Col());
 }
