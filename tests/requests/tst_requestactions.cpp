@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "core/mdlMain.h"
+#include "core/mdlMainSettings.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/PickListDialog.h"
@@ -712,6 +713,63 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 21), priceIn);
         QCOMPARE(cell(f, 1, 9), unitPrice);
         QCOMPARE(header(f, 6), total);
+    }
+
+    // ---- On the demo hospital: the senior citizen's requests filled.
+
+    void demoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        QVERIFY(LoadHospitalInfo());
+        LoadPharmaSettings();
+        startSession();
+        connectLibraries(c());
+        gSCDiscount = 20;
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        screenWindow = f.window();
+        settle();
+        QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
+        QCOMPARE(header(f, 6), QStringLiteral(" 558.5"));
+        // The discount confirmed opens Cancel Request.
+        f.controls().txtDiscount->setFocus();
+        press(Qt::Key_Return);
+        QVERIFY(f.controls().cmdCancel->isEnabled());
+
+        // The generic request given an item of its generic.
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), choose(QStringLiteral("PARA500")));
+        editAt(f, 3, 1);
+        typeAndLookUp(f, QStringLiteral("1010"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(prices(f, 3),
+                 QStringLiteral("PARA500|Paracetamol 500 mg tablet|6|6|5000|13.50|2.25|2|2.25"));
+        QCOMPARE(cell(f, 3, 0), QStringLiteral("3"));
+        // The infusion cancelled, the nebule delayed.
+        messages.expect(kCancelQuestion, ui::vbYes).expect(kDelayQuestion, ui::vbYes);
+        editAt(f, 4, 1);
+        f.controls().cmdCancel->click();
+        editAt(f, 2, 1);
+        f.controls().cmdDelay->click();
+        settle();
+        // The senior-citizen discount on the antibiotic, a new price for the
+        // vitamin.
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("210"));
+        modals.on(QStringLiteral("frmPriceInOut"), [](ui::Form& p) {
+            typeInto(p, QStringLiteral("txtNewPrice"), QStringLiteral("2.5"));
+            pressKey(p, QStringLiteral("txtNewPrice"), Qt::Key_Return);
+            pressKey(p, QStringLiteral("txtTotalAmount"), Qt::Key_Return);
+        });
+        doubleClick(f, 5, 7);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(column(f, 7), (QStringList{"210", "XXX", "13.50", "XXX", "25.00"}));
+        QCOMPARE(header(f, 6), QStringLiteral(" 248.50"));
+        QCOMPARE(requestStatus(QStringLiteral("R2600022")), QStringLiteral("C|1001"));
+        QCOMPARE(requestStatus(QStringLiteral("R2600002")).trimmed(), QStringLiteral("|"));
+        QVERIFY(f.CanSave());
     }
 };
 
