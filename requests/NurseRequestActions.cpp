@@ -118,6 +118,7 @@ void NurseRequestForm::markLine(LineState state) {
     ui::FlexGrid* g = grid().flexMSEntry();
     grid().hideEditor(false);
     if (g->isEnabled()) g->setFocus(Qt::OtherFocusReason);
+    refreshEntryButtons();
 }
 
 // ---------------------------------------------------------------------------
@@ -363,6 +364,7 @@ void NurseRequestForm::flexMSEntry_DblClick() {
         ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()))) {
         refreshLines();
         showTotal();
+        refreshEntryButtons();
     }
     EntryForm::flexMSEntry_DblClick();
 }
