@@ -609,6 +609,14 @@ private Q_SLOTS:
             QCOMPARE(cell(f, 2, 15), kept);
         }
         QCOMPARE(header(f, 6), total);
+        // Space on the grid with the pointer resting over line 1's box
+        // toggles that line.
+        editAt(f, 1, 2);
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        QTest::mouseMove(g->viewport(), g->visualRect(g->model()->index(0, 11)).center());
+        QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+        press(Qt::Key_Space);
+        QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
     }
 
     // A percentage of 100 takes the whole amount and puts it back; above
