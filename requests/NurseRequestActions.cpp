@@ -2,8 +2,8 @@
 // quantity: Cancel Request and Delay Request, the item and dosage look-ups
 // behind the editor's button (a code typed, picked or scanned, and the
 // bar-code check of each line), the senior-citizen toggle, the price change
-// and the discount box.  Both request screens share them; the prices of an
-// item that replaces a line's follow each screen's own rules.
+// and the discount box.  Both request screens share them; an item that
+// replaces a line's is priced by each screen's own rules.
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -29,8 +29,6 @@
 #include "records/frmMessageBoxBarCode.h"
 #include "requests/NurseRequestForm.h"
 #include "requests/RequestActions.h"
-#include "requests/frmCommEntry.h"
-#include "requests/frmCommEntryOP.h"
 
 using namespace mdlMain;
 
@@ -269,7 +267,7 @@ NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QStri
                                drug.DrugName,
                                drug.Description,
                                drug.Invent.StockOnHand,
-                               replacementPrices(ItemPricesOf(drug)),
+                               laterPricesOf(ItemPricesOf(drug)),
                                GetFixedCharge(drug.DrugCode),
                                drug.Invent.barCode};
     const bool ticked = c_->chkOPPrice && c_->chkOPPrice->isChecked();
@@ -407,35 +405,3 @@ void NurseRequestForm::txtDiscount_DblClick() {
 }
 
 }  // namespace requests
-
-// ---------------------------------------------------------------------------
-// The prices of an item that replaces a line's item: each screen's rules,
-// asked anew at every look-up.
-
-using namespace requests;
-
-PricingRules frmCommEntry::pricingRules() const {
-    PricingRules rules;
-    rules.clientName = gClientName;
-    rules.markUpGroup = gMarkUpGroup;
-    rules.socializePricing = gSocializePricing;
-    rules.roomMarkUp = vb::Val(controls().lblMarkUp->text());
-    rules.companyPriced = gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(patientNumber());
-    return rules;
-}
-
-LinePrices frmCommEntry::replacementPrices(const ItemPrices& item) {
-    return InPatientPrices(item, pricingRules());
-}
-
-PricingRules frmCommEntryOP::pricingRules() const {
-    PricingRules rules;
-    rules.clientName = gClientName;
-    rules.markUpGroup = gMarkUpGroup;
-    rules.companyPriced = gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(patientNumber());
-    return rules;
-}
-
-LinePrices frmCommEntryOP::replacementPrices(const ItemPrices& item) {
-    return OutPatientPrices(item, pricingRules(), isForOutPrice(accountNumber_), PricingPlace::Later);
-}

@@ -95,7 +95,13 @@ void frmCommEntry::loadScreen() {
     }
     c.lblTargetLocationID->setText(target);
 
-    if (loadRequestLines(list, pricingRules()).anyRow) {
+    PricingRules rules;
+    rules.clientName = gClientName;
+    rules.markUpGroup = gMarkUpGroup;
+    rules.socializePricing = gSocializePricing;
+    rules.roomMarkUp = vb::Val(c.lblMarkUp->text());
+    rules.companyPriced = gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(patientNumber());
+    if (loadRequestLines(list, rules).anyRow) {
         refreshLines();
         showTotalAndProfile();
     }

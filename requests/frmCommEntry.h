@@ -44,12 +44,16 @@ protected:
     void loadScreen() override;
     requests::LinePrices pricesOf(const requests::ItemPrices& item,
                                   const requests::PricingRules& rules) override;
-    requests::LinePrices replacementPrices(const requests::ItemPrices& item) override;
     // Enter refuses a quantity of exactly "0".
     void txtEntry_Enter() override;
 
+    // Saving and printing (frmCommEntrySave.cpp).
+    requests::RequestSaveHeader saveHeader() override;
+    QString printRowsUser() const override;
+    requests::LinePrices laterPricesOf(const requests::ItemPrices& item) override;
+    void printSlip(const QString& file) override;
+    void printSaveDone(SaveEnd end) override;
+
 private:
     void loadTail(bool patientLoaded);
-    // The client's price rules for this admission, as the screen shows it.
-    requests::PricingRules pricingRules() const;
 };

@@ -82,7 +82,11 @@ void frmCommEntryOP::loadScreen() {
     applySeniorCitizen(visit.SeniorCitizen);
 
     db::Recordset list = drug.ListPendingRequests(PatientID, RequestedStationID, QStringLiteral("O"));
-    if (loadRequestLines(list, pricingRules()).anyRow) {
+    PricingRules rules;
+    rules.clientName = gClientName;
+    rules.markUpGroup = gMarkUpGroup;
+    rules.companyPriced = gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(patientNumber());
+    if (loadRequestLines(list, rules).anyRow) {
         refreshLines();
         showTotalAndProfile();
     }

@@ -31,7 +31,7 @@ public:
 
     // Print Prescription (client QJ); the second Print/Save button runs the
     // first one's.
-    virtual void cmdPrintPrescription_Click() {}
+    void cmdPrintPrescription_Click();
     void cmdPrintPresSave_Click() { cmdPrintSave_Click(); }
 
 protected:
@@ -39,13 +39,20 @@ protected:
     void loadScreen() override;
     requests::LinePrices pricesOf(const requests::ItemPrices& item,
                                   const requests::PricingRules& rules) override;
-    requests::LinePrices replacementPrices(const requests::ItemPrices& item) override;
     void requestWritten(const requests::RequestRow& row) override;
+
+    // Saving and printing (frmCommEntryOPSave.cpp).
+    requests::RequestSaveHeader saveHeader() override;
+    QString printRowsUser() const override;
+    requests::LinePrices laterPricesOf(const requests::ItemPrices& item) override;
+    void stageSlip() override;
+    void printSlip(const QString& file) override;
+    void printSaveDone(SaveEnd end) override;
 
 private:
     void loadTail();
-    // The client's price rules for this visit.
-    requests::PricingRules pricingRules() const;
+    // The user key the slip's print rows were staged under.
+    QString slipUser_;
 
     QString accountNumber_;
     bool outPrice_ = false;
