@@ -54,16 +54,6 @@ void typeAndLookUp(NurseRequestForm& f, const QString& text) {
     settle();
 }
 
-// A scanner sends the code into the editor, then Enter.
-void scanIn(NurseRequestForm& f, const QString& code) {
-    QLineEdit* editor = f.grid().txtEntry();
-    editor->setFocus();
-    editor->selectAll();
-    QTest::keyClicks(editor, code);
-    settle();
-    press(Qt::Key_Return);
-}
-
 QString cell(NurseRequestForm& f, int row, int col) {
     return f.grid().flexMSEntry()->TextMatrix(row, col);
 }
@@ -523,7 +513,7 @@ private Q_SLOTS:
         Messages messages;
         if (cancelAnswer) messages.expect(kCancelQuestion, cancelAnswer);
         if (!message.isEmpty()) messages.expect(message);
-        scanIn(f, scan);
+        typeAndEnter(f, scan);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QCOMPARE(cell(f, row, flagColumn), flag);
@@ -555,7 +545,7 @@ private Q_SLOTS:
         gCheckBarCode = true;
         NurseRequestForm& f = shown(true);
         f.scanRow = 0;
-        scanIn(f, kAmoxBarcode);
+        typeAndEnter(f, kAmoxBarcode);
         QCOMPARE(cell(f, 1, ColumnsOf(f.screen()).scanFlag), QStringLiteral("1"));
         QCOMPARE(f.lines().line(1).scanPicture, ScanPicture::Unchecked);
         QCOMPARE(f.grid().Row(), 2);
