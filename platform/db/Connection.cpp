@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/base/AppError.h"
+#include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
 
 namespace db {
@@ -173,6 +174,7 @@ Connection::~Connection() {
     }
     qDeleteAll(statements_);
     statements_.clear();
+    driver_ = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -193,7 +195,12 @@ QSqlDatabase Connection::database() const {
 }
 
 bool Connection::isOpen() const {
-    return database().isOpen();
+    return driver_ && driver_->isOpen();
+}
+
+Connection::Statement::Statement(const QSqlDatabase& db) : query(db) {
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 }
 
 void Connection::openSQLite(bool mustExist) {
@@ -251,6 +258,8 @@ void Connection::openSQLite(bool mustExist) {
         throw AppError(
             openSource,
             QStringLiteral("The data folder %1 cannot be written.").arg(QDir::toNativeSeparators(folder)));
+    driver_ = db.driver();
+    if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
 QString Connection::applicationName(const QString& workstation) {
@@ -313,6 +322,7 @@ void Connection::openPostgreSQL() {
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages = WARNING"));
+    driver_ = db.driver();
 }
 
 bool Connection::reopen() {
@@ -322,6 +332,7 @@ bool Connection::reopen() {
     txDepth_ = 0;
     qDeleteAll(statements_);
     statements_.clear();
+    driver_ = nullptr;
     {
         QSqlDatabase db = database();
         if (db.isOpen()) db.close();
@@ -341,7 +352,7 @@ bool Connection::reopen() {
 }
 
 bool Connection::isLost(const QSqlError& e) const {
-    if (!database().isOpen()) return true;
+    if (!isOpen()) return true;
     if (settings_.backend == Backend::PostgreSQL) {
         // Connection exceptions, and the server shutting down or restarting.
         const QString state = e.nativeErrorCode();
@@ -364,8 +375,6 @@ void Connection::lost(bool restored) const {
 }
 
 bool Connection::placeGone() const {
-    // An open SQLite file keeps reading after its folder went away (only
-    // writes fail then); a database whose folder is gone is gone.
     return dialect_.isSQLite() &&
            !QFileInfo::exists(QDir(settings_.dataFolder).absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
@@ -373,7 +382,12 @@ bool Connection::placeGone() const {
 void Connection::checkUsable() {
     // A statement of a save that the lost connection took with it.
     if (staleGuards_ > 0) lost(!broken_);
-    if (!broken_ && database().isOpen() && !placeGone()) return;
+    // An open SQLite file keeps reading after its folder went away (only
+    // writes fail then), so a statement cannot tell; a database whose
+    // folder is gone is gone.  The folder is looked at when something
+    // happened on its way, which the watch tells without looking.
+    const bool placeChanged = place_ && place_->changed();
+    if (!broken_ && isOpen() && !(placeChanged && placeGone())) return;
     // Closed under the session, or the last reopening failed: try once.
     const bool inTransaction = txDepth_ > 0;
     if (!reopen()) lost(false);
@@ -442,27 +456,39 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
     throw AppError(QString(), userMessage(e, params), number);
 }
 
-QSqlQuery& Connection::prepared(const QString& sql) {
+Connection::Statement& Connection::prepared(const QString& sql) {
     auto it = statements_.find(sql);
     if (it != statements_.end()) return **it;
     if (statements_.size() >= 200) {
         qDeleteAll(statements_);
         statements_.clear();
     }
-    auto* q = new QSqlQuery(database());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql)) {
-        std::unique_ptr<QSqlQuery> failed(q);
-        const QSqlError e = failed->lastError();
-        failed.reset();
+    auto s = std::make_unique<Statement>(database());
+    if (!s->query.prepare(sql)) {
+        const QSqlError e = s->query.lastError();
+        s.reset();
         fail(e, sql, {});
     }
-    statements_.insert(sql, q);
-    return *q;
+    return **statements_.insert(sql, s.release());
 }
 
-QSqlQuery& Connection::run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local) {
+const Connection::Statement& Connection::described(Statement& s) const {
+    // SQLite prepares a statement again after the schema changed, and its
+    // columns with it; PostgreSQL refuses to run a prepared statement whose
+    // columns would change.  SQLite never hands back typed dates.
+    if (s.described && !dialect_.isSQLite()) return s;
+    const QSqlRecord rec = s.query.record();
+    const int n = rec.count();
+    s.columns.clear();
+    s.columns.reserve(n);
+    for (int i = 0; i < n; ++i) s.columns << rec.fieldName(i);
+    if (!dialect_.isSQLite()) s.dateColumns = dateColumns(rec);
+    s.described = true;
+    return s;
+}
+
+Connection::Statement& Connection::run(const QString& sql, const Params& params,
+                                       std::optional<Statement>& local) {
     trace(sql, params);
     for (const QVariant& v : params)
         if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
@@ -472,17 +498,16 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).
         local.emplace(database());
-        QSqlQuery& q = *local;
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        QSqlQuery& q = local->query;
         if (!q.exec(sql)) {
             const QSqlError e = q.lastError();
             local.reset();
             fail(e, sql, params);
         }
-        return q;
+        return *local;
     }
-    QSqlQuery& q = prepared(sql);
+    Statement& s = prepared(sql);
+    QSqlQuery& q = s.query;
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, bindable(params.at(i)));
     if (!q.exec()) {
         // The prepared statement stays usable for the next call.
@@ -490,7 +515,7 @@ QSqlQuery& Connection::run(const QString& sql, const Params& params, std::option
         q.finish();
         fail(e, sql, params);
     }
-    return q;
+    return s;
 }
 
 QVariant Row::value(int column) const {
@@ -516,10 +541,10 @@ QList<int> Connection::dateColumns(const QSqlRecord& rec) {
 }
 
 void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
-    std::optional<QSqlQuery> local;
-    QSqlQuery& q = run(sql, params, local);
-    const QList<int> dates = dateColumns(q.record());
-    const Row row(q, dates);
+    std::optional<Statement> local;
+    Statement& s = run(sql, params, local);
+    QSqlQuery& q = s.query;
+    const Row row(q, described(s).dateColumns);
     try {
         while (q.next()) f(row);
     } catch (...) {
@@ -530,15 +555,13 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
 }
 
 Recordset Connection::query(const QString& sql, const Params& params) {
-    std::optional<QSqlQuery> local;
-    QSqlQuery& q = run(sql, params, local);
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    QStringList columns;
-    columns.reserve(n);
-    for (int i = 0; i < n; ++i) columns << rec.fieldName(i);
-    const QList<int> dates = dateColumns(rec);
-    RecordsetBuilder out(std::move(columns));
+    std::optional<Statement> local;
+    Statement& s = run(sql, params, local);
+    QSqlQuery& q = s.query;
+    const Statement& d = described(s);
+    const int n = int(d.columns.size());
+    const QList<int>& dates = d.dateColumns;
+    RecordsetBuilder out(d.columns);
     while (q.next())
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
@@ -549,7 +572,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     return out.finish();
 }
 
-void Connection::endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql,
+void Connection::endRead(QSqlQuery& q, std::optional<Statement>& local, const QString& sql,
                          const Params& params) {
     // A failure while the rows came (a lost connection, a cancelled
     // statement) is the statement's failure.
@@ -563,8 +586,8 @@ void Connection::endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QS
 }
 
 int Connection::execute(const QString& sql, const Params& params) {
-    std::optional<QSqlQuery> local;
-    QSqlQuery& q = run(sql, params, local);
+    std::optional<Statement> local;
+    QSqlQuery& q = run(sql, params, local).query;
     const int affected = q.numRowsAffected();
     q.finish();
     return affected;
