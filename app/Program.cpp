@@ -12,7 +12,9 @@
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
+#include "requests/RequestScreens.h"
 #include "returns/Returns.h"
+#include "unitdose/TakeHomeScreens.h"
 #include "unitdose/frmUDEntry.h"
 
 int RunPharmacy() {
@@ -29,6 +31,8 @@ int RunPharmacy() {
     posting::registerScreens();
     reportdialogs::registerScreens();
     unitdose::registerScreens();
+    requests::registerScreens();
+    takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

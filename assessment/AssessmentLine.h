@@ -53,6 +53,11 @@ struct AssessmentLine {
     // Client TURZO's unit price is the out-patient price as the drug
     // catalogue gives it, shown without forcing two decimals.
     bool unitPriceAsGiven = false;
+    // The unit price a discount rule replaced with a price of its own (the
+    // senior-citizen price without VAT, client ZUNT's employee price);
+    // empty while Unit Price is the price before discounts.  A quantity
+    // committed later is charged at this price, not at the discounted one.
+    Figure undiscountedPrice;
     Figure quantity;
     Figure stock;
     Figure amount;

@@ -77,4 +77,34 @@ QString GetHMOPatient(db::Connection& connection, const QString& patientId) {
     return !plan.isNull() && plan.toDouble() == 4 ? QStringLiteral("HMO") : QString();
 }
 
+std::optional<QString> PresetDiscount(db::Connection& connection, const QString& code) {
+    const db::Recordset rs = connection.query(
+        QStringLiteral("SELECT Discount FROM Inventory.tbPharmaDiscounts WHERE DiscountCode = ?"), {code});
+    if (rs.eof()) return std::nullopt;
+    const QVariant rate = rs.field(QStringLiteral("Discount"));
+    return vb::Format(rate.isNull() ? 0.0 : rate.toDouble(), QStringLiteral("0.00"));
+}
+
+QString GenericName(db::Connection& connection, const QString& itemCode) {
+    const db::Recordset rs = connection.call(QStringLiteral("Inventory.dbo.Pharma_GetGeneric"), {itemCode});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Generic"));
+}
+
+QSet<QString> SupplyItems(db::Connection& connection, const QStringList& itemCodes) {
+    QSet<QString> supplies;
+    if (itemCodes.isEmpty()) return supplies;
+    QStringList marks;
+    db::Params params{QStringLiteral("3")};
+    for (const QString& code : itemCodes) {
+        marks << QStringLiteral("?");
+        params << code;
+    }
+    db::Recordset rs = connection.query(
+        QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster WHERE MedicareType = ? AND ItemID IN (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        params);
+    for (; !rs.eof(); rs.moveNext()) supplies.insert(rs.text(QStringLiteral("ItemID")));
+    return supplies;
+}
+
 }  // namespace assessment

@@ -5,6 +5,7 @@
 // plans.  Each runs one statement (or procedure) on the connection given; a
 // database failure passes on as AppError to the screen, which reports it.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,5 +46,18 @@ std::optional<RoomClassMarkUp> RoomClassAndMarkUp(db::Connection& connection, co
 QString GetHospitalPlan(db::Connection& connection, const QString& patientId);
 // "HMO" for a patient under an HMO plan (plan type 4), else empty.
 QString GetHMOPatient(db::Connection& connection, const QString& patientId);
+
+// The percent the Others discount class `code` (its two letters) is preset
+// to, "0.00" when the class has none; nothing when the class is not listed.
+std::optional<QString> PresetDiscount(db::Connection& connection, const QString& code);
+
+// "Inventory.dbo.Pharma_GetGeneric": the item's generic name, "" when it
+// has none (the slip prints it after the item's name).
+QString GenericName(db::Connection& connection, const QString& itemCode);
+
+// The items among `itemCodes` that are supplies (medicare type "3"), which
+// take no cash discount where the hospital excludes them; one statement
+// for all the lines.
+QSet<QString> SupplyItems(db::Connection& connection, const QStringList& itemCodes);
 
 }  // namespace assessment

@@ -105,6 +105,43 @@ double CashPriceRule(const ItemPrices& item, const PricingContext& buyer, const 
     return PriceFigure(inPatientPrice ? item.sellingPriceIn : item.sellingPriceOut);
 }
 
+SubstitutePrices SubstitutePriceRule(const ItemPrices& item, const PricingContext& buyer) {
+    const double m = buyer.roomMarkUp / 100;
+    auto withRoom = [m](double price) { return price + price * m; };
+    auto same = [](double unit, double working, double in, double out) {
+        return SubstitutePrices{PriceFigure(unit), working, in, out};
+    };
+    if (socialised(buyer)) {
+        if (isClient(buyer, "JAV")) {
+            const double price = withRoom(item.averageCost);
+            return same(price, price, price, price);
+        }
+        const double out = withRoom(item.sellingPriceOut);
+        return same(out, out, withRoom(item.sellingPriceIn), out);
+    }
+    if (foundationPriced(buyer) || hmoPriced(buyer)) {
+        const double list = PriceFigure(foundationPriced(buyer) ? buyer.foundationPrice : buyer.hmoPrice);
+        return same(list, list, withRoom(item.sellingPriceIn), list);
+    }
+    if (buyer.dialysis)
+        return same(item.sellingPriceIn, item.sellingPriceIn, item.sellingPriceIn, item.sellingPriceOut);
+    const double rateIn = PriceFigure(markedUp(item.rateA, item.markupIn));
+    const double rateOut = PriceFigure(markedUp(item.rateA, item.markupOut));
+    if (inPatientClient(buyer)) {
+        if (buyer.markUpGroup) return same(rateIn, rateIn, rateIn, rateOut);
+        return same(item.sellingPriceIn, item.sellingPriceIn, item.sellingPriceIn, item.sellingPriceOut);
+    }
+    if (buyer.markUpGroup) return same(rateOut, rateOut, rateIn, rateOut);
+    return same(item.sellingPriceOut, item.sellingPriceOut, PriceFigure(item.sellingPriceIn),
+                item.sellingPriceOut);
+}
+
+double SubstituteCashAmount(double rateA, const MarkUpRates& rates) {
+    const double net = rateA / (1 + rates.vat / 100);
+    const double cash = net + net * rates.cash / 100;
+    return PriceFigure(cash + rates.vat / 100 * cash);
+}
+
 void ApplyMarkUpColumns(AssessmentLine& line, const ItemPrices& item, const PricingContext& buyer,
                         const MarkUpRates& rates, const CashAmounts& cash) {
     if (buyer.markUpGroup) {
@@ -141,6 +178,7 @@ void ApplyPrice(QList<AssessmentLine>& lines, bool inPatient, bool employeePrice
         const Figure source = inPatient ? l.inPatientPrice : employeePrice ? l.markUpIn : l.outPatientPrice;
         l.unitPrice = source ? Figure(PriceFigure(*source)) : Figure();
         l.unitPriceAsGiven = false;
+        l.undiscountedPrice.reset();
         l.workingPrice = inPatient ? l.unitPrice : source;
         l.amount = vb::RoundFormat(num(l.quantity) * num(l.workingPrice), 2);
         // With the employee price the mark-up Out column keeps what the
@@ -158,6 +196,7 @@ void PriceAtPatientPrice(QList<AssessmentLine>& lines, bool inPatientPrice) {
         if (l.code.isEmpty()) continue;
         l.unitPrice = PriceFigure(num(inPatientPrice ? l.inPatientPrice : l.outPatientPrice));
         l.unitPriceAsGiven = false;
+        l.undiscountedPrice.reset();
         l.workingPrice = l.unitPrice;
         l.amount = vb::RoundFormat(num(l.quantity) * num(l.unitPrice), 2);
         l.grossAmount = l.amount;

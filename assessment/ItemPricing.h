@@ -117,6 +117,25 @@ void ApplyPrice(QList<AssessmentLine>& lines, bool inPatient, bool employeePrice
 // discounts are taken again).
 void PriceAtPatientPrice(QList<AssessmentLine>& lines, bool inPatientPrice);
 
+// The four prices of a substitute item, picked on a stock shortfall, in one
+// pass: unit price (two decimals), working, in-patient and out-patient
+// price.  The substitute keeps to its own table: the room-class mark-up
+// prices an in-patient's substitute from the out-patient price (but its
+// in-patient price), and the foundation and HMO lists give the in-patient
+// price from SPI.  A foundation (HMO) price list in use prices its own
+// buyers only; any other buyer goes on to the next case.
+struct SubstitutePrices {
+    double unit = 0;
+    double working = 0;
+    double inPatient = 0;
+    double outPatient = 0;
+};
+SubstitutePrices SubstitutePriceRule(const ItemPrices& item, const PricingContext& buyer);
+// Client XEF's cash amount per unit of a substitute under the mark-up
+// groups: rate A without the group's VAT, plus the CASH mark-up, with the
+// VAT added back; two decimals.
+double SubstituteCashAmount(double rateA, const MarkUpRates& rates);
+
 // ---- The price lists behind the rules.
 
 // "Inventory..Pharma_GetMarkUp": the item's mark-up group rates.

@@ -755,6 +755,7 @@ void frmCashEntry::applyPriceOverride(int row, double unitPrice, double amount) 
     const double quantity = num(l.quantity);
     l.unitPrice = vb::RoundFormat(unitPrice, 2);
     l.unitPriceAsGiven = false;
+    l.undiscountedPrice.reset();
     // Client TURZO's counter prices are quoted before VAT.
     l.amount = isClient("TURZO") ? vb::RoundFormat(num(l.unitPrice) * quantity * (1 + gVATRate / 100), 2)
                                  : vb::RoundFormat(amount, 2);
@@ -772,29 +773,4 @@ void frmCashEntry::txtEntry_DblClick() {
         commitCell();
     else
         cmdEntry_Click();
-}
-
-// The commit of a typed quantity: the amounts at the line's price (or its
-// fixed price) and the total; a typed % is kept as the line's card
-// percentage.  Amount takes no typed key, so it stays as it was.
-void frmCashEntry::commitCell() {
-    posting::EntryGrid& g = grid();
-    const int row = g.Row();
-    const int col = g.Col();
-    assessment::AssessmentLine& l = lines_.line(row);
-    const QString text = g.txtEntry()->text();
-    if (col == assessment::col::Quantity) {
-        const double qty = vb::Val(text);
-        l.quantity = qty;
-        const bool fixed = num(l.fixedPrice) != 0 && !l.code.isEmpty();
-        l.amount = vb::RoundFormat((fixed ? num(l.fixedPrice) : num(l.unitPrice)) * qty, 2);
-        l.inPatientAmount = vb::RoundFormat(num(l.inPatientPrice) * qty, 2);
-        l.outPatientAmount = vb::RoundFormat(num(l.outPatientPrice) * qty, 2);
-        RefreshTotals();
-        l.grossAmount = l.amount;
-    } else if (col == assessment::col::CardPercent) {
-        l.cardPercent = text.isEmpty() ? Figure() : Figure(vb::Val(text));
-    }
-    g.txtEntry()->clear();
-    g.cellDone();
 }

@@ -6,10 +6,13 @@
 #include <optional>
 
 #include "assessment/AssessmentLine.h"
+#include "assessment/AssessmentSave.h"
 #include "assessment/CashEntryVariant.h"
 #include "assessment/CashSaleForm.h"
+#include "assessment/DiscountModel.h"
 #include "assessment/ItemPricing.h"
 
+struct InventRecord;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -33,10 +36,15 @@ class QWidget;
 //     prices it for the buyer class as the screen shows it;
 //   - the commit (txtEntry_DblClick) hands the Code column to the look-up and
 //     the Quantity, Amount and % columns to commitCell();
-//   - after any change of prices, ComputeAllDiscounts() recomputes the
-//     discounts and RefreshTotals() the two total labels;
+//   - after any change of the lines or of the discount, RecomputeDiscounts()
+//     recomputes every line's discount by the rules of the client and the
+//     discount type in force (assessment/DiscountModel.h) and refreshes the
+//     two total labels; RemoveDiscounts() takes them off;
 //   - the buttons Save, Print and Print Preview run cmdSave_Click,
-//     cmdPrintSave_Click and cmdPrintPreview_Click.
+//     cmdPrintSave_Click and cmdPrintPreview_Click, which check the screen,
+//     ask the supervisor where the hospital wants it, and save through
+//     assessment::SaveAssessment (assessment/AssessmentSave.h); Print then
+//     prints the slip, Print Preview shows it in the report window.
 // The buyer is held by the screen's controls (Controls below) until a save.
 class frmCashEntry : public ui::SingleForm<frmCashEntry, assessment::CashSaleForm> {
 public:
@@ -52,6 +60,11 @@ public:
     // QIV's discount types set them).
     bool SCNumberRequired = false;
     bool GSISNumberRequired = false;
+    // True while Print Preview runs the save (nothing is saved then); Save
+    // and Print set it False.
+    bool isPreview = false;
+    // The discount type the last slip or preview named.
+    QString SlipDiscountName;
 
     // The assessment-number editor that F1 opens where numbers are typed by
     // hand: given the number shown, it answers the number to show.  Unset,
@@ -184,12 +197,43 @@ public:
     // What the rules read of the buyer as the screen shows it now.
     assessment::PricingContext pricingContext(const QString& itemCode);
 
-    // ---- The discount model's procedures (recomputed after prices change).
+    // ---- The discount model (assessment/DiscountModel.h on the screen's
+    // lines); each refreshes the grid and the two total labels.
+    // The one recomputation every change calls (the discount buttons, the
+    // commit of a quantity, the card search): the procedure the client and
+    // the discount type in force name.
+    void RecomputeDiscounts();
+    // The discount in force, the buyer and the hospital's settings, as the
+    // rules read them.
+    assessment::DiscountContext discountContext() const;
+    // The discount of one price at the rate in force, "#####0.00".
+    QString ComputeDiscount(double price) const;
     void ComputeAllDiscounts();
     void RemoveDiscounts();
+    void ComputeAllDiscountsZUNT();
+    void DiscountGSISItems(bool member);
+    void ComputeAllDiscountsXEF();
+    void ComputeMarkUpDiscount();
+    // The current line, a fixed-price item under the manufacturer's
+    // discount, for the quantity in the cell editor.
+    void ComputeFixedPriceLessManuDisc();
     // Every coded line at the in-patient price (Dialysis ticked, or client
     // WYLO's in-patient) or the out-patient price, then the discounts.
     void ComputeDialysisPatient();
+
+    // ---- Saving, the number series and the slip.
+    // Save with the number from the series (the automatic save; also the
+    // preview while isPreview is set), or with the number typed in the
+    // Assessment # box.  `print` stages the slip's print rows.  False when
+    // a check refused the save (its message shown) or the save failed.
+    bool SaveAssessment(bool& print);
+    bool SaveAssessmentManual(bool& print);
+    // Whether an assessment is saved under the number.
+    bool CheckSlipExists(const QString& number);
+    // The slip of the assessment just saved, straight to the printer:
+    // walk-in buyers and out-patients, or admitted patients.
+    void PrintAssessSlip();
+    void PrintAssessSlipInPatient();
 
     // ---- Buyer identification.
     void chkInPatient_Click();
@@ -298,7 +342,43 @@ private:
     // focus.
     void closeLookup(bool accepted, const QString& code);
     bool lookUpItem(int row, const QString& code);
+    // The prices of the catalogue's current item.
+    static assessment::ItemPrices itemPrices(const InventRecord& stock);
     bool lookupRefusesCard();
+    bool allowanceExceeded(assessment::AssessmentLine& line, double quantity);
+
+    // The cell commit's parts.
+    bool commitQuantity(int row);
+    // Puts the substitute `code` on line `row` (a stock shortfall); false
+    // when it is unknown, inactive or on another line (said so), the line
+    // unchanged.
+    bool substituteItem(int row, const QString& code);
+
+    // The discount handlers' common part: the type `option` was chosen.
+    void discountTypeChosen(assessment::DiscountOption option, const char* handler);
+    void enableCardControls(bool enabled);
+    void showQIVNumbers(bool sc, bool gsis);
+    // The totals after the lines' discounts changed; client ZUNT's
+    // employee price shows no discount total.
+    void showDiscountTotals(bool zeroDiscount = false);
+
+    // The saves' checks and the save itself.
+    bool registeredBuyerFound();
+    bool employeeDiscountTypeChosen();
+    bool buyerNameAndNumbersGiven();
+    // The checks Save and Print share after their card number's: the card
+    // validation (a card not registered is offered for registration), the
+    // employee's discount type, the buyer's name and numbers.
+    bool cardAndBuyerChecked();
+    // The typed number's save, refused when the number is saved already.
+    bool saveTypedNumber(const QString& number, bool print);
+    bool saveLines(bool typed, bool print);
+    assessment::AssessmentHeader saveHeader(const QString& approver) const;
+    // The slip's values.
+    void printSlip(bool inPatient);
+    QString slipName();
+    QString discountMark() const;
+    QString slipDiscountName() const;
 
     std::unique_ptr<Controls> c_;
     assessment::AssessmentLines lines_;

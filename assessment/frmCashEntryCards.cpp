@@ -73,7 +73,7 @@ void frmCashEntry::applyCardRates() {
     for (assessment::AssessmentLine& l : lines_.lines())
         if (!l.code.isEmpty()) l.cardPercent = GetDiscountInfo(card, vb::Trim(l.code), cardType);
     grid().refresh();
-    ComputeAllDiscounts();
+    RecomputeDiscounts();
 }
 
 bool frmCashEntry::ValidateCardNumber() {

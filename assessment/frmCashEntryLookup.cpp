@@ -25,13 +25,26 @@ using assessment::AssessmentLine;
 using assessment::Figure;
 using assessment::num;
 
-namespace {
-
-QString allowanceText(const AssessmentLine& l) {
-    return posting::FigureText(l.allowanceLeft);
+// A quantity beyond what the card holder may still buy this month under
+// the manufacturer's discount, on a line without a card rate: client XEF
+// sells it at the cash price (the manufacturer's discount goes); the others
+// refuse it (true).
+bool frmCashEntry::allowanceExceeded(AssessmentLine& l, double quantity) {
+    if (num(l.cardPercent) != 0 || num(l.allowanceLeft) >= quantity) return false;
+    const QString remaining =
+        QStringLiteral(
+            "Sorry but the remaining quantity that you are allowed to purchase for this month is ") +
+        posting::FigureText(l.allowanceLeft);
+    if (isClient("XEF")) {
+        ui::MsgBox(remaining + QStringLiteral(". Cash Price will be applied. "), ui::vbInformation,
+                   QStringLiteral("WARNING"));
+        l.manuPercent = 0.0;
+        l.manuAmount = 0.0;
+        return false;
+    }
+    ui::MsgBox(remaining + QLatin1Char('.'), ui::vbCritical, QStringLiteral("WARNING"));
+    return true;
 }
-
-}  // namespace
 
 // The manufacturer's discount is given against the customer's card: without
 // a card number it cannot be chosen (client XEF checks its cards itself).
@@ -154,10 +167,7 @@ void frmCashEntry::cmdEntry_Click() {
 // Fills line `row` with the item the catalogue holds as current.  A refusal
 // (no stock, a quantity over the monthly allowance) leaves the line as it was
 // and the editor open with the code; false then.
-bool frmCashEntry::lookUpItem(int row, const QString& code) {
-    const DrugRecord& drug = gDrug->Drug;
-    const InventRecord& stock = drug.Invent;
-    const Controls& c = *c_;
+assessment::ItemPrices frmCashEntry::itemPrices(const InventRecord& stock) {
     assessment::ItemPrices item;
     item.sellingPriceIn = stock.SellingPriceIn;
     item.sellingPriceOut = stock.SellingPriceOut;
@@ -165,6 +175,14 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     item.rateA = stock.RateA;
     item.markupIn = stock.MarkupIn;
     item.markupOut = stock.MarkupOut;
+    return item;
+}
+
+bool frmCashEntry::lookUpItem(int row, const QString& code) {
+    const DrugRecord& drug = gDrug->Drug;
+    const InventRecord& stock = drug.Invent;
+    const Controls& c = *c_;
+    const assessment::ItemPrices item = itemPrices(stock);
     const assessment::PricingContext buyer = pricingContext(code);
 
     AssessmentLine l = lines_.line(row);
@@ -172,6 +190,7 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     const assessment::UnitPrice unit = assessment::UnitPriceRule(item, buyer);
     l.unitPrice = unit.value;
     l.unitPriceAsGiven = unit.asGiven;
+    l.undiscountedPrice.reset();
 
     if (gAllowZeroOnHand && stock.StockOnHand <= 0) {
         ui::MsgBox(drug.DrugName +
@@ -219,26 +238,10 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     // A line that has a quantity already (its code was changed).
     const double quantity = num(l.quantity);
     if (quantity > 0) {
-        if (!card.isEmpty() && c.optManu->isChecked() && gValidateCardNumber && num(l.cardPercent) == 0 &&
-            num(l.allowanceLeft) < quantity) {
-            const QString left = allowanceText(l);
-            if (isClient("XEF")) {
-                ui::MsgBox(
-                    QStringLiteral("Sorry but the remaining quantity that you are allowed to purchase for "
-                                   "this month is ") +
-                        left + QStringLiteral(". Cash Price will be applied. "),
-                    ui::vbInformation, QStringLiteral("WARNING"));
-                l.manuPercent = 0.0;
-                l.manuAmount = 0.0;
-            } else {
-                ui::MsgBox(
-                    QStringLiteral("Sorry but the remaining quantity that you are allowed to purchase for "
-                                   "this month is ") +
-                        left + QLatin1Char('.'),
-                    ui::vbCritical, QStringLiteral("WARNING"));
-                closeLookup(false, QString());
-                return false;
-            }
+        if (!card.isEmpty() && c.optManu->isChecked() && gValidateCardNumber &&
+            allowanceExceeded(l, quantity)) {
+            closeLookup(false, QString());
+            return false;
         }
         // The fixed price the line held (its new one is read below).
         if (num(l.fixedPrice) != 0) l.amount = vb::RoundFormat(num(l.fixedPrice) * quantity, 2);

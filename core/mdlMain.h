@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/base/AppError.h"
 #include "platform/base/AutoNew.h"
 #include "platform/db/Connection.h"
 
@@ -181,6 +182,14 @@ extern bool gCashSaleActivated;
 
 // The session's one database connection (gUser's sqlconnection).
 db::Connection& Db();
+
+// A library object of the session; an AppError naming the library when the
+// start-up has not created it.
+template <class T>
+T& Library(const std::unique_ptr<T>& object, const char* name) {
+    if (!object) throw AppError(QString(), QStringLiteral("%1 is not connected.").arg(QLatin1String(name)));
+    return *object;
+}
 
 // Puts every value above back to its start (tests; a new session).
 void resetSessionState();

@@ -222,19 +222,20 @@ QString GetItemIdByGeneric(const QString& genericId) {
         genericId, [](const db::Recordset& rs) { return detail::text(rs, QStringLiteral("ItemID")); });
 }
 
-// The colour that marks an antibiotic's class in the entry grids, as the
-// decimal text of a Windows colour number (0x00BBGGRR); empty for no class.
+QString AntibioticClassColor(const QString& classId) {
+    if (classId == QLatin1String("1")) return QStringLiteral("16711935");  // magenta
+    if (classId == QLatin1String("2")) return QStringLiteral("16711680");  // blue
+    if (classId == QLatin1String("3")) return QStringLiteral("49152");     // green
+    if (classId == QLatin1String("4")) return QStringLiteral("33023");     // orange
+    if (classId == QLatin1String("5")) return QStringLiteral("12583104");  // purple
+    return QString();
+}
+
 QString GetAntibioticClassColor(const QString& itemCode) {
     return lookup("GetAntibioticClassColor",
                   call(QStringLiteral("Inventory.Pharma_GetAntiBioticClass"), {itemCode}), QString(),
                   [](const db::Recordset& rs) {
-                      const QString cls = detail::text(rs, QStringLiteral("AntiBioticClassID"));
-                      if (cls == QLatin1String("1")) return QStringLiteral("16711935");  // magenta
-                      if (cls == QLatin1String("2")) return QStringLiteral("16711680");  // blue
-                      if (cls == QLatin1String("3")) return QStringLiteral("49152");     // green
-                      if (cls == QLatin1String("4")) return QStringLiteral("33023");     // orange
-                      if (cls == QLatin1String("5")) return QStringLiteral("12583104");  // purple
-                      return QString();
+                      return AntibioticClassColor(detail::text(rs, QStringLiteral("AntiBioticClassID")));
                   });
 }
 

@@ -107,11 +107,17 @@ QString TakeChargeSlipNumber(const db::NumberCounter& counter);
 // Credit memos and adjustment slips are checked against one column.
 QString TakeCreditMemoNumber(const db::NumberCounter& counter);
 
+// What cancelling a request line came to.
+enum class CancelOutcome {
+    Cancelled,    // the open line was cancelled
+    NothingOpen,  // the patient has no such line open: nothing changed
+    Failed,       // the database refused: shown to the user, nothing changed
+};
 // Cancels one request line at once (patient, "PH", item code, employee
-// code; kind 0 a nurse request, 1 a take-home medicine).  A failure is shown
-// in a "Message" box and the caller carries on.
-void CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
-                          const QString& user, qint16 extra);
+// code; kind 0 a nurse request, 1 a take-home medicine), whatever the
+// client.  A failure is shown in a "Message" box and the caller carries on.
+CancelOutcome CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
+                                   const QString& user, qint16 kind);
 
 // ---- Grid procedures.
 
@@ -162,6 +168,10 @@ double GetCompanyCreditLimit(const QString& accountCode);
 double GetChargesAccount(const QString& accountCode);
 QString GetItemIdByBarcode(const QString& code);
 QString GetItemIdByGeneric(const QString& genericId);
+// The colour that marks an antibiotic's class in the entry grids, as the
+// decimal text of a Windows colour number (0x00BBGGRR); empty for no class.
 QString GetAntibioticClassColor(const QString& itemCode);
+// The same for a class ("1" to "5") already read.
+QString AntibioticClassColor(const QString& classId);
 
 }  // namespace mdlMain

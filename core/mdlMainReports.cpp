@@ -43,9 +43,12 @@ void PointTablesAtInventory(reports::Report& report) {
 }
 
 void PrintSlip(const QString& file, const SlipValues& values, const QString* title) {
+    PrintReportFile(gReportPath + QStringLiteral("\\") + file, values, title);
+}
+
+void PrintReportFile(const QString& path, const SlipValues& values, const QString* title) {
     reports::Application application(Db());
-    std::unique_ptr<reports::Report> report =
-        application.OpenReport(gReportPath + QStringLiteral("\\") + file);
+    std::unique_ptr<reports::Report> report = application.OpenReport(path);
     if (title) report->ReportTitle = *title;
     for (reports::ParameterField& field : report->ParameterFields()) {
         const QString name = vb::Trim(field.ParameterFieldName()).toUpper();

@@ -53,5 +53,8 @@ using SlipValues = QList<QPair<QString, QVariant>>;
 // other names keep theirs), points the tables at "Inventory" and prints one
 // copy without a dialog.  Failures reach the caller without a source.
 void PrintSlip(const QString& file, const SlipValues& values, const QString* title = nullptr);
+// The same for a report file named by its full path (a client's report
+// folder).
+void PrintReportFile(const QString& path, const SlipValues& values, const QString* title = nullptr);
 
 }  // namespace mdlMain

@@ -84,15 +84,19 @@ QString TakeCreditMemoNumber(const db::NumberCounter& counter) {
     return takeNumber("TakeCreditMemoNumber", IsCreditMemoUsed, counter);
 }
 
-void CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
-                          const QString& user, qint16 extra) {
-    db::Params values{patient, department, item, user};
-    // Client QJ tells the kind of request line (0 nurse request, 1 take-home).
-    if (gClientName == QLatin1String("QJ")) values << int(extra);
+CancelOutcome CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
+                                   const QString& user, qint16 kind) {
+    // The kind goes with every call: a take-home screen of any client must
+    // reach the take-home line, not a nurse request of the same item.
     try {
-        Db().call(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), values);
+        const db::Recordset rs = Db().call(QStringLiteral("Inventory.Pharma_CancelNursingRequest"),
+                                           {patient, department, item, user, int(kind)});
+        return rs.recordCount() > 0 && rs.number(QStringLiteral("Cancelled")) > 0
+                   ? CancelOutcome::Cancelled
+                   : CancelOutcome::NothingOpen;
     } catch (const AppError& e) {
         ui::MsgBox(e.description(), ui::vbOKOnly, QStringLiteral("Message"));
+        return CancelOutcome::Failed;
     }
 }
 

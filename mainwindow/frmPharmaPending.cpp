@@ -22,6 +22,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 
 using namespace mdlMain;
@@ -35,19 +36,10 @@ const QString kDepartment = QStringLiteral("PH");
 constexpr quint32 kQuietBack = 0x800000;    // dark blue
 constexpr quint32 kCaptionFore = 0x80FFFF;  // light yellow
 
-// Background colours as the program sets and reads them (0x00BBGGRR); the
-// value stays readable as the property "BackColor".
-void setBackColor(QWidget* w, quint32 colour) {
-    w->setProperty("BackColor", colour);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, ui::OleColor(colour));
-    p.setColor(QPalette::Button, ui::OleColor(colour));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using ui::setBackColor;
 
 quint32 backColor(const QWidget* w) {
-    return w->property("BackColor").toUInt();
+    return ui::BackColor(w);
 }
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& caption, quint32 back) {
@@ -57,9 +49,7 @@ QLabel* captionLabel(QWidget* parent, const QString& name, const QString& captio
     f.setBold(true);
     l->setFont(f);
     l->setMargin(3);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, ui::OleColor(kCaptionFore));
-    l->setPalette(p);
+    ui::setForeColor(l, kCaptionFore);
     setBackColor(l, back);
     return l;
 }

@@ -12,7 +12,10 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
     return db::retryOnConflict(c, [&] {
         db::Transaction tx(c);
         QString number;
-        if (!slip.lines.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
+        if (!slip.lines.isEmpty()) {
+            if (slip.ownNumber) number = slip.ownNumber();
+            if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
+        }
         for (int i = 0; i < slip.lines.size(); ++i) {
             StockCardPosting line = slip.lines.at(i);
             line.refNum = number;

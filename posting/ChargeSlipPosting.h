@@ -51,6 +51,11 @@ struct ChargeSlipPosting {
     // already used (none: every number of the counter is free).
     db::NumberCounter counter;
     std::function<bool(const QString&)> isUsed;
+    // A slip that goes on under a number of its own (the take-home slip the
+    // patient's rows already carry): run first in the transaction, its
+    // answer is the slip's number and no number is claimed.  Without it, or
+    // when it answers "", the counter's next free number is claimed.
+    std::function<QString()> ownNumber;
     // The stock-card lines, in the order they are posted.  Their refNum is
     // the claimed number, whatever they hold.
     QList<StockCardPosting> lines;

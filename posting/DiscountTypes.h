@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "posting/EntryLines.h"
 
@@ -45,18 +46,55 @@ concept DiscountLine = requires(Line l) {
     l.discounted = true;
 };
 
+// What a discount rule gives one line: the amount after the discount, and
+// the discount.
+struct LineDiscount {
+    double amount = 0;
+    double discount = 0;
+};
+
+// Runs `rule` on every line, first to last.  A line the rule prices (it
+// answers a LineDiscount) takes that amount and discount, each to two
+// decimals, and the discount mark; a line it passes over (no answer) keeps
+// every figure.  The rule may set a line's other figures itself (a unit
+// price without VAT, say).  Rules work from a line's undiscounted figures,
+// never from its discounted amount, so running them twice never discounts
+// twice.  The screens' own discount models (the counter assessment's rule
+// families, say) are rules run this way.
+template <DiscountLine Line, class Rule>
+void DiscountLines(QList<Line>& lines, Rule&& rule) {
+    for (Line& l : lines) {
+        const std::optional<LineDiscount> d = rule(l);
+        if (!d) continue;
+        l.amount = vb::RoundFormat(d->amount, 2);
+        l.discount = vb::RoundFormat(d->discount, 2);
+        l.discounted = true;
+    }
+}
+
 // Discounts every line whose undiscounted amount is above 0, always from
 // that amount, so applying twice never discounts twice.  Discount and
 // amount are kept to two decimals.
 template <DiscountLine Line>
 void ComputeAllDiscounts(QList<Line>& lines, const DiscountChoice& choice) {
-    for (Line& l : lines) {
+    DiscountLines(lines, [&choice](const Line& l) -> std::optional<LineDiscount> {
         const double gross = num(l.grossAmount);
-        if (gross <= 0) continue;
+        if (gross <= 0) return std::nullopt;
         const double discount = vb::RoundFormat(ComputeDiscount(choice, gross), 2);
-        l.amount = vb::RoundFormat(gross - discount, 2);
-        l.discount = discount;
-        l.discounted = true;
+        return LineDiscount{gross - discount, discount};
+    });
+}
+
+// Takes the discount off every line `isDiscounted` names: `restore` puts the
+// line's undiscounted figures back, then its discount and its mark are
+// emptied.
+template <DiscountLine Line, class Which, class Restore>
+void RemoveDiscounts(QList<Line>& lines, Which&& isDiscounted, Restore&& restore) {
+    for (Line& l : lines) {
+        if (!isDiscounted(l)) continue;
+        restore(l);
+        l.discount.reset();
+        l.discounted = false;
     }
 }
 
@@ -64,12 +102,8 @@ void ComputeAllDiscounts(QList<Line>& lines, const DiscountChoice& choice) {
 // back to the undiscounted amount, the discount and the mark are emptied.
 template <DiscountLine Line>
 void RemoveDiscounts(QList<Line>& lines) {
-    for (Line& l : lines) {
-        if (num(l.discount) <= 0) continue;
-        l.amount = l.grossAmount;
-        l.discount.reset();
-        l.discounted = false;
-    }
+    RemoveDiscounts(
+        lines, [](const Line& l) { return num(l.discount) > 0; }, [](Line& l) { l.amount = l.grossAmount; });
 }
 
 // The percentage box under the grid: a discount of `percent` per cent of

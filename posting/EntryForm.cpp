@@ -9,6 +9,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryShellRules.h"
@@ -23,22 +24,15 @@ namespace {
 constexpr quint32 kVipColour = 0xC0C0FF;
 constexpr quint32 kRed = 0xFF;
 
-// A button of the shell at its design size; the screen places it.
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+}  // namespace
+
+QPushButton* EntryForm::shellButton(QWidget* parent, const QString& name, const QString& caption,
+                                    const QString& tip) {
     auto* b = ui::makeControl<QPushButton>(parent, name, 0, 0, 1455, 435);
     b->setText(caption);
     b->setToolTip(tip);
     return b;
 }
-
-void setBackground(QLabel* label, quint32 colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, ui::OleColor(colour));
-    label->setPalette(p);
-    label->setAutoFillBackground(true);
-}
-
-}  // namespace
 
 EntryForm::EntryForm(PatientKind kind, int priceOverrideColumn)
     : kind_(kind), priceOverrideColumn_(priceOverrideColumn) {
@@ -70,31 +64,31 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
 
     controls_ = std::make_unique<Controls>();
     Controls& c = *controls_;
-    c.cmdClose = button(window, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
-                        QStringLiteral("Close this Window"));
-    c.cmdPosted = button(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
-                         QStringLiteral("Posted Mediciines"));
-    c.cmdClearRow = button(window, QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"),
-                           QStringLiteral("Cancel Request"));
-    c.cmdPrintBarCode = button(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
-                               in ? QString() : QStringLiteral("Print/Save Entry"));
-    c.cmdPrintSave = button(window, QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
-                            QStringLiteral("Print/Save Entry"));
+    c.cmdClose = shellButton(window, QStringLiteral("cmdClose"), QStringLiteral("E&xit"),
+                             QStringLiteral("Close this Window"));
+    c.cmdPosted =
+        shellButton(window, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"),
+                    QStringLiteral("Posted Mediciines"));
+    c.cmdClearRow = shellButton(window, QStringLiteral("cmdClearRow"), QStringLiteral("&Cancel Request"),
+                                QStringLiteral("Cancel Request"));
+    c.cmdPrintBarCode =
+        shellButton(window, QStringLiteral("cmdPrintBarCode"), QStringLiteral("Print &Barcode"),
+                    in ? QString() : QStringLiteral("Print/Save Entry"));
+    c.cmdPrintSave = shellButton(window, QStringLiteral("cmdPrintSave"), QStringLiteral("&Print"),
+                                 QStringLiteral("Print/Save Entry"));
     c.cmdSave =
-        button(window, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"));
+        shellButton(window, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save Entry"));
     c.cmdPrintBarCode->setVisible(in && mdlMain::gClientName != QLatin1String("NQBTZ"));
     for (QPushButton* b : {c.cmdClearRow, c.cmdPrintSave, c.cmdSave}) b->setEnabled(false);
 
     c.lblPrice = new QLabel(QStringLiteral("OUT PATIENT PRICE"), window);
     c.lblPrice->setObjectName(QStringLiteral("lblPrice"));
-    QPalette red = c.lblPrice->palette();
-    red.setColor(QPalette::WindowText, ui::OleColor(kRed));
-    c.lblPrice->setPalette(red);
+    ui::setForeColor(c.lblPrice, kRed);
     c.lblPrice->hide();
     c.lblVIP = new QLabel(QStringLiteral("VIP"), window);
     c.lblVIP->setObjectName(QStringLiteral("lblVIP"));
     vipColour_ = kVipColour;
-    setBackground(c.lblVIP, vipColour_);
+    ui::setBackColor(c.lblVIP, vipColour_);
     c.lblVIP->hide();
 
     c.TimerPrice = new QTimer(window);
@@ -235,7 +229,7 @@ void EntryForm::TimerPrice_Timer() {
 void EntryForm::timerB_Timer() {
     if (!controls_) return;
     vipColour_ = NextVipColour(vipColour_);
-    setBackground(controls_->lblVIP, vipColour_);
+    ui::setBackColor(controls_->lblVIP, vipColour_);
 }
 
 }  // namespace posting

@@ -114,6 +114,10 @@ protected:
     // reported under the handler's name ("frmEntry.cmdFind_Click", unless it
     // names its own source) and the rest of the work is abandoned.
     void guarded(const char* procedure, const std::function<void()>& work);
+    // A button at the shell's design size (the screen places it), for the
+    // buttons a screen adds beside the shell's.
+    static QPushButton* shellButton(QWidget* parent, const QString& name, const QString& caption,
+                                    const QString& tip);
 
     // ---- What a screen supplies.
     // The commit of the editor's text into the current cell (Enter or a

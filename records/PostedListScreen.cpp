@@ -26,6 +26,7 @@
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/frmView.h"
 
@@ -47,12 +48,6 @@ constexpr int kColKind = 5;
 constexpr int kColAmount = 7;
 constexpr int kColRoomPrefix = 11;
 constexpr int kColGross = 13;
-
-template <class T>
-T& library(const std::unique_ptr<T>& object, const char* name) {
-    if (!object) throw AppError(QString(), QStringLiteral("%1 is not connected.").arg(QLatin1String(name)));
-    return *object;
-}
 
 QString cell(const ui::FlexGrid& grid, int row, int col) {
     if (row < 0 || row >= grid.Rows() || col >= grid.Cols()) return QString();
@@ -370,8 +365,7 @@ void PostedListScreen::load(const QString& idNum) {
 void PostedListScreen::activate() {
     // The in-patient list comes up with the ordinary pointer, whatever its
     // opener left.
-    if (inPatient())
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (inPatient()) ui::DefaultPointer();
 }
 
 void PostedListScreen::unload() {
@@ -515,7 +509,7 @@ void PostedListScreen::findInPatient() {
     if (!vb::IsNumeric(txtFind->text()))
         txtFind->setText(gInPatientNumberFormat->Normalize(txtFind->text(), 2));
     if (txtFind->text().isEmpty()) return;
-    InPatientRecord& patient = library(gPatient, "InPatientLib.InPatientRecord");
+    InPatientRecord& patient = Library(gPatient, "InPatientLib.InPatientRecord");
     if (!patient.LoadInfo(vb::Trim(txtFind->text()))) {
         ui::MsgBox(QStringLiteral("Patient number not found!"), ui::vbInformation);
         if (!openedWithNumber_) txtFind->setFocus();
@@ -544,7 +538,7 @@ void PostedListScreen::findInPatient() {
 }
 
 void PostedListScreen::findOutPatient() {
-    OutPatientRecord& visit = library(gOPDPatient, "OutPatientLib.OutPatientRecord");
+    OutPatientRecord& visit = Library(gOPDPatient, "OutPatientLib.OutPatientRecord");
     if (!visit.Search(txtFind->text())) txtFind->setText(gOutPatientNumberFormat->Format(txtFind->text()));
     if (txtFind->text().isEmpty()) return;
     if (!visit.Search(vb::Trim(txtFind->text()))) {
@@ -593,7 +587,7 @@ void PostedListScreen::fillHeader() {
 
 void PostedListScreen::listLines() {
     list_.close();
-    list_ = library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.ListPostedDrugs(vb::Trim(txtFind->text()), 2);
+    list_ = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.ListPostedDrugs(vb::Trim(txtFind->text()), 2);
     if (list_.recordCount() == 0) {
         if (inPatient()) {
             ClearGridList();

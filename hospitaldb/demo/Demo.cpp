@@ -34,7 +34,9 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
+    fillRequests(connection, options);
     fillHistory(connection, options);
+    fillTakeHome(connection, options);
 }
 
 }  // namespace hospitaldb::demo

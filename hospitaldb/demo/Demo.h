@@ -63,7 +63,10 @@ void fillReportDialogs(db::Connection& connection,
                        const Options& options);  // business classes, suppliers
 // more wards' standing unit-dose orders
 void fillUnitDose(db::Connection& connection, const Options& options);
+void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
+void fillTakeHome(db::Connection& connection,
+                  const Options& options);  // a discharge's take-home medicines, doctors' signatures
 
 }  // namespace hospitaldb::demo

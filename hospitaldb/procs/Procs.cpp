@@ -21,6 +21,8 @@ void registerAll() {
     registerChargeLookupProcs();
     registerReportDialogProcs();
     registerUnitDoseProcs();
+    registerAssessmentSaveProcs();
+    registerTakeHomeProcs();
 }
 
 }  // namespace hospitaldb::procs

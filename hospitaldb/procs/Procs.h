@@ -19,16 +19,20 @@ void registerPostedProcs();     // posted lines read back for slip reprints, sli
 void registerMainWindowProcs();   // patient lists of the work queues, Rx marks
 void registerPendingWorkProcs();  // the main window's checks for pending work, assessment reprint
 void registerWorkQueueProcs();    // discharge notices and clearance, returned medicines, package requests
-void registerReportProcs();       // income summary, census by station, assessment-slip preview lines
+void registerReportProcs();       // income summary, census by station
 void registerCounterAssessmentProcs();  // counter price lists, room-class mark-up, HMO plan, QIV classes
 void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
+void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();
 
 // Registered discount cards: one read for the counter and its registration window, the registration.
 void registerCardProcs();
+
+// Take-home lines with what is left for refill, take-home prescriptions, Medicare items.
+void registerTakeHomeProcs();
 
 }  // namespace hospitaldb::procs

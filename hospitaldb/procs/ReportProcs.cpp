@@ -1,7 +1,6 @@
 // What the management reports read that a plain query cannot give them: the
 // income summary the date-range dialog prepares before it shows the income
-// summary reports, the census of a station with each patient's age, and the
-// preview lines of a counter assessment's slip.
+// summary reports and the census of a station with each patient's age.
 
 #include <QDate>
 #include <QList>
@@ -237,18 +236,6 @@ void registerReportProcs() {
              QStringLiteral("AdmDate"), QStringLiteral("Doctor"), QStringLiteral("Company"),
              QStringLiteral("Station")},
             rows);
-    });
-
-    // ---- The lines of a counter assessment's slip as this workstation
-    // staged them for the preview (document and buyer; whoever staged them).
-    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipPreviewLines"), [](ProcCall& call) {
-        call.result = call.db.query(
-            QStringLiteral("SELECT ItemID, Description, Quantity, CASE WHEN COALESCE(UnitPrice, 0) <> 0 THEN "
-                           "UnitPrice WHEN COALESCE(Quantity, 0) <> 0 THEN Amount / Quantity ELSE 0 END AS "
-                           "UnitPrice, COALESCE(Discount, 0) AS Discount, Amount FROM "
-                           "Inventory.tbPharmaChargePrintDump WHERE RefNum = ? AND IdNum = ? AND HostID = ? "
-                           "ORDER BY PrintID"),
-            {key(call, 0), key(call, 1), call.hostId()});
     });
 }
 

@@ -155,19 +155,20 @@ void registerStockCardProcs() {
     // Cancels the open request line of the patient and item at once.  The
     // fifth value says which kind of line: 0 a nurse request, 1 a take-home
     // medicine.  Without it the nurse request is meant, or the take-home
-    // line when the patient has no such request open.
+    // line when the patient has no such request open.  One row: how many
+    // lines were cancelled ("Cancelled").
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), [](ProcCall& call) {
         const QString patient = key(call, 0), department = key(call, 1), item = key(call, 2),
                       user = key(call, 3);
+        int cancelled = 0;
         if (call.count() >= 5) {
-            if (call.integer(4) == 1)
-                cancelTakeHome(call, patient, item, user);
-            else
-                cancelNurseRequest(call, patient, department, item, user);
-            return;
+            cancelled = call.integer(4) == 1 ? cancelTakeHome(call, patient, item, user)
+                                             : cancelNurseRequest(call, patient, department, item, user);
+        } else {
+            cancelled = cancelNurseRequest(call, patient, department, item, user);
+            if (cancelled == 0) cancelled = cancelTakeHome(call, patient, item, user);
         }
-        if (cancelNurseRequest(call, patient, department, item, user) == 0)
-            cancelTakeHome(call, patient, item, user);
+        call.result = oneRow({QStringLiteral("Cancelled")}, {cancelled});
     });
 
     // The day the unit-dose drug was last issued to the patient, and the

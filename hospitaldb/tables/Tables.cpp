@@ -21,6 +21,7 @@ void addAll(Schema& schema) {
     addReturnTables(schema);
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
+    addTakeHomeTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);
 }

@@ -28,5 +28,6 @@ void addReturnTables(Schema& schema);        // the drug library's document coun
 void addChargeLookupTables(Schema& schema);  // dosages, colour legend
 void addReportDialogTables(Schema& schema);  // business classes, suppliers
 void addListIndexes(Schema& schema);         // the work queues' indexes
+void addTakeHomeTables(Schema& schema);      // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb

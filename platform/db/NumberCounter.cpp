@@ -13,16 +13,41 @@ QString rowOf(const NumberCounter& n) {
     return n.keyIsCode ? codeEquals(n.keyColumn) : QStringLiteral("%1 = ?").arg(n.keyColumn);
 }
 
-// The counter's stored value, the row locked for this transaction; nullopt
-// when the row is missing.
-std::optional<QVariant> lockedValue(Connection& c, const NumberCounter& n) {
+// The counter's stored value, the row locked for this transaction (when
+// `lock`); nullopt when the row is missing.
+std::optional<QVariant> storedValue(Connection& c, const NumberCounter& n, bool lock = true) {
     const bool keyed = !n.keyColumn.isEmpty();
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
                         (keyed ? QStringLiteral(" WHERE ") + rowOf(n) : QStringLiteral(" LIMIT 1")) +
-                        c.dialect().forUpdate();
+                        (lock ? c.dialect().forUpdate() : QString());
     const Recordset rs = c.query(sql, keyed ? Params{n.key} : Params{});
     if (rs.eof()) return std::nullopt;
     return rs.field(0);
+}
+
+// The number the stored value stands at (a series not started yet at its
+// seed or its first value).
+qint64 startValue(Connection& c, const NumberCounter& n, const std::optional<QVariant>& stored) {
+    if (stored && !stored->isNull() && stored->toLongLong() >= n.firstValue) return stored->toLongLong();
+    return n.seed ? qMax(n.seed(c), n.firstValue) : n.firstValue;
+}
+
+// The first number from `value` on that `isUsed` does not report, as text;
+// `value` is left at it.
+QString firstFree(const NumberCounter& n, qint64& value, const std::function<bool(const QString&)>& isUsed,
+                  int maxTries) {
+    const qint64 first = value;
+    QString text = n.text(value);
+    for (int tried = 1; isUsed && isUsed(text); ++tried) {
+        if (tried >= maxTries)
+            throw AppError(QString(),
+                           QStringLiteral("No free document number was found: the %1 numbers from %2 "
+                                          "on are all used.  Please refer to your EDP staff.")
+                               .arg(maxTries)
+                               .arg(n.text(first)));
+        text = n.text(++value);
+    }
+    return text;
 }
 
 }  // namespace
@@ -33,7 +58,7 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
         throw AppError(QString(), QStringLiteral("A document number can be claimed only inside the save's "
                                                  "transaction."));
     const bool keyed = !n.keyColumn.isEmpty();
-    std::optional<QVariant> stored = lockedValue(c, n);
+    std::optional<QVariant> stored = storedValue(c, n);
     if (!stored) {
         if (keyed) {
             // A save of another workstation creating the same row first
@@ -48,32 +73,28 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
         } else {
             const QString lock = c.dialect().lockTable(n.table);
             if (!lock.isEmpty()) c.execute(lock);
-            if (!lockedValue(c, n))
+            if (!storedValue(c, n))
                 c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(n.table, n.valueColumn));
         }
-        stored = lockedValue(c, n);
+        stored = storedValue(c, n);
         if (!stored)
             throw AppError(QString(),
                            QStringLiteral("The number counter in %1 could not be created.").arg(n.table));
     }
-    qint64 value = stored->isNull() ? n.firstValue : qMax(stored->toLongLong(), n.firstValue);
-    const qint64 first = value;
-    QString text = n.text(value);
-    for (int tried = 1; isUsed && isUsed(text); ++tried) {
-        if (tried >= maxTries)
-            throw AppError(QString(),
-                           QStringLiteral("No free document number was found: the %1 numbers from %2 "
-                                          "on are all used.  Please refer to your EDP staff.")
-                               .arg(maxTries)
-                               .arg(n.text(first)));
-        text = n.text(++value);
-    }
+    qint64 value = startValue(c, n, stored);
+    const QString text = firstFree(n, value, isUsed, maxTries);
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(n.table, n.valueColumn);
     if (keyed)
         c.execute(update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
     else
         c.execute(update, {value + 1});
     return text;
+}
+
+QString peekNumber(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
+                   int maxTries) {
+    qint64 value = startValue(c, n, storedValue(c, n, false));
+    return firstFree(n, value, isUsed, maxTries);
 }
 
 }  // namespace db

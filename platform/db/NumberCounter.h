@@ -23,6 +23,11 @@ struct NumberCounter {
     // Where a series starts: a missing row, a Null counter or a value below
     // it stand at this number.
     qint64 firstValue = 1;
+    // A series that has not started yet (a missing row, a Null counter or a
+    // value below firstValue) may instead start where the documents already
+    // saved leave off: `seed` answers that number (below firstValue counts
+    // as firstValue).  It runs inside the claim, with the counter row locked.
+    std::function<qint64(Connection&)> seed;
     // The number's text ("C000042M"); plain digits when not set.
     std::function<QString(qint64)> format;
 
@@ -61,5 +66,10 @@ inline constexpr int kMaxNumberTries = 100;
 // when called outside a transaction.
 QString claimNumber(Connection& c, const NumberCounter& counter,
                     const std::function<bool(const QString&)>& isUsed = {}, int maxTries = kMaxNumberTries);
+
+// The number the next claim would take (a preview shows it), without
+// claiming it: the counter is read, not locked, and nothing is written.
+QString peekNumber(Connection& c, const NumberCounter& counter,
+                   const std::function<bool(const QString&)>& isUsed = {}, int maxTries = kMaxNumberTries);
 
 }  // namespace db

@@ -7,7 +7,9 @@
 #include "platform/db/TextMatch.h"
 
 DrugRecord::DrugRecord(DrugCatalog& catalog)
-    : Chargeslip([this]() -> db::Connection& { return catalog_.db(); }), catalog_(catalog) {}
+    : Generic(catalog),
+      Chargeslip([this]() -> db::Connection& { return catalog_.db(); }),
+      catalog_(catalog) {}
 
 bool DrugRecord::SearchDrug(const QString& code) {
     return SearchDrug(code, defaultLocation());

@@ -28,6 +28,25 @@ struct InventRecord {
     QString MacExpiry;
 };
 
+// The generic names items are grouped under; nurses may request a generic
+// instead of an item.
+class GenericRecord {
+public:
+    explicit GenericRecord(DrugCatalog& catalog) : catalog_(catalog) {}
+    GenericRecord(const GenericRecord&) = delete;
+    GenericRecord& operator=(const GenericRecord&) = delete;
+
+    // Finds the generic of the identifier (a number, as requests carry it);
+    // GenericName then names it.  A search that finds nothing leaves the
+    // name as it was.
+    bool Search(double genericId);
+
+    QString GenericName;
+
+private:
+    DrugCatalog& catalog_;
+};
+
 // The supplier of the current item; an empty name when it has none.
 struct SupplierRecord {
     QString SupplierName;
@@ -99,6 +118,24 @@ public:
     // row when the item was never issued to the patient.
     db::Recordset ListProfile(const QString& patient, const QString& itemCode);
 
+    // ---- The nurse requests (DrugCatalogRequests.cpp).
+
+    // The patient's request lines to the pharmacy from the station that are
+    // still open, oldest first: "IsGeneric", "Drug Code" (the item code, or
+    // the generic's identifier), "Dosage", "Quantity", "Remarks",
+    // "RequestNumber", "user" (the requesting nurse), "Request Date"
+    // ("mm/dd/yyyy hh:mm:ss"), "Amount", "barCode" (the item's), and
+    // "TargetLocationID", "DoctorID" and "Doctor" (the requesting doctor's
+    // name).  The out-patient screens pass "O" as the patient class; the
+    // identifier alone already tells an admission from a visit.
+    db::Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
+                                      const QString& patientClass = QString());
+    // As ListProfile, of every item of the generic, with the item's name as
+    // "Product Name" after the date.
+    db::Recordset ListProfileGeneric(const QString& patient, double genericId);
+
+    GenericRecord Generic;
+
     // ---- Unit doses (DrugCatalogUnitDose.cpp).
 
     // The admitted patient's standing unit-dose orders (admission number,
@@ -106,6 +143,14 @@ public:
     // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
     // empty), "DosageID", "Quantity", "Amount", "Remark".
     db::Recordset ListUnitDose(const QString& patient);
+    // ---- Requests (DrugCatalogTakeHome.cpp).
+
+    // The request line of the number (trimmed), a nurse request or a
+    // take-home line, is no longer open: a line still open is marked
+    // revoked ("R", with who and when); a line already closed (posted,
+    // cancelled, revoked) is left as it is, so revoking again changes
+    // nothing.
+    void RevokePendingRequest(const QString& requestNumber);
 
     // The location every search without one reads.
     static QString defaultLocation() { return QStringLiteral("20"); }
@@ -116,7 +161,7 @@ public:
     // (admission or visit number), over all its charge slips; 0 when it was
     // never issued to the patient.  Returns and corrections do not count.
     double QuantityIssued(const QString& idnum, const QString& code);
-    // The credit-memo and adjustment-slip counters.
+    // The dispensing charge-slip, credit-memo and adjustment-slip counters.
     DocumentCounters Chargeslip;
     // Posts one line to the stock card (see StockCardPosting); it is
     // written when the call returns, or with the caller's transaction.
@@ -140,4 +185,5 @@ public:
 
 private:
     friend class DrugRecord;
+    friend class GenericRecord;
 };

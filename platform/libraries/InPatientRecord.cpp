@@ -10,7 +10,8 @@ bool InPatientRecord::LoadInfo(const QString& number) {
         QStringLiteral(
             "SELECT p.IDNum, p.HospNum, p.StationID, s.Station, m.LastName, m.FirstName, m.MiddleName, "
             "m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
-            "d.MiddleName AS DoctorMiddle, p.DoctorID, p.RoomID, r.Room, p.BillingDate, co.Company "
+            "d.MiddleName AS DoctorMiddle, p.DoctorID, p.RoomID, r.Room, p.BillingDate, co.Company, "
+            "p.PharmaSeniorDiscounted "
             "FROM Patient_Data.tbPatient p "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
@@ -41,5 +42,6 @@ bool InPatientRecord::LoadInfo(const QString& number) {
     Age = patientrecord::ageText(rs.field(QStringLiteral("BirthDate")), c.serverNow().date());
     Sex = rs.text(QStringLiteral("Sex"));
     Company = rs.text(QStringLiteral("Company"));
+    SeniorCitizen = rs.number(QStringLiteral("PharmaSeniorDiscounted")) != 0;
     return true;
 }

@@ -24,6 +24,9 @@ struct InPatientAdmission {
     // The day the bill was closed, "mm/dd/yyyy"; "01/01/1900" while it is
     // open.
     QString Billed;
+    // Entitled to the senior-citizen discount on medicines (the admission's
+    // pharmacy senior-citizen mark).
+    bool SeniorCitizen = false;
 };
 
 // "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with

@@ -10,7 +10,7 @@ bool OutPatientRecord::Search(const QString& number) {
         c.query(QStringLiteral(
                     "SELECT o.IDNum, o.HospNum, o.AccountNum, o.DoctorID, m.LastName, m.FirstName, "
                     "m.MiddleName, m.Sex, m.BirthDate, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
-                    "d.MiddleName AS DoctorMiddle, co.Company "
+                    "d.MiddleName AS DoctorMiddle, o.PharmaSeniorDiscounted, co.Company "
                     "FROM Patient_Data.tbOutPatient o "
                     "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum "
                     "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = o.DoctorID "
@@ -31,6 +31,7 @@ bool OutPatientRecord::Search(const QString& number) {
                                        rs.text(QStringLiteral("DoctorFirst")),
                                        rs.text(QStringLiteral("DoctorMiddle")));
     AccountNumber = rs.text(QStringLiteral("AccountNum"));
+    SeniorCitizen = rs.number(QStringLiteral("PharmaSeniorDiscounted")) != 0;
     // A visit on the patient's own account carries his own name.
     AccountName = !rs.isNull(QStringLiteral("Company")) ? rs.text(QStringLiteral("Company"))
                   : AccountNumber == HospitalNumber     ? PatientName

@@ -18,6 +18,9 @@ struct OutPatientVisit {
     // patient's own hospital number and name.
     QString AccountNumber;
     QString AccountName;
+    // Entitled to the senior-citizen discount (the visit's pharmacy
+    // senior-citizen mark).
+    bool SeniorCitizen = false;
 };
 
 // "OutPatientLib.OutPatientRecord".  The out-patient record: finds an out-patient visit.

@@ -417,6 +417,14 @@ private:
                 item.kind = BandItem::Space;
                 item.height = mm(number(QStringLiteral("height"), 3));
                 xml_.skipCurrentElement();
+            } else if (n == QLatin1String("picture")) {
+                item.kind = BandItem::Picture;
+                item.file = attr(QStringLiteral("file"));
+                if (item.file.isEmpty()) fail(QStringLiteral("<picture> needs a file"));
+                item.height = mm(number(QStringLiteral("height"), 15));
+                item.width = mm(number(QStringLiteral("width"), 0));
+                item.align = align();
+                xml_.skipCurrentElement();
             } else if (n == QLatin1String("totals")) {
                 if (def_.columns.isEmpty())
                     fail(QStringLiteral("<totals> needs the <columns> declared before it"));

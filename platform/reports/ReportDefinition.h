@@ -61,12 +61,18 @@ struct Cell {
 
 // One element of a band, laid out top to bottom.
 struct BandItem {
-    enum Kind { Text, Row, Rule, Space, Totals };
+    enum Kind { Text, Row, Rule, Space, Totals, Picture };
     Kind kind = Text;
     QList<Cell> cells;  // Text: one cell across the width; Row: the cells
-    double height = 0;  // Space: points; Rule: line weight
+    double height = 0;  // Space, Picture: points; Rule: line weight
     Template label;     // Totals: text under the first columns
     TextStyle style;    // Totals
+    // Picture: an image file beside the report file, read when the report is
+    // laid out (a missing or unreadable file leaves the space blank), shown
+    // `height` high and `width` wide (0: as the picture's proportions give).
+    QString file;
+    double width = 0;
+    Align align = Align::Left;
 };
 
 struct Band {

@@ -1,5 +1,7 @@
 #include "platform/reports/ReportDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -61,6 +63,11 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
         painter.setPen(pen);
         painter.drawLine(
             QLineF(target.topLeft() + l.line.p1() * scale, target.topLeft() + l.line.p2() * scale));
+    }
+    for (const ImageOp& i : page.images) {
+        const QRectF r(target.left() + i.rect.left() * scale, target.top() + i.rect.top() * scale,
+                       i.rect.width() * scale, i.rect.height() * scale);
+        painter.drawImage(r, i.image);
     }
     painter.setPen(Qt::black);
     for (const TextOp& t : page.texts) {
@@ -450,6 +457,9 @@ private:
             case BandItem::Space:
                 *height = item.height;
                 return out;
+            case BandItem::Picture:
+                *height = item.height + 1.0;
+                return out;
         }
         for (const Piece& p : out) *height = std::max(*height, p.height);
         *height += 1.0;
@@ -514,11 +524,27 @@ private:
         if (item.kind == BandItem::Rule) {
             const double mid = y_ + h / 2.0;
             doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
+        } else if (item.kind == BandItem::Picture) {
+            placePicture(item);
         } else {
             emitPieces(pieces, y_);
         }
         y_ += h;
         if (body) hasBody_ = true;
+    }
+
+    // The picture as the file holds it now; nothing (a blank space) when the
+    // file is missing or is no picture.
+    void placePicture(const BandItem& item) {
+        const QString file = QFileInfo(def_.path).dir().filePath(item.file);
+        QImage image;
+        if (!QFileInfo(file).isFile() || !image.load(file) || image.isNull()) return;
+        double w = item.width > 0 ? item.width : item.height * image.width() / std::max(image.height(), 1);
+        w = std::min(w, width_);
+        double x = left_;
+        if (item.align == Align::Center) x = left_ + (width_ - w) / 2.0;
+        if (item.align == Align::Right) x = left_ + width_ - w;
+        doc_.pages.last().images << ImageOp{QRectF(x, y_, w, item.height), image, file};
     }
 
     void placeBand(const Band& band, const Ctx& c) {
@@ -613,6 +639,7 @@ private:
                 }
                 case BandItem::Rule:
                 case BandItem::Space:
+                case BandItem::Picture:
                     continue;
             }
             bool empty = true;

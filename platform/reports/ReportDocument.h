@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPageLayout>
@@ -32,9 +33,16 @@ struct LineOp {
     double weight = 0.5;
 };
 
+struct ImageOp {
+    QRectF rect;  // points
+    QImage image;
+    QString file;  // where the picture was read from
+};
+
 struct Page {
     QList<TextOp> texts;
     QList<LineOp> lines;
+    QList<ImageOp> images;
     // The page's text in reading order: one line per line of print, the
     // pieces of a line separated by two blanks.
     QString text() const;

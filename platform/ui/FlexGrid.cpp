@@ -79,6 +79,7 @@ public:
         bool bold = false;
         QColor fore;  // invalid: the grid's own
         QColor back;
+        QPixmap picture;  // shown before the text; null: none
     };
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -106,6 +107,9 @@ public:
                 return QVariant();
             case Qt::ForegroundRole:
                 if (const Look* l = lookAt(r, c); l && l->fore.isValid()) return QBrush(l->fore);
+                return QVariant();
+            case Qt::DecorationRole:
+                if (const Look* l = lookAt(r, c); l && !l->picture.isNull()) return l->picture;
                 return QVariant();
             case Qt::BackgroundRole:
                 if (const Look* l = lookAt(r, c); l && l->back.isValid()) return QBrush(l->back);
@@ -156,7 +160,7 @@ public:
     void changeLook(int r, int c, F&& f) {
         f(looks_[key(r, c)]);
         const QModelIndex i = index(r, c);
-        Q_EMIT dataChanged(i, i, {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole});
+        Q_EMIT dataChanged(i, i, {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::DecorationRole});
     }
 
     QString heading(int c) const { return headers_.at(c); }
@@ -448,6 +452,20 @@ void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     checkCol(col);
     if (row >= fixedRows_)
         model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.back = OleColor(color); });
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
+    checkRow(row);
+    checkCol(col);
+    if (row >= fixedRows_)
+        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.picture = picture; });
+}
+
+QPixmap FlexGrid::CellPicture(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    const FlexGridModel::Look* l = row < fixedRows_ ? nullptr : model_->lookAt(row - fixedRows_, col);
+    return l ? l->picture : QPixmap();
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QTableView>
 
@@ -118,6 +119,10 @@ public:
     QColor CellForeColor(int row, int col) const;
     void setCellBackColor(int row, int col, quint32 color);
     QColor CellBackColor(int row, int col) const;
+    // A picture shown in a cell before its text (the old grid's
+    // CellPicture), by row and column; a null pixmap takes it away.
+    void setCellPicture(int row, int col, const QPixmap& picture);
+    QPixmap CellPicture(int row, int col) const;
 
     // False while a list is refilled: nothing is painted until it is true
     // again.

@@ -12,10 +12,10 @@
 #include "hospitaldb/procs/Procs.h"
 #include "mainwindow/PharmaCommands.h"
 #include "mainwindow/PharmaMenus.h"
-#include "platform/ui/Screens.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
+#include "platform/ui/Screens.h"
 #include "records/frmPriceInOut.h"
 #include "tests/assessment/CashEntryFixture.h"
 
@@ -106,10 +106,12 @@ private Q_SLOTS:
         QTest::newRow("numbers typed by hand")
             << "" << QStringList{"prenumbered"} << 0
             << QStringList{"Label2(4)", "txtRefNum", "mnuBar", "chkTypeA", "TypeA", "Frame2"} << "optCash";
+        // The Others percent and its Apply button show only while Others is
+        // chosen.
         QTest::newRow("discount types, employee")
             << "" << QStringList{"options"} << 2
-            << QStringList{"TypeB",     "cboOthers", "Label1(4)", "optManual", "cboPercent", "cmdComputeDisc",
-                           "optOthers", "lblLegend", "Label3",    "Label4",    "Frame2"}
+            << QStringList{"TypeB",     "cboOthers", "Label1(4)", "optManual", "optOthers",
+                           "lblLegend", "Label3",    "Label4",    "Frame2"}
             << "optEmployee";
         QTest::newRow("XEF") << "XEF" << QStringList{} << 0
                              << QStringList{"TypeB",     "cboOthers", "Label1(4)", "optOthers",
@@ -121,13 +123,13 @@ private Q_SLOTS:
                                 << "optCash";
         QTest::newRow("QIV, discount types")
             << "QIV" << QStringList{"options"} << 1
-            << QStringList{"TypeB",          "cboOthers", "Label1(4)", "optManual", "cboPercent",
-                           "cmdComputeDisc", "lblLegend", "Label3",    "Label4",    "Frame2"}
+            << QStringList{"TypeB",     "cboOthers", "Label1(4)", "optManual",
+                           "lblLegend", "Label3",    "Label4",    "Frame2"}
             << "optCash";
         QTest::newRow("ZUNT, discount types")
             << "ZUNT" << QStringList{"options"} << 3
-            << QStringList{"TypeB",     "cboOthers", "Label1(4)", "optManual", "cboPercent", "cmdComputeDisc",
-                           "optOthers", "lblLegend", "Label3",    "Label4",    "Frame2"}
+            << QStringList{"TypeB",     "cboOthers", "Label1(4)", "optManual", "optOthers",
+                           "lblLegend", "Label3",    "Label4",    "Frame2"}
             << "optNone";
         QTest::newRow("foundation") << "" << QStringList{"teskari"} << 0
                                     << QStringList{"chkTypeA", "TypeA", "chkTeskari", "Frame2"} << "optCash";
@@ -601,8 +603,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("after");  // Unit Price, Amount, gross, out-patient amount
         const QStringList untouched{"12.50", "31.25", "31.25", ""};
         QTest::newRow("new price") << "" << true << 3 << true << QStringList{"14.00", "35.00", "35", "35"};
+        // Client TURZO opens with its cash discount ticked: the new amount is
+        // discounted at once, and the unit price shown is the buyer class's
+        // again.
         QTest::newRow("TURZO adds the VAT")
-            << "TURZO" << true << 3 << true << QStringList{"14.00", "39.20", "39.2", "35"};
+            << "TURZO" << true << 3 << true << QStringList{"11.00", "35.28", "39.2", "35"};
         QTest::newRow("closed without Proceed") << "" << true << 3 << false << untouched;
         QTest::newRow("not allowed") << "" << false << 3 << false << untouched;
         QTest::newRow("another column") << "" << true << 6 << false << untouched;
@@ -640,7 +645,8 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         if (!given.isEmpty()) QCOMPARE(given, (QStringList{"ITEM 900103", "2.5", "11", "12.5", "31.25"}));
         QCOMPARE(cells(1, {col::UnitPrice, col::Amount, col::GrossAmount, col::OutPatientAmount}), after);
-        QCOMPARE(text("lblTotal"), proceed ? after.at(1) : QString());
+        // The screen opens with its totals worked out: "0.00".
+        QCOMPARE(text("lblTotal"), proceed ? after.at(1) : QStringLiteral("0.00"));
         // The working price stays, so removing the discounts brings back the
         // buyer class's price.
         QCOMPARE(*line(1).workingPrice, 11.0);
@@ -653,16 +659,19 @@ private Q_SLOTS:
         open();
         line(1) = saleLine(QStringLiteral("900103"));
         line(1).fixedPrice = 0;
+        line(1).stock = 80;
         screen().grid().refresh();
         enter(1, col::Quantity, QStringLiteral("3"));
         QCOMPARE(screen().grid().Col(), int(col::Amount));
         QCOMPARE(cell(1, col::Quantity), QStringLiteral("3"));
-        QCOMPARE(cell(1, col::Amount), QStringLiteral("37.50"));
-        QCOMPARE(text("lblTotal"), QStringLiteral("37.50"));
+        // Client XEF's cash discount: 5 per cent of 37.50, the VAT of 12 per
+        // cent added on what is left.
+        QCOMPARE(cell(1, col::Amount), QStringLiteral("39.89"));
+        QCOMPARE(text("lblTotal"), QStringLiteral("39.89"));
         QLineEdit* editor = screen().grid().txtEntry();
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         QTest::keyClicks(editor, QStringLiteral("99"));
-        QCOMPARE(editor->text(), QStringLiteral("37.50"));
+        QCOMPARE(editor->text(), QStringLiteral("39.89"));
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
         QCOMPARE(screen().grid().Row(), 2);

@@ -388,8 +388,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("homeMeds");
         QTest::newRow("nurse request") << "" << 0 << "C"
                                        << "<null>";
-        QTest::newRow("take-home screen, no request open") << "" << 1 << "C"
-                                                           << "<null>";
+        QTest::newRow("take-home screen") << "" << 1 << "<null>"
+                                          << "C";
         QTest::newRow("client QJ, nurse request") << "QJ" << 0 << "C"
                                                   << "<null>";
         QTest::newRow("client QJ, take-home") << "QJ" << 1 << "<null>"
@@ -430,8 +430,10 @@ private Q_SLOTS:
                                 {"RecordStatus", null}}),
                      row(home, {{"RequestNum", "H1"}, {"IdNum", "26001001"}, {"ItemID", "AMOX500"}})});
         mdlMain::gClientName = client;
-        mdlMain::CancelNursingRequest(QStringLiteral("26001001"), QStringLiteral("PH"),
-                                      QStringLiteral("AMOX500"), QStringLiteral("1001"), qint16(kind));
+        QCOMPARE(
+            mdlMain::CancelNursingRequest(QStringLiteral("26001001"), QStringLiteral("PH"),
+                                          QStringLiteral("AMOX500"), QStringLiteral("1001"), qint16(kind)),
+            mdlMain::CancelOutcome::Cancelled);
         QCOMPARE(status(QStringLiteral("tbNurseCommunicationFile"), QStringLiteral("R1")), request);
         QCOMPARE(status(QStringLiteral("tbNurseHomeMeds"), QStringLiteral("H1")), homeMeds);
         QCOMPARE(status(QStringLiteral("tbNurseCommunicationFile"), QStringLiteral("R2")),
@@ -448,17 +450,15 @@ private Q_SLOTS:
             QCOMPARE(vb::fromDb(rs.field("StatusDate")), testsupport::fixedNow());
         }
 
-        // With the request line cancelled, the take-home screen of any
-        // client reaches the take-home line.
-        if (client.isEmpty() && kind == 1) {
+        // Nothing of the kind is open any more: nothing changes.
+        QCOMPARE(
             mdlMain::CancelNursingRequest(QStringLiteral("26001001"), QStringLiteral("PH"),
-                                          QStringLiteral("AMOX500"), QStringLiteral("1001"), 1);
-            QCOMPARE(status(QStringLiteral("tbNurseHomeMeds"), QStringLiteral("H1")), QStringLiteral("C"));
-        }
+                                          QStringLiteral("AMOX500"), QStringLiteral("1001"), qint16(kind)),
+            mdlMain::CancelOutcome::NothingOpen);
     }
 
-    // Only client QJ sends the fifth value.
-    void cancelSendsTheKindForQJOnly() {
+    // Every client sends the kind of line.
+    void cancelSendsTheKind() {
         QList<int> counts;
         QVariantList kinds;
         db::ProcedureRegistry::add(QStringLiteral("Inventory..Pharma_CancelNursingRequest"),
@@ -471,7 +471,8 @@ private Q_SLOTS:
         mdlMain::gClientName = QStringLiteral("QJ");
         mdlMain::CancelNursingRequest(QStringLiteral("V1B"), QStringLiteral("PH"), QStringLiteral("X"),
                                       QStringLiteral("1001"), 0);
-        QCOMPARE(counts, QList<int>({4, 5}));
+        QCOMPARE(counts, QList<int>({5, 5}));
+        QCOMPARE(kinds.at(0).toInt(), 1);
         QCOMPARE(kinds.at(1).toInt(), 0);
     }
 
@@ -484,8 +485,9 @@ private Q_SLOTS:
         testsupport::Messages messages;
         messages.expect(QStringLiteral("Lock request time out period exceeded."), ui::vbOKOnly,
                         QStringLiteral("Message"));
-        mdlMain::CancelNursingRequest(QStringLiteral("26001001"), QStringLiteral("PH"),
-                                      QStringLiteral("AMOX500"), QStringLiteral("1001"), 0);
+        QCOMPARE(mdlMain::CancelNursingRequest(QStringLiteral("26001001"), QStringLiteral("PH"),
+                                               QStringLiteral("AMOX500"), QStringLiteral("1001"), 0),
+                 mdlMain::CancelOutcome::Failed);
         VERIFY_MESSAGES(messages);
     }
 };

@@ -1119,7 +1119,7 @@ private Q_SLOTS:
         QCOMPARE(w.control<QLabel>(QStringLiteral("lblLocation"))->text(), QStringLiteral("Pharmacy Main"));
 
         const QList<QPair<QString, QStringList>> lists = {
-            {"_1.1", {"26001007", "26001001", "26001002", "26001006"}},
+            {"_1.1", {"26001007", "26001001", "26001005", "26001002", "26001006"}},
             {"@2W", {"26001001", "26001006"}},
             {"@3E", {"26001007", "26001002"}},
             {"_2.1", {"26002002B", "26002001B", "26002004B", "26002003B"}},
@@ -1160,7 +1160,7 @@ private Q_SLOTS:
         QTest::newRow("unit dose of 2W") << "QOJ"
                                          << "*2W" << QStringList{"26001001", "26001023", "26001006"};
         QTest::newRow("take-home in") << "QJ"
-                                      << "_5.1.1" << QStringList{"26001001"};
+                                      << "_5.1.1" << QStringList{"26001004", "26001001"};
         QTest::newRow("take-home out") << "QJ"
                                        << "_5.2.1" << QStringList{"26002001B"};
         QTest::newRow("take-home out, previous") << "QJ"

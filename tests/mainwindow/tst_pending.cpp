@@ -554,7 +554,7 @@ private Q_SLOTS:
         advance(9000);
         for (const char* pending : {"lblPendingBlackIn", "lblPendingBlackOut", "lblVZRP", "picVZRP"})
             QVERIFY2(shownNow(w, pending), pending);
-        QCOMPARE(text(w, "lblCountInReq"), QStringLiteral("4"));
+        QCOMPARE(text(w, "lblCountInReq"), QStringLiteral("5"));
         advance(50000);
         QVERIFY(shownNow(w, "cmdCommunication"));
         QVERIFY(peedy(w)->said().contains(kPeedyGreeting));

@@ -74,6 +74,32 @@ private Q_SLOTS:
                  9);
     }
 
+    // A slip with a number of its own posts under it and claims none; one
+    // whose own number is empty claims the counter's.
+    void ownNumber_data() {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QVariant>("counterAfter");
+        QTest::newRow("its own") << "0000077"
+                                 << "0000077" << QVariant();
+        QTest::newRow("none of its own") << ""
+                                         << "S007" << QVariant(8);
+    }
+    void ownNumber() {
+        QFETCH(QString, own);
+        QFETCH(QString, posted);
+        QFETCH(QVariant, counterAfter);
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        slip.ownNumber = [&] { return own; };
+        slip.lines = {line("AMOX500", 2)};
+        QCOMPARE(posting::PostChargeSlip(c(), slip), posted);
+        QCOMPARE(stockCard(), QStringList{posted + QStringLiteral(" AMOX500")});
+        const QVariant counter =
+            c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
+        QCOMPARE(counter.isNull() ? QVariant() : QVariant(counter.toInt()), counterAfter);
+    }
+
     // Without lines no number is claimed; the other writes still run.
     void noLinesNoNumber() {
         QString given = QStringLiteral("unset");

@@ -33,11 +33,6 @@ namespace {
 
 const QString kQuestionTitle = ui::programTitle();
 
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
 // The host of a layout, shown and active, the grid's first focus taken
 // (which opens the editor on line 1, Code).
 posting::EntryForm& open(ChargeScreen s) {

@@ -334,7 +334,8 @@ private Q_SLOTS:
                                 << unpaid;
         QTest::newRow("_4.3.1") << "revoked current" << 2 << 3 << 0 << QStringList{"PH1038"} << unpaid;
         QTest::newRow("_4.3.2") << "revoked previous" << 2 << 4 << 0 << QStringList{"PH1031"} << unpaid;
-        QTest::newRow("_5.1.1") << "take-home in-patients" << 5 << 1 << 1 << QStringList{"26001001"} << none;
+        QTest::newRow("_5.1.1") << "take-home in-patients" << 5 << 1 << 1
+                                << QStringList{"26001004", "26001001"} << none;
         QTest::newRow("_5.2.1") << "take-home out-patients" << 5 << 3 << 1 << QStringList{"26002001B"}
                                 << none;
         QTest::newRow("_5.2.2") << "take-home out-patients before" << 5 << 4 << 1 << QStringList{"26002004B"}

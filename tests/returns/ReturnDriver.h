@@ -15,6 +15,7 @@
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
 #include "tests/returns/ReturnFixture.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
 namespace returndriver {
@@ -22,33 +23,10 @@ namespace returndriver {
 using returns::ReturnForm;
 using testsupport::Modals;
 
-// The screen under test.  Offscreen there is no window manager to give it
-// back the activation when a list or prompt over it closes, as the desktop
-// does: settle() does that.
-inline QPointer<QWidget> screenWindow;
-
-inline void settle() {
-    for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-    QWidget* modal = QApplication::activeModalWidget();
-    if (screenWindow && screenWindow->isVisible() && !screenWindow->isActiveWindow() &&
-        (!modal || modal == screenWindow)) {
-        screenWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(screenWindow)) qWarning("the return screen did not become active");
-        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
-    }
-}
-
-inline QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-inline void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
+using testsupport::focusName;
+using testsupport::press;
+using testsupport::screenWindow;
+using testsupport::settle;
 
 // Replaces the editor's text, as a user selecting it and typing.
 inline void typeInEditor(ReturnForm& f, const QString& text) {

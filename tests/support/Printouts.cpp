@@ -27,6 +27,14 @@ int pdfPages(const QString& path) {
     return -1;
 }
 
+int pdfPictures(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
+    // Two heading lines, then one line per picture.
+    return int(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size()) - 2;
+}
+
 QString onlySpooledText(const QString& folder) {
     const QStringList files = spooledPdfs(folder);
     if (files.size() != 1) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -521,6 +522,45 @@ private slots:
         // 105 x 148 mm is 297.6 x 419.5 points.
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Page size:\\s+29[78]"))));
+    }
+
+    // A picture beside the report file prints as the file holds it when the
+    // report is laid out, where the layout puts it; without the file the
+    // space stays blank.
+    void pictureBesideTheReport() {
+        QTemporaryDir folder;
+        const QString path = writeTextFile(folder.path(), QStringLiteral("Signed.rpt"), QStringLiteral(R"(
+<report title="SIGNED">
+  <page width="100" height="100" margin="10"/>
+  <data><query>SELECT 1 AS "Sheet"</query></data>
+  <reportHeader>
+    <text>Above</text>
+    <picture file="Sign.png" height="10" align="right"/>
+    <text>Below</text>
+  </reportHeader>
+</report>)"));
+        auto r = open(path);
+        const reports::Document& blank = r->document();
+        QCOMPARE(blank.pages.first().images.size(), 0);
+        const double withoutPicture = blank.pages.first().texts.last().rect.top();
+
+        QImage picture(40, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(QDir(folder.path()).filePath(QStringLiteral("Sign.png"))));
+        r = open(path);
+        const reports::Page& page = r->document().pages.first();
+        QCOMPARE(page.images.size(), 1);
+        const reports::ImageOp& shown = page.images.first();
+        // 10 mm high, as wide as the picture's proportions give, at the right.
+        QVERIFY(qAbs(shown.rect.height() - reports::mm(10)) < 0.01);
+        QVERIFY(qAbs(shown.rect.width() - reports::mm(40)) < 0.01);
+        QVERIFY(qAbs(shown.rect.right() - (r->document().pageSizePoints.width() - reports::mm(10))) < 0.01);
+        QCOMPARE(shown.image.pixelColor(0, 0), QColor(Qt::blue));
+        // The picture takes its height whether or not it is there.
+        QCOMPARE(page.texts.last().rect.top(), withoutPicture);
+        QVERIFY(page.texts.first().rect.bottom() <= shown.rect.top());
+        r->PrintOut();
+        QCOMPARE(pdfPictures(r->lastSpoolFile()), 1);
     }
 };
 

@@ -1,0 +1,343 @@
+#include "assessment/AssessmentSave.h"
+
+#include "assessment/AssessmentQueries.h"
+#include "assessment/CashSale.h"
+#include "core/PrintStaging.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
+
+namespace assessment {
+
+namespace {
+
+// The message boxes' buttons and icons, as the screens pass them.
+constexpr int kCritical = 16;
+constexpr int kExclamation = 48;
+constexpr int kInformation = 64;
+
+const QString kPharmacy = QStringLiteral("PH");
+// The patient the slip's print rows are kept under: every counter sale's.
+const QString kSlipPatient = QStringLiteral("CASH");
+
+// The classes the program writes itself (two hold a grave accent where an
+// apostrophe would stand, as the billing system has always written them).
+const QString kCashClass = QStringLiteral("CZ-CASH DISCOUNT");
+const QString kEmployeeClass = QStringLiteral("EF-EMPLOYEES` DISCOUNT- RANK & FILE");
+const QString kSeniorClass = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
+const QString kManufacturerClass = QStringLiteral("MA-MANUFACTURER`S DISCOUNT");
+
+// A rate as a saved line records it: plain decimal form.
+QString rateText(double rate) {
+    return vb::CStr(rate);
+}
+
+bool checkBoxForm(const DiscountContext& d) {
+    return !d.isClient("XEF") && !d.pharmaOptDiscountType;
+}
+
+// The card rate a line records, with whether it was sold under the card:
+// under the manufacturer's or the card type, the card's rate of the item,
+// else the manufacturer's per cent or amount.
+double cardRateOf(const AssessmentLine& l, const DiscountContext& d) {
+    if (!d.chosen(DiscountOption::Manufacturer) && !d.chosen(DiscountOption::Cards)) return 0;
+    if (num(l.cardPercent) != 0) return num(l.cardPercent);
+    if (num(l.manuPercent) != 0) return num(l.manuPercent);
+    return num(l.manuAmount);
+}
+
+// The unit price a line is saved and printed at: client ZUNT's employee
+// price, client XEF's in-patient price for a senior citizen, else the unit
+// price shown.
+double savedUnitPrice(const AssessmentLine& l, const DiscountContext& d) {
+    if (d.isClient("ZUNT") && d.chosen(DiscountOption::Employee)) return num(l.rateA);
+    if (d.isClient("XEF") && d.inPatient && d.chosen(DiscountOption::SeniorCitizen))
+        return num(l.inPatientPrice);
+    return num(l.unitPrice);
+}
+
+// The line discount a save records: what the employee price saves (the
+// mark-up Out column) while the Employee Price box is ticked where the
+// hospital asks for the employee's discount type; else the line discount.
+double savedDiscount(const AssessmentLine& l, const AssessmentHeader& h, SaveKind kind) {
+    if (kind == SaveKind::Automatic && h.employeeDiscountPH && h.employeePrice) return num(l.markUpOut);
+    return num(l.discount);
+}
+
+QString description(db::Connection& c, const AssessmentLine& l) {
+    return vb::Trim(l.code) + QStringLiteral(" - ") + l.description + QLatin1Char(' ') +
+           GenericName(c, l.code);
+}
+
+void recordLine(db::Connection& c, const GlobalAssessRecord& r, const AssessmentHeader& h,
+                const AssessmentLine& l, SaveKind kind) {
+    if (!h.transNote) {
+        c.call(QStringLiteral("Inventory.dbo.Pharma_GlobalAssess"), r.values(kind));
+        return;
+    }
+    // A transcribed order: the line under the order's reference number,
+    // and the order marked assessed.
+    c.call(QStringLiteral("Inventory.dbo.Pharma_GlobalAssessTransNote"),
+           {h.referenceNumber, h.buyerName, l.code, kPharmacy, r.quantity, r.amount, QString(), h.approver,
+            h.patientId, h.hospNum, l.requestNum, h.doctorId});
+    c.execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
+              {1, l.requestNum});
+}
+
+// The slip's row of a line, as its record has it.
+void stagePrintRow(db::Connection& c, const GlobalAssessRecord& r, const AssessmentLine& l,
+                   const DiscountContext& d, SaveKind kind, bool preview) {
+    // Client QIV's fixed-price lines print at the fixed price.
+    const double price =
+        kind == SaveKind::Automatic && d.isClient("QIV") && r.fixedPrice > 0 ? r.fixedPrice : r.unitPrice;
+    mdlMain::AppendCharge(c, r.approver, r.number, description(c, l), r.quantity, r.amount, kSlipPatient,
+                          l.code, price, r.discount, vb::Val(r.rate), QString(), QString(), QString(),
+                          preview);
+}
+
+// Erases what an earlier staging of the number left on this workstation:
+// the rows the slips read (number and buyer), whoever staged them (the
+// approver of an earlier preview, say).
+void eraseSlip(db::Connection& c, const QString& number, bool preview) {
+    c.call(QStringLiteral("Inventory.dbo.Pharma_EraseAssessSlip"), {number, kSlipPatient, preview ? 1 : 0});
+}
+
+}  // namespace
+
+// ---- The number series
+
+QString AssessmentNumberText(qint64 number) {
+    return kPharmacy + QString::number(number);
+}
+
+QString PreNumberedText(qint64 number) {
+    return kPharmacy + vb::Format(double(number), QStringLiteral("00000000"));
+}
+
+std::optional<qint64> AssessmentNumberValue(const QString& number) {
+    if (!number.startsWith(kPharmacy)) return std::nullopt;
+    const QString digits = number.mid(kPharmacy.size());
+    // Eighteen digits still fit the counters' arithmetic.
+    if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
+    for (const QChar ch : digits)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+    return digits.toLongLong();
+}
+
+db::NumberCounter AutomaticSeries() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Billing.tbAssessmentNum");
+    n.valueColumn = QStringLiteral("AssessmentNum");
+    n.seed = SeedFromSavedAssessments;
+    n.format = AssessmentNumberText;
+    return n;
+}
+
+db::NumberCounter PreNumberedSeries() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Billing.tbAssessmentNum");
+    n.valueColumn = QStringLiteral("PreNumberAssessment");
+    n.format = AssessmentNumberText;
+    return n;
+}
+
+qint64 SeedFromSavedAssessments(db::Connection& c) {
+    // Read once in the life of the series (while its counter is 0): the
+    // numbers have no common width, so the highest is found here rather
+    // than by the server's text order.
+    db::Recordset rs = c.query(QStringLiteral("SELECT DISTINCT RefNum FROM Billing.tbCashAssessment"));
+    qint64 highest = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString digits = vb::Trim(rs.text(QStringLiteral("RefNum")).mid(2));
+        if (const std::optional<qint64> n = AssessmentNumberValue(kPharmacy + digits))
+            highest = qMax(highest, *n);
+    }
+    return highest + 1;
+}
+
+// ---- The checks
+
+bool HasZeroLine(const QList<AssessmentLine>& lines) {
+    for (const AssessmentLine& l : lines)
+        if (!l.code.isEmpty() && (num(l.quantity) == 0 || num(l.amount) == 0)) return true;
+    return false;
+}
+
+QList<SaveMessage> CheckEntries(const AssessmentLines& lines) {
+    QList<SaveMessage> out;
+    if (cashsale::BlankRows(lines) == lines.lineCount())
+        out.append({kNoEntries, kExclamation, QStringLiteral("MESSAGE")});
+    else if (!lines.CanSave())
+        out.append({kIncompleteEntry + cashsale::NoSaveRows(lines), kCritical, QStringLiteral("WARNING")});
+    if (HasZeroLine(lines.lines())) out.append({kZeroLines, kCritical, QStringLiteral("WARNING")});
+    return out;
+}
+
+// ---- What one line records
+
+ClassAndRate LineClassAndRate(const DiscountContext& d, const AssessmentLine& line, SaveKind kind,
+                              const QString& employeeClass) {
+    using O = DiscountOption;
+    const bool automatic = kind == SaveKind::Automatic;
+    const bool qiv = d.isClient("QIV");
+    ClassAndRate r{automatic ? employeeClass : QString(), QString()};
+    if (checkBoxForm(d)) {
+        if (d.typeA) return {d.typeAClass, d.typeAPercent};
+        return {};
+    }
+    const QString card = posting::FigureText(line.cardPercent);
+    if (d.chosen(O::Cash)) {
+        r = {kCashClass, rateText(d.discCash)};
+    } else if (d.chosen(O::Employee)) {
+        r = qiv ? ClassAndRate{automatic ? QStringLiteral("DG-GSIS MEMBER") : QStringLiteral("GSIS MEMBER"),
+                               rateText(d.gsisMemberRate)}
+                : ClassAndRate{kEmployeeClass, rateText(d.discEmployee)};
+    } else if (d.chosen(O::SeniorCitizen)) {
+        r = {kSeniorClass, rateText(d.discSenior)};
+    } else if (d.chosen(O::Manufacturer)) {
+        r = qiv ? ClassAndRate{automatic ? QStringLiteral("GG-GSIS DEPENDENT")
+                                         : QStringLiteral("GSIS DEPENDENT"),
+                               rateText(d.gsisDependentRate)}
+                : ClassAndRate{kManufacturerClass, card};
+    } else if (d.chosen(O::Others) && qiv) {
+        r = automatic ? ClassAndRate{vb::Trim(d.othersClass), vb::Trim(d.othersPercent)} : ClassAndRate{};
+    } else if (d.chosen(O::Cards)) {
+        r = {d.othersClass, card};
+    } else if (d.chosen(O::None)) {
+        if (qiv || !automatic)
+            r = {};
+        else
+            r.rate = QStringLiteral("0");
+    }
+    // Client QIV's fixed-price items take no discount but the senior
+    // citizen's.
+    if (automatic && qiv && num(line.fixedPrice) != 0 && !d.chosen(O::SeniorCitizen))
+        r.rate = QStringLiteral("0");
+    return r;
+}
+
+GlobalAssessRecord LineRecord(const QString& number, const AssessmentHeader& h, const AssessmentLine& l,
+                              const DiscountContext& d, SaveKind kind) {
+    const bool automatic = kind == SaveKind::Automatic;
+    const ClassAndRate cr = LineClassAndRate(d, l, kind, h.employeeClass);
+    GlobalAssessRecord r;
+    r.number = number;
+    r.buyerName = h.buyerName;
+    r.itemCode = l.code;
+    r.revenue = kPharmacy;
+    r.quantity = num(l.quantity);
+    r.amount = num(l.amount);
+    r.approver = h.approver;
+    r.patientId = h.patientId;
+    r.hospNum = h.hospNum;
+    r.doctorId = h.doctorId;
+    r.unitPrice = vb::RoundFormat(savedUnitPrice(l, d), 2);
+    r.discount = savedDiscount(l, h, kind);
+    r.rate = automatic ? cr.rate : rateText(vb::Val(cr.rate));
+    r.discountClass = cr.discountClass;
+    r.checkerId = h.checkerId;
+    r.scNumber = h.scNumber;
+    r.cardRate = cardRateOf(l, d);
+    if (r.cardRate != 0) {
+        r.cardNumber = h.cardNumber;
+        r.cardTypeId = h.cardTypeId;
+    }
+    r.shift = h.shift;
+    const bool cardPrice = !checkBoxForm(d) &&
+                           (d.chosen(DiscountOption::Manufacturer) || d.chosen(DiscountOption::Cards)) &&
+                           num(l.cardPercent) != 0;
+    r.cashPrice = cardPrice ? vb::RoundFormat(num(l.cashPrice), 2) : 0.0;
+    r.fixedPrice = num(l.fixedPrice);
+    r.teskari = h.teskari;
+    r.gsisNumber = h.gsisNumber;
+    return r;
+}
+
+QVariantList GlobalAssessRecord::values(SaveKind kind) const {
+    QVariantList v{number,
+                   buyerName,
+                   itemCode,
+                   revenue,
+                   quantity,
+                   amount,
+                   QString(),
+                   approver,
+                   patientId,
+                   hospNum,
+                   doctorId,
+                   unitPrice,
+                   discount,
+                   rate,
+                   discountClass,
+                   checkerId,
+                   scNumber,
+                   cardNumber,
+                   QString::number(shift),
+                   cardTypeId,
+                   cardRate,
+                   cashPrice,
+                   fixedPrice};
+    if (kind == SaveKind::Automatic) v << (teskari ? QStringLiteral("1") : QStringLiteral("0")) << gsisNumber;
+    return v;
+}
+
+// ---- The save
+
+SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const DiscountContext& d,
+                          const AssessmentHeader& h, const SaveOptions& o) {
+    const bool typed = o.kind == SaveKind::Typed;
+    const QString source = typed ? QStringLiteral("frmCashEntry.SaveAssessmentManual")
+                                 : QStringLiteral("frmCashEntry.SaveAssessment");
+    return db::sourced(source, [&] {
+        if (typed && o.typedNumber.isEmpty())
+            throw AppError(QString(), QStringLiteral("No assessment number was given."));
+        const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };
+        const db::NumberCounter series = typed || o.preNumbered ? PreNumberedSeries() : AutomaticSeries();
+        SaveResult r;
+        if (o.preview && !typed) {
+            // The number the next save will take; the series stays.
+            r.number = db::peekNumber(c, series, isUsed);
+            db::Transaction tx(c);
+            eraseSlip(c, r.number, true);
+            for (const AssessmentLine& l : lines.lines())
+                if (!l.code.isEmpty())
+                    stagePrintRow(c, LineRecord(r.number, h, l, d, o.kind), l, d, o.kind, true);
+            tx.commit();
+            r.saved = true;
+            return r;
+        }
+        db::retryOnConflict(c, [&] {
+            r = SaveResult{};
+            db::Transaction tx(c);
+            // First: the counter row locked and the series moved on, so a
+            // save of another workstation waits here and then reads the
+            // counter this one leaves.
+            const QString claimed = db::claimNumber(c, series, isUsed);
+            if (typed) {
+                // The typed number, checked while the counter is locked.
+                if (CheckSlipExists(c, o.typedNumber)) {
+                    r.refusal = SaveMessage{kNumberTaken, kInformation, QStringLiteral("Message")};
+                    return;
+                }
+                r.number = o.typedNumber;
+            } else {
+                r.number = claimed;
+            }
+            if (typed || o.preNumbered)
+                r.nextTypedNumber = PreNumberedText(*AssessmentNumberValue(claimed) + 1);
+            if (o.print) eraseSlip(c, r.number, false);
+            for (const AssessmentLine& l : lines.lines()) {
+                if (l.code.isEmpty()) continue;
+                const GlobalAssessRecord record = LineRecord(r.number, h, l, d, o.kind);
+                recordLine(c, record, h, l, o.kind);
+                if (o.print) stagePrintRow(c, record, l, d, o.kind, false);
+            }
+            tx.commit();
+            r.saved = true;
+        });
+        return r;
+    });
+}
+
+}  // namespace assessment

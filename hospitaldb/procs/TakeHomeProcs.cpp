@@ -1,0 +1,175 @@
+// What the take-home screen reads: the patient's open take-home lines (or
+// refills) with what is left to issue, the prescription lines a doctor signs
+// when the medicines go home, and whether an item is covered by Medicare.
+
+#include "hospitaldb/procs/ProcSupport.h"
+#include "hospitaldb/procs/Procs.h"
+#include "platform/db/Connection.h"
+#include "platform/db/TextMatch.h"
+
+namespace hospitaldb::procs {
+
+namespace {
+
+// A line still open: its status is empty, a blank or Null.
+const QString kOpen = QStringLiteral("COALESCE(TRIM(h.RecordStatus), '') = ''");
+
+// What was issued under a take-home line (its request number) so far,
+// returns and corrections left out; `since` limits it to the lines posted
+// from then on.
+QString issuedUnder(const QString& since = QString()) {
+    return QStringLiteral(
+               "(SELECT SUM(s.Quantity) FROM Inventory.tbInvStockcard s WHERE s.IdNum = h.IdNum AND "
+               "s.RequestNum = h.RequestNum AND COALESCE(s.DocKind, 0) NOT IN (2, 3)%1)")
+        .arg(since);
+}
+
+QStringList pendingColumns() {
+    return {QStringLiteral("Drug Code"),    QStringLiteral("Dosage"),        QStringLiteral("Quantity"),
+            QStringLiteral("Remarks"),      QStringLiteral("RequestNumber"), QStringLiteral("user"),
+            QStringLiteral("Request Date"), QStringLiteral("Amount"),        QStringLiteral("barCode")};
+}
+
+QVariant dateText(const QVariant& stored) {
+    return stored.isNull() ? QVariant() : QVariant(vb::dateTimeText(vb::fromDb(stored)));
+}
+
+// Kind 1: the take-home lines still open, each with the number of items
+// left for refill (the quantity ordered less what was issued under it).
+db::Recordset pendingTakeHome(db::ProcCall& call, const QString& patient) {
+    db::Recordset rs = call.db.query(
+        QStringLiteral("SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
+                       "h.RequestDate, h.Amount, m.Barcode, %1 AS Issued FROM Station.tbNurseHomeMeds h "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND ")
+                .arg(issuedUnder()) +
+            kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum"),
+        {patient});
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double left =
+            std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")));
+        rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")), left,
+                     rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
+                     rs.field(QStringLiteral("RequestedBy")),
+                     dateText(rs.field(QStringLiteral("RequestDate"))), rs.field(QStringLiteral("Amount")),
+                     rs.field(QStringLiteral("Barcode"))});
+    }
+    return db::Recordset::fromRows(pendingColumns(), rows);
+}
+
+// Kind 0: the patient's refills still open.
+db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
+    db::Recordset rs = call.db.query(
+        QStringLiteral("SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
+                       "h.RequestDate, m.Barcode FROM Inventory.tbInvPrescription h "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND "
+                       "h.Kind = 'R' AND h.DepartmentID = 'PH' AND ") +
+            kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum"),
+        {patient});
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")),
+                     rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Remarks")),
+                     rs.text(QStringLiteral("RequestNum")), rs.field(QStringLiteral("RequestedBy")),
+                     dateText(rs.field(QStringLiteral("RequestDate"))), QVariant(),
+                     rs.field(QStringLiteral("Barcode"))});
+    return db::Recordset::fromRows(pendingColumns(), rows);
+}
+
+QStringList prescriptionColumns() {
+    return {QStringLiteral("ItemName"), QStringLiteral("ItemDesc"),    QStringLiteral("Dosage"),
+            QStringLiteral("Quantity"), QStringLiteral("PatientName"), QStringLiteral("Doctor"),
+            QStringLiteral("PRC"),      QStringLiteral("PTR"),         QStringLiteral("TIN"),
+            QStringLiteral("STwo"),     QStringLiteral("isDocSign")};
+}
+
+// The take-home prescription of an admission, signed by the doctor given:
+// one row per take-home line that goes home today, that is a line still
+// open (the quantity left for refill) or one issued today (the quantity
+// issued today).  Cancelled and revoked lines, and lines issued on another
+// day, are not prescribed again.
+db::Recordset takeHomePrescription(db::ProcCall& call, const QString& patient, const QString& doctorCode) {
+    const QString today = dayStart(call.now().date());
+    db::Recordset doctor = call.db.query(
+        QStringLiteral("SELECT d.DoctorID, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
+                       "d.MiddleName AS DoctorMiddle, d.PRCNo, d.PTRNo, d.TIN, d.S2No, "
+                       "(SELECT COUNT(*) FROM Build_File.tbdbimage i WHERE i.IDKey = d.DoctorID AND "
+                       "i.FieldName = 'Doctor Sign' AND i.DbImage IS NOT NULL) AS Signs "
+                       "FROM Build_File.tbCoDoctor d WHERE %1")
+            .arg(db::codeEquals(QStringLiteral("d.DoctorID"))),
+        {doctorCode});
+    db::Recordset person = call.db.query(
+        QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName FROM Patient_Data.tbPatient p "
+                       "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?"),
+        {patient});
+    const QString patientName = person.eof() ? QString() : fullName(person);
+    const bool known = !doctor.eof();
+    db::Recordset rs = call.db.query(
+        QStringLiteral("SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
+                       "h.DosageID, d.Dosage, %1 AS Issued, %2 AS IssuedToday "
+                       "FROM Station.tbNurseHomeMeds h "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
+                       "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
+                       "WHERE h.IdNum = ? AND COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
+                       "ORDER BY h.RequestDate, h.RequestNum")
+            .arg(issuedUnder(), issuedUnder(QStringLiteral(" AND s.TransDate >= ?"))),
+        {today, patient});
+    QList<QVariantList> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double issuedToday = rs.number(QStringLiteral("IssuedToday"));
+        const bool open = vb::Trim(rs.text(QStringLiteral("RecordStatus"))).isEmpty();
+        if (!open && issuedToday <= 0) continue;
+        const double quantity =
+            issuedToday > 0
+                ? issuedToday
+                : std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")));
+        const QString dosage = rs.text(QStringLiteral("Dosage"));
+        rows.append({rs.text(QStringLiteral("ItemName")), rs.text(QStringLiteral("Description")),
+                     dosage.isEmpty() ? rs.text(QStringLiteral("DosageID"))
+                                      : rs.text(QStringLiteral("DosageID")) + QStringLiteral(" - ") + dosage,
+                     vb::CStr(quantity), patientName, known ? doctorName(doctor) : QString(),
+                     known ? doctor.text(QStringLiteral("PRCNo")) : QString(),
+                     known ? doctor.text(QStringLiteral("PTRNo")) : QString(),
+                     known ? doctor.text(QStringLiteral("TIN")) : QString(),
+                     known ? doctor.text(QStringLiteral("S2No")) : QString(),
+                     known && doctor.number(QStringLiteral("Signs")) > 0 ? QStringLiteral("1")
+                                                                         : QStringLiteral("0")});
+    }
+    return db::Recordset::fromRows(prescriptionColumns(), rows);
+}
+
+}  // namespace
+
+void registerTakeHomeProcs() {
+    using db::ProcCall;
+    using db::ProcedureRegistry;
+
+    // The patient's open lines: kind 1 the take-home medicines, 0 the
+    // refills.  "Quantity" is what is left to issue.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Drug_ListPendingPrescription"), [](ProcCall& call) {
+        const QString patient = key(call, 0);
+        call.result = call.integer(1) == 1 ? pendingTakeHome(call, patient) : pendingRefills(call, patient);
+    });
+
+    // The prescription lines of a patient (admission, doctor code, kind):
+    // kind "1" the take-home medicines (above); the request lines of kind
+    // "0" are not kept by this hospital's take-home prescriptions and give
+    // no row.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetPrescription"), [](ProcCall& call) {
+        if (key(call, 2) == QLatin1String("1"))
+            call.result = takeHomePrescription(call, key(call, 0), key(call, 1));
+        else
+            call.result = db::Recordset::fromRows(prescriptionColumns(), {});
+    });
+
+    // The item's Medicare type ("N" not covered, "3" a supply, another code
+    // covered); no row for an item the master does not hold.
+    ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_IsMedicareItem"), [](ProcCall& call) {
+        call.result = call.db.query(
+            QStringLiteral("SELECT COALESCE(MedicareType, '') AS MedicareType FROM Inventory.tbInvMaster "
+                           "WHERE ItemID = ?"),
+            {key(call, 0)});
+    });
+}
+
+}  // namespace hospitaldb::procs

@@ -1,0 +1,229 @@
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <memory>
+
+#include "platform/db/Recordset.h"
+#include "posting/EntryForm.h"
+#include "requests/RequestLines.h"
+#include "requests/RequestPricing.h"
+#include "requests/RequestRows.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace requests {
+
+// What the two request screens (frmCommEntry for an admission,
+// frmCommEntryOP for an out-patient visit) share: the patient header, the
+// request grid on the shared entry grid and shell, the previous-orders list,
+// the legends and buttons, the load of the open request lines, the row
+// checks, the line marks and the screen's events.
+//
+// The main window sets RequestedStationID and PatientID (the out-patient
+// screen StationName first), shows the screen modally, and reads
+// CancelledForm when it has closed: True after Exit or Esc, False after a
+// save or a print, and otherwise what the last of those left.
+//
+// Hooks for the posting, printing, cancelling, replacing and price-change
+// work on these screens: the lines (lines(), typed RequestLine values with
+// the request number, quantities, prices and marks), the entry-saved,
+// ready-to-print and Print/Save flags, the scan row, the virtual handlers
+// of the buttons (cmdSave_Click, cmdPrintSave_Click, PrintChargeSlip,
+// cmdCancel_Click, cmdDelay_Click, txtEntry_DblClick, cmdEntry_Click,
+// flexMSEntry_DblClick, txtDiscount_DblClick) and refreshLines(), which
+// shows the lines' values and marks after a change.
+class NurseRequestForm : public posting::EntryForm {
+public:
+    // ---- Properties the main window sets (PatientID is the shell's).
+    QString RequestedStationID;
+    // Kept for the screens' property pair; nothing reads it.
+    QString Station;
+    // Whether the last closing was a cancel (Exit or Esc).
+    bool CancelledForm = false;
+
+    RequestScreen screen() const { return screen_; }
+
+    // The screen's controls while loaded.
+    struct Controls {
+        QGroupBox* fraPatInfo = nullptr;
+        QLabel* lblPatInfo[11] = {};
+        QLabel* Label1[14] = {};
+        QLineEdit* txtDocCode = nullptr;
+        QPushButton* cmdDocCode = nullptr;
+        QCheckBox* chkSenior = nullptr;
+        QLineEdit* txtDiscount = nullptr;
+        QLabel* lblSC = nullptr;
+        QGroupBox* Frame1 = nullptr;  // "&List of Requests"
+        QGroupBox* Frame2 = nullptr;  // "&Previous Orders"
+        ui::FlexGrid* flexMSHPrevious = nullptr;
+        QPushButton* cmdCancel = nullptr;  // "&Cancel Request"
+        QPushButton* cmdDelay = nullptr;   // "&Delay Request"
+        QLabel* imgCheck = nullptr;
+        QLabel* imgUncheck = nullptr;
+        QLabel* imgWrong = nullptr;
+        QLabel* lblLegend = nullptr;   // "Price Type:"
+        QLabel* Label5 = nullptr;      // "Regular Price"
+        QLabel* Label6 = nullptr;      // "Fixed Price"
+        QGroupBox* Frame4 = nullptr;   // the antibiotic colours
+        QLabel* Label7 = nullptr;      // "PINK"
+        QLabel* Label8 = nullptr;      // "BLUE"
+        QLabel* Label9 = nullptr;      // "GREEN"
+        QLabel* lblOrangeL = nullptr;  // "ORANGE"
+        QLabel* lblRed = nullptr;
+        QLabel* lblBlue = nullptr;
+        QLabel* lblGreen = nullptr;
+        QLabel* lblOrange = nullptr;
+        // In-patient screen.
+        QLabel* lblTargetLocationID = nullptr;
+        QLabel* lblRoomClass = nullptr;
+        QLabel* lblMarkUp = nullptr;
+        QLabel* lblTeskari = nullptr;
+        QLabel* lblExecPackage = nullptr;
+        QCheckBox* chkOPPrice = nullptr;
+        QPushButton* cmdDrugProfile = nullptr;
+        QLabel* Label2 = nullptr;     // "Legend :"
+        QGroupBox* Frame3 = nullptr;  // "Grid Cell Color"
+        QLabel* Label3 = nullptr;     // "Medicare Items"
+        QLabel* Label4 = nullptr;     // "Non Medicare Items"
+        // Out-patient screen.
+        QPushButton* cmdPrintPresSave = nullptr;
+        QPushButton* cmdPrintPrescription = nullptr;
+    };
+    const Controls& controls() const { return *c_; }
+
+    // The request lines.
+    RequestLines& lines() { return lines_; }
+    const RequestLines& lines() const { return lines_; }
+
+    // ---- Working state kept between the screen's events.
+    // Set by the save as soon as it settles a line; no question on closing
+    // while it is set.  The load clears it.
+    bool entrySaved = false;
+    // Print/Save started the save (the load clears it) and the slip may be
+    // printed (the load clears it too).
+    bool printSaveMark = false;
+    bool readyToPrint = false;
+    // With bar-code checking, the grid row last entered.
+    int scanRow = 0;
+
+    // ---- The grid's members.
+    // Places the editor over the cell with the column's editor and limit.
+    void PutTextBox(int row, int col);
+    void PutTextBox(int row, int col, float editorKind, int maxLen);
+    // The column is one the editor never opens on.
+    bool ExcemptCol(int col) const;
+    // The total of the Amount column, "###0.00".
+    QString TotalCharges() const { return lines_.TotalCharges(); }
+    bool CanSave() const { return lines_.CanSave(); }
+    bool CanSaveRow(int row) const { return lines_.CanSaveRow(row); }
+    bool BlankRow(int row) const { return lines_.BlankRow(row); }
+    // The first line whose item was set to inactive; 0 when none.
+    int InactiveDrugs();
+    // Whether a line with a code is neither cancelled, delayed nor posted.
+    bool CheckUnPrinted() const { return lines_.CheckUnPrinted(); }
+    // Empties the header labels and the lines (their numbers stay), the
+    // editor, and disables the save buttons.
+    void ClearAll();
+    // The previous orders of the line's item (or generic) for the patient.
+    void LoadListProfile(const QString& patientId, const QString& itemCode, int row);
+    // Red text on the lines whose item has a fixed charge.
+    void Mark_FixedPrice();
+    // Bold code and description in the colour of the item's antibiotic
+    // class.
+    void MarkAntiBiotic();
+    // Shows the lines' values and marks (after a change made outside the
+    // grid's own handlers).
+    void refreshLines();
+
+    // The pictures of the grid (ilsGrid): unticked and ticked discount box,
+    // withdrawn line; and imgCheck, imgUncheck, imgWrong.
+    static QPixmap picture(DiscountPicture picture);
+    static QPixmap picture(ScanPicture picture);
+
+protected:
+    NurseRequestForm(RequestScreen screen);
+    ~NurseRequestForm() override;
+
+    void createControls(QWidget* window) override;
+    void screenControlsDestroyed() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+
+    // ---- The load: the screen's own steps around the shared ones.  The
+    // working flags are reset and the grid holds one empty line when it
+    // runs; an error it raises is reported and abandons the load.
+    virtual void loadScreen() = 0;
+    // Lists the request lines and writes the grid: `load` prices each item.
+    struct ListedRequests {
+        int lines = 0;  // lines written
+        bool anyRow = false;
+    };
+    ListedRequests loadRequestLines(db::Recordset& list, const PricingRules& rules);
+    // The unit price and bases of an item line.
+    virtual LinePrices pricesOf(const ItemPrices& item, const PricingRules& rules) = 0;
+    // A request row written as a line (the out-patient screen takes its
+    // doctor).
+    virtual void requestWritten(const RequestRow& row) {}
+    // Shows the total and the previous orders of the current line after
+    // the lines were written.
+    void showTotalAndProfile();
+    // The colour legend, shown by the screen's own way; then the
+    // antibiotic marks.
+    void showColourLegend();
+    // Bar-code checking: the editor opens on line 1's code, ready for a scan.
+    void startBarCodeScan();
+    // The senior-citizen state of step "senior citizen".
+    void applySeniorCitizen(bool senior);
+
+    // ---- Events.
+    void cmdClose_Click() override;
+    bool hasUnsavedEntry() const override;
+    void refreshEntryButtons() override;
+    void cellEntered() override;
+    bool lineLocked(int row) const override;
+    QString PostedListNumber() const override;
+    void txtEntry_DblClick() override {}
+    void cmdEntry_Click() override {}
+    virtual void cmdCancel_Click() {}
+    virtual void cmdDelay_Click() {}
+    virtual void txtDiscount_DblClick() {}
+    // Enter on the doctor-code box and its look-up button.
+    void cmdDocCode_Click();
+    void flexMSEntry_MouseMove();
+
+    // The header label (an index of lblPatInfo).
+    void setPatInfo(int index, const QString& text);
+    QString patInfo(int index) const;
+    // The header's patient number without its leading blank.
+    QString patientNumber() const;
+
+    // Whether bar-code checking was on when the screen loaded.
+    bool checkBarCode() const { return lines_.checkBarCode; }
+
+    // The load's senior-citizen state.
+    bool seniorCitizen_ = false;
+
+private:
+    // The pictures of the scan state and the discount box; the colours are
+    // the lines' looks (RequestLineLook), which the grid shows itself.
+    void paintPictures();
+    void placeControls(QWidget* window);
+
+    RequestScreen screen_;
+    RequestLines lines_;
+    std::unique_ptr<Controls> c_;
+    db::Recordset previousOrders_;
+};
+
+}  // namespace requests

@@ -1,0 +1,42 @@
+#include "requests/RequestScreens.h"
+
+#include <QVariantMap>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Screens.h"
+#include "requests/frmCommEntry.h"
+#include "requests/frmCommEntryOP.h"
+
+namespace requests {
+
+namespace {
+
+QString property(const QVariantMap& properties, const char* name) {
+    return properties.value(QLatin1String(name)).toString();
+}
+
+template <class Screen>
+QVariantMap showRequestScreen(Screen& screen) {
+    ui::ShowModal(screen);
+    return {{QStringLiteral("CancelledForm"), screen.CancelledForm}};
+}
+
+}  // namespace
+
+void registerScreens() {
+    ui::registerScreen(QStringLiteral("frmCommEntry"), [](const QVariantMap& p, bool) {
+        frmCommEntry& screen = frmCommEntry::instance();
+        screen.RequestedStationID = property(p, "RequestedStationID");
+        screen.PatientID = property(p, "PatientID");
+        return showRequestScreen(screen);
+    });
+    ui::registerScreen(QStringLiteral("frmCommEntryOP"), [](const QVariantMap& p, bool) {
+        frmCommEntryOP& screen = frmCommEntryOP::instance();
+        screen.StationName = property(p, "StationName");
+        screen.RequestedStationID = property(p, "RequestedStationID");
+        screen.PatientID = property(p, "PatientID");
+        return showRequestScreen(screen);
+    });
+}
+
+}  // namespace requests

@@ -1,0 +1,457 @@
+// Saving a counter assessment without the screen, on both backends: the
+// number of each series (seeded, skipped past numbers already saved,
+// typed), the line records and the slip's print rows it writes, the
+// preview that takes no number, a failure half-way that leaves nothing, and
+// workstations saving at once that never share a number.
+
+#include <QSemaphore>
+#include <QSet>
+#include <QThread>
+#include <QtTest>
+
+#include "assessment/AssessmentSave.h"
+#include "hospitaldb/procs/Procs.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Procedures.h"
+#include "tests/support/TestSupport.h"
+
+using namespace assessment;
+using testsupport::TestDatabase;
+
+namespace {
+
+// A walk-in's two lines with an empty row between them, at the cash
+// discount of the check-box form.
+AssessmentLines sale() {
+    AssessmentLines lines = MakeAssessmentLines();
+    AssessmentLine& a = lines.line(1);
+    a.code = QStringLiteral("AMOX500");
+    a.description = QStringLiteral("Amoxicillin 500 mg capsule");
+    a.quantity = 2;
+    a.unitPrice = 11.75;
+    a.amount = 21.15;
+    a.grossAmount = 23.5;
+    a.discount = 2.35;
+    a.discounted = true;
+    AssessmentLine& p = lines.line(3);
+    p.code = QStringLiteral("PARA500");
+    p.description = QStringLiteral("Paracetamol 500 mg tablet");
+    p.quantity = 10;
+    p.unitPrice = 2;
+    p.amount = 18;
+    p.grossAmount = 20;
+    p.discount = 2;
+    p.discounted = true;
+    return lines;
+}
+
+DiscountContext cashClass() {
+    DiscountContext d;
+    d.typeA = true;
+    d.typeAClass = QStringLiteral("CZ-CASH DISCOUNT");
+    d.typeAPercent = QStringLiteral("10.00");
+    d.option = DiscountOption::Cash;
+    return d;
+}
+
+AssessmentHeader walkIn(const QString& approver = QStringLiteral("1001")) {
+    AssessmentHeader h;
+    h.buyerName = QStringLiteral("Villanueva, Carmen S.");
+    h.patientId = QStringLiteral("ASSESS");
+    h.hospNum = QStringLiteral("CASH");
+    h.doctorId = QStringLiteral("D0012");
+    h.checkerId = QStringLiteral("1001");
+    h.shift = 1;
+    h.approver = approver;
+    return h;
+}
+
+SaveOptions automatic(bool print = true) {
+    SaveOptions o;
+    o.print = print;
+    return o;
+}
+
+}  // namespace
+
+class TestAssessmentSave : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    db::Connection& c() { return tdb->connection(); }
+
+    // The counters row: no row when `automaticNumber` is invalid.
+    void setCounters(const QVariant& automaticNumber, int preNumbered = 57) {
+        c().execute(QStringLiteral("DELETE FROM Billing.tbAssessmentNum"));
+        if (automaticNumber.isValid())
+            c().execute(
+                QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
+                               "CMAdviseNum) VALUES (?, ?, 7)"),
+                {automaticNumber, preNumbered});
+    }
+    QVariant counter(const char* column) {
+        return c().scalar(
+            QStringLiteral("SELECT %1 FROM Billing.tbAssessmentNum").arg(QLatin1String(column)));
+    }
+    void saved(const QString& number, const QString& revenue = QStringLiteral("PH")) {
+        c().execute(
+            QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, "
+                           "Amount, AssessDate) VALUES (?, ?, 'ASA80', 1, 1, ?)"),
+            {number, revenue, QDateTime(QDate(2026, 1, 5), QTime(9, 0))});
+    }
+    int count(const QString& table, const QString& where = QString(), const db::Params& p = {}) {
+        return c()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                        .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                    p)
+            .toInt();
+    }
+    QStringList refNums() {
+        QStringList out;
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT DISTINCT RefNum FROM Billing.tbCashAssessment WHERE ItemID <> 'ASA80' "
+                           "ORDER BY RefNum"));
+        for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("RefNum"));
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        tdb = std::make_unique<TestDatabase>();
+        tdb->loadDemo();
+    }
+    void init() {
+        for (const char* t : {"Billing.tbCashAssessment", "Inventory.tbPharmaChargePrint",
+                              "Inventory.tbPharmaChargePrintDump"})
+            c().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        setCounters(41);
+    }
+    void cleanup() { hospitaldb::procs::registerAll(); }
+    void cleanupTestCase() { tdb.reset(); }
+
+    // ---- The automatic series.
+
+    void theAutomaticSeries_data() {
+        QTest::addColumn<QVariant>("stored");  // invalid: no counters row
+        QTest::addColumn<QStringList>("onFile");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("next");
+        QTest::newRow("at 41") << QVariant(41) << QStringList{} << "PH41" << 42;
+        // 0: the series starts after the highest number on file, whatever
+        // its width or department.
+        QTest::newRow("0, seeded") << QVariant(0) << QStringList{"PH00000120", "PH99"} << "PH121" << 122;
+        QTest::newRow("0, another department's number counts")
+            << QVariant(0) << QStringList{"PH00000120", "XX500"} << "PH501" << 502;
+        QTest::newRow("0, nothing on file") << QVariant(0) << QStringList{} << "PH1" << 2;
+        QTest::newRow("0, numbers without digits") << QVariant(0) << QStringList{"PH-A1", "PH"} << "PH1" << 2;
+        QTest::newRow("Null, seeded")
+            << QVariant(QMetaType(QMetaType::Int)) << QStringList{"PH7"} << "PH8" << 9;
+        QTest::newRow("no row, seeded") << QVariant() << QStringList{"PH7"} << "PH8" << 9;
+        // A number typed on a pre-numbered slip is taken: the series goes
+        // past it.
+        QTest::newRow("a number taken in its other form")
+            << QVariant(42) << QStringList{"PH00000042"} << "PH43" << 44;
+    }
+    void theAutomaticSeries() {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, onFile);
+        QFETCH(QString, number);
+        QFETCH(int, next);
+        setCounters(stored);
+        for (const QString& n : onFile) saved(n, n.startsWith(QLatin1String("XX")) ? "XX" : "PH");
+        const SaveResult r = SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic());
+        QVERIFY(r.saved);
+        QCOMPARE(r.number, number);
+        QCOMPARE(r.nextTypedNumber, QString());
+        QCOMPARE(counter("AssessmentNum").toInt(), next);
+        QCOMPARE(count(QStringLiteral("Billing.tbAssessmentNum")), 1);
+        // The other counters of the row stay.
+        if (stored.isValid()) {
+            QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
+            QCOMPARE(counter("CMAdviseNum").toInt(), 7);
+        }
+        QCOMPARE(refNums(), QStringList{number});
+    }
+
+    // ---- What a save writes.
+
+    void theLinesAndTheSlipsRows() {
+        AssessmentHeader h = walkIn(QStringLiteral("2001"));
+        h.scNumber = QStringLiteral("SC-0042");
+        const SaveResult r = SaveAssessment(c(), sale(), cashClass(), h, automatic());
+        QCOMPARE(r.number, QStringLiteral("PH41"));
+        db::Recordset rs = c().query(QStringLiteral(
+            "SELECT RefNum, RevenueID, PatientName, ItemID, Quantity, Amount, UserID, IdNum, "
+            "HospNum, DoctorID, UnitPrice, Discount, DiscountRate, DiscountClass, CheckerID, "
+            "SCNumber, CardNum, Shift, AssessDate, Status, HostID FROM Billing.tbCashAssessment "
+            "ORDER BY AssessmentLineID"));
+        QStringList lines;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList f;
+            for (const char* col :
+                 {"RefNum", "RevenueID", "PatientName", "ItemID", "Quantity", "Amount", "UserID", "IdNum",
+                  "HospNum", "DoctorID", "UnitPrice", "Discount", "DiscountRate", "DiscountClass",
+                  "CheckerID", "SCNumber", "CardNum", "Shift", "Status"})
+                f << rs.text(QLatin1String(col));
+            QCOMPARE(vb::fromDb(rs.field(QStringLiteral("AssessDate"))), testsupport::fixedNow());
+            QCOMPARE(rs.text(QStringLiteral("HostID")), c().hostId().value_or(QString()));
+            lines << f.join(QLatin1Char('|'));
+        }
+        // In grid order; the approving supervisor as the user.
+        QCOMPARE(lines,
+                 (QStringList{"PH41|PH|Villanueva, Carmen S.|AMOX500|2|21.15|2001|ASSESS|CASH|D0012|11.75|"
+                              "2.35|10|CZ-CASH DISCOUNT|1001|SC-0042||1|",
+                              "PH41|PH|Villanueva, Carmen S.|PARA500|10|18|2001|ASSESS|CASH|D0012|2|2|10|"
+                              "CZ-CASH DISCOUNT|1001|SC-0042||1|"}));
+        // The slip's rows: under the approver and the buyer "CASH", the
+        // description with the item's generic name.
+        db::Recordset p = c().query(QStringLiteral(
+            "SELECT UserID, RefNum, IdNum, Description, Quantity, Amount, UnitPrice, Discount, "
+            "DiscountType FROM Inventory.tbPharmaChargePrint ORDER BY PrintID"));
+        QStringList rows;
+        for (; !p.eof(); p.moveNext()) {
+            QStringList f;
+            for (const char* col : {"UserID", "RefNum", "IdNum", "Description", "Quantity", "Amount",
+                                    "UnitPrice", "Discount", "DiscountType"})
+                f << p.text(QLatin1String(col));
+            rows << f.join(QLatin1Char('|'));
+        }
+        QCOMPARE(rows, (QStringList{
+                           "2001|PH41|CASH|AMOX500 - Amoxicillin 500 mg capsule Amoxicillin|2|21.15|"
+                           "11.75|2.35|10",
+                           "2001|PH41|CASH|PARA500 - Paracetamol 500 mg tablet Paracetamol|10|18|2|2|10"}));
+        // The assessment is unpaid: the main window's list of today shows it.
+        db::Recordset unpaid = c().call(QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {1});
+        QCOMPARE(unpaid.recordCount(), 1);
+        QCOMPARE(unpaid.field(0).toString(), QStringLiteral("PH41"));
+        QCOMPARE(unpaid.field(5).toString(), QStringLiteral("39.15"));
+    }
+
+    // Save without printing stages no slip.
+    void savingWithoutPrintingStagesNothing() {
+        SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic(false));
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2);
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+    }
+
+    // ---- The pre-numbered slips.
+
+    // Numbers typed by hand, saved by the series: the slip's number without
+    // its zeros, and the next slip's number for the box.
+    void theSeriesWhileNumbersAreTyped() {
+        SaveOptions o = automatic();
+        o.preNumbered = true;
+        const SaveResult r = SaveAssessment(c(), sale(), cashClass(), walkIn(), o);
+        QCOMPARE(r.number, QStringLiteral("PH57"));
+        QCOMPARE(r.nextTypedNumber, QStringLiteral("PH00000058"));
+        QCOMPARE(counter("PreNumberAssessment").toInt(), 58);
+        QCOMPARE(counter("AssessmentNum").toInt(), 41);
+        // The typed form of the number is the same number.
+        QVERIFY(CheckSlipExists(c(), QStringLiteral("PH00000057")));
+        QVERIFY(!CheckSlipExists(c(), QStringLiteral("PH00000058")));
+    }
+
+    void aTypedNumber_data() {
+        QTest::addColumn<QString>("onFile");  // saved before
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("free") << "" << true;
+        QTest::newRow("taken") << "PH00000057" << false;
+        QTest::newRow("taken in its short form") << "PH57" << false;
+        QTest::newRow("taken by another department") << "XX57" << true;
+    }
+    void aTypedNumber() {
+        QFETCH(QString, onFile);
+        QFETCH(bool, saves);
+        if (!onFile.isEmpty()) saved(onFile, onFile.left(2));
+        SaveOptions o = automatic();
+        o.kind = SaveKind::Typed;
+        o.preNumbered = true;
+        o.typedNumber = QStringLiteral("PH00000057");
+        const SaveResult r = SaveAssessment(c(), sale(), cashClass(), walkIn(), o);
+        QCOMPARE(r.saved, saves);
+        if (saves) {
+            QCOMPARE(r.number, QStringLiteral("PH00000057"));
+            QCOMPARE(r.nextTypedNumber, QStringLiteral("PH00000058"));
+            QCOMPARE(refNums(), QStringList{"PH00000057"});
+            QCOMPARE(counter("PreNumberAssessment").toInt(), 58);
+            QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint"), QStringLiteral("RefNum = ?"),
+                           {QStringLiteral("PH00000057")}),
+                     2);
+            // The typed number's save sends 23 values: no GSIS number.
+            QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment"), QStringLiteral("GSISNum IS NULL")),
+                     2 + int(!onFile.isEmpty()));
+        } else {
+            QCOMPARE(r.refusal->prompt, kNumberTaken);
+            QCOMPARE(r.refusal->title, QStringLiteral("Message"));
+            QCOMPARE(refNums(), QStringList{});
+            QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
+            QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+        }
+    }
+
+    // ---- The preview.
+
+    void thePreviewTakesNoNumber_data() {
+        QTest::addColumn<bool>("preNumbered");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("automatic") << false << QVariant(41) << "PH41";
+        QTest::newRow("seeding") << false << QVariant(0) << "PH121";
+        QTest::newRow("numbers typed by hand") << true << QVariant(41) << "PH57";
+    }
+    void thePreviewTakesNoNumber() {
+        QFETCH(bool, preNumbered);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, number);
+        setCounters(stored);
+        saved(QStringLiteral("PH00000120"));
+        SaveOptions o;
+        o.preview = true;
+        o.preNumbered = preNumbered;
+        // Previewed again, by another supervisor: the rows are not doubled.
+        for (const char* approver : {"2001", "2001", "2002"}) {
+            const SaveResult r =
+                SaveAssessment(c(), sale(), cashClass(), walkIn(QString::fromLatin1(approver)), o);
+            QCOMPARE(r.number, number);
+        }
+        QCOMPARE(counter("AssessmentNum"), stored);
+        QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 1);
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+        QCOMPARE(
+            count(QStringLiteral("Inventory.tbPharmaChargePrintDump"), QStringLiteral("UserID = '2002'")), 2);
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrintDump")), 2);
+        // The preview's report reads them by number and buyer.
+        db::Recordset shown =
+            c().call(QStringLiteral("Inventory.Pharma_SlipPreviewLines"), {number, QStringLiteral("CASH")});
+        QCOMPARE(shown.recordCount(), 2);
+    }
+
+    // ---- Failures.
+
+    // A line record that fails half-way: nothing of the save stays, the
+    // counter included, and the next save takes the same number.
+    void aFailureHalfWayLeavesNothing() {
+        int calls = 0;
+        db::ProcedureRegistry::add(
+            QStringLiteral("Inventory.dbo.Pharma_GlobalAssess"), [&calls](db::ProcCall& call) {
+                if (++calls == 2) throw AppError(QString(), QStringLiteral("disk full"));
+                call.db.execute(
+                    QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID) "
+                                   "VALUES (?, 'PH', ?)"),
+                    {call.text(0), call.text(2)});
+            });
+        try {
+            SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic());
+            QFAIL("the save did not fail");
+        } catch (const AppError& e) {
+            QCOMPARE(e.source(), QStringLiteral("frmCashEntry.SaveAssessment"));
+            QCOMPARE(e.description(), QStringLiteral("disk full"));
+        }
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+        QCOMPARE(counter("AssessmentNum").toInt(), 41);
+        hospitaldb::procs::registerAll();
+        QCOMPARE(SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic()).number,
+                 QStringLiteral("PH41"));
+    }
+
+    // The line record refuses a call of the wrong size and a value that
+    // does not fit its column, rather than keeping a part of it.
+    void theLineRecordRefusesWhatDoesNotFit() {
+        const QVariantList values =
+            LineRecord(QStringLiteral("PH41"), walkIn(), sale().line(1), cashClass(), SaveKind::Automatic)
+                .values(SaveKind::Automatic);
+        QCOMPARE(values.size(), 25);
+        QCOMPARE(testsupport::failureOf([&] {
+                     c().call(QStringLiteral("Inventory..Pharma_GlobalAssess"), values.mid(0, 24));
+                 }).first,
+                 QStringLiteral("Pharma_GlobalAssess takes 23 or 25 values; it was given 24."));
+        AssessmentHeader h = walkIn();
+        h.doctorId = QStringLiteral("D0012-OF-THE-OLD-CLINIC");
+        QCOMPARE(
+            testsupport::failureOf([&] { SaveAssessment(c(), sale(), cashClass(), h, automatic()); }).first,
+            QStringLiteral("The doctor's code \"D0012-OF-THE-OLD-CLINIC\" is longer than 20 characters."));
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+        QCOMPARE(counter("AssessmentNum").toInt(), 41);
+    }
+
+    // A transcribed order: the line under the order's reference, the order
+    // marked assessed.
+    void aTranscribedOrder() {
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
+            {false, QStringLiteral("T2600021")});
+        AssessmentLines lines = MakeAssessmentLines();
+        lines.line(1) = sale().line(1);
+        lines.line(1).requestNum = QStringLiteral("T2600021");
+        AssessmentHeader h = walkIn();
+        h.transNote = true;
+        h.referenceNumber = QStringLiteral("TN-0001");
+        const SaveResult r = SaveAssessment(c(), lines, cashClass(), h, automatic(false));
+        QCOMPARE(r.number, QStringLiteral("PH41"));
+        QCOMPARE(refNums(), QStringList{"TN-0001"});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT RequestNum FROM Billing.tbCashAssessment")).toString(),
+                 QStringLiteral("T2600021"));
+        QCOMPARE(
+            count(QStringLiteral("Inventory.tbInvPrescription"), QStringLiteral("isAssessed = ?"), {true}),
+            count(QStringLiteral("Inventory.tbInvPrescription"), QStringLiteral("RequestNum = ?"),
+                  {QStringLiteral("T2600021")}));
+    }
+
+    // ---- Workstations saving at once.
+
+    void workstationsSavingAtOnce() {
+        // One save first: the procedures' names are resolved once, before
+        // the workstations run.
+        QCOMPARE(SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic()).number,
+                 QStringLiteral("PH41"));
+        constexpr int kWorkstations = 4;
+        constexpr int kSaves = 8;
+        const db::ConnectionSettings settings = tdb->settings();
+        QList<QStringList> numbers(kWorkstations);
+        QStringList failures;
+        QMutex failuresLock;
+        std::vector<std::unique_ptr<QThread>> threads;
+        QSemaphore ready;
+        QSemaphore go;
+        for (int w = 0; w < kWorkstations; ++w) {
+            threads.emplace_back(QThread::create([&, w] {
+                try {
+                    std::unique_ptr<db::Connection> ws = db::Connection::open(settings);
+                    ws->setHostId(QStringLiteral("PHARM-WS-%1").arg(w + 1));
+                    ws->setClock([] { return testsupport::fixedNow(); });
+                    ready.release();
+                    go.acquire();
+                    for (int s = 0; s < kSaves; ++s)
+                        numbers[w] << SaveAssessment(*ws, sale(), cashClass(), walkIn(), automatic()).number;
+                } catch (const AppError& e) {
+                    QMutexLocker lock(&failuresLock);
+                    failures << e.description();
+                    ready.release();
+                }
+            }));
+            threads.back()->start();
+        }
+        ready.acquire(kWorkstations);
+        go.release(kWorkstations);
+        for (auto& t : threads) QVERIFY(t->wait(240000));
+        QCOMPARE(failures, QStringList());
+        QSet<QString> all;
+        for (const QStringList& n : numbers) {
+            QCOMPARE(n.size(), kSaves);
+            for (const QString& number : n) all.insert(number);
+        }
+        // Every number once, none skipped, each with its own two lines and
+        // its own slip rows.
+        QSet<QString> expected;
+        for (int i = 42; i < 42 + kWorkstations * kSaves; ++i) expected.insert(QStringLiteral("PH%1").arg(i));
+        QCOMPARE(all, expected);
+        QCOMPARE(counter("AssessmentNum").toInt(), 42 + kWorkstations * kSaves);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2 * (kWorkstations * kSaves + 1));
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 2 * (kWorkstations * kSaves + 1));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestAssessmentSave)
+#include "tst_assessmentsave.moc"

@@ -1,0 +1,195 @@
+#pragma once
+
+// A small hospital for the request screens: two stations, two doctors, an
+// admission and an out-patient visit, items of every kind the screens tell
+// apart, a generic, and the session the screens need (libraries connected,
+// senior-citizen discount).
+
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/OutPatientRecord.h"
+#include "platform/libraries/PhysicianLookup.h"
+#include "platform/libraries/PhysicianPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "requests/frmCommEntry.h"
+#include "requests/frmCommEntryOP.h"
+#include "tests/records/PostedFixture.h"
+#include "tests/support/KeyHands.h"
+#include "tests/support/Rows.h"
+#include "tests/support/TestSupport.h"
+
+namespace requestfixture {
+
+using namespace testrows;
+
+using testsupport::focusName;
+using testsupport::press;
+using testsupport::settle;
+using testsupport::type;
+
+inline const QString kAdmission = QStringLiteral("26000001");
+inline const QString kVisit = QStringLiteral("26000001B");
+
+// The libraries the screens use, connected to the session's database (once
+// the test's session has started): those of the posted-medicines lists, and
+// the doctor look-up and picker.
+inline void startSession(db::Connection& c = mdlMain::Db()) {
+    using namespace mdlMain;
+    postedfixture::startSession(c);
+    gDoctor = std::make_unique<PhysicianLookup>();
+    gDoctor->InitConnection(c.connectionString());
+    gDoctorList = std::make_unique<PhysicianPicker>();
+    gDoctorList->InitConnection(c.connectionString());
+}
+
+// An item at the main pharmacy: in-patient and out-patient price, stock,
+// fixed charge (none when 0), Medicare type and antibiotic class.
+inline void addItem(db::Connection& c, const QString& id, const QString& name, double priceIn,
+                    double priceOut, double stock, double fixedCharge = 0,
+                    const QString& medicare = QStringLiteral("1"), const QString& antibiotic = QString(),
+                    const QString& barcode = QString()) {
+    insert(c, item(id, {{"ItemName", name},
+                        {"Description", QStringLiteral("tablet")},
+                        {"Status", 0},
+                        {"MedicareType", medicare},
+                        {"AntiBioticClassID", antibiotic.isEmpty() ? QVariant() : QVariant(antibiotic)},
+                        {"Barcode", barcode.isEmpty() ? QVariant() : QVariant(barcode)},
+                        {"GenericID", QStringLiteral("1010")}}));
+    insert(c, row(QStringLiteral("Inventory.tbInvent"),
+                  {{"ItemID", id},
+                   {"LocationID", "20"},
+                   {"StockOnHand", stock},
+                   {"SellingPriceIn", priceIn},
+                   {"SellingPriceOut", priceOut},
+                   {"AverageCost", priceIn / 2},
+                   {"RateA", 10.0},
+                   {"RateB", 13.75},
+                   {"MarkupIn", 25.0},
+                   {"MarkupOut", 40.0},
+                   {"FixedCharge", fixedCharge == 0 ? QVariant() : QVariant(fixedCharge)}}));
+}
+
+// The hospital without requests.
+inline void fill(db::Connection& c) {
+    insert(
+        c,
+        {row(QStringLiteral("Build_File.tbCoStation"),
+             {{"StationID", "2W"}, {"Station", "2nd Floor West Wing"}}),
+         row(QStringLiteral("Build_File.tbCoStation"), {{"StationID", "ER"}, {"Station", "Emergency Room"}}),
+         row(QStringLiteral("Build_File.tbCoDoctor"),
+             {{"DoctorID", "D1"}, {"LastName", "Lim"}, {"FirstName", "Alfredo"}, {"MiddleName", "Mercado"}}),
+         row(QStringLiteral("Build_File.tbCoDoctor"),
+             {{"DoctorID", "D2"}, {"LastName", "Yap"}, {"FirstName", "Cristina"}, {"MiddleName", "Reyes"}}),
+         row(QStringLiteral("Build_File.tbCoCompany"),
+             {{"AccountNum", "C-SMC"}, {"Company", "San Miguel Corporation"}, {"OutPrice", 1}}),
+         row(QStringLiteral("Build_File.tbCoCompany"),
+             {{"AccountNum", "C-MER"}, {"Company", "Manila Electric Company"}, {"OutPrice", 0}}),
+         row(QStringLiteral("Build_File.tbCoRoom"),
+             {{"RoomID", "201"}, {"Room", "Semi-Private"}, {"StationID", "2W"}, {"RoomClass", "B"}}),
+         row(QStringLiteral("Build_File.tbCoRoomClass"), {{"RoomClass", "B"}, {"MarkUp", 10.0}}),
+         row(QStringLiteral("Patient_Data.tbMaster"),
+             {{"HospNum", "H1"},
+              {"LastName", "Dela Cruz"},
+              {"FirstName", "Juan"},
+              {"MiddleName", "Santos"},
+              {"Sex", "M"},
+              {"BirthDate", QDateTime(QDate(1958, 4, 12), QTime())}}),
+         row(QStringLiteral("Patient_Data.tbMaster"), {{"HospNum", "H2"},
+                                                       {"LastName", "Reyes"},
+                                                       {"FirstName", "Maria"},
+                                                       {"MiddleName", "Bautista"},
+                                                       {"Sex", "F"},
+                                                       {"BirthDate", QDateTime(QDate(1985, 9, 3), QTime())}}),
+         row(QStringLiteral("Patient_Data.tbPatient"), {{"IDNum", kAdmission},
+                                                        {"HospNum", "H1"},
+                                                        {"StationID", "2W"},
+                                                        {"RoomID", "201"},
+                                                        {"DoctorID", "D1"},
+                                                        {"AccountNum", "C-MER"},
+                                                        {"PharmaSeniorDiscounted", 0}}),
+         row(QStringLiteral("Patient_Data.tbOutPatient"), {{"IDNum", kVisit},
+                                                           {"HospNum", "H2"},
+                                                           {"AccountNum", "C-MER"},
+                                                           {"DoctorID", "D2"},
+                                                           {"StationID", "ER"},
+                                                           {"PharmaSeniorDiscounted", 0}}),
+         row(QStringLiteral("Inventory.tbInvGeneric"),
+             {{"GenericID", "1010"}, {"GenericName", "Paracetamol"}}),
+         row(QStringLiteral("Inventory.tbPharmaColorCoding"), {{"RED", "Restricted"},
+                                                               {"BLUE", "Second line"},
+                                                               {"GREEN", "First line"},
+                                                               {"ORANGE", "Watch"}})});
+    addItem(c, QStringLiteral("AMOX500"), QStringLiteral("Amoxicillin"), 12.5, 11.75, 1200, 0,
+            QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4800016110016"));
+    addItem(c, QStringLiteral("PNSS1L"), QStringLiteral("Sodium chloride"), 95, 88, 400, 7.5);
+    addItem(c, QStringLiteral("ASCO500"), QStringLiteral("Ascorbic acid"), 3, 2.75, 2500, 0,
+            QStringLiteral("N"));
+    addItem(c, QStringLiteral("CEFU750"), QStringLiteral("Cefuroxime"), 185, 172.5, 150, 0,
+            QStringLiteral("1"), QStringLiteral("2"));
+}
+
+// An open request line to the pharmacy, `minute` minutes past nine today.
+inline QVariantMap request(const QString& number, const QString& patient, const QString& station,
+                           const QString& code, double quantity, int minute, bool generic = false,
+                           const QString& doctor = QStringLiteral("D1")) {
+    return row(QStringLiteral("Station.tbNurseCommunicationFile"),
+               {{"RequestNum", number},
+                {"IDNum", patient},
+                {"ItemID", code},
+                {"IsGeneric", generic ? 1 : 0},
+                {"DosageID", "TID"},
+                {"Quantity", quantity},
+                {"Amount", quantity * 10},
+                {"Remarks", QStringLiteral("Rem ") + number},
+                {"RequestDate", day(0, 9, minute)},
+                {"RequestedBy", "N104"},
+                {"StationID", station},
+                {"DepartmentID", "PH"},
+                {"DoctorID", doctor},
+                {"RecordStatus", QVariant()}});
+}
+
+// The header label of a shown screen.
+inline QString header(requests::NurseRequestForm& f, int index) {
+    return f.controls().lblPatInfo[index]->text();
+}
+
+// Column `col` of every line of the screen's grid.
+inline QStringList column(requests::NurseRequestForm& f, int col) {
+    QStringList out;
+    ui::FlexGrid* g = f.grid().flexMSEntry();
+    for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
+    return out;
+}
+
+// The screen with the main window's properties, shown (loaded and
+// activated) and left open.
+inline frmCommEntry& openInPatient(const QString& station = QStringLiteral("2W"),
+                                   const QString& patient = kAdmission) {
+    if (!mdlMain::gDrug) startSession();
+    frmCommEntry& f = frmCommEntry::instance();
+    f.RequestedStationID = station;
+    f.PatientID = patient;
+    f.Show();
+    settle();
+    return f;
+}
+
+inline frmCommEntryOP& openOutPatient(const QString& station = QStringLiteral("ER"),
+                                      const QString& patient = kVisit) {
+    if (!mdlMain::gDrug) startSession();
+    frmCommEntryOP& f = frmCommEntryOP::instance();
+    f.StationName = QStringLiteral("Emergency Room");
+    f.RequestedStationID = station;
+    f.PatientID = patient;
+    f.Show();
+    settle();
+    return f;
+}
+
+}  // namespace requestfixture

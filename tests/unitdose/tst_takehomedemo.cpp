@@ -1,0 +1,170 @@
+// The demo hospital, from the main window of a take-home hospital: a
+// pharmacist fills a discharged patient's take-home prescription by
+// keyboard, and another patient's by scanning the boxes; the charge slips
+// and the signed prescriptions print.
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainSettings.h"
+#include "mainwindow/frmPharma.h"
+#include "platform/ui/FlexGrid.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/unitdose/TakeHomeDriver.h"
+#include "tests/unitdose/TakeHomeFixture.h"
+#include "unitdose/TakeHomeScreens.h"
+
+using namespace testsupport;
+using namespace takehomedriver;
+
+namespace {}  // namespace
+
+class TestTakeHomeDemo : public DbTestCase {
+    Q_OBJECT
+
+    QTemporaryDir clientReports;
+
+protected:
+    void prepare() override {
+        tdb->loadDemo();
+        // The hospital runs the take-home lists.
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET ClientName = 'QJ'"));
+    }
+    void started() override {
+        QVERIFY(mdlMain::LoadHospitalInfo());
+        mdlMain::LoadPharmaSettings();
+        const QString name = mdlMain::gHospitalName, address = mdlMain::gHospitalAddress;
+        const int maxLines = mdlMain::gMaxReceiptEntry;
+        takehomefixture::startSession(c());
+        mdlMain::gHospitalName = name;
+        mdlMain::gHospitalAddress = address;
+        mdlMain::gMaxReceiptEntry = qint16(maxLines);
+        takehomefixture::useClientReportFolder(clientReports);
+        takehomefixture::clearSpool(tdb->spoolFolder());
+        takehome::registerScreens();
+    }
+
+    // Opens the take-home list of today's in-patients and double-clicks the
+    // patient, with `hands` on the screen.
+    void dispense(const QString& patient, const std::function<void(frmCommEntryPres&)>& hands) {
+        mdlMain::gFirstActivate = true;
+        frmPharma* w = &mainwindowfixture::openMainWindow();
+        w->control<QTreeWidget>(QStringLiteral("treCategory"))
+            ->setCurrentItem(w->node(QStringLiteral("_5.1.1")));
+        settle();
+        ui::FlexGrid* list = w->control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        int row = 0;
+        for (int r = 1; r < list->Rows(); ++r)
+            if (list->TextMatrix(r, 1) == patient) row = r;
+        QVERIFY2(row > 0, qPrintable(patient + QStringLiteral(" is not on the take-home list")));
+        list->setRow(row);
+        Modals modals;
+        modals.on(QStringLiteral("frmCommEntryPres"), [&](ui::Form& form) { hands(screenOf(form)); });
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(row - 1, 1)).center());
+        settle();
+        VERIFY_MODALS(modals);
+        delete w;
+        mdlMain::gMainWindow = nullptr;
+    }
+
+private Q_SLOTS:
+    // By keyboard: the discharged patient goes home with a month of
+    // amlodipine and metformin (fewer tablets than ordered) and a week of
+    // co-trimoxazole; Print/Save prints the slip and three prescriptions
+    // signed by Dr. Ocampo.
+    void byKeyboard() {
+        Messages messages;
+        dispense(QStringLiteral("26001004"), [&](frmCommEntryPres& f) {
+            QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
+            QCOMPARE(
+                line(f, 2),
+                QStringLiteral("METF500|Metformin 500 mg tablet|BID|60|60|2400|300.00|Take-home, 1 month"));
+            QCOMPARE(line(f, 3),
+                     QStringLiteral(
+                         "20501|Co-trimoxazole 800/160 mg tablet|BID|14|14|600|133.00|Take-home, 7 days"));
+            // Line 2 by keys: its code stays, the quantity is lowered.
+            press(Qt::Key_Down);
+            QCOMPARE(f.grid().Row(), 2);
+            press(Qt::Key_End);
+            press(Qt::Key_End);
+            QCOMPARE(f.grid().Col(), 5);
+            enter(f, QStringLiteral("30"));
+            QCOMPARE(cell(f, 2, 7), QStringLiteral("150.00"));
+            QCOMPARE(label(f, 6), QStringLiteral(" 538.00"));
+            button(f, "cmdPinrtPresSave")->click();
+            settle();
+        });
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!frmCommEntryPres::instance().isLoaded());
+        const QStringList pdfs = spooledPdfs(tdb->spoolFolder());
+        const QStringList texts = takehomefixture::printed(tdb->spoolFolder());
+        QCOMPARE(texts.size(), 4);
+        const QString slip = texts.first();
+        for (const QString& wanted :
+             {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"),
+              QStringLiteral("Garcia, Ana Lopez"), QStringLiteral("Amlodipine 5 mg tablet"),
+              QStringLiteral("Metformin 500 mg tablet"), QStringLiteral("Co-trimoxazole"),
+              QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital")})
+            QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY2(texts.at(i).contains(QStringLiteral("Dr. Benjamin T. Ocampo")), qPrintable(texts.at(i)));
+            QCOMPARE(pdfPictures(QDir(tdb->spoolFolder()).filePath(pdfs.at(i))), 1);
+        }
+        QVERIFY(texts.at(2).contains(QStringLiteral("Metformin")));
+        QVERIFY(texts.at(2).contains(QStringLiteral("#30")));
+        // The metformin went home short of the order: its line stays open
+        // with what is left.
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COALESCE(RecordStatus, '') FROM Station.tbNurseHomeMeds WHERE "
+                                      "RequestNum = 'H2600022'"))
+                .toString()
+                .trimmed(),
+            QString());
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT RecordStatus FROM Station.tbNurseHomeMeds WHERE RequestNum = "
+                                      "'H2600021'"))
+                .toString(),
+            QStringLiteral("P"));
+    }
+
+    // By scanning: the box of losartan scanned for the patient tagged under
+    // patients' medicines; Dr. Lim has no signature on file.
+    void byScanning() {
+        mdlMain::gCheckBarCode = true;
+        Messages messages;
+        messages.expect(QStringLiteral("This patient is tagged under patients med."));
+        dispense(QStringLiteral("26001001"), [&](frmCommEntryPres& f) {
+            QCOMPARE(line(f, 1), QStringLiteral("LOSA50|Losartan potassium 50 mg tablet|OD|30|30|1800|420.00|"
+                                                "Take-home, 1 month"));
+            QCOMPARE(cell(f, 1, 27), QStringLiteral("0"));
+            Modals prompts;
+            prompts.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+            enter(f, QStringLiteral("4806503220529"));
+            VERIFY_MODALS(prompts);
+            QCOMPARE(cell(f, 1, 27), QStringLiteral("1"));
+            QVERIFY(button(f, "cmdSave")->isEnabled());
+            button(f, "cmdPinrtPresSave")->click();
+            settle();
+        });
+        VERIFY_MESSAGES(messages);
+        const QStringList pdfs = spooledPdfs(tdb->spoolFolder());
+        const QStringList texts = takehomefixture::printed(tdb->spoolFolder());
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.first().contains(QStringLiteral("Losartan potassium 50 mg tablet")));
+        QVERIFY(texts.first().contains(QStringLiteral("No. 0012100")));
+        QVERIFY(texts.at(1).contains(QStringLiteral("Dr. Alfredo M. Lim")));
+        QCOMPARE(pdfPictures(QDir(tdb->spoolFolder()).filePath(pdfs.at(1))), 0);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT RecordStatus FROM Station.tbNurseHomeMeds WHERE RequestNum = "
+                                      "'H2600011'"))
+                .toString(),
+            QStringLiteral("P"));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestTakeHomeDemo)
+#include "tst_takehomedemo.moc"

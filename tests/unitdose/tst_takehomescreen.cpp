@@ -1,0 +1,682 @@
+// The take-home screen as a pharmacist uses it: what it shows when it
+// opens, keyboard entry with its prompts, scanning, cancelling a request,
+// the discount and price changes, saving and printing, and closing.  On
+// SQLite and PostgreSQL, offscreen.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/Screens.h"
+#include "posting/EntryShellRules.h"
+#include "records/frmListDrugs.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/unitdose/TakeHomeDriver.h"
+#include "tests/unitdose/TakeHomeFixture.h"
+#include "unitdose/TakeHomeScreens.h"
+
+using namespace testsupport;
+using namespace testrows;
+using namespace takehomedriver;
+using takehome::frmCommEntryPres;
+
+namespace {
+
+constexpr quint32 kRed = 0xFF;
+
+QString homeStatus(db::Connection& c, const QString& request) {
+    return vb::Trim(
+        c.scalar(QStringLiteral("SELECT RecordStatus FROM Station.tbNurseHomeMeds WHERE RequestNum = ?"),
+                 {request})
+            .toString());
+}
+
+}  // namespace
+
+class TestTakeHomeScreen : public DbTestCase {
+    Q_OBJECT
+
+    QTemporaryDir clientReports;
+
+    QString spool() const { return tdb->spoolFolder(); }
+    QString signature() const { return QDir(clientReports.path()).filePath(QStringLiteral("DocSign.bmp")); }
+
+protected:
+    void prepare() override { takehomefixture::load(c()); }
+    void started() override {
+        takehomefixture::startSession(c());
+        takehomefixture::useClientReportFolder(clientReports);
+        QFile::remove(signature());
+        takehomefixture::clearSpool(spool());
+    }
+
+private Q_SLOTS:
+    // ---- Loading.
+
+    void opensWithThePatientAndTheLines() {
+        insert(c(), stockLine({{"IdNum", "26000301"},
+                               {"ItemID", "AMLO5"},
+                               {"RefNum", "0000050"},
+                               {"DosageID", "OD"},
+                               {"Quantity", 15.0},
+                               {"TransDate", day(-3, 9, 0)}}));
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(f.Caption(), QStringLiteral("Communication File Entry"));
+        QStringList header;
+        for (int i = 0; i <= 10; ++i) header << label(f, i);
+        QCOMPARE(header, QStringList({" H-26000301", " 3E - 3rd Floor East", " Reyes, Ana Santos",
+                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905", " 26000301",
+                                      " Maxicare Healthcare Corp.", " 64", " F"}));
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), QStringLiteral("D1"));
+        QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
+        QCOMPARE(line(f, 1), QStringLiteral("AMLO5|Amlodipine 5 mg tablet|OD|30|30|200|255.00|Take-home"));
+        QCOMPARE(line(f, 3), QStringLiteral("HYDRO|Hydrocortisone 100 mg vial|OD|2|2|10|350.00|Take-home"));
+        QCOMPARE(cell(f, 1, 0), QStringLiteral("1"));
+        // The fixed-charge line is red up to its last marked column.
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        QCOMPARE(g->CellForeColor(3, 1), ui::OleColor(kRed));
+        QCOMPARE(g->CellForeColor(3, 23), ui::OleColor(kRed));
+        QVERIFY(g->CellForeColor(1, 1) != ui::OleColor(kRed));
+        // No senior citizen: no discount column, Cancel Request open.
+        QCOMPARE(g->ColWidth(11), 0);
+        QVERIFY(button(f, "cmdCancel")->isEnabled());
+        QVERIFY(!f.control<QLineEdit>(QStringLiteral("txtDiscount"))->isEnabled());
+        // The grid's first focus lets complete lines be saved.
+        QVERIFY(button(f, "cmdSave")->isEnabled());
+        QVERIFY(!f.control<QLabel>(QStringLiteral("lblVIP"))->isVisible());
+        // The first focus opens the editor on the first line's code.
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("AMLO5"));
+        // The previous orders of the first line's item.
+        ui::FlexGrid* previous = f.control<ui::FlexGrid>(QStringLiteral("flexMSHPrevious"));
+        QCOMPARE(previous->TextMatrix(0, 0), QStringLiteral("Trans. Date "));
+        QCOMPARE(previous->TextMatrix(1, 0), vb::dateTimeText(day(-3, 9, 0)));
+        QCOMPARE(previous->TextMatrix(1, 1), QStringLiteral("OD"));
+        QCOMPARE(previous->TextMatrix(1, 2), QStringLiteral("15"));
+    }
+
+    // A senior citizen, VIP, tagged under patients' medicines.
+    void seniorCitizen() {
+        Messages messages;
+        messages.expect(QStringLiteral("This patient is tagged under patients med."), ui::vbInformation,
+                        QStringLiteral("Message"));
+        frmCommEntryPres& f = open(QStringLiteral("26000302"), QStringLiteral("2W"));
+        VERIFY_MESSAGES(messages);
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        QVERIFY(g->ColWidth(11) > 0);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDiscount"))->text(), QStringLiteral("20"));
+        QVERIFY(f.control<QCheckBox>(QStringLiteral("chkSenior"))->isChecked());
+        QVERIFY(!button(f, "cmdCancel")->isEnabled());
+        QVERIFY(f.control<QLabel>(QStringLiteral("lblVIP"))->isVisible());
+        // The discount toggles with a double-click on its column.
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("85.00"));
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("68"));
+        QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 68"));
+        QVERIFY(g->CellPicture(1, 11).toImage() ==
+                frmCommEntryPres::picture(takehome::DiscountMark::On).toImage());
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("85"));
+        QCOMPARE(cell(f, 1, 14), QString());
+    }
+
+    // Antibiotics in their class's colour and items Medicare does not cover
+    // on a tinted background, with the colour legend.
+    void marks() {
+        insert(c(), {row(QStringLiteral("Inventory.tbPharmaColorCoding"), {{"RED", "Restricted"},
+                                                                           {"BLUE", "Second line"},
+                                                                           {"GREEN", "First line"},
+                                                                           {"ORANGE", "Watch"}}),
+                     takehomefixture::homeMed(QStringLiteral("H9"), QStringLiteral("26000301"),
+                                              QStringLiteral("COTRI"), QStringLiteral("BID"), 14,
+                                              {{"RequestDate", day(0, 9, 0)}})});
+        mdlMain::gShowColorAntibiotic = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        QVERIFY(f.control<QGroupBox>(QStringLiteral("Frame4"))->isVisible());
+        QCOMPARE(f.control<QLabel>(QStringLiteral("lblGreen"))->text(), QStringLiteral("- First line"));
+        QCOMPARE(g->CellForeColor(4, 1), ui::OleColor(0xC000));
+        QVERIFY(g->CellFontBold(4, 2));
+        QVERIFY(!g->CellFontBold(1, 1));
+        QCOMPARE(g->CellBackColor(4, 19), ui::OleColor(0xC0E0FF));
+        QVERIFY(g->CellBackColor(1, 1) != ui::OleColor(0xC0E0FF));
+    }
+
+    // ---- Keyboard entry.
+
+    // A line is entered code, dosage, quantity: the code looked up (the
+    // pharmacy asked first), the dosage found, the quantity asked about when
+    // more than is left for refill; then the next line's code.
+    void keyboardEntry() {
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmDrugList"), firstListedItem);
+        Messages messages;
+        messages.expect(takehome::RefillQuestion(30), ui::vbYesNo + ui::vbQuestion, takehome::kRefillTitle,
+                        ui::vbYes);
+        enter(f, QStringLiteral("amlo5"));
+        QCOMPARE(f.grid().Col(), 3);
+        enter(f, QStringLiteral("tid"));
+        QCOMPARE(cell(f, 1, 3), QStringLiteral("TID"));
+        QCOMPARE(f.grid().Col(), 5);
+        enter(f, QStringLiteral("40"));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(line(f, 1), QStringLiteral("AMLO5|Amlodipine 5 mg tablet|TID|30|40|200|340.00|Take-home"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 990.00"));
+        QCOMPARE(f.grid().Row(), 2);
+        QCOMPARE(f.grid().Col(), 1);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QVERIFY(button(f, "cmdSave")->isEnabled());
+    }
+
+    // The quantity's prompts and what each answer leaves.
+    void quantityPrompts_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refill");       // answer to the refill question: "", "yes", "no"
+        QTest::addColumn<QString>("stockAnswer");  // picture clicked on the stock prompt, "" none shown
+        QTest::addColumn<QString>("largeAnswer");  // on the large-line prompt, "" none shown
+        QTest::addColumn<QString>("issued");       // column 5 afterwards
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("choice");  // column 23
+        QTest::addColumn<QString>("editor");  // the editor's text when it stays, "" when it moved on
+        QTest::newRow("zero is refused") << 1 << "0"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "30"
+                                         << "255.00"
+                                         << ""
+                                         << "0";
+        QTest::newRow("refill no") << 1 << "31"
+                                   << "no"
+                                   << ""
+                                   << ""
+                                   << "30"
+                                   << "255.00"
+                                   << ""
+                                   << "0";
+        QTest::newRow("just what is left") << 1 << "30"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "30"
+                                           << "255.00"
+                                           << ""
+                                           << "";
+        QTest::newRow("beyond the stock, proceed") << 2 << "55"
+                                                   << ""
+                                                   << "imgProceed(0)"
+                                                   << ""
+                                                   << "55"
+                                                   << "275.00"
+                                                   << "Proceed With Transaction"
+                                                   << "";
+        QTest::newRow("beyond the stock, cancel") << 2 << "55"
+                                                  << ""
+                                                  << "imgCancel(0)"
+                                                  << ""
+                                                  << "60"
+                                                  << "300.00"
+                                                  << "Cancel"
+                                                  << "55";
+        QTest::newRow("large line, no") << 3 << "40"
+                                        << "yes"
+                                        << "imgProceed(0)"
+                                        << "imgNo(0)"
+                                        << "2"
+                                        << "350.00"
+                                        << "Proceed With Transaction"
+                                        << "40";
+        QTest::newRow("large line, yes") << 1 << "101"
+                                         << "yes"
+                                         << ""
+                                         << "imgYes(0)"
+                                         << "101"
+                                         << "858.50"
+                                         << ""
+                                         << "";
+        QTest::newRow("fixed charge, a fraction") << 3 << "2.5"
+                                                  << "yes"
+                                                  << ""
+                                                  << ""
+                                                  << "2.5"
+                                                  << "437.50"
+                                                  << ""
+                                                  << "";
+    }
+    void quantityPrompts() {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, refill);
+        QFETCH(QString, stockAnswer);
+        QFETCH(QString, largeAnswer);
+        QFETCH(QString, issued);
+        QFETCH(QString, amount);
+        QFETCH(QString, choice);
+        QFETCH(QString, editor);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        f.grid().flexMSEntry()->setRow(row);
+        f.grid().flexMSEntry()->setCol(5);
+        settle();
+        Messages messages;
+        Modals modals;
+        if (typed == QLatin1String("0"))
+            messages.expect(takehome::kZeroNotAllowed, ui::vbInformation, QStringLiteral("MESSAGE"));
+        if (!refill.isEmpty())
+            messages.expect(takehome::RefillQuestion(row == 1 ? 30 : 2), ui::vbYesNo + ui::vbQuestion,
+                            takehome::kRefillTitle, refill == QLatin1String("yes") ? ui::vbYes : ui::vbNo);
+        if (!stockAnswer.isEmpty())
+            modals.on(QStringLiteral("frmOverStock"), [stockAnswer](ui::Form& p) { click(p, stockAnswer); });
+        if (!largeAnswer.isEmpty())
+            modals.on(QStringLiteral("frmOverQty"), [largeAnswer](ui::Form& p) { click(p, largeAnswer); });
+        enter(f, typed);
+        VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, row, 5), issued);
+        QCOMPARE(cell(f, row, 7), amount);
+        QCOMPARE(cell(f, row, 23), choice);
+        if (editor.isEmpty()) {
+            QCOMPARE(f.grid().Row(), row + 1 <= 3 ? row + 1 : row);
+            QCOMPARE(f.grid().Col(), 1);
+        } else {
+            QCOMPARE(f.grid().Row(), row);
+            QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+            QCOMPARE(f.grid().txtEntry()->text(), editor);
+        }
+    }
+
+    // A code already on another line, an inactive drug and an unknown code
+    // keep the editor with what was typed.
+    void lookUpRefusals_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another line's item") << "METF500" << takehome::kDuplicate;
+        QTest::newRow("inactive") << "40002" << takehome::kInactive;
+    }
+    void lookUpRefusals() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        // A code of digits is searched at once; any other text is looked
+        // for in the drug list.
+        if (!vb::IsNumeric(typed)) modals.on(QStringLiteral("frmDrugList"), firstListedItem);
+        Messages messages;
+        messages.expect(message);
+        enter(f, typed);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMLO5"));
+        QCOMPARE(f.grid().Col(), 1);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), typed);
+    }
+
+    // The price of a line changed by a double-click on its amount; a
+    // cancelled line's price does not change.
+    void priceChange() {
+        mdlMain::gAllowPriceChange = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        modals.on(QStringLiteral("frmPriceInOut"), [](ui::Form& p) {
+            typeInto(p, QStringLiteral("txtNewPrice"), QStringLiteral("9"));
+            pressKey(p, QStringLiteral("txtNewPrice"), Qt::Key_Return);
+            pressKey(p, QStringLiteral("txtTotalAmount"), Qt::Key_Return);
+        });
+        doubleClick(f, 1, 7);
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("270.00"));
+        QCOMPARE(cell(f, 1, 21), QStringLiteral("9.00"));
+        QCOMPARE(cell(f, 1, 9), QStringLiteral("9.00"));
+    }
+
+    // ---- Cancel Request.
+    void cancelRequest_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(ui::vbYes);
+        QTest::newRow("no") << int(ui::vbNo);
+    }
+    void cancelRequest() {
+        QFETCH(int, answer);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        f.grid().flexMSEntry()->setRow(2);
+        settle();
+        Messages messages;
+        messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion, ui::programTitle(), answer);
+        button(f, "cmdCancel")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        if (answer == ui::vbNo) {
+            QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QString());
+            QCOMPARE(cell(f, 2, 5), QStringLiteral("60"));
+            return;
+        }
+        QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("C"));
+        QCOMPARE(line(f, 2),
+                 QStringLiteral("METF500|Metformin 500 mg tablet|CANCELLED|XXX|XXX|XXX|XXX|CANCELLED"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 605"));
+        QVERIFY(!button(f, "cmdCancel")->isEnabled());
+        // The editor never opens on it.
+        f.grid().flexMSEntry()->setCol(1);
+        press(Qt::Key_Return);
+        QVERIFY(!f.grid().txtEntry()->isVisible());
+    }
+
+    // ---- Scanning.
+
+    // Each line's box scanned in turn: a matching code (or a line without
+    // one) is accepted and ticked, and the editor waits on the next line.
+    void scanning() {
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        const QImage unchecked = frmCommEntryPres::picture(takehome::ScanMark::Unchecked).toImage();
+        const QImage checked = frmCommEntryPres::picture(takehome::ScanMark::Checked).toImage();
+        for (int r = 1; r <= 3; ++r) {
+            QCOMPARE(cell(f, r, 27), QStringLiteral("0"));
+            QCOMPARE(g->CellPicture(r, 0).toImage(), unchecked);
+        }
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("AMLO5"));
+        Modals modals;
+        for (int i = 0; i < 3; ++i) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        // The first scan before any line was entered: accepted, not ticked.
+        enter(f, QStringLiteral("4806503220512"));
+        QCOMPARE(cell(f, 1, 27), QStringLiteral("1"));
+        QCOMPARE(g->CellPicture(1, 0).toImage(), unchecked);
+        QCOMPARE(f.grid().Row(), 2);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("METF500"));
+        QVERIFY(button(f, "cmdSave")->isEnabled() == false);
+        enter(f, QStringLiteral("4806503220505"));
+        QCOMPARE(cell(f, 2, 27), QStringLiteral("1"));
+        QCOMPARE(g->CellPicture(2, 0).toImage(), checked);
+        QCOMPARE(f.grid().Row(), 3);
+        // A line whose box has no bar code takes any scan.
+        enter(f, QStringLiteral("99"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 3, 27), QStringLiteral("1"));
+        QCOMPARE(g->CellPicture(3, 0).toImage(), checked);
+        QCOMPARE(f.grid().Row(), 3);
+        // The codes stay as requested.
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMLO5"));
+        QVERIFY(f.CanSave());
+    }
+
+    // A code that is not the line's: the pharmacist scans again, cancels
+    // the request (or not), or changes the request to the scanned item.
+    void scanRefused_data() {
+        QTest::addColumn<QString>("answer");  // button of the refusal box
+        QTest::addColumn<int>("confirm");     // answer to the cancel question
+        QTest::addColumn<QString>("state");   // column 27 of line 2 afterwards
+        QTest::addColumn<QString>("code");    // column 1 of line 2 afterwards
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("retry") << "cmdRetry" << 0 << "0"
+                               << "METF500" << 2;
+        QTest::newRow("cancel, yes") << "cmdCancel" << int(ui::vbYes) << "1"
+                                     << "METF500" << 3;
+        QTest::newRow("cancel, no") << "cmdCancel" << int(ui::vbNo) << "0"
+                                    << "METF500" << 2;
+        QTest::newRow("change request") << "cmdChange" << 0 << "1"
+                                        << "COTRI" << 3;
+    }
+    void scanRefused() {
+        QFETCH(QString, answer);
+        QFETCH(int, confirm);
+        QFETCH(QString, state);
+        QFETCH(QString, code);
+        QFETCH(int, rowAfter);
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        f.grid().flexMSEntry()->setRow(2);
+        settle();
+        QCOMPARE(f.scanRow(), 2);
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& p) {
+            typeInto(p, QStringLiteral("txtSearch"), QStringLiteral("COTRI"));
+            click(p, QStringLiteral("cmdOK"));
+        });
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
+        Messages messages;
+        if (confirm)
+            messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+                            confirm);
+        enter(f, QStringLiteral("cotri"));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 2, 27), state);
+        QCOMPARE(cell(f, 2, 1), code);
+        QCOMPARE(f.grid().Row(), rowAfter);
+        const bool wrong = state == QLatin1String("0");
+        QCOMPARE(f.grid().flexMSEntry()->CellPicture(2, 0).toImage(),
+                 frmCommEntryPres::picture(wrong ? takehome::ScanMark::Wrong : takehome::ScanMark::Checked)
+                     .toImage());
+        if (wrong) QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("METF500"));
+        if (answer == QLatin1String("cmdCancel"))
+            QCOMPARE(homeStatus(c(), QStringLiteral("H2")),
+                     confirm == ui::vbYes ? QStringLiteral("C") : QString());
+        if (code == QLatin1String("COTRI"))
+            QCOMPARE(line(f, 2),
+                     QStringLiteral("COTRI|Co-trimoxazole 800/160 mg tablet|BID|60|60|80|570.00|Take-home"));
+    }
+
+    // ---- Saving and printing.
+
+    // Print/Save: the slips, each printed as its pass is posted, then one
+    // prescription sheet per medicine with the doctor's signature; the
+    // screen closes and the main window will reload its list.
+    void printSave_data() {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QStringList>("slips");
+        QTest::addColumn<QString>("stationShown");
+        QTest::newRow("one slip") << 15 << "3E" << QStringList{"0000120"} << "3E - 3rd Floor East";
+        QTest::newRow("two slips, intensive care")
+            << 2 << "ICU" << QStringList{"0000120", "0000121"} << "Intensive Care Unit";
+    }
+    void printSave() {
+        Messages messages;
+        QFETCH(int, maxLines);
+        QFETCH(QString, station);
+        QFETCH(QStringList, slips);
+        QFETCH(QString, stationShown);
+        mdlMain::gMaxReceiptEntry = qint16(maxLines);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"), station);
+        f.CancelledForm = true;
+        button(f, "cmdPinrtPresSave")->click();
+        settle();
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        QCOMPARE(homeStatus(c(), QStringLiteral("H3")), QStringLiteral("P"));
+        const QStringList pdfs = spooledPdfs(spool());
+        QCOMPARE(pdfs.size(), slips.size() + 3);
+        const QStringList texts = takehomefixture::printed(spool());
+        for (int i = 0; i < slips.size(); ++i) {
+            const QString& slip = texts.at(i);
+            for (const QString& wanted :
+                 {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. ") + slips.at(i),
+                  QStringLiteral("Reyes, Ana Santos"), QStringLiteral("Adm. No.: 26000301"), stationShown,
+                  QStringLiteral("Issued by: N104"), QStringLiteral("Maxicare"),
+                  QStringLiteral("CF - printed")})
+                QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
+        }
+        QVERIFY(texts.at(0).contains(QStringLiteral("Amlodipine 5 mg tablet")));
+        QVERIFY(texts.at(slips.size() - 1).contains(QStringLiteral("Hydrocortisone 100 mg vial")));
+        for (int i = slips.size(); i < texts.size(); ++i) {
+            QVERIFY(texts.at(i).contains(QStringLiteral("Dr. Alfredo M. Lim")));
+            QVERIFY(texts.at(i).contains(QStringLiteral("Reyes, Ana Santos")));
+            QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.at(i))), 1);
+        }
+        QVERIFY(texts.at(slips.size()).contains(QStringLiteral("Amlodipine")));
+        QVERIFY(texts.at(slips.size()).contains(QStringLiteral("#30")));
+        QVERIFY(QFile::exists(signature()));
+    }
+
+    // A doctor without a signature on file prints none, not the signature
+    // an earlier print left.
+    void prescriptionWithoutSignature() {
+        QFile old(signature());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(takehomefixture::signatureBytes(qRgb(200, 0, 0)));
+        old.close();
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        f.control<QLineEdit>(QStringLiteral("txtDocCode"))->setText(QStringLiteral("D2"));
+        button(f, "cmdPrintPrescription")->click();
+        settle();
+        QVERIFY(!QFile::exists(signature()));
+        const QStringList pdfs = spooledPdfs(spool());
+        QCOMPARE(pdfs.size(), 3);
+        for (const QString& pdf : pdfs) QCOMPARE(pdfPictures(QDir(spool()).filePath(pdf)), 0);
+        QVERIFY(takehomefixture::printed(spool()).first().contains(QStringLiteral("Dr. Cristina Yap")));
+        // Nothing was posted by printing the prescription alone.
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+        QVERIFY(!f.CancelledForm);
+    }
+
+    // A plain Save posts and closes; its refusals write nothing and keep the
+    // screen open.
+    void saveRefusals_data() {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no doctor") << "doctor" << takehome::kAddDoctor;
+        QTest::newRow("invalid password") << "validation" << takehome::kInvalidPassword;
+        QTest::newRow("large amounts, no") << "large" << takehome::kLargeAmounts;
+        QTest::newRow("no stock") << "stock"
+                                  << QStringLiteral(
+                                         "Metformin 500 mg tablet ==> Stock is not available to "
+                                         "fill Prescription. Please enter quantity not greater "
+                                         "than the stock onhand.");
+        QTest::newRow("inactive drug") << "inactive" << takehome::InactiveLineMessage(2);
+    }
+    void saveRefusals() {
+        QFETCH(QString, setUp);
+        QFETCH(QString, message);
+        Modals modals;
+        Messages messages;
+        if (setUp == QLatin1String("validation")) {
+            mdlMain::gHasValidation = true;
+            modals.on(QStringLiteral("frmDeletePassword"),
+                      [](ui::Form& p) { p.Unload(ui::vbFormControlMenu); });
+        }
+        if (setUp == QLatin1String("stock")) {
+            mdlMain::gAllowZeroOnHand = true;
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 40 WHERE ItemID = 'METF500'"));
+        }
+        if (setUp == QLatin1String("large"))
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvent SET FixedCharge = 2600 WHERE ItemID = 'HYDRO'"));
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        if (setUp == QLatin1String("doctor")) f.control<QLineEdit>(QStringLiteral("txtDocCode"))->clear();
+        if (setUp == QLatin1String("inactive"))
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = 'METF500'"));
+        messages.expect(message, ui::vbNo);
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+    }
+
+    void saveCloses() {
+        Messages messages;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        f.cmdSave_Click();
+        settle();
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        QCOMPARE(c().scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = '0000120'"))
+                     .toInt(),
+                 3);
+        // A plain save prints nothing.
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        VERIFY_MESSAGES(messages);
+    }
+
+    // A refused Print/Save prints no slip, yet prints the prescription and
+    // closes the screen.
+    void refusedPrintSave() {
+        mdlMain::gHasValidation = true;
+        Modals modals;
+        modals.on(QStringLiteral("frmDeletePassword"), [](ui::Form& p) { p.Unload(ui::vbFormControlMenu); });
+        Messages messages;
+        messages.expect(takehome::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+        // The lines were not saved: closing asks.
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+                        ui::vbYes);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        button(f, "cmdPinrtPresSave")->click();
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        const QStringList texts = takehomefixture::printed(spool());
+        QCOMPARE(texts.size(), 3);
+        for (const QString& t : texts) QVERIFY(!t.contains(QStringLiteral("CHARGE SLIP")));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+    }
+
+    // ---- Closing.
+
+    // Exit asks about an unsaved entry (No keeps the screen) and comes back
+    // cancelled; opened by name, as the main window's take-home lists do.
+    void exitFromTheMainWindow() {
+        takehome::registerScreens();
+        Modals modals;
+        modals.on(QStringLiteral("frmCommEntryPres"), [this](ui::Form& form) {
+            frmCommEntryPres& f = screenOf(form);
+            QCOMPARE(label(f, 7), QStringLiteral(" 26000301"));
+            QCOMPARE(label(f, 4), QStringLiteral(" ICU (305)"));
+            Messages messages;
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+                            ui::vbNo);
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+                            ui::vbYes);
+            press(Qt::Key_Escape);
+            QVERIFY(f.isLoaded());
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+        });
+        const QVariantMap result =
+            ui::openScreen(QStringLiteral("frmCommEntryPres"),
+                           {{QStringLiteral("isHomeMed"), true},
+                            {QStringLiteral("RequestedStationID"), QStringLiteral("ICU")},
+                            {QStringLiteral("PatientID"), QStringLiteral("26000301")}});
+        VERIFY_MODALS(modals);
+        QCOMPARE(result.value(QStringLiteral("CancelledForm")).toBool(), true);
+        QVERIFY(!frmCommEntryPres::instance().isLoaded());
+    }
+
+    // A patient without open lines (or one not admitted) opens on one blank
+    // line; it counts as one to save, and saving it posts nothing.
+    void nothingToDispense() {
+        Messages messages;
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+                        ui::vbYes);
+        frmCommEntryPres& f = open(QStringLiteral("26009999"));
+        QCOMPARE(f.grid().flexMSEntry()->Rows(), 2);
+        f.control<QLineEdit>(QStringLiteral("txtDocCode"))->setText(QStringLiteral("D1"));
+        QCOMPARE(label(f, 7), QString());
+        QVERIFY(f.CanSave());
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+    }
+};
+
+PHARMACY_TEST_MAIN(TestTakeHomeScreen)
+#include "tst_takehomescreen.moc"

@@ -1,0 +1,97 @@
+#include "unitdose/TakeHomeLoad.h"
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DrugCatalog.h"
+
+namespace takehome {
+
+using mdlMain::Db;
+
+db::Recordset ListPendingPrescription(const QString& patientId, bool isHomeMed) {
+    return Db().call(QStringLiteral("Inventory.Drug_ListPendingPrescription"),
+                     {patientId, isHomeMed ? 1 : 0});
+}
+
+QList<TakeHomeLine> LoadRequestLines(DrugRecord& drug, db::Recordset& requests, const PriceRules& rules,
+                                     const QString& locationId, bool checkBarCode) {
+    QList<TakeHomeLine> out;
+    for (; !requests.eof(); requests.moveNext()) {
+        const QString code = requests.text(QStringLiteral("Drug Code"));
+        // A request whose item the pharmacy does not hold is left out.
+        if (!drug.SearchDrug(code, locationId)) continue;
+        TakeHomeLine l;
+        l.number = int(out.size()) + 1;
+        l.code = drug.DrugCode;
+        l.loadedCode = drug.DrugCode;
+        l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+        l.dosage = requests.text(QStringLiteral("Dosage"));
+        const double quantity = requests.number(QStringLiteral("Quantity"));
+        l.requested = quantity;
+        l.issued = quantity;
+        l.stock = drug.Invent.StockOnHand;
+        l.remarks = requests.text(QStringLiteral("Remarks"));
+        l.requestNumber = requests.text(QStringLiteral("RequestNumber"));
+        l.nurse = requests.text(QStringLiteral("user"));
+        l.requestDate = requests.text(QStringLiteral("Request Date"));
+        if (!requests.isNull(QStringLiteral("Amount")))
+            l.oldAmount = requests.number(QStringLiteral("Amount"));
+        l.priceOut = drug.Invent.SellingPriceOut;
+        const ItemPrices prices{drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn};
+        setUnitPrice(l, UnitPriceOf(rules, prices));
+        const double fixedCharge = mdlMain::GetFixedCharge(code);
+        l.fixedCharge = fixedCharge;
+        l.fixedPriceMark = fixedCharge != 0;
+        setAmount(l, LoadedAmount(rules, prices, quantity, fixedCharge));
+        if (checkBarCode) {
+            l.barCode = requests.text(QStringLiteral("barCode"));
+            l.scan = ScanState::Unverified;
+            l.scanMark = ScanMark::Unchecked;
+        }
+        out << l;
+    }
+    return out;
+}
+
+namespace {
+
+// The flag of the patient's second record, false without one.
+bool patientFlag(const char* column, const QString& admissionNumber) {
+    const QVariant v = Db().scalar(
+        QStringLiteral("SELECT %1 FROM Patient_Data.tbPatient2 WHERE IdNum = ?").arg(QLatin1String(column)),
+        {vb::Trim(admissionNumber)});
+    return !v.isNull() && vb::CBool(v);
+}
+
+}  // namespace
+
+bool IsTaggedPatientsMed(const QString& admissionNumber) {
+    return patientFlag("PatientsMed", admissionNumber);
+}
+
+bool IsVIP(const QString& admissionNumber) {
+    return patientFlag("VIP", admissionNumber);
+}
+
+std::optional<RoomClass> RoomClassAndMarkUp(const QString& admissionNumber) {
+    const db::Recordset rs =
+        Db().call(QStringLiteral("Inventory.Pharma_GetRoomClassAndMarkUp"), {admissionNumber});
+    if (rs.eof()) return std::nullopt;
+    return RoomClass{rs.text(QStringLiteral("MarkUp")), rs.text(QStringLiteral("RoomClass"))};
+}
+
+std::optional<ColourLegend> ColourCoding() {
+    const db::Recordset rs = Db().call(QStringLiteral("Inventory.Pharma_GetColorCoding"));
+    if (rs.eof()) return std::nullopt;
+    return ColourLegend{rs.text(QStringLiteral("RED")), rs.text(QStringLiteral("BLUE")),
+                        rs.text(QStringLiteral("GREEN")), rs.text(QStringLiteral("ORANGE"))};
+}
+
+bool IsMedicareItem(const QString& itemId) {
+    const db::Recordset rs = Db().call(QStringLiteral("Inventory.Pharma_IsMedicareItem"), {itemId});
+    return !rs.eof() && rs.text(QStringLiteral("MedicareType")) != QLatin1String("N");
+}
+
+}  // namespace takehome

@@ -1,0 +1,77 @@
+#pragma once
+
+// Posting the take-home lines of a patient, without widgets: the save of the
+// take-home screen hands over its lines and the session's values and shows
+// what comes back.
+//
+// The lines are posted in passes, one charge slip per pass, each slip
+// holding at most the hospital's number of lines per slip (the lines beyond
+// wait for the next pass).  Each pass is one transaction on the session's
+// connection: it settles the slip's number first (the patient's take-home
+// slip on the first pass, when the ward's rows already carry one; else the
+// dispensing counter's next free number, claimed with the counter row held),
+// posts one stock-card line per line through the drug library, logs the
+// stock prompt's answers, records the approving supervisor, writes the slip
+// and, for a line issued in full, the issued state back to the patient's
+// take-home rows, and revokes the requests of the cancelled lines.  A pass
+// lands whole or not at all; a failure ends the save, with the passes before
+// it posted and their lines marked.  A pass that lost a deadlock to another
+// workstation's save is run again.
+//
+// Passes go on while a line waits; a pass that can post nothing (the
+// items are no longer held at the location, or a slip may hold no line)
+// ends the save with those lines named, instead of trying again forever.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "unitdose/TakeHomeLine.h"
+
+class DrugRecord;
+
+namespace takehome {
+
+// Who a save posts for, and the session's values.
+struct TakeHomeHeader {
+    QString hospitalNumber;
+    QString admissionNumber;  // as stored; also the key of the take-home rows
+    QString roomNumber;
+    QString doctorCode;      // the requesting doctor
+    QString targetLocation;  // none on this screen
+    // The supervisor who approved this save; empty when none was asked.
+    QString approver;
+    QString employeeCode;
+    QString locationId;
+    QString hostId;
+    qint16 shift = 0;
+    int maxReceiptEntry = 0;  // lines per charge slip
+};
+
+struct TakeHomeSaveResult {
+    QStringList slips;  // the slips posted, pass by pass
+    // Some line was handled: posted, revoked, left for a later pass, passed
+    // over or not found.  Closing then asks no question about unsaved
+    // entries.
+    bool handled = false;
+    // Lines whose item the location no longer holds: not posted.
+    QList<int> notFound;
+    // Lines still waiting when the save ended on a pass that posted nothing.
+    QList<int> notPosted;
+};
+
+// Posts the waiting lines as described above and marks each posted line.
+// `slipPosted` runs after each pass has committed, with its slip number (the
+// screen shows it and prints the slip).  Failures pass on as AppError.
+TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& header,
+                                const std::function<void(const QString& slip)>& slipPosted);
+
+// The reference number the ward's take-home rows of the admission carry
+// (the slip their items were issued under), empty when none does.
+QString TakeHomeReference(const QString& admissionNumber);
+
+// "These lines were not saved ..." with the lines a save left.
+QString NotPostedMessage(const TakeHomeSaveResult& result);
+
+}  // namespace takehome

@@ -1,0 +1,553 @@
+// The take-home screen: its window, the load of the patient and the open
+// take-home lines, the marks of the lines and the previous orders.  Line
+// entry is in frmCommEntryPresEntry.cpp, saving and printing in
+// frmCommEntryPresSave.cpp.
+
+#include "unitdose/frmCommEntryPres.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/ControlEvents.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/InPatientRecord.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryGrid.h"
+#include "posting/EntryLookup.h"
+#include "posting/UpDown.h"
+#include "unitdose/TakeHomeLoad.h"
+
+using namespace mdlMain;
+
+namespace takehome {
+
+namespace {
+
+constexpr quint32 kLightYellow = 0xC0FFFF;
+constexpr int kPictureSize = 14;
+
+const QString kPreviousOrders = QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+              int height = 285) {
+    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, height);
+    l->setText(caption);
+    return l;
+}
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                 int height) {
+    auto* f = ui::makeControl<QGroupBox>(parent, name, left, top, width, height);
+    f->setTitle(caption);
+    return f;
+}
+
+void setColours(QWidget* w, quint32 back, quint32 fore) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ui::OleColor(back));
+    p.setColor(QPalette::WindowText, ui::OleColor(fore));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QPixmap drawn(const std::function<void(QPainter&, const QRect&)>& draw) {
+    QPixmap pixmap(kPictureSize, kPictureSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRect box(1, 1, kPictureSize - 3, kPictureSize - 3);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    draw(p, box);
+    return pixmap;
+}
+
+void tick(QPainter& p, const QRect& box, const QColor& colour) {
+    p.setPen(QPen(colour, 2));
+    p.drawLine(box.left() + 2, box.center().y(), box.center().x() - 1, box.bottom() - 2);
+    p.drawLine(box.center().x() - 1, box.bottom() - 2, box.right() - 1, box.top() + 2);
+}
+
+void cross(QPainter& p, const QRect& box, const QColor& colour) {
+    p.setPen(QPen(colour, 2));
+    p.drawLine(box.topLeft() + QPoint(2, 2), box.bottomRight() - QPoint(2, 2));
+    p.drawLine(box.topRight() + QPoint(-2, 2), box.bottomLeft() + QPoint(2, -2));
+}
+
+}  // namespace
+
+QPixmap frmCommEntryPres::picture(ScanMark mark) {
+    switch (mark) {
+        case ScanMark::Unchecked:
+            return drawn([](QPainter&, const QRect&) {});
+        case ScanMark::Checked:
+            return drawn([](QPainter& p, const QRect& b) { tick(p, b, QColor(0, 140, 0)); });
+        case ScanMark::Wrong:
+            return drawn([](QPainter& p, const QRect& b) { cross(p, b, Qt::red); });
+        case ScanMark::None:
+            break;
+    }
+    return QPixmap();
+}
+
+QPixmap frmCommEntryPres::picture(DiscountMark mark) {
+    switch (mark) {
+        case DiscountMark::Off:
+            return drawn([](QPainter&, const QRect&) {});
+        case DiscountMark::On:
+            return drawn([](QPainter& p, const QRect& b) { tick(p, b, Qt::black); });
+        case DiscountMark::Cancelled:
+            return drawn([](QPainter& p, const QRect& b) { cross(p, b, Qt::gray); });
+    }
+    return QPixmap();
+}
+
+frmCommEntryPres::frmCommEntryPres() : SingleForm(posting::PatientKind::InPatient, kAmountColumn) {
+    unsavedEntryIcon = ui::vbQuestion;
+}
+
+frmCommEntryPres::~frmCommEntryPres() = default;
+
+QString frmCommEntryPres::handlerSource(const char* handler) const {
+    return formName() + QLatin1Char('.') + QLatin1String(handler);
+}
+
+// ---- The window.
+
+void frmCommEntryPres::createControls(QWidget* w) {
+    setCaption(QStringLiteral("Communication File Entry"));
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    w->setFixedSize(ui::twips(11880), ui::twips(8760));
+    c_ = std::make_unique<Controls>();
+    Controls& c = *c_;
+
+    // ---- The patient.
+    c.fraPatInfo =
+        frame(w, QStringLiteral("fraPatInfo"), QStringLiteral("Patient Information"), 120, 60, 11640, 1920);
+    struct Detail {
+        int index;
+        const char* caption;
+        int left, top, captionWidth, valueWidth;
+    };
+    const Detail details[] = {
+        {0, "Hospital No.", 120, 300, 1200, 1800}, {7, "Adm. No.", 3240, 300, 1000, 1800},
+        {5, "Charge Slip", 8400, 300, 1200, 1900}, {1, "Station", 120, 660, 1200, 4920},
+        {4, "Room", 6360, 660, 700, 1900},         {6, "Total Charges", 8400, 660, 1200, 1900},
+        {2, "Name", 120, 1020, 1200, 4920},        {9, "Age", 6360, 1020, 700, 700},
+        {10, "Sex", 7860, 1020, 500, 420},         {3, "Doctor", 120, 1380, 1200, 4200},
+        {8, "C/O", 8400, 1380, 1200, 1900},
+    };
+    for (const Detail& d : details) {
+        label(c.fraPatInfo, QStringLiteral("Label1(%1)").arg(d.index), QLatin1String(d.caption), d.left,
+              d.top, d.captionWidth);
+        QLabel* value = label(c.fraPatInfo, QStringLiteral("lblPatInfo(%1)").arg(d.index), QString(),
+                              d.left + d.captionWidth, d.top, d.valueWidth);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+        c.lblPatInfo[d.index] = value;
+    }
+    c.txtDocCode =
+        ui::makeControl<QLineEdit>(c.fraPatInfo, QStringLiteral("txtDocCode"), 5580, 1350, 1200, 330);
+    c.cmdDocCode =
+        ui::makeControl<QPushButton>(c.fraPatInfo, QStringLiteral("cmdDocCode"), 6840, 1335, 420, 360);
+    c.cmdDocCode->setText(QStringLiteral("..."));
+    c.cmdDocCode->setToolTip(QStringLiteral("Find Doctor"));
+    c.cmdDocCode->setAutoDefault(false);
+
+    // ---- The lines.
+    c.fraList =
+        frame(w, QStringLiteral("fraList"), QStringLiteral("&List of Requests"), 120, 2400, 11640, 3420);
+    createEntryControls(w, c.fraList, TakeHomeLayout(gCheckBarCode), lines_);
+    ui::placeTwips(grid().flexMSEntry(), 120, 270, 11400, 3030);
+    grid().setUp();
+    ui::FlexGrid* g = grid().flexMSEntry();
+    g->viewport()->setMouseTracking(true);
+    controlevents::on(g->viewport(), [this](QEvent* e) {
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::MouseMove && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick) ||
+            !c_)
+            return false;
+        ui::FlexGrid* grid = this->grid().flexMSEntry();
+        mouseCol_ = grid->columnAt(int(static_cast<QMouseEvent*>(e)->position().x()));
+        // The remarks of the line being worked on, wherever the pointer is.
+        if (t == QEvent::MouseMove && grid->Row() >= 1 && grid->Row() <= lines_.lineCount())
+            grid->setToolTip(QStringLiteral("REMARKS: ") + lines_.cellText(grid->Row(), 8));
+        return false;
+    });
+
+    // ---- Indicators.
+    const auto& s = shell();
+    s.lblVIP->setParent(w);
+    ui::placeTwips(s.lblVIP, 120, 2040, 900, 300);
+    setColours(s.lblVIP, 0xC0C0FF, kLightYellow);
+    s.lblVIP->setAlignment(Qt::AlignCenter);
+    c.lblTeskari =
+        label(w, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"), 1080, 2040, 1800);
+    c.lblExecPackage = label(w, QStringLiteral("lblExecPackage"), QString(), 2940, 2040, 3000);
+    c.lblRoomClass = label(w, QStringLiteral("lblRoomClass"), QString(), 6000, 2040, 1500);
+    c.lblMarkUp = label(w, QStringLiteral("lblMarkUp"), QString(), 7560, 2040, 800);
+    c.lblTargetLocationID = label(w, QStringLiteral("lblTargetLocationID"), QString(), 8400, 2040, 600);
+    c.chkSenior = ui::makeControl<QCheckBox>(w, QStringLiteral("chkSenior"), 9060, 2040, 1500, 300);
+    c.chkSenior->setText(QStringLiteral("Senior Citizen"));
+    c.txtDiscount = ui::makeControl<QLineEdit>(w, QStringLiteral("txtDiscount"), 10620, 2010, 600, 330);
+    for (QWidget* hidden : {static_cast<QWidget*>(c.lblTeskari), static_cast<QWidget*>(c.lblExecPackage),
+                            static_cast<QWidget*>(c.lblRoomClass), static_cast<QWidget*>(c.lblMarkUp),
+                            static_cast<QWidget*>(c.lblTargetLocationID), static_cast<QWidget*>(c.chkSenior),
+                            static_cast<QWidget*>(c.txtDiscount)})
+        hidden->hide();
+
+    // ---- The previous orders and the legends.
+    c.Frame2 = frame(w, QStringLiteral("Frame2"), QStringLiteral("&Previous Orders"), 120, 5880, 7320, 1620);
+    c.flexMSHPrevious = new ui::FlexGrid(c.Frame2);
+    c.flexMSHPrevious->setObjectName(QStringLiteral("flexMSHPrevious"));
+    ui::placeTwips(c.flexMSHPrevious, 120, 270, 7080, 1230);
+    c.Frame3 = frame(w, QStringLiteral("Frame3"), QStringLiteral("Grid Cell Color"), 7500, 5880, 1860, 1620);
+    QLabel* medicare =
+        label(c.Frame3, QStringLiteral("Label3"), QStringLiteral("Medicare Items"), 120, 330, 1620);
+    setColours(medicare, 0xFFFFFF, 0);
+    QLabel* nonMedicare =
+        label(c.Frame3, QStringLiteral("Label4"), QStringLiteral("Non Medicare Items"), 120, 720, 1620);
+    setColours(nonMedicare, kNonMedicareColour, 0);
+    c.Frame4 = frame(w, QStringLiteral("Frame4"), QStringLiteral("Grid Font Color"), 9420, 5880, 2340, 1620);
+    struct Swatch {
+        const char* name;
+        const char* caption;
+        quint32 colour;
+        QLabel** description;
+        const char* descriptionName;
+    };
+    const Swatch swatches[] = {
+        {"Label7", "ORANGE", 0x80FF, &c.lblOrange, "lblOrange"},
+        {"Label8", "GREEN", 0xC000, &c.lblGreen, "lblGreen"},
+        {"Label9", "BLUE", 0xFF0000, &c.lblBlue, "lblBlue"},
+        {"Label10", "PINK", 0xFF00FF, &c.lblRed, "lblRed"},
+    };
+    int top = 270;
+    for (const Swatch& sw : swatches) {
+        QLabel* colour = label(c.Frame4, QLatin1String(sw.name), QLatin1String(sw.caption), 120, top, 780);
+        setColours(colour, 0xFFFFFF, sw.colour);
+        *sw.description = label(c.Frame4, QLatin1String(sw.descriptionName), QString(), 960, top, 1320);
+        top += 315;
+    }
+    c.Frame4->hide();
+    c.imgCheck = label(w, QStringLiteral("imgCheck"), QString(), 0, 0, 240, 240);
+    c.imgCheck->setPixmap(picture(ScanMark::Checked));
+    c.imgUncheck = label(w, QStringLiteral("imgUncheck"), QString(), 0, 0, 240, 240);
+    c.imgUncheck->setPixmap(picture(ScanMark::Unchecked));
+    c.imgWrong = label(w, QStringLiteral("imgWrong"), QString(), 0, 0, 240, 240);
+    c.imgWrong->setPixmap(picture(ScanMark::Wrong));
+    for (QLabel* l : {c.imgCheck, c.imgUncheck, c.imgWrong}) l->hide();
+
+    // ---- The buttons.
+    c.cmdCancel = new QPushButton(QStringLiteral("&Cancel Request"), w);
+    c.cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    c.cmdPrintPrescription = new QPushButton(QStringLiteral("&Print Prescription"), w);
+    c.cmdPrintPrescription->setObjectName(QStringLiteral("cmdPrintPrescription"));
+    c.cmdPinrtPresSave = new QPushButton(QStringLiteral("Print/Save"), w);
+    c.cmdPinrtPresSave->setObjectName(QStringLiteral("cmdPinrtPresSave"));
+    s.cmdPosted->setText(QStringLiteral("&List of Posted Medicines"));
+    QPushButton* buttons[] = {s.cmdPosted,        c.cmdCancel, c.cmdPrintPrescription,
+                              c.cmdPinrtPresSave, s.cmdSave,   s.cmdClose};
+    int left = 120;
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        ui::placeTwips(b, left, 7680, 1860, 480);
+        left += 1956;
+    }
+    // This screen prints through Print/Save; the shell's other buttons and
+    // the out-patient price have no place here.
+    for (QWidget* hidden : {static_cast<QWidget*>(s.cmdPrintSave), static_cast<QWidget*>(s.cmdClearRow),
+                            static_cast<QWidget*>(s.cmdPrintBarCode), static_cast<QWidget*>(s.lblPrice)})
+        hidden->hide();
+
+    QObject::connect(c.cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
+    QObject::connect(c.cmdPrintPrescription, &QPushButton::clicked, w,
+                     [this] { cmdPrintPrescription_Click(); });
+    QObject::connect(c.cmdPinrtPresSave, &QPushButton::clicked, w, [this] { cmdPrintSave_Click(); });
+    QObject::connect(c.cmdDocCode, &QPushButton::clicked, w, [this] { cmdDocCode_Click(); });
+    controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
+        if (!controlevents::isEnter(k)) return false;
+        cmdDocCode_Click();
+        return true;
+    });
+}
+
+void frmCommEntryPres::screenControlsDestroyed() {
+    c_.reset();
+}
+
+QString frmCommEntryPres::patInfo(int index) const {
+    return c_ && c_->lblPatInfo[index] ? c_->lblPatInfo[index]->text() : QString();
+}
+
+void frmCommEntryPres::setPatInfo(int index, const QString& text) {
+    if (c_ && c_->lblPatInfo[index]) c_->lblPatInfo[index]->setText(text);
+}
+
+QString frmCommEntryPres::admissionLabel() const {
+    return vb::Trim(patInfo(7));
+}
+
+QString frmCommEntryPres::PostedListNumber() const {
+    return patInfo(7);
+}
+
+void frmCommEntryPres::showTotal(const QString& text) {
+    setPatInfo(6, text);
+}
+
+// ---- Loading.
+
+void frmCommEntryPres::Form_Load() {
+    isSaved = isPrintAfterSave = isSlipPrint = isSavePassed = false;
+    grid().marks = posting::EntryGrid::Marks{};
+    firstActivate_ = true;
+    mouseCol_ = -1;
+    admission_.clear();
+    hospitalNumber_.clear();
+    roomNumber_.clear();
+    senior_ = false;
+    rules_ = PriceRules{};
+    lines_.checkBarCode = gCheckBarCode;
+    loading_ = true;
+    try {
+        loadScreen();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("Form_Load")) : e);
+    }
+    loading_ = false;
+    // No cell was entered yet: the first scan finds no line remembered.
+    scanRow_ = 0;
+}
+
+void frmCommEntryPres::loadScreen() {
+    grid().setLineCount(1);
+    lines_.clearAll();
+    if (!PatientID.isEmpty() && gPatient && gPatient->LoadInfo(PatientID)) loadPatient();
+    showLines();
+
+    if (gShowColorAntibiotic) {
+        c_->Frame4->show();
+        if (const std::optional<ColourLegend> legend = ColourCoding()) {
+            c_->lblRed->setText(QStringLiteral("- ") + legend->red);
+            c_->lblBlue->setText(QStringLiteral("- ") + legend->blue);
+            c_->lblGreen->setText(QStringLiteral("- ") + legend->green);
+            c_->lblOrange->setText(QStringLiteral("- ") + legend->orange);
+        }
+        MarkAntiBiotic();
+    }
+
+    posting::EntryGrid& g = grid();
+    if (senior_) {
+        g.hideEditor(false);
+        c_->cmdCancel->setEnabled(false);
+    } else {
+        c_->cmdCancel->setEnabled(true);
+        c_->txtDiscount->setEnabled(false);
+    }
+    shell().cmdSave->setEnabled(false);
+    shell().cmdPrintSave->setEnabled(false);
+    if (!admission_.isEmpty() && IsVIP(admission_)) shell().lblVIP->show();
+    if (gCheckBarCode) {
+        moveToCell(1, 1);
+        PutTextBox(1, 1);
+    }
+}
+
+void frmCommEntryPres::loadPatient() {
+    const InPatientRecord& p = *gPatient;
+    Controls& c = *c_;
+    admission_ = p.AdmissionNumber;
+    hospitalNumber_ = p.HospitalNumber;
+    roomNumber_ = p.RoomNumber;
+    if (IsTaggedPatientsMed(admission_))
+        ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
+    if (!c_) return;
+
+    const QString package = GetExecutivePackage(admission_);
+    c.lblExecPackage->setText(package);
+    c.lblExecPackage->setVisible(!package.isEmpty());
+    if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(admission_));
+
+    setPatInfo(0, QLatin1Char(' ') + p.HospitalNumber);
+    setPatInfo(1, QLatin1Char(' ') + p.StationID + QStringLiteral(" - ") + p.Station);
+    setPatInfo(2, QLatin1Char(' ') + p.PatientName);
+    setPatInfo(3, QLatin1Char(' ') + p.Doctor);
+    setPatInfo(
+        4, QLatin1Char(' ') + RequestedStationID + QStringLiteral(" (") + p.RoomNumber + QLatin1Char(')'));
+    setPatInfo(7, QLatin1Char(' ') + p.AdmissionNumber);
+    setPatInfo(8, QLatin1Char(' ') + p.Company);
+    setPatInfo(9, QLatin1Char(' ') + p.Age);
+    setPatInfo(10, QLatin1Char(' ') + p.Sex.left(1));
+    c.txtDocCode->setText(p.DoctorID);
+
+    rules_.socializePricing = gSocializePricing;
+    rules_.markUpGroup = gMarkUpGroup;
+    if (gSocializePricing) {
+        if (const std::optional<RoomClass> room = RoomClassAndMarkUp(admission_)) {
+            c.lblMarkUp->setText(room->markUp);
+            c.lblRoomClass->setText(room->roomClass);
+            c.lblMarkUp->show();
+            c.lblRoomClass->show();
+        }
+        rules_.roomMarkUp = vb::Val(c.lblMarkUp->text());
+    }
+
+    senior_ = p.SeniorCitizen;
+    ui::FlexGrid* g = grid().flexMSEntry();
+    if (senior_) {
+        c.txtDiscount->setText(QString::number(gSCDiscount));
+        c.chkSenior->setChecked(true);
+    } else {
+        c.chkSenior->setChecked(false);
+        c.txtDiscount->setEnabled(false);
+        g->setColWidth(kDiscountColumn, 0);
+    }
+
+    db::Recordset requests = ListPendingPrescription(PatientID, isHomeMed);
+    if (requests.recordCount() <= 0) return;
+    const int row = g->Row(), col = g->Col();
+    DrugRecord& drug = gDrug->Drug;
+    const QList<TakeHomeLine> loaded = LoadRequestLines(drug, requests, rules_, gLocationID, gCheckBarCode);
+    grid().setLineCount(std::max<int>(1, int(loaded.size())));
+    for (int i = 0; i < loaded.size(); ++i) lines_.line(i + 1) = loaded.at(i);
+    showLines();
+    Mark_FixedPrice();
+    moveToCell(row, col);
+    if (gCheckBarCode) moveToCell(lines_.lineCount(), g->Col());
+    showTotal(vb::Str(lines_.amountTotal()));
+    LoadListProfile(patInfo(7), lines_.line(g->Row()).code, g->Row());
+}
+
+void frmCommEntryPres::moveToCell(int row, int col) {
+    ui::FlexGrid* g = grid().flexMSEntry();
+    row = std::clamp(row, 1, std::max(1, g->Rows() - 1));
+    if (g->Row() != row) g->setRow(row);
+    if (g->Col() != col) g->setCol(col);
+}
+
+void frmCommEntryPres::PutTextBox(int row, int col) {
+    const posting::EntryLayout& l = grid().layout();
+    grid().PutTextBox(row, col, l.editorOf(col), l.maxLengthOf(col));
+}
+
+// ---- Marks.
+
+void frmCommEntryPres::showLines() {
+    grid().refresh();
+    for (int r = 1; r <= lines_.lineCount(); ++r) showPictures(r);
+}
+
+void frmCommEntryPres::showPictures(int row) {
+    ui::FlexGrid* g = grid().flexMSEntry();
+    if (row >= g->Rows()) return;
+    const TakeHomeLine& l = lines_.line(row);
+    g->setCellPicture(row, 0, picture(l.scanMark));
+    g->setCellPicture(row, kDiscountColumn, l.number > 0 ? picture(l.discountMark) : QPixmap());
+}
+
+void frmCommEntryPres::Mark_FixedPrice() {
+    for (int r = 1; r <= lines_.lineCount(); ++r) {
+        TakeHomeLine& l = lines_.line(r);
+        if (num(l.fixedCharge) != 0) l.fixedPriceMark = true;
+    }
+    showLines();
+}
+
+void frmCommEntryPres::MarkAntiBiotic() {
+    for (int r = 1; r <= lines_.lineCount(); ++r) {
+        TakeHomeLine& l = lines_.line(r);
+        if (vb::Trim(l.code).isEmpty()) continue;
+        const QString colour = GetAntibioticClassColor(l.code);
+        if (!colour.isEmpty()) l.antibioticColour = colour;
+    }
+    showLines();
+}
+
+void frmCommEntryPres::Form_Activate() {
+    if (!c_) return;
+    try {
+        // Items Medicare does not cover are tinted; a tint is never taken off.
+        for (int r = 1; r <= lines_.lineCount(); ++r) {
+            TakeHomeLine& l = lines_.line(r);
+            if (l.nonMedicare || vb::Trim(l.code).isEmpty()) continue;
+            if (!IsMedicareItem(l.code)) l.nonMedicare = true;
+        }
+        showLines();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("Form_Activate")) : e);
+    }
+    if (!firstActivate_ || !c_) return;
+    firstActivate_ = false;
+    // Scanning starts in the editor on line 1; keyboard entry on the grid,
+    // whose first focus opens the editor.
+    if (grid().txtEntry()->isVisible())
+        grid().txtEntry()->setFocus(Qt::OtherFocusReason);
+    else
+        focusGrid();
+}
+
+void frmCommEntryPres::focusGrid() {
+    ui::FlexGrid* g = grid().flexMSEntry();
+    if (g->isEnabled()) g->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCommEntryPres::Form_Unload(bool&) {
+    previousOrders_ = db::Recordset();
+}
+
+// ---- The previous orders.
+
+void frmCommEntryPres::LoadListProfile(const QString& patient, const QString& item, int row) {
+    if (!c_ || !gDrug) return;
+    ui::FlexGrid* list = c_->flexMSHPrevious;
+    Q_UNUSED(row);
+    list->setRedraw(false);
+    previousOrders_ = gDrug->Drug.ListProfile(patient, item);
+    ui::ShowList(*list, previousOrders_, kPreviousOrders);
+    const int width = list->Width();
+    const int unit = width / 6;
+    const int units[] = {1, 1, 1, 1, 2};
+    for (int c = 0; c < list->Cols() && c < 5; ++c) list->setColWidth(c, unit * units[c]);
+    SetGridFocusColor(*list, true);
+    list->setRedraw(true);
+}
+
+// ---- The doctor.
+
+void frmCommEntryPres::cmdDocCode_Click() {
+    if (!c_) return;
+    try {
+        posting::DoctorLookup({c_->txtDocCode,
+                               [this](const QString& name) { setPatInfo(3, QStringLiteral(" DR. ") + name); },
+                               [this] { focusGrid(); }});
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdDocCode_Click")) : e);
+    }
+}
+
+// ---- Closing.
+
+void frmCommEntryPres::cmdClose_Click() {
+    CancelledForm = true;
+    Unload(ui::vbFormCode);
+}
+
+bool frmCommEntryPres::hasUnsavedEntry() const {
+    return CanSave() && !isSaved;
+}
+
+}  // namespace takehome

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <memory>
+
+#include "platform/db/Recordset.h"
+#include "posting/EntryForm.h"
+#include "unitdose/TakeHomeLine.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace takehome {
+
+// "Communication File Entry": the take-home medicines a nursing station
+// requested for one patient, dispensed within their refill counts.
+//
+// The main window sets isHomeMed, RequestedStationID and PatientID (the
+// admission number), shows the screen modally and reads CancelledForm when
+// it has closed: True after Exit or Esc, False after a save, a printed slip
+// or a printed prescription, and otherwise what the last of those left.
+//
+// The pharmacist enters each line's code, dosage and quantity to issue in
+// the entry grid (or, with bar-code checking, scans each line's box in
+// turn), may cancel a request at once, chooses the requesting doctor, and
+// saves: the lines are posted under charge slips of the hospital's number
+// of lines each.  Print/Save also prints each slip and then the doctor's
+// prescription, one sheet per medicine, and closes the screen.
+class frmCommEntryPres : public ui::SingleForm<frmCommEntryPres, posting::EntryForm> {
+public:
+    frmCommEntryPres();
+    ~frmCommEntryPres() override;
+    QString formName() const override { return QStringLiteral("frmCommEntryPres"); }
+
+    // ---- Properties the main window sets and reads (PatientID is the
+    // shell's).
+    QString RequestedStationID;
+    // True: the take-home medicines; False: the refills.
+    bool isHomeMed = true;
+    bool CancelledForm = false;
+
+    // The screen's own controls while loaded.
+    struct Controls {
+        QGroupBox* fraPatInfo = nullptr;
+        QLabel* lblPatInfo[11] = {};
+        QLineEdit* txtDocCode = nullptr;
+        QPushButton* cmdDocCode = nullptr;
+        QCheckBox* chkSenior = nullptr;
+        QLineEdit* txtDiscount = nullptr;
+        QLabel* lblTeskari = nullptr;
+        QLabel* lblExecPackage = nullptr;
+        QLabel* lblRoomClass = nullptr;
+        QLabel* lblMarkUp = nullptr;
+        QLabel* lblTargetLocationID = nullptr;
+        QGroupBox* fraList = nullptr;
+        QGroupBox* Frame2 = nullptr;  // "&Previous Orders"
+        ui::FlexGrid* flexMSHPrevious = nullptr;
+        QGroupBox* Frame3 = nullptr;  // "Grid Cell Color"
+        QGroupBox* Frame4 = nullptr;  // "Grid Font Color"
+        QLabel* lblOrange = nullptr;
+        QLabel* lblGreen = nullptr;
+        QLabel* lblBlue = nullptr;
+        QLabel* lblRed = nullptr;
+        QLabel* imgCheck = nullptr;
+        QLabel* imgUncheck = nullptr;
+        QLabel* imgWrong = nullptr;
+        QPushButton* cmdCancel = nullptr;             // "&Cancel Request"
+        QPushButton* cmdPrintPrescription = nullptr;  // "&Print Prescription"
+        QPushButton* cmdPinrtPresSave = nullptr;      // "Print/Save"
+    };
+    const Controls& controls() const { return *c_; }
+
+    TakeHomeLines& lines() { return lines_; }
+
+    // ---- Public members of the screen.
+    // Opens the editor over the cell with the column's editor and limit.
+    void PutTextBox(int row, int col);
+    bool ExcemptCol(int col) const { return grid().ExcemptCol(col); }
+    bool CanSave() const { return lines_.CanSave(); }
+    bool CanSaveRow(int row) const { return lines_.CanSaveRow(row); }
+    QString TotalCharges() const { return lines_.TotalCharges(); }
+    bool CheckUnPrinted() const { return lines_.CheckUnPrinted(); }
+    // The first line (that may be saved and is not cancelled) whose item was
+    // set to inactive; 0 when none.
+    int InactiveDrugs();
+    // The previous orders of the item for the patient.
+    void LoadListProfile(const QString& patient, const QString& item, int row);
+    void Mark_FixedPrice();
+    void MarkAntiBiotic();
+    void PrintChargeSlip() override;
+    void UpdateRequestQuantities();
+
+    // With bar-code checking, the line last entered (0 until one was).
+    int scanRow() const { return scanRow_; }
+
+    // ---- Handlers.
+    void cmdCancel_Click();
+    void cmdDocCode_Click();
+    void cmdSave_Click() override;
+    void cmdPrintSave_Click() override;
+    void cmdPrintPrescription_Click();
+    void cmdClose_Click() override;
+
+    // The pictures of the grid: the scan marks of column 0 (imgUncheck,
+    // imgCheck, imgWrong) and the discount marks of column 11 (ilsGrid).
+    static QPixmap picture(ScanMark mark);
+    static QPixmap picture(DiscountMark mark);
+
+protected:
+    void createControls(QWidget* window) override;
+    void screenControlsDestroyed() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+
+    void txtEntry_DblClick() override;
+    void txtEntry_Enter() override;
+    void cmdEntry_Click() override;
+    void flexMSEntry_DblClick() override;
+    QString PostedListNumber() const override;
+    bool lineLocked(int row) const override;
+    void cellEntered() override;
+    void refreshEntryButtons() override;
+    bool hasUnsavedEntry() const override;
+    std::optional<posting::PriceOverride> priceOverrideOf(int row) const override;
+    void applyPriceOverride(int row, double unitPrice, double amount) override;
+
+private:
+    enum class SaveEnd {
+        Refused,  // a check refused: nothing written, the screen stays open
+        Posted,   // the passes ran
+        Stopped,  // the passes ran, and lines were left unposted: the screen stays open
+        Failed,   // an error ended the save (reported)
+    };
+
+    QString handlerSource(const char* handler) const;
+    QString patInfo(int index) const;
+    void setPatInfo(int index, const QString& text);
+    // The admission number the header shows, trimmed.
+    QString admissionLabel() const;
+
+    void loadScreen();
+    void loadPatient();
+    void showLines();
+    void showPictures(int row);
+    void showTotal(const QString& text);
+    void focusGrid();
+    void moveToCell(int row, int col);
+
+    void commitQuantity();
+    void lookUpItem();
+    void lookUpDosage();
+    void lookUpTail(bool accepted);
+    bool fillFromDrug(TakeHomeLine& line);
+    void scanCheck();
+    void acceptScanned();
+    void retryScan();
+    bool cancelRequest();
+
+    SaveEnd save();
+
+    TakeHomeLines lines_;
+    std::unique_ptr<Controls> c_;
+    db::Recordset previousOrders_;
+
+    // What the load found.
+    QString admission_;  // as stored; empty when no patient was loaded
+    QString hospitalNumber_;
+    QString roomNumber_;
+    bool senior_ = false;
+    PriceRules rules_;
+
+    // Working state, reset by the load.
+    bool isSaved = false;  // the save handled a line: no unsaved-entry question
+    bool isPrintAfterSave = false;
+    bool isSlipPrint = false;
+    bool isSavePassed = false;  // the save got past the inactive-drug check
+    int scanRow_ = 0;
+    int mouseCol_ = -1;  // the grid column under the mouse pointer
+    bool loading_ = false;
+    bool firstActivate_ = true;
+    QString stationName_;  // of the Print/Save's slips
+};
+
+}  // namespace takehome

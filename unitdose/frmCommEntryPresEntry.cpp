@@ -1,0 +1,414 @@
+// The take-home screen's line entry: the cell editor's commit, the item and
+// dosage look-ups, the scan check of each line's bar code, the quantity
+// commit with its refill, stock and large-line prompts, the double-click
+// actions and Cancel Request.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DosageLookup.h"
+#include "platform/libraries/DosagePicker.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryGrid.h"
+#include "records/StockPrompts.h"
+#include "records/frmListDrugs.h"
+#include "records/frmMessageBoxBarCode.h"
+#include "unitdose/frmCommEntryPres.h"
+
+using namespace mdlMain;
+
+namespace takehome {
+
+namespace {
+
+template <class T>
+T& library(const std::unique_ptr<T>& object, const char* name) {
+    if (!object) throw AppError(QString(), QStringLiteral("%1 is not connected.").arg(QLatin1String(name)));
+    return *object;
+}
+
+DrugRecord& drugLibrary() {
+    return library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+}
+
+// The amount of a line at the quantity, as entry computes it: whether the
+// item has a fixed charge is asked of the item `code` names.
+Shown entryAmount(const TakeHomeLine& l, const QString& code, double quantity) {
+    const bool fixed = GetFixedCharge(vb::Trim(code)) != 0;
+    return EntryAmount(quantity, num(l.unitPrice), num(l.fixedCharge), fixed);
+}
+
+}  // namespace
+
+// ---- The editor.
+
+void frmCommEntryPres::txtEntry_Enter() {
+    if (grid().txtEntry()->text() == QLatin1String("0")) {
+        ui::MsgBox(kZeroNotAllowed, ui::vbInformation, QStringLiteral("MESSAGE"));
+        return;
+    }
+    txtEntry_DblClick();
+}
+
+void frmCommEntryPres::txtEntry_DblClick() {
+    if (grid().Col() == kIssuedColumn) {
+        try {
+            commitQuantity();
+        } catch (const AppError& e) {
+            ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("txtEntry_DblClick")) : e);
+        }
+        return;
+    }
+    cmdEntry_Click();
+}
+
+void frmCommEntryPres::cmdEntry_Click() {
+    try {
+        if (grid().Col() == 1)
+            lookUpItem();
+        else if (grid().Col() == 3)
+            lookUpDosage();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdEntry_Click")) : e);
+    }
+    if (c_) showLines();
+}
+
+bool frmCommEntryPres::lineLocked(int row) const {
+    return row >= 1 && row <= lines_.lineCount() && lines_.line(row).cancelled;
+}
+
+// The code or dosage found goes into the line, and the editor moves on to
+// the next cell; otherwise the editor keeps what was typed.
+void frmCommEntryPres::lookUpTail(bool accepted) {
+    if (!c_) return;
+    posting::EntryGrid& g = grid();
+    QLineEdit* editor = g.txtEntry();
+    // A scan writes the line it checked itself; the current cell has moved
+    // on to the next line by now.
+    if (accepted && !lines_.checkBarCode) {
+        TakeHomeLine& l = lines_.line(g.Row());
+        if (g.Col() == 1) l.code = editor->text();
+        if (g.Col() == 3) l.dosage = editor->text();
+    }
+    if (editor->text().isEmpty()) return;
+    if (accepted) {
+        editor->clear();
+        g.cellDone();
+    } else {
+        editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- The dosage.
+
+void frmCommEntryPres::lookUpDosage() {
+    QLineEdit* editor = grid().txtEntry();
+    DosageLookup& dosage = library(gDosage, "DosageLib.DosageLookup");
+    bool found = dosage.GetInfo(editor->text());
+    if (!found) {
+        const QString picked = library(gDosageList, "DosagePickerLib.DosagePicker").ShowList();
+        if (!c_) return;
+        editor->setText(picked);
+        found = dosage.GetInfo(picked);
+    }
+    if (found) {
+        editor->setText(dosage.DosageID);
+        TakeHomeLine& l = lines_.line(grid().Row());
+        if (num(l.requested) <= 0)
+            l.requested = dosage.Frequency.isEmpty() ? Figure() : Figure(vb::Val(dosage.Frequency));
+    }
+    lookUpTail(found);
+}
+
+// ---- The item.
+
+void frmCommEntryPres::lookUpItem() {
+    posting::EntryGrid& g = grid();
+    QLineEdit* editor = g.txtEntry();
+    // The pharmacy the items come from, asked at every look-up.
+    records::ChooseDrugListLocation();
+    if (!c_) return;
+    if (!vb::IsNumeric(editor->text())) {
+        DrugPicker& picker = library(gListDrugs, "DrugPickerLib.DrugPicker");
+        const QString picked =
+            gByGeneric ? picker.ShowList() : picker.ShowList(editor->text(), {}, &gLocationID);
+        if (!c_) return;
+        editor->setText(picked);
+    }
+    if (lines_.checkBarCode) {
+        scanCheck();
+        return;
+    }
+    const int row = g.Row();
+    if (lines_.isDuplicate(row, editor->text())) {
+        ui::MsgBox(kDuplicate, ui::vbExclamation);
+        lookUpTail(false);
+        return;
+    }
+    if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
+    const bool filled = fillFromDrug(lines_.line(row));
+    // The code as the catalogue keeps it, however it was typed.
+    if (filled) editor->setText(drugLibrary().DrugCode);
+    lookUpTail(filled);
+}
+
+// Steps of the look-up shared with a changed request: the item is searched
+// at the pharmacy's location, refused when inactive, and put on the line
+// with its prices.
+bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
+    QLineEdit* editor = grid().txtEntry();
+    DrugRecord& drug = drugLibrary();
+    if (!drug.SearchDrug(editor->text(), gLocationID)) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (drug.isInactive()) {
+        ui::MsgBox(kInactive, ui::vbOKOnly);
+        return false;
+    }
+    l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    l.stock = drug.Invent.StockOnHand;
+    setUnitPrice(l,
+                 UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));
+    l.priceOut = drug.Invent.SellingPriceOut;
+    l.fixedCharge = GetFixedCharge(drug.DrugCode);
+    l.barCode = drug.Invent.barCode;
+    if (num(l.issued) > 0) {
+        setAmount(l, entryAmount(l, drug.DrugCode, num(l.issued)));
+        showTotal(QLatin1Char(' ') + TotalCharges());
+    }
+    return true;
+}
+
+// ---- Scanning.
+
+void frmCommEntryPres::scanCheck() {
+    posting::EntryGrid& g = grid();
+    const int row = g.Row();
+    TakeHomeLine& l = lines_.line(row);
+    l.scan = ScanState::Checking;
+    const QString scanned = vb::Trim(g.txtEntry()->text());
+    if (vb::Trim(l.barCode).isEmpty() || scanned == vb::Trim(l.barCode)) {
+        acceptScanned();
+        lookUpTail(false);
+        return;
+    }
+    ui::ShowModal(frmMessageBoxBarCode::instance());
+    if (!c_) return;
+    bool filled = false;
+    if (gBarcodeRetryScan) {
+        retryScan();
+    } else if (gBarcodeCancelRequest) {
+        // A cancellation the pharmacist did not confirm leaves the line to
+        // be scanned again.
+        if (cancelRequest())
+            acceptScanned();
+        else if (c_)
+            retryScan();
+    } else {
+        // Change Request: the scanned item takes the line's place.
+        if (lines_.isDuplicate(row, scanned)) {
+            ui::MsgBox(kDuplicate, ui::vbExclamation);
+        } else {
+            g.txtEntry()->setText(scanned);
+            filled = fillFromDrug(lines_.line(row));
+            if (filled) lines_.line(row).code = drugLibrary().DrugCode;
+        }
+        if (c_) acceptScanned();
+    }
+    if (c_) lookUpTail(filled);
+}
+
+void frmCommEntryPres::acceptScanned() {
+    posting::EntryGrid& g = grid();
+    TakeHomeLine& scanned = lines_.line(g.Row());
+    scanned.scan = ScanState::Accepted;
+    const int last = lines_.lineCount();
+    if (scanRow_ == last) {
+        scanned.scanMark = ScanMark::Checked;
+    } else if (scanRow_ != 0) {
+        scanned.scanMark = ScanMark::Checked;
+        ++scanRow_;
+    } else {
+        // The first scan before any line was entered: the next scan is the
+        // second line's, and the cell goes there with the editor.
+        scanRow_ = std::min(2, last);
+    }
+    moveToCell(scanRow_, 1);
+    showLines();
+    g.txtEntry()->setText(lines_.cellText(scanRow_, 1));
+    PutTextBox(scanRow_, g.Col());
+    // The last line stays where it is: the save follows its scan at once.
+    refreshEntryButtons();
+}
+
+void frmCommEntryPres::retryScan() {
+    posting::EntryGrid& g = grid();
+    TakeHomeLine& l = lines_.line(g.Row());
+    l.scan = ScanState::Unverified;
+    l.scanMark = ScanMark::Wrong;
+    const int row = scanRow_ >= 1 ? scanRow_ : g.Row();
+    moveToCell(row, 1);
+    showLines();
+    g.txtEntry()->setText(lines_.cellText(row, 1));
+    PutTextBox(row, 1);
+    refreshEntryButtons();
+}
+
+// ---- The quantity.
+
+void frmCommEntryPres::commitQuantity() {
+    posting::EntryGrid& g = grid();
+    QLineEdit* editor = g.txtEntry();
+    const int row = g.Row();
+    const QString typed = editor->text();
+    const double quantity = vb::Val(typed);
+    if (MoreThanRefill(num(lines_.line(row).requested), quantity)) {
+        if (ui::MsgBox(RefillQuestion(num(lines_.line(row).requested)), ui::vbYesNo + ui::vbQuestion,
+                       kRefillTitle) != ui::vbYes) {
+            if (c_) editor->setText(QStringLiteral("0"));
+            return;
+        }
+        if (!c_) return;
+    }
+    TakeHomeLine& l = lines_.line(row);
+    records::QuantityLine q{l.description, quantity, num(l.stock), num(l.unitPrice)};
+    records::QuantityRules rules;
+    // The take-home prompt always offers the choices, whatever the stock.
+    rules.refuseBeyondStock = false;
+    rules.substitute = [&](const QString& code, records::QuantityLine& line) {
+        DrugRecord& drug = drugLibrary();
+        // A substitute the catalogue does not find leaves the line's drug.
+        if (!drug.SearchDrug(code)) return true;
+        TakeHomeLine& t = lines_.line(row);
+        t.code = drug.DrugCode;
+        t.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+        t.stock = drug.Invent.StockOnHand;
+        setUnitPrice(
+            t, UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));
+        t.fixedCharge = GetFixedCharge(drug.DrugCode);
+        line.description = t.description;
+        line.stockOnHand = num(t.stock);
+        line.unitPrice = num(t.unitPrice);
+        return true;
+    };
+    const records::QuantityOutcome out = records::CommitQuantity(q, rules);
+    if (!c_) return;
+    TakeHomeLine& committed = lines_.line(row);
+    committed.logChoice = out.stockPromptShown ? out.logChoice : QString();
+    if (out.answer != records::QuantityAnswer::Commit) {
+        showLines();
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setAmount(committed, entryAmount(committed, committed.code, quantity));
+    committed.issued = vb::Trim(typed).isEmpty() ? Figure() : Figure(quantity);
+    showTotal(QLatin1Char(' ') + TotalCharges());
+    showLines();
+    g.cellDone();
+}
+
+// ---- The double-click actions (also Space on the grid).
+
+void frmCommEntryPres::flexMSEntry_DblClick() {
+    if (!c_) return;
+    posting::EntryGrid& g = grid();
+    const int row = g.Row();
+    if (row >= 1 && row <= lines_.lineCount() && mouseCol_ == kDiscountColumn && !g.BlankRow(row) &&
+        !lines_.line(row).cancelled) {
+        ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()));
+        showTotal(vb::Str(lines_.amountTotal()));
+        showLines();
+    }
+    EntryForm::flexMSEntry_DblClick();
+}
+
+std::optional<posting::PriceOverride> frmCommEntryPres::priceOverrideOf(int row) const {
+    const TakeHomeLine& l = lines_.line(row);
+    if (l.cancelled) return std::nullopt;
+    return posting::PriceOverride{l.code,           l.description,    num(l.issued),
+                                  num(l.unitPrice), num(l.priceCopy), num(l.amount)};
+}
+
+void frmCommEntryPres::applyPriceOverride(int row, double unitPrice, double amount) {
+    // The new price is the line's price from now on (its next amount too);
+    // the total shows it at the next amount.
+    const QString format = QStringLiteral("#######0.00");
+    TakeHomeLine& l = lines_.line(row);
+    setAmount(l, {vb::RoundFormat(amount, 2), format});
+    setUnitPrice(l, {vb::RoundFormat(unitPrice, 2), format});
+    showLines();
+}
+
+// ---- Cancel Request.
+
+void frmCommEntryPres::cmdCancel_Click() {
+    cancelRequest();
+}
+
+bool frmCommEntryPres::cancelRequest() {
+    if (!c_) return false;
+    posting::EntryGrid& g = grid();
+    const int row = g.Row();
+    if (row < 1 || row > lines_.lineCount() || g.BlankRow(row) || lines_.line(row).cancelled) return false;
+    if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return false;
+    // The take-home line (kind 1) of the patient and item is cancelled at
+    // once; a refusal of the database was shown and changes nothing here.
+    const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
+    if (CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(lines_.line(row).code), user,
+                             1) == CancelOutcome::Failed ||
+        !c_)
+        return false;
+    CancelLine(lines_.line(row));
+    showLines();
+    showTotal(vb::Str(lines_.amountTotal()));
+    c_->cmdCancel->setEnabled(false);
+    g.hideEditor(false);
+    focusGrid();
+    return true;
+}
+
+// ---- The buttons that follow the lines.
+
+void frmCommEntryPres::cellEntered() {
+    if (loading_ || !c_) return;
+    posting::EntryGrid& g = grid();
+    const int row = g.Row();
+    if (lines_.checkBarCode) scanRow_ = row;
+    c_->cmdCancel->setEnabled(!lineLocked(row));
+    if (CanSave()) {
+        shell().cmdSave->setEnabled(true);
+        shell().cmdPrintSave->setEnabled(true);
+    }
+    try {
+        LoadListProfile(patInfo(7), row >= 1 && row <= lines_.lineCount() ? lines_.line(row).code : QString(),
+                        row);
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("flexMSEntry_EnterCell")) : e);
+    }
+}
+
+void frmCommEntryPres::refreshEntryButtons() {
+    if (!c_) return;
+    const int row = grid().Row();
+    const bool canSave = CanSave();
+    // While scanning, a save waits until the line at hand was accepted.
+    bool enable = canSave && !lines_.checkBarCode;
+    if (lines_.checkBarCode && canSave && row >= 1 && row <= lines_.lineCount() &&
+        lines_.line(row).scan == ScanState::Accepted)
+        enable = true;
+    shell().cmdSave->setEnabled(enable);
+    shell().cmdPrintSave->setEnabled(enable);
+}
+
+}  // namespace takehome

@@ -1,0 +1,220 @@
+// The take-home screen's saving and printing: the checks of a save, the
+// posting passes (TakeHomePosting), the charge slip of each pass, and the
+// doctor's prescription.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/frmDeletePassword.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryGrid.h"
+#include "unitdose/TakeHomePosting.h"
+#include "unitdose/TakeHomePrint.h"
+#include "unitdose/frmCommEntryPres.h"
+
+using namespace mdlMain;
+
+namespace takehome {
+
+namespace {
+
+const QString kMessage = QStringLiteral("Message");
+
+}  // namespace
+
+int frmCommEntryPres::InactiveDrugs() {
+    if (!gDrug) return 0;
+    DrugRecord& drug = gDrug->Drug;
+    for (int r = 1; r <= lines_.lineCount(); ++r) {
+        const TakeHomeLine& l = lines_.line(r);
+        if (!CanSaveRow(r) || l.cancelled) continue;
+        if (drug.SearchDrug(vb::Trim(l.code)) && drug.isInactive()) return r;
+    }
+    return 0;
+}
+
+// ---- Save.
+
+void frmCommEntryPres::cmdSave_Click() {
+    save();
+}
+
+frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
+    if (!c_) return SaveEnd::Refused;
+    Controls& c = *c_;
+    try {
+        if (c.txtDocCode->text().isEmpty()) {
+            ui::MsgBox(kAddDoctor, ui::vbInformation, kMessage);
+            c.txtDocCode->setFocus();
+            return SaveEnd::Refused;
+        }
+        if (HasLargeAmount(lines_) &&
+            ui::MsgBox(kLargeAmounts, ui::vbYesNo, QStringLiteral("MESSAGE")) != ui::vbYes)
+            return SaveEnd::Refused;
+        // Hospitals that do not dispense beyond the stock on hand.
+        if (gAllowZeroOnHand) {
+            if (const std::optional<QString> refusal = StockRefusal(lines_)) {
+                ui::MsgBox(*refusal, ui::vbInformation);
+                return SaveEnd::Refused;
+            }
+        }
+        if (HasZeroValue(lines_)) {
+            ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
+            return SaveEnd::Refused;
+        }
+        QString approver;  // no approval asked: no approver recorded
+        if (gHasValidation) {
+            const frmDeletePassword::Approval approval =
+                frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
+            if (!approval) {
+                ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+                return SaveEnd::Refused;
+            }
+            approver = approval.approver;
+        }
+        if (!c_) return SaveEnd::Refused;
+        shell().cmdSave->setEnabled(false);
+        if (!CanSave()) {
+            ui::MsgBox(kIncomplete, ui::vbExclamation);
+            CancelledForm = false;
+            return SaveEnd::Refused;
+        }
+        if (const int inactive = InactiveDrugs()) {
+            isSavePassed = false;
+            ui::MsgBox(InactiveLineMessage(inactive), ui::vbExclamation);
+            if (c_) {
+                grid().flexMSEntry()->setCol(1);
+                focusGrid();
+            }
+            CancelledForm = false;
+            return SaveEnd::Refused;
+        }
+        isSavePassed = true;
+        if (isPrintAfterSave) EraseCharge(gHostID, admissionLabel(), vb::Trim(patInfo(5)), false);
+
+        TakeHomeHeader h;
+        h.hospitalNumber = hospitalNumber_;
+        h.admissionNumber = admission_;
+        h.roomNumber = roomNumber_;
+        h.doctorCode = vb::Trim(c.txtDocCode->text());
+        h.targetLocation = vb::Trim(c.lblTargetLocationID->text());
+        h.approver = approver;
+        h.employeeCode = gEmployeeCode;
+        h.locationId = gLocationID;
+        h.hostId = gHostID;
+        h.shift = frmShift::instance().Shift;
+        h.maxReceiptEntry = gMaxReceiptEntry;
+        TakeHomeSaveResult result;
+        try {
+            result = PostTakeHome(gDrug->Drug, lines_, h, [this](const QString& slip) {
+                isSaved = true;
+                setPatInfo(5, QLatin1Char(' ') + slip);
+                showLines();
+                if (isSlipPrint) PrintChargeSlip();
+            });
+        } catch (...) {
+            // The passes posted before the failure stay posted.
+            for (const TakeHomeLine& l : lines_.lines()) isSaved = isSaved || l.posted;
+            throw;
+        }
+        isSaved = isSaved || result.handled;
+        CancelledForm = false;
+        if (!c_) return SaveEnd::Posted;
+        showLines();
+        if (!result.notPosted.isEmpty()) {
+            // The lines left stay on the screen to be seen to.
+            ui::MsgBox(NotPostedMessage(result), ui::vbExclamation);
+            return SaveEnd::Stopped;
+        }
+        if (!isPrintAfterSave) Unload(ui::vbFormCode);
+        return SaveEnd::Posted;
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
+        if (c_) showLines();
+        return SaveEnd::Failed;
+    }
+}
+
+// ---- Print/Save.
+
+void frmCommEntryPres::cmdPrintSave_Click() {
+    if (!c_) return;
+    stationName_ = StationName(RequestedStationID, patInfo(1));
+    if (c_->txtDocCode->text().isEmpty()) {
+        ui::MsgBox(kAddDoctor, ui::vbInformation, kMessage);
+        c_->txtDocCode->setFocus();
+        return;
+    }
+    if (HasZeroValue(lines_)) {
+        ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
+        return;
+    }
+    isSavePassed = false;
+    isPrintAfterSave = true;
+    isSlipPrint = true;
+    const SaveEnd end = save();
+    if (end == SaveEnd::Failed || !c_) return;
+    cmdPrintPrescription_Click();
+    if (!c_ || end == SaveEnd::Stopped) return;
+    Unload(ui::vbFormCode);
+}
+
+void frmCommEntryPres::PrintChargeSlip() {
+    if (!c_) return;
+    SlipHeader h;
+    h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
+    if (!isSavePassed) return;
+    h.name = patInfo(2);
+    h.admissionNumber = patInfo(7);
+    h.hospitalNumber = patInfo(0);
+    h.room = patInfo(4);
+    h.slip = patInfo(5);
+    h.doctor = patInfo(3);
+    h.station = stationName_;
+    h.age = patInfo(9);
+    h.sex = patInfo(10);
+    h.employeeName = gEmployeeName;
+    h.hostId = gHostID;
+    h.hospitalName = gHospitalName;
+    h.hospitalAddress = gHospitalAddress;
+    h.position = gPosition;
+    try {
+        h.company = GetAccountDisplay(admissionLabel());
+        h.package = GetExecutivePackage(admissionLabel());
+        h.now = Db().serverNow();
+        PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
+        CancelledForm = false;
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("PrintChargeSlip")) : e);
+    }
+}
+
+// ---- The prescription.
+
+void frmCommEntryPres::UpdateRequestQuantities() {
+    takehome::UpdateRequestQuantities(admissionLabel(), lines_);
+}
+
+void frmCommEntryPres::cmdPrintPrescription_Click() {
+    if (!c_) return;
+    try {
+        UpdateRequestQuantities();
+        LoadDoctorSignature(c_->txtDocCode->text(), SignatureFile());
+        for (const PrescriptionLine& line : PrescriptionLines(admissionLabel(), c_->txtDocCode->text())) {
+            PrintPrescription(line);
+            CancelledForm = false;
+        }
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdPrintPrescription_Click")) : e);
+    }
+}
+
+}  // namespace takehome
