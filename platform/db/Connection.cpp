@@ -35,17 +35,31 @@ QList<Connection*>& openConnections() {
 // Dates reach SQL in one text form on both backends: SQLite stores it as it
 // stands and compares it as text (which sorts like the date), PostgreSQL
 // reads it into its timestamp columns.
-QVariant bindable(const QVariant& v) {
+void bind(QSqlQuery& q, int index, const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            q.bindValue(index, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            break;
         case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            q.bindValue(index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+            break;
         case QMetaType::Bool:
-            return v.toBool() ? 1 : 0;
+            q.bindValue(index, v.toBool() ? 1 : 0);
+            break;
         default:
-            return v;
+            q.bindValue(index, v);
     }
+}
+
+bool holdsNul(const QVariant& v) {
+    return v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->contains(QChar(0));
+}
+
+// A statement that may change what the columns of other statements are.
+bool changesSchema(const QString& sql) {
+    for (const QLatin1String word : {QLatin1String("ALTER"), QLatin1String("CREATE"), QLatin1String("DROP")})
+        if (sql.startsWith(word, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // The stored text form of a date that PostgreSQL handed back typed.
@@ -172,8 +186,7 @@ Connection::~Connection() {
         QMutexLocker lock(&connectionsMutex());
         openConnections().removeAll(this);
     }
-    qDeleteAll(statements_);
-    statements_.clear();
+    forgetStatements();
     driver_ = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -330,8 +343,7 @@ bool Connection::reopen() {
     ++generation_;
     staleGuards_ += txDepth_;
     txDepth_ = 0;
-    qDeleteAll(statements_);
-    statements_.clear();
+    forgetStatements();
     driver_ = nullptr;
     {
         QSqlDatabase db = database();
@@ -386,8 +398,7 @@ void Connection::checkUsable() {
     // writes fail then), so a statement cannot tell; a database whose
     // folder is gone is gone.  The folder is looked at when something
     // happened on its way, which the watch tells without looking.
-    const bool placeChanged = place_ && place_->changed();
-    if (!broken_ && isOpen() && !(placeChanged && placeGone())) return;
+    if (!broken_ && isOpen() && !(place_ && place_->changed() && placeGone())) return;
     // Closed under the session, or the last reopening failed: try once.
     const bool inTransaction = txDepth_ > 0;
     if (!reopen()) lost(false);
@@ -457,46 +468,61 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
 }
 
 Connection::Statement& Connection::prepared(const QString& sql) {
+    // The same text as the last statement's (a procedure run line by line):
+    // the copy kept of it keeps its characters where they are and as they
+    // are, so the same place is the same text.
+    if (last_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size()) return *last_;
     auto it = statements_.find(sql);
-    if (it != statements_.end()) return **it;
-    if (statements_.size() >= 200) {
-        qDeleteAll(statements_);
-        statements_.clear();
+    if (it == statements_.end()) {
+        if (statements_.size() >= 200) forgetStatements();
+        auto s = std::make_unique<Statement>(database());
+        if (!s->query.prepare(sql)) {
+            const QSqlError e = s->query.lastError();
+            s.reset();
+            fail(e, sql, {});
+        }
+        it = statements_.insert(sql, s.release());
     }
-    auto s = std::make_unique<Statement>(database());
-    if (!s->query.prepare(sql)) {
-        const QSqlError e = s->query.lastError();
-        s.reset();
-        fail(e, sql, {});
-    }
-    return **statements_.insert(sql, s.release());
+    lastSql_ = sql;
+    last_ = *it;
+    return *last_;
+}
+
+void Connection::forgetStatements() {
+    last_ = nullptr;
+    lastSql_.clear();
+    qDeleteAll(statements_);
+    statements_.clear();
 }
 
 const Connection::Statement& Connection::described(Statement& s) const {
-    // SQLite prepares a statement again after the schema changed, and its
-    // columns with it; PostgreSQL refuses to run a prepared statement whose
-    // columns would change.  SQLite never hands back typed dates.
-    if (s.described && !dialect_.isSQLite()) return s;
+    // PostgreSQL refuses to run a prepared statement whose columns would
+    // change.  SQLite prepares a statement again after the schema changed,
+    // and its columns with it: after this connection changed the schema,
+    // or when another one changed how many columns there are.  SQLite
+    // never hands back typed dates.
+    if (s.described == schemaChanges_ && !dialect_.isSQLite()) return s;
+    if (s.described == schemaChanges_ && s.query.record().count() == s.columns.size()) return s;
     const QSqlRecord rec = s.query.record();
     const int n = rec.count();
     s.columns.clear();
     s.columns.reserve(n);
     for (int i = 0; i < n; ++i) s.columns << rec.fieldName(i);
     if (!dialect_.isSQLite()) s.dateColumns = dateColumns(rec);
-    s.described = true;
+    s.described = schemaChanges_;
     return s;
 }
 
 Connection::Statement& Connection::run(const QString& sql, const Params& params,
                                        std::optional<Statement>& local) {
-    trace(sql, params);
+    if (observer_ || trace_) trace(sql, params);
     for (const QVariant& v : params)
-        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
-            throw AppError(QString(), kNul);
+        if (holdsNul(v)) throw AppError(QString(), kNul);
     checkUsable();
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).
+        if (changesSchema(sql)) ++schemaChanges_;
         local.emplace(database());
         QSqlQuery& q = local->query;
         if (!q.exec(sql)) {
@@ -508,7 +534,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     }
     Statement& s = prepared(sql);
     QSqlQuery& q = s.query;
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, bindable(params.at(i)));
+    for (int i = 0; i < params.size(); ++i) bind(q, i, params.at(i));
     if (!q.exec()) {
         // The prepared statement stays usable for the next call.
         const QSqlError e = q.lastError();
@@ -576,13 +602,15 @@ void Connection::endRead(QSqlQuery& q, std::optional<Statement>& local, const QS
                          const Params& params) {
     // A failure while the rows came (a lost connection, a cancelled
     // statement) is the statement's failure.
-    if (q.lastError().isValid()) {
-        const QSqlError e = q.lastError();
+    const QSqlError e = q.lastError();
+    if (e.isValid()) {
         q.finish();
         local.reset();
         fail(e, sql, params);
     }
-    q.finish();
+    // SQLite put the statement back (and let go of its read lock) when its
+    // rows ran out; PostgreSQL's driver takes the end of the answer here.
+    if (!dialect_.isSQLite()) q.finish();
 }
 
 int Connection::execute(const QString& sql, const Params& params) {

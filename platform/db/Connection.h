@@ -200,7 +200,8 @@ private:
     struct Statement {
         explicit Statement(const QSqlDatabase& db);
         QSqlQuery query;
-        bool described = false;
+        // The schema change after which its columns were read (-1: never).
+        int described = -1;
         QStringList columns;
         // The columns PostgreSQL hands back as typed dates.
         QList<int> dateColumns;
@@ -213,6 +214,7 @@ private:
     bool placeGone() const;
     void checkUsable();
     Statement& prepared(const QString& sql);
+    void forgetStatements();
     Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local);
     // The statement's columns, read from the driver once per prepared
     // statement where its columns cannot change.
@@ -237,11 +239,16 @@ private:
     bool trace_ = false;
     StatementObserver observer_;
     QHash<QString, Statement*> statements_;
+    // The statement prepared() gave last, and its text.
+    Statement* last_ = nullptr;
+    QString lastSql_;
     // The open connection's driver (statements ask it whether it is open
     // without looking the connection up by name).
     QSqlDriver* driver_ = nullptr;
     // SQLite: what happens on the way to the data folder's database.
     std::unique_ptr<PathWatch> place_;
+    // Statements run here that may have changed the schema.
+    int schemaChanges_ = 0;
     // Bumped at every reopening: a transaction guard of an older generation
     // belongs to a connection that is gone.
     int generation_ = 0;
