@@ -45,7 +45,7 @@ void registerPostedProcs() {
         for (; !rs.eof(); rs.moveNext())
             out.append({rs.field(QStringLiteral("UserID")), rs.field(QStringLiteral("DispenserName")),
                         rs.field(QStringLiteral("Encoder")),
-                        vb::slipDateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))),
+                        slipTimeText(rs.field(QStringLiteral("TransDate"))),
                         rs.field(QStringLiteral("RefNum")), rs.field(QStringLiteral("ItemID")),
                         rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
                         rs.field(QStringLiteral("DosageID"))});
