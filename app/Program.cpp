@@ -6,6 +6,7 @@
 #include "assessment/AssessmentScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
+#include "employee/EmployeeScreens.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
@@ -31,6 +32,7 @@ int RunPharmacy() {
     posting::registerScreens();
     reportdialogs::registerScreens();
     unitdose::registerScreens();
+    employee::registerScreens();
     requests::registerScreens();
     takehome::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;

@@ -49,6 +49,15 @@ inline bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// Enter in `control` runs `run`, and the key goes no further.
+inline void onEnter(QWidget* control, std::function<void()> run) {
+    onKeyDown(control, [run = std::move(run)](QKeyEvent* e) {
+        if (!isEnter(e)) return false;
+        run();
+        return true;
+    });
+}
+
 // Letters typed into `box` arrive upper-cased (what is pasted stays as it
 // is), as the code and number boxes have always taken them.
 inline void upperCaseTyping(QLineEdit* box) {

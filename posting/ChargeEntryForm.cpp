@@ -23,13 +23,6 @@ namespace posting {
 
 using namespace mdlMain;
 
-namespace {
-
-const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
-const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
-
-}  // namespace
-
 struct ChargeEntryForm::Legend {
     QGroupBox* Frame4 = nullptr;
     QLabel* lblRed = nullptr;
@@ -44,9 +37,15 @@ ItemPrices ItemPricesOf(const DrugRecord& drug) {
 }
 
 ChargeEntryForm::ChargeEntryForm(PatientKind kind)
-    : EntryForm(kind),
-      lines_(MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
-                                                             : ChargeScreen::InPatient)) {}
+    : ChargeEntryForm(kind,
+                      MakeChargeLines(kind == PatientKind::OutPatient ? ChargeScreen::OutPatient
+                                                                      : ChargeScreen::InPatient),
+                      LookupRules()) {}
+
+ChargeEntryForm::ChargeEntryForm(PatientKind kind, ChargeLines lines, LookupRules rules)
+    : EntryForm(kind), lines_(std::move(lines)), rules_(std::move(rules)) {
+    if (!rules_.fixedPrice) rules_.fixedPrice = GetFixedCharge;
+}
 
 ChargeEntryForm::~ChargeEntryForm() = default;
 
@@ -236,7 +235,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
         if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
     }
     editor->setText(gDosage->DosageID);
-    if (num(line.quantity) <= 0)
+    if (rules_.frequencyReplacesQuantity || num(line.quantity) <= 0)
         line.quantity = gDosage->Frequency.isEmpty() ? Figure() : Figure(vb::Val(gDosage->Frequency));
     return Outcome::Found;
 }
@@ -260,9 +259,11 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
 
     DrugRecord& drug = gDrug->Drug;
-    if (!drug.SearchDrug(editor->text(), gLocationID)) return Outcome::NotFound;
+    const bool found = rules_.searchAtSessionLocation ? drug.SearchDrug(editor->text(), gLocationID)
+                                                      : drug.SearchDrug(editor->text());
+    if (!found) return Outcome::NotFound;
     if (drug.isInactive()) {
-        ui::MsgBox(kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
+        ui::MsgBox(rules_.inactiveMessage, ui::vbInformation, QStringLiteral("MESSAGE"));
         return Outcome::NotFound;
     }
     // From here on the item is carried as the catalogue keeps its code.
@@ -277,7 +278,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     }
     line.stock = drug.Invent.StockOnHand;
     priceLine(line, drug);
-    line.fixedCharge = GetFixedCharge(drug.DrugCode);
+    line.fixedCharge = rules_.fixedPrice(drug.DrugCode);
     line.priced = true;
     if (const Figure amount = LineAmount(line.quantity, line.unitPrice, line.fixedCharge)) {
         line.amount = amount;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "posting/ChargeLine.h"
@@ -14,6 +15,9 @@ class QLabel;
 class QLineEdit;
 
 namespace posting {
+
+// The refusal of an item already on another line of the grid.
+inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
 
 // An item's prices as the drug catalogue found them.
 ItemPrices ItemPricesOf(const DrugRecord& drug);
@@ -42,6 +46,22 @@ public:
     bool isPrintSaveDone = false;
     bool isFromPrintSave = false;
     bool isPrintAfterSave = false;
+
+    // Where the look-ups of the charge screens differ from one screen to
+    // the other.
+    struct LookupRules {
+        // Refusal of an item set to inactive.
+        QString inactiveMessage = QStringLiteral("Drug was set to inactive.");
+        // The item is found at the session's location (gLocationID);
+        // otherwise at the drug catalogue's default location.
+        bool searchAtSessionLocation = true;
+        // The fixed price per unit the item is charged at, 0 for none;
+        // mdlMain::GetFixedCharge when not set.
+        std::function<double(const QString& itemCode)> fixedPrice;
+        // The dosage's frequency replaces the quantity of the line; otherwise
+        // only a line without a quantity above 0 takes it.
+        bool frequencyReplacesQuantity = false;
+    };
 
     // The screen's lines: what the grid shows and the save posts.
     ChargeLines& entryLines() { return lines_; }
@@ -72,6 +92,8 @@ public:
 
 protected:
     explicit ChargeEntryForm(PatientKind kind);
+    // A screen with a grid of its own: its lines, and its look-up rules.
+    ChargeEntryForm(PatientKind kind, ChargeLines lines, LookupRules rules);
     ~ChargeEntryForm() override;
 
     // The colour legend "LEGEND: Grid Font Color" (Frame4) at the window's
@@ -127,6 +149,7 @@ private:
     struct Legend;
     std::unique_ptr<Legend> legend_;
     QString locationAtLoad_;
+    LookupRules rules_;
 };
 
 }  // namespace posting

@@ -55,9 +55,9 @@ EntryLayout ChargeLayout(ChargeScreen screen) {
     return l;
 }
 
-ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
+QList<CellOf<ChargeLine>> ChargeLineCells() {
     using L = ChargeLine;
-    QList<CellOf<L>> cells = {
+    return {
         noCell<L>(),
         textCell(&L::code),
         textCell(&L::description),
@@ -68,6 +68,11 @@ ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
         textCell(&L::remarks),
         figureCell(&L::unitPrice),
     };
+}
+
+ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
+    using L = ChargeLine;
+    QList<CellOf<L>> cells = ChargeLineCells();
     if (screen == ChargeScreen::OutPatient)
         cells += {markCell(&L::discounted, QStringLiteral("*")),
                   figureCell(&L::discount, kMoney),

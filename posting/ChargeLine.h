@@ -13,6 +13,9 @@
 //   13 answer to the stock prompt / fixed charge
 //   14 fixed charge             / saved-line mark "P"
 //   15 saved-line mark "P"      / (none)
+//
+// The employee screen shows the same line on a grid of its own (employee/
+// EmployeeLines.h), with the mark-up group's rates beside it.
 
 #include <QList>
 #include <QString>
@@ -43,8 +46,18 @@ struct ChargeLine {
 
     // In-patient: the room-class pricing.
     Figure secondPrice;  // the override's old price
-    Figure markUpIn;
+    Figure markUpIn;     // also the employee screen's unit-cost difference
     Figure markUpOut;
+
+    // Employee screen: the slip rate's discount per unit of an item that
+    // takes it, the mark-up group's rates, and the item's cost per unit
+    // (the unit-cost price basis).
+    Figure unitDiscount;
+    Figure rateA;
+    Figure rateB;
+    Figure rateAMarked;   // rate A raised by the out-patient mark-up
+    Figure markedAmount;  // the quantity at the raised rate A
+    Figure averageCost;
 
     // How the line is marked on the grid.
     bool priced = false;  // the item look-up priced it: the code cell shows whether it has a fixed charge
@@ -70,6 +83,10 @@ EntryLayout ChargeLayout(ChargeScreen screen);
 
 // The screen's lines as its grid shows them.
 using ChargeLines = LineTable<ChargeLine>;
+// What columns 0 to 8 show, the same on every grid of the line: the line
+// number (the grid's own), code, description, dosage, quantity, stock,
+// amount, remarks, unit price.
+QList<CellOf<ChargeLine>> ChargeLineCells();
 ChargeLines MakeChargeLines(ChargeScreen screen, int lines = 30);
 
 // The row check of both screens: a code, a dosage, a quantity and an

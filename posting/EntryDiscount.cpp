@@ -106,9 +106,9 @@ double EntryDiscount::percent() const {
 void EntryDiscount::showPercentTotals(double gross) {
     const PercentTotals t = ApplyPercent(gross, percent());
     gross_ = t.gross;
-    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, QStringLiteral("####000.00")));
-    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, QStringLiteral("###000.00")));
-    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, QStringLiteral("###000.00")));
+    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats_.gross));
+    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats_.discount));
+    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats_.net));
 }
 
 void EntryDiscount::showTypeTotals() {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -77,9 +78,16 @@ public:
     // The percentage typed in the box (0 when empty).
     double percent() const;
     // The gross, discount and net labels for a gross and the box's
-    // percentage (" 005.00").
+    // percentage, each a blank and the figure in its format (" 005.00").
     void showPercentTotals(double gross);
     double gross() const { return gross_; }
+    // The formats of the three labels; a screen may show them its own way.
+    struct PercentFormats {
+        QString gross = QStringLiteral("####000.00");
+        QString discount = QStringLiteral("###000.00");
+        QString net = QStringLiteral("###000.00");
+    };
+    void setPercentFormats(const PercentFormats& formats) { formats_ = formats; }
 
     // ---- Handlers, run by the controls.
     void ComputeAllDiscounts();
@@ -97,6 +105,7 @@ private:
     Controls c_;
     Hooks hooks_;
     double gross_ = 0;
+    PercentFormats formats_;
 };
 
 }  // namespace posting

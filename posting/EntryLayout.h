@@ -37,6 +37,10 @@ struct ColumnWidth {
     int divisor = 1;
     bool isZero() const { return twips == 0 && units == 0; }
     int of(int gridWidthTwips) const;
+
+    // A fixed width; n sixteenths of the grid's width and `plus` twips.
+    static ColumnWidth fixed(int twips) { return {twips, 0, 1}; }
+    static ColumnWidth sixteenths(int n, int plus = 0) { return {plus, n, 16}; }
 };
 
 struct EntryColumn {

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "records/SearchListKeys.h"
 #include "records/clsAssessInfo.h"
 
 using namespace mdlMain;
@@ -71,8 +71,7 @@ void frmPatientList::createControls(QWidget* w) {
     QWidget::setTabOrder(flexMSHList, cmdOK);
     QWidget::setTabOrder(cmdOK, cmdCancel);
 
-    txtSearch->installEventFilter(this);
-    flexMSHList->installEventFilter(this);
+    keys_ = new records::SearchListKeys(txtSearch, flexMSHList, [this] { cmdOK_Click(); });
     QObject::connect(txtSearch, &QLineEdit::textChanged, w, [this] {
         if (chkAuto && chkAuto->isChecked()) search();
     });
@@ -84,19 +83,8 @@ void frmPatientList::createControls(QWidget* w) {
     QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });
     QObject::connect(cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
     QObject::connect(flexMSHList, &ui::FlexGrid::DblClick, w, [this] { cmdOK_Click(); });
-    QObject::connect(flexMSHList, &ui::FlexGrid::GotFocus, w, [this] {
-        SetGridFocusColor(*flexMSHList, true);
-        if (flexMSHList->Row() == 1) firstRowCounter_ = 1;
-    });
-    QObject::connect(flexMSHList, &ui::FlexGrid::Click, w, [this] {
-        if (flexMSHList->Row() == 1) firstRowCounter_ = 1;
-    });
-    QObject::connect(flexMSHList, &ui::FlexGrid::EnterCell, w, [this] {
-        SetGridFocusColor(*flexMSHList, true);
-        if (flexMSHList->Row() != 1) firstRowCounter_ = 0;
-    });
-    QObject::connect(flexMSHList, &ui::FlexGrid::LeaveCell, w,
-                     [this] { SetGridFocusColor(*flexMSHList, false); });
+    QObject::connect(flexMSHList, &ui::FlexGrid::GotFocus, w,
+                     [this] { SetGridFocusColor(*flexMSHList, true); });
     KeyPreview = true;
 }
 
@@ -106,11 +94,11 @@ void frmPatientList::controlsDestroyed() {
     cmdSearch = cmdOK = cmdCancel = nullptr;
     chkAuto = nullptr;
     flexMSHList = nullptr;
+    keys_ = nullptr;
 }
 
 void frmPatientList::Form_Load() {
     isCancel = true;
-    firstRowCounter_ = 0;
     chkAuto->setChecked(true);
     setCaption(ListOption == kInPatients         ? QStringLiteral("PatientList (Registered IN-PATIENT )")
                : ListOption == kCashTransactions ? QStringLiteral("PatientList (Cash Transaction)")
@@ -216,48 +204,5 @@ bool frmPatientList::Form_KeyDown(QKeyEvent* event) {
         cmdCancel_Click();
         return true;
     }
-    // The list's own keys (the window's focus widget: the key may reach the
-    // window after the list passed it on).
-    if (!flexMSHList || window()->focusWidget() != flexMSHList) return false;
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            cmdOK_Click();
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_PageUp:
-            // On the first row, Up returns to the search box: at once after a
-            // click into the row, at the second press after arriving there
-            // with the arrow key.
-            if (flexMSHList->Row() != 1) return false;
-            if (firstRowCounter_ == 1) {
-                firstRowCounter_ = 0;
-                txtSearch->setFocus();
-                return true;
-            }
-            ++firstRowCounter_;
-            return false;
-        default:
-            return false;
-    }
-}
-
-bool frmPatientList::eventFilter(QObject* watched, QEvent* event) {
-    if (!isLoaded() || watched != txtSearch) return false;
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, txtSearch, [e = txtSearch] { e->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down) {
-            if (flexMSHList->isEnabled()) flexMSHList->setFocus();
-            return true;
-        }
-        // Names are typed in capitals.
-        const QString text = key->text();
-        if (!text.isEmpty() && text != text.toUpper() && !(key->modifiers() & Qt::ControlModifier)) {
-            txtSearch->insert(text.toUpper());
-            return true;
-        }
-    }
-    return false;
+    return keys_ && keys_->listKey(event);
 }

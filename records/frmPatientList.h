@@ -15,6 +15,9 @@ class Recordset;
 namespace ui {
 class FlexGrid;
 }
+namespace records {
+class SearchListKeys;
+}
 
 // The patient name search of the counter assessment: lists the registered
 // in-patients (ListOption 3) or out-patients (any other value but 5) whose
@@ -47,7 +50,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     bool Form_KeyDown(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void search();
@@ -56,7 +58,7 @@ private:
     void cmdCancel_Click();
     bool hasPatientRow() const;
 
-    qint16 firstRowCounter_ = 0;
+    records::SearchListKeys* keys_ = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdSearch = nullptr;

@@ -34,6 +34,8 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeLookups(connection, options);
     fillReportDialogs(connection, options);
     fillUnitDose(connection, options);
+    fillChargeSaves(connection, options);
+    fillEmployees(connection, options);
     fillRequests(connection, options);
     fillHistory(connection, options);
     fillTakeHome(connection, options);

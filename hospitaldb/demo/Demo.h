@@ -66,6 +66,9 @@ void fillUnitDose(db::Connection& connection, const Options& options);
 void fillRequests(db::Connection& connection, const Options& options);  // open nurse requests of every kind
 // served requests, earlier visits, cash sales (larger scales)
 void fillHistory(db::Connection& connection, const Options& options);
+void fillChargeSaves(db::Connection& connection, const Options& options);  // the next visit number
+void fillEmployees(db::Connection& connection,
+                   const Options& options);  // employees' roster, fringe-benefit account
 void fillTakeHome(db::Connection& connection,
                   const Options& options);  // a discharge's take-home medicines, doctors' signatures
 

@@ -1,5 +1,8 @@
 // The drug library's posting of one stock-card line (Drug.AppendStockCard).
 
+#include <optional>
+
+#include "hospitaldb/procs/OutPatientVisits.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
@@ -13,6 +16,10 @@ namespace {
 // in its order.
 constexpr int kValues = 30;
 
+// The patient of the out-patient screens' lines for a person without a
+// visit.
+const QString kNewVisit = QStringLiteral("NEWOPD");
+
 // A text value the caller may leave out: Null when it is empty.
 QVariant optionalText(const db::ProcCall& call, int index) {
     const QString text = call.text(index);
@@ -21,6 +28,28 @@ QVariant optionalText(const db::ProcCall& call, int index) {
 QVariant optionalKey(const db::ProcCall& call, int index) {
     const QString text = key(call, index);
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The patient of a line posted for "NEWOPD", a person charged before he
+// has a visit: the visit registered for him with the slip's first line (the
+// account and doctor of that line), which every later line of the slip
+// takes too.
+QString newVisitOf(db::ProcCall& call, const QDateTime& when) {
+    const QString hospitalNumber = key(call, 0);
+    const QString slip = key(call, 4);
+    const db::Recordset posted = call.db.query(
+        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND HospNum = ? LIMIT 1"),
+        {slip, hospitalNumber});
+    if (!posted.eof()) return vb::Trim(posted.text(QStringLiteral("IdNum")));
+    NewVisit v;
+    v.hospitalNumber = hospitalNumber;
+    v.visitNumber = DrawVisitNumber(call.db) + QLatin1Char('B');
+    v.accountNum = key(call, 29);
+    v.doctorCode = key(call, 10);
+    v.registeredBy = key(call, 8);
+    v.when = when;
+    RegisterVisit(call.db, v);
+    return v.visitNumber;
 }
 
 // Writes the line and moves the stock at its location: an issued line
@@ -39,7 +68,13 @@ void appendStockCard(db::ProcCall& call) {
     const QString location = key(call, 11);
     const QString host = key(call, 28).isEmpty() ? call.hostId() : key(call, 28);
 
-    db::Transaction tx(call.db);
+    // Inside a save's transaction the save keeps both together (a failure
+    // rolls the whole save back); a line posted on its own gets a
+    // transaction of its own.
+    std::optional<db::Transaction> tx;
+    if (call.db.transactionDepth() == 0) tx.emplace(call.db);
+    QString patient = key(call, 1);
+    if (patient == kNewVisit) patient = newVisitOf(call, when);
     call.db.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
@@ -50,7 +85,7 @@ void appendStockCard(db::ProcCall& call) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?)"),
         {optionalKey(call, 0),
-         key(call, 1),
+         patient,
          key(call, 2),
          when,
          optionalKey(call, 4),
@@ -87,7 +122,7 @@ void appendStockCard(db::ProcCall& call) {
                            "WHERE ItemID = ? AND LocationID = ?"),
             {takenBack ? quantity : -quantity, key(call, 2), location});
     }
-    tx.commit();
+    if (tx) tx->commit();
 }
 
 }  // namespace

@@ -21,10 +21,41 @@ namespace {
 const QString kPostedLines = QStringLiteral(
     "SELECT s.UserID, COALESCE(r.DispenserName, u.DispenserName, s.UserID) AS DispenserName, "
     "COALESCE(u.DispenserName, s.UserID) AS Encoder, s.TransDate, s.RefNum, s.ItemID, s.Quantity, "
-    "s.Amount, s.DosageID "
+    "s.Amount, s.DosageID, s.UnitPrice, s.Discount, s.DiscountType "
     "FROM Inventory.tbInvStockcard s "
     "LEFT JOIN Build_File.tbPharmaDispenser u ON u.Code = s.UserID "
     "LEFT JOIN Build_File.tbPharmaDispenser r ON r.Code = s.ReceivedBy ");
+
+// The issued lines of a patient's charge slip (patient, slip), as the
+// charge slips read them; `withPrices` adds UnitPrice, Discount and
+// DiscountType.
+db::Recordset chargePrintLines(db::ProcCall& call, bool withPrices) {
+    db::Recordset rs = call.db.query(
+        kPostedLines + QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND COALESCE(s.DocKind, 0) "
+                                      "NOT IN (2, 3) ORDER BY s.StockCardID"),
+        {key(call, 0), key(call, 1)});
+    QStringList columns{
+        QStringLiteral("UserID"),    QStringLiteral("DispenserName"), QStringLiteral("Encoder"),
+        QStringLiteral("DateTrans"), QStringLiteral("REFNUM"),        QStringLiteral("ItemID"),
+        QStringLiteral("Quantity"),  QStringLiteral("Amount"),        QStringLiteral("DosageID")};
+    if (withPrices)
+        columns << QStringLiteral("UnitPrice") << QStringLiteral("Discount")
+                << QStringLiteral("DiscountType");
+    QList<QVariantList> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantList row{
+            rs.field(QStringLiteral("UserID")),   rs.field(QStringLiteral("DispenserName")),
+            rs.field(QStringLiteral("Encoder")),  slipTimeText(rs.field(QStringLiteral("TransDate"))),
+            rs.field(QStringLiteral("RefNum")),   rs.field(QStringLiteral("ItemID")),
+            rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
+            rs.field(QStringLiteral("DosageID"))};
+        if (withPrices)
+            row << rs.field(QStringLiteral("UnitPrice")) << rs.field(QStringLiteral("Discount"))
+                << rs.field(QStringLiteral("DiscountType"));
+        out.append(row);
+    }
+    return db::Recordset::fromRows(columns, out);
+}
 
 }  // namespace
 
@@ -36,25 +67,12 @@ void registerPostedProcs() {
     // were posted.  A return line keeps the slip it was issued under in
     // RefNum, so only issued lines are read.  DateTrans is the posting time
     // as slips print it.
-    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), [](ProcCall& call) {
-        db::Recordset rs = call.db.query(
-            kPostedLines + QStringLiteral("WHERE s.IdNum = ? AND s.RefNum = ? AND COALESCE(s.DocKind, 0) "
-                                          "NOT IN (2, 3) ORDER BY s.StockCardID"),
-            {key(call, 0), key(call, 1)});
-        QList<QVariantList> out;
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.field(QStringLiteral("UserID")), rs.field(QStringLiteral("DispenserName")),
-                        rs.field(QStringLiteral("Encoder")),
-                        slipTimeText(rs.field(QStringLiteral("TransDate"))),
-                        rs.field(QStringLiteral("RefNum")), rs.field(QStringLiteral("ItemID")),
-                        rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
-                        rs.field(QStringLiteral("DosageID"))});
-        call.result = db::Recordset::fromRows(
-            {QStringLiteral("UserID"), QStringLiteral("DispenserName"), QStringLiteral("Encoder"),
-             QStringLiteral("DateTrans"), QStringLiteral("REFNUM"), QStringLiteral("ItemID"),
-             QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("DosageID")},
-            out);
-    });
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"),
+                           [](ProcCall& call) { call.result = chargePrintLines(call, false); });
+    // The same with each line's unit price, its discount and the discount
+    // percentage it was charged with (the employee slip prints them).
+    ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint_New"),
+                           [](ProcCall& call) { call.result = chargePrintLines(call, true); });
 
     // The lines of one credit memo or adjustment slip of a patient (both
     // numbers live in CreditMemoNum), in the order they were posted, each
@@ -100,12 +118,13 @@ void registerPostedProcs() {
     // printing the same slip at the same time).
 
     // Charge-slip rows (slip, patient, user key).  A row staged without a
-    // unit price prints the line's amount per piece.
+    // unit price prints the line's amount per piece; Discount is the line's
+    // discount as staged.
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_SlipChargeLines"), [](ProcCall& call) {
         call.result = call.db.query(
             QStringLiteral("SELECT ItemID, Description, Quantity, CASE WHEN COALESCE(UnitPrice, 0) <> 0 THEN "
                            "UnitPrice WHEN COALESCE(Quantity, 0) <> 0 THEN Amount / Quantity ELSE 0 END AS "
-                           "UnitPrice, Amount, Dosage FROM Inventory.tbPharmaChargePrint "
+                           "UnitPrice, Amount, Discount, Dosage FROM Inventory.tbPharmaChargePrint "
                            "WHERE RefNum = ? AND IdNum = ? AND UserID = ? AND HostID = ? ORDER BY PrintID"),
             {key(call, 0), key(call, 1), key(call, 2), call.hostId()});
     });

@@ -21,6 +21,8 @@ void registerAll() {
     registerChargeLookupProcs();
     registerReportDialogProcs();
     registerUnitDoseProcs();
+    registerOutPatientVisitProcs();
+    registerEmployeeProcs();
     registerAssessmentSaveProcs();
     registerTakeHomeProcs();
 }

@@ -25,6 +25,9 @@ void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
+// New out-patient visit numbers and the registration of a visit.
+void registerOutPatientVisitProcs();
+void registerEmployeeProcs();  // the employees' list
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

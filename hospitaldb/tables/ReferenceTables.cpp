@@ -5,8 +5,9 @@ namespace hospitaldb::tables {
 
 // Reference files of Build_File that the pharmacy reads.
 void addReferenceTables(Schema& s) {
-    // Company and charge accounts.  Class "S" marks the employees' accounts;
-    // OutPrice accounts are charged at out-patient prices.
+    // Company and charge accounts.  Class "S" marks the employees' accounts,
+    // "F" the accounts their fringe benefits are charged to; OutPrice
+    // accounts are charged at out-patient prices.
     s.table(QStringLiteral("Build_File"), QStringLiteral("tbCoCompany"))
         .text(QStringLiteral("AccountNum"), 20)
         .notNull()

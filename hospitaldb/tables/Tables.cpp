@@ -21,6 +21,8 @@ void addAll(Schema& schema) {
     addReturnTables(schema);
     addChargeLookupTables(schema);
     addReportDialogTables(schema);
+    addOutPatientVisitTables(schema);
+    addEmployeeTables(schema);
     addTakeHomeTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);

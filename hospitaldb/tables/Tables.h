@@ -24,10 +24,12 @@ void addChargeEntryTables(Schema& schema);    // discount-rate lists
 void addReportTables(Schema& schema);         // income summary, discount cards
 void addCounterAssessmentTables(
     Schema& schema);  // assessment counters, discount classes, room classes, plans, counter prices
-void addReturnTables(Schema& schema);        // the drug library's document counters
-void addChargeLookupTables(Schema& schema);  // dosages, colour legend
-void addReportDialogTables(Schema& schema);  // business classes, suppliers
-void addListIndexes(Schema& schema);         // the work queues' indexes
-void addTakeHomeTables(Schema& schema);      // pictures of doctors' signatures
+void addReturnTables(Schema& schema);           // the drug library's document counters
+void addChargeLookupTables(Schema& schema);     // dosages, colour legend
+void addReportDialogTables(Schema& schema);     // business classes, suppliers
+void addListIndexes(Schema& schema);            // the work queues' indexes
+void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
+void addEmployeeTables(Schema& schema);         // the employees' roster
+void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb

@@ -14,6 +14,7 @@ namespace {
 std::optional<QString> accountsOfKind(const QString& key) {
     if (key.isEmpty()) return QStringLiteral("1 = 1");
     if (key == QLatin1String("Y")) return QStringLiteral("Class = 'S'");
+    if (key == QLatin1String("FB")) return QStringLiteral("Class = 'F'");
     return std::nullopt;
 }
 
@@ -31,6 +32,7 @@ bool CompanyAccount::Lookup(const QString& code, const QString& key) {
     if (!rs.eof()) {
         AccountCode = db::storedCode(rs.field(QStringLiteral("AccountNum")));
         AccountName = rs.text(QStringLiteral("Company"));
+        DateEmployed.clear();
         return true;
     }
     // Any account (no key) may also be a patient charged on his own account.
@@ -41,6 +43,7 @@ bool CompanyAccount::Lookup(const QString& code, const QString& key) {
                  {account});
     if (rs.eof()) return false;
     AccountCode = db::storedCode(rs.field(QStringLiteral("HospNum")));
+    DateEmployed.clear();
     AccountName =
         patientrecord::personName(rs.text(QStringLiteral("LastName")), rs.text(QStringLiteral("FirstName")),
                                   rs.text(QStringLiteral("MiddleName")));

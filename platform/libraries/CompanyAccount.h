@@ -20,10 +20,14 @@ public:
     // Finds the charge account of the code (blanks around it and letter case
     // aside).  `key` narrows the kind of account: empty any account, which
     // may also be a patient's own account (his hospital number); "Y" the
-    // employees' accounts (class "S"); any other key finds nothing.
-    // Neither argument is changed.  A database failure throws AppError.
+    // employees' accounts (class "S"); "FB" the accounts of the employees'
+    // fringe benefits (class "F"); any other key finds nothing.  Neither
+    // argument is changed.  A database failure throws AppError.
     bool Lookup(const QString& code, const QString& key = QString());
 
     QString AccountCode;  // as the hospital keeps it
     QString AccountName;  // the company, or the patient's name on his own account
+    // The third value the employee screen shows of an account (in a hidden
+    // label).  The accounts keep no employment date: always empty.
+    QString DateEmployed;
 };

@@ -195,6 +195,10 @@ private Q_SLOTS:
                                                  << "LastName"
                                                  << "Inventory"
                                                  << "ix_tbPharmaCardMaster_LastName_prefix";
+        QTest::newRow("employee's last name") << "Build_File.tbCoEmployee e"
+                                              << "e.LastName"
+                                              << "Build_File"
+                                              << "ix_tbCoEmployee_LastName_prefix";
     }
     void prefixSearchesReadTheirIndex() {
         QFETCH(QString, from);

@@ -1,0 +1,109 @@
+#include "employee/EmployeePosting.h"
+
+#include <QStringList>
+
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "posting/ChargeSlipPosting.h"
+
+namespace employee {
+
+using posting::ChargeLine;
+using posting::num;
+
+namespace {
+
+// A line on its way to the stock card, with what its amendments need.
+struct PostedLine {
+    int row = 0;
+    const ChargeLine* line = nullptr;
+    StockCardPosting posting;
+};
+
+}  // namespace
+
+EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, const posting::ChargeLines& lines,
+                                       const EmployeeCharge& charge, const EmployeeSession& s) {
+    EmployeeSaveResult result;
+    QList<PostedLine> posted;
+    const QDateTime now = c.serverNow();
+    const double p = charge.discountPercent / 100;
+    for (int row = 1; row <= lines.lineCount(); ++row) {
+        const ChargeLine& l = lines.line(row);
+        const bool hasCode = !vb::Trim(l.code).isEmpty();
+        if (!lines.CanSaveRow(row) || !drug.SearchDrug(l.code)) {
+            if (hasCode) result.skippedRows << row;
+            continue;
+        }
+        const double quantity = num(l.quantity);
+        double amount = num(l.amount);
+        double discount = 0;
+        // Clients ZUNT and XEF post the line as it stands; the others record
+        // the slip percentage's discount of the item's selling price.
+        if (!s.options.is("ZUNT") && !s.options.is("XEF")) {
+            const double price =
+                s.options.empOutPrice ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+            if (amount <= 0) amount = quantity * (price - p * price);
+            discount = quantity * p * price;
+        }
+        PostedLine out;
+        out.row = row;
+        out.line = &l;
+        StockCardPosting& sc = out.posting;
+        sc.hospNum = charge.hospitalNumber;
+        sc.idNum = charge.visit;
+        sc.itemId = l.code;
+        sc.transDate = now;
+        sc.quantity = quantity;
+        sc.amount = amount;
+        sc.userId = s.user;
+        sc.dosageId = l.dosage;
+        // The employee slip keeps the account where the doctor goes, and
+        // again as the account.
+        sc.doctorId = charge.accountNum;
+        sc.locationId = s.location;
+        sc.roomId = QStringLiteral("OPD");
+        sc.shift = s.shift;
+        sc.patientType = QStringLiteral("O");
+        sc.discount = discount;
+        sc.hostId = s.host;
+        sc.accountNum = charge.accountNum;
+        posted << out;
+    }
+    if (posted.isEmpty()) return result;
+
+    posting::ChargeSlipPosting slip;
+    slip.counter = s.counter;
+    slip.isUsed = s.isUsed;
+    for (const PostedLine& pl : posted) slip.lines << pl.posting;
+    slip.afterLine = [&](int i, const QString& number) {
+        const ChargeLine& l = *posted.at(i).line;
+        const QString item = vb::Trim(l.code);
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET DiscountType = ?, Discount = ? "
+                                 "WHERE RefNum = ? AND ItemID = ?"),
+                  {charge.discountPercent, num(l.discount), number, item});
+        if (!l.stockChoice.isEmpty())
+            c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
+                   {l.stockChoice, l.code, posting::FigureText(l.quantity), posting::FigureText(l.stock),
+                    s.user});
+        if (!charge.approver.isEmpty())
+            c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND "
+                                     "ItemID = ?"),
+                      {charge.approver, number, item});
+    };
+    result.number = posting::PostChargeSlip(c, slip);
+    for (const PostedLine& pl : posted) result.postedRows << pl.row;
+    return result;
+}
+
+QString UnpostedLinesMessage(const QList<int>& rows) {
+    QStringList numbers;
+    for (int r : rows) numbers << QString::number(r);
+    return QStringLiteral(
+               "These lines were not saved (no dosage frequency or quantity, or an item not found) and stay "
+               "on the screen: line ") +
+           numbers.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+}  // namespace employee

@@ -1,0 +1,65 @@
+#pragma once
+
+// The save of the employee medicines screen, without a widget: the lines
+// that may be saved go to the stock card under one charge slip, each then
+// amended with the slip's discount percentage and its own discount, the
+// approving supervisor, and the stock prompt's answer logged, all in one
+// transaction (posting::PostChargeSlip) that claims the slip's number
+// first.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "employee/EmployeeLines.h"
+#include "platform/db/NumberCounter.h"
+
+class DrugRecord;
+
+namespace db {
+class Connection;
+}
+
+namespace employee {
+
+// Whom the slip charges and how, as the screen shows it.
+struct EmployeeCharge {
+    QString hospitalNumber;      // the employee's hospital number
+    QString visit;               // the visit, or "NEWOPD" for one the posting registers
+    QString accountNum;          // the account the charges go to
+    double discountPercent = 0;  // the slip's discount percentage
+    QString approver;            // the supervisor who approved; empty when none was asked
+};
+
+// The session's part.
+struct EmployeeSession {
+    EmployeeOptions options;
+    QString user;      // the employee posting
+    QString location;  // the pharmacy the stock leaves
+    QString host;      // the workstation
+    qint16 shift = 0;
+    // The slip's series, and the test of a number already used.
+    db::NumberCounter counter;
+    std::function<bool(const QString&)> isUsed;
+};
+
+struct EmployeeSaveResult {
+    QString number;         // the slip; empty when nothing was posted
+    QList<int> postedRows;  // grid rows posted, in order
+    // Rows with an item code that were not posted: no dosage frequency or
+    // quantity, or an item the drug catalogue does not know.
+    QList<int> skippedRows;
+};
+
+inline const QString kNewVisit = QStringLiteral("NEWOPD");
+
+// Posts every line that passes the row check and whose item the catalogue
+// finds, in grid order; nothing, and no number taken, when there is none.
+// A failure rolls everything back and passes on as AppError.
+EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, const posting::ChargeLines& lines,
+                                       const EmployeeCharge& charge, const EmployeeSession& session);
+
+// The notice of the rows a save did not post (they stay on the screen).
+QString UnpostedLinesMessage(const QList<int>& rows);
+
+}  // namespace employee

@@ -1,0 +1,212 @@
+// Saving and printing on the employee medicines screen: the checks before
+// anything is written (credit limit, lines without a quantity or amount,
+// the supervisor), the slip posted in one transaction, and the employee
+// charge slip printed for what was saved.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/frmDeletePassword.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
+#include "core/mdlMainShift.h"
+#include "employee/EmployeePosting.h"
+#include "employee/frmEmployee.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DocumentCounters.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/OutPatientRecord.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryDiscount.h"
+#include "records/PostedSlipReprint.h"
+
+using namespace mdlMain;
+using namespace posting;
+
+namespace {
+
+const QString kSlipFile = QStringLiteral("OPDChargeSlip_Emp.rpt");
+const QString kInvalidPassword = QStringLiteral("Invalid Password.");
+const QString kNewShown = QStringLiteral("NEW");
+
+bool isXEF() {
+    return gClientName == QLatin1String("XEF");
+}
+
+// Resets a flag however the block is left.
+struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+};
+
+}  // namespace
+
+// ---- Checks.
+
+bool frmEmployee::saveChecks(bool creditChecked) {
+    // The credit test counts what the slip posts: the amounts of the lines
+    // that may be saved.
+    if (creditChecked &&
+        employee::ExceedsCreditLimit(creditLimit_, chargesThisYear_, TotalCharges().amount)) {
+        ui::MsgBox(employee::kCreditLimitRefusal, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        return false;
+    }
+    if (employee::HasZeroLine(lines_)) {
+        ui::MsgBox(employee::kZeroLineRefusal, ui::vbCritical, QStringLiteral("WARNING"));
+        return false;
+    }
+    return true;
+}
+
+// ---- Save.
+
+void frmEmployee::cmdSave_Click() {
+    guarded("cmdSave_Click", [this] { saveSlip(); });
+}
+
+bool frmEmployee::saveSlip() {
+    Controls& c = *c_;
+    if (isXEF()) creditLabelsShown(true);
+    if (!saveChecks(isXEF() || gEmpCreditLimit)) return false;
+    QString approver;
+    if (gHasValidation) {
+        const frmDeletePassword::Approval approval =
+            frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
+        if (!isLoaded()) return false;
+        if (!approval) {
+            ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+            return false;
+        }
+        approver = approval.approver;
+    }
+
+    shell().cmdSave->setEnabled(false);
+    if (PrintMode)
+        EraseCharge(gEmployeeCode, vb::Trim(c.txtHospNum->text()), vb::Trim(c.lblAccount[2]->text()), false);
+
+    employee::EmployeeCharge charge;
+    charge.hospitalNumber = vb::Trim(c.lblPatInfo[1]->text());
+    charge.visit = isNewOPD ? employee::kNewVisit : gOPDPatient->OPDNumber;
+    charge.accountNum = vb::Trim(c.txtAcctNum->text());
+    charge.discountPercent = c.discount->percent();
+    charge.approver = approver;
+    employee::EmployeeSession session;
+    session.options = options();
+    session.user = gEmployeeCode;
+    session.location = gLocationID;
+    session.host = gHostID;
+    session.shift = frmShift::instance().Shift;
+    session.counter = isXEF() ? XEFChargeSlipCounter() : DocumentCounters::dispensingChargeSlipCounter();
+    session.isUsed = IsChargeSlipUsed;
+
+    employee::EmployeeSaveResult saved;
+    try {
+        saved = employee::PostEmployeeCharges(Db(), gDrug->Drug, lines_, charge, session);
+    } catch (...) {
+        // Nothing was written: the lines stay for another try.
+        if (isLoaded()) refreshEntryButtons();
+        throw;
+    }
+    if (!saved.number.isEmpty()) c.lblAccount[2]->setText(saved.number + QLatin1Char(' '));
+    for (int row : saved.postedRows) lines_.clearLine(row);
+    grid().refresh();
+    unposted_ = saved.skippedRows;
+
+    if (unposted_.isEmpty()) {
+        if (!PrintMode) ClearAll();
+        focusIfEnabled(c.txtHospNum);
+        grid().flexMSEntry()->setEnabled(false);
+    } else {
+        // The lines the save left out stay, for the employee shown: a new
+        // visit the save registered is now his visit.
+        if (!saved.number.isEmpty() && isNewOPD && gOPDPatient->Search(GetIdNumByRefNum(saved.number))) {
+            c.txtHospNum->setText(gOPDPatient->OPDNumber);
+            isNewOPD = false;
+        }
+        RefreshTotals();
+        refreshEntryButtons();
+        ui::MsgBox(employee::UnpostedLinesMessage(unposted_), ui::vbExclamation);
+    }
+    return !saved.number.isEmpty();
+}
+
+// ---- Print.
+
+void frmEmployee::cmdPrintSave_Click() {
+    guarded("cmdPrintSave_Click", [this] {
+        if (!saveChecks(gEmpCreditLimit)) return;
+        shell().cmdPrintSave->setEnabled(false);
+        PrintMode = true;
+        Reset printMode{PrintMode};
+        bool wrote = false;
+        guarded("cmdSave_Click", [&] { wrote = saveSlip(); });
+        if (!isLoaded()) return;
+        // Only a slip the save wrote is printed; otherwise the lines stay.
+        if (!wrote) {
+            refreshEntryButtons();
+            return;
+        }
+        printSlip();
+        if (isLoaded() && unposted_.isEmpty()) ClearAll();
+    });
+}
+
+void frmEmployee::printSlip() {
+    Controls& c = *c_;
+    const QString slip = vb::Trim(c.lblAccount[2]->text());
+    if (c.txtHospNum->text() == kNewShown) c.txtHospNum->setText(GetIdNumByRefNum(slip));
+    const QString visit = vb::Trim(c.txtHospNum->text());
+    const QString account = vb::Trim(c.txtAcctNum->text());
+
+    QString user;
+    db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint_New"), {visit, slip});
+    if (rs.recordCount() > 0) {
+        user = vb::NullText(rs.field(QStringLiteral("UserID")));
+        EraseCharge(user, visit, vb::NullText(rs.field(QStringLiteral("REFNUM"))), false);
+        DrugRecord& drug = gDrug->Drug;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (!drug.SearchDrug(vb::NullText(rs.field(QStringLiteral("ItemID"))))) continue;
+            const QString description =
+                isXEF() ? vb::Trim(drug.DrugName) + QLatin1Char(' ') + vb::Trim(drug.Description)
+                        : records::GenericFirstDescription(drug.DrugName, drug.Description, drug.GenericName);
+            AppendCharge(vb::NullText(rs.field(QStringLiteral("UserID"))),
+                         vb::NullText(rs.field(QStringLiteral("REFNUM"))), description,
+                         vb::CDbl(rs.field(QStringLiteral("Quantity"))),
+                         vb::CDbl(rs.field(QStringLiteral("Amount"))), visit,
+                         vb::NullText(rs.field(QStringLiteral("ItemID"))),
+                         vb::CDbl(rs.field(QStringLiteral("UnitPrice"))),
+                         vb::CDbl(rs.field(QStringLiteral("Discount"))),
+                         vb::CDbl(rs.field(QStringLiteral("DiscountType"))), account, QString(), QString());
+        }
+    }
+    rs.close();
+
+    const SlipValues values{
+        {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[0]->text())},
+        {QStringLiteral("ADMNUM"), visit},
+        {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[1]->text())},
+        {QStringLiteral("ROOM"), QString()},
+        {QStringLiteral("ENCODER"), gEmployeeName},
+        {QStringLiteral("ISSUEDBY"), vb::Trim(gEmployeeCode)},
+        {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
+        {QStringLiteral("ACCOUNT"),
+         QStringLiteral("(") + account + QStringLiteral(")") + vb::Trim(c.lblAccount[0]->text())},
+        {QStringLiteral("INPUTUSERID"), user},
+        {QStringLiteral("REFNUM"), slip},
+        {QStringLiteral("@REFNUMBER"), slip},
+        {QStringLiteral("@IDNUM"), visit},
+        {QStringLiteral("@VARUSERID"), user},
+        {QStringLiteral("STATION"), QString()},
+        {QStringLiteral("AGE"), vb::Trim(c.lblPatInfo[3]->text())},
+        {QStringLiteral("SEX"), vb::Trim(c.lblPatInfo[2]->text())},
+        {QStringLiteral("HOSPITALNAME"), gHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+        {QStringLiteral("POSITION"), gPosition},
+    };
+    PrintSlip(kSlipFile, values);
+}
