@@ -76,6 +76,7 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, cons
     posting::ChargeSlipPosting slip;
     slip.counter = s.counter;
     slip.isUsed = s.isUsed;
+    slip.approver = charge.approver;
     for (const PostedLine& pl : posted) slip.lines << pl.posting;
     slip.afterLine = [&](int i, const QString& number) {
         const ChargeLine& l = *posted.at(i).line;
@@ -87,10 +88,6 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, cons
             c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
                    {l.stockChoice, l.code, posting::FigureText(l.quantity), posting::FigureText(l.stock),
                     s.user});
-        if (!charge.approver.isEmpty())
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND "
-                                     "ItemID = ?"),
-                      {charge.approver, number, item});
     };
     result.number = posting::PostChargeSlip(c, slip);
     for (const PostedLine& pl : posted) result.postedRows << pl.row;

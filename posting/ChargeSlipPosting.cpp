@@ -1,6 +1,7 @@
 #include "posting/ChargeSlipPosting.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 
@@ -21,6 +22,11 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
             line.refNum = number;
             c.call(kAppendStockCard, line.values());
             if (slip.afterLine) slip.afterLine(i, number);
+            if (!slip.approver.isEmpty())
+                c.execute(
+                    QStringLiteral(
+                        "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
+                    {slip.approver, number, line.itemId});
         }
         if (slip.afterLines) slip.afterLines(number);
         tx.commit();

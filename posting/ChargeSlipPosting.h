@@ -59,6 +59,10 @@ struct ChargeSlipPosting {
     // The stock-card lines, in the order they are posted.  Their refNum is
     // the claimed number, whatever they hold.
     QList<StockCardPosting> lines;
+    // The supervisor who approved the save, written on each stock-card line
+    // after afterLine (VerifyID); empty when no approval was asked, and then
+    // nothing is written.
+    QString approver;
     // Run after line `index` (0-based) was written, and after the last line,
     // with the slip's number; both inside the transaction.
     std::function<void(int index, const QString& slip)> afterLine;

@@ -91,19 +91,25 @@ QString requestDate(const QString& listDate) {
 
 // The charge-slip lines of a document, staged one print row per line whose
 // item the catalogue knows.
-void stageChargeLines(db::Recordset& rs, const QString& patient, bool inPatient) {
+void stageChargeLines(db::Recordset& rs, const QString& patient, const ChargeRowDescription& describe,
+                      bool withDosage) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         DrugRecord& d = drug();
         if (!d.SearchDrug(text(rs, QStringLiteral("ItemID")))) continue;
-        const QString description = inPatient
-                                        ? NameFirstDescription(d.DrugName, d.Description, d.GenericName)
-                                        : GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
         AppendCharge(
-            text(rs, QStringLiteral("UserID")), text(rs, QStringLiteral("REFNUM")), description,
+            text(rs, QStringLiteral("UserID")), text(rs, QStringLiteral("REFNUM")), describe(d),
             vb::CDbl(rs.field(QStringLiteral("Quantity"))), vb::CDbl(rs.field(QStringLiteral("Amount"))),
             patient, text(rs, QStringLiteral("ItemID")), 0, 0, 0,
-            inPatient ? vb::Trim(text(rs, QStringLiteral("DosageID"))) : QString(), QString(), QString());
+            withDosage ? vb::Trim(text(rs, QStringLiteral("DosageID"))) : QString(), QString(), QString());
     }
+}
+
+QString nameFirst(const DrugRecord& d) {
+    return NameFirstDescription(d.DrugName, d.Description, d.GenericName);
+}
+
+QString genericFirst(const DrugRecord& d) {
+    return GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
 }
 
 // The lines of a credit memo or adjustment slip, staged under `user`: the
@@ -121,6 +127,18 @@ void stageCreditMemoLines(db::Recordset& rs, const QString& user, const QString&
 }
 
 }  // namespace
+
+QString RestageChargeSlip(const QString& patient, const QString& RefNum,
+                          const ChargeRowDescription& describe) {
+    db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {patient, RefNum});
+    if (rs.recordCount() == 0) return QString();
+    rs.moveFirst();
+    const QString user = text(rs, QStringLiteral("UserID"));
+    EraseCharge(user, patient, text(rs, QStringLiteral("REFNUM")), false);
+    stageChargeLines(rs, patient, describe, false);
+    rs.close();
+    return user;
+}
 
 QString PostedListSelection::patientNumber() const {
     return vb::Trim(findText);
@@ -190,7 +208,7 @@ void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& 
 
     const DocumentHeader h = headerOf(rs, true);
     EraseCharge(h.user, patient, text(rs, QStringLiteral("REFNUM")), false);
-    stageChargeLines(rs, patient, true);
+    stageChargeLines(rs, patient, nameFirst, true);
     rs.close();
 
     InPatientRecord& p = library(gPatient, "InPatientLib.InPatientRecord");
@@ -266,7 +284,7 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
 
         const DocumentHeader h = headerOf(rs, true);
         EraseCharge(h.user, patient, text(rs, QStringLiteral("REFNUM")), false);
-        stageChargeLines(rs, patient, false);
+        stageChargeLines(rs, patient, genericFirst, false);
         rs.close();
 
         OutPatientRecord& p = library(gOPDPatient, "OutPatientLib.OutPatientRecord");

@@ -11,6 +11,9 @@
 // what the reprint reads of the window.
 
 #include <QString>
+#include <functional>
+
+class DrugRecord;
 
 namespace records {
 
@@ -58,6 +61,17 @@ QString GenericFirstDescription(const QString& drugName, const QString& descript
 // (kind 1) or the adjustment slip (any other kind).
 QString ChargeSlipReportFile(SlipPatient patient);
 QString CreditMemoReportFile(SlipPatient patient, qint16 kind);
+
+// How a staged print row describes the item the catalogue just found.
+using ChargeRowDescription = std::function<QString(const DrugRecord& found)>;
+// Stages the print rows of a posted charge slip again from the stock card
+// (Inventory.dbo.Pharma_GetChargePrint of the patient and the slip): the
+// rows staged under the first row's user and slip are erased, then one row
+// is appended per line whose item the catalogue knows, described by
+// `describe`, under the line's user and slip.  Answers that user key; ""
+// when the slip has no line (nothing is erased then).
+QString RestageChargeSlip(const QString& patient, const QString& RefNum,
+                          const ChargeRowDescription& describe);
 
 // ---- The reprints.  A document without lines, a line whose item the drug
 // catalogue does not know and a patient the patient records do not find

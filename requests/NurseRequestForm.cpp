@@ -373,6 +373,7 @@ void NurseRequestForm::Form_Load() {
 NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordset& list,
                                                                     const PricingRules& rules) {
     ListedRequests out;
+    pricingRules_ = rules;
     DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
     const LineSettings settings{screen_, gMarkUpGroup, checkBarCode()};
     QList<RequestLine> written;

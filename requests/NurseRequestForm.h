@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "posting/EntryForm.h"
 #include "requests/RequestLines.h"
+#include "requests/RequestPosting.h"
 #include "requests/RequestPricing.h"
 #include "requests/RequestRows.h"
 
@@ -145,6 +146,20 @@ public:
     // grid's own handlers).
     void refreshLines();
 
+    // ---- Saving and printing (NurseRequestSave.cpp).
+    // Save: the checks, the supervisor's approval where the hospital asks
+    // for it, then the walks that post the issued lines under charge slips
+    // (RequestPosting.h); a plain Save closes the screen.  A refused save
+    // writes nothing and leaves the lines as they were.
+    void cmdSave_Click() override;
+    // Print/Save: the doctor and zero-value checks, then the save, printing
+    // the slip after each walk.
+    void cmdPrintSave_Click() override;
+    // The charge slip of the lines just posted, while the last save passed
+    // its inactive-item check (readyToPrint); in the bar-code layout after
+    // Print Barcode.
+    void PrintChargeSlip() override;
+
     // The pictures of the grid (ilsGrid): unticked and ticked discount box,
     // withdrawn line; and imgCheck, imgUncheck, imgWrong.
     static QPixmap picture(DiscountPicture picture);
@@ -193,7 +208,9 @@ protected:
     void cellEntered() override;
     bool lineLocked(int row) const override;
     QString PostedListNumber() const override;
-    void txtEntry_DblClick() override {}
+    // The commit of the editor: a quantity on Issued (NurseRequestCommit.cpp),
+    // the look-up on the other columns.
+    void txtEntry_DblClick() override;
     void cmdEntry_Click() override {}
     virtual void cmdCancel_Click() {}
     virtual void cmdDelay_Click() {}
@@ -213,6 +230,29 @@ protected:
 
     // The load's senior-citizen state.
     bool seniorCitizen_ = false;
+    // The pricing rules of the load, for the lines priced later.
+    PricingRules pricingRules_;
+
+    // ---- What the screens post and print by.
+    enum class SaveEnd { Refused, Posted, Stopped, Failed };
+    // The save; Print/Save asks how it ended.
+    SaveEnd save();
+    // The patient values the save posts with (the save adds the session's).
+    virtual RequestSaveHeader saveHeader() = 0;
+    // The key the staged print rows of this screen's slips are erased under.
+    virtual QString printRowsUser() const = 0;
+    // The unit price and bases of a substitute item (stock prompt).
+    virtual LinePrices laterPricesOf(const ItemPrices& item) = 0;
+    // What the slip's print does first, whatever the ready-to-print flag
+    // says (the out-patient screen stages its print rows again).
+    virtual void stageSlip() {}
+    // The slip's print in the chosen layout, while the ready-to-print flag
+    // is set.
+    virtual void printSlip(const QString& file) = 0;
+    // What Print/Save does once its save has ended.
+    virtual void printSaveDone(SaveEnd end) = 0;
+    // A handler's name as errors report it ("frmCommEntry.cmdSave_Click").
+    QString handlerSource(const char* handler) const;
 
 private:
     // The pictures of the scan state and the discount box; the colours are

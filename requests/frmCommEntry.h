@@ -47,6 +47,13 @@ protected:
     // Enter refuses a quantity of exactly "0".
     void txtEntry_Enter() override;
 
+    // Saving and printing (frmCommEntrySave.cpp).
+    requests::RequestSaveHeader saveHeader() override;
+    QString printRowsUser() const override;
+    requests::LinePrices laterPricesOf(const requests::ItemPrices& item) override;
+    void printSlip(const QString& file) override;
+    void printSaveDone(SaveEnd end) override;
+
 private:
     void loadTail(bool patientLoaded);
 };

@@ -31,7 +31,7 @@ public:
 
     // Print Prescription (client QJ); the second Print/Save button runs the
     // first one's.
-    virtual void cmdPrintPrescription_Click() {}
+    void cmdPrintPrescription_Click();
     void cmdPrintPresSave_Click() { cmdPrintSave_Click(); }
 
 protected:
@@ -41,8 +41,18 @@ protected:
                                   const requests::PricingRules& rules) override;
     void requestWritten(const requests::RequestRow& row) override;
 
+    // Saving and printing (frmCommEntryOPSave.cpp).
+    requests::RequestSaveHeader saveHeader() override;
+    QString printRowsUser() const override;
+    requests::LinePrices laterPricesOf(const requests::ItemPrices& item) override;
+    void stageSlip() override;
+    void printSlip(const QString& file) override;
+    void printSaveDone(SaveEnd end) override;
+
 private:
     void loadTail();
+    // The user key the slip's print rows were staged under.
+    QString slipUser_;
 
     QString accountNumber_;
     bool outPrice_ = false;

@@ -288,44 +288,28 @@ QString RefillQuestion(double leftForRefill) {
 
 // ---- The checks of the save and the print.
 
-bool HasLargeAmount(const TakeHomeLines& lines) {
+QList<posting::CheckedLine> CheckedLines(const TakeHomeLines& lines) {
+    QList<posting::CheckedLine> out;
     for (const L& l : lines.lines())
-        if (checked(l) && num(l.amount) > 5000.00) return true;
-    return false;
+        out << posting::CheckedLine{checked(l), l.description, num(l.issued), num(l.stock), num(l.amount)};
+    return out;
+}
+
+bool HasLargeAmount(const TakeHomeLines& lines) {
+    return posting::HasLargeAmount(CheckedLines(lines));
 }
 
 std::optional<QString> StockRefusal(const TakeHomeLines& lines) {
-    for (const L& l : lines.lines()) {
-        if (!checked(l)) continue;
-        if (num(l.stock) <= 0)
-            return l.description +
-                   QStringLiteral(
-                       " has no stocks left. The system can't process the specified item. Please Cancel / "
-                       "Delay Item.");
-        if (num(l.stock) < num(l.issued))
-            return l.description +
-                   QStringLiteral(
-                       " ==> Stock is not available to fill Prescription. Please enter quantity not greater "
-                       "than the stock onhand.");
-    }
-    return std::nullopt;
+    return posting::StockRefusal(CheckedLines(lines));
 }
 
 bool HasZeroValue(const TakeHomeLines& lines) {
-    for (const L& l : lines.lines())
-        if (checked(l) && (num(l.issued) == 0 || num(l.amount) == 0)) return true;
-    return false;
+    return posting::HasZeroValue(CheckedLines(lines));
 }
 
 QString StationName(const QString& requestedStationId, const QString& stationLabel) {
     const QString name = records::SlipStationName(requestedStationId);
     return name.isEmpty() ? stationLabel : name;
-}
-
-QString InactiveLineMessage(int line) {
-    return QStringLiteral("Drug in line ") + vb::Str(line) + QStringLiteral(" was set to inactive.") +
-           QLatin1Char('\n') +
-           QStringLiteral("Please refer to pharmacy warehouse staff or choose another drug.");
 }
 
 }  // namespace takehome

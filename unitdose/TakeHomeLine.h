@@ -23,6 +23,7 @@
 
 #include "posting/EntryLayout.h"
 #include "posting/EntryLines.h"
+#include "posting/SaveChecks.h"
 
 namespace takehome {
 
@@ -175,6 +176,9 @@ inline const QString kRefillTitle = QStringLiteral("DO YOU WANT TO CONTINUE?");
 
 // ---- The checks of the save and the print.
 
+// The lines as the save's checks see them: a line takes part while it has
+// an item code and is not cancelled.
+QList<posting::CheckedLine> CheckedLines(const TakeHomeLines& lines);
 // Some line with an item code, not cancelled, has an amount above 5000.00.
 bool HasLargeAmount(const TakeHomeLines& lines);
 // The first line with an item code, not cancelled, whose stock cannot fill
@@ -194,15 +198,12 @@ inline const QString kDuplicate = QStringLiteral("The same medicine was already 
 inline const QString kInactive =
     QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
 inline const QString kCancelQuestion = QStringLiteral("Are you sure to cancel the request?");
-inline const QString kAddDoctor = QStringLiteral("pls add requesting doctor..");
-inline const QString kLargeAmounts = QStringLiteral(
-    "Please verify entered Medicines. Some entries exceeded (P)5000.00. Proceed with transaction?");
-inline const QString kZeroValues =
-    QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!");
-inline const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
-inline const QString kInvalidPassword = QStringLiteral("Invalid Password.");
+using posting::kAddDoctor;
+using posting::kIncomplete;
+using posting::kInvalidPassword;
+using posting::kLargeAmounts;
+using posting::kZeroValues;
 inline const QString kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
-// "Drug in line  2 was set to inactive." and the advice on a second line.
-QString InactiveLineMessage(int line);
+using posting::InactiveLineMessage;
 
 }  // namespace takehome

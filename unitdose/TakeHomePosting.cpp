@@ -9,23 +9,12 @@
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "posting/ChargeSlipPosting.h"
+#include "posting/SlipWalks.h"
 #include "records/StockPrompts.h"
 
 namespace takehome {
 
 namespace {
-
-// A line a pass posts: its grid line and the amount it is charged.
-struct PassLine {
-    int row = 0;
-    double amount = 0;
-};
-
-struct Pass {
-    QList<PassLine> post;
-    QStringList revokes;  // request numbers of the cancelled lines
-    QList<int> notFound;
-};
 
 // The take-home rows of the item still open for the admission.
 const QString kOpenRows =
@@ -33,33 +22,29 @@ const QString kOpenRows =
 
 // Which lines the next pass posts: the waiting lines in grid order, as many
 // as a slip holds (a line whose item is not found counts toward them).
-Pass planPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h, bool& handled) {
-    Pass pass;
-    int count = 1;
-    for (int r = 1; r <= lines.lineCount(); ++r) {
+posting::SlipWalk planPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h) {
+    posting::SlipWalkRules rules;
+    rules.lineCount = lines.lineCount();
+    rules.maxLines = h.maxReceiptEntry;
+    rules.state = [&](int r) {
         const TakeHomeLine& l = lines.line(r);
-        if (!l.cancelled && !lines.CanSaveRow(r)) continue;
-        handled = true;
-        if (l.cancelled) {
-            if (!vb::Trim(l.requestNumber).isEmpty()) pass.revokes << vb::Trim(l.requestNumber);
-            continue;
-        }
-        if (count > h.maxReceiptEntry) continue;  // the next slip's
-        if (l.posted || vb::Trim(l.code).isEmpty()) continue;
-        ++count;
-        if (!drug.SearchDrug(vb::Trim(l.code), h.locationId)) {
-            pass.notFound << r;
-            continue;
-        }
+        if (l.cancelled) return posting::WalkLine::Cancelled;
+        if (!lines.CanSaveRow(r)) return posting::WalkLine::PassedOver;
+        if (l.posted || vb::Trim(l.code).isEmpty()) return posting::WalkLine::Settled;
+        return posting::WalkLine::Waiting;
+    };
+    rules.requestNumber = [&](int r) { return vb::Trim(lines.line(r).requestNumber); };
+    rules.amount = [&](int r) -> std::optional<double> {
+        const TakeHomeLine& l = lines.line(r);
+        if (!drug.SearchDrug(vb::Trim(l.code), h.locationId)) return std::nullopt;
         // A line without an amount is charged at the in-patient price.
-        const double amount = num(l.amount) > 0 ? num(l.amount) : num(l.issued) * drug.Invent.SellingPriceIn;
-        pass.post << PassLine{r, amount};
-    }
-    return pass;
+        return num(l.amount) > 0 ? num(l.amount) : num(l.issued) * drug.Invent.SellingPriceIn;
+    };
+    return posting::PlanSlipWalk(rules);
 }
 
 // The stock-card line of a line (its slip is the pass's).
-StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, const PassLine& p,
+StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, double amount,
                                const QDateTime& now) {
     StockCardPosting s;
     s.hospNum = h.hospitalNumber;
@@ -68,7 +53,7 @@ StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, c
     s.transDate = now;
     s.quantity = num(l.issued);
     s.qtyIssued = 0;
-    s.amount = p.amount;
+    s.amount = amount;
     s.userId = h.employeeCode;
     s.dosageId = vb::Trim(l.dosage);
     s.doctorId = vb::Trim(h.doctorCode);
@@ -102,24 +87,22 @@ void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l
 // One pass as one charge slip (posting::PostChargeSlip): its number
 // settled first, then each line with the writes that go with it, then the
 // cancelled lines' revocations; all of it or nothing.
-QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h, const Pass& pass,
-                 bool firstPass) {
+QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h,
+                 const posting::SlipWalk& pass, bool firstPass) {
     db::Connection& c = mdlMain::Db();
     const QDateTime now = c.serverNow();
     posting::ChargeSlipPosting slip;
+    slip.approver = h.approver;
     slip.counter = DocumentCounters::dispensingChargeSlipCounter();
     slip.isUsed = mdlMain::IsChargeSlipUsed;
     // The patient's take-home slip goes on with the first pass; every other
     // slip takes the dispensing counter's next number.
     if (firstPass) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
-    for (const PassLine& p : pass.post) slip.lines << stockCardLine(h, lines.line(p.row), p, now);
+    for (int i = 0; i < pass.rows.size(); ++i)
+        slip.lines << stockCardLine(h, lines.line(pass.rows.at(i)), pass.amounts.at(i), now);
     slip.afterLine = [&](int i, const QString& number) {
-        const TakeHomeLine& l = lines.line(pass.post.at(i).row);
+        const TakeHomeLine& l = lines.line(pass.rows.at(i));
         records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued), posting::FigureText(l.stock));
-        if (!h.approver.isEmpty())
-            c.execute(QStringLiteral(
-                          "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                      {h.approver, number, vb::Trim(l.code)});
         writeBack(c, h, l, number, now);
     };
     slip.afterLines = [&](const QString&) {
@@ -150,37 +133,18 @@ QString TakeHomeReference(const QString& admissionNumber) {
 
 TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& header,
                                 const std::function<void(const QString& slip)>& slipPosted) {
-    TakeHomeSaveResult result;
-    bool firstPass = true;
-    while (lines.CheckUnPrinted()) {
-        const Pass pass = planPass(drug, lines, header, result.handled);
-        for (int r : pass.notFound)
-            if (!result.notFound.contains(r)) result.notFound << r;
-        if (pass.post.isEmpty()) {
-            // The cancelled lines' requests are revoked all the same.
-            if (!pass.revokes.isEmpty()) postPass(drug, lines, header, pass, firstPass);
-            result.notPosted = waitingRows(lines);
-            break;
-        }
-        const QString slip = postPass(drug, lines, header, pass, firstPass);
-        for (const PassLine& p : pass.post) lines.line(p.row).posted = true;
-        firstPass = false;
-        result.slips << slip;
+    posting::SlipWalkSteps steps;
+    steps.waiting = [&] { return lines.CheckUnPrinted(); };
+    steps.plan = [&] { return planPass(drug, lines, header); };
+    steps.post = [&](const posting::SlipWalk& pass, bool first) {
+        return postPass(drug, lines, header, pass, first);
+    };
+    steps.posted = [&](const posting::SlipWalk& pass, const QString& slip) {
+        for (int r : pass.rows) lines.line(r).posted = true;
         if (slipPosted) slipPosted(slip);
-    }
-    return result;
-}
-
-QString NotPostedMessage(const TakeHomeSaveResult& result) {
-    QStringList rows;
-    for (int r : result.notPosted) rows << QString::number(r);
-    const bool allNotFound = std::all_of(result.notPosted.begin(), result.notPosted.end(),
-                                         [&](int r) { return result.notFound.contains(r); });
-    return (allNotFound ? QStringLiteral("The items of these lines are not found at this location and were "
-                                         "not saved: line ")
-                        : QStringLiteral("These lines were not saved (no charge slip may hold them, or their "
-                                         "items are not found at this location): line ")) +
-           rows.join(QStringLiteral(", ")) + QLatin1Char('.');
+    };
+    steps.waitingRows = [&] { return waitingRows(lines); };
+    return posting::PostSlipWalks(steps);
 }
 
 }  // namespace takehome

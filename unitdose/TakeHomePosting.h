@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "posting/SlipWalks.h"
 #include "unitdose/TakeHomeLine.h"
 
 class DrugRecord;
@@ -49,17 +50,12 @@ struct TakeHomeHeader {
     int maxReceiptEntry = 0;  // lines per charge slip
 };
 
-struct TakeHomeSaveResult {
-    QStringList slips;  // the slips posted, pass by pass
-    // Some line was handled: posted, revoked, left for a later pass, passed
-    // over or not found.  Closing then asks no question about unsaved
-    // entries.
-    bool handled = false;
-    // Lines whose item the location no longer holds: not posted.
-    QList<int> notFound;
-    // Lines still waiting when the save ended on a pass that posted nothing.
-    QList<int> notPosted;
-};
+// The slips posted, whether some line was handled (posted, revoked, left
+// for a later pass, passed over or not found: closing then asks no question
+// about unsaved entries), the lines whose items the location no longer
+// holds, and the lines still waiting when the save ended on a pass that
+// posted nothing.
+using TakeHomeSaveResult = posting::SlipWalksResult;
 
 // Posts the waiting lines as described above and marks each posted line.
 // `slipPosted` runs after each pass has committed, with its slip number (the
@@ -71,7 +67,6 @@ TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const Ta
 // (the slip their items were issued under), empty when none does.
 QString TakeHomeReference(const QString& admissionNumber);
 
-// "These lines were not saved ..." with the lines a save left.
-QString NotPostedMessage(const TakeHomeSaveResult& result);
+using posting::NotPostedMessage;
 
 }  // namespace takehome

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/frmDeletePassword.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
@@ -15,6 +14,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "posting/EntryGrid.h"
 #include "unitdose/TakeHomePosting.h"
 #include "unitdose/TakeHomePrint.h"
@@ -23,12 +23,6 @@
 using namespace mdlMain;
 
 namespace takehome {
-
-namespace {
-
-const QString kMessage = QStringLiteral("Message");
-
-}  // namespace
 
 int frmCommEntryPres::InactiveDrugs() {
     if (!gDrug) return 0;
@@ -51,35 +45,8 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
     if (!c_) return SaveEnd::Refused;
     Controls& c = *c_;
     try {
-        if (c.txtDocCode->text().isEmpty()) {
-            ui::MsgBox(kAddDoctor, ui::vbInformation, kMessage);
-            c.txtDocCode->setFocus();
-            return SaveEnd::Refused;
-        }
-        if (HasLargeAmount(lines_) &&
-            ui::MsgBox(kLargeAmounts, ui::vbYesNo, QStringLiteral("MESSAGE")) != ui::vbYes)
-            return SaveEnd::Refused;
-        // Hospitals that do not dispense beyond the stock on hand.
-        if (gAllowZeroOnHand) {
-            if (const std::optional<QString> refusal = StockRefusal(lines_)) {
-                ui::MsgBox(*refusal, ui::vbInformation);
-                return SaveEnd::Refused;
-            }
-        }
-        if (HasZeroValue(lines_)) {
-            ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
-            return SaveEnd::Refused;
-        }
-        QString approver;  // no approval asked: no approver recorded
-        if (gHasValidation) {
-            const frmDeletePassword::Approval approval =
-                frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
-            if (!approval) {
-                ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
-                return SaveEnd::Refused;
-            }
-            approver = approval.approver;
-        }
+        const posting::SaveClearance clearance = posting::ClearForSave(c.txtDocCode, CheckedLines(lines_));
+        if (!clearance) return SaveEnd::Refused;
         if (!c_) return SaveEnd::Refused;
         shell().cmdSave->setEnabled(false);
         if (!CanSave()) {
@@ -106,7 +73,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         h.roomNumber = roomNumber_;
         h.doctorCode = vb::Trim(c.txtDocCode->text());
         h.targetLocation = vb::Trim(c.lblTargetLocationID->text());
-        h.approver = approver;
+        h.approver = clearance.approver;
         h.employeeCode = gEmployeeCode;
         h.locationId = gLocationID;
         h.hostId = gHostID;
@@ -148,15 +115,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
 void frmCommEntryPres::cmdPrintSave_Click() {
     if (!c_) return;
     stationName_ = StationName(RequestedStationID, patInfo(1));
-    if (c_->txtDocCode->text().isEmpty()) {
-        ui::MsgBox(kAddDoctor, ui::vbInformation, kMessage);
-        c_->txtDocCode->setFocus();
-        return;
-    }
-    if (HasZeroValue(lines_)) {
-        ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
-        return;
-    }
+    if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     isSavePassed = false;
     isPrintAfterSave = true;
     isSlipPrint = true;
@@ -169,27 +128,11 @@ void frmCommEntryPres::cmdPrintSave_Click() {
 
 void frmCommEntryPres::PrintChargeSlip() {
     if (!c_) return;
-    SlipHeader h;
-    h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
     if (!isSavePassed) return;
-    h.name = patInfo(2);
-    h.admissionNumber = patInfo(7);
-    h.hospitalNumber = patInfo(0);
-    h.room = patInfo(4);
-    h.slip = patInfo(5);
-    h.doctor = patInfo(3);
-    h.station = stationName_;
-    h.age = patInfo(9);
-    h.sex = patInfo(10);
-    h.employeeName = gEmployeeName;
-    h.hostId = gHostID;
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
     try {
-        h.company = GetAccountDisplay(admissionLabel());
-        h.package = GetExecutivePackage(admissionLabel());
-        h.now = Db().serverNow();
+        SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+        h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
+        h.station = stationName_;
         PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
         CancelledForm = false;
     } catch (const AppError& e) {

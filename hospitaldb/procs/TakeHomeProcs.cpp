@@ -83,12 +83,19 @@ QStringList prescriptionColumns() {
             QStringLiteral("STwo"),     QStringLiteral("isDocSign")};
 }
 
-// The take-home prescription of an admission, signed by the doctor given:
-// one row per take-home line that goes home today, that is a line still
-// open (the quantity left for refill) or one issued today (the quantity
-// issued today).  Cancelled and revoked lines, and lines issued on another
-// day, are not prescribed again.
-db::Recordset takeHomePrescription(db::ProcCall& call, const QString& patient, const QString& doctorCode) {
+// The prescription lines of a patient, signed by the doctor given.
+//
+// Kind "1", the take-home prescription of an admission: one row per
+// take-home line that goes home today, that is a line still open (the
+// quantity left for refill) or one issued today (the quantity issued
+// today).  Cancelled and revoked lines, and lines issued on another day,
+// are not prescribed again.
+//
+// Kind "0", the prescription of an out-patient's requests: one row per
+// request line to the pharmacy issued today, with the quantity the request
+// carries (the screen writes the issued quantity back before it prints).
+db::Recordset prescription(db::ProcCall& call, const QString& patient, const QString& doctorCode,
+                           bool takeHome) {
     const QString today = dayStart(call.now().date());
     db::Recordset doctor = call.db.query(
         QStringLiteral("SELECT d.DoctorID, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
@@ -99,21 +106,34 @@ db::Recordset takeHomePrescription(db::ProcCall& call, const QString& patient, c
             .arg(db::codeEquals(QStringLiteral("d.DoctorID"))),
         {doctorCode});
     db::Recordset person = call.db.query(
-        QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName FROM Patient_Data.tbPatient p "
-                       "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?"),
+        QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName FROM %1 p "
+                       "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?")
+            .arg(takeHome ? QStringLiteral("Patient_Data.tbPatient")
+                          : QStringLiteral("Patient_Data.tbOutPatient")),
         {patient});
     const QString patientName = person.eof() ? QString() : fullName(person);
     const bool known = !doctor.eof();
-    db::Recordset rs = call.db.query(
-        QStringLiteral("SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
-                       "h.DosageID, d.Dosage, %1 AS Issued, %2 AS IssuedToday "
-                       "FROM Station.tbNurseHomeMeds h "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
-                       "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
-                       "WHERE h.IdNum = ? AND COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
-                       "ORDER BY h.RequestDate, h.RequestNum")
-            .arg(issuedUnder(), issuedUnder(QStringLiteral(" AND s.TransDate >= ?"))),
-        {today, patient});
+    db::Recordset rs =
+        takeHome
+            ? call.db.query(QStringLiteral(
+                                "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
+                                "h.DosageID, d.Dosage, %1 AS Issued, %2 AS IssuedToday "
+                                "FROM Station.tbNurseHomeMeds h "
+                                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
+                                "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
+                                "WHERE h.IdNum = ? AND COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
+                                "ORDER BY h.RequestDate, h.RequestNum")
+                                .arg(issuedUnder(), issuedUnder(QStringLiteral(" AND s.TransDate >= ?"))),
+                            {today, patient})
+            : call.db.query(QStringLiteral(
+                                "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
+                                "h.DosageID, d.Dosage, 0 AS Issued, h.Quantity AS IssuedToday "
+                                "FROM Station.tbNurseCommunicationFile h "
+                                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
+                                "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
+                                "WHERE h.IDNum = ? AND h.DepartmentID = 'PH' AND h.RecordStatus = 'P' AND "
+                                "h.StatusDate >= ? ORDER BY h.RequestDate, h.RequestNum"),
+                            {patient, today});
     QList<QVariantList> rows;
     for (; !rs.eof(); rs.moveNext()) {
         const double issuedToday = rs.number(QStringLiteral("IssuedToday"));
@@ -151,15 +171,11 @@ void registerTakeHomeProcs() {
         call.result = call.integer(1) == 1 ? pendingTakeHome(call, patient) : pendingRefills(call, patient);
     });
 
-    // The prescription lines of a patient (admission, doctor code, kind):
-    // kind "1" the take-home medicines (above); the request lines of kind
-    // "0" are not kept by this hospital's take-home prescriptions and give
-    // no row.
+    // The prescription lines of a patient (admission or visit, doctor code,
+    // kind): kind "1" the take-home medicines, "0" the requests issued
+    // today (above).
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetPrescription"), [](ProcCall& call) {
-        if (key(call, 2) == QLatin1String("1"))
-            call.result = takeHomePrescription(call, key(call, 0), key(call, 1));
-        else
-            call.result = db::Recordset::fromRows(prescriptionColumns(), {});
+        call.result = prescription(call, key(call, 0), key(call, 1), key(call, 2) == QLatin1String("1"));
     });
 
     // The item's Medicare type ("N" not covered, "3" a supply, another code

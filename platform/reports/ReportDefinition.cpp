@@ -425,6 +425,12 @@ private:
                 item.width = mm(number(QStringLiteral("width"), 0));
                 item.align = align();
                 xml_.skipCurrentElement();
+            } else if (n == QLatin1String("barcode")) {
+                item.kind = BandItem::Barcode;
+                item.value = templ(attr(QStringLiteral("value")));
+                item.height = mm(number(QStringLiteral("height"), 10));
+                item.align = align();
+                xml_.skipCurrentElement();
             } else if (n == QLatin1String("totals")) {
                 if (def_.columns.isEmpty())
                     fail(QStringLiteral("<totals> needs the <columns> declared before it"));

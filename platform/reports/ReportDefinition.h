@@ -61,7 +61,7 @@ struct Cell {
 
 // One element of a band, laid out top to bottom.
 struct BandItem {
-    enum Kind { Text, Row, Rule, Space, Totals, Picture };
+    enum Kind { Text, Row, Rule, Space, Totals, Picture, Barcode };
     Kind kind = Text;
     QList<Cell> cells;  // Text: one cell across the width; Row: the cells
     double height = 0;  // Space, Picture: points; Rule: line weight
@@ -73,6 +73,9 @@ struct BandItem {
     QString file;
     double width = 0;
     Align align = Align::Left;
+    // Barcode: the value printed as a Code 128 bar code `height` high, its
+    // text in small print below.
+    Template value;
 };
 
 struct Band {

@@ -12,6 +12,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/reports/Barcode.h"
 #include "platform/reports/ReportValues.h"
 
 namespace reports {
@@ -460,6 +461,16 @@ private:
             case BandItem::Picture:
                 *height = item.height + 1.0;
                 return out;
+            case BandItem::Barcode: {
+                // The value's text in small print under the bars.
+                TextStyle small;
+                small.size = 6;
+                Piece p = piece(evaluate(item.value, c), font(small), left_, width_, item.align, false);
+                p.box.translate(0, item.height);
+                out << p;
+                *height = item.height + p.height + 1.0;
+                return out;
+            }
         }
         for (const Piece& p : out) *height = std::max(*height, p.height);
         *height += 1.0;
@@ -526,6 +537,9 @@ private:
             doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
         } else if (item.kind == BandItem::Picture) {
             placePicture(item);
+        } else if (item.kind == BandItem::Barcode) {
+            placeBarcode(item, c);
+            emitPieces(pieces, y_);
         } else {
             emitPieces(pieces, y_);
         }
@@ -545,6 +559,19 @@ private:
         if (item.align == Align::Center) x = left_ + (width_ - w) / 2.0;
         if (item.align == Align::Right) x = left_ + width_ - w;
         doc_.pages.last().images << ImageOp{QRectF(x, y_, w, item.height), image, file};
+    }
+
+    // The bars of a bar code (nothing for an empty value or one the
+    // symbology cannot encode: its text still prints).
+    void placeBarcode(const BandItem& item, const Ctx& c) {
+        const QImage bars = BarcodeImage(evaluate(item.value, c));
+        if (bars.isNull()) return;
+        // One module of the symbol 0.33 mm wide, at most the line's width.
+        const double w = std::min(width_, bars.width() * 0.33 * 72.0 / 25.4);
+        double x = left_;
+        if (item.align == Align::Center) x = left_ + (width_ - w) / 2.0;
+        if (item.align == Align::Right) x = left_ + width_ - w;
+        doc_.pages.last().images << ImageOp{QRectF(x, y_, w, item.height), bars, QString()};
     }
 
     void placeBand(const Band& band, const Ctx& c) {
@@ -637,6 +664,9 @@ private:
                     if (!s.cells.isEmpty() && !def_.columns.first().sum) s.cells[0] = evaluate(item.label, c);
                     break;
                 }
+                case BandItem::Barcode:
+                    s.cells << evaluate(item.value, c);
+                    break;
                 case BandItem::Rule:
                 case BandItem::Space:
                 case BandItem::Picture:

@@ -191,7 +191,8 @@ private Q_SLOTS:
     }
 
     // Enter with a quantity of exactly "0" is refused on the in-patient
-    // screen only; other texts go to the commit.
+    // screen only; other texts go to the commit, which writes the quantity
+    // and moves on.
     void zeroQuantity_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<QString>("typed");
@@ -215,8 +216,15 @@ private Q_SLOTS:
                             QStringLiteral("MESSAGE"));
         press(Qt::Key_Return);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(f.grid().txtEntry()->text(), typed);
         QVERIFY(f.grid().txtEntry()->isVisible());
+        if (refused) {
+            QCOMPARE(f.grid().txtEntry()->text(), typed);
+            QCOMPARE(where(f), QStringLiteral("1,5"));
+        } else {
+            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 5), QStringLiteral("0"));
+            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral(".00"));
+            QCOMPARE(where(f), QStringLiteral("2,1"));
+        }
     }
 
     // Space on the grid is the double-click (the discount toggle), not the

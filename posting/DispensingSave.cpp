@@ -1,0 +1,58 @@
+#include "posting/DispensingSave.h"
+
+#include <QLineEdit>
+
+#include "core/frmDeletePassword.h"
+#include "core/mdlMain.h"
+#include "platform/ui/MsgBox.h"
+
+namespace posting {
+
+namespace {
+
+bool hasDoctor(QLineEdit* doctorCode) {
+    if (!doctorCode->text().isEmpty()) return true;
+    ui::MsgBox(kAddDoctor, ui::vbInformation, QStringLiteral("Message"));
+    doctorCode->setFocus();
+    return false;
+}
+
+bool noZeroValue(const QList<CheckedLine>& lines) {
+    if (!HasZeroValue(lines)) return true;
+    ui::MsgBox(kZeroValues, ui::vbCritical, QStringLiteral("WARNING"));
+    return false;
+}
+
+}  // namespace
+
+SaveClearance ClearForSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines) {
+    if (!hasDoctor(doctorCode)) return {};
+    if (HasLargeAmount(lines) &&
+        ui::MsgBox(kLargeAmounts, ui::vbYesNo, QStringLiteral("MESSAGE")) != ui::vbYes)
+        return {};
+    // Hospitals that do not dispense beyond the stock on hand.
+    if (mdlMain::gAllowZeroOnHand) {
+        if (const std::optional<QString> refusal = StockRefusal(lines)) {
+            ui::MsgBox(*refusal, ui::vbInformation);
+            return {};
+        }
+    }
+    if (!noZeroValue(lines)) return {};
+    SaveClearance out{true, QString()};
+    if (mdlMain::gHasValidation) {
+        const frmDeletePassword::Approval approval =
+            frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
+        if (!approval) {
+            ui::MsgBox(kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+            return {};
+        }
+        out.approver = approval.approver;
+    }
+    return out;
+}
+
+bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines) {
+    return hasDoctor(doctorCode) && noZeroValue(lines);
+}
+
+}  // namespace posting

@@ -1,0 +1,31 @@
+#pragma once
+
+// The checks a dispensing save (the request screens, the take-home screen)
+// runs before it writes anything, shown as the pharmacists know them: the
+// requesting doctor (the focus then goes to the doctor's box), amounts
+// above 5000.00 (a question), the stock where the hospital does not
+// dispense beyond it, zero values, and the supervisor's approval where the
+// hospital asks for one.  A refusal has been shown when these answer.
+
+#include <QList>
+#include <QString>
+
+#include "posting/SaveChecks.h"
+
+class QLineEdit;
+
+namespace posting {
+
+struct SaveClearance {
+    bool cleared = false;
+    // The supervisor who approved the save; empty when none was asked.
+    QString approver;
+    explicit operator bool() const { return cleared; }
+};
+SaveClearance ClearForSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines);
+
+// Print/Save's own checks before it starts the save: the doctor and the
+// zero values.
+bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines);
+
+}  // namespace posting

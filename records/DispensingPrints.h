@@ -1,0 +1,80 @@
+#pragma once
+
+// What the dispensing screens print when they issue medicines, without
+// widgets: the in-patient charge slip's values ("ChargeSlip.rpt", shared by
+// the request and take-home screens), and the doctor's prescription, one
+// sheet per prescribed medicine ("DocPrescription.rpt" of the client's
+// report folder), signed with the doctor's signature picture written beside
+// the report first.  Prints go straight to the printer (the spool folder
+// when the settings name one); failures pass on as AppError.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/mdlMainReports.h"
+
+namespace records {
+
+// The in-patient charge slip's values, from the screen's header as shown
+// (each text trimmed except the station) and the session.
+struct SlipHeader {
+    QString name;
+    QString admissionNumber;
+    QString hospitalNumber;
+    QString room;  // requesting station and room
+    QString slip;
+    QString doctor;
+    QString station;
+    QString age;
+    QString sex;
+    QString nurse;    // the requesting nurse of line 1
+    QString company;  // the admission's account, "AccountNum - Company"
+    QString package;  // the executive package
+    QString employeeName;
+    QString hostId;
+    QString hospitalName;
+    QString hospitalAddress;
+    QString position;
+    QDateTime now;
+};
+// The slip's header as an in-patient dispensing screen shows it: its header
+// labels (`label` of an index: 0 hospital number, 2 name, 3 doctor, 4
+// station and room, 5 slip, 7 admission, 9 age, 10 sex), the admission's
+// account and package, and the session's values.  The nurse and the
+// station are the screen's to give.
+SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label);
+// By the slip's field names (trimmed, capitalised).
+mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);
+inline const QString kChargeSlipFile = QStringLiteral("ChargeSlip.rpt");
+
+// One prescribed medicine, as "INVENTORY..Pharma_GetPrescription" gives it
+// (a field without a value reads as empty text).
+struct PrescriptionLine {
+    QString ItemName, ItemDesc, Dosage, Quantity, PatientName, Doctor, PRC, PTR, TIN, STwo, isDocSign;
+};
+// Which prescription the procedure lists.
+enum class PrescriptionKind {
+    Requests,  // the out-patient's issued request lines ('0')
+    TakeHome,  // the take-home medicines of an admission ('1')
+};
+// The patient's prescription by the doctor (the code as typed, untrimmed).
+QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QString& doctorCode,
+                                          PrescriptionKind kind);
+// By the prescription's field names, capitalised (the sheet's fields match
+// whatever their letter case): STwo fills "S2", isDocSign "isDoctor".
+mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& line);
+// Prints one sheet from the client's report folder.
+void PrintPrescription(const PrescriptionLine& line);
+
+// The doctor's signature picture beside the prescription report.
+QString SignatureFile();
+// Writes the doctor's signature (the hospital's picture "Doctor Sign" of the
+// doctor's code, trimmed) into `file`.  A doctor without a readable
+// signature leaves no file there, so that no earlier doctor's signature
+// prints under this doctor's name.  True when the signature was written; a
+// failure to read or write is not reported.
+bool LoadDoctorSignature(const QString& doctorCode, const QString& file);
+
+}  // namespace records

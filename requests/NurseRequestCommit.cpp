@@ -1,0 +1,89 @@
+// The request screens' commit of the cell editor: a quantity to issue on a
+// line (the stock prompt with its substitute, the large-line confirmation,
+// then the amount and the total), the look-up on the other columns.
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/ui/MsgBox.h"
+#include "records/StockPrompts.h"
+#include "requests/NurseRequestForm.h"
+
+using namespace mdlMain;
+
+namespace requests {
+
+namespace {
+
+constexpr int kIssuedColumn = 5;
+
+}  // namespace
+
+void NurseRequestForm::txtEntry_DblClick() {
+    if (!c_) return;
+    posting::EntryGrid& g = grid();
+    if (g.Col() != kIssuedColumn) {
+        cmdEntry_Click();
+        return;
+    }
+    const int row = g.Row();
+    if (row < 1 || row > lines_.lineCount()) return;
+    QLineEdit* editor = g.txtEntry();
+    const QString typed = editor->text();
+    const double quantity = vb::Val(typed);
+    try {
+        const RequestLine& shown = lines_.line(row);
+        records::QuantityLine q{RequestCellText(shown, screen_, 2), quantity, shown.stock.number(),
+                                shown.unitPrice.number()};
+        records::QuantityRules rules;
+        rules.substitute = [&](const QString& code, records::QuantityLine& line) {
+            DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+            // A substitute the catalogue does not find leaves the line's item.
+            if (!drug.SearchDrug(code)) return true;
+            RequestLine& l = lines_.line(row);
+            const InventRecord& i = drug.Invent;
+            const LinePrices prices = laterPricesOf({i.SellingPriceIn, i.SellingPriceOut, i.AverageCost,
+                                                     i.RateA, i.RateB, i.MarkupIn, i.MarkupOut});
+            l.code = drug.DrugCode;
+            l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+            l.stock = CellFigure::plain(i.StockOnHand);
+            l.unitPrice = prices.unitPrice;
+            l.priceOut = prices.priceOut;
+            l.priceIn = prices.priceIn;
+            l.fixedCharge = CellFigure::plain(GetFixedCharge(drug.DrugCode));
+            line.description = l.description;
+            line.stockOnHand = l.stock.number();
+            line.unitPrice = l.unitPrice.number();
+            return true;
+        };
+        const records::QuantityOutcome out = records::CommitQuantity(q, rules);
+        if (!c_ || out.answer == records::QuantityAnswer::Refused) return;
+        RequestLine& l = lines_.line(row);
+        // The line keeps the answer of its latest commit only.
+        l.stockChoice = out.stockPromptShown ? out.logChoice : QString();
+        if (out.answer == records::QuantityAnswer::Abandon) {
+            refreshLines();
+            editor->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const bool outPriceTicked = c_->chkOPPrice && c_->chkOPPrice->isChecked();
+        l.amount = AmountAtCommit(quantity, l.fixedChargeValue(), CommitPrice(l, outPriceTicked));
+        l.issued = vb::Trim(typed).isEmpty() ? posting::Figure() : posting::Figure(quantity);
+        setPatInfo(6, QLatin1Char(' ') + TotalCharges());
+        refreshLines();
+        g.cellDone();
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("txtEntry_DblClick")) : e);
+    }
+}
+
+QString NurseRequestForm::handlerSource(const char* handler) const {
+    return formName() + QLatin1Char('.') + QLatin1String(handler);
+}
+
+}  // namespace requests

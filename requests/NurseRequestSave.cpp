@@ -1,0 +1,118 @@
+// The request screens' save and Print/Save: the checks of a save, the walks
+// that post the issued lines (RequestPosting), and the charge slip printed
+// after each walk.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
+#include "requests/NurseRequestForm.h"
+#include "requests/RequestPrint.h"
+
+using namespace mdlMain;
+
+namespace requests {
+
+void NurseRequestForm::cmdSave_Click() {
+    save();
+}
+
+NurseRequestForm::SaveEnd NurseRequestForm::save() {
+    if (!c_) return SaveEnd::Refused;
+    try {
+        const posting::SaveClearance clearance = posting::ClearForSave(c_->txtDocCode, CheckedLines(lines_));
+        if (!clearance) return SaveEnd::Refused;
+        if (!c_) return SaveEnd::Refused;
+        shell().cmdSave->setEnabled(false);
+        if (!CanSave()) {
+            ui::MsgBox(posting::kIncomplete, ui::vbExclamation);
+            CancelledForm = false;
+            return SaveEnd::Refused;
+        }
+        if (const int inactive = InactiveDrugs()) {
+            readyToPrint = false;
+            ui::MsgBox(posting::InactiveLineMessage(inactive), ui::vbExclamation);
+            if (c_) {
+                grid().flexMSEntry()->setCol(1);
+                grid().flexMSEntry()->setFocus();
+            }
+            CancelledForm = false;
+            return SaveEnd::Refused;
+        }
+        readyToPrint = true;
+        if (printSaveMark) EraseCharge(printRowsUser(), patientNumber(), vb::Trim(patInfo(5)), false);
+
+        RequestSaveHeader h = saveHeader();
+        h.employeeCode = gEmployeeCode;
+        h.locationId = gLocationID;
+        h.hostId = gHostID;
+        h.clientName = gClientName;
+        h.shift = frmShift::instance().Shift;
+        h.maxReceiptEntry = gMaxReceiptEntry;
+        h.doctorCode = vb::Trim(c_->txtDocCode->text());
+        h.approver = clearance.approver;
+        posting::SlipWalksResult result;
+        try {
+            result = PostRequests(Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug, lines_, h,
+                                  [this](const QString& slip) {
+                                      entrySaved = true;
+                                      setPatInfo(5, QLatin1Char(' ') + slip);
+                                      refreshLines();
+                                      if (printSaveMark) {
+                                          isBarCodePrint = false;
+                                          PrintChargeSlip();
+                                      }
+                                  });
+        } catch (...) {
+            // The walks posted before the failure stay posted.
+            for (const RequestLine& l : lines_.lines()) entrySaved = entrySaved || l.posted;
+            throw;
+        }
+        entrySaved = entrySaved || result.handled;
+        if (!c_) return SaveEnd::Posted;
+        refreshLines();
+        if (!result.notPosted.isEmpty()) {
+            // The lines left stay on the screen to be seen to.
+            CancelledForm = false;
+            ui::MsgBox(posting::NotPostedMessage(result), ui::vbExclamation);
+            return SaveEnd::Stopped;
+        }
+        if (!printSaveMark) Unload(ui::vbFormCode);
+        CancelledForm = false;
+        return SaveEnd::Posted;
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
+        if (c_) refreshLines();
+        return SaveEnd::Failed;
+    }
+}
+
+void NurseRequestForm::cmdPrintSave_Click() {
+    if (!c_) return;
+    if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
+    readyToPrint = false;
+    shell().cmdPrintSave->setEnabled(false);
+    printSaveMark = true;
+    printSaveDone(save());
+}
+
+void NurseRequestForm::PrintChargeSlip() {
+    if (!c_) return;
+    try {
+        stageSlip();
+        if (!c_ || !readyToPrint) return;
+        printSlip(ChargeSlipFile(screen_, isBarCodePrint));
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("PrintChargeSlip")) : e);
+    }
+}
+
+}  // namespace requests

@@ -1,0 +1,140 @@
+#include "requests/RequestPosting.h"
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "core/mdlMainShift.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DocumentCounters.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "posting/ChargeSlipPosting.h"
+#include "records/StockPrompts.h"
+
+namespace requests {
+
+namespace {
+
+bool outPatient(const RequestLines& lines) {
+    return lines.screen() == RequestScreen::OutPatient;
+}
+
+// Which lines the next walk posts: the lines that wait, in grid order, as
+// many as a slip holds (a line whose item is not found counts toward them).
+posting::SlipWalk planWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveHeader& h) {
+    posting::SlipWalkRules rules;
+    rules.lineCount = lines.lineCount();
+    rules.maxLines = h.maxReceiptEntry;
+    rules.state = [&](int r) {
+        const RequestLine& l = lines.line(r);
+        if (l.state == LineState::Delayed) return posting::WalkLine::PassedOver;
+        if (l.state == LineState::Cancelled) return posting::WalkLine::Cancelled;
+        if (!lines.CanSaveRow(r)) return posting::WalkLine::PassedOver;
+        if (l.posted || vb::Trim(l.code).isEmpty()) return posting::WalkLine::Settled;
+        return posting::WalkLine::Waiting;
+    };
+    rules.requestNumber = [&](int r) { return vb::Trim(lines.line(r).requestNumber); };
+    rules.amount = [&](int r) -> std::optional<double> {
+        const RequestLine& l = lines.line(r);
+        if (!drug.SearchDrug(l.code, h.locationId)) return std::nullopt;
+        if (l.amountValue() > 0) return l.amountValue();
+        // A line without an amount is charged at the catalogue's price.
+        const double price =
+            outPatient(lines) && h.outPrice ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+        return l.issuedQuantity() * price;
+    };
+    return posting::PlanSlipWalk(rules);
+}
+
+StockCardPosting stockCardLine(const RequestLines& lines, const RequestSaveHeader& h, const RequestLine& l,
+                               double amount, const QDateTime& now) {
+    const bool op = outPatient(lines);
+    StockCardPosting s;
+    s.hospNum = h.hospitalNumber;
+    s.idNum = h.patientNumber;
+    s.itemId = vb::Trim(l.code);
+    s.transDate = now;
+    s.quantity = l.issuedQuantity();
+    s.qtyIssued = 0;
+    s.amount = amount;
+    s.userId = h.employeeCode;
+    s.dosageId = vb::Trim(l.dosage);
+    s.doctorId = vb::Trim(h.doctorCode);
+    s.locationId = h.locationId;
+    s.targetLocationId = op ? QString() : h.targetLocation;
+    s.roomId = op ? QStringLiteral("OPD") : h.roomNumber;
+    s.shift = h.shift;
+    s.remarks = vb::Trim(l.remarks);
+    s.requestNum = vb::Trim(l.requestNumber);
+    if (op) s.patientType = QStringLiteral("O");
+    s.sourceKind = 1;
+    // The in-patient line keeps the item its request came with.
+    if (!op) s.origItemId = l.requestedCode;
+    s.hostId = h.hostId;
+    return s;
+}
+
+// One walk as one charge slip (posting::PostChargeSlip): the number
+// claimed first, then each line with the writes that go with it, then the
+// cancelled lines' revocations; all of it or nothing.
+QString postWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveHeader& h,
+                 const posting::SlipWalk& walk) {
+    db::Connection& c = mdlMain::Db();
+    const QDateTime now = c.serverNow();
+    const RequestScreen screen = lines.screen();
+    const int choiceColumn = ColumnsOf(screen).stockChoice;
+    posting::ChargeSlipPosting slip;
+    slip.approver = h.approver;
+    slip.counter = h.clientName == QLatin1String("XEF") ? mdlMain::XEFChargeSlipCounter()
+                                                        : DocumentCounters::dispensingChargeSlipCounter();
+    slip.isUsed = mdlMain::IsChargeSlipUsed;
+    for (int i = 0; i < walk.rows.size(); ++i)
+        slip.lines << stockCardLine(lines, h, lines.line(walk.rows.at(i)), walk.amounts.at(i), now);
+    slip.afterLine = [&](int i, const QString&) {
+        const RequestLine& l = lines.line(walk.rows.at(i));
+        c.execute(
+            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
+                           "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
+            {kServedStatus, h.employeeCode, now, vb::Trim(l.requestNumber)});
+        records::LogChoice(RequestCellText(l, screen, choiceColumn), RequestCellText(l, screen, 1),
+                           RequestCellText(l, screen, 5), RequestCellText(l, screen, 6));
+    };
+    slip.afterLines = [&](const QString&) {
+        for (const QString& request : walk.revokes) drug.RevokePendingRequest(request);
+    };
+    return posting::PostChargeSlip(c, slip);
+}
+
+QList<int> waitingRows(const RequestLines& lines) {
+    QList<int> rows;
+    for (int r = 1; r <= lines.lineCount(); ++r) {
+        const RequestLine& l = lines.line(r);
+        if (!vb::Trim(l.code).isEmpty() && l.isOpen() && !l.posted) rows << r;
+    }
+    return rows;
+}
+
+}  // namespace
+
+QList<posting::CheckedLine> CheckedLines(const RequestLines& lines) {
+    QList<posting::CheckedLine> out;
+    for (const RequestLine& l : lines.lines())
+        out << posting::CheckedLine{l.isOpen() && !vb::Trim(l.code).isEmpty(), l.description,
+                                    l.issuedQuantity(), l.stock.number(), l.amountValue()};
+    return out;
+}
+
+posting::SlipWalksResult PostRequests(DrugRecord& drug, RequestLines& lines, const RequestSaveHeader& header,
+                                      const std::function<void(const QString& slip)>& slipPosted) {
+    posting::SlipWalkSteps steps;
+    steps.waiting = [&] { return lines.CheckUnPrinted(); };
+    steps.plan = [&] { return planWalk(drug, lines, header); };
+    steps.post = [&](const posting::SlipWalk& walk, bool) { return postWalk(drug, lines, header, walk); };
+    steps.posted = [&](const posting::SlipWalk& walk, const QString& slip) {
+        for (int r : walk.rows) lines.line(r).posted = true;
+        if (slipPosted) slipPosted(slip);
+    };
+    steps.waitingRows = [&] { return waitingRows(lines); };
+    return posting::PostSlipWalks(steps);
+}
+
+}  // namespace requests

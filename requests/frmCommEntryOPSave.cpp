@@ -1,0 +1,93 @@
+// The out-patient request screen's saving and printing: what it posts with,
+// its charge slip (the slip's print rows staged again from the stock card
+// first), the prescription of client QJ, and what Print/Save does once the
+// save has ended.
+
+#include <QLineEdit>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/OutPatientRecord.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/ui/MsgBox.h"
+#include "records/DispensingPrints.h"
+#include "records/PostedSlipReprint.h"
+#include "requests/RequestPrint.h"
+#include "requests/frmCommEntryOP.h"
+
+using namespace mdlMain;
+using namespace requests;
+
+RequestSaveHeader frmCommEntryOP::saveHeader() {
+    const OutPatientRecord& visit = Library(gOPDPatient, "OutPatientLib.OutPatientRecord");
+    RequestSaveHeader h;
+    h.hospitalNumber = visit.HospitalNumber;
+    h.patientNumber = visit.OPDNumber;
+    h.roomNumber = QStringLiteral("OPD");
+    h.outPrice = isForOutPrice(accountNumber());
+    return h;
+}
+
+QString frmCommEntryOP::printRowsUser() const {
+    return Library(gUser, "CurrentUser").EmployeeCode();
+}
+
+LinePrices frmCommEntryOP::laterPricesOf(const ItemPrices& item) {
+    // The account's price is asked again for every line priced.
+    return OutPatientPrices(item, pricingRules_, isForOutPrice(accountNumber()), PricingPlace::Later);
+}
+
+void frmCommEntryOP::stageSlip() {
+    const QString client = gClientName;
+    slipUser_ =
+        records::RestageChargeSlip(patientNumber(), vb::Trim(patInfo(5)), [&client](const DrugRecord& d) {
+            return OutPatientSlipDescription(client, d.DrugName, d.Description, d.GenericName);
+        });
+}
+
+void frmCommEntryOP::printSlip(const QString& file) {
+    OutPatientSlipHeader h;
+    h.name = patInfo(2);
+    h.visitNumber = patInfo(7);
+    h.hospitalNumber = patInfo(0);
+    h.doctor = patInfo(3);
+    h.slip = patInfo(5);
+    h.account = patInfo(8);
+    h.age = patInfo(9);
+    h.sex = patInfo(10);
+    h.nurse = FirstLineNurse(lines());
+    h.user = slipUser_;
+    h.employeeName = gEmployeeName;
+    h.hospitalName = gHospitalName;
+    h.hospitalAddress = gHospitalAddress;
+    h.position = gPosition;
+    PrintSlip(file, OutPatientSlipValues(h));
+}
+
+void frmCommEntryOP::printSaveDone(SaveEnd end) {
+    // A failed save ends Print/Save: neither the prescription nor the
+    // closing follow.
+    if (end == SaveEnd::Failed || !isLoaded()) return;
+    if (gClientName == QLatin1String("QJ")) cmdPrintPrescription_Click();
+    CancelledForm = false;
+    if (isLoaded() && end == SaveEnd::Posted && readyToPrint) Unload(ui::vbFormCode);
+}
+
+void frmCommEntryOP::cmdPrintPrescription_Click() {
+    if (!isLoaded()) return;
+    try {
+        const QString doctor = controls().txtDocCode->text();
+        UpdateRequestQuantities(patientNumber(), lines());
+        records::LoadDoctorSignature(doctor, records::SignatureFile());
+        for (const records::PrescriptionLine& line :
+             records::PrescriptionLines(patientNumber(), doctor, records::PrescriptionKind::Requests)) {
+            records::PrintPrescription(line);
+            CancelledForm = false;
+        }
+    } catch (const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdPrintPrescription_Click")) : e);
+    }
+}

@@ -1,0 +1,432 @@
+// Posting the issued request lines as the database takes them: the save's
+// checks, the walks into charge slips and their numbers (the series of
+// client XEF and of the others, numbers already taken skipped), the rows
+// written (stock card, requests served or revoked, choice log, approving
+// supervisor), a failure at each statement leaving its walk unposted, the
+// prints' values and the prescription rows.  On SQLite and PostgreSQL.
+
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainShift.h"
+#include "platform/base/AppError.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "requests/RequestPosting.h"
+#include "requests/RequestPrint.h"
+#include "tests/requests/RequestFixture.h"
+#include "tests/support/DbTestCase.h"
+
+using namespace testsupport;
+using namespace requestfixture;
+using namespace requests;
+
+namespace {
+
+RequestLine line(const QString& code, const QString& request, double issued, double amount,
+                 double stock = 1000) {
+    RequestLine l;
+    l.code = code;
+    l.description = code + QStringLiteral(" tablet");
+    l.dosage = QStringLiteral("TID");
+    l.requested = issued;
+    l.issued = issued;
+    l.stock = CellFigure::plain(stock);
+    l.amount = CellFigure::formatted(amount, QStringLiteral("#####0.00"));
+    l.unitPrice = CellFigure::plain(issued ? amount / issued : 0);
+    l.requestNumber = request;
+    l.requestedCode = code;
+    l.remarks = QStringLiteral("Rem ") + request;
+    l.nurse = QStringLiteral("N104");
+    return l;
+}
+
+RequestLines linesOf(RequestScreen screen, const QList<RequestLine>& list) {
+    RequestLines lines(screen);
+    lines.setLineCount(int(list.size()));
+    for (int i = 0; i < list.size(); ++i) lines.line(i + 1) = list.at(i);
+    return lines;
+}
+
+RequestSaveHeader header(RequestScreen screen, int maxLines = 15) {
+    RequestSaveHeader h;
+    const bool in = screen == RequestScreen::InPatient;
+    h.hospitalNumber = in ? QStringLiteral("H1") : QStringLiteral("H2");
+    h.patientNumber = in ? kAdmission : kVisit;
+    h.roomNumber = in ? QStringLiteral("201") : QStringLiteral("OPD");
+    h.doctorCode = QStringLiteral("D1");
+    h.employeeCode = QStringLiteral("1001");
+    h.locationId = QStringLiteral("20");
+    h.hostId = QStringLiteral("PHARM-WS-01");
+    h.shift = 2;
+    h.maxReceiptEntry = maxLines;
+    return h;
+}
+
+// Each stock-card line: "slip item quantity amount".
+QStringList stockCard(db::Connection& c) {
+    db::Recordset rs = c.query(QStringLiteral(
+        "SELECT RefNum, ItemID, Quantity, Amount FROM Inventory.tbInvStockcard ORDER BY StockCardID"));
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(rs.text(QStringLiteral("RefNum")), rs.text(QStringLiteral("ItemID")),
+                        vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                        vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("0.00")));
+    return out;
+}
+
+// The status of each request, "R1:P R2: ...".
+QString statuses(db::Connection& c) {
+    db::Recordset rs = c.query(QStringLiteral(
+        "SELECT RequestNum, RecordStatus FROM Station.tbNurseCommunicationFile ORDER BY RequestNum"));
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("RequestNum")) + QLatin1Char(':') +
+                   vb::Trim(rs.text(QStringLiteral("RecordStatus")));
+    return out.join(QLatin1Char(' '));
+}
+
+double stockOf(db::Connection& c, const QString& item) {
+    return c.scalar(QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ?"), {item})
+        .toDouble();
+}
+
+int count(db::Connection& c, const QString& table) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+}  // namespace
+
+class TestRequestPosting : public DbTestCase {
+    Q_OBJECT
+
+    void prepare() override {
+        fill(c());
+        insert(c(), {request("R1", kAdmission, "2W", "AMOX500", 21, 1),
+                     request("R2", kAdmission, "2W", "PNSS1L", 2, 2),
+                     request("R3", kAdmission, "2W", "ASCO500", 10, 3),
+                     request("R4", kAdmission, "2W", "CEFU750", 1, 4),
+                     request("R5", kAdmission, "2W", "CEFU750", 2, 5),
+                     request("R6", kAdmission, "2W", "AMOX500", 3, 6),
+                     request("R7", kAdmission, "2W", "ASCO500", 5, 7)});
+    }
+    void started() override { startSession(c()); }
+
+    DrugRecord& drug() { return mdlMain::gDrug->Drug; }
+
+    // Five lines to post, a cancelled and a delayed one among them.
+    RequestLines sevenLines() {
+        RequestLine cancelled = line("CEFU750", "R4", 1, 185);
+        cancelled.state = LineState::Cancelled;
+        RequestLine delayed = line("CEFU750", "R5", 2, 370);
+        delayed.state = LineState::Delayed;
+        return linesOf(
+            RequestScreen::InPatient,
+            {line("AMOX500", "R1", 21, 262.5), cancelled, line("PNSS1L", "R2", 2, 15), delayed,
+             line("ASCO500", "R3", 10, 30), line("AMOX500", "R6", 3, 37.5), line("ASCO500", "R7", 5, 15)});
+    }
+
+private Q_SLOTS:
+    // ---- The checks of the save, by a table of lines.
+    void checks_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<double>("issued");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("stockRefusal");
+        QTest::addColumn<bool>("zero");
+        QTest::newRow("ordinary") << "open" << 2.0 << 25.0 << 10.0 << false << "" << false;
+        QTest::newRow("exactly 5000.00") << "open" << 1.0 << 5000.0 << 10.0 << false << "" << false;
+        QTest::newRow("5000.01") << "open" << 1.0 << 5000.01 << 10.0 << true << "" << false;
+        QTest::newRow("stock equals issued") << "open" << 10.0 << 25.0 << 10.0 << false << "" << false;
+        QTest::newRow("stock below issued")
+            << "open" << 11.0 << 25.0 << 10.0 << false
+            << "X tablet ==> Stock is not available to fill Prescription. Please enter quantity not greater "
+               "than the stock onhand."
+            << false;
+        QTest::newRow("no stock") << "open" << 1.0 << 25.0 << 0.0 << false
+                                  << "X tablet has no stocks left. The system can't process the specified "
+                                     "item. Please Cancel / Delay Item."
+                                  << false;
+        QTest::newRow("issues nothing") << "open" << 0.0 << 25.0 << 10.0 << false << "" << true;
+        QTest::newRow("no amount (a generic not replaced)")
+            << "open" << 2.0 << -1.0 << 10.0 << false << "" << true;
+        QTest::newRow("cancelled") << "cancelled" << 0.0 << 9000.0 << 0.0 << false << "" << false;
+        QTest::newRow("delayed") << "delayed" << 0.0 << 9000.0 << 0.0 << false << "" << false;
+    }
+    void checks() {
+        QFETCH(QString, state);
+        QFETCH(double, issued);
+        QFETCH(double, amount);
+        QFETCH(double, stock);
+        RequestLine l = line(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
+        if (amount < 0) l.amount = CellFigure();
+        if (state == QLatin1String("cancelled")) l.state = LineState::Cancelled;
+        if (state == QLatin1String("delayed")) l.state = LineState::Delayed;
+        const QList<posting::CheckedLine> checked =
+            CheckedLines(linesOf(RequestScreen::InPatient, {line("AMOX500", "R9", 1, 12.5), l}));
+        QTEST(posting::HasLargeAmount(checked), "large");
+        QTEST(posting::StockRefusal(checked).value_or(QString()), "stockRefusal");
+        QTEST(posting::HasZeroValue(checked), "zero");
+    }
+
+    // ---- The walks.
+
+    // Two lines a slip: three walks under three numbers of the series, the
+    // delayed request left open, the cancelled one revoked, each posted
+    // request served, the stock taken off.
+    void walksIntoSlips() {
+        RequestLines lines = sevenLines();
+        const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
+        QStringList shown;
+        const posting::SlipWalksResult result =
+            PostRequests(drug(), lines, header(RequestScreen::InPatient, 2), [&](const QString& slip) {
+                QStringList marked;
+                for (int r = 1; r <= lines.lineCount(); ++r)
+                    if (lines.line(r).posted) marked << QString::number(r);
+                shown << slip + QLatin1Char('/') + marked.join(QLatin1Char(','));
+            });
+        QCOMPARE(result.slips.size(), 3);
+        QCOMPARE(result.slips.first(), first);
+        const qint64 n = first.toLongLong();
+        auto slip = [&](int i) {
+            return QStringLiteral("%1").arg(n + i, first.size(), 10, QLatin1Char('0'));
+        };
+        QCOMPARE(result.slips, QStringList({slip(0), slip(1), slip(2)}));
+        QCOMPARE(shown, QStringList({slip(0) + "/1,3", slip(1) + "/1,3,5,6", slip(2) + "/1,3,5,6,7"}));
+        QCOMPARE(stockCard(c()), QStringList({slip(0) + " AMOX500 21 262.50", slip(0) + " PNSS1L 2 15.00",
+                                              slip(1) + " ASCO500 10 30.00", slip(1) + " AMOX500 3 37.50",
+                                              slip(2) + " ASCO500 5 15.00"}));
+        QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3:P R4:R R5: R6:P R7:P"));
+        QCOMPARE(stockOf(c(), "AMOX500"), 1200.0 - 24);
+        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip(), slip(3));
+        QVERIFY(result.handled);
+        QVERIFY(result.notPosted.isEmpty());
+        QVERIFY(!lines.CheckUnPrinted());
+
+        // What the stock card keeps of an in-patient line.
+        db::Recordset rs = c().query(QStringLiteral(
+            "SELECT HospNum, IdNum, DosageID, DoctorID, RoomID, Shift, Remarks, RequestNum, PatientType, "
+            "SourceKind, OrigItemID, UserID, HostID, VerifyID FROM Inventory.tbInvStockcard WHERE ItemID = "
+            "'PNSS1L'"));
+        QCOMPARE(QStringList({rs.text("HospNum"), rs.text("IdNum"), rs.text("DosageID"), rs.text("DoctorID"),
+                              rs.text("RoomID"), rs.text("Shift"), rs.text("Remarks"), rs.text("RequestNum"),
+                              rs.text("PatientType"), rs.text("SourceKind"), rs.text("OrigItemID"),
+                              rs.text("UserID"), rs.text("HostID"), rs.text("VerifyID")}),
+                 QStringList({"H1", kAdmission, "TID", "D1", "201", "2", "Rem R2", "R2", "", "1", "PNSS1L",
+                              "1001", "PHARM-WS-01", ""}));
+
+        // A second save passes over the posted lines.
+        QCOMPARE(PostRequests(drug(), lines, header(RequestScreen::InPatient, 2), {}).slips, QStringList());
+        QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
+    }
+
+    // Nothing left to post (every line cancelled or delayed): no walk, no
+    // revocation, no number.
+    void nothingToPost() {
+        RequestLines lines = sevenLines();
+        for (int r : {1, 3, 5, 6, 7}) lines.line(r).state = LineState::Delayed;
+        const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
+        const posting::SlipWalksResult result =
+            PostRequests(drug(), lines, header(RequestScreen::InPatient), {});
+        QVERIFY(result.slips.isEmpty());
+        QVERIFY(!result.handled);
+        QCOMPARE(statuses(c()), QStringLiteral("R1: R2: R3: R4: R5: R6: R7:"));
+        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip(), first);
+    }
+
+    // A number already on the stock card is skipped; client XEF numbers its
+    // slips by the user's own series.
+    void slipSeries_data() {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("dispensing series") << "";
+        QTest::newRow("XEF per user") << "XEF";
+    }
+    void slipSeries() {
+        QFETCH(QString, client);
+        mdlMain::gEmployeeCode = QStringLiteral("1001");
+        const QString taken = client.isEmpty() ? drug().Chargeslip.CurrentDispensingChargeSlip()
+                                               : mdlMain::GetNextChargeSlipNo();
+        insert(c(),
+               stockLine({{"IdNum", "OTHER"}, {"ItemID", "AMOX500"}, {"RefNum", taken}, {"Quantity", 1.0}}));
+        RequestLines lines = linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5)});
+        RequestSaveHeader h = header(RequestScreen::InPatient);
+        h.clientName = client;
+        const QStringList slips = PostRequests(drug(), lines, h, {}).slips;
+        QCOMPARE(slips.size(), 1);
+        QVERIFY(slips.first() != taken);
+        if (client == QLatin1String("XEF")) {
+            QCOMPARE(slips.first(), QStringLiteral("C000002M"));
+            QCOMPARE(mdlMain::GetNextChargeSlipNo(), QStringLiteral("C000003M"));
+        }
+        QCOMPARE(stockCard(c()).last(), slips.first() + QStringLiteral(" AMOX500 21 262.50"));
+    }
+
+    // The approving supervisor on each line, the stock prompt's answers
+    // logged for the lines that carry one; the out-patient line's own
+    // values.
+    void approverAnswersAndOutPatient() {
+        insert(c(),
+               {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "ASCO500", 2, 2)});
+        RequestLine withAnswer = line("AMOX500", "V1", 4, 47);
+        withAnswer.stockChoice = QStringLiteral("Proceed With Transaction");
+        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, line("ASCO500", "V2", 2, 5.5)});
+        RequestSaveHeader h = header(RequestScreen::OutPatient);
+        h.approver = QStringLiteral("2001");
+        PostRequests(drug(), lines, h, {});
+        QCOMPARE(c().scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE VerifyID = '2001'"))
+                     .toInt(),
+                 2);
+        db::Recordset log = c().query(QStringLiteral(
+            "SELECT Choice, ItemID, Quantity, StockOnHand, EmployeeID FROM Inventory.tbPharmaChoiceLog"));
+        QCOMPARE(log.recordCount(), 1);
+        QCOMPARE(QStringList({log.text("Choice"), log.text("ItemID"), log.text("Quantity"),
+                              log.text("StockOnHand"), log.text("EmployeeID")}),
+                 QStringList({"Proceed With Transaction", "AMOX500", "4", "1000", "1001"}));
+        db::Recordset rs = c().query(QStringLiteral(
+            "SELECT IdNum, RoomID, PatientType, OrigItemID, TargetLocationID FROM Inventory.tbInvStockcard "
+            "WHERE ItemID = 'AMOX500'"));
+        QCOMPARE(QStringList({rs.text("IdNum"), rs.text("RoomID"), rs.text("PatientType"),
+                              rs.text("OrigItemID"), rs.text("TargetLocationID")}),
+                 QStringList({kVisit, "OPD", "O", "", ""}));
+        QCOMPARE(statuses(c()).split(' ').filter("V"), QStringList({"V1:P", "V2:P"}));
+    }
+
+    // A line whose item the location no longer holds is not posted: the
+    // save stops after the walk that posts nothing, naming the line.
+    void itemNotFoundStops() {
+        RequestLines lines =
+            linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5), line("GONE", "R2", 1, 10)});
+        const posting::SlipWalksResult result =
+            PostRequests(drug(), lines, header(RequestScreen::InPatient), {});
+        QCOMPARE(result.slips.size(), 1);
+        QCOMPARE(result.notPosted, QList<int>({2}));
+        QCOMPARE(result.notFound, QList<int>({2}));
+        QCOMPARE(posting::NotPostedMessage(result),
+                 QStringLiteral("The items of these lines are not found at this location and were not saved: "
+                                "line 2."));
+        // A slip that may hold no line posts nothing and stops at once.
+        RequestLines more = linesOf(RequestScreen::InPatient, {line("ASCO500", "R3", 1, 3)});
+        const posting::SlipWalksResult none =
+            PostRequests(drug(), more, header(RequestScreen::InPatient, 0), {});
+        QVERIFY(none.slips.isEmpty());
+        QCOMPARE(none.notPosted, QList<int>({1}));
+    }
+
+    // A failure at any statement of a walk leaves nothing of that walk: no
+    // stock-card line, the stock, the requests and the series as they were,
+    // no answer logged; the walks before it stay posted.
+    void failureLeavesItsWalkUnposted_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("occurrence");
+        QTest::newRow("number counter") << "UPDATE Inventory.tbPharmaCounter" << 2;
+        QTest::newRow("second stock-card line") << "INSERT INTO Inventory.tbInvStockcard" << 3;
+        QTest::newRow("stock moved") << "UPDATE Inventory.tbInvent" << 4;
+        QTest::newRow("request served")
+            << "UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?" << 3;
+        QTest::newRow("choice log") << "tbPharmaChoiceLog" << 3;
+        QTest::newRow("supervisor") << "SET VerifyID" << 4;
+        QTest::newRow("revocation") << "RecordStatus = 'R'" << 3;
+    }
+    void failureLeavesItsWalkUnposted() {
+        QFETCH(QString, statement);
+        QFETCH(int, occurrence);
+        RequestLines lines = sevenLines();
+        for (int r = 1; r <= lines.lineCount(); ++r) lines.line(r).stockChoice = QStringLiteral("Cancel");
+        RequestSaveHeader h = header(RequestScreen::InPatient, 2);
+        h.approver = QStringLiteral("2001");
+        int seen = 0;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql.contains(statement) && ++seen == occurrence)
+                throw AppError(QString(), QStringLiteral("The disk is full."));
+        });
+        QStringList slips;
+        const auto failure =
+            failureOf([&] { PostRequests(drug(), lines, h, [&](const QString& slip) { slips << slip; }); });
+        c().setStatementObserver({});
+        QCOMPARE(failure.first, QStringLiteral("The disk is full."));
+        // The first walk (lines 1 and 3) landed whole; the second left
+        // nothing.
+        QCOMPARE(slips.size(), 1);
+        QCOMPARE(stockCard(c()),
+                 QStringList({slips.first() + " AMOX500 21 262.50", slips.first() + " PNSS1L 2 15.00"}));
+        QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3: R4:R R5: R6: R7:"));
+        QCOMPARE(stockOf(c(), "ASCO500"), 2500.0);
+        QCOMPARE(count(c(), "Inventory.tbPharmaChoiceLog"), 2);
+        QVERIFY(lines.line(1).posted && lines.line(3).posted && !lines.line(5).posted);
+        const qint64 next = slips.first().toLongLong() + 1;
+        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip().toLongLong(), next);
+        // The next save posts the rest under the number given back.
+        const posting::SlipWalksResult rest = PostRequests(drug(), lines, h, {});
+        QCOMPARE(rest.slips.first().toLongLong(), next);
+        QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3:P R4:R R5: R6:P R7:P"));
+    }
+
+    // ---- The prints.
+
+    void slipFiles() {
+        QCOMPARE(ChargeSlipFile(RequestScreen::InPatient, false), QStringLiteral("ChargeSlip.rpt"));
+        QCOMPARE(ChargeSlipFile(RequestScreen::InPatient, true), QStringLiteral("ChargeSlip_BarCode.rpt"));
+        QCOMPARE(ChargeSlipFile(RequestScreen::OutPatient, false), QStringLiteral("OPDChargeSlip.rpt"));
+        QCOMPARE(ChargeSlipFile(RequestScreen::OutPatient, true),
+                 QStringLiteral("OPDChargeSlip_Barcode.rpt"));
+    }
+
+    void outPatientDescriptions_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("generic");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("generic first") << "QJ"
+                                       << "Amoxicillin"
+                                       << "Amoxicillin 500 mg capsule (Amoxil)";
+        QTest::newRow("no generic") << "QJ"
+                                    << ""
+                                    << "Amoxil 500 mg capsule";
+        QTest::newRow("XEF by name") << "XEF"
+                                     << "Amoxicillin"
+                                     << "Amoxil 500 mg capsule";
+    }
+    void outPatientDescriptions() {
+        QFETCH(QString, client);
+        QFETCH(QString, generic);
+        QTEST(OutPatientSlipDescription(client, QStringLiteral("Amoxil "), QStringLiteral(" 500 mg capsule"),
+                                        generic),
+              "described");
+    }
+
+    // The issued quantities reach the requests the lines came from (a
+    // cancelled or delayed line's request keeps its own), served or open.
+    void quantitiesWrittenBack() {
+        insert(c(),
+               {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "AMOX500", 5, 2),
+                request("V3", kVisit, "ER", "ASCO500", 6, 3)});
+        RequestLine delayed = line("AMOX500", "V2", 9, 90);
+        delayed.state = LineState::Delayed;
+        RequestLines lines = linesOf(RequestScreen::OutPatient,
+                                     {line("AMOX500", "V1", 3, 30), delayed, line("ASCO500", "V3", 7, 21)});
+        PostRequests(drug(), lines, header(RequestScreen::OutPatient), {});
+        UpdateRequestQuantities(QLatin1Char(' ') + kVisit, lines);
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT RequestNum, Quantity FROM Station.tbNurseCommunicationFile "
+                                     "WHERE IDNum = ? ORDER BY RequestNum"),
+                      {kVisit});
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext()) got << rs.text("RequestNum") + '=' + vb::CStr(rs.number("Quantity"));
+        QCOMPARE(got, QStringList({"V1=3", "V2=5", "V3=7"}));
+
+        // The prescription of what was issued today.
+        const QList<records::PrescriptionLine> rx =
+            records::PrescriptionLines(kVisit, QStringLiteral("D2 "), records::PrescriptionKind::Requests);
+        QCOMPARE(rx.size(), 2);
+        QCOMPARE(rx.at(0).ItemName, QStringLiteral("Amoxicillin"));
+        QCOMPARE(rx.at(0).Quantity, QStringLiteral("3"));
+        QCOMPARE(rx.at(1).Quantity, QStringLiteral("7"));
+        QCOMPARE(rx.at(0).PatientName.isEmpty(), false);
+        QVERIFY(rx.at(0).Doctor.contains(QStringLiteral("Yap")));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestRequestPosting)
+#include "tst_requestposting.moc"

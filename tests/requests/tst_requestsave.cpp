@@ -1,0 +1,525 @@
+// The request screens' commit, save and prints as a pharmacist uses them:
+// a quantity committed through the stock and large-line prompts, the
+// save's refusals with their exact messages (nothing written, the screen
+// left open), a plain Save posting and closing, Print/Save printing a slip
+// per walk (and, for client QJ, the out-patient's prescription), the
+// bar-code layout, and the demo hospital's ward filled from the main
+// window's list.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainSettings.h"
+#include "mainwindow/frmPharma.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "posting/SaveChecks.h"
+#include "records/frmListPosted.h"
+#include "requests/RequestScreens.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/requests/RequestFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Printouts.h"
+
+using namespace testsupport;
+using namespace requestfixture;
+using namespace requests;
+
+namespace {
+
+NurseRequestForm& focused(bool inPatient) {
+    NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient())
+                                    : static_cast<NurseRequestForm&>(openOutPatient());
+    f.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.window())) qWarning("the request screen did not become active");
+    f.grid().flexMSEntry()->setFocus();
+    settle();
+    return f;
+}
+
+// Types `text` into the editor over (row, col) and presses Enter.
+void enterAt(NurseRequestForm& f, int row, int col, const QString& text) {
+    ui::FlexGrid* g = f.grid().flexMSEntry();
+    g->setFocus();
+    settle();
+    g->setRow(row);
+    g->setCol(col);
+    settle();
+    QLineEdit* editor = f.grid().txtEntry();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    settle();
+    press(Qt::Key_Return);
+}
+
+QString cell(NurseRequestForm& f, int row, int col) {
+    return f.grid().flexMSEntry()->TextMatrix(row, col);
+}
+
+QPushButton* button(NurseRequestForm& f, const char* name) {
+    return f.window()->findChild<QPushButton*>(QLatin1String(name));
+}
+
+QStringList printed(const QString& folder) {
+    QStringList texts;
+    for (const QString& f : spooledPdfs(folder)) texts << pdfText(QDir(folder).filePath(f));
+    return texts;
+}
+
+void clearSpool(const QString& folder) {
+    QDir spool(folder);
+    for (const QString& f : spooledPdfs(folder)) spool.remove(f);
+}
+
+int scalar(db::Connection& c, const QString& sql) {
+    return c.scalar(sql).toInt();
+}
+
+}  // namespace
+
+class TestRequestSave : public DbTestCase {
+    Q_OBJECT
+
+    QTemporaryDir clientReports;
+
+    QString spool() const { return tdb->spoolFolder(); }
+
+    void prepare() override {
+        fill(c());
+        insert(c(), {request("R1", kAdmission, "2W", "AMOX500", 21, 1),
+                     request("R2", kAdmission, "2W", "PNSS1L", 2, 2),
+                     request("R3", kVisit, "ER", "AMOX500", 21, 1),
+                     request("R4", kVisit, "ER", "ASCO500", 4, 2, false, "D2")});
+    }
+    void started() override {
+        startSession(c());
+        frmShift::instance().Shift = 2;
+        mdlMain::gMaxReceiptEntry = 15;
+        QFile::copy(qEnvironmentVariable("PHARMACY_REPORTS_DIR") + QStringLiteral("/QJ/DocPrescription.rpt"),
+                    QDir(clientReports.path()).filePath(QStringLiteral("DocPrescription.rpt")));
+        mdlMain::gClientReportPath = clientReports.path();
+        clearSpool(spool());
+    }
+
+private Q_SLOTS:
+    // ---- The quantity commit, by the prompts' answers.
+    void commitQuantity_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stockAnswer");
+        QTest::addColumn<QString>("largeAnswer");
+        QTest::addColumn<QString>("issued");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("within the stock") << 1 << "10"
+                                          << ""
+                                          << ""
+                                          << "10"
+                                          << "125.00"
+                                          << ""
+                                          << " 140.00";
+        QTest::newRow("beyond the stock, proceed, large yes") << 1 << "1300"
+                                                              << "imgProceed(0)"
+                                                              << "imgYes(0)"
+                                                              << "1300"
+                                                              << "16250.00"
+                                                              << "Proceed With Transaction"
+                                                              << " 16265.00";
+        QTest::newRow("beyond the stock, cancel") << 1 << "1300"
+                                                  << "imgCancel(0)"
+                                                  << ""
+                                                  << "21"
+                                                  << "262.50"
+                                                  << "Cancel"
+                                                  << "";
+        QTest::newRow("large line, no") << 1 << "101"
+                                        << ""
+                                        << "imgNo(0)"
+                                        << "21"
+                                        << "262.50"
+                                        << ""
+                                        << "";
+        QTest::newRow("fixed charge") << 2 << "4"
+                                      << ""
+                                      << ""
+                                      << "4"
+                                      << "30.00"
+                                      << ""
+                                      << " 292.50";
+    }
+    void commitQuantity() {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, stockAnswer);
+        QFETCH(QString, largeAnswer);
+        NurseRequestForm& f = focused(true);
+        const QString totalBefore = header(f, 6);
+        Modals modals;
+        if (!stockAnswer.isEmpty())
+            modals.on(QStringLiteral("frmOverStock"), [stockAnswer](ui::Form& p) { click(p, stockAnswer); });
+        if (!largeAnswer.isEmpty())
+            modals.on(QStringLiteral("frmOverQty"), [largeAnswer](ui::Form& p) { click(p, largeAnswer); });
+        enterAt(f, row, 5, typed);
+        VERIFY_MODALS(modals);
+        QTEST(cell(f, row, 5), "issued");
+        QTEST(cell(f, row, 7), "amount");
+        QTEST(cell(f, row, 23), "choice");
+        QFETCH(QString, total);
+        QCOMPARE(header(f, 6), total.isEmpty() ? totalBefore : total);
+        if (total.isEmpty()) {
+            // Refused: the editor stays over the cell with what was typed.
+            QVERIFY(f.grid().txtEntry()->isVisible());
+            QCOMPARE(f.grid().Row(), row);
+            QCOMPARE(f.grid().Col(), 5);
+            QCOMPARE(f.grid().txtEntry()->text(), typed);
+        }
+        f.entrySaved = true;
+        f.Unload(ui::vbFormCode);
+    }
+
+    // A substitute picked at the stock prompt takes the line: its code,
+    // description, stock, prices and fixed charge are the new item's, the
+    // quantity and the request stay.
+    void substitute() {
+        mdlMain::gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
+        mdlMain::gListDrugs->InitConnection(c().connectionString());
+        NurseRequestForm& f = focused(true);
+        Modals modals;
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& p) { click(p, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& p) {
+            typeInto(p, QStringLiteral("txtSearch"), QStringLiteral("CEFU"));
+            click(p, QStringLiteral("cmdOK"));
+        });
+        // The large line is confirmed at the new item's price.
+        modals.on(QStringLiteral("frmOverQty"), [](ui::Form& p) { click(p, QStringLiteral("imgYes(0)")); });
+        enterAt(f, 1, 5, QStringLiteral("1300"));
+        VERIFY_MODALS(modals);
+        QStringList shown;
+        for (int col : {1, 2, 5, 6, 7, 9, 10, 20, 21, 23}) shown << cell(f, 1, col);
+        QCOMPARE(shown, QStringList({"CEFU750", "Cefuroxime tablet", "1300", "150", "240500.00", "185", "R1",
+                                     "172.5", "185", "Find Substitute Drug"}));
+        f.entrySaved = true;
+        f.Unload(ui::vbFormCode);
+    }
+
+    // ---- The save's refusals: the message, nothing written, the screen
+    // open with its lines.
+    void saveRefusals_data() {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("title");
+        const QString none = ui::programTitle();
+        QTest::newRow("no doctor") << "doctor" << posting::kAddDoctor << int(ui::vbInformation) << "Message";
+        QTest::newRow("large amounts, no")
+            << "large" << posting::kLargeAmounts << int(ui::vbYesNo) << "MESSAGE";
+        QTest::newRow("stock below the quantity") << "stock"
+                                                  << "Amoxicillin tablet ==> Stock is not available to fill "
+                                                     "Prescription. Please enter quantity not "
+                                                     "greater than the stock onhand."
+                                                  << int(ui::vbInformation) << none;
+        QTest::newRow("zero value") << "zero" << posting::kZeroValues << int(ui::vbCritical) << "WARNING";
+        QTest::newRow("invalid password")
+            << "validation" << posting::kInvalidPassword << int(ui::vbInformation) << "MESSAGE";
+        QTest::newRow("incomplete") << "incomplete" << posting::kIncomplete << int(ui::vbExclamation) << none;
+        QTest::newRow("inactive drug")
+            << "inactive" << posting::InactiveLineMessage(2) << int(ui::vbExclamation) << none;
+    }
+    void saveRefusals() {
+        QFETCH(QString, setUp);
+        QFETCH(QString, message);
+        QFETCH(int, style);
+        QFETCH(QString, title);
+        Modals modals;
+        if (setUp == QLatin1String("validation")) {
+            mdlMain::gHasValidation = true;
+            modals.on(QStringLiteral("frmDeletePassword"),
+                      [](ui::Form& p) { p.Unload(ui::vbFormControlMenu); });
+        }
+        if (setUp == QLatin1String("stock")) {
+            mdlMain::gAllowZeroOnHand = true;
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 20 WHERE ItemID = 'AMOX500'"));
+        }
+        if (setUp == QLatin1String("large"))
+            c().execute(QStringLiteral(
+                "UPDATE Inventory.tbInvent SET SellingPriceIn = 300 WHERE ItemID = 'AMOX500'"));
+        if (setUp == QLatin1String("zero"))
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvent SET SellingPriceIn = 0 WHERE ItemID = 'AMOX500'"));
+        if (setUp == QLatin1String("incomplete"))
+            c().execute(
+                QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET DosageID = NULL WHERE "
+                               "RequestNum = 'R2'"));
+        NurseRequestForm& f = openInPatient();
+        if (setUp == QLatin1String("doctor")) f.controls().txtDocCode->clear();
+        if (setUp == QLatin1String("inactive"))
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = 'PNSS1L'"));
+        f.CancelledForm = true;
+        Messages messages;
+        messages.expect(message, style, title, ui::vbNo);
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                            "COALESCE(RecordStatus, '') <> ''")),
+                 0);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
+        // The refusals before the approval leave CancelledForm alone; the
+        // later ones set it False.
+        const bool late = setUp == QLatin1String("incomplete") || setUp == QLatin1String("inactive");
+        QCOMPARE(f.CancelledForm, !late);
+        f.entrySaved = true;
+        f.Unload(ui::vbFormCode);
+    }
+
+    // A plain Save posts the lines under one slip, serves the requests,
+    // prints nothing and closes the screen.
+    void saveCloses() {
+        Messages messages;
+        NurseRequestForm& f = openInPatient();
+        const QString slip = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+        f.CancelledForm = true;
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                            {slip})
+                     .toInt(),
+                 2);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                            "RecordStatus = 'P'")),
+                 2);
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        // The patient's requests are no longer pending.
+        QCOMPARE(mdlMain::gDrug->Drug.ListPendingRequests(kAdmission, QStringLiteral("2W")).recordCount(), 0);
+    }
+
+    // In-patient Print/Save: a slip per walk, each with its lines, then
+    // the screen closes.
+    void inPatientPrintSave() {
+        mdlMain::gMaxReceiptEntry = 1;
+        Messages messages;
+        NurseRequestForm& f = focused(true);
+        const qint64 first = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip().toLongLong();
+        button(f, "cmdPrintSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        const QStringList texts = printed(spool());
+        QCOMPARE(texts.size(), 2);
+        const QStringList items{QStringLiteral("Amoxicillin tablet"),
+                                QStringLiteral("Sodium chloride tablet")};
+        for (int i = 0; i < 2; ++i) {
+            const QString slip = QStringLiteral("%1").arg(first + i, 7, 10, QLatin1Char('0'));
+            for (const QString& wanted :
+                 {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. ") + slip, QStringLiteral("Dela Cruz"),
+                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: N104"), items.at(i),
+                  QStringLiteral("CF - printed")})
+                QVERIFY2(texts.at(i).contains(wanted),
+                         qPrintable(wanted + QStringLiteral(" in:\n") + texts.at(i)));
+            QVERIFY(!texts.at(i).contains(items.at(1 - i)));
+        }
+    }
+
+    // A refused Print/Save leaves the in-patient screen open with its lines
+    // and prints nothing; the next Save of this opening prints.
+    void refusedPrintSaveStaysOpen() {
+        mdlMain::gHasValidation = true;
+        Modals modals;
+        modals.on(QStringLiteral("frmDeletePassword"), [](ui::Form& p) { p.Unload(ui::vbFormControlMenu); });
+        Messages messages;
+        messages.expect(posting::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+        NurseRequestForm& f = focused(true);
+        button(f, "cmdPrintSave")->click();
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(cell(f, 2, 1), QStringLiteral("PNSS1L"));
+        // Print Barcode now prints nothing either: no save passed.
+        button(f, "cmdPrintBarCode")->click();
+        settle();
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        // A plain Save in the same opening goes on as Print/Save: it prints
+        // the slip and leaves the screen open.
+        mdlMain::gHasValidation = false;
+        f.cmdSave_Click();
+        settle();
+        QVERIFY(f.isLoaded());
+        QCOMPARE(printed(spool()).filter(QStringLiteral("CHARGE SLIP")).size(), 1);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 2);
+        f.Unload(ui::vbFormCode);
+    }
+
+    // Print Barcode once a save passed its checks: the bar-code layout with
+    // the slip number as bars and text; the next save-driven print is the
+    // normal layout again.
+    void barCodeLayout() {
+        NurseRequestForm& f = focused(true);
+        const QString slip = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+        f.readyToPrint = true;
+        f.controls().lblPatInfo[5]->setText(QLatin1Char(' ') + slip);
+        button(f, "cmdPrintBarCode")->click();
+        settle();
+        QStringList pdfs = spooledPdfs(spool());
+        QCOMPARE(pdfs.size(), 1);
+        QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.first())), 1);
+        QVERIFY(printed(spool()).first().contains(slip));
+        clearSpool(spool());
+        button(f, "cmdPrintSave")->click();
+        settle();
+        pdfs = spooledPdfs(spool());
+        QCOMPARE(pdfs.size(), 1);
+        QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.first())), 0);
+    }
+
+    // Out-patient Print/Save of client QJ (its second Print/Save button):
+    // the slip from the print rows staged again, the issued quantities
+    // written back to their requests, one prescription per item issued
+    // today signed by the requesting doctor, and the screen closes.
+    void outPatientPrintSaveQJ() {
+        mdlMain::gClientName = QStringLiteral("QJ");
+        insert(c(),
+               row(QStringLiteral("Build_File.tbdbimage"), {{"IDKey", "D2"},
+                                                            {"FieldName", "Doctor Sign"},
+                                                            {"DbImage", QByteArray("BM-not-a-picture")}}));
+        Messages messages;
+        NurseRequestForm& f = focused(false);
+        enterAt(f, 1, 5, QStringLiteral("12"));
+        const QString slip = vb::Trim(header(f, 5));
+        button(f, "cmdPrintPresSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        const QStringList texts = printed(spool());
+        QCOMPARE(texts.size(), 3);
+        const QStringList slips = texts.filter(QStringLiteral("CHARGE SLIP"));
+        QCOMPARE(slips.size(), 1);
+        // The prescriptions in the order of their items.
+        const QStringList sheets = texts.filter(QStringLiteral("Rx"));
+        QCOMPARE(sheets.size(), 2);
+        for (const QString& wanted :
+             {QStringLiteral("No. ") + slip, QStringLiteral("OPD No.: ") + kVisit,
+              QStringLiteral("Paracetamol tablet (Amoxicillin)"),
+              QStringLiteral("Paracetamol tablet (Ascorbic acid)"), QStringLiteral("CF - printed")})
+            QVERIFY2(slips.first().contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + slips.first()));
+        QVERIFY(sheets.at(0).contains(QStringLiteral("Amoxicillin")));
+        QVERIFY(sheets.at(0).contains(QStringLiteral("#12")));
+        QVERIFY(sheets.at(1).contains(QStringLiteral("Ascorbic acid")));
+        for (const QString& sheet : sheets) QVERIFY(sheet.contains(QStringLiteral("Dr. Cristina R. Yap")));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT Quantity FROM Station.tbNurseCommunicationFile WHERE "
+                                           "RequestNum = 'R3'"))
+                     .toDouble(),
+                 12.0);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT RecordStatus FROM Station.tbNurseCommunicationFile WHERE "
+                                           "RequestNum = 'R4'"))
+                     .toString(),
+                 QStringLiteral("P"));
+    }
+
+    // ---- The demo hospital: a ward's requests filled from the main
+    // window's list, saved and printed; the patient leaves the pending list
+    // and the lines show among the posted medicines.
+    void demoWard() {
+        tdb->reset();
+        tdb->loadDemo();
+        QVERIFY(mdlMain::LoadHospitalInfo());
+        mdlMain::LoadPharmaSettings();
+        requests::registerScreens();
+        startSession();
+        frmShift::instance().Shift = 2;
+        mdlMain::gFirstActivate = true;
+        frmPharma& w = mainwindowfixture::openMainWindow();
+        w.control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(w.node(QStringLiteral("_1.1")));
+        settle();
+        ui::FlexGrid* list = w.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        auto rowOf = [&] {
+            for (int r = 1; r < list->Rows(); ++r)
+                if (list->TextMatrix(r, 1) == QLatin1String("26001001") &&
+                    list->TextMatrix(r, 5) == QLatin1String("2W"))
+                    return r;
+            return 0;
+        };
+        const int row = rowOf();
+        QVERIFY(row > 0);
+        list->setRow(row);
+        Modals modals;
+        modals.on(QStringLiteral("frmCommEntry"), [&](ui::Form&) {
+            frmCommEntry& f = frmCommEntry::instance();
+            // The generic request waits for another day; the others are
+            // issued as asked.
+            for (RequestLine& l : f.lines().lines())
+                if (l.genericRequest) l.state = LineState::Delayed;
+            f.refreshLines();
+            // Entering the grid enables the save buttons.
+            f.grid().flexMSEntry()->setFocus();
+            settle();
+            button(f, "cmdPrintSave")->click();
+            settle();
+        });
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(row - 1, 1)).center());
+        settle();
+        VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        const QStringList texts = printed(spool());
+        QCOMPARE(texts.size(), 1);
+        for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), QStringLiteral("26001001"),
+                                      QStringLiteral("Executive Check-Up Package A")})
+            QVERIFY2(texts.first().contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+        // Left open: the delayed generic request, and the request of the item
+        // taken off the catalogue (never shown).
+        QCOMPARE(mdlMain::gDrug->Drug.ListPendingRequests(QStringLiteral("26001001"), QStringLiteral("2W"))
+                     .recordCount(),
+                 2);
+        // The posted lines are those the posted-medicines list shows.
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE IdNum = "
+                                           "'26001001' AND RequestNum LIKE 'R26000%'"))
+                     .toInt(),
+                 4);
+        // ...and they show in the admission's list of posted medicines.
+        const QString slip = c().scalar(QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE "
+                                                       "RequestNum = 'R2600022'"))
+                                 .toString();
+        QStringList documents;
+        modals.on(QStringLiteral("frmListPosted"), [&](ui::Form& p) {
+            auto* g = p.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+            for (int r = 1; r < g->Rows(); ++r) documents << vb::Trim(g->TextMatrix(r, 1));
+            pressKey(p, QStringLiteral("flexMSHList"), Qt::Key_Escape);
+        });
+        frmListPosted::instance().IDNum = QStringLiteral("26001001");
+        ui::ShowModal(frmListPosted::instance());
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(documents.count(slip), 4);
+        delete &w;
+        mdlMain::gMainWindow = nullptr;
+    }
+};
+
+PHARMACY_TEST_MAIN(TestRequestSave)
+#include "tst_requestsave.moc"
