@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "assessment/AssessmentScreens.h"
+#include "companymeds/CompanyScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
 #include "employee/EmployeeScreens.h"
@@ -35,6 +36,7 @@ int RunPharmacy() {
     employee::registerScreens();
     requests::registerScreens();
     takehome::registerScreens();
+    companymeds::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

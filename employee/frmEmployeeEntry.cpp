@@ -24,7 +24,6 @@ using namespace posting;
 
 namespace {
 
-const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
 const QString kLabelFormat = QStringLiteral("#####00.00");
 
 employee::EmployeeItem itemOf(const DrugRecord& drug) {
@@ -118,23 +117,9 @@ void frmEmployee::commitQuantity() {
 }
 
 bool frmEmployee::takeSubstitute(const QString& code, ChargeLine& line, records::QuantityLine& shown) {
-    DrugRecord& drug = gDrug->Drug;
-    if (!drug.SearchDrug(code)) {
-        ui::MsgBox(kSubstituteNotFound, ui::vbExclamation);
-        return false;
-    }
-    // The substitute is checked as any item the pharmacist types.
-    if (drug.isInactive()) {
-        ui::MsgBox(kInactiveItem, ui::vbInformation, QStringLiteral("MESSAGE"));
-        return false;
-    }
-    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, drug.DrugCode, 1)) {
-        ui::MsgBox(kDuplicateItem, ui::vbExclamation);
-        return false;
-    }
-    line.code = drug.DrugCode;
-    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
-    line.stock = drug.Invent.StockOnHand;
+    const DrugRecord* found = substituteItem(line, code);
+    if (!found) return false;
+    const DrugRecord& drug = *found;
     employee::PriceSubstitute(line, itemOf(drug), options(), c_->discount->percent());
     line.fixedCharge = GetFixedEmp(drug.DrugCode);
     line.priced = true;

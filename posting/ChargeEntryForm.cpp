@@ -16,6 +16,7 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryDiscount.h"
 #include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
 
@@ -149,6 +150,59 @@ QString ChargeEntryForm::NextChargeSlip() {
     return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
 }
 
+EntryDiscount* ChargeEntryForm::createDiscount(QWidget* window) {
+    EntryDiscount::Hooks hooks;
+    hooks.computeAll = [this](const DiscountChoice& choice) {
+        ComputeAllDiscounts(lines_.lines(), choice);
+        grid().refresh();
+    };
+    hooks.removeAll = [this] {
+        RemoveDiscounts(lines_.lines());
+        grid().refresh();
+    };
+    hooks.totalCharges = [this] { return TotalCharges(); };
+    hooks.totalDiscount = [this] { return posting::TotalDiscount(lines_.lines()); };
+    hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
+    return new EntryDiscount(window, hooks);
+}
+
+bool ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum) {
+    bool taken = false;
+    guarded("cmdAcctNum_Click", [&] {
+        AccountControls a;
+        a.txtAcctNum = txtAcctNum;
+        a.lblAccount = lblAccount;
+        a.txtHospNum = txtHospNum;
+        a.TimerPrice = shell().TimerPrice;
+        a.lblPrice = shell().lblPrice;
+        a.grid = grid().flexMSEntry();
+        taken = AccountLookup(a);
+    });
+    return taken;
+}
+
+const DrugRecord* ChargeEntryForm::substituteItem(ChargeLine& line, const QString& code) {
+    DrugRecord& drug = gDrug->Drug;
+    const bool found =
+        rules_.searchAtSessionLocation ? drug.SearchDrug(code, gLocationID) : drug.SearchDrug(code);
+    if (!found) {
+        ui::MsgBox(kSubstituteNotFound, ui::vbExclamation);
+        return nullptr;
+    }
+    if (drug.isInactive()) {
+        ui::MsgBox(rules_.inactiveMessage, ui::vbInformation, QStringLiteral("MESSAGE"));
+        return nullptr;
+    }
+    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, drug.DrugCode, 1)) {
+        ui::MsgBox(kDuplicateItem, ui::vbExclamation);
+        return nullptr;
+    }
+    line.code = drug.DrugCode;
+    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    line.stock = drug.Invent.StockOnHand;
+    return &drug;
+}
+
 void ChargeEntryForm::startPatientLookUp() {
     isECartCharge = false;
     if (!locationAtLoad_.isEmpty()) gLocationID = locationAtLoad_;
@@ -230,7 +284,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
         found = gDosage->GetInfo(editor->text());
     }
     if (!found || editor->text().isEmpty()) return Outcome::NotFound;
-    if (gShowColorAntibiotic) {
+    if (gShowColorAntibiotic && rules_.markAntibiotics) {
         const QString colour = GetAntibioticClassColor(line.code);
         if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
     }
@@ -243,7 +297,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
 ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     QLineEdit* editor = grid().txtEntry();
     editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
-    records::ChooseDrugListLocation();
+    if (rules_.chooseDrugListLocation) records::ChooseDrugListLocation();
     // A name (anything but a number) is looked for in the drug list.
     if (!vb::IsNumeric(editor->text())) {
         gListDrugs->DrugsOrCsr = true;

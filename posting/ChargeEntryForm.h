@@ -16,8 +16,14 @@ class QLineEdit;
 
 namespace posting {
 
-// The refusal of an item already on another line of the grid.
+class EntryDiscount;
+
+// The item look-up's refusals of an item already on another line of the
+// grid and of an item set to inactive.
 inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
+inline const QString kInactiveItem = QStringLiteral("Drug was set to inactive.");
+// The stock prompt's substitute is not in the drug catalogue.
+inline const QString kSubstituteNotFound = QStringLiteral("Drug code not found!");
 
 // An item's prices as the drug catalogue found them.
 ItemPrices ItemPricesOf(const DrugRecord& drug);
@@ -51,7 +57,7 @@ public:
     // the other.
     struct LookupRules {
         // Refusal of an item set to inactive.
-        QString inactiveMessage = QStringLiteral("Drug was set to inactive.");
+        QString inactiveMessage = kInactiveItem;
         // The item is found at the session's location (gLocationID);
         // otherwise at the drug catalogue's default location.
         bool searchAtSessionLocation = true;
@@ -61,6 +67,11 @@ public:
         // The dosage's frequency replaces the quantity of the line; otherwise
         // only a line without a quantity above 0 takes it.
         bool frequencyReplacesQuantity = false;
+        // The dosage look-up marks an antibiotic in its class's colour (while
+        // the hospital shows the colours).
+        bool markAntibiotics = true;
+        // Client QJ picks the drug list's location before each item look-up.
+        bool chooseDrugListLocation = true;
     };
 
     // The screen's lines: what the grid shows and the save posts.
@@ -112,6 +123,20 @@ protected:
                                 int width);
     static QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width,
                               int height = 285);
+    // The discount types A and B and the percentage box of an out-patient
+    // screen, built on `window` for the screen to place: they discount the
+    // screen's lines and show its totals.
+    EntryDiscount* createDiscount(QWidget* window);
+    // The account look-up of an out-patient screen (cmdAcctNum_Click) on its
+    // boxes; the out-patient price notice is the shell's.
+    // True when the account was taken.
+    bool lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum);
+    // The stock prompt's substitute `code` for the grid's current line,
+    // checked as any item the pharmacist types: found where the look-ups
+    // search, not set to inactive and on no other line.  It takes the line's
+    // code, description and stock and is returned for the screen to price;
+    // otherwise the pharmacist is told and nullptr comes back.
+    const DrugRecord* substituteItem(ChargeLine& line, const QString& code);
     // The patient checks' dialogs: the supervisor prompt for a billed
     // patient, Yes/No questions titled "MESSAGE", and the notices.
     static CheckDialogs checkDialogs();

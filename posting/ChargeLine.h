@@ -15,7 +15,8 @@
 //   15 saved-line mark "P"      / (none)
 //
 // The employee screen shows the same line on a grid of its own (employee/
-// EmployeeLines.h), with the mark-up group's rates beside it.
+// EmployeeLines.h), with the mark-up group's rates beside it, and so do the
+// company screens (companymeds/CompanyLines.h).
 
 #include <QList>
 #include <QString>
@@ -58,6 +59,13 @@ struct ChargeLine {
     Figure rateAMarked;   // rate A raised by the out-patient mark-up
     Figure markedAmount;  // the quantity at the raised rate A
     Figure averageCost;
+
+    // Company screens (companymeds/): the item's list cost, the company
+    // mark-up (per cent) the line was priced with, and the GSIS member
+    // amount of the item (out-patient).
+    Figure listCost;
+    Figure companyMarkUp;
+    Figure gsisAmount;
 
     // How the line is marked on the grid.
     bool priced = false;  // the item look-up priced it: the code cell shows whether it has a fixed charge

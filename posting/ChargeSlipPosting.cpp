@@ -22,11 +22,11 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
             line.refNum = number;
             c.call(kAppendStockCard, line.values());
             if (slip.afterLine) slip.afterLine(i, number);
-            if (!slip.approver.isEmpty())
+            if (!slip.approver.isEmpty() || slip.emptyApprover)
                 c.execute(
                     QStringLiteral(
                         "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                    {slip.approver, number, line.itemId});
+                    {slip.approver.isEmpty() ? QStringLiteral("") : slip.approver, number, line.itemId});
         }
         if (slip.afterLines) slip.afterLines(number);
         tx.commit();

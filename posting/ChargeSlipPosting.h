@@ -61,8 +61,11 @@ struct ChargeSlipPosting {
     QList<StockCardPosting> lines;
     // The supervisor who approved the save, written on each stock-card line
     // after afterLine (VerifyID); empty when no approval was asked, and then
-    // nothing is written.
+    // nothing is written unless emptyApprover says so.
     QString approver;
+    // An empty approver is written too, as empty text (the company
+    // out-patient slip records that nobody approved it).
+    bool emptyApprover = false;
     // Run after line `index` (0-based) was written, and after the last line,
     // with the slip's number; both inside the transaction.
     std::function<void(int index, const QString& slip)> afterLine;

@@ -12,8 +12,10 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
+#include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/PatientChecks.h"
 
@@ -51,25 +53,25 @@ void DoctorLookup(const DoctorControls& c) {
     if (c.focusGrid) c.focusGrid();
 }
 
-void AccountLookup(const AccountControls& c) {
+bool AccountLookup(const AccountControls& c) {
     const QPointer<QLineEdit> box = c.txtAcctNum;
     const QString typed = vb::Trim(box->text());
     const QString code = gCompanyAccount->Lookup(typed) ? typed : gCompanyList->ShowList(box->text());
-    if (!box) return;  // the screen closed while the list was open
+    if (!box) return false;  // the screen closed while the list was open
     if (code.isEmpty()) {
         focusIfEnabled(c.txtAcctNum);
-        return;
+        return false;
     }
     if (!gCompanyAccount->Lookup(code)) {
         ui::MsgBox(kAccountNotFound, ui::vbExclamation);
         focusIfEnabled(c.txtAcctNum);
-        return;
+        return false;
     }
     // The account as the hospital keeps it, however it was typed.
     if (IsCompanyClassS(gCompanyAccount->AccountCode)) {
         ui::MsgBox(kEmployeeAccountRefusal, ui::vbInformation, QStringLiteral("Message"));
         focusIfEnabled(c.txtHospNum);
-        return;
+        return false;
     }
     c.txtAcctNum->setText(gCompanyAccount->AccountCode);
     c.lblAccount->setText(QLatin1Char(' ') + gCompanyAccount->AccountName);
@@ -80,6 +82,7 @@ void AccountLookup(const AccountControls& c) {
         c.lblPrice->hide();
     }
     focusIfEnabled(c.grid);
+    return true;
 }
 
 bool isForOutPrice(const QString& accountNum) {
@@ -89,6 +92,38 @@ bool isForOutPrice(const QString& accountNum) {
                                    "WHERE AccountNum = ?"),
                     {accountNum}),
         false, [](const db::Recordset& rs) { return detail::isSet(rs.field(QStringLiteral("OutPrice"))); });
+}
+
+bool IsPatientsMed(const QString& admissionNumber) {
+    return detail::lookupAs(
+        QStringLiteral("EntryLookup.IsPatientsMed"),
+        detail::sql(QStringLiteral("SELECT PatientsMed, VIP FROM Patient_Data.tbPatient2 WHERE IdNum = ?"),
+                    {vb::Trim(admissionNumber)}),
+        false,
+        [](const db::Recordset& rs) { return detail::isSet(rs.field(QStringLiteral("PatientsMed"))); });
+}
+
+void ShowPreviousOrders(ui::FlexGrid& list, const QString& admission, const QString& itemCode) {
+    list.setRedraw(false);
+    list.Clear();
+    list.setFixedRows(1);
+    list.setRows(2);
+    const QString format = QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
+    list.setFormatString(format);
+    // A line without an item has no previous orders to ask for.
+    const db::Recordset rs = vb::Trim(itemCode).isEmpty()
+                                 ? db::Recordset()
+                                 : gDrug->Drug.ListProfile(vb::Trim(admission), itemCode);
+    if (rs.recordCount() > 0) {
+        list.setDataSource(rs);
+        list.setFormatString(format);
+    }
+    const int width = list.Width() / 6;
+    for (int col = 0; col < 4; ++col) list.setColWidth(col, width);
+    list.setColWidth(4, width * 2);
+    list.setEnabled(rs.recordCount() > 0);
+    SetGridFocusColor(list, true);
+    list.setRedraw(true);
 }
 
 }  // namespace posting

@@ -15,6 +15,10 @@ class QLineEdit;
 class QTimer;
 class QWidget;
 
+namespace ui {
+class FlexGrid;
+}
+
 namespace posting {
 
 // The doctor's code box, what shows the doctor's name, and what takes the
@@ -49,12 +53,25 @@ struct AccountControls {
 // replaces the typed code with its own and shows its name; the out-patient
 // price indicator blinks while the account is priced at the out-patient
 // price and is hidden otherwise.
-void AccountLookup(const AccountControls& c);
+// True when the account was taken.
+bool AccountLookup(const AccountControls& c);
 
 // True when the company of the account is flagged to be charged the
 // out-patient selling price (no company, or no flag, is False).  The code
 // is compared as given.
 bool isForOutPrice(const QString& accountNum);
+
+// True when the admission is tagged under patients med (no tag row, or no
+// tag, is False).
+bool IsPatientsMed(const QString& admissionNumber);
+
+// Refills an in-patient screen's previous-orders list (LoadListProfile):
+// what the drug library's profile list holds of the item for the admission
+// (both trimmed), under the headings "Trans. Date", "Frequency",
+// "Quantity", "Dosage" and "Remark", a sixth of the list's width each and a
+// third for the remark.  Without a previous order (or without an item) the
+// list shows its headings and one empty row, disabled.
+void ShowPreviousOrders(ui::FlexGrid& list, const QString& admission, const QString& itemCode);
 
 inline const QString kDoctorNotFound = QStringLiteral("Doctor's code is not found.");
 inline const QString kAccountNotFound = QStringLiteral("Account code does not exist.");

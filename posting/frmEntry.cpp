@@ -16,6 +16,7 @@
 #include "platform/libraries/InPatientNumberFormat.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -222,12 +223,7 @@ bool frmEntry::lookUp() {
     if (verdict == CheckVerdict::Refused) return false;
     if (verdict == CheckVerdict::AcceptedECart) isECartCharge = true;
 
-    const bool patientsMed = detail::lookupAs(
-        QStringLiteral("frmEntry.cmdFind_Click"),
-        detail::sql(QStringLiteral("SELECT PatientsMed, VIP FROM Patient_Data.tbPatient2 WHERE IdNum = ?"),
-                    {vb::Trim(admission)}),
-        false,
-        [](const db::Recordset& rs) { return detail::isSet(rs.field(QStringLiteral("PatientsMed"))); });
+    const bool patientsMed = IsPatientsMed(admission);
     if (patientsMed) ui::MsgBox(kPatientsMedNotice, ui::vbInformation, QStringLiteral("Message"));
 
     if (verdict == CheckVerdict::RefusedCashBasis) {
@@ -298,29 +294,8 @@ void frmEntry::editingStarted() {
 void frmEntry::LoadListProfile(const QString& company, const QString& itemCode, int row) {
     Q_UNUSED(company);
     Q_UNUSED(row);
-    guarded("LoadListProfile", [&] {
-        ui::FlexGrid& list = *c_->flexMSHPrevious;
-        list.setRedraw(false);
-        list.Clear();
-        list.setFixedRows(1);
-        list.setRows(2);
-        const QString format = QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
-        list.setFormatString(format);
-        // A line without an item has no previous orders to ask for.
-        const db::Recordset rs = vb::Trim(itemCode).isEmpty()
-                                     ? db::Recordset()
-                                     : gDrug->Drug.ListProfile(vb::Trim(c_->txtFind->text()), itemCode);
-        if (rs.recordCount() > 0) {
-            list.setDataSource(rs);
-            list.setFormatString(format);
-        }
-        const int width = list.Width() / 6;
-        for (int col = 0; col < 4; ++col) list.setColWidth(col, width);
-        list.setColWidth(4, width * 2);
-        list.setEnabled(rs.recordCount() > 0);
-        SetGridFocusColor(list, true);
-        list.setRedraw(true);
-    });
+    guarded("LoadListProfile",
+            [&] { ShowPreviousOrders(*c_->flexMSHPrevious, c_->txtFind->text(), itemCode); });
 }
 
 // ---- Pricing and totals.

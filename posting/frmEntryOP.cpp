@@ -93,19 +93,7 @@ void frmEntryOP::createControls(QWidget* w) {
 
     // The discount types are part of the window too; of their controls only
     // the net amount shows here.
-    EntryDiscount::Hooks hooks;
-    hooks.computeAll = [this](const DiscountChoice& choice) {
-        ComputeAllDiscounts(lines_.lines(), choice);
-        grid().refresh();
-    };
-    hooks.removeAll = [this] {
-        RemoveDiscounts(lines_.lines());
-        grid().refresh();
-    };
-    hooks.totalCharges = [this] { return TotalCharges(); };
-    hooks.totalDiscount = [this] { return TotalDiscount(); };
-    hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
-    c.discount = new EntryDiscount(w, hooks);
+    c.discount = createDiscount(w);
     const EntryDiscount::Controls& d = c.discount->controls();
     for (QWidget* hidden : {static_cast<QWidget*>(d.chkTypeA), static_cast<QWidget*>(d.chkTypeB),
                             static_cast<QWidget*>(d.TypeA), static_cast<QWidget*>(d.TypeB),
@@ -338,17 +326,7 @@ void frmEntryOP::refuseAndClear() {
 // ---- The account.
 
 void frmEntryOP::cmdAcctNum_Click() {
-    guarded("cmdAcctNum_Click", [this] {
-        const Controls& c = *c_;
-        AccountControls a;
-        a.txtAcctNum = c.txtAcctNum;
-        a.lblAccount = c.lblAccount;
-        a.txtHospNum = c.txtHospNum;
-        a.TimerPrice = shell().TimerPrice;
-        a.lblPrice = shell().lblPrice;
-        a.grid = grid().flexMSEntry();
-        AccountLookup(a);
-    });
+    if (c_) lookUpAccount(c_->txtAcctNum, c_->lblAccount, c_->txtHospNum);
 }
 
 bool frmEntryOP::isForOutPrice(const QString& accountNum) const {

@@ -5,7 +5,8 @@
 namespace hospitaldb::demo {
 
 void fillSettings(db::Connection& c, const Options& o) {
-    // Client QOJ: the work queues offer the wards' unit doses.  The counter
+    // Client QOJ: the work queues offer the wards' unit doses, and the posting
+    // menu charges client companies' medicines at a mark-up.  The counter
     // offers its discount types as option buttons and honours the
     // manufacturers' discount cards, which it checks against the cards
     // registered.
@@ -14,7 +15,7 @@ void fillSettings(db::Connection& c, const Options& o) {
                        "ExDiscCashSupply, AllowZeroOnHand, AllowPriceChange, CompanyMarkup, "
                        "isPharmaOptDiscountType, isValidateCardNumber, isMarkUpGroup, isEmpOutPrice, "
                        "PHECartLocID, SeniorDiscount, CashEmployeeDiscount, CashEmployeeDiscount2, "
-                       "PHCSRIdleTime) VALUES (?, ?, 0, 'QOJ', 0, 0, 1, 0, 1, 1, 0, 0, NULL, 20, 10, 5, ?)"),
+                       "PHCSRIdleTime) VALUES (?, ?, 0, 'QOJ', 0, 0, 1, 1, 1, 1, 0, 0, NULL, 20, 10, 5, ?)"),
         {QStringLiteral("San Isidro General Hospital"),
          QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila"), 300});
 

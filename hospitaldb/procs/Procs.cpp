@@ -25,6 +25,7 @@ void registerAll() {
     registerEmployeeProcs();
     registerAssessmentSaveProcs();
     registerTakeHomeProcs();
+    registerCompanyMedsProcs();
 }
 
 }  // namespace hospitaldb::procs

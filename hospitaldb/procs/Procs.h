@@ -27,7 +27,8 @@ void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
 // New out-patient visit numbers and the registration of a visit.
 void registerOutPatientVisitProcs();
-void registerEmployeeProcs();  // the employees' list
+void registerEmployeeProcs();     // the employees' list
+void registerCompanyMedsProcs();  // company-medicine record
 
 // Billing documents by reference, company names and addresses.
 void registerReportDialogProcs();

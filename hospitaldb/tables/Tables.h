@@ -30,6 +30,7 @@ void addReportDialogTables(Schema& schema);     // business classes, suppliers
 void addListIndexes(Schema& schema);            // the work queues' indexes
 void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number series
 void addEmployeeTables(Schema& schema);         // the employees' roster
+void addCompanyMedsTables(Schema& schema);      // company-medicine record
 void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
 }  // namespace tables
 }  // namespace hospitaldb

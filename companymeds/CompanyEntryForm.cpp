@@ -1,0 +1,277 @@
+#include "companymeds/CompanyEntryForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/ControlEvents.h"
+#include "core/frmDeletePassword.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "core/mdlMainShift.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/libraries/DocumentCounters.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MsgBox.h"
+#include "records/StockPrompts.h"
+
+namespace companymeds {
+
+using namespace mdlMain;
+using posting::ChargeLine;
+using posting::num;
+
+namespace {
+
+const QString kNoMarkUp = QStringLiteral("Please enter the mark-up percentage.");
+const QString kLargeAmount = QStringLiteral("Amount is already above P 5000.00");
+const QString kIncompleteEntries = QStringLiteral("Entries has incomplete information.  Please check.");
+const QString kNoDoctor = QStringLiteral("pls add requesting doctor..");
+
+CompanyScreen screenOf(posting::PatientKind kind) {
+    return kind == posting::PatientKind::InPatient ? CompanyScreen::InPatient : CompanyScreen::OutPatient;
+}
+
+// The company screens look items up as the manual charge screens do, but
+// charge no fixed charge (the mark-up prices every item), mark no
+// antibiotics and take the drug list of the workstation's location.
+posting::ChargeEntryForm::LookupRules companyLookups() {
+    posting::ChargeEntryForm::LookupRules r;
+    r.fixedPrice = [](const QString&) { return 0.0; };
+    r.markAntibiotics = false;
+    r.chooseDrugListLocation = false;
+    return r;
+}
+
+}  // namespace
+
+CompanyEntryForm::CompanyEntryForm(posting::PatientKind kind)
+    : ChargeEntryForm(kind, MakeCompanyLines(screenOf(kind)), companyLookups()) {}
+
+CompanyScreen CompanyEntryForm::companyScreen() const {
+    return screenOf(patientKind());
+}
+
+// ---- The mark-up.
+
+bool CompanyEntryForm::markUpTyped() {
+    if (ReadMarkUp(markUpBox()->text())) return true;
+    ui::MsgBox(kNoMarkUp, ui::vbInformation, QStringLiteral("MARK-UP"));
+    if (isLoaded()) focusIfEnabled(markUpBox());
+    return false;
+}
+
+void CompanyEntryForm::watchMarkUpBox() {
+    controlevents::onKeyDown(markUpBox(), [this](QKeyEvent* e) {
+        if (!controlevents::isEnter(e)) return false;
+        QLineEdit* editor = grid().txtEntry();
+        if (editor->isVisible())
+            focusIfEnabled(editor);
+        else
+            focusIfEnabled(grid().flexMSEntry());
+        return true;
+    });
+}
+
+void CompanyEntryForm::cmdEntry_Click() {
+    if (!markUpTyped()) return;
+    ChargeEntryForm::cmdEntry_Click();
+}
+
+void CompanyEntryForm::txtEntry_DblClick() {
+    if (!markUpTyped()) return;
+    ChargeEntryForm::txtEntry_DblClick();
+}
+
+void CompanyEntryForm::priceLine(ChargeLine& line, const DrugRecord& drug) {
+    CompanyPricing pricing;
+    pricing.markUp = ReadMarkUp(markUpBox()->text()).value_or(0);
+    CompanyItem item;
+    item.listCost = ListCost(Db(), drug.DrugCode);
+    outPatientPricing(pricing, item, drug);
+    PriceCompanyLine(line, companyScreen(), pricing, item);
+}
+
+// ---- The commit.
+
+void CompanyEntryForm::commitCell() {
+    guarded("txtEntry_DblClick", [this] {
+        posting::EntryGrid& g = grid();
+        QLineEdit* editor = g.txtEntry();
+        const int row = g.Row();
+        const int col = g.Col();
+        if (row < 1 || row > lines_.lineCount()) return;
+        ChargeLine& line = lines_.line(row);
+        const QString typed = editor->text();
+        // The stock prompt's answer of this commit only.
+        QString answer;
+        if (col == 4) {
+            const double quantity = vb::Val(typed);
+            records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
+            records::QuantityRules rules;
+            rules.substitute = [&](const QString& code, records::QuantityLine& l) {
+                if (!takeSubstitute(line, code)) return false;
+                l.description = line.description;
+                l.stockOnHand = num(line.stock);
+                l.unitPrice = num(line.unitPrice);
+                return true;
+            };
+            const records::QuantityOutcome out = records::CommitQuantity(asked, rules);
+            // Refused beyond the stock: nothing is written, not even the answer.
+            if (out.answer == records::QuantityAnswer::Refused) return;
+            answer = out.logChoice;
+            if (out.answer == records::QuantityAnswer::Abandon) {
+                line.stockChoice = answer;
+                if (isLoaded()) focusIfEnabled(editor);
+                return;
+            }
+            line.quantity = quantity;
+            line.amount = vb::RoundFormat(quantity * num(line.unitPrice), 2);
+            amountChanged(line);
+        } else if (col == 6) {
+            if (vb::Val(typed) > 5000) ui::MsgBox(kLargeAmount, ui::vbExclamation, QStringLiteral("WARNING"));
+            line.amount = vb::Val(typed);
+        } else if (col == 7) {
+            line.remarks = typed;
+        }
+        line.stockChoice = answer;
+        g.cellDone();
+    });
+}
+
+bool CompanyEntryForm::takeSubstitute(ChargeLine& line, const QString& code) {
+    // The substitute meets the look-up's refusals.
+    const DrugRecord* drug = substituteItem(line, code);
+    if (!drug) return false;
+    priceLine(line, *drug);
+    line.priced = true;
+    return true;
+}
+
+// ---- Patients.
+
+posting::CheckDialogs CompanyEntryForm::lookUpDialogs(QString& approver) {
+    posting::CheckDialogs d = checkDialogs();
+    d.supervisorApproves = [&approver] {
+        const frmDeletePassword::Approval a =
+            frmDeletePassword::Ask(frmDeletePassword::Purpose::BilledPatient);
+        approver = a.approver;
+        return a.approved;
+    };
+    return d;
+}
+
+void CompanyEntryForm::patientAccepted(const QString& approver) {
+    approver_ = approver;
+    isSaved = false;
+    isPrinted = false;
+    savedSlip_.clear();
+    linesLeft_ = false;
+}
+
+// ---- Saving.
+
+bool CompanyEntryForm::zeroValueRefused() {
+    if (!HasZeroValueLine(lines_)) return false;
+    ui::MsgBox(kZeroValueWarning, ui::vbCritical, QStringLiteral("WARNING"));
+    return true;
+}
+
+CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
+    if (!discountsConfirmed()) return SaveEnd::Refused;
+    if (zeroValueRefused()) return SaveEnd::Refused;
+    if (!isLoaded()) return SaveEnd::Refused;
+    const QString slipShown = slipLabel()->text();
+    if (!grid().CanSave()) {
+        ui::MsgBox(kIncompleteEntries, ui::vbExclamation);
+        return SaveEnd::Refused;
+    }
+    if (isSaved) return SaveEnd::AlreadySaved;
+    shell().cmdSave->setEnabled(false);
+    // Print rows an earlier print left under the number shown go first.
+    if (isPrintMode) EraseCharge(gEmployeeCode, vb::Trim(patientBox()->text()), vb::Trim(slipShown), false);
+
+    CompanyCharge m = charge();
+    m.screen = companyScreen();
+    m.markUp = vb::Trim(markUpBox()->text());
+    m.approver = approver_;
+    m.employeeCode = gEmployeeCode;
+    m.locationId = gLocationID;
+    m.hostId = gHostID;
+    m.shift = frmShift::instance().Shift;
+    m.now = Db().serverNow();
+    CompanySaveRules rules;
+    rules.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
+                                                        : DocumentCounters::dispensingChargeSlipCounter();
+    rules.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
+    rules.itemFound = [](const QString& code) { return gDrug->Drug.SearchDrug(code, gLocationID); };
+    CompanySaved saved;
+    {
+        ui::Hourglass wait;
+        saved = SaveCompanySlip(Db(), lines_, m, rules);
+    }
+    if (saved.slip.isEmpty()) {
+        // Nothing could be posted: the lines stay for the pharmacist.
+        ui::MsgBox(NotPostedMessage(saved.notPosted), ui::vbExclamation);
+        return SaveEnd::Refused;
+    }
+    slipLabel()->setText(QLatin1Char(' ') + saved.slip);
+    savedSlip_ = saved.slip;
+    isSaved = true;
+    linesLeft_ = !saved.notPosted.isEmpty();
+    if (linesLeft_) {
+        // The posted lines leave the screen; the others stay, named.
+        for (int row : saved.posted) lines_.clearLine(row);
+        grid().refresh();
+        RefreshTotals();
+        ui::MsgBox(NotPostedMessage(saved.notPosted), ui::vbExclamation);
+        return SaveEnd::Posted;
+    }
+    if (!isPrintMode) ClearAll();
+    focusIfEnabled(patientBox());
+    grid().flexMSEntry()->setEnabled(false);
+    return SaveEnd::Posted;
+}
+
+void CompanyEntryForm::cmdSave_Click() {
+    bool done = false;
+    guarded("cmdSave_Click", [&] {
+        save();
+        done = true;
+    });
+    if (!done && isLoaded()) refreshEntryButtons();
+}
+
+void CompanyEntryForm::cmdPrintSave_Click() {
+    QLineEdit* doctor = doctorBox();
+    if (vb::Trim(doctor->text()).isEmpty()) {
+        ui::MsgBox(kNoDoctor, ui::vbInformation, QStringLiteral("Message"));
+        focusIfEnabled(doctor);
+        return;
+    }
+    if (zeroValueRefused() || isPrinted) return;
+    shell().cmdPrintSave->setEnabled(false);
+    isPrintMode = true;
+    bool printed = false;
+    guarded("cmdPrintSave_Click", [&] {
+        // The slip prints what a save of this patient posted under it, and
+        // nothing when the save refused or could post nothing.
+        if (save() == SaveEnd::Refused || savedSlip_.isEmpty()) return;
+        printSlip();
+        printed = true;
+    });
+    isPrintMode = false;
+    if (!isLoaded()) return;
+    if (!printed) {
+        refreshEntryButtons();
+        return;
+    }
+    if (!linesLeft_) ClearAll();
+    isPrinted = true;
+}
+
+}  // namespace companymeds

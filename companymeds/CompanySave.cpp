@@ -1,0 +1,87 @@
+#include "companymeds/CompanySave.h"
+
+#include <QStringList>
+
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "posting/ChargeSlipPosting.h"
+
+namespace companymeds {
+
+using posting::ChargeLine;
+using posting::FigureText;
+using posting::num;
+
+StockCardPosting CompanyStockCardLine(const CompanyCharge& m, const ChargeLine& line) {
+    const bool out = m.screen == CompanyScreen::OutPatient;
+    StockCardPosting p;
+    p.hospNum = m.hospitalNumber;
+    p.idNum = m.patientId;
+    p.itemId = line.code;
+    p.transDate = m.now;
+    p.quantity = num(line.quantity);
+    p.amount = num(line.amount);
+    p.userId = m.employeeCode;
+    p.dosageId = line.dosage;
+    p.doctorId = m.doctorCode;
+    p.locationId = m.locationId;
+    p.roomId = out ? QStringLiteral("OPD") : m.roomNumber;
+    p.shift = m.shift;
+    p.hostId = m.hostId;
+    if (out) {
+        p.patientType = QStringLiteral("O");
+        p.discount = num(line.discount);
+        p.accountNum = m.accountNum;
+    } else {
+        p.remarks = line.remarks;
+    }
+    return p;
+}
+
+CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& lines, const CompanyCharge& m,
+                             const CompanySaveRules& rules) {
+    CompanySaved saved;
+    posting::ChargeSlipPosting slip;
+    slip.counter = rules.counter;
+    slip.isUsed = rules.isUsed;
+    QList<int> rows;
+    for (int row = 1; row <= lines.lineCount(); ++row) {
+        const ChargeLine& l = lines.line(row);
+        if (l.code.isEmpty()) continue;
+        if (!lines.CanSaveRow(row) || (rules.itemFound && !rules.itemFound(l.code))) {
+            saved.notPosted << row;
+            continue;
+        }
+        rows << row;
+        slip.lines << CompanyStockCardLine(m, l);
+    }
+    if (rows.isEmpty()) return saved;
+
+    slip.afterLine = [&](int i, const QString& number) {
+        const ChargeLine& l = lines.line(rows.at(i));
+        c.call(QStringLiteral("Inventory..sp_Pharma_Insert_CompanyMeds"),
+               {number, m.hospitalNumber, m.patientId, l.code, num(l.unitPrice), num(l.quantity),
+                num(l.amount), m.markUp, num(l.listCost)});
+        if (!l.stockChoice.isEmpty())
+            c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
+                   {l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock), m.employeeCode});
+    };
+    slip.approver = m.approver;
+    // An out-patient line records that nobody approved as an empty
+    // approver, not as none.
+    slip.emptyApprover = m.screen == CompanyScreen::OutPatient;
+    saved.slip = posting::PostChargeSlip(c, slip);
+    saved.posted = rows;
+    return saved;
+}
+
+QString NotPostedMessage(const QList<int>& rows) {
+    QStringList numbers;
+    for (int row : rows) numbers << QString::number(row);
+    return QStringLiteral(
+               "These lines were not saved: line %1.  Check that each has a dosage, a quantity and an "
+               "amount, and that its item is stocked here.")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
+}  // namespace companymeds
