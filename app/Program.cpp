@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "assessment/AssessmentScreens.h"
+#include "cashsales/frmEntryCash.h"
 #include "companymeds/CompanyScreens.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
@@ -36,6 +37,7 @@ int RunPharmacy() {
     employee::registerScreens();
     requests::registerScreens();
     takehome::registerScreens();
+    cashsales::registerScreens();
     companymeds::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

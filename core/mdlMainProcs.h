@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/CashSaleStockCard.h"
 #include "platform/db/NumberCounter.h"
 
 namespace ui {
@@ -49,45 +50,9 @@ void DeleteCashPrint(const QString& strUserID);
 
 // ---- Stock card.
 
-// One cash-sale line of a transcribed order: the 33 values the sale sends,
-// in the order the posting procedure takes them.  The defaults are the
-// fixed values of every line.
-struct CashSaleStockCard {
-    QString revenueCode = QStringLiteral("PH");   // 1
-    QString hospNum = QStringLiteral("CASH");     // 2
-    QString idNum;                                // 3: "CASH", or the receipt number
-    QString itemId;                               // 4
-    QString transDate;                            // 5: today, "mm/dd/yyyy"
-    QString revenueCode2 = QStringLiteral("PH");  // 6
-    QString receiptNum;                           // 7: the official receipt
-    double quantity = 0;                          // 8
-    double qtyIssued = 0;                         // 9
-    double amount = 0;                            // 10
-    QString userId;                               // 11
-    QString remarks;                              // 12: of the transcribed order
-    QString cashMark = QStringLiteral("*");       // 13
-    QString transType = QStringLiteral("D");      // 14
-    QString encoder;                              // 15
-    QString locationId;                           // 16
-    QString targetLocationId;                     // 17
-    // 18 is always "OP".
-    QString value19;                            // 19: always empty
-    QString requestNum;                         // 20: of the transcribed order
-    QString patientType = QStringLiteral("O");  // 21
-    qint16 value22 = 0;                         // 22
-    qint16 sourceKind = 1;                      // 23
-    QString discountLabel;                      // 24: the discount as the screen shows it
-    qint16 discounted = 0;                      // 25: 1 when the line carries the discount mark
-    QString patientName;                        // 26
-    QString invoiceRef;                         // 27: medicine or non-medicine reference
-    QString cashReportDate;                     // 28: the cash business day, "mm/dd/yyyy"
-    qint16 shift = 0;                           // 29
-    qint16 senior = 0;                          // 30: the senior-citizen box (0/1)
-    QString discount;                           // 31: the line's discount, "########0.00"
-    QString value32;                            // 32: always empty
-    QString doctorName;                         // 33
-};
-// Posts the line (stock card, cash-sale line, the workstation's receipt row).
+// Posts a cash-sale line of a transcribed order (CashSaleStockCard.h) on the
+// session's connection: stock card, cash-sale line, the workstation's
+// receipt row.
 void AppendStockCard(const CashSaleStockCard& line);
 
 // Whether the charge slip already has stock-card lines (client XEF asks

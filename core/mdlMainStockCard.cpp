@@ -24,41 +24,7 @@ QString takeNumber(const char* name, bool (*isUsed)(const QString&), const db::N
 }  // namespace
 
 void AppendStockCard(const CashSaleStockCard& l) {
-    db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
-        Db().call(QStringLiteral("Inventory.dbo.Drug_AddStockCard"), {l.revenueCode,
-                                                                      l.hospNum,
-                                                                      l.idNum,
-                                                                      l.itemId,
-                                                                      l.transDate,
-                                                                      l.revenueCode2,
-                                                                      l.receiptNum,
-                                                                      l.quantity,
-                                                                      l.qtyIssued,
-                                                                      l.amount,
-                                                                      l.userId,
-                                                                      l.remarks,
-                                                                      l.cashMark,
-                                                                      l.transType,
-                                                                      l.encoder,
-                                                                      l.locationId,
-                                                                      l.targetLocationId,
-                                                                      QStringLiteral("OP"),
-                                                                      l.value19,
-                                                                      l.requestNum,
-                                                                      l.patientType,
-                                                                      l.value22,
-                                                                      l.sourceKind,
-                                                                      l.discountLabel,
-                                                                      l.discounted,
-                                                                      l.patientName,
-                                                                      l.invoiceRef,
-                                                                      l.cashReportDate,
-                                                                      l.shift,
-                                                                      l.senior,
-                                                                      l.discount,
-                                                                      l.value32,
-                                                                      l.doctorName});
-    });
+    db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] { AppendStockCard(Db(), l); });
 }
 
 bool IsChargeSlipUsed(const QString& RefNum) {

@@ -8,6 +8,7 @@ namespace posting {
 double ComputeDiscount(const DiscountChoice& choice, double price) {
     if (choice.typeA) {
         const double r = choice.rateA;
+        if (choice.style == DiscountStyle::CashSale) return price * r / 100;
         if (r == 20) return price * 20 / 100;
         // A rate of 0 is a list entry without a rate: no discount rather
         // than a division by zero.
@@ -40,8 +41,14 @@ QList<double> DiscountRates(db::Connection& connection, DiscountList list) {
     return rates;
 }
 
-QString DiscountRateText(double rate) {
+QString DiscountRateText(double rate, DiscountStyle style) {
+    if (style == DiscountStyle::CashSale)
+        return QString::number(DiscountRateValue(rate, style)) + QLatin1Char('%');
     return vb::Format(rate, QStringLiteral("0.00")) + QLatin1Char('%');
+}
+
+double DiscountRateValue(double rate, DiscountStyle style) {
+    return style == DiscountStyle::CashSale ? vb::Round(rate) : rate;
 }
 
 }  // namespace posting

@@ -18,6 +18,14 @@ class Connection;
 
 namespace posting {
 
+// How a screen's discount types read their rates.
+//   Charge: the charge screens' lists show the rates with two decimals
+//     ("20.00%"), and type A takes 20 per cent or a divisor (below).
+//   CashSale: the cash-sale screens' lists show whole per cents ("20%", a
+//     rate rounded half to even), and type A takes its rate as a plain
+//     percentage.
+enum class DiscountStyle { Charge, CashSale };
+
 // The chosen type and the rates of its lists, as percentages (20 for
 // 20.00%).  Type A uses rateA; otherwise type B uses rateB1 and rateB2.
 struct DiscountChoice {
@@ -25,12 +33,14 @@ struct DiscountChoice {
     double rateA = 0;
     double rateB1 = 0;
     double rateB2 = 0;
+    DiscountStyle style = DiscountStyle::Charge;
 };
 
 // The discount of one price, unrounded.
-// Type A: a rate of exactly 20 takes 20 per cent off; any other rate is a
-// divisor that takes the price's tax-like share off (price - price / rate,
-// so 1.12 takes 12.00 off 112.00); a rate of 0 gives no discount.
+// Type A, Charge style: a rate of exactly 20 takes 20 per cent off; any
+// other rate is a divisor that takes the price's tax-like share off (price -
+// price / rate, so 1.12 takes 12.00 off 112.00); a rate of 0 gives no
+// discount.  Type A, CashSale style: rateA per cent of the price.
 // Type B: rateB1 per cent, then rateB2 (rounded half to even to a whole
 // number) per cent of what is left.
 double ComputeDiscount(const DiscountChoice& choice, double price);
@@ -122,7 +132,10 @@ constexpr double kMaxPercent = 100;
 // ascending order (an empty rate reads 0).
 enum class DiscountList { TypeA, TypeB };
 QList<double> DiscountRates(db::Connection& connection, DiscountList list);
-// A rate as its list shows it: "20.00%".
-QString DiscountRateText(double rate);
+// A rate as its list shows it: "20.00%" (Charge), "20%" (CashSale).
+QString DiscountRateText(double rate, DiscountStyle style = DiscountStyle::Charge);
+// The rate a list item stands for: as stored (Charge), or rounded half to
+// even to a whole per cent, as the list shows it (CashSale).
+double DiscountRateValue(double rate, DiscountStyle style);
 
 }  // namespace posting

@@ -33,7 +33,8 @@ void toFirst(QComboBox* list) {
 
 }  // namespace
 
-EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks) : QObject(parent), hooks_(std::move(hooks)) {
+EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks, const Options& options)
+    : QObject(parent), hooks_(std::move(hooks)), options_(options) {
     c_.chkTypeA = control<QCheckBox>(parent, QStringLiteral("chkTypeA"), QStringLiteral("Discount Type &A"));
     c_.chkTypeB = control<QCheckBox>(parent, QStringLiteral("chkTypeB"), QStringLiteral("Discount Type &B"));
     c_.TypeA = control<QGroupBox>(parent, QStringLiteral("TypeA"));
@@ -48,18 +49,22 @@ EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks) : QObject(parent), ho
     two->setBuddy(c_.cmbB2);
     c_.cmdApplyB = control<QPushButton>(c_.TypeB, QStringLiteral("cmdApplyB"), QStringLiteral("App&ly"));
 
-    c_.lblPercentCaption =
-        control<QLabel>(parent, QStringLiteral("lblPercentCaption"), QStringLiteral("Di&scount"));
-    c_.txtDiscount = control<QLineEdit>(parent, QStringLiteral("txtDiscount"));
-    c_.lblPercentCaption->setBuddy(c_.txtDiscount);
-    c_.lblPercentSign = control<QLabel>(parent, QStringLiteral("lblPercentSign"), QStringLiteral("%"));
-    c_.lblGrossCaption = control<QLabel>(parent, QStringLiteral("lblGrossCaption"), QStringLiteral("Gross "));
-    c_.lblGross = control<QLabel>(parent, QStringLiteral("lblGross"));
-    c_.lblDiscountCaption =
-        control<QLabel>(parent, QStringLiteral("lblDiscountCaption"), QStringLiteral("Discount"));
-    c_.lblDiscount = control<QLabel>(parent, QStringLiteral("lblDiscount"));
-    c_.lblNetCaption = control<QLabel>(parent, QStringLiteral("lblNetCaption"), QStringLiteral("Net Amt."));
-    c_.lblNet = control<QLabel>(parent, QStringLiteral("lblNet"));
+    if (options_.percentBox) {
+        c_.lblPercentCaption =
+            control<QLabel>(parent, QStringLiteral("lblPercentCaption"), QStringLiteral("Di&scount"));
+        c_.txtDiscount = control<QLineEdit>(parent, QStringLiteral("txtDiscount"));
+        c_.lblPercentCaption->setBuddy(c_.txtDiscount);
+        c_.lblPercentSign = control<QLabel>(parent, QStringLiteral("lblPercentSign"), QStringLiteral("%"));
+        c_.lblGrossCaption =
+            control<QLabel>(parent, QStringLiteral("lblGrossCaption"), QStringLiteral("Gross "));
+        c_.lblGross = control<QLabel>(parent, QStringLiteral("lblGross"));
+        c_.lblDiscountCaption =
+            control<QLabel>(parent, QStringLiteral("lblDiscountCaption"), QStringLiteral("Discount"));
+        c_.lblDiscount = control<QLabel>(parent, QStringLiteral("lblDiscount"));
+        c_.lblNetCaption =
+            control<QLabel>(parent, QStringLiteral("lblNetCaption"), QStringLiteral("Net Amt."));
+        c_.lblNet = control<QLabel>(parent, QStringLiteral("lblNet"));
+    }
 
     // Set-up: nothing to apply until a type is ticked.
     for (QWidget* w : {static_cast<QWidget*>(c_.TypeA), static_cast<QWidget*>(c_.TypeB),
@@ -71,15 +76,16 @@ EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks) : QObject(parent), ho
     connect(c_.chkTypeB, &QCheckBox::toggled, this, [this] { chkTypeB_Click(); });
     connect(c_.cmdApplyA, &QPushButton::clicked, this, [this] { ComputeAllDiscounts(); });
     connect(c_.cmdApplyB, &QPushButton::clicked, this, [this] { ComputeAllDiscounts(); });
-    c_.txtDiscount->installEventFilter(this);
+    if (c_.txtDiscount) c_.txtDiscount->installEventFilter(this);
 }
 
 EntryDiscount::~EntryDiscount() = default;
 
 void EntryDiscount::setRates(const QList<double>& typeA, const QList<double>& typeB) {
-    const auto fill = [](QComboBox* list, const QList<double>& rates) {
+    const auto fill = [this](QComboBox* list, const QList<double>& rates) {
         list->clear();
-        for (double r : rates) list->addItem(DiscountRateText(r), r);
+        for (double r : rates)
+            list->addItem(DiscountRateText(r, options_.style), DiscountRateValue(r, options_.style));
         toFirst(list);
     };
     fill(c_.cmbA, typeA);
@@ -96,14 +102,15 @@ double EntryDiscount::rateOf(const QComboBox* list) const {
 }
 
 DiscountChoice EntryDiscount::choice() const {
-    return {c_.chkTypeA->isChecked(), rateOf(c_.cmbA), rateOf(c_.cmbB1), rateOf(c_.cmbB2)};
+    return {c_.chkTypeA->isChecked(), rateOf(c_.cmbA), rateOf(c_.cmbB1), rateOf(c_.cmbB2), options_.style};
 }
 
 double EntryDiscount::percent() const {
-    return vb::Val(c_.txtDiscount->text());
+    return c_.txtDiscount ? vb::Val(c_.txtDiscount->text()) : 0.0;
 }
 
 void EntryDiscount::showPercentTotals(double gross) {
+    if (!c_.txtDiscount) return;
     const PercentTotals t = ApplyPercent(gross, percent());
     gross_ = t.gross;
     c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats_.gross));
@@ -112,6 +119,7 @@ void EntryDiscount::showPercentTotals(double gross) {
 }
 
 void EntryDiscount::showTypeTotals() {
+    if (!options_.percentBox) return;
     if (hooks_.totalCharges) c_.lblNet->setText(hooks_.totalCharges());
     if (hooks_.totalDiscount) c_.lblDiscount->setText(hooks_.totalDiscount());
 }
@@ -159,7 +167,7 @@ void EntryDiscount::chkTypeB_Click() {
 }
 
 bool EntryDiscount::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != c_.txtDiscount) return false;
+    if (!c_.txtDiscount || watched != c_.txtDiscount) return false;
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (controlevents::isEnter(e)) {

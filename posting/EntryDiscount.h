@@ -31,10 +31,20 @@ namespace posting {
 // its LineTable, then EntryGrid::refresh to show them) and give its totals.
 //
 // Built on `parent` in the design state (frames and Apply buttons
-// disabled); the screen places and shows the controls it uses.
+// disabled); the screen places and shows the controls it uses.  The
+// cash-sale screens build it in their own style (Options): whole per cents
+// in the lists and type A as a plain percentage (DiscountStyle::CashSale),
+// without the percentage box, whose "lblDiscount" those screens name
+// otherwise.
 class EntryDiscount : public QObject {
     Q_OBJECT
 public:
+    struct Options {
+        DiscountStyle style = DiscountStyle::Charge;
+        // The percentage box with its gross, discount and net labels.
+        bool percentBox = true;
+    };
+
     struct Hooks {
         std::function<void(const DiscountChoice&)> computeAll;  // discount every line
         std::function<void()> removeAll;                        // take every type discount off
@@ -53,6 +63,7 @@ public:
         QComboBox* cmbB1 = nullptr;
         QComboBox* cmbB2 = nullptr;
         QPushButton* cmdApplyB = nullptr;  // "App&ly"
+        // The percentage box (none without Options::percentBox).
         QLineEdit* txtDiscount = nullptr;  // the percentage, captions "Di&scount" and "%"
         QLabel* lblGross = nullptr;        // caption "Gross "
         QLabel* lblDiscount = nullptr;     // caption "Discount"
@@ -64,18 +75,20 @@ public:
         QLabel* lblPercentSign = nullptr;
     };
 
-    EntryDiscount(QWidget* parent, Hooks hooks);
+    EntryDiscount(QWidget* parent, Hooks hooks) : EntryDiscount(parent, std::move(hooks), Options()) {}
+    EntryDiscount(QWidget* parent, Hooks hooks, const Options& options);
     ~EntryDiscount() override;
     const Controls& controls() const { return c_; }
 
     // Fills the lists (type B into both of its lists) with the rates as
-    // "20.00%"; a list that receives rates shows its first.
+    // the style shows them ("20.00%", "20%"); a list that receives rates
+    // shows its first.
     void setRates(const QList<double>& typeA, const QList<double>& typeB);
     void loadRates(db::Connection& connection);
 
     // The ticked type and the rates its lists show.
     DiscountChoice choice() const;
-    // The percentage typed in the box (0 when empty).
+    // The percentage typed in the box (0 when empty or without the box).
     double percent() const;
     // The gross, discount and net labels for a gross and the box's
     // percentage, each a blank and the figure in its format (" 005.00").
@@ -104,6 +117,7 @@ private:
 
     Controls c_;
     Hooks hooks_;
+    Options options_;
     double gross_ = 0;
     PercentFormats formats_;
 };

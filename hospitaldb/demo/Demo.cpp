@@ -37,6 +37,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillChargeSaves(connection, options);
     fillEmployees(connection, options);
     fillRequests(connection, options);
+    fillCashSales(connection, options);
     fillHistory(connection, options);
     fillTakeHome(connection, options);
 }

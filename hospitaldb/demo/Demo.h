@@ -71,5 +71,6 @@ void fillEmployees(db::Connection& connection,
                    const Options& options);  // employees' roster, fringe-benefit account
 void fillTakeHome(db::Connection& connection,
                   const Options& options);  // a discharge's take-home medicines, doctors' signatures
+void fillCashSales(db::Connection& connection, const Options& options);  // the cashier's receipt series
 
 }  // namespace hospitaldb::demo

@@ -25,6 +25,7 @@ void registerAll() {
     registerEmployeeProcs();
     registerAssessmentSaveProcs();
     registerTakeHomeProcs();
+    registerCashSaleProcs();
     registerCompanyMedsProcs();
 }
 

@@ -25,6 +25,7 @@ void registerDrugPostingProcs();        // the drug library's stock-card posting
 void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
+void registerCashSaleProcs();           // transcribed orders of the cash sale
 // New out-patient visit numbers and the registration of a visit.
 void registerOutPatientVisitProcs();
 void registerEmployeeProcs();     // the employees' list

@@ -21,7 +21,8 @@ QVariant dateValue(const QString& text) {
 // sale screen sends them.  The line lands on the stock card (moving the
 // stock at its location), among the cash-sale lines under its receipt, and
 // among the cash-receipt rows of the calling workstation, which the receipt
-// prints.  All three or none.
+// prints; the transcribed order it sells (value 20) is served ("P") and
+// leaves the transcription lists.  All of it or none.
 void addCashSaleLine(db::ProcCall& call) {
     const QDateTime now = call.now();
     const QString itemId = key(call, 3);
@@ -113,6 +114,12 @@ void addCashSaleLine(db::ProcCall& call) {
     call.db.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
                                    "WHERE ItemID = ? AND LocationID = ?"),
                     {quantity, itemId, location});
+    if (!key(call, 19).isEmpty())
+        call.db.execute(
+            QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
+                           "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
+                           "COALESCE(TRIM(RecordStatus), '') = ''"),
+            {key(call, 10), now, key(call, 19)});
     tx.commit();
 }
 

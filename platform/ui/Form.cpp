@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QList>
 #include <QPushButton>
 #include <QTimer>
@@ -71,9 +73,13 @@ void installKeyPreview() {
 
 }  // namespace
 
-bool Form::previewKey(QKeyEvent* event) { return KeyPreview && Form_KeyDown(event); }
+bool Form::previewKey(QKeyEvent* event) {
+    return KeyPreview && Form_KeyDown(event);
+}
 
-void registerFormReset(std::function<void()> reset) { resets().append(std::move(reset)); }
+void registerFormReset(std::function<void()> reset) {
+    resets().append(std::move(reset));
+}
 
 void resetAllInstances() {
     auto all = std::move(resets());
@@ -82,9 +88,13 @@ void resetAllInstances() {
     shownStack().clear();
 }
 
-void setModalHandler(ModalHandler handler) { modalHandler() = std::move(handler); }
+void setModalHandler(ModalHandler handler) {
+    modalHandler() = std::move(handler);
+}
 
-Form* activeForm() { return shownStack().isEmpty() ? nullptr : shownStack().last(); }
+Form* activeForm() {
+    return shownStack().isEmpty() ? nullptr : shownStack().last();
+}
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
@@ -92,6 +102,20 @@ QRect twipsRect(int left, int top, int width, int height) {
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsRect(left, top, width, height));
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                  int height) {
+    auto* l = makeControl<QLabel>(parent, name, left, top, width, height);
+    l->setText(caption);
+    return l;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
+                     int height) {
+    auto* f = makeControl<QGroupBox>(parent, name, left, top, width, height);
+    f->setTitle(title);
+    return f;
 }
 
 // ---------------------------------------------------------------------------
@@ -183,9 +207,13 @@ void Form::Hide() {
     if (window_) window_->hide();
 }
 
-bool Form::isVisible() const { return window_ && window_->isVisible(); }
+bool Form::isVisible() const {
+    return window_ && window_->isVisible();
+}
 
-QString Form::Caption() const { return window_ ? window_->windowTitle() : pendingCaption_; }
+QString Form::Caption() const {
+    return window_ ? window_->windowTitle() : pendingCaption_;
+}
 
 void Form::setCaption(const QString& caption) {
     if (window_)
@@ -206,7 +234,9 @@ void Form::setHeightTwips(int heightTwips) {
     window_->setFixedSize(w, twips(heightTwips));
 }
 
-int Form::heightTwips() const { return window_ ? window_->height() * 15 : 0; }
+int Form::heightTwips() const {
+    return window_ ? window_->height() * 15 : 0;
+}
 
 void Form::activate() {
     if (window_) Form_Activate();

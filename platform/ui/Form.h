@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 
+class QGroupBox;
 class QKeyEvent;
+class QLabel;
 
 namespace ui {
 
@@ -183,5 +185,10 @@ W* makeControl(QWidget* parent, const QString& name, int left, int top, int widt
     placeTwips(w, left, top, width, height);
     return w;
 }
+// A caption label, and a frame with its title, of a window's design.
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                  int height = 255);
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
+                     int height);
 
 }  // namespace ui

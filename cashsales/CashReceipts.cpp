@@ -1,0 +1,143 @@
+#include "cashsales/CashReceipts.h"
+
+#include "assessment/CashSale.h"
+#include "core/PrintStaging.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
+
+namespace cashsales {
+
+namespace {
+
+db::NumberCounter series(const char* name, std::function<QString(qint64)> format) {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Inventory.tbPharmaCounter");
+    n.valueColumn = QStringLiteral("CounterValue");
+    n.keyColumn = QStringLiteral("CounterName");
+    n.key = QString::fromLatin1(name);
+    n.firstValue = 1;
+    n.format = std::move(format);
+    return n;
+}
+
+QString plain(qint64 number) {
+    return vb::Trim(vb::Str(double(number)));
+}
+
+// The lines of one group split into receipts.
+void addGroup(QList<CashReceipt>& receipts, bool medicine, const QList<int>& rows) {
+    for (int i = 0; i < rows.size();) {
+        const int take = i == 0 ? kFirstReceiptLines : kReceiptLines;
+        CashReceipt r;
+        r.medicine = medicine;
+        r.rows = rows.mid(i, take);
+        receipts.append(r);
+        i += take;
+    }
+}
+
+}  // namespace
+
+db::NumberCounter ReceiptSeries() {
+    return series("CashReceipt", ReceiptNumberText);
+}
+
+db::NumberCounter MedicineInvoiceSeries() {
+    return series("CashMedicine", [](qint64 n) { return QStringLiteral("PH") + plain(n); });
+}
+
+db::NumberCounter NonMedicineInvoiceSeries() {
+    return series("CashNonMedicine", [](qint64 n) { return QStringLiteral("SC") + plain(n); });
+}
+
+QString ReceiptNumberText(qint64 number) {
+    return QStringLiteral("PH") + cashsale::PadString(plain(number), 8, QStringLiteral("O"));
+}
+
+bool FoundCISlip(db::Connection& c, const QString& receiptNumber) {
+    return db::sourced(QStringLiteral("frmEntry.FoundCiSlip"), [&] {
+        return c.query(QStringLiteral(
+                           "SELECT CISlip FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? LIMIT 1"),
+                       {vb::Trim(receiptNumber)})
+                   .recordCount() > 0;
+    });
+}
+
+QString NextReceiptNumber(db::Connection& c) {
+    return db::peekNumber(c, ReceiptSeries(), [&c](const QString& n) { return FoundCISlip(c, n); });
+}
+
+QList<CashReceipt> PlanReceipts(const QList<CashSaleLine>& lines) {
+    QList<int> medicines, others;
+    for (int i = 0; i < lines.size(); ++i) (lines.at(i).isMedicine() ? medicines : others).append(i + 1);
+    QList<CashReceipt> receipts;
+    addGroup(receipts, true, medicines);
+    addGroup(receipts, false, others);
+    return receipts;
+}
+
+mdlMain::CashSaleStockCard ReceiptLine(const CashSaleLine& l, const CashReceipt& r, const CashSaleHeader& h,
+                                       const QString& today) {
+    mdlMain::CashSaleStockCard s;
+    // A walk-in buyer's lines are kept under "CASH"; a patient's under the
+    // receipt.
+    s.idNum = h.patientName == QLatin1String("CASH") ? QStringLiteral("CASH") : r.number;
+    s.itemId = vb::Trim(l.code);
+    s.transDate = today;
+    s.receiptNum = r.number;
+    s.quantity = l.quantityValue();
+    s.amount = posting::num(l.amount);
+    s.userId = h.employeeCode;
+    s.remarks = l.orderRemarks;
+    s.encoder = h.employeeCode;
+    // Medicines are sold from the main pharmacy, whatever the workstation.
+    s.locationId = r.medicine ? kMainPharmacy : h.locationId;
+    s.requestNum = l.requestNum;
+    s.discountLabel = r.medicine ? h.discountLabel : vb::Format(h.discountRate, QStringLiteral("###"));
+    s.discounted = l.discounted ? 1 : 0;
+    s.patientName = h.patientName;
+    s.invoiceRef = r.invoiceRef;
+    s.cashReportDate = h.cashReportDate;
+    s.shift = qint16(h.shift);
+    s.senior = r.medicine && h.senior ? 1 : 0;
+    s.discount = posting::FigureText(l.discount, kDiscountFormat);
+    s.doctorName = h.doctorName;
+    return s;
+}
+
+QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& lines,
+                                const CashSaleHeader& h) {
+    const QList<CashReceipt> plan = PlanReceipts(lines);
+    const QString host = vb::Trim(c.hostId().value_or(QString()));
+    const auto used = [&c](const QString& n) { return FoundCISlip(c, n); };
+    QList<CashReceipt> saved;
+    db::retryOnConflict(c, [&] {
+        saved = plan;
+        db::Transaction tx(c);
+        // First: the receipt counter locked and moved on (then the invoice
+        // counters, always in this order), so a sale of another workstation
+        // waits here and then takes the numbers after these.
+        for (CashReceipt& r : saved) {
+            r.number = db::claimNumber(c, ReceiptSeries(), used);
+            r.invoiceRef =
+                db::claimNumber(c, r.medicine ? MedicineInvoiceSeries() : NonMedicineInvoiceSeries());
+        }
+        db::sourced(QStringLiteral("mdlMain.DeleteCashPrint"), [&] { mdlMain::DeleteCashPrint(c, host); });
+        const QString today = vb::dateText(c.serverNow());
+        for (const CashReceipt& r : saved)
+            for (int row : r.rows)
+                db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
+                    mdlMain::AppendStockCard(c, ReceiptLine(lines.at(row - 1), r, h, today));
+                });
+        tx.commit();
+    });
+    return saved;
+}
+
+QString ReceiptRemarks(bool senior, double seniorRate) {
+    if (!senior) return QString();
+    return QStringLiteral("Senior Citizen Discount (") + vb::Str(seniorRate) + QStringLiteral("%)");
+}
+
+}  // namespace cashsales

@@ -1,0 +1,155 @@
+#include "cashsales/CashSaleLine.h"
+
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace cashsales {
+
+namespace {
+
+using L = CashSaleLine;
+using posting::CellOf;
+using posting::figureCell;
+using posting::markCell;
+using posting::noCell;
+using posting::textCell;
+
+// A price or amount: empty when it comes to 0 or less.
+CellOf<L> moneyCell(Figure L::*field, const QString& format) {
+    return [field, format](const L& l) {
+        const Figure& f = l.*field;
+        return f && *f > 0 ? vb::Format(*f, format) : QString();
+    };
+}
+
+QList<CellOf<L>> cells() {
+    return {noCell<L>(),  // the number is the table's (cellText)
+            textCell(&L::code),
+            textCell(&L::description),
+            moneyCell(&L::unitPrice, kPriceFormat),
+            figureCell(&L::quantity),
+            figureCell(&L::stock),
+            moneyCell(&L::amount, kPriceFormat),
+            textCell(&L::remarks),
+            figureCell(&L::priceIn),
+            figureCell(&L::priceOut),
+            figureCell(&L::unitCost),
+            markCell(&L::seniorItem, QStringLiteral("*")),
+            markCell(&L::discounted, QStringLiteral("*")),
+            noCell<L>(),
+            noCell<L>(),
+            noCell<L>(),
+            textCell(&L::classification),
+            noCell<L>(),
+            textCell(&L::dosage),
+            textCell(&L::orderRemarks),
+            markCell(&L::transcribed, QStringLiteral("*")),
+            textCell(&L::requestNum),
+            noCell<L>(),
+            moneyCell(&L::grossAmount, kPriceFormat),
+            figureCell(&L::typeBase, kPriceFormat),
+            figureCell(&L::discount, kDiscountFormat)};
+}
+
+bool canSaveLine(const L& l) {
+    return l.quantityValue() > 0 && !l.transcribed && !vb::Trim(l.code).isEmpty();
+}
+
+// A Null field as empty text.
+QString textOf(const db::Recordset& rs, const char* field) {
+    return rs.isNull(QLatin1String(field)) ? QString() : rs.text(QLatin1String(field));
+}
+
+}  // namespace
+
+bool CashSaleLine::isMedicine() const {
+    const QString c = vb::Trim(classification);
+    return c == QLatin1String("A") || c == QLatin1String("B") || c == QLatin1String("C");
+}
+
+CashSaleLines::CashSaleLines(int lines) : LineTable(lines, cells(), canSaveLine) {}
+
+QString CashSaleLines::cellText(int row, int col) const {
+    if (col != 0) return LineTable::cellText(row, col);
+    if (row < 1 || row > lineCount()) return QString();
+    return vb::Str(row) + (line(row).starred ? QStringLiteral("*") : QString());
+}
+
+bool CashSaleLines::CanSave() const {
+    for (int r = 1; r <= lineCount(); ++r)
+        if (!CanSaveRow(r)) return false;
+    return lineCount() > 0;
+}
+
+posting::EntryLayout CashSaleLayout() {
+    using posting::ColumnWidth;
+    using posting::EditorKind;
+    using posting::EntryColumn;
+    using posting::KeyFilter;
+    posting::EntryLayout l;
+    l.formatString = kCashSaleFormat;
+    l.lines = kDesignedLines;
+    const ColumnWidth twoA{0, 2, 16};
+    QList<EntryColumn> columns(kCashSaleColumns);
+    for (EntryColumn& c : columns) c.exempt = true;
+    columns[0].width = {400, 0, 1};
+    columns[1] = {{400, 1, 16}, false, EditorKind::LookupButton, 10, KeyFilter::Text};
+    columns[2].width = {200, 5, 16};
+    columns[3] = {twoA, true, EditorKind::LookupButton, 12, KeyFilter::Text};
+    columns[4] = {twoA, false, EditorKind::Spinner, 5, KeyFilter::Number};
+    columns[5].width = twoA;
+    columns[6] = {twoA, true, EditorKind::Plain, 0, KeyFilter::Number};
+    columns[18].width = twoA;
+    columns[19].width = {2200, 5, 16};
+    l.columns = columns;
+    l.fixedCols = 1;
+    l.linesFillColumn0 = true;
+    l.lastEditColumn = 4;
+    l.homeStopColumn = 1;
+    l.pageRows = 9;
+    // Esc closes the screen (its key preview), from the grid and the editor
+    // alike.
+    l.escFocusesClose = false;
+    l.escOnLookupFocusesClose = false;
+    return l;
+}
+
+QList<CashSaleLine> TranscribedLines(db::Connection& c, const QString& idNum, const QString& roomId) {
+    db::Recordset rs =
+        c.call(QStringLiteral("Inventory..Drug_ListTranscription"), {idNum, roomId, QStringLiteral("PH")});
+    QList<CashSaleLine> lines;
+    for (; !rs.eof(); rs.moveNext()) {
+        CashSaleLine l;
+        l.code = textOf(rs, "Generic Code");
+        l.description = textOf(rs, "Generic Name");
+        if (!rs.isNull(QStringLiteral("Quantity"))) l.quantity = rs.number(QStringLiteral("Quantity"));
+        l.dosage = textOf(rs, "Dosage");
+        l.orderRemarks = textOf(rs, "Remarks");
+        l.transcribed = true;
+        l.requestNum = textOf(rs, "RequestNum");
+        lines.append(l);
+    }
+    return lines;
+}
+
+QString PrescriptionOrders(db::Connection& c, const QString& idNum) {
+    db::Recordset rs = c.query(
+        QStringLiteral("SELECT COALESCE(Orders, '') AS \"Orders\" FROM Inventory.tbInvPrescriptionOrders "
+                       "WHERE IdNum = ?"),
+        {idNum});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Orders"));
+}
+
+void PutItem(CashSaleLine& line, const ChosenItem& item) {
+    line.seniorItem = item.seniorDiscounted;
+    line.code = item.code;
+    line.description = item.drugName + QLatin1Char(' ') + item.description;
+    line.stock = item.stockOnHand;
+    line.priceIn = item.priceIn;
+    line.priceOut = item.priceOut;
+    line.unitCost = item.unitCost;
+    line.classification = item.classification;
+}
+
+}  // namespace cashsales

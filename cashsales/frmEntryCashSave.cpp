@@ -1,0 +1,85 @@
+// The transcription sale's save: the checks of the lines, the save under
+// the official receipts (CashReceipts.h) and the receipt's print.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "assessment/AssessmentSave.h"
+#include "assessment/CashSale.h"
+#include "cashsales/CashReceipts.h"
+#include "cashsales/frmEntryCash.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainReports.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryDiscount.h"
+
+using namespace mdlMain;
+using namespace cashsales;
+
+namespace {
+
+const QString kApplyQuestion = QStringLiteral(
+    "Please make sure than the discount rate was applied to the entries.  You can do this by clicking the "
+    "APPLY button.  Do you wish to save your entries now?");
+
+}  // namespace
+
+void frmEntryCash::cmdPrintSave_Click() {
+    if (!c_) return;
+    Controls& c = *c_;
+    ui::FlexGrid* g = grid().flexMSEntry();
+    if (cashsale::BlankRows(lines_) == lines_.lineCount()) {
+        ui::MsgBox(assessment::kNoEntries, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        if (c_) g->setFocus();
+        return;
+    }
+    if (!canSave()) {
+        ui::MsgBox(assessment::kIncompleteEntry + cashsale::NoSaveRows(lines_), ui::vbCritical,
+                   QStringLiteral("WARNING"));
+        if (c_) g->setFocus();
+        return;
+    }
+    const posting::EntryDiscount::Controls& d = c.discount->controls();
+    if (d.chkTypeA->isChecked() || d.chkTypeB->isChecked()) {
+        const bool typeA = d.chkTypeA->isChecked();
+        if (ui::MsgBox(kApplyQuestion, ui::vbYesNo + ui::vbCritical) != ui::vbYes) {
+            if (c_) (typeA ? d.cmdApplyA : d.cmdApplyB)->setFocus();
+            return;
+        }
+        if (!c_) return;
+    }
+
+    shell().cmdPrintSave->setEnabled(false);
+    CashSaleHeader h;
+    h.patientName = vb::Trim(patientLabel(0));
+    h.doctorName = vb::Trim(patientLabel(2));
+    h.employeeCode = gEmployeeCode;
+    h.locationId = gLocationID;
+    h.cashReportDate = gCashReportDate;
+    h.shift = frmShift::instance().Shift;
+    h.senior = c.chkSenior->isChecked();
+    h.discountLabel = c.lblDiscount->text();
+    h.discountRate = h.senior                     ? gCashSeniorRate
+                     : c.chkEmployee->isChecked() ? RateOf(c.txtOtherDesc->text())
+                                                  : 0;
+    // A failed save writes nothing; the button waits for the grid to
+    // enable it again.
+    if (!reported("cmdPrintSave_Click", [&] { SaveCashSale(Db(), lines_.lines(), h); })) return;
+    EntrySaved = true;
+    // The sale stands whatever becomes of its print: a failure is told, and
+    // the screen closes all the same, so the sale cannot be saved twice.
+    reported("cmdPrintSave_Click", [&] {
+        PrintSlip(kReceiptReport, {{QStringLiteral("@STRUSERID"), gHostID},
+                                   {QStringLiteral("REMARKS"), ReceiptRemarks(h.senior, gCashSeniorRate)},
+                                   {QStringLiteral("POSITION"), gPosition}});
+    });
+    if (!c_) return;
+    shell().cmdPrintSave->setEnabled(true);
+    closingAfterSale_ = true;
+    Unload(ui::vbFormCode);
+}

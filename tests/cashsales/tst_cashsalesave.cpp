@@ -1,0 +1,329 @@
+// The transcription sale's save without its window, on both backends: the
+// receipts and invoice references it takes, the rows each line leaves, the
+// used receipt numbers it skips, a failure that leaves nothing, two
+// workstations selling at once, and the official receipt it prints.
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include "cashsales/CashReceipts.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainReports.h"
+#include "platform/base/AppError.h"
+#include "tests/cashsales/CashSaleFixture.h"
+#include "tests/core/AccessFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Printouts.h"
+
+using namespace testsupport;
+using namespace cashsales;
+using namespace cashsalefixture;
+
+namespace {
+
+// A sold line: the item, its class, quantity, amount and discount, the
+// order it sells.
+CashSaleLine sold(const char* code, const char* classId, double quantity, double amount, double discount = 0,
+                  const char* request = "", bool discounted = false) {
+    CashSaleLine l;
+    l.code = QString::fromLatin1(code);
+    l.classification = QString::fromLatin1(classId);
+    l.quantity = quantity;
+    l.amount = amount;
+    if (discount > 0) l.discount = discount;
+    l.discounted = discounted;
+    l.requestNum = QString::fromLatin1(request);
+    l.orderRemarks = QStringLiteral("remark ") + l.requestNum;
+    return l;
+}
+
+CashSaleHeader header(bool senior = true) {
+    CashSaleHeader h;
+    h.patientName = QStringLiteral("Reyes, Pedro Santos");
+    h.doctorName = QStringLiteral("Villanueva, Ramon Cruz");
+    h.employeeCode = QStringLiteral("1001");
+    h.locationId = QStringLiteral("20");
+    h.cashReportDate = QStringLiteral("03/09/2026");
+    h.shift = 2;
+    h.senior = senior;
+    h.discountLabel = QStringLiteral("29.00");
+    h.discountRate = senior ? 20 : 0;
+    return h;
+}
+
+}  // namespace
+
+class TestCashSaleSave : public DbTestCase {
+    Q_OBJECT
+
+    void prepare() override { fillWard(c()); }
+
+    int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
+    double stock(const char* item) {
+        return c()
+            .scalar(QStringLiteral(
+                        "SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND LocationID = '20'"),
+                    {QString::fromLatin1(item)})
+            .toDouble();
+    }
+    // Each cash-sale line: "receipt invoice item qty amount discount label
+    // marked senior location request".
+    QStringList cashLines() {
+        QStringList out;
+        db::Recordset rs = c().query(QStringLiteral(
+            "SELECT CISlip, InvoiceRef, ItemID, Quantity, Amount, Discount, DiscountLabel, IsDiscounted, "
+            "IsSenior, "
+            "LocationID, RequestNum, PatientName, DoctorName, Shift FROM Inventory.tbPharmaCashStockCard "
+            "ORDER BY CashLineID"));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList v;
+            for (const char* f : {"CISlip", "InvoiceRef", "ItemID", "Quantity", "Amount", "Discount",
+                                  "DiscountLabel", "IsDiscounted", "IsSenior", "LocationID", "RequestNum"})
+                v << rs.text(QLatin1String(f));
+            out << v.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+    QStringList counters() {
+        return {QString::number(counterValue(c(), ReceiptSeries().key.toString())),
+                QString::number(counterValue(c(), MedicineInvoiceSeries().key.toString())),
+                QString::number(counterValue(c(), NonMedicineInvoiceSeries().key.toString()))};
+    }
+    int openOrders() {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvPrescription WHERE Kind = 'T' AND "
+                           "COALESCE(TRIM(RecordStatus), '') = ''"));
+    }
+
+private Q_SLOTS:
+    // Medicines and other lines under receipts of their own, each line on
+    // the stock card, among the cash-sale lines and the workstation's print
+    // rows; the orders sold are served.
+    void saveRows() {
+        QCOMPARE(NextReceiptNumber(c()), QStringLiteral("PH00000501"));
+        const QList<CashSaleLine> lines{
+            sold("AMOX500", "A", 21, 252.00, 0, "T1", true), sold("GAUZE", "S", 4, 100.00, 0, "T3"),
+            sold("PARA500", "B", 10, 25.00, 0, "T2"), sold("NOCLASS", "", 2, 10.00)};
+        const QList<cashsales::CashReceipt> r = SaveCashSale(c(), lines, header());
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].number + QLatin1Char(' ') + r[0].invoiceRef, QStringLiteral("PH00000501 PH71"));
+        QCOMPARE(r[1].number + QLatin1Char(' ') + r[1].invoiceRef, QStringLiteral("PH00000502 SC33"));
+        QCOMPARE(cashLines(), (QStringList{"PH00000501 PH71 AMOX500 21 252 0 29.00 1 1 20 T1",
+                                           "PH00000501 PH71 PARA500 10 25 0 29.00 0 1 20 T2",
+                                           "PH00000502 SC33 GAUZE 4 100 0 20 0 0 20 T3",
+                                           "PH00000502 SC33 NOCLASS 2 10 0 20 0 0 20 "}));
+        // The numbers move on past the sale's; the next sale shows the next.
+        QCOMPARE(counters(), (QStringList{"503", "72", "34"}));
+        QCOMPARE(NextReceiptNumber(c()), QStringLiteral("PH00000503"));
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = 'PH00000501' "
+                                 "AND IdNum = 'PH00000501' AND HospNum = 'CASH' AND TransType = 'D'")),
+            2);
+        QCOMPARE(stock("AMOX500"), 79.0);
+        QCOMPARE(stock("GAUZE"), 36.0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashPrint WHERE HostID = ?"),
+                       {mdlMain::gHostID}),
+                 4);
+        QCOMPARE(openOrders(), 0);
+    }
+
+    // What each line sends the posting procedure.
+    void receiptLineValues() {
+        cashsales::CashReceipt medicine{true, {1}, QStringLiteral("PH00000501"), QStringLiteral("PH71")};
+        cashsales::CashReceipt other{false, {2}, QStringLiteral("PH00000502"), QStringLiteral("SC33")};
+        CashSaleHeader h = header();
+        h.locationId = QStringLiteral("186");
+        const CashSaleLine l = sold("AMOX500", "A", 2, 24.00, 6.5, "T1", true);
+        const QString today = QStringLiteral("03/09/2026");
+        const QVariantList m = ReceiptLine(l, medicine, h, today).values();
+        QCOMPARE(m.size(), 33);
+        const QVariantList o = ReceiptLine(l, other, h, today).values();
+        // value (1-based): medicine, other
+        const QList<std::tuple<int, QString, QString>> expected{
+            {1, "PH", "PH"},
+            {2, "CASH", "CASH"},
+            {3, "PH00000501", "PH00000502"},
+            {4, "AMOX500", "AMOX500"},
+            {5, today, today},
+            {7, "PH00000501", "PH00000502"},
+            {8, "2", "2"},
+            {10, "24", "24"},
+            {11, "1001", "1001"},
+            {12, "remark T1", "remark T1"},
+            {13, "*", "*"},
+            {14, "D", "D"},
+            {16, "20", "186"},
+            {18, "OP", "OP"},
+            {20, "T1", "T1"},
+            {21, "O", "O"},
+            {23, "1", "1"},
+            {24, "29.00", "20"},
+            {25, "1", "1"},
+            {27, "PH71", "SC33"},
+            {28, "03/09/2026", "03/09/2026"},
+            {29, "2", "2"},
+            {30, "1", "0"},
+            {31, "6.50", "6.50"},
+            {33, "Villanueva, Ramon Cruz", "Villanueva, Ramon Cruz"}};
+        for (const auto& [n, med, oth] : expected) {
+            QCOMPARE(m.at(n - 1).toString(), med);
+            QCOMPARE(o.at(n - 1).toString(), oth);
+        }
+        // A walk-in buyer's lines are kept under "CASH"; no rate, no label.
+        h.patientName = QStringLiteral("CASH");
+        h.discountRate = 0;
+        QCOMPARE(ReceiptLine(l, medicine, h, today).values().at(2).toString(), QStringLiteral("CASH"));
+        QCOMPARE(ReceiptLine(l, other, h, today).values().at(23).toString(), QString());
+    }
+
+    // Receipt numbers some posted line already carries are skipped, as many
+    // as there are; the invoice series know no such check.
+    void usedReceiptsSkipped() {
+        for (const char* used : {"PH00000501", "PH00000502", "PH00000504"})
+            c().execute(QStringLiteral(
+                            "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID) VALUES (?, 'X')"),
+                        {QString::fromLatin1(used)});
+        QCOMPARE(NextReceiptNumber(c()), QStringLiteral("PH00000503"));
+        QList<CashSaleLine> lines;
+        for (int i = 0; i < 7; ++i) lines << sold("PARA500", "B", 1, 2.50);
+        const QList<cashsales::CashReceipt> r = SaveCashSale(c(), lines, header(false));
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].number, QStringLiteral("PH00000503"));
+        QCOMPARE(r[0].rows.size(), 6);
+        QCOMPARE(r[1].number, QStringLiteral("PH00000505"));
+        QCOMPARE(r[1].invoiceRef, QStringLiteral("PH72"));
+        QCOMPARE(counters(), (QStringList{"506", "73", "33"}));
+    }
+
+    // Only this workstation's earlier print rows give way to the new sale.
+    void printRowsOfThisWorkstation() {
+        const QString sql =
+            QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (HostID, ORNumber) VALUES (?, ?)");
+        c().execute(sql, {mdlMain::gHostID, QStringLiteral("PH00000400")});
+        c().execute(sql, {QStringLiteral("OTHER-WS"), QStringLiteral("PH00000401")});
+        SaveCashSale(c(), {sold("PARA500", "B", 1, 2.50)}, header());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashPrint WHERE ORNumber = "
+                                      "'PH00000400'")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashPrint WHERE ORNumber = "
+                                      "'PH00000401'")),
+                 1);
+    }
+
+    // A failure part way (the print rows cannot be written) leaves no line,
+    // no number taken, the stock and the orders as they were.
+    void failureLeavesNothing() {
+        const QList<CashSaleLine> lines{sold("AMOX500", "A", 21, 252.00, 0, "T1"),
+                                        sold("GAUZE", "S", 4, 100.00, 0, "T3")};
+        {
+            accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                              QStringLiteral("tbPharmaCashPrint"));
+            try {
+                SaveCashSale(c(), lines, header());
+                QFAIL("the sale was saved");
+            } catch (const AppError& e) {
+                QCOMPARE(e.source(), QStringLiteral("mdlMain.DeleteCashPrint"));
+            }
+        }
+        QCOMPARE(cashLines(), QStringList());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
+        QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
+        QCOMPARE(stock("AMOX500"), 100.0);
+        QCOMPARE(openOrders(), 3);
+        // Once the table is back the same sale goes through.
+        QCOMPARE(SaveCashSale(c(), lines, header()).first().number, QStringLiteral("PH00000501"));
+    }
+
+    // Two workstations sell at once: every receipt number once, in one run,
+    // each receipt with its own lines.
+    void twoWorkstations() {
+        SaveCashSale(c(), {sold("PARA500", "B", 1, 2.50)}, header());  // PH00000501
+        constexpr int kSales = 5;
+        const db::ConnectionSettings settings = tdb->settings();
+        QStringList failures;
+        QMutex lock;
+        QSemaphore ready, go;
+        QList<QStringList> numbers(2);
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int w = 0; w < 2; ++w) {
+            threads.emplace_back(QThread::create([&, w] {
+                try {
+                    std::unique_ptr<db::Connection> ws = db::Connection::open(settings);
+                    ws->setHostId(QStringLiteral("CASH-WS-%1").arg(w + 1));
+                    ws->setClock([] { return testsupport::fixedNow(); });
+                    ready.release();
+                    go.acquire();
+                    // Seven medicine lines: two receipts a sale.
+                    QList<CashSaleLine> lines;
+                    for (int i = 0; i < 7; ++i) lines << sold("PARA500", "B", 1, 2.50);
+                    for (int s = 0; s < kSales; ++s)
+                        for (const cashsales::CashReceipt& r : SaveCashSale(*ws, lines, header()))
+                            numbers[w] << r.number;
+                } catch (const AppError& e) {
+                    QMutexLocker l(&lock);
+                    failures << e.description();
+                    ready.release();
+                }
+            }));
+            threads.back()->start();
+        }
+        ready.acquire(2);
+        go.release(2);
+        for (auto& t : threads) QVERIFY(t->wait(240000));
+        QCOMPARE(failures, QStringList());
+        QSet<QString> all;
+        for (const QStringList& n : numbers) {
+            QCOMPARE(n.size(), 2 * kSales);
+            for (const QString& number : n) all.insert(number);
+        }
+        QSet<QString> expected;
+        for (int i = 502; i < 502 + 4 * kSales; ++i) expected.insert(ReceiptNumberText(i));
+        QCOMPARE(all, expected);
+        // Six lines on the first receipt of each sale, one on the second.
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT CISlip, COUNT(*) AS n, COUNT(DISTINCT HostID) AS hosts FROM "
+                                     "Inventory.tbPharmaCashStockCard "
+                                     "WHERE CISlip <> 'PH00000501' GROUP BY CISlip"));
+        QMap<int, int> sizes;
+        for (; !rs.eof(); rs.moveNext()) {
+            QCOMPARE(rs.field(QStringLiteral("hosts")).toInt(), 1);
+            ++sizes[rs.field(QStringLiteral("n")).toInt()];
+        }
+        QCOMPARE(sizes, (QMap<int, int>{{1, 2 * kSales}, {6, 2 * kSales}}));
+        QCOMPARE(counterValue(c(), MedicineInvoiceSeries().key.toString()), qint64(72 + 4 * kSales));
+    }
+
+    // The official receipt: every receipt of the workstation's last sale,
+    // with its number, invoice, lines and total; the senior remark only
+    // under the senior discount.
+    void receiptPrint_data() {
+        QTest::addColumn<bool>("senior");
+        QTest::newRow("senior") << true;
+        QTest::newRow("no senior") << false;
+    }
+    void receiptPrint() {
+        QFETCH(bool, senior);
+        SaveCashSale(c(), {sold("PARA500", "B", 1, 2.50)}, header());  // an earlier sale, not printed again
+        for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
+        SaveCashSale(c(),
+                     {sold("AMOX500", "A", 21, 252.00, 0, "T1"), sold("PARA500", "B", 10, 20.00, 5.00, "T2"),
+                      sold("GAUZE", "S", 4, 100.00, 0, "T3")},
+                     header(senior));
+        mdlMain::PrintSlip(kReceiptReport, {{QStringLiteral("@STRUSERID"), mdlMain::gHostID},
+                                            {QStringLiteral("REMARKS"), ReceiptRemarks(senior, 20)},
+                                            {QStringLiteral("POSITION"), mdlMain::gPosition}});
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const char* part :
+             {"OFFICIAL RECEIPT", "No. PH00000502", "Invoice: PH72", "No. PH00000503", "Invoice: SC33",
+              "Reyes, Pedro Santos", "Villanueva, Ramon Cruz", "Amoxicillin", "Paracetamol", "Gauze",
+              "252.00", "272.00", "5.00", "100.00", "Pharmacist"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        QVERIFY(!text.contains(QLatin1String("PH00000501")));
+        QCOMPARE(text.contains(QLatin1String("Senior Citizen Discount ( 20%)")), senior);
+    }
+};
+
+PHARMACY_TEST_MAIN(TestCashSaleSave)
+#include "tst_cashsalesave.moc"

@@ -1,0 +1,525 @@
+// The transcription cash sale as a pharmacist uses it, on both backends:
+// what the screen shows when it opens, the items chosen for the transcribed
+// lines through the picker, the discount options and types, the tendered
+// cash and change, the refusals of Print, and the sale saved under its
+// official receipt and printed; on the demo hospital too.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "cashsales/frmEntryCash.h"
+#include "core/frmLogOff.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "platform/libraries/CashDay.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Screens.h"
+#include "posting/EntryDiscount.h"
+#include "tests/cashsales/CashSaleFixture.h"
+#include "tests/core/AccessFixture.h"
+#include "tests/records/PostedFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/KeyHands.h"
+#include "tests/support/Printouts.h"
+
+using namespace testsupport;
+using namespace cashsalefixture;
+using namespace mdlMain;
+
+namespace {
+
+frmEntryCash& screen() {
+    return frmEntryCash::instance();
+}
+
+ui::FlexGrid* grid() {
+    return screen().grid().flexMSEntry();
+}
+
+template <class W>
+W* ctl(const char* name) {
+    return screen().control<W>(QString::fromLatin1(name));
+}
+
+// Lines 1 to the last: "# code description price qty stock amount" and
+// the hidden marks "senior marked class dosage remarks mark request".
+QStringList rows() {
+    QStringList out;
+    for (int r = 1; r < grid()->Rows(); ++r) {
+        QStringList cells;
+        for (int c : {0, 1, 2, 3, 4, 5, 6, 11, 12, 16, 18, 19, 20, 21}) cells << grid()->TextMatrix(r, c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void editAt(int row, int col) {
+    grid()->setFocus();
+    settle();
+    grid()->setRow(row);
+    grid()->setCol(col);
+    settle();
+    screen().grid().flexMSEntry_Click();
+    settle();
+}
+
+const QString kUnsaved = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+
+}  // namespace
+
+class TestFrmEntryCash : public DbTestCase {
+    Q_OBJECT
+
+    void prepare() override {
+        fillWard(c());
+        c().execute(
+            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, SeniorDiscount, "
+                           "CashEmployeeDiscount) VALUES ('San Isidro General Hospital', "
+                           "'1180 Rizal Avenue', 20, 10)"));
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES "
+                           "(10, 1, 1), (5, 0, 1), (12.5, 1, 0)"));
+    }
+    void started() override {
+        postedfixture::startSession(c());
+        gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
+        gListDrugs->InitConnection(c().connectionString());
+        gCashDate = std::make_unique<CashDay>();
+        gCashDate->InitConnection(c().connectionString());
+        frmShift::instance().Shift = 2;
+        frmLogOff::instance().Entered = true;
+        postedfixture::clearSpool(tdb->spoolFolder());
+    }
+    void finishing() override {
+        if (screen().isLoaded()) {
+            gSkipExitPrompt = true;
+            screen().Unload();
+        }
+        screenWindow = nullptr;
+    }
+
+    frmEntryCash& open(const QString& id = kAdmission, const QString& room = QStringLiteral("305")) {
+        frmEntryCash& s = screen();
+        s.RoomID = room;
+        s.IDNum = id;
+        s.Show();
+        screenWindow = s.window();
+        s.window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(s.window())) qWarning("the screen did not become active");
+        grid()->setFocus();
+        settle();
+        return s;
+    }
+
+    // Chooses `code` in the picker for the line's generic, then commits the
+    // quantity shown (or `quantity` typed over it).
+    void sell(int row, const char* code, const QString& quantity = QString()) {
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), [code](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QString::fromLatin1(code));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        Messages none;
+        editAt(row, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(none);
+        QCOMPARE(grid()->Col(), 4);
+        if (!quantity.isEmpty()) {
+            screen().grid().txtEntry()->selectAll();
+            type(quantity);
+        }
+        press(Qt::Key_Return);
+    }
+
+    int cashLines(const QString& receipt) {
+        return c()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?"),
+                    {receipt})
+            .toInt();
+    }
+
+private Q_SLOTS:
+    // The transcribed lines, the patient, the rates in their captions, the
+    // next receipt and the orders text.
+    void loading() {
+        open();
+        QCOMPARE(screen().Caption(), QStringLiteral("Pharmacy Cash Sales (Second Shift)"));
+        QCOMPARE(ctl<QLabel>("lblPatInfo(0)")->text(), QStringLiteral("Reyes, Pedro Santos"));
+        QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000501"));
+        QCOMPARE(ctl<QCheckBox>("chkSenior")->text(), QStringLiteral("&Senior Disc. ( 20%)"));
+        QVERIFY(ctl<QCheckBox>("chkSenior")->isEnabled());
+        QCOMPARE(ctl<QCheckBox>("chkEmployee")->text(), QStringLiteral("&Other Discount"));
+        QCOMPARE(rows(), (QStringList{" 1|1001|Amoxicillin||21||||||TID|For 7 days|*|T1",
+                                      " 2|1010|Paracetamol||10||||||PRN|For fever|*|T2",
+                                      " 3|1030|Gauze||4|||||||Dressing|*|T3"}));
+        QCOMPARE(ctl<QPlainTextEdit>("txtRemarks")->toPlainText(),
+                 QStringLiteral("Amoxicillin 500 mg cap TID x 7 days."));
+        QStringList a;
+        for (int i = 0; i < ctl<QComboBox>("cmbA")->count(); ++i) a << ctl<QComboBox>("cmbA")->itemText(i);
+        QCOMPARE(a, (QStringList{"10%", "12%"}));
+        QCOMPARE(ctl<QComboBox>("cmbB2")->currentText(), QStringLiteral("5%"));
+        QVERIFY(!ctl<QPushButton>("cmdPrintSave")->isEnabled());
+        QCOMPARE(screen().grid().txtEntry()->text(), QStringLiteral("1001"));
+        // Only the code and the quantity are typed in: the dosage and the
+        // transcribed remarks, shown beside them, are not.
+        for (int col : {2, 3, 5, 6, 18, 19}) {
+            editAt(1, col);
+            QVERIFY2(!screen().grid().txtEntry()->isVisible(), qPrintable(QString::number(col)));
+        }
+        editAt(1, 4);
+        QVERIFY(screen().grid().txtEntry()->isVisible());
+    }
+
+    void ratesNotAvailable() {
+        c().execute(
+            QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET SeniorDiscount = 0, "
+                           "CashEmployeeDiscount = NULL"));
+        open();
+        for (const char* box : {"chkSenior", "chkEmployee"}) {
+            QCOMPARE(ctl<QCheckBox>(box)->text(), QStringLiteral("Not available"));
+            QVERIFY(!ctl<QCheckBox>(box)->isEnabled());
+        }
+    }
+
+    // A patient with nothing transcribed: empty lines, Print refused.
+    void nothingToSell() {
+        open(QStringLiteral("26999999"));
+        QCOMPARE(grid()->TextMatrix(1, 1), QString());
+        Messages m;
+        m.expect(QStringLiteral("You have no entries yet."), ui::vbExclamation, QStringLiteral("MESSAGE"));
+        screen().cmdPrintSave_Click();
+        VERIFY_MESSAGES(m);
+        QVERIFY(screen().isLoaded());
+    }
+
+    // An item chosen for each line is priced at the out-patient price;
+    // lines still without their item are refused by Print.
+    void chooseItems() {
+        open();
+        sell(1, "AMOX500");
+        QCOMPARE(rows().at(0),
+                 QStringLiteral(" 1|AMOX500|Amoxicillin 500 mg capsule|15.00|21|100|315.00|*||A|TID|"
+                                "For 7 days||T1"));
+        QCOMPARE(grid()->Row(), 2);
+        QCOMPARE(ctl<QLabel>("lblTotal")->text(), QStringLiteral("315.00"));
+        {
+            Messages m;
+            m.expect(QStringLiteral("You have incomplete entry in line #  2,  3"), ui::vbCritical,
+                     QStringLiteral("WARNING"));
+            screen().cmdPrintSave_Click();
+            VERIFY_MESSAGES(m);
+        }
+        // A name typed on the Gauze line finds the amoxicillin item, which
+        // line 1 already holds.
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("AMOX500"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        editAt(3, 1);
+        screen().grid().txtEntry()->setText(QStringLiteral("AMOX"));
+        {
+            Messages twice;
+            twice.expect(QStringLiteral("The same medicine was already requested"));
+            press(Qt::Key_Return);
+            VERIFY_MESSAGES(twice);
+        }
+        VERIFY_MODALS(modals);
+        QCOMPARE(grid()->TextMatrix(3, 20), QStringLiteral("*"));
+    }
+
+    // Stock below the quantity: Cancel keeps the line; a substitute takes
+    // the line with its own prices.
+    void stockPromptAndSubstitute() {
+        open();
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("AMOX250"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& f) { click(f, QStringLiteral("imgCancel(0)")); });
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("AMOX500"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        editAt(1, 1);
+        press(Qt::Key_Return);
+        // Stock 3, quantity 21: Cancel keeps the line as chosen, unsold.
+        QCOMPARE(grid()->Col(), 4);
+        press(Qt::Key_Return);
+        QCOMPARE(grid()->TextMatrix(1, 1), QStringLiteral("AMOX250"));
+        QCOMPARE(grid()->TextMatrix(1, 6), QStringLiteral("168.00"));
+        QVERIFY(screen().grid().txtEntry()->isVisible());
+        // A substitute takes the line at its own price.
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        QCOMPARE(rows().at(0),
+                 QStringLiteral(" 1|AMOX500|Amoxicillin 500 mg capsule|15.00|21|100|315.00|*||A|TID|"
+                                "For 7 days||T1"));
+    }
+
+    // Senior, Other and the types A and B on a sale, with the total and the
+    // change; the families exclude each other.
+    void discounts() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        QLabel* total = ctl<QLabel>("lblTotal");
+        QCOMPARE(total->text(), QStringLiteral("440.00"));  // 315 + 25 + 100
+        // Senior: 12.00 less 20 % on the amoxicillin only.
+        ctl<QCheckBox>("chkSenior")->click();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 0), QStringLiteral(" 1*"));
+        QCOMPARE(grid()->TextMatrix(1, 3), QStringLiteral("9.60"));
+        QCOMPARE(total->text(), QStringLiteral("326.60"));
+        QVERIFY(!ctl<QCheckBox>("chkEmployee")->isEnabled());
+        // A double-click on a code without Other ticked keeps the discount.
+        grid()->setRow(1);
+        grid()->setCol(1);
+        screen().flexMSEntry_DblClick();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 3), QStringLiteral("9.60"));
+        QCOMPARE(grid()->TextMatrix(1, 12), QString());
+        const posting::EntryDiscount::Controls& d = screen().controls().discount->controls();
+        QVERIFY(!d.chkTypeA->isEnabled());
+        // Unticked: back to the price, the types usable again.
+        ctl<QCheckBox>("chkSenior")->click();
+        settle();
+        QCOMPARE(total->text(), QStringLiteral("440.00"));
+        QCOMPARE(grid()->TextMatrix(1, 0), QStringLiteral(" 1"));
+        QVERIFY(d.chkTypeA->isEnabled());
+        // Type B 10 % and 10 %, applied twice: 59.85 + 4.75 + 19.00 off.
+        d.chkTypeB->click();
+        d.cmbB1->setCurrentIndex(1);
+        d.cmbB2->setCurrentIndex(1);
+        d.cmdApplyB->click();
+        d.cmdApplyB->click();
+        settle();
+        QCOMPARE(total->text(), QStringLiteral("356.40"));
+        QCOMPARE(ctl<QLabel>("lblDiscount")->text(), QStringLiteral("83.60"));
+        QVERIFY(ctl<QLabel>("lblDiscount")->isVisible());
+        // Senior ticked now takes type B off first.
+        ctl<QCheckBox>("chkSenior")->click();
+        settle();
+        QVERIFY(!d.chkTypeB->isChecked());
+        QCOMPARE(total->text(), QStringLiteral("326.60"));
+        QVERIFY(!ctl<QLabel>("lblDiscount")->isVisible());
+        // Tendered cash and change.
+        QLineEdit* cash = ctl<QLineEdit>("txtCash");
+        cash->setFocus();
+        settle();
+        Messages shortOf;
+        shortOf.expect(QStringLiteral("Amount is greater than tendered cash."), ui::vbExclamation,
+                       QStringLiteral("MESSAGE"));
+        type(QStringLiteral("300"));
+        press(Qt::Key_Return);
+        VERIFY_MESSAGES(shortOf);
+        cash->selectAll();
+        type(QStringLiteral("500"));
+        press(Qt::Key_Return);
+        QCOMPARE(ctl<QLabel>("lblChange")->text(), QStringLiteral("173.40"));
+        QCOMPARE(focusName(), QStringLiteral("cmdPrintSave"));
+        QCOMPARE(cash->text(), QStringLiteral("500.00"));
+    }
+
+    // Other discount: the typed rate on the lines marked with the % button.
+    void otherDiscount() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        ctl<QCheckBox>("chkEmployee")->click();
+        settle();
+        QLineEdit* rate = ctl<QLineEdit>("txtOtherDesc");
+        QVERIFY(rate->isEnabled());
+        // No rate above 100, and only digits and a point.
+        {
+            Messages tooHigh;
+            tooHigh.expect(QStringLiteral("Sorry, discount must not exceed 100%."), ui::vbInformation,
+                           QStringLiteral("MESSAGE"));
+            type(QStringLiteral("1a5!0"));
+            VERIFY_MESSAGES(tooHigh);
+        }
+        QCOMPARE(rate->text(), QStringLiteral("15"));
+        rate->clear();
+        type(QStringLiteral("10"));
+        grid()->setRow(2);
+        screen().controls().cmdDiscount->setEnabled(true);
+        screen().cmdDiscount_Click();
+        settle();
+        QCOMPARE(screen().controls().cmdDiscount->text(), QStringLiteral("OK"));
+        QCOMPARE(grid()->TextMatrix(2, 0), QStringLiteral(" 2*"));
+        QCOMPARE(grid()->TextMatrix(2, 6), QStringLiteral("22.50"));
+        QCOMPARE(grid()->TextMatrix(1, 6), QStringLiteral("315.00"));
+        // A double-click on a code marks its line, a second one unmarks it.
+        grid()->setRow(1);
+        grid()->setCol(1);
+        screen().flexMSEntry_DblClick();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 0) + QLatin1Char('|') + grid()->TextMatrix(1, 6),
+                 QStringLiteral(" 1*|283.50"));
+        screen().flexMSEntry_DblClick();
+        settle();
+        QCOMPARE(grid()->TextMatrix(1, 0) + QLatin1Char('|') + grid()->TextMatrix(1, 6),
+                 QStringLiteral(" 1|315.00"));
+        // Unticking with a rate typed asks; Yes takes every mark off.
+        Messages ignore;
+        ignore.expect(QStringLiteral("You have entered the discount rate. Are you sure to ignore?"),
+                      ui::vbYes);
+        ctl<QCheckBox>("chkEmployee")->click();
+        settle();
+        VERIFY_MESSAGES(ignore);
+        QCOMPARE(grid()->TextMatrix(2, 0), QStringLiteral(" 2"));
+        QCOMPARE(grid()->TextMatrix(2, 6), QStringLiteral("25.00"));
+        QCOMPARE(rate->text(), QString());
+    }
+
+    // With a type ticked Print asks whether it was applied; No saves nothing.
+    void typeQuestion() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        screen().controls().discount->controls().chkTypeA->click();
+        settle();
+        Messages m;
+        m.expect(
+            QStringLiteral("Please make sure than the discount rate was applied to the entries.  You can do "
+                           "this by clicking the APPLY button.  Do you wish to save your entries now?"),
+            ui::vbNo);
+        screen().cmdPrintSave_Click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QVERIFY(screen().isLoaded());
+        QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
+    }
+
+    // Print saves the sale under its receipts, prints them and closes; the
+    // opener learns it saved.
+    void printSavesAndPrints() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        ctl<QCheckBox>("chkSenior")->click();
+        settle();
+        ctl<QPushButton>("cmdPrintSave")->click();
+        settle();
+        QVERIFY(!screen().isLoaded());
+        QVERIFY(screen().EntrySaved);
+        QCOMPARE(cashLines(QStringLiteral("PH00000501")), 2);
+        QCOMPARE(cashLines(QStringLiteral("PH00000502")), 1);
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const char* part :
+             {"No. PH00000501", "Invoice: PH71", "No. PH00000502", "Invoice: SC33", "Reyes, Pedro Santos",
+              "201.60", "226.60", "100.00", "Senior Citizen Discount ( 20%)"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+        // Opened again: nothing left to sell, the next receipt shown.
+        open();
+        QCOMPARE(grid()->TextMatrix(1, 1), QString());
+        QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000503"));
+    }
+
+    // A save that fails is told with where it failed; nothing is written
+    // and the screen stays with its lines.
+    void failedSave() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        accessfixture::MessageLog log;
+        {
+            accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
+                                              QStringLiteral("tbPharmaCashPrint"));
+            ctl<QPushButton>("cmdPrintSave")->click();
+            settle();
+        }
+        QCOMPARE(log.shown.size(), 1);
+        QCOMPARE(log.shown.first().title, QStringLiteral("mdlMain.DeleteCashPrint"));
+        QVERIFY(screen().isLoaded());
+        QVERIFY(!screen().EntrySaved);
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
+        QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+    }
+
+    // Closing with lines ready asks first.
+    void closingQuestion() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        Messages m;
+        m.expect(kUnsaved, ui::vbNo).expect(kUnsaved, ui::vbYes);
+        ctl<QPushButton>("cmdClose")->click();
+        settle();
+        QVERIFY(screen().isLoaded());
+        ctl<QPushButton>("cmdClose")->click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QVERIFY(!screen().isLoaded());
+        QVERIFY(!screen().EntrySaved);
+    }
+
+    // The main window opens the screen by name with the patient's room and
+    // number, and reads back whether it saved.
+    void openedByName() {
+        cashsales::registerScreens();
+        Modals modals;
+        QStringList shown;
+        modals.on(QStringLiteral("frmEntryCash"), [&shown](ui::Form& f) {
+            auto& s = static_cast<frmEntryCash&>(f);
+            shown << s.RoomID << s.IDNum << grid()->TextMatrix(1, 21);
+            s.cmdClose_Click();
+        });
+        const QVariantMap result =
+            ui::openScreen(QStringLiteral("frmEntryCash"),
+                           {{QStringLiteral("RoomID"), "305"}, {QStringLiteral("IDNum"), kAdmission}});
+        VERIFY_MODALS(modals);
+        QCOMPARE(shown, (QStringList{"305", kAdmission, "T1"}));
+        QCOMPARE(result.value(QStringLiteral("EntrySaved")), QVariant(false));
+    }
+
+    // On the demo hospital: a transcription note's two medicines sold with
+    // the senior discount, cash taken, change given, the receipt printed.
+    void theDemoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        postedfixture::clearSpool(tdb->spoolFolder());
+        open(QStringLiteral("26001001"), QStringLiteral("201-A"));
+        QCOMPARE(grid()->TextMatrix(1, 21), QStringLiteral("T2600021"));
+        QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00004513"));
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        ctl<QCheckBox>("chkSenior")->click();
+        settle();
+        const QString total = ctl<QLabel>("lblTotal")->text();
+        QVERIFY(!total.isEmpty());
+        ctl<QLineEdit>("txtCash")->setFocus();
+        settle();
+        type(QStringLiteral("5000"));
+        press(Qt::Key_Return);
+        QVERIFY(!ctl<QLabel>("lblChange")->text().isEmpty());
+        ctl<QPushButton>("cmdPrintSave")->click();
+        settle();
+        QVERIFY(!screen().isLoaded());
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("No. PH00004513"), QStringLiteral("Invoice: PH514"), total})
+            QVERIFY2(text.contains(part), qPrintable(part));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestFrmEntryCash)
+#include "tst_frmentrycash.moc"
