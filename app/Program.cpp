@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "assessment/AssessmentScreens.h"
+#include "cashsales/frmCashReplace.h"
 #include "cashsales/frmEntryCash.h"
 #include "companymeds/CompanyScreens.h"
 #include "core/mdlMain.h"
@@ -38,6 +39,7 @@ int RunPharmacy() {
     requests::registerScreens();
     takehome::registerScreens();
     cashsales::registerScreens();
+    cashsales::registerAdjustmentScreens();
     companymeds::registerScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });

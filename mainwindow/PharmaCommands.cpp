@@ -76,6 +76,7 @@ const QList<Command>& Commands() {
         open("mnuCash", "frmReturnCash"),
         open("mnuAdjustmentInPatient", "frmReturn", {{QStringLiteral("ReturnOrAdjustment"), 2}}),
         open("mnuAdjustmentOutPatient", "frmReturnOP", {{QStringLiteral("ReturnOrAdjustment"), 2}}),
+        open("mnuCashAdjustment", "frmCashReplace"),
         run("mnuConfirmMeds", &frmPharma::mnuConfirmMeds_Click),
         open("mnuListInPatient", "frmListPosted", {{QStringLiteral("IDNum"), QString()}}),
         open("mnuListOutPatient", "frmListPostedOP", {{QStringLiteral("IDNum"), QString()}}),

@@ -38,6 +38,7 @@ void fill(db::Connection& connection, const Options& options) {
     fillEmployees(connection, options);
     fillRequests(connection, options);
     fillCashSales(connection, options);
+    fillCashAdjustments(connection, options);
     fillHistory(connection, options);
     fillTakeHome(connection, options);
 }

@@ -72,5 +72,7 @@ void fillEmployees(db::Connection& connection,
 void fillTakeHome(db::Connection& connection,
                   const Options& options);  // a discharge's take-home medicines, doctors' signatures
 void fillCashSales(db::Connection& connection, const Options& options);  // the cashier's receipt series
+// Paid receipts to replace and to credit.
+void fillCashAdjustments(db::Connection& connection, const Options& options);
 
 }  // namespace hospitaldb::demo

@@ -26,6 +26,7 @@ void registerAll() {
     registerAssessmentSaveProcs();
     registerTakeHomeProcs();
     registerCashSaleProcs();
+    registerCashAdjustmentProcs();
     registerCompanyMedsProcs();
 }
 

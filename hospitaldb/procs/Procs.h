@@ -26,6 +26,8 @@ void registerChargeLookupProcs();       // colour legend
 void registerUnitDoseProcs();           // unit-dose discontinuations
 void registerAssessmentSaveProcs();     // assessed lines, assessment-slip and preview lines
 void registerCashSaleProcs();           // transcribed orders of the cash sale
+// Receipt lines to replace or credit, and the credit-advice lines.
+void registerCashAdjustmentProcs();
 // New out-patient visit numbers and the registration of a visit.
 void registerOutPatientVisitProcs();
 void registerEmployeeProcs();     // the employees' list

@@ -24,6 +24,7 @@ void addAll(Schema& schema) {
     addOutPatientVisitTables(schema);
     addEmployeeTables(schema);
     addTakeHomeTables(schema);
+    addCashAdjustmentTables(schema);
     addCompanyMedsTables(schema);
     // Last: it adds to the tables above.
     addListIndexes(schema);

@@ -32,5 +32,6 @@ void addOutPatientVisitTables(Schema& schema);  // the out-patient visit number 
 void addEmployeeTables(Schema& schema);         // the employees' roster
 void addCompanyMedsTables(Schema& schema);      // company-medicine record
 void addTakeHomeTables(Schema& schema);         // pictures of doctors' signatures
+void addCashAdjustmentTables(Schema& schema);   // cash lines taken back, cash credit advices
 }  // namespace tables
 }  // namespace hospitaldb

@@ -525,6 +525,9 @@ private Q_SLOTS:
         QTest::newRow("returned medicines, in-patient") << "mnuPostInPatient"
                                                         << "frmReturn"
                                                         << "ReturnOrAdjustment=1" << false;
+        QTest::newRow("cash adjustment") << "mnuCashAdjustment"
+                                         << "frmCashReplace"
+                                         << "" << false;
         QTest::newRow("returned medicines, cash") << "mnuCash"
                                                   << "frmReturnCash"
                                                   << "" << false;

@@ -1,0 +1,339 @@
+#include "cashsales/CashAdjustments.h"
+
+#include "assessment/CashSale.h"
+#include "cashsales/CashSaleLine.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
+#include "platform/libraries/StockCardPosting.h"
+#include "posting/ChargeSlipPosting.h"
+
+namespace cashsales {
+
+namespace {
+
+constexpr double kQuarter = 0.25;
+// Quantities are compared to the thousandth: a sold line's balance is a
+// difference of doubles.
+constexpr double kQuantityTolerance = 0.0005;
+
+const QString kLineTotalFormat = QStringLiteral("##,###,##0.00");
+
+QString lineNumber(int row) {
+    return QLatin1Char(' ') + QString::number(row);
+}
+
+// Raises the quantity taken back of a sold line, only while it stays within
+// the quantity sold (or, with `whole`, only when nothing came back of it
+// yet).  False when the line refused it.
+bool takeBack(db::Connection& c, qint64 lineId, double quantity, bool whole) {
+    if (whole)
+        return c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity "
+                                        "WHERE CashLineID = ? AND QtyReturned = 0"),
+                         {lineId}) == 1;
+    return c.execute(
+               QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = QtyReturned + ? "
+                              "WHERE CashLineID = ? AND QtyReturned + ? <= Quantity + ?"),
+               {quantity, lineId, quantity, kQuantityTolerance}) == 1;
+}
+
+// A refusal found inside a transaction: it rolls the save back and is
+// answered to the screen as the AppError `refusal`.
+struct Refused {
+    QString message;
+};
+
+}  // namespace
+
+// ---- The medicine replacement.
+
+PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt) {
+    return db::sourced(QStringLiteral("frmCashReplace.GetItemToReplace"), [&] {
+        PaidReceipt r;
+        r.rows = c.call(QStringLiteral("Inventory.Pharma_GetProductToReplace"), {receipt});
+        for (r.rows.moveFirst(); !r.rows.eof(); r.rows.moveNext()) {
+            if (r.lines.isEmpty()) {
+                r.refNum = r.rows.text(QStringLiteral("REFNUM"));
+                r.paymentFrom = r.rows.text(QStringLiteral("PaymentFrom"));
+            }
+            PaidLine l;
+            l.lineId = r.rows.field(QStringLiteral("CashLineID")).toLongLong();
+            l.itemId = r.rows.text(QStringLiteral("Code"));
+            l.description = r.rows.text(QStringLiteral("Description"));
+            l.quantity = r.rows.field(QStringLiteral("Quantity")).toDouble();
+            l.amount = r.rows.field(QStringLiteral("Amount")).toDouble();
+            l.doctorId = r.rows.text(QStringLiteral("DoctorID"));
+            l.hospNum = r.rows.text(QStringLiteral("HospNum"));
+            l.idNum = r.rows.text(QStringLiteral("IdNum"));
+            r.lines.append(l);
+        }
+        r.rows.moveFirst();
+        return r;
+    });
+}
+
+QString ReceiptTotalText(const QList<PaidLine>& lines) {
+    double sum = 0;
+    for (const PaidLine& l : lines) sum += l.amount;
+    return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("#########.00"));
+}
+
+void ReplacementLine::dropDiscount() {
+    discounted = false;
+    discount.reset();
+    undiscounted.reset();
+}
+
+ReplacementLines::ReplacementLines()
+    : LineTable<ReplacementLine>(
+          kReplacementLines,
+          {posting::noCell<ReplacementLine>(), posting::textCell(&ReplacementLine::code),
+           posting::textCell(&ReplacementLine::description),
+           posting::figureCell(&ReplacementLine::unitPrice, QStringLiteral("######0.00")),
+           posting::figureCell(&ReplacementLine::quantity), posting::figureCell(&ReplacementLine::stock),
+           posting::figureCell(&ReplacementLine::amount), posting::textCell(&ReplacementLine::remarks),
+           posting::figureCell(&ReplacementLine::catalogPrice),
+           posting::markCell(&ReplacementLine::discounted, QStringLiteral("*")),
+           posting::figureCell(&ReplacementLine::discount, kDiscountFormat),
+           posting::noCell<ReplacementLine>(), posting::noCell<ReplacementLine>(),
+           posting::noCell<ReplacementLine>(), posting::noCell<ReplacementLine>(),
+           posting::noCell<ReplacementLine>()},
+          [](const ReplacementLine& l) {
+              return !vb::Trim(l.code).isEmpty() && posting::num(l.quantity) > 0;
+          }) {}
+
+QString ReplacementLines::cellText(int row, int col) const {
+    if (col == 0) return lineNumber(row);
+    return LineTable<ReplacementLine>::cellText(row, col);
+}
+
+posting::EntryLayout ReplacementLayout() {
+    using posting::ColumnWidth;
+    using posting::EditorKind;
+    using posting::EntryColumn;
+    using posting::KeyFilter;
+    posting::EntryLayout l;
+    l.formatString = kReplacementFormat;
+    l.lines = kReplacementLines;
+    const ColumnWidth twoA{0, 2, 16};
+    QList<EntryColumn> columns(16);
+    for (EntryColumn& c : columns) c.exempt = true;
+    columns[0].width = {400, 0, 1};
+    columns[1] = {{400, 1, 16}, false, EditorKind::LookupButton, 10, KeyFilter::Text};
+    columns[2].width = {200, 5, 16};
+    columns[3] = {twoA, true, EditorKind::LookupButton, 12, KeyFilter::Text};
+    columns[4] = {twoA, false, EditorKind::Spinner, 5, KeyFilter::Number};
+    columns[5].width = twoA;
+    columns[6] = {twoA, false, EditorKind::Plain, 0, KeyFilter::Locked};
+    l.columns = columns;
+    l.fixedCols = 1;
+    l.linesFillColumn0 = true;
+    l.lastEditColumn = 6;
+    l.homeStopColumn = 1;
+    l.pageRows = 9;
+    l.escFocusesClose = false;
+    l.escOnLookupFocusesClose = false;
+    return l;
+}
+
+double ReplacementAmount(double price, double quantity) {
+    const double cents = vb::Val(vb::Format(price * quantity, QStringLiteral("#########0.00")));
+    return cashsale::RoundPrice(cents, kQuarter);
+}
+
+void ApplyReplacementDiscount(QList<ReplacementLine>& lines, double rate) {
+    for (ReplacementLine& l : lines) {
+        const double base = l.undiscounted ? *l.undiscounted : posting::num(l.amount);
+        if (base <= 0) continue;
+        const double d = cashsale::RoundPrice(rate / 100.0 * base, kQuarter);
+        const double net =
+            cashsale::RoundPrice(base - vb::Val(vb::Format(d, QStringLiteral("#####0.00"))), kQuarter);
+        l.undiscounted = base;
+        l.amount = vb::RoundFormat(net, 2);
+        l.discount = vb::RoundFormat(d, 2);
+        l.discounted = true;
+    }
+}
+
+QString ReplacementTotal(const QList<ReplacementLine>& lines) {
+    return posting::TotalCharges(lines, kLineTotalFormat);
+}
+
+QString ReplacementDiscountTotal(const QList<ReplacementLine>& lines) {
+    return posting::TotalDiscount(lines, kLineTotalFormat);
+}
+
+void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
+                     const ReplacementHeader& h) {
+    if (!receipt.found()) throw AppError(QString(), kReplacedMeanwhile);
+    const PaidLine& first = receipt.lines.first();
+    posting::ChargeSlipPosting slip;
+    slip.ownNumber = [&] { return vb::Trim(receipt.refNum); };
+    const QDateTime now = c.serverNow();
+    const auto common = [&](StockCardPosting& p) {
+        p.transDate = now;
+        p.userId = h.employeeCode;
+        p.locationId = kMainPharmacy;  // always the main pharmacy, whatever the workstation
+        p.roomId = QStringLiteral("OPD");
+        p.shift = qint16(h.shift);
+        p.patientType = QStringLiteral("O");
+    };
+    // The receipt's lines come back as the sale negated: quantity and amount
+    // below zero, so the stock returns and every sum over the stock card
+    // nets the sale out.
+    for (const PaidLine& l : receipt.lines) {
+        StockCardPosting p;
+        common(p);
+        p.hospNum = l.hospNum;
+        p.idNum = l.idNum;
+        p.itemId = l.itemId;
+        p.quantity = -l.quantity;
+        p.qtyIssued = -l.quantity;
+        p.amount = -l.amount;
+        p.doctorId = l.doctorId;
+        p.deptCode1 = QStringLiteral("PH");
+        p.deptCode2 = QStringLiteral("PH");
+        slip.lines.append(p);
+    }
+    // The replacement lines go out under the receipt's patient and doctor.
+    for (const ReplacementLine& l : lines) {
+        if (l.code.isEmpty()) continue;
+        StockCardPosting p;
+        common(p);
+        p.hospNum = first.hospNum;
+        p.idNum = first.idNum;
+        p.itemId = l.code;
+        p.quantity = posting::num(l.quantity);
+        p.qtyIssued = p.quantity;
+        p.amount = posting::num(l.amount);
+        p.doctorId = first.doctorId;
+        slip.lines.append(p);
+    }
+    slip.afterLines = [&](const QString& number) {
+        // The replacement's lines are cash lines of the receipt, as the
+        // sale's are: never out-patient income.
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET CashIDnum = IdNum WHERE RefNum = ? AND "
+                                 "TransType IS NULL AND CashIDnum IS NULL"),
+                  {number});
+        for (const PaidLine& l : receipt.lines)
+            if (!takeBack(c, l.lineId, l.quantity, true)) throw Refused{kReplacedMeanwhile};
+    };
+    try {
+        posting::PostChargeSlip(c, slip);
+    } catch (const Refused& r) {
+        throw AppError(QString(), r.message);
+    }
+}
+
+// ---- The cash credit advice.
+
+AdviceLines::AdviceLines()
+    : LineTable<AdviceLine>(
+          kAdviceLines,
+          {posting::textCell(&AdviceLine::receipt), posting::textCell(&AdviceLine::code),
+           posting::textCell(&AdviceLine::description), posting::figureCell(&AdviceLine::qtyIssued),
+           posting::figureCell(&AdviceLine::quantity), posting::figureCell(&AdviceLine::unitPrice),
+           posting::figureCell(&AdviceLine::balance),
+           posting::figureCell(&AdviceLine::amount, kAdviceAmountFormat)},
+          [](const AdviceLine& l) {
+              return posting::num(l.quantity) > 0 && !vb::Trim(l.receipt).isEmpty() &&
+                     !vb::Trim(l.code).isEmpty();
+          }) {}
+
+posting::EntryLayout AdviceLayout() {
+    using posting::EditorKind;
+    using posting::EntryColumn;
+    using posting::KeyFilter;
+    posting::EntryLayout l;
+    l.formatString = kAdviceFormat;
+    l.lines = kAdviceLines;
+    const int widths[] = {1500, 800, 3000, 1100, 1000, 1500, 1000, 1500};
+    QList<EntryColumn> columns(8);
+    for (int i = 0; i < 8; ++i) {
+        columns[i].width = posting::ColumnWidth::fixed(widths[i]);
+        columns[i].exempt = true;
+    }
+    columns[1].exempt = false;
+    columns[1].editor = EditorKind::LookupButton;
+    columns[1].filter = KeyFilter::Locked;
+    columns[4].exempt = false;
+    columns[4].editor = EditorKind::Spinner;
+    columns[4].maxLength = 5;
+    columns[4].filter = KeyFilter::Number;
+    l.columns = columns;
+    l.fixedCols = 0;
+    l.lastEditColumn = 4;
+    l.homeStopColumn = 1;
+    return l;
+}
+
+ReceiptToCredit FindReceiptToCredit(db::Connection& c, const QString& typed) {
+    return db::sourced(QStringLiteral("frmReturnCash.GetItemToReplace"), [&] {
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT CISlip, PatientName FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? "
+                           "ORDER BY CashLineID LIMIT 1"),
+            {vb::Trim(typed).toUpper()});
+        if (rs.eof()) return ReceiptToCredit{};
+        return ReceiptToCredit{rs.text(QStringLiteral("CISlip")), rs.text(QStringLiteral("PatientName"))};
+    });
+}
+
+QString CheckAdviceQuantity(const QList<AdviceLine>& lines, int row, double quantity) {
+    if (row < 1 || row > lines.size()) return QString();
+    const AdviceLine& line = lines.at(row - 1);
+    if (quantity == 0) return kZeroQuantity;
+    double others = 0;
+    for (int i = 0; i < lines.size(); ++i)
+        if (i != row - 1 && lines.at(i).lineId == line.lineId && line.lineId != 0)
+            others += posting::num(lines.at(i).quantity);
+    const double left = line.balance ? *line.balance : posting::num(line.qtyIssued);
+    if (quantity > posting::num(line.qtyIssued) + kQuantityTolerance ||
+        others + quantity > left + kQuantityTolerance)
+        return kOverIssued;
+    return QString();
+}
+
+db::NumberCounter AdviceSeries() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Billing.tbAssessmentNum");
+    n.valueColumn = QStringLiteral("CMAdviseNum");
+    n.firstValue = 1;
+    n.format = [](qint64 v) { return QStringLiteral("PH") + QString::number(v); };
+    return n;
+}
+
+QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
+                         const QString& actingUser) {
+    try {
+        return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
+            return db::retryOnConflict(c, [&] {
+                db::Transaction tx(c);
+                const QString advice = db::claimNumber(c, AdviceSeries());
+                for (const AdviceLine& l : lines) {
+                    if (l.code.isEmpty()) continue;
+                    if (!takeBack(c, l.lineId, posting::num(l.quantity), false)) throw Refused{kOverIssued};
+                    c.call(QStringLiteral("Billing.spCash_SaveCMAdvise"),
+                           {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
+                            posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
+                            posting::FigureText(l.amount, kAdviceAmountFormat), actingUser, l.lineId});
+                }
+                tx.commit();
+                return advice;
+            });
+        });
+    } catch (const Refused& r) {
+        throw AppError(QString(), r.message);
+    }
+}
+
+bool AdviceOnFile(db::Connection& c, const QString& receipt, const QString& adviceNo) {
+    return db::sourced(QStringLiteral("frmReturnCash.isSaveInStockcard"), [&] {
+        return c.query(QStringLiteral("SELECT Amount FROM Billing.tbCashCreditAdvise WHERE ORNumber = ? AND "
+                                      "AdviseNo = ? LIMIT 1"),
+                       {vb::Trim(receipt), vb::Trim(adviceNo)})
+                   .recordCount() > 0;
+    });
+}
+
+}  // namespace cashsales

@@ -1,0 +1,190 @@
+#pragma once
+
+// What the pharmacy takes back of a paid official receipt, without a
+// window: the medicine replacement (frmCashReplace: the receipt's lines come
+// back, other medicines go out under the same receipt) and the cash credit
+// advice (frmReturnCash: some of the receipt's lines come back against a
+// numbered advice written to the billing database).
+//
+// Both work on the sold lines of the receipts that the cash sale saved
+// (Inventory.tbPharmaCashStockCard, CashReceipts.h), whose QtyReturned says
+// how much of each line came back already.  A sold line never comes back
+// beyond the quantity sold: each save raises QtyReturned in the statement
+// that tests it, inside its transaction, so of two workstations taking back
+// the same units the second is refused and writes nothing.
+
+#include <QList>
+#include <QString>
+
+#include "platform/db/NumberCounter.h"
+#include "platform/db/Recordset.h"
+#include "posting/EntryLayout.h"
+#include "posting/EntryLines.h"
+
+namespace db {
+class Connection;
+}
+
+namespace cashsales {
+
+using posting::Figure;
+
+// ---- The medicine replacement.
+
+// One line of the receipt to replace (Inventory..Pharma_GetProductToReplace).
+struct PaidLine {
+    qint64 lineId = 0;  // the sold line
+    QString itemId;
+    QString description;
+    double quantity = 0;
+    double amount = 0;
+    QString doctorId;
+    QString hospNum;
+    QString idNum;
+};
+
+// The receipt as its look-up finds it: the receipt number as kept, the
+// buyer, the lines still to replace, and the look-up's rows as the receipt
+// grid shows them.
+struct PaidReceipt {
+    QString refNum;
+    QString paymentFrom;
+    QList<PaidLine> lines;
+    db::Recordset rows;
+    bool found() const { return !lines.isEmpty(); }
+};
+// GetItemToReplace: the lines of the receipt typed that nothing came back
+// of yet.  A failure passes on with the source "frmCashReplace.GetItemToReplace".
+PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt);
+// The receipt total as lblTotalReplace shows it ("#########.00").
+QString ReceiptTotalText(const QList<PaidLine>& lines);
+
+// One replacement line.  Grid columns: 0 line number, 1 Code, 2 Product
+// Description, 3 Unit Price, 4 Quantity, 5 Stock, 6 Amount, 7 Remarks,
+// then hidden: 8 the catalogue price, 9 "*" once discounted, 10 the type A
+// discount, 11-15 unused.
+struct ReplacementLine {
+    QString code;             // 1
+    QString description;      // 2
+    Figure unitPrice;         // 3
+    Figure quantity;          // 4
+    Figure stock;             // 5
+    Figure amount;            // 6
+    QString remarks;          // 7
+    Figure catalogPrice;      // 8
+    bool discounted = false;  // 9
+    Figure discount;          // 10
+    // The amount before the type A discount, kept when the line is first
+    // discounted, so that applying the discount again gives the same amounts.
+    Figure undiscounted;
+    // Edits that change the amount (a quantity, a price) drop the discount.
+    void dropDiscount();
+};
+
+class ReplacementLines : public posting::LineTable<ReplacementLine> {
+public:
+    ReplacementLines();
+    QString cellText(int row, int col) const override;
+};
+constexpr int kReplacementLines = 30;
+inline const QString kReplacementFormat = QStringLiteral(
+    "<# |<Code |<Product Description |>Unit Price |>Quantity |>Stock |>Amount |<Remarks |<OldUnitPrice "
+    "|<OldAmount |<IP Price");
+// The designed grid: the editor on Code (look-up button, 10 characters),
+// Quantity (spinner, 5 characters) and Amount (read only); every other
+// column, the hidden ones included, is exempt.  A commit moves on up to
+// Amount, and from there to the next line's Code.
+posting::EntryLayout ReplacementLayout();
+
+// The line amount: price × quantity to the cent, raised to the next quarter
+// (10.35 × 3 = 31.05 gives 31.25).
+double ReplacementAmount(double price, double quantity);
+// The type A discount of `rate` per cent on every line with an amount
+// (taken from its undiscounted amount): the discount and the net each raised
+// to the next quarter.
+void ApplyReplacementDiscount(QList<ReplacementLine>& lines, double rate);
+// "##,###,##0.00" totals of the amounts and the discounts.
+QString ReplacementTotal(const QList<ReplacementLine>& lines);
+QString ReplacementDiscountTotal(const QList<ReplacementLine>& lines);
+
+// Who replaces, on which shift.
+struct ReplacementHeader {
+    QString employeeCode;
+    int shift = 0;
+};
+// Saves the replacement in one transaction: every line of the receipt
+// taken back (quantity and amount negated, so its stock returns; "PH" codes),
+// every replacement line with a code posted out, all under the receipt's
+// number at the main pharmacy, and the receipt's lines marked as come back.
+// When another workstation took any of those lines back meanwhile it
+// throws with the description kReplacedMeanwhile and writes nothing; any
+// other failure passes on and writes nothing.
+void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
+                     const ReplacementHeader& h);
+inline const QString kReplacedMeanwhile =
+    QStringLiteral("Some of the receipt's items were already taken back.  Look the receipt up again.");
+// The replacement receipt and its parameter.
+inline const QString kReplacementReport = QStringLiteral("ReplacementOR.rpt");
+
+// ---- The cash credit advice.
+
+// One advice line.  Grid columns: 0 OR Number, 1 Code, 2 Product
+// Description, 3 Qty. Issued, 4 Quantity, 5 Unit Price, 6 Stock (what may
+// still come back of the sold line), 7 Amount.
+struct AdviceLine {
+    QString receipt;      // 0
+    QString code;         // 1
+    QString description;  // 2
+    Figure qtyIssued;     // 3
+    Figure quantity;      // 4
+    Figure unitPrice;     // 5
+    Figure balance;       // 6
+    Figure amount;        // 7
+    qint64 lineId = 0;    // the sold line credited
+};
+
+class AdviceLines : public posting::LineTable<AdviceLine> {
+public:
+    AdviceLines();
+};
+constexpr int kAdviceLines = 30;
+inline const QString kAdviceFormat = QStringLiteral(
+    "<OR Number |<Code |<Product Description |<Qty. Issued |<Quantity |<Unit Price |<Stock |<Amount");
+// The designed grid: no fixed column; only Code (filled by the look-up
+// button, nothing typed) and Quantity (spinner, 5 characters) take the
+// editor.
+posting::EntryLayout AdviceLayout();
+// The receipt a credit advice is made against, as kept, and its buyer;
+// an empty refNum when no line was sold on it.
+struct ReceiptToCredit {
+    QString refNum;
+    QString payee;
+};
+ReceiptToCredit FindReceiptToCredit(db::Connection& c, const QString& typed);
+inline const QString kAdviceAmountFormat = QStringLiteral("####.00");
+
+// The quantity check of a line: 0 is refused, and so is a quantity that,
+// with what the other rows credit of the same sold line, exceeds what may
+// still come back of it.  Answers the message, "" when the quantity passes.
+QString CheckAdviceQuantity(const QList<AdviceLine>& lines, int row, double quantity);
+inline const QString kOverIssued = QStringLiteral("Quantity returned is greater than quantity issued.");
+inline const QString kZeroQuantity = QStringLiteral("Quantity 0 is not allowed.");
+
+// The advice series: CMAdviseNum of the one counters row
+// (Billing.tbAssessmentNum); 0 gives PH1, N gives "PH" & N.
+db::NumberCounter AdviceSeries();
+
+// Saves the advice (every line complete: the screen checked them) in one
+// transaction: the advice number claimed first, then for each line the
+// sold line's QtyReturned raised (only while it stays within the quantity
+// sold) and the advice line written (Billing..spCash_SaveCMAdvise).  Returns
+// the advice number.  A line that would take back more than is left throws
+// kOverIssued with nothing written, the counter included; any other
+// failure passes on with the source "frmReturnCash.SaveCreditAdvise".
+QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
+                         const QString& actingUser);
+// isSaveInStockcard: the advice has lines on file under the receipt.
+bool AdviceOnFile(db::Connection& c, const QString& receipt, const QString& adviceNo);
+inline const QString kAdviceReport = QStringLiteral("CashCM_Slip.rpt");
+
+}  // namespace cashsales

@@ -1,0 +1,259 @@
+#include "cashsales/frmReturnCash.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "assessment/AssessmentSave.h"
+#include "assessment/CashSale.h"
+#include "cashsales/ValueLabel.h"
+#include "cashsales/frmPostedOR.h"
+#include "core/ControlEvents.h"
+#include "core/frmDeletePassword.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainReports.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+
+using namespace mdlMain;
+using namespace cashsales;
+
+namespace {}  // namespace
+
+frmReturnCash::frmReturnCash() : SingleForm(posting::PatientKind::OutPatient, -1) {}
+
+frmReturnCash::~frmReturnCash() = default;
+
+void frmReturnCash::createControls(QWidget* w) {
+    setCaption(QStringLiteral("Credit Advise"));
+    setClientSizeTwips(11880, 7200);
+    KeyPreview = true;
+    c_ = std::make_unique<Controls>();
+    Controls& c = *c_;
+    c.fraPatInfo = ui::makeFrame(w, QStringLiteral("fraPatInfo"), QStringLiteral("Patient Information"), 120,
+                                 60, 11640, 1200);
+    ui::makeLabel(c.fraPatInfo, QStringLiteral("Label1"), QStringLiteral("OR Number:"), 120, 330, 1200);
+    c.txtORNumber =
+        ui::makeControl<QLineEdit>(c.fraPatInfo, QStringLiteral("txtORNumber"), 1380, 300, 2000, 315);
+    c.cmdORNumber =
+        ui::makeControl<QPushButton>(c.fraPatInfo, QStringLiteral("cmdORNumber"), 3420, 285, 420, 345);
+    c.cmdORNumber->setText(QStringLiteral("..."));
+    ui::makeLabel(c.fraPatInfo, QStringLiteral("Label2"), QStringLiteral("Payee Name:"), 4080, 330, 1200);
+    c.lblPayee = valueLabel(c.fraPatInfo, QStringLiteral("lblPayee"), 5340, 300, 6180);
+    ui::makeLabel(c.fraPatInfo, QStringLiteral("Label3"), QStringLiteral("Total Charges:"), 120, 750, 1200);
+    c.lblTotal = valueLabel(c.fraPatInfo, QStringLiteral("lblTotal"), 1380, 720, 2000,
+                            Qt::AlignRight | Qt::AlignVCenter);
+
+    c.Frame1 = ui::makeFrame(w, QStringLiteral("Frame1"), QStringLiteral("List Of Posted Medicines for CM"),
+                             120, 1320, 11640, 5100);
+    createEntryControls(w, c.Frame1, AdviceLayout(), lines_);
+    ui::placeTwips(grid().flexMSEntry(), 120, 240, 11400, 4740);
+    grid().setUp();
+
+    const auto& s = shell();
+    for (QPushButton* b : {s.cmdPosted, s.cmdPrintBarCode, s.cmdClearRow}) b->hide();
+    s.cmdPrintSave->setToolTip(QStringLiteral("Print/Save Entry"));
+    s.cmdSave->setToolTip(QStringLiteral("Save Entry"));
+    s.cmdClose->setToolTip(QStringLiteral("Close this Window"));
+    ui::placeTwips(s.cmdPrintSave, 6000, 6600, 1800, 435);
+    ui::placeTwips(s.cmdSave, 7920, 6600, 1800, 435);
+    ui::placeTwips(s.cmdClose, 9840, 6600, 1800, 435);
+
+    QObject::connect(c.cmdORNumber, &QPushButton::clicked, this, [this] { cmdORNumber_Click(); });
+    controlevents::on(c.txtORNumber, [this](QEvent* e) {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        cmdORNumber_Click();
+        return true;
+    });
+    grid().hideEditorOnFocusOf(c.txtORNumber);
+}
+
+void frmReturnCash::screenControlsDestroyed() {
+    c_.reset();
+}
+
+void frmReturnCash::Form_Load() {
+    grid().marks = posting::EntryGrid::Marks{};
+    grid().flexMSEntry()->setEnabled(false);
+    shell().cmdSave->setEnabled(false);
+    shell().cmdPrintSave->setEnabled(false);
+}
+
+bool frmReturnCash::hasUnsavedEntry() const {
+    return lines_.CanSave();
+}
+
+void frmReturnCash::refreshEntryButtons() {
+    if (!c_) return;
+    const bool can = lines_.CanSave();
+    shell().cmdSave->setEnabled(can);
+    shell().cmdPrintSave->setEnabled(can);
+}
+
+void frmReturnCash::RefreshTotals() {
+    if (!c_) return;
+    c_->lblTotal->setText(posting::TotalCharges(lines_.lines()) + QLatin1Char(' '));
+}
+
+void frmReturnCash::cmdORNumber_Click() {
+    if (!c_) return;
+    ReceiptToCredit found;
+    try {
+        found = FindReceiptToCredit(Db(), c_->txtORNumber->text());
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+        return;
+    }
+    if (!c_) return;
+    if (found.refNum.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please Enter Valid OR Number."), ui::vbInformation,
+                   QStringLiteral("Message"));
+        if (!c_) return;
+    } else {
+        c_->txtORNumber->setText(found.refNum);
+        c_->lblPayee->setText(found.payee);
+        c_->txtORNumber->setEnabled(false);
+    }
+    lines_.clearAll();
+    grid().flexMSEntry()->setEnabled(true);
+    grid().refresh();
+    grid().txtEntry()->clear();
+    c_->lblTotal->setText(posting::TotalCharges(lines_.lines(), QStringLiteral("#########.00")));
+    ui::FlexGrid* g = grid().flexMSEntry();
+    g->setRow(1);
+    g->setCol(1);
+    g->setFocus();
+    refreshEntryButtons();
+}
+
+void frmReturnCash::cmdEntry_Click() {
+    if (!c_) return;
+    const int row = grid().Row();
+    if (grid().Col() != 1 || row < 1 || row > lines_.lineCount()) return;
+    frmPostedOR& picker = frmPostedOR::instance();
+    picker.ORNum = c_->txtORNumber->text();
+    ui::ShowModal(picker);
+    if (!c_ || picker.ItemID.isEmpty()) return;
+    AdviceLine& l = lines_.line(row);
+    l.receipt = picker.ORNum;
+    l.code = picker.ItemID;
+    l.description = picker.Description;
+    l.qtyIssued = picker.Quantity;
+    l.unitPrice = picker.UnitPrice;
+    l.balance = vb::Val(picker.Balance);
+    l.lineId = picker.LineID;
+    grid().txtEntry()->clear();
+    grid().cellDone();
+}
+
+void frmReturnCash::txtEntry_DblClick() {
+    if (grid().Col() == 4)
+        commitQuantity(grid().Row());
+    else
+        cmdEntry_Click();
+}
+
+void frmReturnCash::commitQuantity(int row) {
+    if (row < 1 || row > lines_.lineCount()) return;
+    QLineEdit* editor = grid().txtEntry();
+    const double quantity = vb::Val(editor->text());
+    const QString refusal = CheckAdviceQuantity(lines_.lines(), row, quantity);
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::vbExclamation);
+        grid().marks.isMoveNext = false;
+        if (c_ && editor->isVisible() && editor->isEnabled()) editor->setFocus();
+        return;
+    }
+    AdviceLine& l = lines_.line(row);
+    l.quantity = quantity;
+    l.amount = vb::RoundFormat(quantity * posting::num(l.unitPrice), 2);
+    RefreshTotals();
+    editor->clear();
+    grid().cellDone();
+}
+
+bool frmReturnCash::SaveCreditAdvise() {
+    if (!c_) return false;
+    QString acting = gEmployeeCode;
+    if (gHasValidation) {
+        const auto approval = frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
+        if (!approval) {
+            ui::MsgBox(QStringLiteral("Invalid Password."), ui::vbInformation, QStringLiteral("MESSAGE"));
+            return false;
+        }
+        acting = approval.approver;
+    }
+    if (!c_) return false;
+    ui::FlexGrid* g = grid().flexMSEntry();
+    if (cashsale::BlankRows(lines_) == lines_.lineCount()) {
+        ui::MsgBox(assessment::kNoEntries, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        if (c_) g->setFocus();
+        return false;
+    }
+    // Only complete lines are written: a picked line without its quantity
+    // stops the save.
+    if (!lines_.CanSave() || !cashsale::NoSaveRows(lines_).isEmpty()) {
+        ui::MsgBox(assessment::kIncompleteEntry + cashsale::NoSaveRows(lines_), ui::vbCritical,
+                   QStringLiteral("WARNING"));
+        if (c_) g->setFocus();
+        return false;
+    }
+    try {
+        lastAdvice_ = SaveCreditAdvice(Db(), lines_.lines(), c_->lblPayee->text(), acting);
+    } catch (const AppError& e) {
+        if (e.source().isEmpty() && e.description() == kOverIssued)
+            ui::MsgBox(kOverIssued, ui::vbExclamation);
+        else
+            ui::ReportError(e);
+        return false;
+    }
+    return true;
+}
+
+void frmReturnCash::cmdSave_Click() {
+    if (SaveCreditAdvise()) ClearAll();
+}
+
+void frmReturnCash::cmdPrintSave_Click() {
+    if (printBlocked_ || !c_) return;
+    shell().cmdPrintSave->setEnabled(false);
+    if (!SaveCreditAdvise() || !c_) return;
+    const QString receipt = vb::Trim(c_->txtORNumber->text());
+    try {
+        if (!AdviceOnFile(Db(), receipt, lastAdvice_)) {
+            ui::MsgBox(QStringLiteral("Not successfully saved. pls check the encoded data."), 80,
+                       QStringLiteral("Message"));
+            printBlocked_ = true;
+            return;
+        }
+        // The slip's fields are found by their names in capitals.
+        PrintSlip(kAdviceReport, {{QStringLiteral("@ORNUMBER"), receipt},
+                                  {QStringLiteral("@ADVISENO"), vb::Trim(lastAdvice_)},
+                                  {QStringLiteral("HOSPNAME"), gHospitalName}});
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+    }
+    if (c_) ClearAll();
+}
+
+void frmReturnCash::ClearAll() {
+    if (!c_) return;
+    lines_.clearAll();
+    grid().refresh();
+    grid().hideEditor(false);
+    c_->cmdORNumber->setEnabled(true);
+    c_->txtORNumber->clear();
+    c_->txtORNumber->setEnabled(true);
+    c_->lblPayee->clear();
+    c_->lblTotal->clear();
+    shell().cmdPrintSave->setEnabled(false);
+    shell().cmdSave->setEnabled(false);
+    // An advice missing on file blocks printing until the screen is cleared.
+    printBlocked_ = false;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// "Credit Advise": items a buyer paid in cash come back against the
+// official receipt they were paid on.  The pharmacist confirms the receipt,
+// picks its lines one by one (frmPostedOR) and types the quantity returned
+// of each; saving writes one numbered credit advice ("PH57") to the billing
+// database (CashAdjustments.h), and Print/Save prints its slip.  A sold line
+// never comes back beyond what is left of it.
+
+#include <QString>
+#include <memory>
+
+#include "cashsales/CashAdjustments.h"
+#include "posting/EntryForm.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmReturnCash : public ui::SingleForm<frmReturnCash, posting::EntryForm> {
+public:
+    frmReturnCash();
+    ~frmReturnCash() override;
+    QString formName() const override { return QStringLiteral("frmReturnCash"); }
+
+    struct Controls {
+        QGroupBox* fraPatInfo = nullptr;
+        QLineEdit* txtORNumber = nullptr;
+        QPushButton* cmdORNumber = nullptr;
+        QLabel* lblPayee = nullptr;
+        QLabel* lblTotal = nullptr;
+        QGroupBox* Frame1 = nullptr;
+    };
+    const Controls& controls() const { return *c_; }
+    const cashsales::AdviceLines& lines() const { return lines_; }
+    // The advice the last completed save wrote; kept while the program runs.
+    const QString& lastAdvice() const { return lastAdvice_; }
+
+    void cmdORNumber_Click();
+    void ClearAll();
+    void cmdSave_Click() override;
+    void cmdPrintSave_Click() override;
+
+protected:
+    void createControls(QWidget* window) override;
+    void screenControlsDestroyed() override;
+    void Form_Load() override;
+
+    void txtEntry_DblClick() override;
+    void cmdEntry_Click() override;
+    void RefreshTotals() override;
+    void refreshEntryButtons() override;
+    bool hasUnsavedEntry() const override;
+
+private:
+    bool SaveCreditAdvise();
+    void commitQuantity(int row);
+
+    cashsales::AdviceLines lines_;
+    std::unique_ptr<Controls> c_;
+    QString lastAdvice_;
+    bool printBlocked_ = false;
+};

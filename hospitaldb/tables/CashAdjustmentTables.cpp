@@ -1,0 +1,39 @@
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/tables/Tables.h"
+
+namespace hospitaldb::tables {
+
+// What the pharmacy takes back of its cash sales: the quantity of each sold
+// line already taken back, and the cash credit advices.
+void addCashAdjustmentTables(Schema& s) {
+    // QtyReturned: how much of the sold line came back, by a credit advice or
+    // a replacement.  A line is credited or replaced only while it stays
+    // within the quantity sold; the saves test it in the same statement that
+    // raises it, so two workstations cannot both take the last unit back.
+    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCashStockCard"))
+        .dbl(QStringLiteral("QtyReturned"))
+        .notNull()
+        .defaultValue(QStringLiteral("0"));
+
+    // One row per credited line of a cash credit advice ("PH57"): the
+    // receipt the line was paid on, the buyer, the item, its unit price, the
+    // quantity returned and the amount, who made it and when.  CashLineID is
+    // the sold line credited (Inventory.tbPharmaCashStockCard).
+    s.table(QStringLiteral("Billing"), QStringLiteral("tbCashCreditAdvise"))
+        .identity(QStringLiteral("CreditAdviseID"))
+        .text(QStringLiteral("DeptCode"), 2)
+        .text(QStringLiteral("AdviseNo"), 20)
+        .text(QStringLiteral("ORNumber"), 20)
+        .text(QStringLiteral("Payee"), 100)
+        .text(QStringLiteral("ItemID"), 20)
+        .money(QStringLiteral("UnitPrice"))
+        .dbl(QStringLiteral("Quantity"))
+        .money(QStringLiteral("Amount"))
+        .text(QStringLiteral("UserID"), 15)
+        .integer(QStringLiteral("CashLineID"))
+        .dateTime(QStringLiteral("TransDate"))
+        .index({QStringLiteral("ORNumber"), QStringLiteral("AdviseNo")})
+        .index({QStringLiteral("AdviseNo")});
+}
+
+}  // namespace hospitaldb::tables

@@ -1,0 +1,434 @@
+// What the pharmacy takes back of a paid receipt, without a window, on both
+// backends: the replacement's amounts and discount, its save (the receipt's
+// lines back, the new lines out, under the receipt, once only), the credit
+// advice's quantity checks, numbers and rows (never beyond what is left of
+// a sold line, across rows, advices and workstations), and both slips.
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include "cashsales/CashAdjustments.h"
+#include "cashsales/CashReceipts.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainReports.h"
+#include "platform/base/AppError.h"
+#include "tests/cashsales/CashSaleFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Printouts.h"
+
+using namespace testsupport;
+using namespace cashsales;
+using namespace cashsalefixture;
+
+namespace {
+
+CashSaleLine sold(const char* code, const char* classId, double quantity, double amount) {
+    CashSaleLine l;
+    l.code = QString::fromLatin1(code);
+    l.classification = QString::fromLatin1(classId);
+    l.quantity = quantity;
+    l.amount = amount;
+    return l;
+}
+
+CashSaleHeader buyer() {
+    CashSaleHeader h;
+    h.patientName = QStringLiteral("Dizon, Carmela V.");
+    h.employeeCode = QStringLiteral("1001");
+    h.locationId = QStringLiteral("20");
+    h.cashReportDate = QStringLiteral("03/09/2026");
+    h.shift = 1;
+    return h;
+}
+
+ReplacementLine replacement(const char* code, double quantity, double amount) {
+    ReplacementLine l;
+    l.code = QString::fromLatin1(code);
+    l.quantity = quantity;
+    l.amount = amount;
+    return l;
+}
+
+// An advice line crediting `quantity` of the picked line.
+AdviceLine credit(const QString& receipt, qint64 lineId, const char* code, double issued, double balance,
+                  double price, double quantity) {
+    AdviceLine l;
+    l.receipt = receipt;
+    l.lineId = lineId;
+    l.code = QString::fromLatin1(code);
+    l.qtyIssued = issued;
+    l.balance = balance;
+    l.unitPrice = price;
+    l.quantity = quantity;
+    l.amount = quantity * price;
+    return l;
+}
+
+}  // namespace
+
+class TestCashAdjustments : public DbTestCase {
+    Q_OBJECT
+
+    void prepare() override { fillWard(c()); }
+
+    int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
+    double stock(const char* item) {
+        return c()
+            .scalar(QStringLiteral(
+                        "SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND LocationID = '20'"),
+                    {QString::fromLatin1(item)})
+            .toDouble();
+    }
+    // A paid receipt of AMOX500 × 10 (150.00) and PARA500 × 20 (50.00);
+    // its number.
+    QString paidReceipt() {
+        return SaveCashSale(c(), {sold("AMOX500", "A", 10, 150.00), sold("PARA500", "B", 20, 50.00)}, buyer())
+            .first()
+            .number;
+    }
+    qint64 lineOf(const QString& receipt, const char* item) {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT CashLineID FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? AND "
+                               "ItemID = ?"),
+                {receipt, QString::fromLatin1(item)})
+            .toLongLong();
+    }
+    void setAdviceCounter(int value) {
+        c().execute(QStringLiteral("DELETE FROM Billing.tbAssessmentNum"));
+        c().execute(QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
+                                   "CMAdviseNum) VALUES (0, 0, ?)"),
+                    {value});
+    }
+    int adviceCounter() {
+        return c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt();
+    }
+
+private Q_SLOTS:
+    // The line amount: to the cent, then up to the next quarter.
+    void replacementAmount_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("31.05 up to 31.25") << 10.35 << 3.0 << 31.25;
+        QTest::newRow("whole stays") << 10.0 << 2.0 << 20.0;
+        QTest::newRow("10.10 up to 10.25") << 10.10 << 1.0 << 10.25;
+        QTest::newRow("10.30 up to 10.50") << 10.30 << 1.0 << 10.50;
+        QTest::newRow("10.80 up to 11") << 10.80 << 1.0 << 11.0;
+        QTest::newRow("quarter stays") << 10.25 << 1.0 << 10.25;
+    }
+    void replacementAmount() {
+        QFETCH(double, price);
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QCOMPARE(ReplacementAmount(price, quantity), amount);
+    }
+
+    // The type A discount: discount and net each up to a quarter, from the
+    // undiscounted amount however often it is applied; lines without an
+    // amount untouched.
+    void replacementDiscount() {
+        QList<ReplacementLine> lines{replacement("AMOX500", 1, 101.10), replacement("PARA500", 1, 100.00),
+                                     ReplacementLine{}, replacement("GAUZE", 1, 0)};
+        for (int press = 0; press < 2; ++press) {
+            ApplyReplacementDiscount(lines, 10);
+            QCOMPARE(posting::num(lines[0].amount), 91.00);
+            QCOMPARE(posting::num(lines[0].discount), 10.25);
+            QCOMPARE(posting::num(lines[1].amount), 90.00);
+            QCOMPARE(posting::num(lines[1].discount), 10.00);
+            QVERIFY(lines[0].discounted && lines[1].discounted);
+            QVERIFY(!lines[2].discounted && !lines[3].discounted && !lines[3].discount);
+            QCOMPARE(ReplacementTotal(lines), QStringLiteral("181.00"));
+            QCOMPARE(ReplacementDiscountTotal(lines), QStringLiteral("20.25"));
+        }
+        // A new rate works from the amount before any discount too.
+        ApplyReplacementDiscount(lines, 20);
+        QCOMPARE(posting::num(lines[0].discount), 20.25);
+        QCOMPARE(posting::num(lines[0].amount), 81.00);
+        // A quantity changed afterwards drops the discount.
+        lines[0].dropDiscount();
+        QVERIFY(!lines[0].discounted && !lines[0].undiscounted);
+    }
+
+    // The quantity returned: bounded by what is left of the sold line, with
+    // the same line on other rows counted.
+    void adviceQuantity_data() {
+        QTest::addColumn<double>("issued");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("otherRow");  // the same sold line on another row
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2 of 1 refused") << 1.0 << 1.0 << 0.0 << 2.0 << kOverIssued;
+        QTest::newRow("1 of 1 taken") << 1.0 << 1.0 << 0.0 << 1.0 << QString();
+        QTest::newRow("0 refused") << 1.0 << 1.0 << 0.0 << 0.0 << kZeroQuantity;
+        QTest::newRow("half taken") << 1.0 << 1.0 << 0.0 << 0.5 << QString();
+        QTest::newRow("beyond the balance") << 3.0 << 1.0 << 0.0 << 2.0 << kOverIssued;
+        QTest::newRow("two rows over") << 3.0 << 3.0 << 2.0 << 2.0 << kOverIssued;
+        QTest::newRow("two rows within") << 3.0 << 3.0 << 2.0 << 1.0 << QString();
+    }
+    void adviceQuantity() {
+        QFETCH(double, issued);
+        QFETCH(double, balance);
+        QFETCH(double, otherRow);
+        QFETCH(double, quantity);
+        QFETCH(QString, message);
+        AdviceLines lines;
+        lines.line(1) = credit(QStringLiteral("PH00000501"), 7, "AMOX500", issued, balance, 15, 0);
+        lines.line(1).quantity.reset();
+        if (otherRow > 0)
+            lines.line(3) = credit(QStringLiteral("PH00000501"), 7, "AMOX500", issued, balance, 15, otherRow);
+        lines.line(2) = credit(QStringLiteral("PH00000501"), 8, "PARA500", 9, 9, 2.5, 9);  // another line
+        QCOMPARE(CheckAdviceQuantity(lines.lines(), 1, quantity), message);
+    }
+
+    // The receipt's look-up: typed in any case; an unknown receipt finds
+    // nothing.
+    void lookUp() {
+        const QString receipt = paidReceipt();
+        QVERIFY(!ProductsToReplace(c(), QStringLiteral("PH99999999")).found());
+        const PaidReceipt r = ProductsToReplace(c(), QLatin1Char(' ') + receipt.toLower());
+        QCOMPARE(r.refNum, receipt);
+        QCOMPARE(r.paymentFrom, QStringLiteral("Dizon, Carmela V."));
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[0].itemId, QStringLiteral("AMOX500"));
+        QCOMPARE(r.lines[0].quantity, 10.0);
+        QCOMPARE(ReceiptTotalText(r.lines), QStringLiteral("200.00"));
+        QCOMPARE(ReceiptTotalText({}), QStringLiteral(".00"));
+    }
+
+    // A replacement: the receipt's lines back (stock returned, amounts
+    // negated, "PH" codes), the new lines out, all under the receipt; the
+    // receipt cannot be replaced again, and a stale second replacement
+    // writes nothing.
+    void replacementSave() {
+        const QString receipt = paidReceipt();
+        const double amoxBefore = stock("AMOX500"), gauzeBefore = stock("GAUZE");
+        const PaidReceipt r = ProductsToReplace(c(), receipt);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
+        QList<ReplacementLine> lines(kReplacementLines);
+        lines[0] = replacement("GAUZE", 4, 100.00);
+        lines[3] = replacement("AMOX250", 10, 80.00);
+        SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
+        db::Recordset rs = c().query(
+            QStringLiteral(
+                "SELECT ItemID, Quantity, Amount, DeptCode1, DeptCode2, LocationID, RoomID, Shift, "
+                "UserID, HospNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND TransType IS NULL "
+                "ORDER BY StockCardID"),
+            {receipt});
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext())
+            got << QStringLiteral("%1 %2 %3 %4%5 %6 %7 %8 %9 %10")
+                       .arg(rs.text(QStringLiteral("ItemID")))
+                       .arg(rs.field(QStringLiteral("Quantity")).toDouble())
+                       .arg(rs.field(QStringLiteral("Amount")).toDouble())
+                       .arg(rs.text(QStringLiteral("DeptCode1")), rs.text(QStringLiteral("DeptCode2")),
+                            rs.text(QStringLiteral("LocationID")), rs.text(QStringLiteral("RoomID")))
+                       .arg(rs.field(QStringLiteral("Shift")).toInt())
+                       .arg(rs.text(QStringLiteral("UserID")), rs.text(QStringLiteral("HospNum")));
+        QCOMPARE(got, (QStringList{"AMOX500 -10 -150 PHPH 20 OPD 2 1001 CASH",
+                                   "PARA500 -20 -50 PHPH 20 OPD 2 1001 CASH",
+                                   "GAUZE 4 100  20 OPD 2 1001 CASH", "AMOX250 10 80  20 OPD 2 1001 CASH"}));
+        // Cash lines of the receipt, as the sale's.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                      "CashIDnum IS NULL"),
+                       {receipt}),
+                 0);
+        QCOMPARE(stock("AMOX500"), amoxBefore + 10);
+        QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
+        QVERIFY(!ProductsToReplace(c(), receipt).found());
+        // The same receipt from a screen that looked it up before: refused,
+        // nothing written, no stock moved.
+        try {
+            SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
+            QFAIL("a receipt was replaced twice");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), kReplacedMeanwhile);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
+        QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
+    }
+
+    // The advice numbers: the counter's value, 0 starting the series at 1.
+    void adviceNumbers_data() {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<QString>("advice");
+        QTest::addColumn<int>("after");
+        QTest::newRow("57") << 57 << "PH57" << 58;
+        QTest::newRow("not started") << 0 << "PH1" << 2;
+    }
+    void adviceNumbers() {
+        QFETCH(int, counter);
+        QFETCH(QString, advice);
+        QFETCH(int, after);
+        setAdviceCounter(counter);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500");
+        QCOMPARE(SaveCreditAdvice(c(), {credit(receipt, amox, "AMOX500", 10, 10, 15, 2)},
+                                  QStringLiteral("Dizon"), QStringLiteral("1001")),
+                 advice);
+        QCOMPARE(adviceCounter(), after);
+        QVERIFY(AdviceOnFile(c(), receipt, advice));
+        QVERIFY(!AdviceOnFile(c(), receipt, QStringLiteral("PH999")));
+    }
+
+    // The advice's rows, and what is left of each sold line: an advice
+    // beyond it is refused whole, counter included, also when the units
+    // went on an earlier advice.
+    void adviceRows() {
+        setAdviceCounter(57);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500"), para = lineOf(receipt, "PARA500");
+        SaveCreditAdvice(c(),
+                         {credit(receipt, amox, "AMOX500", 10, 10, 15, 3),
+                          credit(receipt, para, "PARA500", 20, 20, 2.5, 0.5)},
+                         QStringLiteral("Dizon, Carmela V."), QStringLiteral("S001"));
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
+                                     "Quantity, Amount, UserID, CashLineID "
+                                     "FROM Billing.tbCashCreditAdvise ORDER BY CreditAdviseID"));
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext())
+            got << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                       .arg(rs.text(QStringLiteral("DeptCode")), rs.text(QStringLiteral("AdviseNo")),
+                            rs.text(QStringLiteral("ORNumber")), rs.text(QStringLiteral("Payee")),
+                            rs.text(QStringLiteral("ItemID")))
+                       .arg(rs.field(QStringLiteral("UnitPrice")).toDouble())
+                       .arg(rs.field(QStringLiteral("Quantity")).toDouble())
+                       .arg(rs.field(QStringLiteral("Amount")).toDouble())
+                       .arg(rs.text(QStringLiteral("UserID")));
+        QCOMPARE(got,
+                 (QStringList{
+                     QStringLiteral("PH PH57 %1 Dizon, Carmela V. AMOX500 15 3 45 S001").arg(receipt),
+                     QStringLiteral("PH PH57 %1 Dizon, Carmela V. PARA500 2.5 0.5 1.25 S001").arg(receipt)}));
+        // The picker's balance follows.
+        db::Recordset details =
+            c().call(QStringLiteral("Inventory.Pharma_LoadORDetails"), {receipt, QStringLiteral("PH")});
+        QCOMPARE(details.field(QStringLiteral("Balance")).toDouble(), 7.0);
+        // 7 left of the amoxicillin: 8 is refused, with the paracetamol row
+        // of the same advice not written either.
+        const int rows = count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise"));
+        try {
+            SaveCreditAdvice(c(),
+                             {credit(receipt, para, "PARA500", 20, 19.5, 2.5, 1),
+                              credit(receipt, amox, "AMOX500", 10, 10, 15, 8)},
+                             QStringLiteral("Dizon"), QStringLiteral("1001"));
+            QFAIL("credited beyond the balance");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(), kOverIssued);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), rows);
+        QCOMPARE(adviceCounter(), 58);
+        QCOMPARE(
+            c().scalar(QStringLiteral(
+                           "SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
+                       {para})
+                .toDouble(),
+            0.5);
+        // Two rows of one advice on the same line count together.
+        QVERIFY_THROWS_EXCEPTION(AppError, SaveCreditAdvice(c(),
+                                                            {credit(receipt, amox, "AMOX500", 10, 7, 15, 4),
+                                                             credit(receipt, amox, "AMOX500", 10, 7, 15, 4)},
+                                                            QStringLiteral("Dizon"), QStringLiteral("1001")));
+        // A credited line is not offered for replacement any more.
+        const PaidReceipt r = ProductsToReplace(c(), receipt);
+        QCOMPARE(r.lines.size(), 0);
+    }
+
+    // Two workstations credit the last units of one line at once: one
+    // advice is written, the other refused, and the line never goes beyond
+    // its quantity.
+    void twoWorkstations() {
+        setAdviceCounter(1);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500");
+        const db::ConnectionSettings settings = tdb->settings();
+        QStringList failures, numbers;
+        QMutex lock;
+        QSemaphore ready, go;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int w = 0; w < 2; ++w) {
+            threads.emplace_back(QThread::create([&, w] {
+                std::unique_ptr<db::Connection> ws;
+                try {
+                    ws = db::Connection::open(settings);
+                    ws->setHostId(QStringLiteral("CM-WS-%1").arg(w + 1));
+                    ws->setClock([] { return testsupport::fixedNow(); });
+                } catch (const AppError& e) {
+                    QMutexLocker l(&lock);
+                    failures << QStringLiteral("open: ") + e.description();
+                }
+                ready.release();
+                go.acquire();
+                if (!ws) return;
+                try {
+                    const QString n = SaveCreditAdvice(*ws, {credit(receipt, amox, "AMOX500", 10, 10, 15, 6)},
+                                                       QStringLiteral("Dizon"), QStringLiteral("1001"));
+                    QMutexLocker l(&lock);
+                    numbers << n;
+                } catch (const AppError& e) {
+                    QMutexLocker l(&lock);
+                    failures << e.description();
+                }
+            }));
+            threads.back()->start();
+        }
+        ready.acquire(2);
+        go.release(2);
+        for (auto& t : threads) QVERIFY(t->wait(240000));
+        QCOMPARE(failures, QStringList{kOverIssued});
+        QCOMPARE(numbers, QStringList{QStringLiteral("PH1")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
+        QCOMPARE(
+            c().scalar(QStringLiteral(
+                           "SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
+                       {amox})
+                .toDouble(),
+            6.0);
+        QCOMPARE(adviceCounter(), 2);
+    }
+
+    // Both slips as printed.
+    void slips() {
+        setAdviceCounter(57);
+        const QString receipt = paidReceipt();
+        const qint64 para = lineOf(receipt, "PARA500");
+        const QString advice = SaveCreditAdvice(c(), {credit(receipt, para, "PARA500", 20, 20, 2.5, 4)},
+                                                QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"));
+        for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
+        mdlMain::PrintSlip(kAdviceReport,
+                           {{QStringLiteral("@ORNUMBER"), receipt},
+                            {QStringLiteral("@ADVISENO"), advice},
+                            {QStringLiteral("HOSPNAME"), QStringLiteral("San Isidro General Hospital")}});
+        QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part : {QStringLiteral("CREDIT ADVICE"), QStringLiteral("No. PH57"),
+                                    QStringLiteral("OR No. ") + receipt, QStringLiteral("Dizon, Carmela V."),
+                                    QStringLiteral("Paracetamol"), QStringLiteral("10.00"),
+                                    QStringLiteral("San Isidro General Hospital")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+
+        const QString second = SaveCashSale(c(), {sold("AMOX500", "A", 2, 30.00)}, buyer()).first().number;
+        QList<ReplacementLine> lines(kReplacementLines);
+        lines[0] = replacement("GAUZE", 1, 25.00);
+        SaveReplacement(c(), ProductsToReplace(c(), second), lines,
+                        ReplacementHeader{QStringLiteral("1001"), 1});
+        for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
+        mdlMain::PrintSlip(kReplacementReport,
+                           {{QStringLiteral("HOSPITALNAME"), QStringLiteral("San Isidro General Hospital")},
+                            {QStringLiteral("HOSPITALADDRESS"), QStringLiteral("Rizal Avenue")},
+                            {QStringLiteral("@REFNUM"), second}});
+        text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. ") + second,
+              QStringLiteral("RETURNED"), QStringLiteral("REPLACEMENT"), QStringLiteral("Amoxicillin"),
+              QStringLiteral("Gauze"), QStringLiteral("-30.00"), QStringLiteral("25.00"),
+              QStringLiteral("-5.00"), QStringLiteral("Rizal Avenue")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        QVERIFY(!text.contains(receipt));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestCashAdjustments)
+#include "tst_cashadjustments.moc"

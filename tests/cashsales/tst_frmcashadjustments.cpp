@@ -1,0 +1,310 @@
+// The replacement and credit-advice screens as a pharmacist uses them, on
+// both backends: a paid receipt looked up, replacement lines entered through
+// the picker and saved, the totals' refusal; a line of a receipt picked
+// (frmPostedOR), its quantity checked against what is left, the advice saved
+// and its slip printed.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "cashsales/CashReceipts.h"
+#include "cashsales/frmCashReplace.h"
+#include "cashsales/frmPostedOR.h"
+#include "cashsales/frmReturnCash.h"
+#include "core/frmLogOff.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "tests/cashsales/CashSaleFixture.h"
+#include "tests/records/PostedFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/KeyHands.h"
+#include "tests/support/Printouts.h"
+
+using namespace testsupport;
+using namespace cashsalefixture;
+using namespace cashsales;
+using namespace mdlMain;
+
+namespace {
+
+CashSaleLine sold(const char* code, double quantity, double amount) {
+    CashSaleLine l;
+    l.code = QString::fromLatin1(code);
+    l.classification = QStringLiteral("A");
+    l.quantity = quantity;
+    l.amount = amount;
+    return l;
+}
+
+template <class F>
+void editAt(F& screen, int row, int col) {
+    ui::FlexGrid* g = screen.grid().flexMSEntry();
+    g->setFocus();
+    settle();
+    g->setRow(row);
+    g->setCol(col);
+    settle();
+    screen.grid().flexMSEntry_Click();
+    settle();
+}
+
+template <class F>
+void show(F& s) {
+    s.Show();
+    screenWindow = s.window();
+    s.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(s.window())) qWarning("the screen did not become active");
+    settle();
+}
+
+}  // namespace
+
+class TestFrmCashAdjustments : public DbTestCase {
+    Q_OBJECT
+
+    QString receipt_;
+
+    void prepare() override {
+        fillWard(c());
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES "
+                           "(10, 1, 1), (5, 0, 1)"));
+        c().execute(
+            QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment, "
+                           "CMAdviseNum) VALUES (0, 0, 57)"));
+    }
+    void started() override {
+        postedfixture::startSession(c());
+        gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
+        gListDrugs->InitConnection(c().connectionString());
+        frmShift::instance().Shift = 2;
+        frmLogOff::instance().Entered = true;
+        gHasValidation = false;
+        postedfixture::clearSpool(tdb->spoolFolder());
+        CashSaleHeader h;
+        h.patientName = QStringLiteral("Dizon, Carmela V.");
+        h.employeeCode = QStringLiteral("1001");
+        h.locationId = QStringLiteral("20");
+        receipt_ =
+            SaveCashSale(c(), {sold("AMOX500", 10, 150.00), sold("PARA500", 20, 50.00)}, h).first().number;
+    }
+    void finishing() override {
+        gSkipExitPrompt = true;
+        if (frmCashReplace::instance().isLoaded()) frmCashReplace::instance().Unload();
+        if (frmReturnCash::instance().isLoaded()) frmReturnCash::instance().Unload();
+        gSkipExitPrompt = false;
+        screenWindow = nullptr;
+    }
+    int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
+
+    // Looks the receipt up on the replacement screen and enters `code` ×
+    // `quantity` on line `row` through the drug picker.
+    void enterLine(frmCashReplace& s, int row, const char* code, const char* quantity) {
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), [code](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QString::fromLatin1(code));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        editAt(s, row, 1);
+        s.grid().txtEntry()->setText(QString::fromLatin1(code).left(3));
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        QCOMPARE(s.grid().Col(), 4);
+        s.grid().txtEntry()->setText(QString::fromLatin1(quantity));
+        press(Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    // A receipt replaced: its lines and total shown, a replacement line
+    // priced to the quarter, Print saves and prints and closes.
+    void replace() {
+        frmCashReplace& s = frmCashReplace::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_.toLower());
+        s.cmdORNumber_Click();
+        QCOMPARE(s.control<QLineEdit>(QStringLiteral("txtORNumber"))->text(), receipt_);
+        QCOMPARE(s.control<QLineEdit>(QStringLiteral("txtPatName"))->text(),
+                 QStringLiteral("Dizon, Carmela V."));
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("200.00"));
+        ui::FlexGrid* paid = s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"));
+        QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("AMOX500"));
+        QCOMPARE(paid->TextMatrix(2, 1), QStringLiteral("PARA500"));
+        QCOMPARE(s.control<QComboBox>(QStringLiteral("cmbA"))->currentText(), QStringLiteral("10"));
+
+        enterLine(s, 1, "GAUZE", "9");  // 225.00: over the receipt
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("225"));
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("225.00"));
+        {
+            Messages m;
+            m.expect(QStringLiteral(
+                         "Total amount must be equal or lesser to the amount of receipts listed on top."),
+                     ui::vbCritical, QStringLiteral("WARNING"));
+            s.cmdSave_Click();
+            VERIFY_MESSAGES(m);
+        }
+        QVERIFY(s.isLoaded());
+        // The type A discount brings it within: 22.50 off, 202.50 left; one
+        // more line of paracetamol 2 × 2.50.
+        s.cmdApplyA_Click();
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblDiscount"))->text(), QStringLiteral("22.50"));
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("202.50"));
+        enterLine(s, 1, "GAUZE", "7");  // 175.00, the discount taken off again by the new quantity
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("175.00"));
+        Messages none;
+        s.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!s.isLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                      "TransType IS NULL"),
+                       {receipt_}),
+                 3);
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. ") + receipt_,
+              QStringLiteral("Gauze"), QStringLiteral("-150.00"), QStringLiteral("175.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        // The receipt is gone from the look-up; the grid of an unknown
+        // receipt shows nothing.
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        Messages m;
+        m.expect(QStringLiteral("Pls Input valid ornumber to replace.."), ui::vbInformation,
+                 QStringLiteral("Message"));
+        s.cmdORNumber_Click();
+        VERIFY_MESSAGES(m);
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QString());
+        QCOMPARE(s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"))->TextMatrix(1, 1), QString());
+    }
+
+    // A credit advice: the receipt confirmed, a line picked, more than is
+    // left refused, the advice saved under PH57 and its slip printed.
+    void creditAdvice() {
+        frmReturnCash& s = frmReturnCash::instance();
+        show(s);
+        QVERIFY(!s.grid().flexMSEntry()->isEnabled());
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblPayee"))->text(), QStringLiteral("Dizon, Carmela V."));
+        QVERIFY(!s.control<QLineEdit>(QStringLiteral("txtORNumber"))->isEnabled());
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral(".00"));
+
+        // The picker: two lines, 200.00; the paracetamol taken.
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
+            QCOMPARE(f.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("200.00 "));
+            f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"))->setRow(2);
+            click(f, QStringLiteral("cmdSelect"));
+        });
+        editAt(s, 1, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        ui::FlexGrid* g = s.grid().flexMSEntry();
+        QCOMPARE(g->TextMatrix(1, 0), receipt_);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("PARA500"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("20"));
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("20"));
+        QCOMPARE(s.grid().Col(), 4);
+        {
+            Messages m;
+            m.expect(QStringLiteral("Quantity returned is greater than quantity issued."), ui::vbExclamation);
+            s.grid().txtEntry()->setText(QStringLiteral("21"));
+            press(Qt::Key_Return);
+            VERIFY_MESSAGES(m);
+        }
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(1, 7), QStringLiteral("10.00"));
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("10.00 "));
+        QVERIFY(s.shell().cmdPrintSave->isEnabled());
+        Messages none;
+        s.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(s.lastAdvice(), QStringLiteral("PH57"));
+        QCOMPARE(s.control<QLineEdit>(QStringLiteral("txtORNumber"))->text(), QString());
+        QVERIFY(!s.shell().cmdSave->isEnabled());
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part : {QStringLiteral("CREDIT ADVICE"), QStringLiteral("No. PH57"),
+                                    QStringLiteral("Paracetamol"), QStringLiteral("10.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
+    }
+
+    // The picker: a receipt whose lines net to nothing gives no line;
+    // Close gives nothing either.
+    void pickerRefusesNothingToCredit() {
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET Amount = -Amount WHERE ItemID = "
+                           "'PARA500'"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET Amount = 50 WHERE ItemID = "
+                           "'AMOX500'"));
+        frmPostedOR& p = frmPostedOR::instance();
+        p.ORNum = receipt_;
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
+            Messages m;
+            m.expect(QStringLiteral("Can't Process credit advise for the selected item. Total OR Amount is "
+                                    "already equal to 0."),
+                     ui::vbCritical, QStringLiteral("MESSAGE"));
+            click(f, QStringLiteral("cmdSelect"));
+            VERIFY_MESSAGES(m);
+            click(f, QStringLiteral("cmdCancel"));
+        });
+        ui::ShowModal(p);
+        VERIFY_MODALS(modals);
+        QCOMPARE(p.ItemID, QString());
+        QCOMPARE(p.LineID, qint64(0));
+    }
+
+    // On the demo hospital: the items of receipt PH00004503 replaced by
+    // ascorbic acid, losartan of PH00004504 credited; both slips print.
+    void theDemoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        postedfixture::clearSpool(tdb->spoolFolder());
+        frmCashReplace& r = frmCashReplace::instance();
+        show(r);
+        r.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004503"));
+        r.cmdORNumber_Click();
+        QCOMPARE(r.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("170.00"));
+        enterLine(r, 1, "ASCO500", "5");
+        Messages none;
+        r.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!r.isLoaded());
+        QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. PH00004503"),
+              QStringLiteral("Ascorbic acid"), QStringLiteral("-125.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+
+        postedfixture::clearSpool(tdb->spoolFolder());
+        frmReturnCash& a = frmReturnCash::instance();
+        show(a);
+        a.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004504"));
+        a.cmdORNumber_Click();
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
+        editAt(a, 1, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        a.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        a.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(a.lastAdvice(), QStringLiteral("PH1"));
+        text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& part :
+             {QStringLiteral("CREDIT ADVICE"), QStringLiteral("No. PH1"),
+              QStringLiteral("Garcia, Ernesto L."), QStringLiteral("Losartan"), QStringLiteral("53.00")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestFrmCashAdjustments)
+#include "tst_frmcashadjustments.moc"
