@@ -14,6 +14,7 @@
 #include "assessment/AssessmentSave.h"
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
+#include "cashsales/InactiveItem.h"
 #include "cashsales/ValueLabel.h"
 #include "core/ControlEvents.h"
 #include "core/frmShift.h"
@@ -39,10 +40,6 @@ QString cellText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime) return vb::dateText(v.toDateTime());
     if (v.typeId() == QMetaType::Double) return vb::Trim(vb::Str(v.toDouble()));
     return v.toString();
-}
-
-QString inactiveText(const clsDrugInfo& d) {
-    return d.DrugName + QLatin1Char(' ') + d.Description + QStringLiteral(" was set to inactive.");
 }
 
 // The item the drug record found, on the line, priced out-patient.
