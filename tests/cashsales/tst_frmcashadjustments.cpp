@@ -22,6 +22,7 @@
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 
@@ -39,18 +40,6 @@ CashSaleLine sold(const char* code, double quantity, double amount) {
     l.quantity = quantity;
     l.amount = amount;
     return l;
-}
-
-template <class F>
-void editAt(F& screen, int row, int col) {
-    ui::FlexGrid* g = screen.grid().flexMSEntry();
-    g->setFocus();
-    settle();
-    g->setRow(row);
-    g->setCol(col);
-    settle();
-    screen.grid().flexMSEntry_Click();
-    settle();
 }
 
 template <class F>
@@ -110,7 +99,7 @@ class TestFrmCashAdjustments : public DbTestCase {
             typeInto(f, QStringLiteral("txtSearch"), QString::fromLatin1(code));
             click(f, QStringLiteral("cmdOK"));
         });
-        editAt(s, row, 1);
+        editCell(s.grid(), row, 1);
         s.grid().txtEntry()->setText(QString::fromLatin1(code).left(3));
         press(Qt::Key_Return);
         VERIFY_MODALS(modals);
@@ -200,7 +189,7 @@ private Q_SLOTS:
             f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"))->setRow(2);
             click(f, QStringLiteral("cmdSelect"));
         });
-        editAt(s, 1, 1);
+        editCell(s.grid(), 1, 1);
         press(Qt::Key_Return);
         VERIFY_MODALS(modals);
         ui::FlexGrid* g = s.grid().flexMSEntry();
@@ -290,7 +279,7 @@ private Q_SLOTS:
         a.cmdORNumber_Click();
         Modals modals;
         modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
-        editAt(a, 1, 1);
+        editCell(a.grid(), 1, 1);
         press(Qt::Key_Return);
         VERIFY_MODALS(modals);
         a.grid().txtEntry()->setText(QStringLiteral("4"));
