@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,14 +132,7 @@ void frmCashReplace::createControls(QWidget* w) {
     QObject::connect(c.cmdORNumber, &QPushButton::clicked, this, [this] { cmdORNumber_Click(); });
     QObject::connect(c.cmdApplyA, &QPushButton::clicked, this, [this] { cmdApplyA_Click(); });
     QObject::connect(c.cmdClearAll, &QPushButton::clicked, this, [this] { ClearAll(true); });
-    QLineEdit* number = c.txtORNumber;
-    controlevents::on(number, [this](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        cmdORNumber_Click();
-        return true;
-    });
+    controlevents::onEnter(c.txtORNumber, [this] { cmdORNumber_Click(); });
     useBuyerNameBox(c.txtPatName);
     grid().hideEditorOnFocusOf(c.txtORNumber);
     grid().hideEditorOnFocusOf(c.txtPatName);

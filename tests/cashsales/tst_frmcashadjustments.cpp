@@ -258,8 +258,10 @@ private Q_SLOTS:
         postedfixture::clearSpool(tdb->spoolFolder());
         frmCashReplace& r = frmCashReplace::instance();
         show(r);
+        // Enter in the number box looks the receipt up, as its button does.
         r.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004503"));
-        r.cmdORNumber_Click();
+        QTest::keyClick(r.control<QLineEdit>(QStringLiteral("txtORNumber")), Qt::Key_Return);
+        settle();
         QCOMPARE(r.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("170.00"));
         enterLine(r, 1, "ASCO500", "5");
         Messages none;
@@ -276,7 +278,8 @@ private Q_SLOTS:
         frmReturnCash& a = frmReturnCash::instance();
         show(a);
         a.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004504"));
-        a.cmdORNumber_Click();
+        QTest::keyClick(a.control<QLineEdit>(QStringLiteral("txtORNumber")), Qt::Key_Enter);
+        settle();
         Modals modals;
         modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
         editCell(a.grid(), 1, 1);
