@@ -22,7 +22,10 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kCalls = 3000;
+// Calls are timed in many short pairs: a call lasts a few microseconds, and
+// a busy machine weighs on a long stretch of one side more than the other's.
+constexpr int kCalls = 500;
+constexpr int kCallPairs = 41;
 
 void run(db::Connection& c, const char* label) {
     c.execute(
@@ -70,11 +73,13 @@ void run(db::Connection& c, const char* label) {
     db::ProcedureRegistry::add(QStringLiteral("Inventory..Bench_Lookup"), [&](db::ProcCall& call) {
         call.result = call.db.query(one, {call.text(0), call.number(1)});
     });
+    // The bare side reads each value of the row, as a recordset holds them.
     QSqlQuery direct(c.database());
     direct.setForwardOnly(true);
+    direct.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     direct.prepare(one);
     const bench::Pairs calls = bench::interleaved(
-        9,
+        kCallPairs,
         [&] {
             for (int i = 0; i < kCalls; ++i) {
                 db::Recordset rs = c.call(
@@ -88,7 +93,8 @@ void run(db::Connection& c, const char* label) {
                 direct.bindValue(0, QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')));
                 direct.bindValue(1, double(i % 7) + 0.5);
                 direct.exec();
-                while (direct.next()) direct.value(0);
+                while (direct.next())
+                    for (int c = 0; c < 2; ++c) direct.value(c);
             }
         });
     direct.finish();
@@ -100,8 +106,9 @@ void run(db::Connection& c, const char* label) {
         "%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= "
         "1.10)\n",
         label, kCalls, calls.ours, calls.plain, calls.ratio);
-    std::printf("%-10s (medians of 9 interleaved pairs; the ratio is the median of the pairs' ratios)\n",
-                label);
+    std::printf(
+        "%-10s (medians of 9 and %d interleaved pairs; the ratio is the median of the pairs' ratios)\n",
+        label, kCallPairs);
     c.execute(QStringLiteral("DROP TABLE Inventory.benchRows"));
 }
 

@@ -312,9 +312,8 @@ void run(const Backend& backend, const QList<int>& scales) {
             const Figures f = measure(*c, k);
             figures << f;
             const bool memoryShown = f.rows >= kMemoryRows;
-            // Searches show a page, and the aim is on their growth below.
             std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %6s", k.name, f.rows, f.list, f.grid, f.bare,
-                        f.ratio, k.kind == Kind::Search ? "" : mark(f.ratio <= kListAim));
+                        f.ratio, mark(f.ratio <= kListAim));
             if (memoryShown)
                 std::printf(" %7.0f %s\n", f.bytesPerRow, mark(f.bytesPerRow < kBytesPerRowAim));
             else
@@ -325,8 +324,8 @@ void run(const Backend& backend, const QList<int>& scales) {
         backend.dropPlace(place);
     }
     std::printf(
-        "  (aims: a work queue within %.1fx of its bare statements; under %.0f bytes kept per listed "
-        "row from %d rows)\n",
+        "  (aims: a work queue or a search within %.1fx of its bare statements; under %.0f bytes kept "
+        "per listed row from %d rows)\n",
         kListAim, kBytesPerRowAim, kMemoryRows);
 
     if (scales.size() < 2) return;

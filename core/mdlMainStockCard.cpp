@@ -51,12 +51,13 @@ QString TakeCreditMemoNumber(const db::NumberCounter& counter) {
 }
 
 CancelOutcome CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
-                                   const QString& user, qint16 kind) {
+                                   const QString& user, qint16 kind, const QString& requestNumber) {
     // The kind goes with every call: a take-home screen of any client must
     // reach the take-home line, not a nurse request of the same item.
+    QVariantList values{patient, department, item, user, int(kind)};
+    if (!vb::Trim(requestNumber).isEmpty()) values.append(vb::Trim(requestNumber));
     try {
-        const db::Recordset rs = Db().call(QStringLiteral("Inventory.Pharma_CancelNursingRequest"),
-                                           {patient, department, item, user, int(kind)});
+        const db::Recordset rs = Db().call(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), values);
         return rs.recordCount() > 0 && rs.number(QStringLiteral("Cancelled")) > 0
                    ? CancelOutcome::Cancelled
                    : CancelOutcome::NothingOpen;

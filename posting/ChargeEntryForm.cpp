@@ -10,8 +10,6 @@
 #include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/VbValues.h"
-#include "platform/libraries/DosageLookup.h"
-#include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
@@ -278,19 +276,13 @@ void ChargeEntryForm::cmdEntry_Click() {
 
 ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
     QLineEdit* editor = grid().txtEntry();
-    bool found = gDosage->GetInfo(editor->text());
-    if (!found) {
-        editor->setText(gDosageList->ShowList());
-        found = gDosage->GetInfo(editor->text());
-    }
-    if (!found || editor->text().isEmpty()) return Outcome::NotFound;
+    const std::optional<FoundDosage> dosage = LookUpDosage(editor);
+    if (!dosage || editor->text().isEmpty()) return Outcome::NotFound;
     if (gShowColorAntibiotic && rules_.markAntibiotics) {
         const QString colour = GetAntibioticClassColor(line.code);
         if (!colour.isEmpty()) line.antibioticColour = quint32(vb::Val(colour));
     }
-    editor->setText(gDosage->DosageID);
-    if (rules_.frequencyReplacesQuantity || num(line.quantity) <= 0)
-        line.quantity = gDosage->Frequency.isEmpty() ? Figure() : Figure(vb::Val(gDosage->Frequency));
+    line.quantity = dosage->quantityFor(rules_.frequencyReplacesQuantity ? Figure() : line.quantity);
     return Outcome::Found;
 }
 
@@ -301,8 +293,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     // A name (anything but a number) is looked for in the drug list.
     if (!vb::IsNumeric(editor->text())) {
         gListDrugs->DrugsOrCsr = true;
-        editor->setText(gByGeneric ? gListDrugs->ShowList()
-                                   : gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
+        editor->setText(PickDrug(editor->text()));
     }
     // Compared before a generic code becomes its item: an empty choice
     // matches the empty lines and ends the look-up without a word.

@@ -13,6 +13,13 @@ bool EntryLines::BlankRow(int row) const {
     return true;
 }
 
+bool EntryLines::otherLineHolds(int row, int col, const QString& code) const {
+    const QString wanted = vb::Trim(code).toUpper();
+    for (int r = 1; r <= lineCount(); ++r)
+        if (r != row && vb::Trim(cellText(r, col)).toUpper() == wanted) return true;
+    return false;
+}
+
 bool EntryLines::CanSave() const {
     for (int r = 1; r <= lineCount(); ++r)
         if (CanSaveRow(r)) return true;

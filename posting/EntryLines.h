@@ -64,6 +64,10 @@ public:
     // True when every cell of the line from column 1 to the last is empty
     // after trimming, hidden working columns included.
     bool BlankRow(int row) const;
+    // True when a line other than `row` holds `code` in column `col`
+    // (blanks around it and letter case aside: a code typed in other letters
+    // is the same item).  The item look-ups refuse such a duplicate.
+    bool otherLineHolds(int row, int col, const QString& code) const;
     // True when at least one line passes CanSaveRow.  A screen whose rule
     // differs (the request screens) answers its own.
     virtual bool CanSave() const;

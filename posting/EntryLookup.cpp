@@ -12,7 +12,10 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
+#include "platform/libraries/DosageLookup.h"
+#include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/ui/FlexGrid.h"
@@ -92,6 +95,31 @@ bool isForOutPrice(const QString& accountNum) {
                                    "WHERE AccountNum = ?"),
                     {accountNum}),
         false, [](const db::Recordset& rs) { return detail::isSet(rs.field(QStringLiteral("OutPrice"))); });
+}
+
+Figure FoundDosage::quantityFor(const Figure& current) const {
+    if (num(current) > 0) return current;
+    return frequency.isEmpty() ? Figure() : Figure(vb::Val(frequency));
+}
+
+std::optional<FoundDosage> LookUpDosage(QLineEdit* editor) {
+    DosageLookup& dosage = Library(gDosage, "DosageLib.DosageLookup");
+    const QPointer<QLineEdit> box = editor;
+    bool found = dosage.GetInfo(box->text());
+    if (!found) {
+        const QString picked = Library(gDosageList, "DosagePickerLib.DosagePicker").ShowList();
+        if (!box) return std::nullopt;
+        box->setText(picked);
+        found = dosage.GetInfo(picked);
+    }
+    if (!found) return std::nullopt;
+    box->setText(dosage.DosageID);
+    return FoundDosage{dosage.DosageID, dosage.Frequency};
+}
+
+QString PickDrug(const QString& typed) {
+    DrugPicker& picker = Library(gListDrugs, "DrugPickerLib.DrugPicker");
+    return gByGeneric ? picker.ShowList() : picker.ShowList(typed, QVariant(), &gLocationID);
 }
 
 bool IsPatientsMed(const QString& admissionNumber) {

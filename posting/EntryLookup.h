@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "posting/EntryLines.h"
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +63,27 @@ bool AccountLookup(const AccountControls& c);
 // out-patient selling price (no company, or no flag, is False).  The code
 // is compared as given.
 bool isForOutPrice(const QString& accountNum);
+
+// The dosage the cell editor names: the dosage library's when it knows the
+// text, else the one chosen in the dosage picker, whose answer replaces the
+// editor's text.  Found, the editor shows the dosage's identifier; nothing
+// when the dosage is still unknown (or the editor went with its screen
+// while the picker was open).
+struct FoundDosage {
+    QString id;
+    QString frequency;  // doses a day; empty when none is recorded
+    // The quantity a line proposes: its own when above 0, else the
+    // frequency (empty when there is none).
+    Figure quantityFor(const Figure& current) const;
+};
+std::optional<FoundDosage> LookUpDosage(QLineEdit* editor);
+
+// The drug picker as an item look-up opens it for what was typed: when the
+// hospital works by generic, the generic names (answering a generic
+// identifier, which the caller turns into an item); otherwise the items
+// whose code or name starts with the text, with their stock at the
+// session's location.  "" when nothing was chosen.
+QString PickDrug(const QString& typed);
 
 // True when the admission is tagged under patients med (no tag row, or no
 // tag, is False).

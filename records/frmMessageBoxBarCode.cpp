@@ -65,3 +65,14 @@ void frmMessageBoxBarCode::Form_Load() {
 void frmMessageBoxBarCode::Form_QueryUnload(bool&, int unloadMode) {
     if (!answered_ && unloadMode == ui::vbFormControlMenu) gBarcodeRetryScan = true;
 }
+
+namespace records {
+
+ScanAnswer AskScanAnswer() {
+    ui::ShowModal(frmMessageBoxBarCode::instance());
+    if (gBarcodeRetryScan) return ScanAnswer::Retry;
+    if (gBarcodeCancelRequest) return ScanAnswer::Cancel;
+    return ScanAnswer::Change;
+}
+
+}  // namespace records

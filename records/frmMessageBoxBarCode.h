@@ -29,3 +29,14 @@ private:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdRetry = nullptr;
 };
+
+namespace records {
+
+// What the pharmacist chose in "CODE NOT ACCEPTED".
+enum class ScanAnswer { Retry, Cancel, Change };
+// Shows the box modally and answers the choice made, read from the
+// session's flags: Retry Scan first, then Cancel Request, otherwise Change
+// Request.
+ScanAnswer AskScanAnswer();
+
+}  // namespace records

@@ -47,8 +47,7 @@ void NurseRequestForm::txtEntry_DblClick() {
             if (!drug.SearchDrug(code)) return true;
             RequestLine& l = lines_.line(row);
             const InventRecord& i = drug.Invent;
-            const LinePrices prices = laterPricesOf({i.SellingPriceIn, i.SellingPriceOut, i.AverageCost,
-                                                     i.RateA, i.RateB, i.MarkupIn, i.MarkupOut});
+            const LinePrices prices = laterPricesOf(ItemPricesOf(drug));
             l.code = drug.DrugCode;
             l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
             l.stock = CellFigure::plain(i.StockOnHand);

@@ -250,12 +250,7 @@ void NurseRequestForm::createControls(QWidget* window) {
         cmdDocCode_Click();
         return true;
     });
-    QObject::connect(c.cmdDelay, &QPushButton::clicked, this, [this] { cmdDelay_Click(); });
-    controlevents::on(c.txtDiscount, [this](QEvent* e) {
-        if (e->type() != QEvent::MouseButtonDblClick) return false;
-        txtDiscount_DblClick();
-        return true;
-    });
+    connectActions();
     controlevents::on(grid().flexMSEntry()->viewport(), [this](QEvent* e) {
         if (e->type() == QEvent::MouseMove) flexMSEntry_MouseMove();
         return false;
@@ -393,13 +388,10 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
                                    ? drug.SearchDrug(row.drugCode, gLocationID)
                                    : drug.SearchDrug(row.drugCode);
             if (!found) continue;
-            const InventRecord& i = drug.Invent;
-            const ItemPrices prices{i.SellingPriceIn, i.SellingPriceOut, i.AverageCost, i.RateA,
-                                    i.RateB,          i.MarkupIn,        i.MarkupOut};
             const double fixed = GetFixedCharge(row.drugCode);
             written.append(ItemLine(settings, row, number,
-                                    {drug.DrugCode, drug.DrugName, drug.Description, i.StockOnHand},
-                                    pricesOf(prices, rules), fixed));
+                                    {drug.DrugCode, drug.DrugName, drug.Description, drug.Invent.StockOnHand},
+                                    pricesOf(ItemPricesOf(drug), rules), fixed));
         }
         requestWritten(row);
     }

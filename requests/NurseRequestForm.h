@@ -4,15 +4,19 @@
 #include <QPixmap>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Recordset.h"
 #include "posting/EntryForm.h"
+#include "requests/RequestActions.h"
 #include "requests/RequestLines.h"
 #include "requests/RequestPosting.h"
 #include "requests/RequestPricing.h"
 #include "requests/RequestRows.h"
 
+class DrugRecord;
 class QCheckBox;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +27,9 @@ class FlexGrid;
 }
 
 namespace requests {
+
+// The prices of the item the drug catalogue found last.
+ItemPrices ItemPricesOf(const DrugRecord& drug);
 
 // What the two request screens (frmCommEntry for an admission,
 // frmCommEntryOP for an out-patient visit) share: the patient header, the
@@ -211,10 +218,21 @@ protected:
     // The commit of the editor: a quantity on Issued (NurseRequestCommit.cpp),
     // the look-up on the other columns.
     void txtEntry_DblClick() override;
-    void cmdEntry_Click() override {}
-    virtual void cmdCancel_Click() {}
-    virtual void cmdDelay_Click() {}
-    virtual void txtDiscount_DblClick() {}
+    // ---- Cancel and delay, the item look-up with the bar-code check, the
+    // senior-citizen toggle, the price change and the discount box
+    // (NurseRequestActions.cpp).
+    void cmdEntry_Click() override;
+    virtual void cmdCancel_Click();
+    virtual void cmdDelay_Click();
+    virtual void txtDiscount_DblClick();
+    bool txtDiscount_KeyPress(QKeyEvent* event);
+    // The shell's line button is Cancel Request here.
+    void cmdClearRow_Click() override { cmdCancel_Click(); }
+    void flexMSEntry_DblClick() override;
+    std::optional<posting::PriceOverride> priceOverrideOf(int row) const override;
+    void applyPriceOverride(int row, double unitPrice, double amount) override;
+    // Connects the controls of these actions (createControls).
+    void connectActions();
     // Enter on the doctor-code box and its look-up button.
     void cmdDocCode_Click();
     void flexMSEntry_MouseMove();
@@ -241,7 +259,8 @@ protected:
     virtual RequestSaveHeader saveHeader() = 0;
     // The key the staged print rows of this screen's slips are erased under.
     virtual QString printRowsUser() const = 0;
-    // The unit price and bases of a substitute item (stock prompt).
+    // The unit price and bases of an item put on a line after the load: a
+    // substitute (stock prompt) or a replacement (look-up).
     virtual LinePrices laterPricesOf(const ItemPrices& item) = 0;
     // What the slip's print does first, whatever the ready-to-print flag
     // says (the out-patient screen stages its print rows again).
@@ -259,6 +278,24 @@ private:
     // the lines' looks (RequestLineLook), which the grid shows itself.
     void paintPictures();
     void placeControls(QWidget* window);
+
+    // The item and dosage look-ups, the bar-code check and what follows a
+    // scan (NurseRequestActions.cpp).
+    enum class Replacement { Replaced, NotFound, Inactive };
+    bool lookUpDosage();
+    bool lookUpCode();
+    std::optional<CodeSource> resolveTypedCode(bool& numericCode);
+    Replacement replaceFromCatalogue(const QString& code, bool accepted);
+    bool checkScan(bool numericCode);
+    void scanSettled(ScanPicture picture);
+    void retryScan();
+    void moveToLineCode(int row);
+    void lookUpClosing(bool found);
+    // Cancel Request after its question; whether the line was cancelled.
+    bool cancelRequest();
+    void markLine(LineState state);
+    void showTotal();
+    int mouseCol_ = -1;  // the grid column under the mouse pointer
 
     RequestScreen screen_;
     RequestLines lines_;

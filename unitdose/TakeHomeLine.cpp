@@ -142,11 +142,7 @@ QString TakeHomeLines::TotalCharges() const {
 }
 
 bool TakeHomeLines::isDuplicate(int row, const QString& code) const {
-    // A code typed in other letters is the same item.
-    const QString wanted = vb::Trim(code).toUpper();
-    for (int r = 1; r <= lineCount(); ++r)
-        if (r != row && vb::Trim(line(r).code).toUpper() == wanted) return true;
-    return false;
+    return otherLineHolds(row, 1, code);
 }
 
 posting::EntryLayout TakeHomeLayout(bool checkBarCode) {

@@ -11,14 +11,13 @@
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
-#include "platform/libraries/DosageLookup.h"
-#include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
-#include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
+#include "posting/EntryLookup.h"
+#include "posting/ScanWalk.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
 #include "records/frmMessageBoxBarCode.h"
@@ -112,22 +111,13 @@ void frmCommEntryPres::lookUpTail(bool accepted) {
 // ---- The dosage.
 
 void frmCommEntryPres::lookUpDosage() {
-    QLineEdit* editor = grid().txtEntry();
-    DosageLookup& dosage = library(gDosage, "DosageLib.DosageLookup");
-    bool found = dosage.GetInfo(editor->text());
-    if (!found) {
-        const QString picked = library(gDosageList, "DosagePickerLib.DosagePicker").ShowList();
-        if (!c_) return;
-        editor->setText(picked);
-        found = dosage.GetInfo(picked);
-    }
-    if (found) {
-        editor->setText(dosage.DosageID);
+    const std::optional<posting::FoundDosage> dosage = posting::LookUpDosage(grid().txtEntry());
+    if (!c_) return;
+    if (dosage) {
         TakeHomeLine& l = lines_.line(grid().Row());
-        if (num(l.requested) <= 0)
-            l.requested = dosage.Frequency.isEmpty() ? Figure() : Figure(vb::Val(dosage.Frequency));
+        l.requested = dosage->quantityFor(l.requested);
     }
-    lookUpTail(found);
+    lookUpTail(dosage.has_value());
 }
 
 // ---- The item.
@@ -139,9 +129,7 @@ void frmCommEntryPres::lookUpItem() {
     records::ChooseDrugListLocation();
     if (!c_) return;
     if (!vb::IsNumeric(editor->text())) {
-        DrugPicker& picker = library(gListDrugs, "DrugPickerLib.DrugPicker");
-        const QString picked =
-            gByGeneric ? picker.ShowList() : picker.ShowList(editor->text(), {}, &gLocationID);
+        const QString picked = posting::PickDrug(editor->text());
         if (!c_) return;
         editor->setText(picked);
     }
@@ -203,12 +191,12 @@ void frmCommEntryPres::scanCheck() {
         lookUpTail(false);
         return;
     }
-    ui::ShowModal(frmMessageBoxBarCode::instance());
+    const records::ScanAnswer answer = records::AskScanAnswer();
     if (!c_) return;
     bool filled = false;
-    if (gBarcodeRetryScan) {
+    if (answer == records::ScanAnswer::Retry) {
         retryScan();
-    } else if (gBarcodeCancelRequest) {
+    } else if (answer == records::ScanAnswer::Cancel) {
         // A cancellation the pharmacist did not confirm leaves the line to
         // be scanned again.
         if (cancelRequest())
@@ -233,17 +221,11 @@ void frmCommEntryPres::acceptScanned() {
     posting::EntryGrid& g = grid();
     TakeHomeLine& scanned = lines_.line(g.Row());
     scanned.scan = ScanState::Accepted;
-    const int last = lines_.lineCount();
-    if (scanRow_ == last) {
-        scanned.scanMark = ScanMark::Checked;
-    } else if (scanRow_ != 0) {
-        scanned.scanMark = ScanMark::Checked;
-        ++scanRow_;
-    } else {
-        // The first scan before any line was entered: the next scan is the
-        // second line's, and the cell goes there with the editor.
-        scanRow_ = std::min(2, last);
-    }
+    // The first scan before any line was entered marks nothing; the cell
+    // goes with the editor to the line of the next scan.
+    const posting::ScanStep next = posting::NextScanStep(scanRow_, lines_.lineCount());
+    if (next.markLine) scanned.scanMark = ScanMark::Checked;
+    scanRow_ = next.row;
     moveToCell(scanRow_, 1);
     showLines();
     g.txtEntry()->setText(lines_.cellText(scanRow_, 1));

@@ -43,15 +43,12 @@ db::Recordset chargePrintLines(db::ProcCall& call, bool withPrices) {
                 << QStringLiteral("DiscountType");
     QList<QVariantList> out;
     for (; !rs.eof(); rs.moveNext()) {
-        QVariantList row{rs.field(QStringLiteral("UserID")),
-                         rs.field(QStringLiteral("DispenserName")),
-                         rs.field(QStringLiteral("Encoder")),
-                         vb::slipDateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))),
-                         rs.field(QStringLiteral("RefNum")),
-                         rs.field(QStringLiteral("ItemID")),
-                         rs.field(QStringLiteral("Quantity")),
-                         rs.field(QStringLiteral("Amount")),
-                         rs.field(QStringLiteral("DosageID"))};
+        QVariantList row{
+            rs.field(QStringLiteral("UserID")),   rs.field(QStringLiteral("DispenserName")),
+            rs.field(QStringLiteral("Encoder")),  slipTimeText(rs.field(QStringLiteral("TransDate"))),
+            rs.field(QStringLiteral("RefNum")),   rs.field(QStringLiteral("ItemID")),
+            rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Amount")),
+            rs.field(QStringLiteral("DosageID"))};
         if (withPrices)
             row << rs.field(QStringLiteral("UnitPrice")) << rs.field(QStringLiteral("Discount"))
                 << rs.field(QStringLiteral("DiscountType"));

@@ -88,4 +88,11 @@ inline QString doctorName(const db::Recordset& rs) {
     return vb::Trim(name + QLatin1Char(' ') + last);
 }
 
+// The day of a stored timestamp as "mm/dd/yyyy", and the day and time as
+// the lists print them beside a document ("03/07/2026 02:05 PM"); empty
+// when there is none.  The stored forms the lists read by the thousand are
+// taken apart as they stand.
+QString dayText(const QVariant& stored);
+QString slipTimeText(const QVariant& stored);
+
 }  // namespace hospitaldb::procs

@@ -23,32 +23,6 @@ constexpr int kSearchRows = 200;
 // How far back the "previous" lists reach.
 constexpr int kPreviousDays = 30;
 
-// The day of a stored timestamp as "mm/dd/yyyy"; empty when there is none.
-// The lists read many: the stored form "yyyy-mm-dd ..." is taken apart as
-// it stands, anything else goes the general way.
-QString dayText(const QVariant& stored) {
-    if (stored.typeId() == QMetaType::QString) {
-        const QString s = stored.toString();
-        auto digits = [&](int from, int count) {
-            int v = 0;
-            for (int i = from; i < from + count; ++i) {
-                if (!s.at(i).isDigit()) return -1;
-                v = v * 10 + s.at(i).digitValue();
-            }
-            return v;
-        };
-        const bool dayOnly = s.size() == 10;
-        const bool withTime = s.size() == 19 && s.at(10) == QLatin1Char(' ') &&
-                              s.at(13) == QLatin1Char(':') && s.at(16) == QLatin1Char(':') &&
-                              QTime(digits(11, 2), digits(14, 2), digits(17, 2)).isValid();
-        if ((dayOnly || withTime) && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') &&
-            digits(0, 4) >= 1000 && QDate(digits(0, 4), digits(5, 2), digits(8, 2)).isValid())
-            return s.mid(5, 2) + QLatin1Char('/') + s.mid(8, 2) + QLatin1Char('/') + s.left(4);
-    }
-    const QDateTime d = vb::fromDb(stored);
-    return d.isValid() ? vb::dateText(d) : QString();
-}
-
 // Whole years of age on `today`; empty when the birth date is unknown.
 QString ageText(const QVariant& birth, const QDate& today) {
     const QDateTime b = vb::fromDb(birth);
@@ -75,17 +49,25 @@ struct Assessment {
 };
 
 // One row per assessment of the lines found by `where` (over the alias a),
-// handed to `row` as it is read.
+// handed to `row` as it is read.  The paid list shows the receipt (its
+// number, cashier and whether it was dispensed), the others who assessed
+// or revoked it and the hospital number; each reads only what it shows.
 void assessments(db::ProcCall& call, const QString& where, const db::Params& params,
-                 const QString& dateColumn, const std::function<void(const Assessment&)>& row) {
-    const QString sql = QStringLiteral(
-                            "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, "
-                            "MIN(a.HospNum) AS HospNum, MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, "
-                            "MIN(a.UserID) AS UserID, MIN(a.ORNumber) AS ORNumber, MIN(a.PaidBy) AS PaidBy, "
-                            "MAX(a.ProcessedDate) AS ProcessedDate, MIN(a.RevokedBy) AS RevokedBy "
-                            "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
-                            "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
-                            .arg(dateColumn, where);
+                 const QString& dateColumn, bool paid, const std::function<void(const Assessment&)>& row) {
+    const QString sql =
+        QStringLiteral(
+            "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, %3 AS HospNum, "
+            "MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, %4 AS UserID, %5 AS ORNumber, %6 AS PaidBy, "
+            "%7 AS ProcessedDate, %8 AS RevokedBy "
+            "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
+            "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
+            .arg(dateColumn, where)
+            .arg(paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.HospNum)"),
+                 paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.UserID)"),
+                 paid ? QStringLiteral("MIN(a.ORNumber)") : QStringLiteral("NULL"),
+                 paid ? QStringLiteral("MIN(a.PaidBy)") : QStringLiteral("NULL"),
+                 paid ? QStringLiteral("MAX(a.ProcessedDate)") : QStringLiteral("NULL"),
+                 paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.RevokedBy)"));
     enum {
         RefNum,
         PatientName,
@@ -105,7 +87,7 @@ void assessments(db::ProcCall& call, const QString& where, const db::Params& par
         a.name = r.text(PatientName);
         a.idNum = r.text(IdNum);
         a.hospNum = r.text(HospNum);
-        a.listDate = vb::slipDateTimeText(vb::fromDb(r.value(ListDate)));
+        a.listDate = slipTimeText(r.value(ListDate));
         a.amount = vb::Format(r.number(Amount), QStringLiteral("#,##0.00"));
         a.userId = r.text(UserID);
         a.orNumber = r.text(ORNumber);
@@ -140,7 +122,7 @@ void assessmentList(db::ProcCall& call, const QString& search) {
          QStringLiteral("Hosp. #"), revoked ? QStringLiteral("Revoked") : QStringLiteral("Assessed"),
          QStringLiteral("Amount"), revoked ? QStringLiteral("Revoked By") : QStringLiteral("Assessed By")});
     assessments(call, where, params, revoked ? QStringLiteral("RevokeDate") : QStringLiteral("AssessDate"),
-                [&](const Assessment& a) {
+                false, [&](const Assessment& a) {
                     out << a.refNum << a.name << a.idNum << a.hospNum << a.listDate << a.amount
                         << (revoked ? a.revokedBy : a.userId);
                 });
@@ -272,12 +254,17 @@ void registerRecordsProcs() {
                                   QStringLiteral("ItemId"), QStringLiteral("Description"),
                                   QStringLiteral("Trans Date"), QStringLiteral("TransType")});
         const QString cash = QStringLiteral("CASH");
+        // The page of lines first, from the name's index alone; the items'
+        // names then for the lines shown only.
         call.db.forEach(
             QStringLiteral("SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
                            "COALESCE(m.Description, '') AS Description, s.TransDate "
-                           "FROM Inventory.tbPharmaCashStockCard s LEFT JOIN Inventory.tbInvMaster m ON "
-                           "m.ItemID = s.ItemID WHERE %1 ORDER BY s.TransDate DESC, s.CISlip LIMIT %2")
-                .arg(db::startsWith(d, QStringLiteral("s.PatientName")))
+                           "FROM (SELECT c.CISlip, c.PatientName, c.ItemID, c.TransDate "
+                           "FROM Inventory.tbPharmaCashStockCard c WHERE %1 "
+                           "ORDER BY c.TransDate DESC, c.CISlip LIMIT %2) s "
+                           "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+                           "ORDER BY s.TransDate DESC, s.CISlip")
+                .arg(db::startsWith(d, QStringLiteral("c.PatientName")))
                 .arg(kSearchRows),
             {db::prefixPattern(call.text(0))}, [&](const db::Row& r) {
                 out << r.text(CISlip) << r.text(PatientName) << r.text(ItemID)
@@ -327,7 +314,7 @@ void registerRecordsProcs() {
                                   QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),
                                   QStringLiteral("Cashier"), QStringLiteral("Assessment #")});
         const QString dispensed = QStringLiteral("*");
-        assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"), [&](const Assessment& a) {
+        assessments(call, where, {p.from, p.to}, QStringLiteral("PaidDate"), true, [&](const Assessment& a) {
             out << (a.processed ? dispensed : QString()) << a.orNumber << a.name << a.idNum << a.listDate
                 << a.amount << a.paidBy << a.refNum;
         });

@@ -126,14 +126,17 @@ void addCashSaleLine(db::ProcCall& call) {
 // A request line still open: its status is empty, a blank or Null.
 const QString kOpen = QStringLiteral("COALESCE(TRIM(RecordStatus), '') = ''");
 
+// The patient's open nurse requests of the item, or the one request of
+// this number whatever its item.
 int cancelNurseRequest(db::ProcCall& call, const QString& patient, const QString& department,
-                       const QString& item, const QString& user) {
+                       const QString& item, const QString& user, const QString& number = QString()) {
+    const bool byNumber = !number.isEmpty();
     return call.db.execute(
         QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'C', "
-                       "StatusBy = ?, StatusDate = ? WHERE IDNum = ? AND DepartmentID = ? AND "
-                       "ItemID = ? AND ") +
+                       "StatusBy = ?, StatusDate = ? WHERE IDNum = ? AND DepartmentID = ? AND %1 = ? AND ")
+                .arg(byNumber ? QStringLiteral("RequestNum") : QStringLiteral("ItemID")) +
             kOpen,
-        {user, call.now(), patient, department, item});
+        {user, call.now(), patient, department, byNumber ? number : item});
 }
 
 int cancelTakeHome(db::ProcCall& call, const QString& patient, const QString& item, const QString& user) {
@@ -163,12 +166,16 @@ void registerStockCardProcs() {
     // fifth value says which kind of line: 0 a nurse request, 1 a take-home
     // medicine.  Without it the nurse request is meant, or the take-home
     // line when the patient has no such request open.  One row: how many
-    // lines were cancelled ("Cancelled").
+    // lines were cancelled ("Cancelled").  A sixth value, the request
+    // number of a nurse request, cancels that one line only, whatever its
+    // item.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), [](ProcCall& call) {
         const QString patient = key(call, 0), department = key(call, 1), item = key(call, 2),
                       user = key(call, 3);
         int cancelled = 0;
-        if (call.count() >= 5) {
+        if (call.count() >= 6 && call.integer(4) == 0) {
+            cancelled = cancelNurseRequest(call, patient, department, item, user, key(call, 5));
+        } else if (call.count() >= 5) {
             cancelled = call.integer(4) == 1 ? cancelTakeHome(call, patient, item, user)
                                              : cancelNurseRequest(call, patient, department, item, user);
         } else {

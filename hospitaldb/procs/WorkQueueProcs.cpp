@@ -24,13 +24,6 @@ QString waiting(const QString& column) {
     return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
 }
 
-// A date as the lists print it beside a document ("03/07/2026 02:05 PM");
-// empty when none.
-QString listedDate(const QVariant& stored) {
-    const QDateTime d = vb::fromDb(stored);
-    return d.isValid() ? vb::slipDateTimeText(d) : QString();
-}
-
 QString itemText(const db::Recordset& rs) {
     return vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
                     rs.text(QStringLiteral("Description")));
@@ -198,8 +191,8 @@ void creditMemoCommunication(db::ProcCall& call) {
              vb::CStr(rs.number(QStringLiteral("QtyReturned"))),
              vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("#,##0.00")),
              confirmed ? QStringLiteral("Confirmed") : QStringLiteral("Unconfirmed"),
-             listedDate(rs.field(QStringLiteral("ReturnDate"))), rs.text(QStringLiteral("ReturnedBy")),
-             listedDate(rs.field(QStringLiteral("ProcessDate"))), rs.text(QStringLiteral("ProcessBy"))});
+             slipTimeText(rs.field(QStringLiteral("ReturnDate"))), rs.text(QStringLiteral("ReturnedBy")),
+             slipTimeText(rs.field(QStringLiteral("ProcessDate"))), rs.text(QStringLiteral("ProcessBy"))});
     }
     call.result = db::Recordset::fromRows(
         {QStringLiteral("Adm #"), QStringLiteral("Patients"), QStringLiteral("ChargeSlip"),
@@ -376,13 +369,14 @@ void registerWorkQueueProcs() {
                                          "WHERE DepartmentID = ? AND ClearDate IS NULL"),
                           {key(call, 0)});
     });
-        // A row when the admission has a discharge notice, of any department,
+    // A row when the admission has a discharge notice, of any department,
     // that is not cleared yet.  A notice the pharmacy cleared is told apart
     // by Pharma_CheckClearance, which automatic dispensing asks next.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
-                           "LIMIT 1"),
+            QStringLiteral(
+                "SELECT IDNum FROM Station.tbDischargeNotice WHERE IDNum = ? AND ClearDate IS NULL "
+                "LIMIT 1"),
             {key(call, 0)});
     });
     // A row while returned medicines wait for the pharmacy's confirmation.

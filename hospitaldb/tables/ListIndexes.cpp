@@ -36,9 +36,12 @@ void addListIndexes(Schema& s) {
         .partialIndex({QStringLiteral("StationID"), QStringLiteral("IDNum")}, work_queues::currentAdmission())
         .partialIndex({QStringLiteral("HospNum")}, work_queues::currentAdmission());
 
-    // Revoked assessments by the day they were revoked.
+    // Revoked assessments by the day they were revoked; the unpaid ones by
+    // the day they were assessed, without the day's paid ones.
     s.existing(QStringLiteral("Billing"), QStringLiteral("tbCashAssessment"))
-        .index({QStringLiteral("RevenueID"), QStringLiteral("RevokeDate")});
+        .index({QStringLiteral("RevenueID"), QStringLiteral("RevokeDate")})
+        .partialIndex({QStringLiteral("RevenueID"), QStringLiteral("AssessDate")},
+                      QStringLiteral("PaidDate IS NULL"));
 }
 
 }  // namespace hospitaldb::tables

@@ -109,8 +109,10 @@ void addPrintTables(Schema& s) {
         .text(QStringLiteral("HostID"), 64)
         .dateTime(QStringLiteral("TransDate"))
         .index({QStringLiteral("CISlip")})
-        // The cash-return search finds the lines by the start of the buyer's name.
-        .prefixIndex(QStringLiteral("PatientName"))
+        // The cash-return search finds the lines by the start of the buyer's
+        // name, and reads its page of them from this index alone.
+        .prefixIndex(QStringLiteral("PatientName"),
+                     {QStringLiteral("TransDate"), QStringLiteral("CISlip"), QStringLiteral("ItemID")})
         // The cash-sales reports of a day or a period.
         .index({QStringLiteral("TransDate")});
 }

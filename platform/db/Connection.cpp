@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/base/AppError.h"
+#include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
 
 namespace db {
@@ -34,17 +35,31 @@ QList<Connection*>& openConnections() {
 // Dates reach SQL in one text form on both backends: SQLite stores it as it
 // stands and compares it as text (which sorts like the date), PostgreSQL
 // reads it into its timestamp columns.
-QVariant bindable(const QVariant& v) {
+void bind(QSqlQuery& q, int index, const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            q.bindValue(index, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            break;
         case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            q.bindValue(index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+            break;
         case QMetaType::Bool:
-            return v.toBool() ? 1 : 0;
+            q.bindValue(index, v.toBool() ? 1 : 0);
+            break;
         default:
-            return v;
+            q.bindValue(index, v);
     }
+}
+
+bool holdsNul(const QVariant& v) {
+    return v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->contains(QChar(0));
+}
+
+// A statement that may change what the columns of other statements are.
+bool changesSchema(const QString& sql) {
+    for (const QLatin1String word : {QLatin1String("ALTER"), QLatin1String("CREATE"), QLatin1String("DROP")})
+        if (sql.startsWith(word, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // The stored text form of a date that PostgreSQL handed back typed.
@@ -171,8 +186,8 @@ Connection::~Connection() {
         QMutexLocker lock(&connectionsMutex());
         openConnections().removeAll(this);
     }
-    qDeleteAll(statements_);
-    statements_.clear();
+    forgetStatements();
+    driver_ = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -193,7 +208,12 @@ QSqlDatabase Connection::database() const {
 }
 
 bool Connection::isOpen() const {
-    return database().isOpen();
+    return driver_ && driver_->isOpen();
+}
+
+Connection::Statement::Statement(const QSqlDatabase& db) : query(db) {
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 }
 
 void Connection::openSQLite(bool mustExist) {
@@ -251,6 +271,8 @@ void Connection::openSQLite(bool mustExist) {
         throw AppError(
             openSource,
             QStringLiteral("The data folder %1 cannot be written.").arg(QDir::toNativeSeparators(folder)));
+    driver_ = db.driver();
+    if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
 QString Connection::applicationName(const QString& workstation) {
@@ -313,6 +335,7 @@ void Connection::openPostgreSQL() {
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages = WARNING"));
+    driver_ = db.driver();
 }
 
 bool Connection::reopen() {
@@ -320,8 +343,8 @@ bool Connection::reopen() {
     ++generation_;
     staleGuards_ += txDepth_;
     txDepth_ = 0;
-    qDeleteAll(statements_);
-    statements_.clear();
+    forgetStatements();
+    driver_ = nullptr;
     {
         QSqlDatabase db = database();
         if (db.isOpen()) db.close();
@@ -341,7 +364,7 @@ bool Connection::reopen() {
 }
 
 bool Connection::isLost(const QSqlError& e) const {
-    if (!database().isOpen()) return true;
+    if (!isOpen()) return true;
     if (settings_.backend == Backend::PostgreSQL) {
         // Connection exceptions, and the server shutting down or restarting.
         const QString state = e.nativeErrorCode();
@@ -364,8 +387,6 @@ void Connection::lost(bool restored) const {
 }
 
 bool Connection::placeGone() const {
-    // An open SQLite file keeps reading after its folder went away (only
-    // writes fail then); a database whose folder is gone is gone.
     return dialect_.isSQLite() &&
            !QFileInfo::exists(QDir(settings_.dataFolder).absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
@@ -373,7 +394,11 @@ bool Connection::placeGone() const {
 void Connection::checkUsable() {
     // A statement of a save that the lost connection took with it.
     if (staleGuards_ > 0) lost(!broken_);
-    if (!broken_ && database().isOpen() && !placeGone()) return;
+    // An open SQLite file keeps reading after its folder went away (only
+    // writes fail then), so a statement cannot tell; a database whose
+    // folder is gone is gone.  The folder is looked at when something
+    // happened on its way, which the watch tells without looking.
+    if (!broken_ && isOpen() && !(place_ && place_->changed() && placeGone())) return;
     // Closed under the session, or the last reopening failed: try once.
     const bool inTransaction = txDepth_ > 0;
     if (!reopen()) lost(false);
@@ -442,55 +467,81 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
     throw AppError(QString(), userMessage(e, params), number);
 }
 
-QSqlQuery& Connection::prepared(const QString& sql) {
+Connection::Statement& Connection::prepared(const QString& sql) {
+    // The same text as the last statement's (a procedure run line by line):
+    // the copy kept of it keeps its characters where they are and as they
+    // are, so the same place is the same text.
+    if (last_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size()) return *last_;
     auto it = statements_.find(sql);
-    if (it != statements_.end()) return **it;
-    if (statements_.size() >= 200) {
-        qDeleteAll(statements_);
-        statements_.clear();
+    if (it == statements_.end()) {
+        if (statements_.size() >= 200) forgetStatements();
+        auto s = std::make_unique<Statement>(database());
+        if (!s->query.prepare(sql)) {
+            const QSqlError e = s->query.lastError();
+            s.reset();
+            fail(e, sql, {});
+        }
+        it = statements_.insert(sql, s.release());
     }
-    auto* q = new QSqlQuery(database());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql)) {
-        std::unique_ptr<QSqlQuery> failed(q);
-        const QSqlError e = failed->lastError();
-        failed.reset();
-        fail(e, sql, {});
-    }
-    statements_.insert(sql, q);
-    return *q;
+    lastSql_ = sql;
+    last_ = *it;
+    return *last_;
 }
 
-QSqlQuery& Connection::run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local) {
-    trace(sql, params);
+void Connection::forgetStatements() {
+    last_ = nullptr;
+    lastSql_.clear();
+    qDeleteAll(statements_);
+    statements_.clear();
+}
+
+const Connection::Statement& Connection::described(Statement& s) const {
+    // PostgreSQL refuses to run a prepared statement whose columns would
+    // change.  SQLite prepares a statement again after the schema changed,
+    // and its columns with it: after this connection changed the schema,
+    // or when another one changed how many columns there are.  SQLite
+    // never hands back typed dates.
+    if (s.described == schemaChanges_ && !dialect_.isSQLite()) return s;
+    if (s.described == schemaChanges_ && s.query.record().count() == s.columns.size()) return s;
+    const QSqlRecord rec = s.query.record();
+    const int n = rec.count();
+    s.columns.clear();
+    s.columns.reserve(n);
+    for (int i = 0; i < n; ++i) s.columns << rec.fieldName(i);
+    if (!dialect_.isSQLite()) s.dateColumns = dateColumns(rec);
+    s.described = schemaChanges_;
+    return s;
+}
+
+Connection::Statement& Connection::run(const QString& sql, const Params& params,
+                                       std::optional<Statement>& local) {
+    if (observer_ || trace_) trace(sql, params);
     for (const QVariant& v : params)
-        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
-            throw AppError(QString(), kNul);
+        if (holdsNul(v)) throw AppError(QString(), kNul);
     checkUsable();
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).
+        if (changesSchema(sql)) ++schemaChanges_;
         local.emplace(database());
-        QSqlQuery& q = *local;
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        QSqlQuery& q = local->query;
         if (!q.exec(sql)) {
             const QSqlError e = q.lastError();
             local.reset();
             fail(e, sql, params);
         }
-        return q;
+        return *local;
     }
-    QSqlQuery& q = prepared(sql);
-    for (int i = 0; i < params.size(); ++i) q.bindValue(i, bindable(params.at(i)));
+    Statement& s = prepared(sql);
+    QSqlQuery& q = s.query;
+    for (int i = 0; i < params.size(); ++i) bind(q, i, params.at(i));
     if (!q.exec()) {
         // The prepared statement stays usable for the next call.
         const QSqlError e = q.lastError();
         q.finish();
         fail(e, sql, params);
     }
-    return q;
+    return s;
 }
 
 QVariant Row::value(int column) const {
@@ -516,10 +567,10 @@ QList<int> Connection::dateColumns(const QSqlRecord& rec) {
 }
 
 void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
-    std::optional<QSqlQuery> local;
-    QSqlQuery& q = run(sql, params, local);
-    const QList<int> dates = dateColumns(q.record());
-    const Row row(q, dates);
+    std::optional<Statement> local;
+    Statement& s = run(sql, params, local);
+    QSqlQuery& q = s.query;
+    const Row row(q, described(s).dateColumns);
     try {
         while (q.next()) f(row);
     } catch (...) {
@@ -530,15 +581,13 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
 }
 
 Recordset Connection::query(const QString& sql, const Params& params) {
-    std::optional<QSqlQuery> local;
-    QSqlQuery& q = run(sql, params, local);
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    QStringList columns;
-    columns.reserve(n);
-    for (int i = 0; i < n; ++i) columns << rec.fieldName(i);
-    const QList<int> dates = dateColumns(rec);
-    RecordsetBuilder out(std::move(columns));
+    std::optional<Statement> local;
+    Statement& s = run(sql, params, local);
+    QSqlQuery& q = s.query;
+    const Statement& d = described(s);
+    const int n = int(d.columns.size());
+    const QList<int>& dates = d.dateColumns;
+    RecordsetBuilder out(d.columns);
     while (q.next())
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
@@ -549,22 +598,24 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     return out.finish();
 }
 
-void Connection::endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql,
+void Connection::endRead(QSqlQuery& q, std::optional<Statement>& local, const QString& sql,
                          const Params& params) {
     // A failure while the rows came (a lost connection, a cancelled
     // statement) is the statement's failure.
-    if (q.lastError().isValid()) {
-        const QSqlError e = q.lastError();
+    const QSqlError e = q.lastError();
+    if (e.isValid()) {
         q.finish();
         local.reset();
         fail(e, sql, params);
     }
-    q.finish();
+    // SQLite put the statement back (and let go of its read lock) when its
+    // rows ran out; PostgreSQL's driver takes the end of the answer here.
+    if (!dialect_.isSQLite()) q.finish();
 }
 
 int Connection::execute(const QString& sql, const Params& params) {
-    std::optional<QSqlQuery> local;
-    QSqlQuery& q = run(sql, params, local);
+    std::optional<Statement> local;
+    QSqlQuery& q = run(sql, params, local).query;
     const int affected = q.numRowsAffected();
     q.finish();
     return affected;

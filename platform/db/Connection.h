@@ -16,6 +16,8 @@
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Recordset.h"
 
+class QSqlDriver;
+
 namespace db {
 
 using Params = QVariantList;
@@ -96,12 +98,16 @@ private:
 //
 // A lost connection (the server restarted, the data folder went away, the
 // connection closed under the session) is detected at the statement that
-// meets it and reopened once at that moment; the statement fails with
+// meets it and reopened once at that moment (a statement that runs pays
+// nothing for it: the server's loss shows as the statement's failure, and
+// the data folder is looked at only after something happened on its way); the statement fails with
 // dbErrConnectionLost and a message for the user that says whether the
 // connection is back and what to do.  A transaction in progress is gone
 // with the old connection: every later statement of it fails the same way
 // and its guard neither commits nor rolls back, so a save lands whole or not
 // at all.  When the reopening failed, the next statement tries once again.
+class PathWatch;
+
 class Connection {
 public:
     // Opens the hospital databases that `settings` names.  Throws AppError
@@ -190,6 +196,16 @@ public:
 
 private:
     friend class Transaction;
+    // A statement prepared once and kept, with what its rows look like.
+    struct Statement {
+        explicit Statement(const QSqlDatabase& db);
+        QSqlQuery query;
+        // The schema change after which its columns were read (-1: never).
+        int described = -1;
+        QStringList columns;
+        // The columns PostgreSQL hands back as typed dates.
+        QList<int> dateColumns;
+    };
     explicit Connection(const ConnectionSettings& settings);
     void openSQLite(bool mustExist);
     void openPostgreSQL();
@@ -197,13 +213,16 @@ private:
     bool isLost(const QSqlError& error) const;
     bool placeGone() const;
     void checkUsable();
-    QSqlQuery& prepared(const QString& sql);
-    QSqlQuery& run(const QString& sql, const Params& params, std::optional<QSqlQuery>& local);
+    Statement& prepared(const QString& sql);
+    void forgetStatements();
+    Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local);
+    // The statement's columns, read from the driver once per prepared
+    // statement where its columns cannot change.
+    const Statement& described(Statement& s) const;
     void trace(const QString& sql, const Params& params) const;
-    // The columns PostgreSQL hands back as typed dates.
     static QList<int> dateColumns(const QSqlRecord& record);
     // After the last row of a read statement: its failure, if any, thrown.
-    void endRead(QSqlQuery& q, std::optional<QSqlQuery>& local, const QString& sql, const Params& params);
+    void endRead(QSqlQuery& q, std::optional<Statement>& local, const QString& sql, const Params& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
     [[noreturn]] void lost(bool restored) const;
 
@@ -219,7 +238,17 @@ private:
     int quiet_ = 0;
     bool trace_ = false;
     StatementObserver observer_;
-    QHash<QString, QSqlQuery*> statements_;
+    QHash<QString, Statement*> statements_;
+    // The statement prepared() gave last, and its text.
+    Statement* last_ = nullptr;
+    QString lastSql_;
+    // The open connection's driver (statements ask it whether it is open
+    // without looking the connection up by name).
+    QSqlDriver* driver_ = nullptr;
+    // SQLite: what happens on the way to the data folder's database.
+    std::unique_ptr<PathWatch> place_;
+    // Statements run here that may have changed the schema.
+    int schemaChanges_ = 0;
     // Bumped at every reopening: a transaction guard of an older generation
     // belongs to a connection that is gone.
     int generation_ = 0;

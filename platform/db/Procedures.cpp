@@ -19,12 +19,14 @@ std::unordered_map<QString, Procedure>& registry() {
 }  // namespace
 
 QVariant ProcCall::arg(int index) const {
-    if (index < 0 || index >= int(params_.size())) return QVariant();
-    return params_[size_t(index)].value;
+    if (values_) return values_->value(index);
+    if (index < 0 || index >= int(params_->size())) return QVariant();
+    return (*params_)[size_t(index)].value;
 }
 
 QVariant ProcCall::arg(const QString& name, int index) const {
-    for (const Parameter& p : params_)
+    if (values_) return arg(index);
+    for (const Parameter& p : *params_)
         if (!p.name.isEmpty() && p.name.compare(name, Qt::CaseInsensitive) == 0) return p.value;
     return arg(index);
 }
@@ -51,11 +53,12 @@ QDateTime ProcCall::dateTime(int index) const {
 }
 
 void ProcCall::setOutput(const QString& name, const QVariant& value) {
-    for (Parameter& p : params_)
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-            p.value = value;
-            return;
-        }
+    if (params_)
+        for (Parameter& p : *params_)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+                p.value = value;
+                return;
+            }
     throw AppError(QString(), QStringLiteral("Procedure has no output parameter %1").arg(name));
 }
 
@@ -80,29 +83,31 @@ bool ProcedureRegistry::contains(const QString& name) {
     return registry().count(canonical(name)) > 0;
 }
 
+const Procedure& ProcedureRegistry::find(const QString& name) {
+    // Callers use a handful of spellings over and over; remember each (per
+    // thread: workstations of the tests and benchmarks call at once).
+    thread_local QHash<QString, const Procedure*> resolved;
+    if (const Procedure* procedure = resolved.value(name, nullptr)) return *procedure;
+    const auto it = registry().find(canonical(name));
+    if (it == registry().end())
+        throw AppError(QString(), QStringLiteral("Could not find stored procedure '%1'.").arg(name), 2812);
+    resolved.insert(name, &it->second);
+    return it->second;
+}
+
 Recordset ProcedureRegistry::run(Connection& connection, const QString& name,
                                  std::vector<Parameter>& params) {
-    // Callers use a handful of spellings over and over; remember each.
-    static QHash<QString, const Procedure*> resolved;
-    const Procedure* procedure = resolved.value(name, nullptr);
-    if (!procedure) {
-        const auto it = registry().find(canonical(name));
-        if (it == registry().end())
-            throw AppError(QString(), QStringLiteral("Could not find stored procedure '%1'.").arg(name),
-                           2812);
-        procedure = &it->second;
-        resolved.insert(name, procedure);
-    }
+    const Procedure& procedure = find(name);
     ProcCall call(connection, params);
-    (*procedure)(call);
+    procedure(call);
     return std::move(call.result);
 }
 
 Recordset ProcedureRegistry::run(Connection& connection, const QString& name, const QVariantList& values) {
-    std::vector<Parameter> params;
-    params.reserve(size_t(values.size()));
-    for (const QVariant& v : values) params.push_back(Parameter{QString(), ParamType::Text, v, 0, false});
-    return run(connection, name, params);
+    const Procedure& procedure = find(name);
+    ProcCall call(connection, values);
+    procedure(call);
+    return std::move(call.result);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,11 +30,14 @@ struct Parameter {
 // employee and the time.
 class ProcCall {
 public:
-    ProcCall(Connection& connection, std::vector<Parameter>& params) : db(connection), params_(params) {}
+    ProcCall(Connection& connection, std::vector<Parameter>& params) : db(connection), params_(&params) {}
+    // A call by position (Connection::call): the values as the caller gave
+    // them, none named and none written back.
+    ProcCall(Connection& connection, const QVariantList& values) : db(connection), values_(&values) {}
 
     Connection& db;
 
-    int count() const { return int(params_.size()); }
+    int count() const { return params_ ? int(params_->size()) : int(values_->size()); }
     // By position (0-based); a missing value reads as Null.
     QVariant arg(int index) const;
     // By name ("@strUserID", case-insensitive); by position when not named.
@@ -54,7 +57,8 @@ public:
     Recordset result;
 
 private:
-    std::vector<Parameter>& params_;
+    std::vector<Parameter>* params_ = nullptr;
+    const QVariantList* values_ = nullptr;
 };
 
 using Procedure = std::function<void(ProcCall&)>;
@@ -70,6 +74,9 @@ public:
     static QString canonical(const QString& name);
     static Recordset run(Connection& connection, const QString& name, const QVariantList& values);
     static Recordset run(Connection& connection, const QString& name, std::vector<Parameter>& params);
+
+private:
+    static const Procedure& find(const QString& name);
 };
 
 // A stored-procedure command with typed parameters, as the old code built

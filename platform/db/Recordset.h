@@ -89,10 +89,11 @@ public:
     // The next cell of the current row; rows follow one another.
     RecordsetBuilder& operator<<(QVariant value) {
         if (cells_.empty() || cells_.back().size() == size_t(Recordset::kChunk)) {
-            // The first chunk grows as the rows come (most results are a
-            // few rows); the next ones are taken whole.
+            // The first chunk grows as the rows come from room for one
+            // (most results are a row or a few); the next ones are taken
+            // whole.
             cells_.emplace_back();
-            if (cells_.size() > 1) cells_.back().reserve(size_t(Recordset::kChunk));
+            cells_.back().reserve(cells_.size() > 1 ? size_t(Recordset::kChunk) : size_t(columns_.size()));
         }
         cells_.back().push_back(std::move(value));
         ++count_;

@@ -8,6 +8,7 @@
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/demo/Demo.h"
+#include "hospitaldb/procs/ProcSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DrugPicker.h"
 #include "tests/support/Rows.h"
@@ -329,6 +330,86 @@ private Q_SLOTS:
         QCOMPARE(column(rs, 5), (QStringList{"CASH", "CASH", "CASH"}));
     }
 
+    // The cash assessment lists: one row per assessment, its lines summed.
+    // The paid list shows the receipt (dispensed mark, number, cashier), the
+    // unpaid and revoked lists the hospital number and who assessed or
+    // revoked it; a revoked assessment is never paid, a paid one never unpaid.
+    void assessmentLists_data() {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("rows");
+        const QString paid = QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentList");
+        const QString unpaid = QStringLiteral("Inventory.dbo.Pharma_AssessmentList");
+        QTest::newRow("paid today") << paid << 1
+                                    << QStringList{
+                                           "*|OR9|Cruz, Juan|A1|03/09/2026 02:05 PM|1,250.50|CASH1|PH3",
+                                           "|OR8|Lim, Li||03/09/2026 09:00 AM|10.00|CASH2|PH2"};
+        QTest::newRow("paid before") << paid << 2
+                                     << QStringList{"|OR7|Ong, Al||03/08/2026 12:00 PM|5.00|CASH1|PH1"};
+        QTest::newRow("unpaid today")
+            << unpaid << 1 << QStringList{"PH5|Tan, Bo|V2|H5|03/09/2026 10:00 AM|3.00|1001"};
+        QTest::newRow("revoked today")
+            << unpaid << 3 << QStringList{"PH4|Uy, Cy||H4|03/09/2026 08:30 AM|7.00|2001"};
+    }
+    void assessmentLists() {
+        QFETCH(QString, procedure);
+        QFETCH(int, list);
+        QFETCH(QStringList, rows);
+        auto a = [](const char* ref, const char* buyer, double amount, QVariantMap more) {
+            more.insert(QStringLiteral("RefNum"), ref);
+            more.insert(QStringLiteral("RevenueID"), "PH");
+            more.insert(QStringLiteral("PatientName"), buyer);
+            more.insert(QStringLiteral("Amount"), amount);
+            if (!more.contains(QStringLiteral("AssessDate")))
+                more.insert(QStringLiteral("AssessDate"), day(-1, 8));
+            return row(QStringLiteral("Billing.tbCashAssessment"), more);
+        };
+        insert(c(),
+               {a("PH1", "Ong, Al", 5, {{"ORNumber", "OR7"}, {"PaidDate", day(-1, 12)}, {"PaidBy", "CASH1"}}),
+                a("PH2", "Lim, Li", 10, {{"ORNumber", "OR8"}, {"PaidDate", day(0, 9)}, {"PaidBy", "CASH2"}}),
+                a("PH3", "Cruz, Juan", 1000.25,
+                  {{"ORNumber", "OR9"}, {"PaidDate", day(0, 14, 5)}, {"PaidBy", "CASH1"}, {"IdNum", "A1"}}),
+                a("PH3", "Cruz, Juan", 250.25,
+                  {{"ORNumber", "OR9"},
+                   {"PaidDate", day(0, 14, 5)},
+                   {"PaidBy", "CASH1"},
+                   {"IdNum", "A1"},
+                   {"ProcessedDate", day(0, 15)}}),
+                a("PH4", "Uy, Cy", 7,
+                  {{"Status", "R"}, {"RevokeDate", day(0, 8, 30)}, {"RevokedBy", "2001"}, {"HospNum", "H4"}}),
+                a("PH5", "Tan, Bo", 3,
+                  {{"AssessDate", day(0, 10)}, {"UserID", "1001"}, {"IdNum", "V2"}, {"HospNum", "H5"}})});
+        const db::Recordset rs = c().call(procedure, {list});
+        QStringList shown;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(shown, rows);
+    }
+
+    // The stored forms the lists read by the thousand are written as the
+    // general way writes them.
+    void listedTimesAreWrittenAsTheGeneralWayWritesThem_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("afternoon") << QVariant(QStringLiteral("2026-03-07 14:05:09"));
+        QTest::newRow("noon") << QVariant(QStringLiteral("2026-03-07 12:00:00"));
+        QTest::newRow("past midnight") << QVariant(QStringLiteral("2026-12-31 00:59:00"));
+        QTest::newRow("a day only") << QVariant(QStringLiteral("2026-03-07"));
+        QTest::newRow("no such day") << QVariant(QStringLiteral("2026-02-30 10:00:00"));
+        QTest::newRow("no such hour") << QVariant(QStringLiteral("2026-03-07 24:00:00"));
+        QTest::newRow("typed") << QVariant(QDateTime(QDate(2026, 3, 7), QTime(23, 1)));
+        QTest::newRow("null") << QVariant();
+        QTest::newRow("text") << QVariant(QStringLiteral("soon"));
+    }
+    void listedTimesAreWrittenAsTheGeneralWayWritesThem() {
+        QFETCH(QVariant, stored);
+        const QDateTime d = vb::fromDb(stored);
+        QCOMPARE(hospitaldb::procs::slipTimeText(stored), vb::slipDateTimeText(d));
+        QCOMPARE(hospitaldb::procs::dayText(stored), d.isValid() ? vb::dateText(d) : QString());
+    }
+
     void drugPickers() {
         insert(
             c(),
@@ -395,6 +476,9 @@ private Q_SLOTS:
         QTest::newRow("cash-sale search") << "Inventory..Pharma_SearchCashTransbyName"
                                           << QVariantList{"MEN", "PH"} << "tbPharmaCashStockCard"
                                           << "range";
+        QTest::newRow("unpaid assessments")
+            << "Inventory.dbo.Pharma_AssessmentList" << QVariantList{1} << "tbCashAssessment"
+            << "partial";
     }
     void eachListReadsThroughItsIndex() {
         if (testsupport::backend() != db::Backend::SQLite) QSKIP("the server plans by its statistics");
@@ -413,6 +497,7 @@ private Q_SLOTS:
         const QString database = table == QLatin1String("tbPatient") || table == QLatin1String("tbMaster")
                                      ? QStringLiteral("Patient_Data")
                                  : table.startsWith(QLatin1String("tbNurse")) ? QStringLiteral("Station")
+                                 : table == QLatin1String("tbCashAssessment") ? QStringLiteral("Billing")
                                                                               : QStringLiteral("Inventory");
         // The steps that read the table, by its name or an alias of it.
         const QRegularExpression step(
@@ -434,8 +519,14 @@ private Q_SLOTS:
                 QVERIFY2(definition.contains(QLatin1String(" WHERE ")),
                          qPrintable(s + QLatin1String(" / ") + definition));
             else
-                // The search's first step, so that it reads its page only.
-                QVERIFY2(s == plan.first() && s.startsWith(QLatin1String("SEARCH")) &&
+                // The search's first read (a page read first is its own
+                // step before the rest), so that it reads its page only.
+                QVERIFY2(s == *std::find_if(plan.begin(), plan.end(),
+                                            [](const QString& p) {
+                                                return p.startsWith(QLatin1String("SCAN")) ||
+                                                       p.startsWith(QLatin1String("SEARCH"));
+                                            }) &&
+                             s.startsWith(QLatin1String("SEARCH")) &&
                              m.captured(2).endsWith(QLatin1String("_prefix")) &&
                              s.contains(QLatin1String(">? AND ")),
                          qPrintable(plan.join(QLatin1String(" | "))));

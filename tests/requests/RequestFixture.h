@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "core/mdlMain.h"
@@ -167,6 +168,34 @@ inline QStringList column(requests::NurseRequestForm& f, int col) {
     return out;
 }
 
+// The current cell moved by code, with the grid's focus, as entering a
+// cell opens the editor over it.
+inline void editAt(requests::NurseRequestForm& f, int row, int col) {
+    ui::FlexGrid* g = f.grid().flexMSEntry();
+    g->setFocus();
+    settle();
+    g->setRow(row);
+    g->setCol(col);
+    settle();
+}
+
+// The editor's text replaced as the pharmacist types (or a scanner sends a
+// code), then Enter.
+inline void typeAndEnter(requests::NurseRequestForm& f, const QString& text) {
+    QLineEdit* editor = f.grid().txtEntry();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    settle();
+    press(Qt::Key_Return);
+}
+
+// Types `text` into the editor over (row, col) and presses Enter.
+inline void enterAt(requests::NurseRequestForm& f, int row, int col, const QString& text) {
+    editAt(f, row, col);
+    typeAndEnter(f, text);
+}
+
 // The screen with the main window's properties, shown (loaded and
 // activated) and left open.
 inline frmCommEntry& openInPatient(const QString& station = QStringLiteral("2W"),
@@ -188,6 +217,18 @@ inline frmCommEntryOP& openOutPatient(const QString& station = QStringLiteral("E
     f.RequestedStationID = station;
     f.PatientID = patient;
     f.Show();
+    settle();
+    return f;
+}
+
+// The screen shown, active, with the grid's first focus taken (which opens
+// the editor on line 1's code).
+inline requests::NurseRequestForm& focused(bool inPatient) {
+    requests::NurseRequestForm& f = inPatient ? static_cast<requests::NurseRequestForm&>(openInPatient())
+                                              : static_cast<requests::NurseRequestForm&>(openOutPatient());
+    f.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.window())) qWarning("the request screen did not become active");
+    f.grid().flexMSEntry()->setFocus();
     settle();
     return f;
 }

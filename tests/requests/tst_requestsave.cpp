@@ -35,32 +35,6 @@ using namespace requests;
 
 namespace {
 
-NurseRequestForm& focused(bool inPatient) {
-    NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient())
-                                    : static_cast<NurseRequestForm&>(openOutPatient());
-    f.window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(f.window())) qWarning("the request screen did not become active");
-    f.grid().flexMSEntry()->setFocus();
-    settle();
-    return f;
-}
-
-// Types `text` into the editor over (row, col) and presses Enter.
-void enterAt(NurseRequestForm& f, int row, int col, const QString& text) {
-    ui::FlexGrid* g = f.grid().flexMSEntry();
-    g->setFocus();
-    settle();
-    g->setRow(row);
-    g->setCol(col);
-    settle();
-    QLineEdit* editor = f.grid().txtEntry();
-    editor->setFocus();
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    settle();
-    press(Qt::Key_Return);
-}
-
 QString cell(NurseRequestForm& f, int row, int col) {
     return f.grid().flexMSEntry()->TextMatrix(row, col);
 }

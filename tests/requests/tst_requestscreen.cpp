@@ -39,28 +39,6 @@ using namespace mdlMain;
 
 namespace {
 
-// The screen shown, active, with the grid's first focus taken (which opens
-// the editor on line 1's code).
-NurseRequestForm& focused(bool inPatient) {
-    NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient())
-                                    : static_cast<NurseRequestForm&>(openOutPatient());
-    f.window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(f.window())) qWarning("the request screen did not become active");
-    f.grid().flexMSEntry()->setFocus();
-    settle();
-    return f;
-}
-
-// The current cell with the editor open over it.
-void editAt(NurseRequestForm& f, int row, int col) {
-    ui::FlexGrid* g = f.grid().flexMSEntry();
-    g->setFocus();
-    settle();
-    g->setRow(row);
-    g->setCol(col);
-    settle();
-}
-
 QString where(NurseRequestForm& f) {
     return QStringLiteral("%1,%2").arg(f.grid().Row()).arg(f.grid().Col());
 }

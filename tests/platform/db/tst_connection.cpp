@@ -423,6 +423,53 @@ private Q_SLOTS:
         }
     }
 
+    // A statement kept prepared and read to its end holds nothing open: another
+    // workstation writes at once, and the next run of the same statement
+    // (through a procedure, as the screens call it) sees what was written.
+    void aReadToItsEndLeavesTheTablesToOthers() {
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 7)"));
+        QCOMPARE(
+            c().call(QStringLiteral("Inventory..Test_EchoSwitch"), {QStringLiteral("1")}).field(1).toInt(),
+            7);
+        auto other = db::Connection::open(tdb->settings());
+        other->setCommandTimeout(2);
+        {
+            db::Transaction tx(*other);
+            other->execute(QStringLiteral("UPDATE Inventory.tbPharmaSwitch SET KeyValue = ? WHERE IDKey = ?"),
+                           {8, QStringLiteral("1")});
+            tx.commit();
+        }
+        QCOMPARE(
+            c().call(QStringLiteral("Inventory..Test_EchoSwitch"), {QStringLiteral("1")}).field(1).toInt(),
+            8);
+    }
+
+    // SQLite prepares a kept statement again when its table changed; the
+    // columns a recordset names are those of the table as it is now,
+    // whichever connection changed it.  (PostgreSQL refuses to run a kept
+    // statement whose columns would change.)
+    void aKeptStatementNamesTheColumnsTheTableHasNow_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("changed here") << false;
+        QTest::newRow("changed by another workstation") << true;
+    }
+    void aKeptStatementNamesTheColumnsTheTableHasNow() {
+        QFETCH(bool, elsewhere);
+        if (!c().dialect().isSQLite()) QSKIP("SQLite only");
+        c().execute(QStringLiteral("CREATE TABLE Inventory.tmpColumns (K VARCHAR(5), A INTEGER)"));
+        c().execute(QStringLiteral("INSERT INTO Inventory.tmpColumns VALUES ('k', 1)"));
+        const QString all = QStringLiteral("SELECT * FROM Inventory.tmpColumns WHERE K = ?");
+        QCOMPARE(c().query(all, {QStringLiteral("k")}).fieldNames(), QStringList({"K", "A"}));
+        auto other = elsewhere ? db::Connection::open(tdb->settings()) : nullptr;
+        (other ? *other : c())
+            .execute(QStringLiteral("ALTER TABLE Inventory.tmpColumns ADD COLUMN B INTEGER"));
+        db::Recordset rs = c().query(all, {QStringLiteral("k")});
+        c().execute(QStringLiteral("DROP TABLE Inventory.tmpColumns"));
+        QCOMPARE(rs.fieldNames(), QStringList({"K", "A", "B"}));
+        QCOMPARE(rs.field(QStringLiteral("A")).toInt(), 1);
+        QVERIFY(rs.isNull(QStringLiteral("B")));
+    }
+
     void connectionIsFoundByItsConnectionString() {
         QCOMPARE(db::Connection::find(c().connectionString()), &c());
         QVERIFY(!c().connectionString().contains(QStringLiteral("assword")));

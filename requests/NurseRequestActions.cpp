@@ -1,0 +1,407 @@
+// What the pharmacist does to a request line besides entering its
+// quantity: Cancel Request and Delay Request, the item and dosage look-ups
+// behind the editor's button (a code typed, picked or scanned, and the
+// bar-code check of each line), the senior-citizen toggle, the price change
+// and the discount box.  Both request screens share them; an item that
+// replaces a line's is priced by each screen's own rules.
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <algorithm>
+
+#include "core/ControlEvents.h"
+#include "core/mdlMain.h"
+#include "core/mdlMainLookup.h"
+#include "core/mdlMainProcs.h"
+#include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
+#include "posting/ScanWalk.h"
+#include "records/frmListDrugs.h"
+#include "records/frmMessageBoxBarCode.h"
+#include "requests/NurseRequestForm.h"
+#include "requests/RequestActions.h"
+
+using namespace mdlMain;
+
+namespace requests {
+
+namespace {
+
+constexpr int kDiscountColumn = 11;
+
+DrugRecord& drugLibrary() {
+    return Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+}
+
+}  // namespace
+
+ItemPrices ItemPricesOf(const DrugRecord& drug) {
+    const InventRecord& i = drug.Invent;
+    return {i.SellingPriceIn, i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut};
+}
+
+void NurseRequestForm::connectActions() {
+    Controls& c = *c_;
+    QObject::connect(c.cmdDelay, &QPushButton::clicked, this, [this] { cmdDelay_Click(); });
+    controlevents::on(c.txtDiscount, [this](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        txtDiscount_DblClick();
+        return true;
+    });
+    controlevents::onKeyDown(c.txtDiscount, [this](QKeyEvent* e) { return txtDiscount_KeyPress(e); });
+    // The discount toggle answers the column under the pointer, whatever
+    // the current cell.
+    controlevents::on(grid().flexMSEntry()->viewport(), [this](QEvent* e) {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) &&
+            c_)
+            mouseCol_ = grid().flexMSEntry()->columnAt(int(static_cast<QMouseEvent*>(e)->position().x()));
+        return false;
+    });
+}
+
+void NurseRequestForm::showTotal() {
+    setPatInfo(6, lines_.totalText());
+}
+
+// ---------------------------------------------------------------------------
+// Cancel Request and Delay Request
+
+void NurseRequestForm::cmdCancel_Click() {
+    cancelRequest();
+}
+
+bool NurseRequestForm::cancelRequest() {
+    if (!c_) return false;
+    const int row = grid().Row();
+    if (row < 1 || row > lines_.lineCount() || lines_.BlankRow(row)) return false;
+    if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return false;
+    // The request is cancelled in the database at once, named by its number
+    // (its item may have been replaced on the screen).  A refusal of the
+    // database was shown; the line stays as it was.
+    const RequestLine& l = lines_.line(row);
+    const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
+    if (CancelNursingRequest(patientNumber(), QStringLiteral("PH"), vb::Trim(l.code), user, 0,
+                             l.requestNumber) == CancelOutcome::Failed ||
+        !c_)
+        return false;
+    markLine(LineState::Cancelled);
+    c_->cmdCancel->setEnabled(false);
+    return true;
+}
+
+void NurseRequestForm::cmdDelay_Click() {
+    if (!c_) return;
+    const int row = grid().Row();
+    if (row < 1 || row > lines_.lineCount() || lines_.BlankRow(row)) return;
+    // A cancelled request is closed already: it cannot wait for later.
+    if (lines_.line(row).state == LineState::Cancelled) return;
+    if (ui::MsgBox(kDelayQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return;
+    markLine(LineState::Delayed);
+}
+
+void NurseRequestForm::markLine(LineState state) {
+    if (!MarkLine(lines_.line(grid().Row()), state)) return;
+    refreshLines();
+    showTotal();
+    ui::FlexGrid* g = grid().flexMSEntry();
+    grid().hideEditor(false);
+    if (g->isEnabled()) g->setFocus(Qt::OtherFocusReason);
+    refreshEntryButtons();
+}
+
+// ---------------------------------------------------------------------------
+// The look-ups behind the editor's button
+
+void NurseRequestForm::cmdEntry_Click() {
+    if (!c_) return;
+    guarded("cmdEntry_Click", [this] {
+        bool found = false;
+        const int col = grid().Col();
+        const int row = grid().Row();
+        if (row >= 1 && row <= lines_.lineCount()) {
+            if (col == 3)
+                found = lookUpDosage();
+            else if (col == 1)
+                found = lookUpCode();
+        }
+        if (c_) lookUpClosing(found);
+    });
+    refreshLines();
+}
+
+bool NurseRequestForm::lookUpDosage() {
+    const std::optional<posting::FoundDosage> dosage = posting::LookUpDosage(grid().txtEntry());
+    if (!c_ || !dosage) return false;
+    RequestLine& l = lines_.line(grid().Row());
+    l.requested = dosage->quantityFor(l.requested);
+    return true;
+}
+
+// What the code or dosage found leaves: the cell takes it and editing moves
+// on; a look-up that found nothing keeps the editor with its text.
+void NurseRequestForm::lookUpClosing(bool found) {
+    QLineEdit* editor = grid().txtEntry();
+    const int row = grid().Row();
+    const int col = grid().Col();
+    // A scan put the item on the line it checked; the current cell has
+    // moved on to the next line's code since.
+    if (found && row >= 1 && row <= lines_.lineCount() && !(checkBarCode() && col == 1)) {
+        if (col == 1) lines_.line(row).code = editor->text();
+        if (col == 3) lines_.line(row).dosage = editor->text();
+    }
+    if (found && !editor->text().isEmpty()) {
+        editor->clear();
+        grid().cellDone();
+    } else if (editor->isVisible()) {
+        // The editor stays with what was typed, and has the focus again
+        // after the lists and messages shown on the way.
+        editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool NurseRequestForm::lookUpCode() {
+    QLineEdit* editor = grid().txtEntry();
+    const int row = grid().Row();
+    // The numeric-code flag: whether the code came as a code (typed, or
+    // chosen for a generic request) rather than from a name.
+    bool numericCode = screen_ == RequestScreen::InPatient;
+    records::ChooseDrugListLocation();
+    if (!c_) return false;
+    const std::optional<CodeSource> source = resolveTypedCode(numericCode);
+    if (!source || !c_) return false;
+    if (checkBarCode()) return checkScan(numericCode);
+
+    const QString typed = editor->text();
+    if (typed.isEmpty()) return false;
+    if (lines_.otherLineHolds(row, 1, typed)) {
+        ui::MsgBox(kDuplicateItem, ui::vbExclamation);
+        return false;
+    }
+    if (gByGeneric) {
+        editor->setText(GetItemIdByGeneric(vb::Trim(typed)));
+        // A generic chosen in the list that no item carries: the look-up
+        // ends here, or every Enter would bring the list back.
+        if (*source == CodeSource::GenericPicker && editor->text() == vb::Trim(typed)) {
+            ui::MsgBox(kNoItemOfGeneric, ui::vbInformation, QStringLiteral("MESSAGE"));
+            return false;
+        }
+    }
+    // The in-patient screen takes only a code that came as a code.
+    const Replacement r =
+        replaceFromCatalogue(editor->text(), screen_ == RequestScreen::OutPatient || numericCode);
+    if (r == Replacement::NotFound && c_) editor->setFocus(Qt::OtherFocusReason);
+    return r == Replacement::Replaced;
+}
+
+std::optional<CodeSource> NurseRequestForm::resolveTypedCode(bool& numericCode) {
+    QLineEdit* editor = grid().txtEntry();
+    const QString typed = editor->text();
+    const RequestLine& l = lines_.line(grid().Row());
+    const CodeSource source = CodeSourceOf(typed, l.genericPending, gByGeneric);
+    QString code;
+    bool asCode = false;  // the answer counts as the code
+    switch (source) {
+        case CodeSource::Typed:
+            code = typed;
+            asCode = true;
+            break;
+        case CodeSource::GenericPicker: {
+            const QString picked = posting::PickDrug(typed);
+            if (!c_) return std::nullopt;
+            // A generic request's generic chosen by the pharmacist is the
+            // code, searched like any other.
+            if (l.genericPending && vb::IsNumeric(typed)) {
+                code = picked;
+                asCode = true;
+            } else {
+                editor->setText(picked);
+            }
+            break;
+        }
+        case CodeSource::ItemsOfGeneric:
+            // A generic no item carries would open an empty list at every
+            // Enter.
+            if (GetItemIdByGeneric(vb::Trim(typed)) == vb::Trim(typed)) {
+                ui::MsgBox(kNoItemOfGeneric, ui::vbInformation, QStringLiteral("MESSAGE"));
+                return std::nullopt;
+            }
+            code = Library(gListDrugs, "DrugPickerLib.DrugPicker")
+                       .ShowList(QString(), QVariant(), &gLocationID, vb::Trim(typed));
+            if (!c_) return std::nullopt;
+            asCode = true;
+            break;
+        case CodeSource::ItemPicker: {
+            const QString picked = posting::PickDrug(typed);
+            if (!c_) return std::nullopt;
+            editor->setText(picked);
+            break;
+        }
+    }
+    if (asCode) {
+        numericCode = !code.isEmpty();
+        if (numericCode) editor->setText(code);
+    }
+    return source;
+}
+
+NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QString& code, bool accepted) {
+    DrugRecord& drug = drugLibrary();
+    if (code.trimmed().isEmpty() || !drug.SearchDrug(code, gLocationID) || !accepted)
+        return Replacement::NotFound;
+    if (drug.isInactive()) {
+        ui::MsgBox(kInactiveItem, ui::vbOKOnly);
+        return Replacement::Inactive;
+    }
+    RequestLine& l = lines_.line(grid().Row());
+    const ReplacementItem item{drug.DrugCode,
+                               drug.DrugName,
+                               drug.Description,
+                               drug.Invent.StockOnHand,
+                               laterPricesOf(ItemPricesOf(drug)),
+                               GetFixedCharge(drug.DrugCode),
+                               drug.Invent.barCode};
+    const bool ticked = c_->chkOPPrice && c_->chkOPPrice->isChecked();
+    ReplaceItem(l, item, ticked);
+    // From here on the item is carried as the catalogue keeps its code.
+    grid().txtEntry()->setText(drug.DrugCode);
+    if (posting::num(l.issued) > 0) setPatInfo(6, QLatin1Char(' ') + TotalCharges());
+    return Replacement::Replaced;
+}
+
+// ---------------------------------------------------------------------------
+// The bar-code check
+
+bool NurseRequestForm::checkScan(bool numericCode) {
+    QLineEdit* editor = grid().txtEntry();
+    const int row = grid().Row();
+    lines_.line(row).scanFlag.clear();
+    if (ScanAccepted(lines_.line(row).barcode, editor->text())) {
+        lines_.line(row).scanFlag = QStringLiteral("1");
+        scanSettled(ScanPicture::Checked);
+        return false;
+    }
+    const records::ScanAnswer answer = records::AskScanAnswer();
+    if (!c_) return false;
+    switch (answer) {
+        case records::ScanAnswer::Retry:
+            retryScan();
+            return false;
+        case records::ScanAnswer::Cancel:
+            // A cancellation not made leaves the line to be scanned again:
+            // the wrong scan does not count as checked.
+            if (cancelRequest()) {
+                lines_.line(row).scanFlag = QStringLiteral("1");
+                scanSettled(screen_ == RequestScreen::InPatient ? ScanPicture::Checked : ScanPicture::Wrong);
+            } else if (c_) {
+                retryScan();
+            }
+            return false;
+        case records::ScanAnswer::Change:
+            break;
+    }
+    // The scanned item takes the requested one's place, its code included.
+    const QString code = GetItemIdByBarcode(vb::Trim(editor->text()));
+    bool found = false;
+    if (!code.isEmpty() && lines_.otherLineHolds(row, 1, code)) {
+        ui::MsgBox(kDuplicateItem, ui::vbExclamation);
+    } else {
+        found = replaceFromCatalogue(code, numericCode) == Replacement::Replaced;
+        if (!found && c_ && screen_ == RequestScreen::InPatient) editor->setFocus(Qt::OtherFocusReason);
+    }
+    if (!c_) return false;
+    lines_.line(row).scanFlag = QStringLiteral("1");
+    scanSettled(ScanPicture::Checked);
+    return found;
+}
+
+// The scan moves on to the next line, whose code the editor shows.
+void NurseRequestForm::scanSettled(ScanPicture picture) {
+    const posting::ScanStep next = posting::NextScanStep(scanRow, lines_.lineCount());
+    if (next.markLine) lines_.line(grid().Row()).scanPicture = picture;
+    scanRow = next.row;
+    moveToLineCode(scanRow);
+}
+
+// The line is to be scanned again: it shows the wrong-code picture and the
+// editor its code.
+void NurseRequestForm::retryScan() {
+    RequestLine& l = lines_.line(grid().Row());
+    l.scanFlag = QStringLiteral("0");
+    l.scanPicture = ScanPicture::Wrong;
+    moveToLineCode(scanRow >= 1 ? scanRow : grid().Row());
+}
+
+void NurseRequestForm::moveToLineCode(int row) {
+    ui::FlexGrid* g = grid().flexMSEntry();
+    row = std::clamp(row, 1, std::max(1, lines_.lineCount()));
+    if (g->Row() != row) g->setRow(row);
+    if (g->Col() != 1) g->setCol(1);
+    refreshLines();
+    grid().txtEntry()->setText(lines_.cellText(row, 1));
+    PutTextBox(row, 1);
+    refreshEntryButtons();
+}
+
+// ---------------------------------------------------------------------------
+// The senior-citizen toggle, the price change and the discount box
+
+void NurseRequestForm::flexMSEntry_DblClick() {
+    if (!c_) return;
+    const int row = grid().Row();
+    if (mouseCol_ == kDiscountColumn && row >= 1 && row <= lines_.lineCount() && !lines_.BlankRow(row) &&
+        ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()))) {
+        refreshLines();
+        showTotal();
+        refreshEntryButtons();
+    }
+    EntryForm::flexMSEntry_DblClick();
+}
+
+std::optional<posting::PriceOverride> NurseRequestForm::priceOverrideOf(int row) const {
+    return RequestPriceOverride(lines_.line(row));
+}
+
+void NurseRequestForm::applyPriceOverride(int row, double unitPrice, double amount) {
+    ApplyRequestPriceOverride(lines_.line(row), unitPrice, amount);
+    refreshLines();
+    setPatInfo(6, QLatin1Char(' ') + TotalCharges());
+}
+
+bool NurseRequestForm::txtDiscount_KeyPress(QKeyEvent* event) {
+    const QString text = event->text();
+    switch (DiscountBoxKey(event->key(), text.isEmpty() ? QChar() : text.at(0))) {
+        case DiscountKey::Confirm:
+            txtDiscount_DblClick();
+            return true;
+        case DiscountKey::Drop:
+            return true;
+        case DiscountKey::Pass:
+            break;
+    }
+    return false;
+}
+
+void NurseRequestForm::txtDiscount_DblClick() {
+    if (!c_) return;
+    if (vb::Val(c_->txtDiscount->text()) > kMostDiscount) {
+        ui::MsgBox(kDiscountTooHigh, ui::vbExclamation);
+        return;
+    }
+    ui::FlexGrid* g = grid().flexMSEntry();
+    g->setEnabled(true);
+    c_->cmdCancel->setEnabled(true);
+    c_->txtDiscount->setEnabled(false);
+    g->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace requests

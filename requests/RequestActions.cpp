@@ -1,0 +1,93 @@
+#include "requests/RequestActions.h"
+
+#include <QtGlobal>
+
+#include "platform/base/VbValues.h"
+
+namespace requests {
+
+namespace {
+
+const QString kPriceFormat = QStringLiteral("#######0.00");
+
+// A figure the price prompt can take: a number that is there.
+bool usable(const CellFigure& f) {
+    return !f.notApplicable && f.value.has_value();
+}
+
+}  // namespace
+
+bool MarkLine(RequestLine& line, LineState state) {
+    if (state == LineState::Delayed && line.state == LineState::Cancelled) return false;
+    line.state = state;
+    return true;
+}
+
+bool ToggleSeniorDiscount(RequestLine& line, double percent) {
+    if (!line.isOpen() || percent > kMostDiscount) return false;
+    const double amount = line.amount.number();
+    if (line.seniorDiscounted) {
+        line.amount =
+            CellFigure::plain(percent == 100 ? line.oldAmount.number() : amount * 100 / (100 - percent));
+        line.seniorDiscounted = false;
+    } else {
+        line.oldAmount = line.amount;
+        line.amount = CellFigure::plain(amount - amount * percent / 100);
+        line.seniorDiscounted = true;
+    }
+    return true;
+}
+
+std::optional<posting::PriceOverride> RequestPriceOverride(const RequestLine& line) {
+    if (!line.isOpen() || !line.issued || !usable(line.unitPrice) || !usable(line.priceIn) ||
+        !usable(line.amount))
+        return std::nullopt;
+    return posting::PriceOverride{
+        line.code,           line.description, *line.issued, line.unitPrice.number(), line.priceIn.number(),
+        line.amount.number()};
+}
+
+void ApplyRequestPriceOverride(RequestLine& line, double unitPrice, double amount) {
+    line.amount = CellFigure::formatted(amount, kPriceFormat);
+    line.priceIn = CellFigure::formatted(unitPrice, kPriceFormat);
+    line.unitPrice = line.priceIn;
+}
+
+DiscountKey DiscountBoxKey(int key, QChar typed) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return DiscountKey::Confirm;
+    // Keys that type nothing (moves, Backspace, Delete) edit the box.
+    if (!typed.isPrint()) return DiscountKey::Pass;
+    if (typed.isDigit() || typed == QLatin1Char('%') || typed == QLatin1Char('\'')) return DiscountKey::Pass;
+    return DiscountKey::Drop;
+}
+
+CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric) {
+    if (vb::IsNumeric(typed)) {
+        if (!genericPending) return CodeSource::Typed;
+        return byGeneric ? CodeSource::GenericPicker : CodeSource::ItemsOfGeneric;
+    }
+    return byGeneric ? CodeSource::GenericPicker : CodeSource::ItemPicker;
+}
+
+bool ScanAccepted(const QString& lineBarcode, const QString& scanned) {
+    return lineBarcode == scanned || lineBarcode.isEmpty();
+}
+
+void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatientPriceTicked) {
+    line.code = item.code;
+    line.description = item.name + QLatin1Char(' ') + item.description;
+    line.stock = CellFigure::plain(item.stockOnHand);
+    line.unitPrice = item.prices.unitPrice;
+    line.priceOut = item.prices.priceOut;
+    line.priceIn = item.prices.priceIn;
+    line.fixedCharge = CellFigure::plain(item.fixedCharge);
+    if (const std::optional<CellFigure> amount = AmountAfterReplacement(line, outPatientPriceTicked))
+        line.amount = *amount;
+    if (line.genericPending) {
+        line.number.remove(QLatin1Char('+'));
+        line.genericPending = false;
+    }
+    line.barcode = item.barcode;
+}
+
+}  // namespace requests

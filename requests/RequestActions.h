@@ -1,0 +1,99 @@
+#pragma once
+
+// What the pharmacist's actions on a request line change, without widgets:
+// Cancel Request and Delay Request, the senior-citizen discount toggle, the
+// price change, the discount box's keys, and the replacement of a line's
+// item (where the typed code comes from, the bar-code check, the line
+// filled from the item found).
+
+#include <QChar>
+#include <QString>
+#include <optional>
+
+#include "posting/EntryLines.h"
+#include "requests/RequestLine.h"
+#include "requests/RequestPricing.h"
+
+namespace requests {
+
+// ---- Cancel and delay.
+
+// Marks a line cancelled (its request was cancelled in the database) or
+// delayed (the request stays open for a later dispensing).  A cancelled
+// line is never delayed: the request is closed already, and showing it
+// delayed would hide that.  Answers whether the line was marked.
+bool MarkLine(RequestLine& line, LineState state);
+
+inline const QString kCancelQuestion = QStringLiteral("Are you sure to cancel the request?");
+inline const QString kDelayQuestion = QStringLiteral("Are you sure to delay this item?");
+
+// ---- The senior-citizen discount and the price change.
+
+// The highest percentage the discount box takes.
+inline constexpr double kMostDiscount = 100;
+inline const QString kDiscountTooHigh = QStringLiteral("The discount cannot be more than 100%.");
+
+// The senior-citizen discount of `percent` on a line: taken off the amount
+// (the amount kept in column 15) or put back (from column 15 when the whole
+// amount was taken off, where dividing would divide by nothing).  Both
+// write the plain number.  A cancelled or delayed line has no amount to
+// discount, and a percentage above 100 would charge less than nothing:
+// then nothing changes and the answer is false.
+bool ToggleSeniorDiscount(RequestLine& line, double percent);
+
+// What the price prompt offers for a line: its issued quantity (unrounded),
+// the unit price as the old price, the in-patient basis as the new price,
+// and the amount.  Nothing for a cancelled or delayed line, or one whose
+// quantity, price or amount is empty or not a number.
+std::optional<posting::PriceOverride> RequestPriceOverride(const RequestLine& line);
+// A price accepted in the prompt: the amount and the new price, both
+// "#######0.00"; the new price is the line's unit price from now on as well
+// as its in-patient basis, so that the next quantity commit keeps it.
+void ApplyRequestPriceOverride(RequestLine& line, double unitPrice, double amount);
+
+// The discount box takes digits, Backspace, "%" and "'" (a decimal point
+// cannot be typed); Enter confirms it.
+enum class DiscountKey { Pass, Drop, Confirm };
+DiscountKey DiscountBoxKey(int key, QChar typed);
+
+// ---- Replacing the item.
+
+// Where the code of a look-up comes from (`typed` the editor's text, the
+// line a generic request not yet given an item, the hospital working by
+// generic).
+enum class CodeSource {
+    Typed,           // a number on an item line: the code as typed
+    GenericPicker,   // the generic names; the answer is a generic identifier
+    ItemsOfGeneric,  // the items of the line's generic (the typed generic code)
+    ItemPicker,      // the items whose code or name starts with the text
+};
+CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric);
+
+// With bar-code checking: the scan is the line's own (the very text, letter
+// case counting), or the line has no bar code to compare with.
+bool ScanAccepted(const QString& lineBarcode, const QString& scanned);
+
+// The item found for a line.
+struct ReplacementItem {
+    QString code;  // as the catalogue keeps it
+    QString name;
+    QString description;
+    double stockOnHand = 0;
+    LinePrices prices;
+    double fixedCharge = 0;  // 0: none
+    QString barcode;
+};
+// The line takes the item: its code, description, stock, prices, fixed
+// charge and bar code; a generic request is one no longer.  The amount is
+// the commit's for the issued quantity (the out-patient price while the
+// in-patient screen's box is ticked), and stays as it was while nothing is
+// issued.  The request's number, quantities, remarks, nurse and date stay.
+void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatientPriceTicked);
+
+inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
+inline const QString kInactiveItem =
+    QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
+inline const QString kNoItemOfGeneric =
+    QStringLiteral("No item of this generic is on file.  Please refer to pharmacy warehouse staff.");
+
+}  // namespace requests

@@ -1,0 +1,318 @@
+// The pharmacist's actions on a request line without a screen: the marks of
+// Cancel Request and Delay Request, the senior-citizen toggle and its 100 %
+// and above, the price change's figures, the discount box's keys, where a
+// look-up's code comes from, the bar-code comparison, the line filled from
+// a replacing item, and the walk of the scans down the lines.
+
+#include <QtTest>
+
+#include "posting/ScanWalk.h"
+#include "requests/RequestActions.h"
+
+using namespace requests;
+
+Q_DECLARE_METATYPE(requests::LineState)
+Q_DECLARE_METATYPE(requests::CodeSource)
+Q_DECLARE_METATYPE(requests::DiscountKey)
+
+namespace {
+
+RequestLine line(double amount, LineState state = LineState::Open) {
+    RequestLine l;
+    l.number = QStringLiteral("1");
+    l.code = QStringLiteral("AMOX500");
+    l.description = QStringLiteral("Amoxicillin tablet");
+    l.dosage = QStringLiteral("TID");
+    l.requested = 10;
+    l.issued = 3;
+    l.amount = CellFigure::formatted(amount, QStringLiteral("#####0.00"));
+    l.unitPrice = CellFigure::plain(12.5);
+    l.priceOut = CellFigure::plain(11.75);
+    l.priceIn = CellFigure::plain(12.5);
+    l.requestNumber = QStringLiteral("R1");
+    l.state = state;
+    return l;
+}
+
+}  // namespace
+
+class TestRequestActionLogic : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Cancel marks any line; Delay never a cancelled one.
+    void marks_data() {
+        QTest::addColumn<LineState>("before");
+        QTest::addColumn<LineState>("action");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<LineState>("after");
+        QTest::newRow("cancel an open line")
+            << LineState::Open << LineState::Cancelled << true << LineState::Cancelled;
+        QTest::newRow("cancel a delayed line")
+            << LineState::Delayed << LineState::Cancelled << true << LineState::Cancelled;
+        QTest::newRow("delay an open line")
+            << LineState::Open << LineState::Delayed << true << LineState::Delayed;
+        QTest::newRow("delay a cancelled line: it stays cancelled")
+            << LineState::Cancelled << LineState::Delayed << false << LineState::Cancelled;
+    }
+    void marks() {
+        QFETCH(LineState, before);
+        QFETCH(LineState, action);
+        QFETCH(bool, marked);
+        QFETCH(LineState, after);
+        RequestLine l = line(37.5, before);
+        QCOMPARE(MarkLine(l, action), marked);
+        QCOMPARE(l.state, after);
+        QCOMPARE(l.requestNumber, QStringLiteral("R1"));
+        const QString mark = after == LineState::Cancelled ? kCancelled : kDelayed;
+        QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 3), mark);
+        QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 8), mark);
+        for (int col = 4; col <= 7; ++col) QCOMPARE(RequestCellText(l, RequestScreen::InPatient, col), kVoid);
+        QCOMPARE(l.discountPicture(), DiscountPicture::Withdrawn);
+    }
+
+    // The toggle, once and twice: the amount (column 7), the amount kept
+    // (15) and the mark (14).
+    void seniorToggle_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<LineState>("state");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<bool>("toggled");
+        QTest::addColumn<QString>("once");   // column 7 after the first toggle
+        QTest::addColumn<QString>("kept");   // column 15 after it
+        QTest::addColumn<QString>("twice");  // column 7 after the second
+        QTest::newRow("100.00 at 20") << 100.0 << LineState::Open << 20.0 << true << "80"
+                                      << "100.00"
+                                      << "100";
+        QTest::newRow("123.45 at 20, plain") << 123.45 << LineState::Open << 20.0 << true << "98.76"
+                                             << "123.45"
+                                             << "123.45";
+        QTest::newRow("100 %: put back from the amount kept")
+            << 250.0 << LineState::Open << 100.0 << true << "0"
+            << "250.00"
+            << "250";
+        QTest::newRow("0 %") << 50.0 << LineState::Open << 0.0 << true << "50"
+                             << "50.00"
+                             << "50";
+        QTest::newRow("above 100 %: refused") << 50.0 << LineState::Open << 150.0 << false << "50.00"
+                                              << ""
+                                              << "50.00";
+        QTest::newRow("cancelled line: nothing") << 50.0 << LineState::Cancelled << 20.0 << false << "XXX"
+                                                 << ""
+                                                 << "XXX";
+        QTest::newRow("delayed line: nothing") << 50.0 << LineState::Delayed << 20.0 << false << "XXX"
+                                               << ""
+                                               << "XXX";
+    }
+    void seniorToggle() {
+        QFETCH(double, amount);
+        QFETCH(LineState, state);
+        QFETCH(double, percent);
+        QFETCH(bool, toggled);
+        QFETCH(QString, once);
+        QFETCH(QString, kept);
+        QFETCH(QString, twice);
+        const auto cell = [](const RequestLine& l, int col) {
+            return RequestCellText(l, RequestScreen::OutPatient, col);
+        };
+        RequestLine l = line(amount, state);
+        QCOMPARE(ToggleSeniorDiscount(l, percent), toggled);
+        QCOMPARE(cell(l, 7), once);
+        QCOMPARE(cell(l, 15), kept);
+        QCOMPARE(cell(l, 14), toggled ? QStringLiteral("*") : QString());
+        QCOMPARE(l.discountPicture(), !toggled && state != LineState::Open ? DiscountPicture::Withdrawn
+                                      : toggled                            ? DiscountPicture::On
+                                                                           : DiscountPicture::Off);
+        QCOMPARE(ToggleSeniorDiscount(l, percent), toggled);
+        QCOMPARE(cell(l, 7), twice);
+        QCOMPARE(cell(l, 14), QString());
+        QCOMPARE(cell(l, 15), kept);
+    }
+
+    // What the price prompt is offered, and what a Proceed writes.
+    void priceChange_data() {
+        QTest::addColumn<LineState>("state");
+        QTest::addColumn<bool>("genericPending");  // "n/a" prices
+        QTest::addColumn<bool>("issuedEmpty");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("an open line") << LineState::Open << false << false << true;
+        QTest::newRow("cancelled") << LineState::Cancelled << false << false << false;
+        QTest::newRow("delayed") << LineState::Delayed << false << false << false;
+        QTest::newRow("a generic request not given an item") << LineState::Open << true << false << false;
+        QTest::newRow("nothing issued") << LineState::Open << false << true << false;
+    }
+    void priceChange() {
+        QFETCH(LineState, state);
+        QFETCH(bool, genericPending);
+        QFETCH(bool, issuedEmpty);
+        QFETCH(bool, offered);
+        RequestLine l = line(37.5, state);
+        l.issued = 2.5;
+        l.priceIn = CellFigure::plain(13);
+        if (genericPending) {
+            l.genericPending = true;
+            l.unitPrice = l.priceIn = l.amount = CellFigure::na();
+        }
+        if (issuedEmpty) l.issued.reset();
+        const std::optional<posting::PriceOverride> o = RequestPriceOverride(l);
+        QCOMPARE(o.has_value(), offered);
+        if (!offered) return;
+        QCOMPARE(o->quantity, 2.5);  // not rounded to a whole number
+        QCOMPARE(o->oldPrice, 12.5);
+        QCOMPARE(o->unitPrice, 13.0);
+        QCOMPARE(o->amount, 37.5);
+        ApplyRequestPriceOverride(l, 12.5, 37.5);
+        QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 7), QStringLiteral("37.50"));
+        QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 21), QStringLiteral("12.50"));
+        // The new price is the line's: the next quantity commit keeps it.
+        QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 9), QStringLiteral("12.50"));
+        QCOMPARE(CommitPrice(l, false), 12.5);
+    }
+
+    void discountBoxKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<DiscountKey>("answer");
+        QTest::newRow("1") << int(Qt::Key_1) << "1" << DiscountKey::Pass;
+        QTest::newRow("%") << int(Qt::Key_Percent) << "%" << DiscountKey::Pass;
+        QTest::newRow("'") << int(Qt::Key_Apostrophe) << "'" << DiscountKey::Pass;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << DiscountKey::Pass;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << DiscountKey::Pass;
+        QTest::newRow("a decimal point") << int(Qt::Key_Period) << "." << DiscountKey::Drop;
+        QTest::newRow("a letter") << int(Qt::Key_A) << "a" << DiscountKey::Drop;
+        QTest::newRow("a minus") << int(Qt::Key_Minus) << "-" << DiscountKey::Drop;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << DiscountKey::Confirm;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << DiscountKey::Confirm;
+    }
+    void discountBoxKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(DiscountKey, answer);
+        QCOMPARE(DiscountBoxKey(key, typed.isEmpty() ? QChar() : typed.at(0)), answer);
+    }
+
+    void codeSource_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("genericPending");
+        QTest::addColumn<bool>("byGeneric");
+        QTest::addColumn<CodeSource>("source");
+        QTest::newRow("a number, item line") << "30012" << false << true << CodeSource::Typed;
+        QTest::newRow("a number, item line, by brand") << "30012" << false << false << CodeSource::Typed;
+        QTest::newRow("a number, generic request, by generic")
+            << "1010" << true << true << CodeSource::GenericPicker;
+        QTest::newRow("a number, generic request, by brand")
+            << "1010" << true << false << CodeSource::ItemsOfGeneric;
+        QTest::newRow("a name, by generic") << "Para" << false << true << CodeSource::GenericPicker;
+        QTest::newRow("a name, by brand") << "Amox" << true << false << CodeSource::ItemPicker;
+        QTest::newRow("a code with letters is a name")
+            << "AMOX500" << false << false << CodeSource::ItemPicker;
+    }
+    void codeSource() {
+        QFETCH(QString, typed);
+        QFETCH(bool, genericPending);
+        QFETCH(bool, byGeneric);
+        QFETCH(CodeSource, source);
+        QCOMPARE(CodeSourceOf(typed, genericPending, byGeneric), source);
+    }
+
+    void scanAccepted_data() {
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the line's own") << "4800016110016"
+                                        << "4800016110016" << true;
+        QTest::newRow("another") << "4800016110016"
+                                 << "4806503220512" << false;
+        QTest::newRow("with a blank") << "4800016110016"
+                                      << "4800016110016 " << false;
+        QTest::newRow("letter case counts") << "ABC123"
+                                            << "abc123" << false;
+        QTest::newRow("a line without a bar code") << ""
+                                                   << "4806503220512" << true;
+    }
+    void scanAccepted() {
+        QFETCH(QString, barcode);
+        QFETCH(QString, scanned);
+        QFETCH(bool, accepted);
+        QCOMPARE(ScanAccepted(barcode, scanned), accepted);
+    }
+
+    // The line takes the item; the request stays.
+    void replaceItem_data() {
+        QTest::addColumn<bool>("generic");
+        QTest::addColumn<double>("issued");
+        QTest::addColumn<double>("fixedCharge");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("nothing issued: the amount stays") << false << 0.0 << 0.0 << false << "37.50";
+        QTest::newRow("issued: at the new price") << false << 4.0 << 0.0 << false << "26.00";
+        QTest::newRow("issued, fixed charge") << false << 4.0 << 7.5 << false << "30.00";
+        QTest::newRow("issued, out-patient price ticked") << false << 4.0 << 0.0 << true << "24.00";
+        QTest::newRow("a generic request") << true << 0.0 << 0.0 << false << "";
+    }
+    void replaceItem() {
+        QFETCH(bool, generic);
+        QFETCH(double, issued);
+        QFETCH(double, fixedCharge);
+        QFETCH(bool, ticked);
+        QFETCH(QString, amount);
+        RequestLine l = line(37.5);
+        l.issued = issued;
+        if (generic) {
+            l.number = QStringLiteral("3+");
+            l.code = QStringLiteral("1010");
+            l.genericPending = l.genericRequest = true;
+            l.amount = l.unitPrice = l.stock = CellFigure::na();
+            l.amount = CellFigure();
+        }
+        ReplacementItem item;
+        item.code = QStringLiteral("30012");
+        item.name = QStringLiteral("Biogesic");
+        item.description = QStringLiteral("500 mg tablet");
+        item.stockOnHand = 80;
+        item.prices = {CellFigure::plain(6.5), CellFigure::plain(6), CellFigure::plain(6.5)};
+        item.fixedCharge = fixedCharge;
+        item.barcode = QStringLiteral("4806503220512");
+        ReplaceItem(l, item, ticked);
+        const auto cell = [&](int col) { return RequestCellText(l, RequestScreen::InPatient, col); };
+        QCOMPARE(cell(0), generic ? QStringLiteral("3") : QStringLiteral("1"));
+        QCOMPARE(cell(1), QStringLiteral("30012"));
+        QCOMPARE(cell(2), QStringLiteral("Biogesic 500 mg tablet"));
+        QCOMPARE(cell(6), QStringLiteral("80"));
+        QCOMPARE(cell(7), amount);
+        QCOMPARE(cell(9), QStringLiteral("6.5"));
+        QCOMPARE(cell(20), QStringLiteral("6"));
+        QCOMPARE(cell(21), QStringLiteral("6.5"));
+        QCOMPARE(cell(17), QString());
+        QCOMPARE(cell(18), generic ? QStringLiteral("*") : QString());
+        QCOMPARE(cell(24), QString::number(fixedCharge));
+        QCOMPARE(cell(26), QStringLiteral("4806503220512"));
+        QCOMPARE(cell(10), QStringLiteral("R1"));
+        QCOMPARE(cell(4), QStringLiteral("10"));
+        QCOMPARE(cell(3), QStringLiteral("TID"));
+    }
+
+    void scanWalk_data() {
+        QTest::addColumn<int>("scanRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("a line in the middle") << 2 << 4 << 3 << true;
+        QTest::newRow("the last line stays") << 4 << 4 << 4 << true;
+        QTest::newRow("before any line was entered") << 0 << 4 << 2 << false;
+        QTest::newRow("before any, one line only") << 0 << 1 << 1 << false;
+        QTest::newRow("one line") << 1 << 1 << 1 << true;
+    }
+    void scanWalk() {
+        QFETCH(int, scanRow);
+        QFETCH(int, lastRow);
+        QFETCH(int, next);
+        QFETCH(bool, marked);
+        const posting::ScanStep step = posting::NextScanStep(scanRow, lastRow);
+        QCOMPARE(step.row, next);
+        QCOMPARE(step.markLine, marked);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRequestActionLogic)
+#include "tst_requestactionlogic.moc"

@@ -1,0 +1,785 @@
+// The request screens' line actions as a pharmacist uses them: Cancel
+// Request and Delay Request (the request cancelled in the database by its
+// number), the item look-up by code, by the drug list and for a generic
+// request, with its refusals, the client QJ's pharmacy choice and the
+// dosage look-up, each line's bar code scanned in turn with the answers of
+// "CODE NOT ACCEPTED", and the senior-citizen toggle, the discount box and
+// the price change, with the totals they leave.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "core/mdlMain.h"
+#include "core/mdlMainSettings.h"
+#include "platform/base/AppError.h"
+#include "platform/db/Procedures.h"
+#include "platform/libraries/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "requests/RequestActions.h"
+#include "tests/requests/RequestFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/Libraries.h"
+
+using namespace testsupport;
+using namespace requestfixture;
+using namespace requests;
+using namespace mdlMain;
+
+Q_DECLARE_METATYPE(requests::LineState)
+
+namespace {
+
+// The screen shown and active.
+NurseRequestForm& shown(bool inPatient) {
+    NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient())
+                                    : static_cast<NurseRequestForm&>(openOutPatient());
+    screenWindow = f.window();
+    f.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.window())) qWarning("the request screen did not become active");
+    settle();
+    return f;
+}
+
+// The editor's text replaced as the pharmacist types (or a scanner sends a
+// code), then the look-up button.
+void typeAndLookUp(NurseRequestForm& f, const QString& text) {
+    QLineEdit* editor = f.grid().txtEntry();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    settle();
+    QTest::mouseClick(f.grid().cmdEntry(), Qt::LeftButton);
+    settle();
+}
+
+QString cell(NurseRequestForm& f, int row, int col) {
+    return f.grid().flexMSEntry()->TextMatrix(row, col);
+}
+
+// Code, description, requested, issued, stock, amount, unit price and the
+// two price bases of a line.
+QString prices(NurseRequestForm& f, int row) {
+    QStringList out;
+    for (int col : {1, 2, 4, 5, 6, 7, 9, 20, 21}) out << cell(f, row, col);
+    return out.join(QLatin1Char('|'));
+}
+
+void doubleClick(NurseRequestForm& f, int row, int col) {
+    ui::FlexGrid* g = f.grid().flexMSEntry();
+    const QRect r = g->visualRect(g->model()->index(row - 1, col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
+}
+
+// A pick list's hands: choose this code.
+Modals::Hands choose(const QString& code) {
+    return [code](ui::Form& list) {
+        static_cast<PickListDialog&>(list).Chosen = code;
+        list.Unload();
+    };
+}
+
+Modals::Hands pharmacy(int option) {
+    return [option](ui::Form& f) {
+        f.control<QRadioButton>(QStringLiteral("Option1(%1)").arg(option))->setChecked(true);
+        click(f, QStringLiteral("Command1"));
+    };
+}
+
+// The hospital works by generic name: its drug list lists the generics.
+void byGenericName() {
+    gByGeneric = true;
+    gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByGeneric);
+    gListDrugs->InitConnection(Db().connectionString());
+}
+
+const QString kBiogesicBarcode = QStringLiteral("4806503220512");
+const QString kNeozepBarcode = QStringLiteral("4806503220529");
+const QString kAmoxBarcode = QStringLiteral("4800016110016");
+
+}  // namespace
+
+class TestRequestActions : public DbTestCase {
+    Q_OBJECT
+
+    // The admission's lines: 1 AMOX500 (21 x 12.50), 2 PNSS1L (2 at the
+    // fixed charge of 7.50), 3 a generic request of paracetamol (6, no
+    // price yet), 4 item 30013 (2 x 8.00); total 293.5.  The visit's: 1
+    // AMOX500, 2 PNSS1L, 3 the generic request; total 277.5.  Another
+    // ward's request of AMOX500 for the admission stays out of the screen.
+    void prepare() override {
+        fill(c());
+        addItem(c(), QStringLiteral("30012"), QStringLiteral("Biogesic"), 6.5, 6, 80, 0, QStringLiteral("1"),
+                QString(), kBiogesicBarcode);
+        addItem(c(), QStringLiteral("30013"), QStringLiteral("Neozep"), 8, 7.5, 60, 0, QStringLiteral("1"),
+                QString(), kNeozepBarcode);
+        addItem(c(), QStringLiteral("30099"), QStringLiteral("Withdrawn"), 5, 5, 10);
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = '30099'"));
+        insert(
+            c(),
+            {request("R1", kAdmission, "2W", "AMOX500", 21, 1),
+             request("R2", kAdmission, "2W", "PNSS1L", 2, 2),
+             request("R9", kAdmission, "2W", "1010", 6, 3, true),
+             request("R7", kAdmission, "2W", "30013", 2, 4),
+             request("R5", kAdmission, "ICU", "AMOX500", 4, 5), request("R3", kVisit, "ER", "AMOX500", 21, 1),
+             request("R4", kVisit, "ER", "PNSS1L", 2, 2), request("R6", kVisit, "ER", "1010", 6, 3, true)});
+        insert(c(), {row("Build_File.tbCoDosage", {{"DosageID", "TID"}, {"Frequency", 3.0}}),
+                     row("Build_File.tbCoDosage", {{"DosageID", "QID"}, {"Frequency", 4.0}})});
+    }
+
+    // The libraries the look-ups call, the drug list by brand name.
+    void started() override {
+        startSession();
+        connectLibraries(c());
+    }
+
+    QString requestStatus(const QString& request) {
+        return c()
+            .scalar(QStringLiteral("SELECT COALESCE(RecordStatus, '') || '|' || COALESCE(StatusBy, '') "
+                                   "FROM Station.tbNurseCommunicationFile WHERE RequestNum = ?"),
+                    {request})
+            .toString();
+    }
+
+private Q_SLOTS:
+    // ---- Cancel Request and Delay Request on line 1.
+
+    void cancelAndDelay_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("cancel");  // else Delay Request
+        QTest::addColumn<LineState>("before");
+        QTest::addColumn<int>("answer");  // 0: no question
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<LineState>("after");
+        QTest::addColumn<QString>("status");  // the request's in the database
+        QTest::addColumn<QString>("total");
+        const auto O = LineState::Open, C = LineState::Cancelled, D = LineState::Delayed;
+        QTest::newRow("in: cancel") << true << true << O << int(ui::vbYes) << false << C << "C|1001"
+                                    << " 31";
+        QTest::newRow("out: cancel, by the visit")
+            << false << true << O << int(ui::vbYes) << false << C << "C|1001"
+            << " 15";
+        QTest::newRow("in: cancel answered No") << true << true << O << int(ui::vbNo) << false << O << "|"
+                                                << " 293.5";
+        QTest::newRow("in: delay") << true << false << O << int(ui::vbYes) << false << D << "|"
+                                   << " 31";
+        QTest::newRow("out: delay answered No") << false << false << O << int(ui::vbNo) << false << O << "|"
+                                                << " 277.5";
+        QTest::newRow("in: cancel a delayed line")
+            << true << true << D << int(ui::vbYes) << false << C << "C|1001"
+            << " 31";
+        QTest::newRow("in: delay a cancelled line: nothing") << true << false << C << 0 << false << C << "|"
+                                                             << " 293.5";
+        QTest::newRow("in: the database refuses") << true << true << O << int(ui::vbYes) << true << O << "|"
+                                                  << " 293.5";
+        QTest::newRow("out: the database refuses") << false << true << O << int(ui::vbYes) << true << O << "|"
+                                                   << " 277.5";
+    }
+    void cancelAndDelay() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, cancel);
+        QFETCH(LineState, before);
+        QFETCH(int, answer);
+        QFETCH(bool, refused);
+        QFETCH(LineState, after);
+        QFETCH(QString, status);
+        QFETCH(QString, total);
+        NurseRequestForm& f = shown(inPatient);
+        QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 293.5") : QStringLiteral(" 277.5"));
+        f.lines().line(1).state = before;
+        f.refreshLines();
+        // The editor stands open over the line's dosage.
+        editAt(f, 1, 3);
+        QCOMPARE(f.grid().txtEntry()->isVisible(), before != LineState::Cancelled);
+        QStringList sent;
+        if (refused)
+            db::ProcedureRegistry::add(
+                QStringLiteral("Inventory..Pharma_CancelNursingRequest"), [](db::ProcCall&) {
+                    throw AppError(QString(), QStringLiteral("Lock request time out period exceeded."), 1222);
+                });
+        Messages messages;
+        if (answer)
+            messages.expect(cancel ? kCancelQuestion : kDelayQuestion, ui::vbYesNo + ui::vbQuestion,
+                            ui::programTitle(), answer);
+        if (refused)
+            messages.expect(QStringLiteral("Lock request time out period exceeded."), ui::vbOKOnly,
+                            QStringLiteral("Message"));
+        (cancel ? f.controls().cmdCancel : f.controls().cmdDelay)->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.lines().line(1).state, after);
+        const QString mark = after == LineState::Cancelled ? kCancelled
+                             : after == LineState::Delayed ? kDelayed
+                                                           : QString();
+        if (after == LineState::Open) {
+            QCOMPARE(cell(f, 1, 3), QStringLiteral("TID"));
+            QCOMPARE(cell(f, 1, 7), QStringLiteral("262.50"));
+        } else {
+            QCOMPARE(cell(f, 1, 3) + cell(f, 1, 8), mark + mark);
+            for (int col = 4; col <= 7; ++col) QCOMPARE(cell(f, 1, col), kVoid);
+            QCOMPARE(cell(f, 1, 10), inPatient ? QStringLiteral("R1") : QStringLiteral("R3"));
+            QCOMPARE(f.grid().flexMSEntry()->CellPicture(1, 11).cacheKey(),
+                     NurseRequestForm::picture(DiscountPicture::Withdrawn).cacheKey());
+        }
+        QCOMPARE(header(f, 6), total);
+        QCOMPARE(requestStatus(inPatient ? QStringLiteral("R1") : QStringLiteral("R3")), status);
+        // The request of the same item from another ward stays open.
+        QCOMPARE(requestStatus(QStringLiteral("R5")), QStringLiteral("|"));
+        if (after != before) {
+            QVERIFY(!f.grid().txtEntry()->isVisible());
+            QVERIFY(!f.grid().cmdEntry()->isVisible());
+            QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+            QCOMPARE(f.controls().cmdCancel->isEnabled(), after != LineState::Cancelled);
+        }
+    }
+
+    // ---- Replacing a line's item (without bar-code checking).
+
+    void replaceItem_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("byGeneric");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("list");     // frmDrugList's choice; "-": not shown
+        QTest::addColumn<QString>("message");  // "": none
+        QTest::addColumn<QString>("line");     // prices() after; "": unchanged
+        QTest::addColumn<QString>("number");   // column 0 after
+        QTest::addColumn<QString>("total");
+        const QString amoxIn = QStringLiteral("AMOX500|Amoxicillin tablet|21|21|1200|262.50|12.5|11.75|12.5");
+        QTest::newRow("in: by code") << true << false << 1 << "30012"
+                                     << "-"
+                                     << ""
+                                     << "30012|Biogesic tablet|21|21|80|136.50|6.5|6|6.5"
+                                     << "1"
+                                     << " 167.50";
+        QTest::newRow("out: by code") << false << false << 1 << "30012"
+                                      << "-"
+                                      << ""
+                                      << "30012|Biogesic tablet|21|21|80|136.50|6.5|6|6.5"
+                                      << "1"
+                                      << " 151.50";
+        QTest::newRow("in: by the drug list") << true << false << 1 << "Cef"
+                                              << "CEFU750"
+                                              << ""
+                                              << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+                                              << "1"
+                                              << " 3916.00";
+        QTest::newRow("in: nothing chosen in the list") << true << false << 1 << "Cef"
+                                                        << ""
+                                                        << "" << amoxIn << "1"
+                                                        << " 293.5";
+        QTest::newRow("in: another line's item") << true << false << 1 << "30013"
+                                                 << "-" << kDuplicateItem << amoxIn << "1"
+                                                 << " 293.5";
+        QTest::newRow("in: set to inactive") << true << false << 1 << "30099"
+                                             << "-" << kInactiveItem << amoxIn << "1"
+                                             << " 293.5";
+        QTest::newRow("in: not in the catalogue") << true << false << 1 << "99999"
+                                                  << "-"
+                                                  << "" << amoxIn << "1"
+                                                  << " 293.5";
+        QTest::newRow("in: a generic request, an item of its generic")
+            << true << false << 3 << "1010"
+            << "30012"
+            << ""
+            << "30012|Biogesic tablet|6|6|80|39.00|6.5|6|6.5"
+            << "3"
+            << " 332.50";
+        QTest::newRow("in: a generic request, by generic") << true << true << 3 << "1010"
+                                                           << "1010"
+                                                           << ""
+                                                           << "30012|Biogesic tablet|6|6|80|39.00|6.5|6|6.5"
+                                                           << "3"
+                                                           << " 332.50";
+        QTest::newRow("out: a generic request, by generic") << false << true << 3 << "1010"
+                                                            << "1010"
+                                                            << ""
+                                                            << "30012|Biogesic tablet|6|6|80|39.00|6.5|6|6.5"
+                                                            << ""
+                                                            << " 316.50";
+    }
+    void replaceItem() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, byGeneric);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, list);
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        QFETCH(QString, number);
+        QFETCH(QString, total);
+        if (byGeneric) byGenericName();
+        NurseRequestForm& f = shown(inPatient);
+        const QString before = prices(f, row);
+        const QString request = cell(f, row, 10);
+        editAt(f, row, 1);
+        QVERIFY(f.grid().txtEntry()->isVisible());
+        Modals modals;
+        if (list != QLatin1String("-")) modals.on(QStringLiteral("frmDrugList"), choose(list));
+        Messages messages;
+        if (message == kDuplicateItem) messages.expect(message, ui::vbExclamation, ui::programTitle());
+        if (message == kInactiveItem) messages.expect(message, ui::vbOKOnly, ui::programTitle());
+        typeAndLookUp(f, typed);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        const bool replaced = line != before;
+        QCOMPARE(prices(f, row), line);
+        QCOMPARE(cell(f, row, 0), number);
+        QCOMPARE(cell(f, row, 10), request);
+        QCOMPARE(header(f, 6), total);
+        if (replaced) {
+            QCOMPARE(cell(f, row, 17), QString());
+            // Editing moved on to the line's dosage.
+            QCOMPARE(f.grid().Row(), row);
+            QCOMPARE(f.grid().Col(), 3);
+        } else {
+            // The editor keeps what was typed (or chosen), and the focus.
+            QVERIFY(f.grid().txtEntry()->isVisible());
+            QCOMPARE(f.grid().Col(), 1);
+            if (!list.isEmpty())
+                QCOMPARE(f.grid().txtEntry()->text(), list == QLatin1String("-") ? typed : list);
+            QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        }
+    }
+
+    // A generic request whose generic no item carries ends with a message
+    // instead of an empty list, by brand and by generic.
+    void genericWithoutItems() {
+        insert(c(), {row("Inventory.tbInvGeneric", {{"GenericID", "2020"}, {"GenericName", "Orphan"}}),
+                     request("R8", kAdmission, "2W", "2020", 3, 8, true)});
+        NurseRequestForm& f = shown(true);
+        QCOMPARE(cell(f, 5, 0), QStringLiteral("5+"));
+        for (bool byGeneric : {false, true}) {
+            if (byGeneric) byGenericName();
+            editAt(f, 4, 1);
+            editAt(f, 5, 1);
+            Modals modals;
+            if (byGeneric) modals.on(QStringLiteral("frmDrugList"), choose(QStringLiteral("2020")));
+            Messages messages;
+            messages.expect(kNoItemOfGeneric, ui::vbInformation, QStringLiteral("MESSAGE"));
+            typeAndLookUp(f, QStringLiteral("2020"));
+            VERIFY_MODALS(modals);
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(cell(f, 5, 17), QStringLiteral("*"));
+            QCOMPARE(cell(f, 5, 1), QStringLiteral("2020"));
+        }
+    }
+
+    // Client QJ chooses the pharmacy at every code look-up; the choice stays
+    // the session's location.
+    void qjChoosesThePharmacy() {
+        gClientName = QStringLiteral("QJ");
+        NurseRequestForm& f = shown(false);
+        editAt(f, 1, 1);
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), pharmacy(1));
+        typeAndLookUp(f, QStringLiteral("30012"));
+        VERIFY_MODALS(modals);
+        // Nothing of it is stocked at the special pharmacy.
+        QCOMPARE(gLocationID, QStringLiteral("109"));
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
+        modals.on(QStringLiteral("frmListDrugs"), pharmacy(0));
+        typeAndLookUp(f, QStringLiteral("30012"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(gLocationID, QStringLiteral("20"));
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("30012"));
+    }
+
+    // The dosage: known, or chosen in the dosage list; the requested
+    // quantity follows the frequency only where none is above 0.
+    void dosage_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("list");  // "-": not shown
+        QTest::addColumn<double>("requested");
+        QTest::addColumn<QString>("dosage");
+        QTest::addColumn<QString>("requestedAfter");
+        QTest::newRow("known, any case") << "qid"
+                                         << "-" << 0.0 << "QID"
+                                         << "4";
+        QTest::newRow("known, requested kept") << "QID"
+                                               << "-" << 2.0 << "QID"
+                                               << "2";
+        QTest::newRow("chosen in the list") << "Q"
+                                            << "TID" << 0.0 << "TID"
+                                            << "3";
+        QTest::newRow("unknown") << "Q"
+                                 << "" << 0.0 << "TID"
+                                 << "0";
+    }
+    void dosage() {
+        QFETCH(QString, typed);
+        QFETCH(QString, list);
+        QFETCH(double, requested);
+        QFETCH(QString, dosage);
+        QFETCH(QString, requestedAfter);
+        NurseRequestForm& f = shown(true);
+        f.lines().line(1).requested = requested;
+        f.refreshLines();
+        editAt(f, 1, 3);
+        Modals modals;
+        if (list != QLatin1String("-")) modals.on(QStringLiteral("frmDosageList"), choose(list));
+        typeAndLookUp(f, typed);
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 1, 3), dosage);
+        QCOMPARE(cell(f, 1, 4), requestedAfter);
+    }
+
+    // ---- Each line's bar code scanned in turn.
+
+    void scanning_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("box");  // the button of "CODE NOT ACCEPTED"; "": not shown
+        QTest::addColumn<int>("cancelAnswer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("flag");     // the scanned line's scan flag after
+        QTest::addColumn<QString>("picture");  // its picture: check, wrong, or "" (none)
+        QTest::addColumn<int>("nextRow");      // where the editor is then
+        QTest::addColumn<QString>("code");     // the scanned line's code after
+        QTest::addColumn<QString>("status");   // its request in the database
+        for (bool in : {true, false}) {
+            const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
+            const QString amox = QStringLiteral("AMOX500");
+            QTest::newRow(qPrintable(n + "the line's own")) << in << 1 << kAmoxBarcode << "" << 0 << ""
+                                                            << "1"
+                                                            << "check" << 2 << amox << "|";
+            QTest::newRow(qPrintable(n + "a line without a bar code"))
+                << in << 2 << kBiogesicBarcode << "" << 0 << ""
+                << "1"
+                << "check" << 3 << "PNSS1L"
+                << "|";
+            QTest::newRow(qPrintable(n + "retry")) << in << 1 << kBiogesicBarcode << "cmdRetry" << 0 << ""
+                                                   << "0"
+                                                   << "wrong" << 1 << amox << "|";
+            QTest::newRow(qPrintable(n + "the box closed: retry"))
+                << in << 1 << kBiogesicBarcode << "close" << 0 << ""
+                << "0"
+                << "wrong" << 1 << amox << "|";
+            QTest::newRow(qPrintable(n + "cancel the request"))
+                << in << 1 << kBiogesicBarcode << "cmdCancel" << int(ui::vbYes) << ""
+                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
+            QTest::newRow(qPrintable(n + "cancel answered No: scan again"))
+                << in << 1 << kBiogesicBarcode << "cmdCancel" << int(ui::vbNo) << ""
+                << "0"
+                << "wrong" << 1 << amox << "|";
+            QTest::newRow(qPrintable(n + "change to the scanned item"))
+                << in << 1 << kBiogesicBarcode << "cmdChange" << 0 << ""
+                << "1"
+                << "check" << 2 << "30012"
+                << "|";
+            QTest::newRow(qPrintable(n + "change to an unknown code"))
+                << in << 1 << QStringLiteral("999") << "cmdChange" << 0 << ""
+                << "1"
+                << "check" << 2 << amox << "|";
+        }
+        QTest::newRow("in: change to another line's item")
+            << true << 1 << kNeozepBarcode << "cmdChange" << 0 << kDuplicateItem << "1"
+            << "check" << 2 << "AMOX500"
+            << "|";
+        QTest::newRow("in: the last line stays") << true << 4 << kNeozepBarcode << "" << 0 << ""
+                                                 << "1"
+                                                 << "check" << 4 << "30013"
+                                                 << "|";
+    }
+    void scanning() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, row);
+        QFETCH(QString, scan);
+        QFETCH(QString, box);
+        QFETCH(int, cancelAnswer);
+        QFETCH(QString, message);
+        QFETCH(QString, flag);
+        QFETCH(QString, picture);
+        QFETCH(int, nextRow);
+        QFETCH(QString, code);
+        QFETCH(QString, status);
+        gCheckBarCode = true;
+        NurseRequestForm& f = shown(inPatient);
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
+        // Entered from another line, as the pharmacist reaches it.
+        editAt(f, row == 1 ? 2 : 1, 1);
+        editAt(f, row, 1);
+        QCOMPARE(f.scanRow, row);
+        Modals modals;
+        if (box == QLatin1String("close"))
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { b.window()->close(); });
+        else if (!box.isEmpty())
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [box](ui::Form& b) { click(b, box); });
+        Messages messages;
+        if (cancelAnswer) messages.expect(kCancelQuestion, cancelAnswer);
+        if (!message.isEmpty()) messages.expect(message);
+        typeAndEnter(f, scan);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, flagColumn), flag);
+        const ScanPicture shownPicture = picture == QLatin1String("check")   ? ScanPicture::Checked
+                                         : picture == QLatin1String("wrong") ? ScanPicture::Wrong
+                                                                             : ScanPicture::Unchecked;
+        QCOMPARE(f.lines().line(row).scanPicture, shownPicture);
+        QCOMPARE(f.grid().flexMSEntry()->CellPicture(row, 0).cacheKey(),
+                 NurseRequestForm::picture(shownPicture).cacheKey());
+        QCOMPARE(cell(f, row, 1), code);
+        QCOMPARE(requestStatus(cell(f, row, 10)), status);
+        // The editor waits over the next scan's line, showing its code; after
+        // an item was changed, editing goes on to that line's dosage.
+        const int nextCol = code == QLatin1String("30012") ? 3 : 1;
+        QCOMPARE(f.grid().Row(), nextRow);
+        QCOMPARE(f.grid().Col(), nextCol);
+        QCOMPARE(f.scanRow, nextRow);
+        QVERIFY(f.grid().txtEntry()->isVisible());
+        QCOMPARE(f.grid().txtEntry()->text(), cell(f, nextRow, nextCol));
+        if (code == QLatin1String("30012")) {
+            QCOMPARE(cell(f, row, 2), QStringLiteral("Biogesic tablet"));
+            QCOMPARE(cell(f, row, ColumnsOf(f.screen()).barcode), kBiogesicBarcode);
+        }
+    }
+
+    // The first scan before any line was entered is accepted on line 1 and
+    // goes to line 2, marking nothing.
+    void firstScan() {
+        gCheckBarCode = true;
+        NurseRequestForm& f = shown(true);
+        f.scanRow = 0;
+        typeAndEnter(f, kAmoxBarcode);
+        QCOMPARE(cell(f, 1, ColumnsOf(f.screen()).scanFlag), QStringLiteral("1"));
+        QCOMPARE(f.lines().line(1).scanPicture, ScanPicture::Unchecked);
+        QCOMPARE(f.grid().Row(), 2);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("PNSS1L"));
+    }
+
+    // ---- The senior citizen's discount box and toggle.
+
+    void seniorDiscount_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("in-patient") << true;
+        QTest::newRow("out-patient") << false;
+    }
+    void seniorDiscount() {
+        QFETCH(bool, inPatient);
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET PharmaSeniorDiscounted = 1"));
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET PharmaSeniorDiscounted = 1"));
+        gSCDiscount = 20;
+        NurseRequestForm& f = shown(inPatient);
+        QLineEdit* box = f.controls().txtDiscount;
+        QVERIFY(box->isEnabled());
+        QCOMPARE(vb::Val(box->text()), 20.0);
+        QVERIFY(!f.controls().cmdCancel->isEnabled());
+        QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient);
+        // The keys: digits and "%" pass, a decimal point does not.
+        box->setFocus();
+        box->selectAll();
+        type(QStringLiteral("1.5%x"));
+        QCOMPARE(box->text(), QStringLiteral("15%"));
+        press(Qt::Key_Return);
+        QVERIFY(!box->isEnabled());
+        QVERIFY(f.controls().cmdCancel->isEnabled());
+        QVERIFY(f.grid().flexMSEntry()->isEnabled());
+        // The grid has the focus, and opens its editor over the current cell.
+        QVERIFY(f.window()->focusWidget() == f.grid().flexMSEntry() ||
+                f.window()->focusWidget() == f.grid().txtEntry());
+
+        const QString total = inPatient ? QStringLiteral(" 293.5") : QStringLiteral(" 277.5");
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("223.125"));
+        QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
+        QCOMPARE(cell(f, 1, 15), QStringLiteral("262.50"));
+        QCOMPARE(f.grid().flexMSEntry()->CellPicture(1, 11).cacheKey(),
+                 NurseRequestForm::picture(DiscountPicture::On).cacheKey());
+        QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 254.125") : QStringLiteral(" 238.125"));
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
+        QCOMPARE(cell(f, 1, 14), QString());
+        QCOMPARE(header(f, 6), total);
+        // Another column: no toggle.
+        doubleClick(f, 1, 6);
+        QCOMPARE(cell(f, 1, 14), QString());
+        // A cancelled or delayed line has no amount to discount.
+        const QString kept = cell(f, 2, 15);
+        for (LineState state : {LineState::Cancelled, LineState::Delayed}) {
+            f.lines().line(2).state = state;
+            f.refreshLines();
+            doubleClick(f, 2, 11);
+            QCOMPARE(cell(f, 2, 7), kVoid);
+            QCOMPARE(cell(f, 2, 14), QString());
+            QCOMPARE(cell(f, 2, 15), kept);
+        }
+        QCOMPARE(header(f, 6), total);
+        // Space on the grid with the pointer resting over line 1's box
+        // toggles that line.
+        editAt(f, 1, 2);
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        QTest::mouseMove(g->viewport(), g->visualRect(g->model()->index(0, 11)).center());
+        QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+        press(Qt::Key_Space);
+        QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
+    }
+
+    // A percentage of 100 takes the whole amount and puts it back; above
+    // 100 the box refuses it.
+    void wholeDiscount() {
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET PharmaSeniorDiscounted = 1"));
+        gSCDiscount = 20;
+        NurseRequestForm& f = shown(true);
+        QLineEdit* box = f.controls().txtDiscount;
+        box->setFocus();
+        box->selectAll();
+        type(QStringLiteral("101"));
+        Messages messages;
+        messages.expect(kDiscountTooHigh, ui::vbExclamation, ui::programTitle());
+        press(Qt::Key_Return);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(box->isEnabled());
+        box->selectAll();
+        type(QStringLiteral("100"));
+        QTest::mouseDClick(box, Qt::LeftButton);
+        settle();
+        QVERIFY(!box->isEnabled());
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("0"));
+        QCOMPARE(header(f, 6), QStringLiteral(" 31"));
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
+        QCOMPARE(header(f, 6), QStringLiteral(" 293.5"));
+    }
+
+    // ---- The price change on a line's amount.
+
+    void priceChange_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<LineState>("state");
+        QTest::addColumn<QString>("hands");  // "proceed", "close", "": no prompt
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("priceIn");
+        QTest::addColumn<QString>("unitPrice");
+        QTest::addColumn<QString>("total");
+        const auto O = LineState::Open;
+        QTest::newRow("in: a new price") << true << true << O << "proceed"
+                                         << "252.00"
+                                         << "12.00"
+                                         << "12.00"
+                                         << " 283.00";
+        QTest::newRow("out: a new price") << false << true << O << "proceed"
+                                          << "252.00"
+                                          << "12.00"
+                                          << "12.00"
+                                          << " 267.00";
+        QTest::newRow("in: the prompt closed") << true << true << O << "close"
+                                               << "262.50"
+                                               << "12.5"
+                                               << "12.5"
+                                               << " 293.5";
+        QTest::newRow("in: price changes not allowed") << true << false << O << ""
+                                                       << "262.50"
+                                                       << "12.5"
+                                                       << "12.5"
+                                                       << " 293.5";
+        QTest::newRow("in: a cancelled line") << true << true << LineState::Cancelled << ""
+                                              << "XXX"
+                                              << "12.5"
+                                              << "12.5"
+                                              << " 293.5";
+        QTest::newRow("out: a delayed line") << false << true << LineState::Delayed << ""
+                                             << "XXX"
+                                             << "12.5"
+                                             << "12.5"
+                                             << " 277.5";
+    }
+    void priceChange() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, allowed);
+        QFETCH(LineState, state);
+        QFETCH(QString, hands);
+        QFETCH(QString, amount);
+        QFETCH(QString, priceIn);
+        QFETCH(QString, unitPrice);
+        QFETCH(QString, total);
+        gAllowPriceChange = allowed;
+        NurseRequestForm& f = shown(inPatient);
+        f.lines().line(1).state = state;
+        f.refreshLines();
+        Modals modals;
+        QString offered;
+        if (hands == QLatin1String("proceed"))
+            modals.on(QStringLiteral("frmPriceInOut"), [&](ui::Form& p) {
+                offered = p.control<QLineEdit>(QStringLiteral("txtNewPrice"))->text();
+                typeInto(p, QStringLiteral("txtNewPrice"), QStringLiteral("12"));
+                pressKey(p, QStringLiteral("txtNewPrice"), Qt::Key_Return);
+                pressKey(p, QStringLiteral("txtTotalAmount"), Qt::Key_Return);
+            });
+        if (hands == QLatin1String("close"))
+            modals.on(QStringLiteral("frmPriceInOut"), [](ui::Form& p) { p.window()->close(); });
+        doubleClick(f, 1, 7);
+        VERIFY_MODALS(modals);
+        if (hands == QLatin1String("proceed")) QCOMPARE(offered, QStringLiteral("12.50"));
+        QCOMPARE(cell(f, 1, 7), amount);
+        QCOMPARE(cell(f, 1, 21), priceIn);
+        QCOMPARE(cell(f, 1, 9), unitPrice);
+        QCOMPARE(header(f, 6), total);
+    }
+
+    // ---- On the demo hospital: the senior citizen's requests filled.
+
+    void demoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        QVERIFY(LoadHospitalInfo());
+        LoadPharmaSettings();
+        startSession();
+        connectLibraries(c());
+        gSCDiscount = 20;
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        screenWindow = f.window();
+        settle();
+        QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
+        QCOMPARE(header(f, 6), QStringLiteral(" 558.5"));
+        // The discount confirmed opens Cancel Request.
+        f.controls().txtDiscount->setFocus();
+        press(Qt::Key_Return);
+        QVERIFY(f.controls().cmdCancel->isEnabled());
+
+        // The generic request given an item of its generic.
+        Modals modals;
+        modals.on(QStringLiteral("frmDrugList"), choose(QStringLiteral("PARA500")));
+        editAt(f, 3, 1);
+        typeAndLookUp(f, QStringLiteral("1010"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(prices(f, 3),
+                 QStringLiteral("PARA500|Paracetamol 500 mg tablet|6|6|5000|13.50|2.25|2|2.25"));
+        QCOMPARE(cell(f, 3, 0), QStringLiteral("3"));
+        // The infusion cancelled, the nebule delayed.
+        messages.expect(kCancelQuestion, ui::vbYes).expect(kDelayQuestion, ui::vbYes);
+        editAt(f, 4, 1);
+        f.controls().cmdCancel->click();
+        editAt(f, 2, 1);
+        f.controls().cmdDelay->click();
+        settle();
+        // The senior-citizen discount on the antibiotic, a new price for the
+        // vitamin.
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("210"));
+        modals.on(QStringLiteral("frmPriceInOut"), [](ui::Form& p) {
+            typeInto(p, QStringLiteral("txtNewPrice"), QStringLiteral("2.5"));
+            pressKey(p, QStringLiteral("txtNewPrice"), Qt::Key_Return);
+            pressKey(p, QStringLiteral("txtTotalAmount"), Qt::Key_Return);
+        });
+        doubleClick(f, 5, 7);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(column(f, 7), (QStringList{"210", "XXX", "13.50", "XXX", "25.00"}));
+        QCOMPARE(header(f, 6), QStringLiteral(" 248.50"));
+        QCOMPARE(requestStatus(QStringLiteral("R2600022")), QStringLiteral("C|1001"));
+        QCOMPARE(requestStatus(QStringLiteral("R2600002")).trimmed(), QStringLiteral("|"));
+        QVERIFY(f.CanSave());
+    }
+};
+
+PHARMACY_TEST_MAIN(TestRequestActions)
+#include "tst_requestactions.moc"
