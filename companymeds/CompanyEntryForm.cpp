@@ -99,57 +99,11 @@ void CompanyEntryForm::priceLine(ChargeLine& line, const DrugRecord& drug) {
 // ---- The commit.
 
 void CompanyEntryForm::commitCell() {
-    guarded("txtEntry_DblClick", [this] {
-        posting::EntryGrid& g = grid();
-        QLineEdit* editor = g.txtEntry();
-        const int row = g.Row();
-        const int col = g.Col();
-        if (row < 1 || row > lines_.lineCount()) return;
-        ChargeLine& line = lines_.line(row);
-        const QString typed = editor->text();
-        // The stock prompt's answer of this commit only.
-        QString answer;
-        if (col == 4) {
-            const double quantity = vb::Val(typed);
-            records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
-            records::QuantityRules rules;
-            rules.substitute = [&](const QString& code, records::QuantityLine& l) {
-                if (!takeSubstitute(line, code)) return false;
-                l.description = line.description;
-                l.stockOnHand = num(line.stock);
-                l.unitPrice = num(line.unitPrice);
-                return true;
-            };
-            const records::QuantityOutcome out = records::CommitQuantity(asked, rules);
-            // Refused beyond the stock: nothing is written, not even the answer.
-            if (out.answer == records::QuantityAnswer::Refused) return;
-            answer = out.logChoice;
-            if (out.answer == records::QuantityAnswer::Abandon) {
-                line.stockChoice = answer;
-                if (isLoaded()) focusIfEnabled(editor);
-                return;
-            }
-            line.quantity = quantity;
-            line.amount = vb::RoundFormat(quantity * num(line.unitPrice), 2);
-            amountChanged(line);
-        } else if (col == 6) {
-            if (vb::Val(typed) > 5000) ui::MsgBox(kLargeAmount, ui::vbExclamation, QStringLiteral("WARNING"));
-            line.amount = vb::Val(typed);
-        } else if (col == 7) {
-            line.remarks = typed;
-        }
-        line.stockChoice = answer;
-        g.cellDone();
-    });
+    commitStockedCell();
 }
 
-bool CompanyEntryForm::takeSubstitute(ChargeLine& line, const QString& code) {
-    // The substitute meets the look-up's refusals.
-    const DrugRecord* drug = substituteItem(line, code);
-    if (!drug) return false;
-    priceLine(line, *drug);
-    line.priced = true;
-    return true;
+void CompanyEntryForm::amountTyped(double amount) {
+    if (amount > 5000) ui::MsgBox(kLargeAmount, ui::vbExclamation, QStringLiteral("WARNING"));
 }
 
 // ---- Patients.

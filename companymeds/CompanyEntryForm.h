@@ -81,11 +81,10 @@ protected:
 
     void priceLine(posting::ChargeLine& line, const DrugRecord& drug) override;
     void commitCell() override;
+    // An amount above 5000.00 typed into the amount column is warned of.
+    void amountTyped(double amount) override;
 
 private:
-    // The stock prompt's substitute put on the line, priced at the mark-up;
-    // false when it is not found, set to inactive or already on another line.
-    bool takeSubstitute(posting::ChargeLine& line, const QString& code);
     // The zero-value refusal of Save and Print.
     bool zeroValueRefused();
     // How a save ended: stopped by a check or with nothing posted (nothing

@@ -38,6 +38,16 @@ frmDeletePassword::Approval frmDeletePassword::Ask(Purpose purpose) {
     return a;
 }
 
+std::optional<QString> frmDeletePassword::ApproveSave() {
+    if (!gHasValidation) return QString();
+    const Approval approval = Ask(Purpose::SaveValidation);
+    if (!approval) {
+        ui::MsgBox(QStringLiteral("Invalid Password."), ui::vbInformation, QStringLiteral("MESSAGE"));
+        return std::nullopt;
+    }
+    return approval.approver;
+}
+
 void frmDeletePassword::ClearApproval() {
     OKCharge = false;
     VerifyID.clear();

@@ -31,6 +31,7 @@ class QPushButton;
 //         approver = approval.approver;
 //     }
 //
+// (ApproveSave is that block for a save refused with "Invalid Password.")
 // and records `approver` (empty when the save asked for no approval), never
 // frmDeletePassword::instance().VerifyID read at some later moment.
 class frmDeletePassword : public ui::SingleForm<frmDeletePassword> {
@@ -57,6 +58,11 @@ public:
     // Shows the prompt modally at the height `purpose` needs and gives the
     // answer of this showing.
     static Approval Ask(Purpose purpose);
+    // The approval of a save: where the hospital validates saves
+    // (gHasValidation) the prompt is shown, and a showing that does not
+    // approve says "Invalid Password." and answers nothing (the save stops);
+    // otherwise the approver, empty when nobody was asked.
+    static std::optional<QString> ApproveSave();
 
     // Forgets the last answer (OKCharge False, VerifyID empty).
     void ClearApproval();

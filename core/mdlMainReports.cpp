@@ -83,4 +83,30 @@ void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool 
     ui::ShowModal(*window);
 }
 
+SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
+    const QString visit = vb::Trim(h.visit);
+    const QString slip = vb::Trim(h.slip);
+    return {
+        {QStringLiteral("NAME"), vb::Trim(h.name)},
+        {QStringLiteral("ADMNUM"), visit},
+        {QStringLiteral("HOSPNUM"), vb::Trim(h.hospitalNumber)},
+        {QStringLiteral("ROOM"), vb::Trim(h.room)},
+        {QStringLiteral("ENCODER"), gEmployeeName},
+        {QStringLiteral("ISSUEDBY"), vb::Trim(h.issuedBy)},
+        {QStringLiteral("TRANSTYPE"), h.transType},
+        {QStringLiteral("ACCOUNT"), vb::Trim(h.account)},
+        {QStringLiteral("INPUTUSERID"), h.user},
+        {QStringLiteral("REFNUM"), slip},
+        {QStringLiteral("@REFNUMBER"), slip},
+        {QStringLiteral("@IDNUM"), visit},
+        {QStringLiteral("@VARUSERID"), h.user},
+        {QStringLiteral("STATION"), QString()},
+        {QStringLiteral("AGE"), vb::Trim(h.age)},
+        {QStringLiteral("SEX"), vb::Trim(h.sex)},
+        {QStringLiteral("HOSPITALNAME"), gHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+        {QStringLiteral("POSITION"), gPosition},
+    };
+}
+
 }  // namespace mdlMain

@@ -46,6 +46,26 @@ void PointTablesAtInventory(reports::Report& report);
 // Parameter values of a slip by field name, as the slip reports name them.
 using SlipValues = QList<QPair<QString, QVariant>>;
 
+// The particulars of an out-patient charge slip ("OPDChargeSlip.rpt" and
+// its bar-code layout, the employees' slip), whose lines the report reads
+// from the print rows staged under the slip, the visit and the user.
+struct OutPatientSlip {
+    QString name;
+    QString visit;
+    QString hospitalNumber;
+    QString room;  // the requesting doctor, on most screens
+    QString issuedBy;
+    QString transType;  // "MP" (manual posting), "CF" (dispensed requests)
+    QString account;    // the charge account as the screen shows it
+    QString user;       // who posted the slip's lines; empty when none were found
+    QString slip;
+    QString age;
+    QString sex;
+};
+// Its values by field name, each text trimmed, with the session's encoder,
+// hospital and position.
+SlipValues OutPatientSlipValues(const OutPatientSlip& slip);
+
 // Prints a slip straight to the printer, as every slip of the program
 // prints: opens `file` (a name in the report folder, "AssessSlip.rpt"),
 // gives `title` (when given) as the report's title text, sets each parameter

@@ -171,9 +171,8 @@ void frmEmployee::printSlip() {
         DrugRecord& drug = gDrug->Drug;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             if (!drug.SearchDrug(vb::NullText(rs.field(QStringLiteral("ItemID"))))) continue;
-            const QString description =
-                isXEF() ? vb::Trim(drug.DrugName) + QLatin1Char(' ') + vb::Trim(drug.Description)
-                        : records::GenericFirstDescription(drug.DrugName, drug.Description, drug.GenericName);
+            const QString description = records::OutPatientSlipDescription(
+                gClientName, drug.DrugName, drug.Description, drug.GenericName);
             AppendCharge(vb::NullText(rs.field(QStringLiteral("UserID"))),
                          vb::NullText(rs.field(QStringLiteral("REFNUM"))), description,
                          vb::CDbl(rs.field(QStringLiteral("Quantity"))),
@@ -186,27 +185,16 @@ void frmEmployee::printSlip() {
     }
     rs.close();
 
-    const SlipValues values{
-        {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[0]->text())},
-        {QStringLiteral("ADMNUM"), visit},
-        {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[1]->text())},
-        {QStringLiteral("ROOM"), QString()},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), vb::Trim(gEmployeeCode)},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
-        {QStringLiteral("ACCOUNT"),
-         QStringLiteral("(") + account + QStringLiteral(")") + vb::Trim(c.lblAccount[0]->text())},
-        {QStringLiteral("INPUTUSERID"), user},
-        {QStringLiteral("REFNUM"), slip},
-        {QStringLiteral("@REFNUMBER"), slip},
-        {QStringLiteral("@IDNUM"), visit},
-        {QStringLiteral("@VARUSERID"), user},
-        {QStringLiteral("STATION"), QString()},
-        {QStringLiteral("AGE"), vb::Trim(c.lblPatInfo[3]->text())},
-        {QStringLiteral("SEX"), vb::Trim(c.lblPatInfo[2]->text())},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("POSITION"), gPosition},
-    };
-    PrintSlip(kSlipFile, values);
+    OutPatientSlip h;
+    h.name = c.lblPatInfo[0]->text();
+    h.visit = visit;
+    h.hospitalNumber = c.lblPatInfo[1]->text();
+    h.issuedBy = gEmployeeCode;
+    h.transType = QStringLiteral("MP");
+    h.account = QLatin1Char('(') + account + QLatin1Char(')') + vb::Trim(c.lblAccount[0]->text());
+    h.user = user;
+    h.slip = slip;
+    h.age = c.lblPatInfo[3]->text();
+    h.sex = c.lblPatInfo[2]->text();
+    PrintSlip(kSlipFile, OutPatientSlipValues(h));
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryDiscount.h"
 #include "posting/EntryLookup.h"
+#include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
 
 namespace posting {
@@ -199,6 +200,63 @@ const DrugRecord* ChargeEntryForm::substituteItem(ChargeLine& line, const QStrin
     line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
     line.stock = drug.Invent.StockOnHand;
     return &drug;
+}
+
+void ChargeEntryForm::commitStockedCell() {
+    guarded("txtEntry_DblClick", [this] {
+        EntryGrid& g = grid();
+        QLineEdit* editor = g.txtEntry();
+        const int row = g.Row();
+        const int col = g.Col();
+        if (row < 1 || row > lines_.lineCount()) return;
+        ChargeLine& line = lines_.line(row);
+        const QString typed = editor->text();
+        // The stock prompt's answer of this commit only.
+        QString answer;
+        if (col == 4) {
+            const double quantity = vb::Val(typed);
+            records::QuantityLine asked{line.description, quantity, num(line.stock), num(line.unitPrice)};
+            records::QuantityRules rules;
+            rules.substitute = [this, &line](const QString& code, records::QuantityLine& l) {
+                if (!takeSubstitute(line, code)) return false;
+                l.description = line.description;
+                l.stockOnHand = num(line.stock);
+                l.unitPrice = num(line.unitPrice);
+                return true;
+            };
+            const records::QuantityOutcome out = records::CommitQuantity(asked, rules);
+            // Refused beyond the stock: nothing is written, not even the answer.
+            if (out.answer == records::QuantityAnswer::Refused) return;
+            answer = out.logChoice;
+            if (out.answer == records::QuantityAnswer::Abandon) {
+                line.stockChoice = answer;
+                if (isLoaded()) focusIfEnabled(editor);
+                return;
+            }
+            line.quantity = quantity;
+            line.amount = committedAmount(line, quantity);
+            amountChanged(line);
+        } else if (col == 6) {
+            amountTyped(vb::Val(typed));
+            line.amount = vb::Val(typed);
+        } else if (col == 7) {
+            line.remarks = typed;
+        }
+        line.stockChoice = answer;
+        g.cellDone();
+    });
+}
+
+bool ChargeEntryForm::takeSubstitute(ChargeLine& line, const QString& code) {
+    const DrugRecord* drug = substituteItem(line, code);
+    if (!drug) return false;
+    priceLine(line, *drug);
+    line.priced = true;
+    return true;
+}
+
+double ChargeEntryForm::committedAmount(const ChargeLine& line, double quantity) const {
+    return vb::RoundFormat(quantity * num(line.unitPrice), 2);
 }
 
 void ChargeEntryForm::startPatientLookUp() {

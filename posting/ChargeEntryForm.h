@@ -148,6 +148,22 @@ protected:
     // Commits a typed quantity, amount or remark into the current line; the
     // editor stays open until a commit stores the cell.
     virtual void commitCell() {}
+    // The commit of the screens whose quantity meets the stock prompt: a
+    // quantity goes through the stock and large-line prompts (the
+    // substitute picked there is put on the line by takeSubstitute) and
+    // gives the line committedAmount and the screen its totals; an amount
+    // (see amountTyped) and a remark are stored as typed.  The line keeps
+    // the stock prompt's answer of this commit (none: empty), so an answer
+    // of an earlier commit never spares a later one its checks.
+    void commitStockedCell();
+    // The substitute `code` picked at the stock prompt put on `line`, priced;
+    // false when it cannot be taken (the pharmacist has been told).
+    virtual bool takeSubstitute(ChargeLine& line, const QString& code);
+    // The amount of a committed quantity: the quantity times the unit
+    // price, to two decimals.
+    virtual double committedAmount(const ChargeLine& line, double quantity) const;
+    // An amount typed into the amount column, before the line takes it.
+    virtual void amountTyped(double) {}
     // Prices a line for the item found (its own price rules and columns).
     virtual void priceLine(ChargeLine& line, const DrugRecord& drug) = 0;
     // A line's amount was computed: the screen's totals follow.

@@ -32,6 +32,28 @@ OutPatientPrice PriceOutPatient(const OutPatientPricing& r, const ItemPrices& it
     return {6, spi, spi};
 }
 
+SubstitutePrice PriceOutPatientSubstitute(const OutPatientPricing& r, const ItemPrices& item, double d) {
+    const double spo = less(item.sellingPriceOut, d);
+    const double spi = less(item.sellingPriceIn, d);
+    SubstitutePrice p;
+    auto priced = [&p](int rule, double unit, double reference) {
+        p.rule = rule;
+        p.unitPrice = unit;
+        p.referencePrice = reference;
+        return p;
+    };
+    if (r.opdPrice) return priced(1, spo, spo);
+    if (holds(r.accountForOutPrice)) return priced(2, spo, spo);
+    if (r.foundation) {
+        if (!holds(r.foundationPatient)) return priced(3, spi, spi);
+        p.referenceKept = true;
+        return priced(3, less(r.foundationPrice ? r.foundationPrice() : 0.0, d), 0);
+    }
+    if (r.markUpGroup) return priced(4, markUpGroupPrice(item), spi);
+    if (r.companyRateClient && !holds(r.patientHasNoCompany)) return priced(5, less(item.rateB, d), spi);
+    return priced(6, spi, spi);
+}
+
 InPatientPrice PriceInPatient(const InPatientPricing& r, const ItemPrices& item) {
     const double m = r.roomMarkUp;
     const double spi = item.sellingPriceIn;
@@ -49,8 +71,12 @@ InPatientPrice PriceInPatient(const InPatientPricing& r, const ItemPrices& item)
 
 Figure LineAmount(const Figure& quantity, const Figure& unitPrice, const Figure& fixedCharge) {
     if (num(quantity) <= 0) return std::nullopt;
+    return CommittedAmount(num(quantity), unitPrice, fixedCharge);
+}
+
+double CommittedAmount(double quantity, const Figure& unitPrice, const Figure& fixedCharge) {
     const double price = num(fixedCharge) != 0 ? num(fixedCharge) : num(unitPrice);
-    return vb::RoundFormat(num(quantity) * price, 2);
+    return vb::RoundFormat(quantity * price, 2);
 }
 
 }  // namespace posting

@@ -52,6 +52,18 @@ struct OutPatientPrice {
 };
 OutPatientPrice PriceOutPatient(const OutPatientPricing& rules, const ItemPrices& item, double percent = 0);
 
+// The substitute picked at the stock prompt is priced in an order of its
+// own: after the two out-price rules the foundation option decides when it
+// is on (rule 3: the foundation price for a sponsored patient, the selling
+// price in for anyone else), then the mark-up group (4), the company rate
+// (5) and the selling price in (6).  A sponsored patient's line keeps the
+// reference price it had (referenceKept).
+struct SubstitutePrice : OutPatientPrice {
+    bool referenceKept = false;
+};
+SubstitutePrice PriceOutPatientSubstitute(const OutPatientPricing& rules, const ItemPrices& item,
+                                          double percent = 0);
+
 // What the in-patient rules look at.
 struct InPatientPricing {
     bool socializePricing = false;   // in-patient prices carry the room-class mark-up
@@ -83,5 +95,8 @@ InPatientPrice PriceInPatient(const InPatientPricing& rules, const ItemPrices& i
 // has one, else times the unit price, to two decimals.  Nothing while the
 // quantity is not above 0 (the line keeps the amount it had).
 Figure LineAmount(const Figure& quantity, const Figure& unitPrice, const Figure& fixedCharge);
+// The amount of a quantity the pharmacist commits: the quantity, whatever
+// its sign, times the fixed charge or else the unit price, to two decimals.
+double CommittedAmount(double quantity, const Figure& unitPrice, const Figure& fixedCharge);
 
 }  // namespace posting

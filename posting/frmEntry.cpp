@@ -10,13 +10,16 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "core/mdlMainSettings.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientNumberFormat.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
+#include "records/DispensingPrints.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -356,6 +359,54 @@ void frmEntry::ClearAll() {
     c.txtFind->clear();
     c.lblTeskari->hide();
     clearEntryLines();
+}
+
+QLineEdit* frmEntry::patientBox() const {
+    return c_->txtFind;
+}
+
+QLabel* frmEntry::slipLabel() const {
+    return c_->lblPatInfo[5];
+}
+
+// ---- Saving and the slip.
+
+ManualCharge frmEntry::manualCharge(const QString& approver) const {
+    const Charge who = charge();
+    ManualCharge m = sessionCharge(approver, who.directTransaction);
+    m.hospitalNumber = who.hospitalNumber;
+    m.patientId = who.admissionNumber;
+    m.roomNumber = who.roomNumber;
+    m.doctorCode = who.doctorCode;
+    return m;
+}
+
+void frmEntry::printSlip() {
+    const Controls& c = *c_;
+    const QString admission = vb::Trim(c.txtFind->text());
+    auto info = [&c](int i) { return c.lblPatInfo[i]->text(); };
+    records::SlipHeader h;
+    h.name = info(2);
+    h.admissionNumber = admission;
+    h.hospitalNumber = info(0);
+    h.room = info(4);
+    h.transType = QStringLiteral("Original Copy");
+    h.slip = info(5);
+    h.doctor = info(3);
+    h.company = GetAccountDisplay(admission);
+    // The station keeps the caption's leading blank.
+    h.station = info(1);
+    h.age = info(8);
+    h.sex = info(9);
+    h.package = GetExecutivePackage(admission);
+    h.employeeName = gEmployeeName;
+    h.hostId = gHostID;
+    h.hospitalName = gHospitalName;
+    h.hospitalAddress = gHospitalAddress;
+    h.position = gPosition;
+    h.now = Db().serverNow();
+    PrintSlip(isBarCodePrint ? QStringLiteral("ChargeSlip_BarCode.rpt") : records::kChargeSlipFile,
+              records::ChargeSlipValues(h), &gHospitalName);
 }
 
 frmEntry::Charge frmEntry::charge() const {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/libraries/InPatientRecord.h"
-#include "posting/ChargeEntryForm.h"
+#include "posting/ManualChargeForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -22,7 +22,7 @@ class FlexGrid;
 // supervisor's approval, cleared, cash basis) and shows the patient with
 // his package, room class and mark-up; then the lines, priced for an
 // in-patient, with the previous orders of the line's item beside them.
-class frmEntry : public ui::SingleForm<frmEntry, posting::ChargeEntryForm> {
+class frmEntry : public ui::SingleForm<frmEntry, posting::ManualChargeForm> {
 public:
     frmEntry() : SingleForm(posting::PatientKind::InPatient) {}
     QString formName() const override { return QStringLiteral("frmEntry"); }
@@ -45,7 +45,7 @@ public:
     void LoadListProfile(const QString& company, const QString& itemCode, int row);
     // Empties the patient, the room class and mark-up, the doctor and the
     // lines.
-    void ClearAll();
+    void ClearAll() override;
 
     // The screen's controls while it is loaded.
     struct Controls {
@@ -82,6 +82,12 @@ protected:
     void amountChanged(posting::ChargeLine& line) override;
     void showDoctor(const QString& doctorName) override;
     QLineEdit* doctorBox() const override;
+    QLineEdit* patientBox() const override;
+    QLabel* slipLabel() const override;
+    posting::ManualCharge manualCharge(const QString& approver) const override;
+    // "ChargeSlip.rpt", or "ChargeSlip_BarCode.rpt" in the bar-code layout:
+    // the report reads the slip's lines itself.
+    void printSlip() override;
 
 private:
     // What a look-up may change and a refused one puts back.

@@ -10,8 +10,10 @@
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "core/mdlMainSettings.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/HospitalNumberFormat.h"
 #include "platform/libraries/OutPatientNumberFormat.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryDiscount.h"
 #include "posting/EntryLookup.h"
+#include "records/PostedSlipReprint.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -27,6 +30,12 @@ namespace {
 
 constexpr int kWidth = 11880;
 constexpr int kDesignHeight = 7395;
+
+const QString kApplyDiscountQuestion = QStringLiteral(
+    "Please make sure than the discount rate was applied to the entries.  You can do this by clicking the "
+    "APPLY button.  Do you wish to save your entries now?");
+// What the number box shows for a person whose visit the save registers.
+const QString kNewPatient = QStringLiteral("NEW");
 
 QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int top) {
     auto* b = ui::makeControl<QPushButton>(parent, name, left, top, 315, 315);
@@ -288,7 +297,7 @@ bool frmEntryOP::showNewPatient(const QString& hospitalNumber) {
         focusIfEnabled(c.txtHospNum);
         return false;
     }
-    c.txtHospNum->setText(QStringLiteral("NEW"));
+    c.txtHospNum->setText(kNewPatient);
     const QString info[] = {person.PatientName, person.HospitalNumber, person.Sex.left(1), person.Age};
     for (int i = 0; i < 4; ++i) c.lblPatInfo[i]->setText(QLatin1Char(' ') + info[i]);
     c.txtAcctNum->setText(QLatin1Char(' ') + person.MasterAccountCode);
@@ -335,20 +344,32 @@ bool frmEntryOP::isForOutPrice(const QString& accountNum) const {
 
 // ---- Pricing and totals.
 
-void frmEntryOP::priceLine(ChargeLine& line, const DrugRecord& drug) {
-    const Controls& c = *c_;
+OutPatientPricing frmEntryOP::pricingRules(const DrugRecord& drug) const {
+    const Controls* c = c_.get();
     OutPatientPricing rules;
     rules.opdPrice = gOPDPrice;
-    rules.accountForOutPrice = [&] { return isForOutPrice(c.txtAcctNum->text()); };
+    rules.accountForOutPrice = [this, c] { return isForOutPrice(c->txtAcctNum->text()); };
     rules.markUpGroup = gMarkUpGroup;
     rules.companyRateClient = gClientName == QLatin1String("KVLH");
-    rules.patientHasNoCompany = [&] { return IsCompanyNameBlank(vb::Trim(c.txtHospNum->text())); };
+    rules.patientHasNoCompany = [c] { return IsCompanyNameBlank(vb::Trim(c->txtHospNum->text())); };
     rules.foundation = gIsTeskari;
-    rules.foundationPatient = [&] { return IsFoundationPatient(c.txtHospNum->text()); };
-    rules.foundationPrice = [&] { return GetFoundationPrice(drug.DrugCode, QStringLiteral("20")); };
-    const OutPatientPrice price = PriceOutPatient(rules, ItemPricesOf(drug), c.discount->percent());
+    rules.foundationPatient = [c] { return IsFoundationPatient(c->txtHospNum->text()); };
+    rules.foundationPrice = [code = drug.DrugCode] { return GetFoundationPrice(code, QStringLiteral("20")); };
+    return rules;
+}
+
+void frmEntryOP::priceLine(ChargeLine& line, const DrugRecord& drug) {
+    const OutPatientPrice price =
+        PriceOutPatient(pricingRules(drug), ItemPricesOf(drug), c_->discount->percent());
     line.unitPrice = price.unitPrice;
     line.referencePrice = price.referencePrice;
+}
+
+void frmEntryOP::priceSubstitute(ChargeLine& line, const DrugRecord& drug) {
+    const SubstitutePrice price =
+        PriceOutPatientSubstitute(pricingRules(drug), ItemPricesOf(drug), c_->discount->percent());
+    line.unitPrice = price.unitPrice;
+    if (!price.referenceKept) line.referencePrice = price.referencePrice;
 }
 
 void frmEntryOP::amountChanged(ChargeLine& line) {
@@ -390,6 +411,69 @@ void frmEntryOP::ClearAll() {
     for (QLabel* l : {c.lblAccount, c.lblDoctor, d.lblGross, d.lblDiscount, d.lblNet, c.lblChargeSlip})
         l->clear();
     clearEntryLines();
+}
+
+QLineEdit* frmEntryOP::patientBox() const {
+    return c_->txtHospNum;
+}
+
+QLabel* frmEntryOP::slipLabel() const {
+    return c_->lblChargeSlip;
+}
+
+// ---- Saving and the slip.
+
+bool frmEntryOP::discountsConfirmed() {
+    const EntryDiscount::Controls& d = c_->discount->controls();
+    const bool typeA = d.chkTypeA->isChecked();
+    if (!typeA && !d.chkTypeB->isChecked()) return true;
+    if (ui::MsgBox(kApplyDiscountQuestion, ui::vbYesNo + ui::vbCritical) == ui::vbYes) return true;
+    if (isLoaded()) focusIfEnabled(typeA ? d.cmdApplyA : d.cmdApplyB);
+    return false;
+}
+
+void frmEntryOP::saveEnded() {
+    c_->lblTeskari->hide();
+}
+
+ManualCharge frmEntryOP::manualCharge(const QString& approver) const {
+    const Charge who = charge();
+    ManualCharge m = sessionCharge(approver, who.directTransaction);
+    m.hospitalNumber = who.hospitalNumber;
+    m.patientId = who.newVisit ? QStringLiteral("NEWOPD") : who.visitNumber;
+    m.doctorCode = who.doctorCode;
+    m.accountNum = who.accountNum;
+    return m;
+}
+
+void frmEntryOP::printSlip() {
+    Controls& c = *c_;
+    const QString slip = vb::Trim(c.lblChargeSlip->text());
+    // A person charged without a visit: his lines went under the visit the
+    // save registered for him.
+    if (vb::Trim(c.txtHospNum->text()) == kNewPatient) c.txtHospNum->setText(GetIdNumByRefNum(slip));
+    const QString patient = vb::Trim(c.txtHospNum->text());
+
+    // The slip's lines staged again from the stock card.
+    const QString client = gClientName;
+    const QString user = records::RestageChargeSlip(patient, slip, [&client](const DrugRecord& d) {
+        return records::OutPatientSlipDescription(client, d.DrugName, d.Description, d.GenericName);
+    });
+
+    OutPatientSlip h;
+    h.name = c.lblPatInfo[0]->text();
+    h.visit = patient;
+    h.hospitalNumber = c.lblPatInfo[1]->text();
+    // The slip's room shows the requesting doctor.
+    h.room = c.lblDoctor->text();
+    h.transType = QStringLiteral("MP");
+    h.account =
+        QLatin1Char('(') + vb::Trim(c.txtAcctNum->text()) + QLatin1Char(')') + vb::Trim(c.lblAccount->text());
+    h.user = user;
+    h.slip = slip;
+    h.age = c.lblPatInfo[3]->text();
+    h.sex = c.lblPatInfo[2]->text();
+    PrintSlip(QStringLiteral("OPDChargeSlip.rpt"), OutPatientSlipValues(h), &gHospitalName);
 }
 
 frmEntryOP::Charge frmEntryOP::charge() const {

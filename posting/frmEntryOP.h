@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/libraries/OutPatientRecord.h"
-#include "posting/ChargeEntryForm.h"
+#include "posting/ManualChargeForm.h"
 #include "records/MasterPatientInfo.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class EntryDiscount;
 // NQBTZ and XEF, a hospital number) into txtHospNum; the look-up checks the
 // visit's billing state, or for a person without a visit takes him from the
 // master index; then the doctor and the charge account, and the lines.
-class frmEntryOP : public ui::SingleForm<frmEntryOP, posting::ChargeEntryForm> {
+class frmEntryOP : public ui::SingleForm<frmEntryOP, posting::ManualChargeForm> {
 public:
     frmEntryOP() : SingleForm(posting::PatientKind::OutPatient) {}
     QString formName() const override { return QStringLiteral("frmEntryOP"); }
@@ -51,7 +51,7 @@ public:
     // Whether the company of the account is charged the out-patient price.
     bool isForOutPrice(const QString& accountNum) const;
     // Empties the patient, the account, the doctor, the totals and the lines.
-    void ClearAll();
+    void ClearAll() override;
     // The sum of the line discounts, "###0.00".
     QString TotalDiscount() const;
 
@@ -86,11 +86,21 @@ protected:
     void RefreshTotals() override;
 
     void priceLine(posting::ChargeLine& line, const DrugRecord& drug) override;
+    void priceSubstitute(posting::ChargeLine& line, const DrugRecord& drug) override;
     void amountChanged(posting::ChargeLine& line) override;
     void showDoctor(const QString& doctorName) override;
     QLineEdit* doctorBox() const override;
+    QLineEdit* patientBox() const override;
+    QLabel* slipLabel() const override;
+    posting::ManualCharge manualCharge(const QString& approver) const override;
+    bool discountsConfirmed() override;
+    void saveEnded() override;
+    // The slip's posted lines read back, staged as print rows and printed
+    // on "OPDChargeSlip.rpt".
+    void printSlip() override;
 
 private:
+    posting::OutPatientPricing pricingRules(const DrugRecord& drug) const;
     // What a look-up may change and a refused look-up puts back: the
     // records, the path and the e-cart mode of the patient shown.
     struct Shown {

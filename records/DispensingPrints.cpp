@@ -43,7 +43,7 @@ mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h) {
         {QStringLiteral("ROOM"), vb::Trim(h.room)},
         {QStringLiteral("ENCODER"), h.employeeName},
         {QStringLiteral("ISSUEDBY"), vb::Trim(h.nurse)},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("CF")},
+        {QStringLiteral("TRANSTYPE"), h.transType},
         {QStringLiteral("INPUTUSERID"), h.hostId},
         {QStringLiteral("REFNUM"), vb::Trim(h.slip)},
         {QStringLiteral("DOCTOR"), vb::Trim(h.doctor)},

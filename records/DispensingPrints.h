@@ -29,9 +29,10 @@ struct SlipHeader {
     QString station;
     QString age;
     QString sex;
-    QString nurse;    // the requesting nurse of line 1
-    QString company;  // the admission's account, "AccountNum - Company"
-    QString package;  // the executive package
+    QString nurse;                             // the requesting nurse of line 1 ("ISSUEDBY")
+    QString transType = QStringLiteral("CF");  // "Original Copy" from the manual charge screen
+    QString company;                           // the admission's account, "AccountNum - Company"
+    QString package;                           // the executive package
     QString employeeName;
     QString hostId;
     QString hospitalName;

@@ -350,4 +350,12 @@ void ReprintOutPatientCreditMemo(const PostedListSelection& list, const QString&
     });
 }
 
+QString OutPatientSlipDescription(const QString& clientName, const QString& drugName,
+                                  const QString& description, const QString& genericName) {
+    if (clientName == QLatin1String("XEF") || genericName.isEmpty())
+        return vb::Trim(drugName) + QLatin1Char(' ') + vb::Trim(description);
+    return vb::Trim(genericName) + QLatin1Char(' ') + vb::Trim(description) + QStringLiteral(" (") +
+           vb::Trim(drugName) + QLatin1Char(')');
+}
+
 }  // namespace records

@@ -57,6 +57,10 @@ QString NameFirstDescription(const QString& drugName, const QString& description
 // blanks counting.
 QString GenericFirstDescription(const QString& drugName, const QString& description,
                                 const QString& genericName);
+// How client `clientName` describes an item on an out-patient slip: XEF by
+// its name and description, the others by the generic name first.
+QString OutPatientSlipDescription(const QString& clientName, const QString& drugName,
+                                  const QString& description, const QString& genericName);
 // The report file of a document: the charge slip, or the credit memo
 // (kind 1) or the adjustment slip (any other kind).
 QString ChargeSlipReportFile(SlipPatient patient);

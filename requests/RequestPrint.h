@@ -10,6 +10,7 @@
 
 #include "core/mdlMainReports.h"
 #include "records/DispensingPrints.h"
+#include "records/PostedSlipReprint.h"
 #include "requests/RequestLines.h"
 
 namespace requests {
@@ -21,30 +22,8 @@ QString ChargeSlipFile(RequestScreen screen, bool barCode);
 // "ISSUEDBY".
 QString FirstLineNurse(const RequestLines& lines);
 
-// The out-patient slip's values: the header labels as shown (trimmed), the
-// session, and the user key `user` the print rows were staged under.
-struct OutPatientSlipHeader {
-    QString name;
-    QString visitNumber;
-    QString hospitalNumber;
-    QString doctor;  // printed in "ROOM"
-    QString slip;
-    QString account;
-    QString age;
-    QString sex;
-    QString nurse;
-    QString user;
-    QString employeeName;
-    QString hospitalName;
-    QString hospitalAddress;
-    QString position;
-};
-mdlMain::SlipValues OutPatientSlipValues(const OutPatientSlipHeader& h);
-
-// How client `clientName` describes an item on the out-patient slip: XEF by
-// its name and description, the others by the generic name first.
-QString OutPatientSlipDescription(const QString& clientName, const QString& drugName,
-                                  const QString& description, const QString& genericName);
+// How client `clientName` describes an item on the out-patient slip.
+using records::OutPatientSlipDescription;
 
 // The out-patient's request lines, open or served, carry the quantity issued
 // on their lines, each line by its own request (a cancelled or delayed line,

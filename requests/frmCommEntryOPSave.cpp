@@ -49,21 +49,18 @@ void frmCommEntryOP::stageSlip() {
 }
 
 void frmCommEntryOP::printSlip(const QString& file) {
-    OutPatientSlipHeader h;
+    OutPatientSlip h;
     h.name = patInfo(2);
-    h.visitNumber = patInfo(7);
+    h.visit = patInfo(7);
     h.hospitalNumber = patInfo(0);
-    h.doctor = patInfo(3);
+    h.room = patInfo(3);
     h.slip = patInfo(5);
+    h.transType = QStringLiteral("CF");
     h.account = patInfo(8);
     h.age = patInfo(9);
     h.sex = patInfo(10);
-    h.nurse = FirstLineNurse(lines());
+    h.issuedBy = FirstLineNurse(lines());
     h.user = slipUser_;
-    h.employeeName = gEmployeeName;
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
     PrintSlip(file, OutPatientSlipValues(h));
 }
 

@@ -724,16 +724,10 @@ void ReturnForm::cmdSave_Click() {
 // The save; true when the entry on screen was posted (now or by an
 // earlier save of the same look-up).
 bool ReturnForm::save() {
-    QString approver;  // no approval asked: no approver recorded
-    if (gHasValidation) {
-        const frmDeletePassword::Approval approval =
-            frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
-        if (!approval) {
-            ui::MsgBox(QStringLiteral("Invalid Password."), ui::vbInformation, kMessage);
-            return false;
-        }
-        approver = approval.approver;
-    }
+    // No approval asked: no approver recorded.
+    const std::optional<QString> approval = frmDeletePassword::ApproveSave();
+    if (!approval) return false;
+    const QString approver = *approval;
     if (!c_) return false;
     Controls& c = *c_;
     auto remarksMissing = [&] {

@@ -31,19 +31,6 @@ inline void fillCompanies(db::Connection& c) {
         {30.0, kSaline});
 }
 
-// Types `text` into the editor over a cell and presses Enter: the commit
-// (the code and dosage columns look up what was typed).
-inline void commitCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {
-    posting::EntryGrid& g = f.grid();
-    g.flexMSEntry()->setRow(row);
-    g.flexMSEntry()->setCol(col);
-    g.flexMSEntry_Click();
-    g.txtEntry()->setText(text);
-    QTest::keyClick(g.txtEntry(), Qt::Key_Return);
-    settle();
-    if (QApplication::activeWindow() != f.window()) open(f);
-}
-
 // A line as the pharmacist enters it: the item, the dosage, the quantity.
 inline void enterLine(posting::ChargeEntryForm& f, int row, const QString& code, const QString& dosage,
                       const QString& quantity) {

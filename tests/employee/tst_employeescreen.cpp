@@ -92,24 +92,13 @@ class TestEmployeeScreen : public DbTestCase {
         return f;
     }
 
-    // Types into a cell's editor and presses Enter (the commit).
-    void commit(frmEmployee& f, int row, int col, const QString& text) {
-        posting::EntryGrid& g = f.grid();
-        g.flexMSEntry()->setRow(row);
-        g.flexMSEntry()->setCol(col);
-        g.flexMSEntry_Click();
-        g.txtEntry()->setText(text);
-        QTest::keyClick(g.txtEntry(), Qt::Key_Return);
-        settle();
-        if (QApplication::activeWindow() != f.window()) open(f);
-    }
     // A line by the pharmacist's keys: the code, the dosage (its frequency
     // proposed as the quantity), then the quantity.
     void enterLine(frmEmployee& f, int row, const QString& code, const QString& quantity,
                    const QString& dosage = QStringLiteral("TID")) {
         lookUpCell(f, row, 1, code);
         if (!dosage.isEmpty()) lookUpCell(f, row, 3, dosage);
-        commit(f, row, 4, quantity);
+        commitCell(f, row, 4, quantity);
     }
 
     int stockLines(const QString& slip) {
@@ -366,10 +355,10 @@ private Q_SLOTS:
         // The dosage's frequency replaces the quantity; co-trimoxazole is
         // charged at its fixed employee price, 1.50.
         lookUpCell(f, 2, 1, kGenericItem);
-        commit(f, 2, 4, QStringLiteral("7"));
+        commitCell(f, 2, 4, QStringLiteral("7"));
         lookUpCell(f, 2, 3, QStringLiteral("TID"));
         QCOMPARE(cell(f, 2, 4), QStringLiteral("3"));
-        commit(f, 2, 4, QStringLiteral("4"));
+        commitCell(f, 2, 4, QStringLiteral("4"));
         QCOMPARE(cell(f, 2, 6), QStringLiteral("6.00"));
         QCOMPARE(cell(f, 2, 15), QStringLiteral("1.5"));
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 28.50"));
@@ -470,7 +459,7 @@ private Q_SLOTS:
         Modals modals;
         modals.on(QStringLiteral("frmOverStock"), [answer](ui::Form& p) { click(p, answer); });
         if (answer == QLatin1String("imgFind(0)")) modals.on(QStringLiteral("frmDrugList"), pick(picked));
-        commit(f, 2, 4, QStringLiteral("41"));  // 40 in stock
+        commitCell(f, 2, 4, QStringLiteral("41"));  // 40 in stock
         VERIFY_MESSAGES(m);
         VERIFY_MODALS(modals);
         QTEST(cell(f, 2, 1), "code");
@@ -478,7 +467,7 @@ private Q_SLOTS:
         if (cell(f, 2, 4) != QLatin1String("1")) QTEST(cell(f, 2, 4), "quantity");
         QTEST(cell(f, 2, 6), "amount");
         // A commit without the prompt empties the answer.
-        commit(f, 2, 7, QStringLiteral("after meals"));
+        commitCell(f, 2, 7, QStringLiteral("after meals"));
         QCOMPARE(cell(f, 2, 14), QString());
     }
 
@@ -533,7 +522,7 @@ private Q_SLOTS:
         enterLine(f, 1, kAmox, QStringLiteral("2"));
         lookUpCell(f, 2, 1, kGenericItem);
         lookUpCell(f, 2, 3, QStringLiteral("OD"));
-        commit(f, 2, 4, QStringLiteral("0"));
+        commitCell(f, 2, 4, QStringLiteral("0"));
         Messages m;
         Modals modals;
         m.expect(employee::kZeroLineRefusal, ui::vbCritical, QStringLiteral("WARNING"));
@@ -541,7 +530,7 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         VERIFY_MODALS(modals);
 
-        commit(f, 2, 4, QStringLiteral("4"));
+        commitCell(f, 2, 4, QStringLiteral("4"));
         // The supervisor's prompt closed: refused, nothing written.
         modals.on(QStringLiteral("frmDeletePassword"), supervisor(false));
         m.expect(QStringLiteral("Invalid Password."), ui::vbInformation, kMessage);

@@ -304,19 +304,37 @@ F& openWithPatient(db::Connection& session, QLineEdit* F::Controls::*box, const 
     return f;
 }
 
-// Puts the editor over a cell of the grid with `text` typed in it, and
-// presses the look-up button beside it.
-inline void lookUpCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {
+// Puts the editor over a cell of the grid with `text` typed in it.
+inline void editCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {
     posting::EntryGrid& g = f.grid();
     g.flexMSEntry()->setRow(row);
     g.flexMSEntry()->setCol(col);
     g.flexMSEntry_Click();
     g.txtEntry()->setText(text);
-    g.cmdEntry()->click();
+}
+
+// After a key or a click on the screen: a list or prompt shown on the way
+// has closed, and the screen is active again, as it is when a modal window
+// returns to it.
+inline void backOnScreen(posting::ChargeEntryForm& f) {
     settle();
-    // A list shown on the way: the screen is active again once it closed,
-    // as it is when the modal list returns to it.
     if (QApplication::activeWindow() != f.window()) open(f);
+}
+
+// Types `text` into the editor over a cell and presses the look-up button
+// beside it.
+inline void lookUpCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {
+    editCell(f, row, col, text);
+    f.grid().cmdEntry()->click();
+    backOnScreen(f);
+}
+
+// Types `text` into the editor over a cell and presses Enter, as a
+// pharmacist commits a cell.
+inline void commitCell(posting::ChargeEntryForm& f, int row, int col, const QString& text) {
+    editCell(f, row, col, text);
+    QTest::keyClick(f.grid().txtEntry(), Qt::Key_Return);
+    backOnScreen(f);
 }
 
 // The control that has the focus in the screen's window.

@@ -42,6 +42,22 @@ struct Asked {
     }
 };
 
+// The out-patient conditions by letters: o opd price, a out-price account,
+// g mark-up group, k KVLH, n no company, f foundation list, p foundation
+// patient.
+OutPatientPricing outPatientConditions(const QString& flags, Asked& asked) {
+    OutPatientPricing r;
+    r.opdPrice = flags.contains(QLatin1Char('o'));
+    r.accountForOutPrice = asked.answer("account", flags.contains(QLatin1Char('a')));
+    r.markUpGroup = flags.contains(QLatin1Char('g'));
+    r.companyRateClient = flags.contains(QLatin1Char('k'));
+    r.patientHasNoCompany = asked.answer("company", flags.contains(QLatin1Char('n')));
+    r.foundation = flags.contains(QLatin1Char('f'));
+    r.foundationPatient = asked.answer("foundation", flags.contains(QLatin1Char('p')));
+    r.foundationPrice = asked.price();
+    return r;
+}
+
 }  // namespace
 
 class TestChargeLogic : public QObject {
@@ -81,19 +97,46 @@ private Q_SLOTS:
         QFETCH(QString, flags);
         QFETCH(double, percent);
         Asked asked;
-        OutPatientPricing r;
-        r.opdPrice = flags.contains(QLatin1Char('o'));
-        r.accountForOutPrice = asked.answer("account", flags.contains(QLatin1Char('a')));
-        r.markUpGroup = flags.contains(QLatin1Char('g'));
-        r.companyRateClient = flags.contains(QLatin1Char('k'));
-        r.patientHasNoCompany = asked.answer("company", flags.contains(QLatin1Char('n')));
-        r.foundation = flags.contains(QLatin1Char('f'));
-        r.foundationPatient = asked.answer("foundation", flags.contains(QLatin1Char('p')));
-        r.foundationPrice = asked.price();
-        const OutPatientPrice p = PriceOutPatient(r, item(), percent);
+        const OutPatientPrice p = PriceOutPatient(outPatientConditions(flags, asked), item(), percent);
         QTEST(p.rule, "rule");
         QTEST(p.unitPrice, "unit");
         QTEST(p.referencePrice, "reference");
+        QTEST(asked.names.join(QLatin1Char(',')), "asked");
+    }
+
+    // The stock prompt's substitute: the foundation list decides before the
+    // mark-up group and the company rate, and a sponsored patient's line
+    // keeps its reference price.
+    void outPatientSubstitute_data() {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<double>("unit");
+        QTest::addColumn<double>("reference");  // -1: kept
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("opd price") << "oagknfp" << 0.0 << 1 << 90.0 << 90.0 << "";
+        QTest::newRow("out-price account") << "agkfp" << 10.0 << 2 << 81.0 << 81.0 << "account";
+        QTest::newRow("sponsored patient before the mark-up group")
+            << "gkfp" << 10.0 << 3 << 63.0 << -1.0 << "account,foundation,foundation price";
+        QTest::newRow("foundation list, patient not sponsored: selling price in")
+            << "gkf" << 10.0 << 3 << 90.0 << 90.0 << "account,foundation";
+        QTest::newRow("mark-up group") << "gk" << 10.0 << 4 << 13.58 << 90.0 << "account";
+        QTest::newRow("KVLH company patient") << "k" << 10.0 << 5 << 108.0 << 90.0 << "account,company";
+        QTest::newRow("KVLH patient without company")
+            << "kn" << 0.0 << 6 << 100.0 << 100.0 << "account,company";
+        QTest::newRow("nothing: selling price in") << "" << 20.0 << 6 << 80.0 << 80.0 << "account";
+    }
+    void outPatientSubstitute() {
+        QFETCH(QString, flags);
+        QFETCH(double, percent);
+        QFETCH(double, reference);
+        Asked asked;
+        const SubstitutePrice p =
+            PriceOutPatientSubstitute(outPatientConditions(flags, asked), item(), percent);
+        QTEST(p.rule, "rule");
+        QTEST(p.unitPrice, "unit");
+        QCOMPARE(p.referenceKept, reference < 0);
+        if (reference >= 0) QCOMPARE(p.referencePrice, reference);
         QTEST(asked.names.join(QLatin1Char(',')), "asked");
     }
 
@@ -171,6 +214,15 @@ private Q_SLOTS:
         QFETCH(Figure, unit);
         QFETCH(Figure, fixed);
         QTEST(LineAmount(quantity, unit, fixed), "amount");
+    }
+
+    // A committed quantity is charged whatever its sign; the row check
+    // keeps what is not above 0 from being saved.
+    void committedAmount() {
+        QCOMPARE(CommittedAmount(0, 12.5, Figure()), 0.0);
+        QCOMPARE(CommittedAmount(-2, 12.5, Figure()), -25.0);
+        QCOMPARE(CommittedAmount(60, 12.5, 95), 5700.0);
+        QCOMPARE(CommittedAmount(3, 1666.67, Figure(0)), 5000.01);
     }
 
     void lineMarks() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace testsupport {
@@ -42,6 +43,21 @@ QString onlySpooledText(const QString& folder) {
         return QString();
     }
     return pdfText(QDir(folder).filePath(files.first()));
+}
+
+QString scannedBarcode(const QString& pdfPath) {
+    QTemporaryDir dir;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdfPath, dir.filePath(QStringLiteral("page"))});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0) return QStringLiteral("<pdftoppm failed>");
+    QProcess scan;
+    scan.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("--raw"), QStringLiteral("-q"), dir.filePath(QStringLiteral("page.png"))});
+    if (!scan.waitForStarted(30000)) return QStringLiteral("<zbarimg missing: install zbar-tools>");
+    if (!scan.waitForFinished(60000)) return QStringLiteral("<zbarimg failed>");
+    return QString::fromUtf8(scan.readAllStandardOutput()).trimmed();
 }
 
 QString writeTextFile(const QString& folder, const QString& name, const QString& text) {

@@ -18,6 +18,11 @@ int pdfPictures(const QString& path);
 // not exactly one).
 QString onlySpooledText(const QString& folder);
 
+// What a bar-code reader (zbarimg, of Debian's zbar-tools) reads on the
+// first page of a PDF rendered at 300 dots per inch; a text in angle
+// brackets when it cannot be read at all.
+QString scannedBarcode(const QString& pdfPath);
+
 // Writes a text file (a report file under test, a settings file) and returns
 // its path.
 QString writeTextFile(const QString& folder, const QString& name, const QString& text);

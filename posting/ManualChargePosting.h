@@ -1,0 +1,100 @@
+#pragma once
+
+// Saving a manual charge (out-patient frmEntryOP, in-patient frmEntry)
+// without a widget: the checks the two save buttons run on the lines, and
+// the posting pass that puts lines on the stock card under one charge slip.
+//
+// A save runs passes while a line waits (CheckUnPrinted).  Each pass takes,
+// in grid order, at most `maxLines` lines that are complete, not yet posted
+// and whose item the drug catalogue holds at the location, and posts them
+// under a new charge-slip number through PostChargeSlip: the number, every
+// line's stock-card row with its approver, its direct-transaction mark and
+// the stock prompt's answer, all in one transaction.  The lines are marked
+// posted once the slip is committed.  A pass that finds nothing to take
+// posts nothing and claims no number: the save stops there and names the
+// lines left (UnpostedLinesMessage), so a save never runs on without end.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "platform/db/NumberCounter.h"
+#include "platform/libraries/StockCardPosting.h"
+#include "posting/ChargeLine.h"
+
+namespace db {
+class Connection;
+}
+
+namespace posting {
+
+// The zero-value check of Save and Print/Save: a line with an item code
+// whose quantity is 0, or whose amount is 0 or empty (refused with
+// kZeroValues).
+bool HasZeroValueLine(const ChargeLines& lines);
+
+// A line waits to be posted while it has an item code (blanks count as one)
+// and no saved-line mark.
+bool CheckUnPrinted(const ChargeLines& lines);
+// The grid rows of those lines, first to last.
+QList<int> UnpostedRows(const ChargeLines& lines);
+// What the pharmacist is told when a pass could post none of them.
+QString UnpostedLinesMessage(const QList<int>& rows);
+
+// Whom the lines are charged to and who posts them: what every stock-card
+// line of the save carries.
+struct ManualCharge {
+    ChargeScreen screen = ChargeScreen::OutPatient;
+    QString hospitalNumber;
+    // The visit or admission; "NEWOPD" for a person without a visit, whose
+    // visit the drug library registers with the slip's first line.
+    QString patientId;
+    QString roomNumber;  // in-patient; out-patient lines carry "OPD"
+    QString doctorCode;  // as the screen posts it (out-patient trimmed, in-patient as typed)
+    QString accountNum;  // out-patient: the charge account
+    // The supervisor who approved this save; empty when none was asked.
+    // Out-patient lines record it even when empty; in-patient lines only
+    // when there is one.
+    QString approver;
+    // Client NQBTZ marks every line as a direct transaction or not.
+    bool markDirectTransaction = false;
+    bool directTransaction = false;
+    // Session values.
+    QString employeeCode;
+    QString locationId;
+    QString hostId;
+    qint16 shift = 0;
+    QDateTime now;
+};
+
+// How the slips of a save are numbered and what a pass may take.
+struct ChargeSlipRules {
+    int maxLines = 0;  // lines per slip (gMaxReceiptEntry); none below 1
+    db::NumberCounter counter;
+    std::function<bool(const QString& number)> isUsed;  // a number already on the stock card
+    // The line's item is found at the location; a line whose item is not is
+    // left waiting.  Asked before the slip's transaction begins.
+    std::function<bool(const ChargeLine& line)> itemFound;
+    // Logs the stock prompt's answer of a posted line, on the connection of
+    // the pass, inside its transaction (lines without an answer are not
+    // passed).
+    std::function<void(const ChargeLine& line)> logChoice;
+};
+
+// The stock-card line a manual charge posts for `line` (its number is
+// given by the posting).
+StockCardPosting ChargeStockCardLine(const ManualCharge& charge, const ChargeLine& line);
+
+// One posting pass, as described above.  Answers the slip's number and the
+// rows posted under it (both empty when nothing was taken).  A failure
+// rolls the slip back, number included, leaves its lines unmarked and
+// passes on as an AppError.
+struct ChargePass {
+    QString number;
+    QList<int> rows;
+};
+ChargePass PostChargePass(db::Connection& c, ChargeLines& lines, const ManualCharge& charge,
+                          const ChargeSlipRules& rules);
+
+}  // namespace posting

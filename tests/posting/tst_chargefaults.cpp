@@ -1,0 +1,243 @@
+// A manual charge's save is all or nothing slip by slip: interrupted at any
+// of its statements it leaves no slip half posted, no line marked that is
+// not on the stock card and no number used up, and the save run again ends
+// where an uninterrupted one would.  Two workstations saving at once never
+// share a slip number.
+
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+#include <memory>
+
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "platform/libraries/DocumentCounters.h"
+#include "posting/ManualChargePosting.h"
+#include "tests/posting/ChargeSaveFixture.h"
+#include "tests/support/DbTestCase.h"
+#include "tests/support/StatementFault.h"
+
+using namespace testsupport;
+using namespace chargesave;
+using namespace mdlMain;
+
+namespace {
+
+// Three lines, two to a slip; the first carries the stock prompt's answer.
+struct Line {
+    QString code;
+    double price;
+};
+const Line kLines[] = {{kShort, 20}, {kAmox, 12.5}, {kPlenty, 12.5}};
+
+void putLines(posting::ChargeLines& lines) {
+    lines.clearAll();
+    for (int i = 0; i < 3; ++i) {
+        posting::ChargeLine& l = lines.line(i + 1);
+        l.code = kLines[i].code;
+        l.description = QStringLiteral("item ") + kLines[i].code;
+        l.dosage = QStringLiteral("OD");
+        l.stock = 500;
+        l.unitPrice = kLines[i].price;
+        l.quantity = 2;
+        l.amount = 2 * kLines[i].price;
+    }
+    lines.line(1).stockChoice = QStringLiteral("Proceed With Transaction");
+}
+
+}  // namespace
+
+class TestChargeFaults : public DbTestCase {
+    Q_OBJECT
+
+    void prepare() override {
+        fill(tdb->owner());
+        addItems(tdb->owner());
+    }
+    void started() override {
+        gMaxReceiptEntry = 2;
+        frmShift::instance().Shift = 1;
+    }
+
+    QStringList slips() {
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT RefNum, ItemID FROM Inventory.tbInvStockcard ORDER BY RefNum, ItemID"));
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("RefNum")) + QLatin1Char(' ') + rs.text(QStringLiteral("ItemID"));
+        return out;
+    }
+    double onHand(const QString& item) {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND LocationID = "
+                               "'20'"),
+                {item})
+            .toDouble();
+    }
+    // What the save found: none of its rows, the counter where it was.
+    void undoSave() {
+        db::Connection& o = tdb->owner();
+        o.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockcard"));
+        o.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaChoiceLog"));
+        o.execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = 12345 WHERE CounterName = "
+                           "'DispensingChargeSlip'"));
+        o.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 10 WHERE ItemID = ?"),
+                  {kShort});
+        o.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 100 WHERE ItemID = ? AND "
+                                 "LocationID = '20'"),
+                  {kAmox});
+        o.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 500 WHERE ItemID = ?"),
+                  {kPlenty});
+    }
+
+private Q_SLOTS:
+    void interruptedAtEachStatement_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("out-patient") << "OP";
+        QTest::newRow("in-patient") << "IP";
+    }
+    void interruptedAtEachStatement() {
+        QFETCH(QString, screen);
+        posting::ManualChargeForm& f = screenOf(c(), screen);
+        // By slip and item.
+        const QStringList whole{QStringLiteral("0012345 ") + kAmox, QStringLiteral("0012345 ") + kShort,
+                                QStringLiteral("0012346 ") + kPlenty};
+        const QString source = f.formName() + QStringLiteral(".cmdSave_Click");
+        QStringList statements;
+        bool interruptedFirst = false, interruptedSecond = false;
+        for (int failAt = 1;; ++failAt) {
+            QVERIFY2(failAt < 1000, "the save never ran through");
+            undoSave();
+            putLines(f.entryLines());
+            f.isSaveDone = false;
+            bool fired = false;
+            {
+                Messages m;
+                StatementFault fault(c(), failAt);
+                f.cmdSave_Click();
+                fired = fault.fired();
+                statements = fault.statements();
+                // The failure is reported under the save, and nothing else is said.
+                QCOMPARE(m.prompts(),
+                         fired ? QStringList{QStringLiteral("Injected failure.")} : QStringList());
+                if (fired) QCOMPARE(m.shown().first().title, source);
+            }
+            if (!fired) break;
+
+            // Whole slips or none: each slip's lines with it, marked on the
+            // screen exactly when they are on the stock card, its stock
+            // taken and its answer logged, and the counter past exactly the
+            // slips posted.
+            const QStringList posted = slips();
+            QVERIFY2(posted.isEmpty() || posted == whole.mid(0, 2),
+                     qPrintable(posted.join(QLatin1Char(','))));
+            const bool first = !posted.isEmpty();
+            (first ? interruptedSecond : interruptedFirst) = true;
+            QCOMPARE(slipCounter(c()), qint64(first ? 12346 : 12345));
+            for (int row = 1; row <= 3; ++row) QCOMPARE(f.entryLines().line(row).posted, first && row < 3);
+            QCOMPARE(onHand(kShort), first ? 8.0 : 10.0);
+            QCOMPARE(onHand(kPlenty), 500.0);
+            QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaChoiceLog")),
+                     first ? 1 : 0);
+            QVERIFY(!f.isSaveDone);
+
+            // Run again, the save ends as an uninterrupted one: no number
+            // lost, none given twice.
+            Messages none;
+            f.cmdSave_Click();
+            VERIFY_MESSAGES(none);
+            QCOMPARE(slips(), whole);
+            QCOMPARE(slipCounter(c()), qint64(12347));
+            QCOMPARE(onHand(kPlenty), 498.0);
+            QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaChoiceLog")), 1);
+            QVERIFY(f.isSaveDone);
+            // The next round starts from the patient again.
+            f.grid().flexMSEntry()->setEnabled(true);
+        }
+        // Every statement of a save was interrupted once: the uninterrupted
+        // run committed its two slips, and the interrupted ones stopped in
+        // each of them.
+        QCOMPARE(statements.count(QStringLiteral("COMMIT")), 2);
+        QVERIFY(interruptedFirst && interruptedSecond);
+        QCOMPARE(slips(), whole);
+    }
+
+    // Two workstations post slips at the same moment, each on its own
+    // connection: every slip gets a number of its own, with all its lines.
+    void twoWorkstationsNeverShareANumber() {
+        constexpr int kSlipsEach = 10;
+        const db::ConnectionSettings settings = tdb->settings();
+        QSemaphore ready;
+        QSemaphore go;
+        QStringList failures;
+        QMutex failuresLock;
+        auto workstation = [&](const QString& host) {
+            try {
+                std::unique_ptr<db::Connection> ws = db::Connection::open(settings);
+                ws->setHostId(host);
+                posting::ManualCharge charge;
+                charge.screen = posting::ChargeScreen::InPatient;
+                charge.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
+                charge.patientId = kAdmOpen;
+                charge.roomNumber = QStringLiteral("201");
+                charge.employeeCode = host;
+                charge.locationId = QStringLiteral("20");
+                charge.hostId = host;
+                charge.now = testsupport::fixedNow();
+                posting::ChargeSlipRules rules;
+                rules.maxLines = 2;
+                rules.counter = DocumentCounters::dispensingChargeSlipCounter();
+                db::Connection& wc = *ws;
+                rules.isUsed = [&wc](const QString& n) {
+                    return !wc.query(QStringLiteral(
+                                         "SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
+                                     {n})
+                                .eof();
+                };
+                ready.release();
+                go.acquire();
+                for (int i = 0; i < kSlipsEach; ++i) {
+                    posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::InPatient);
+                    putLines(lines);
+                    lines.line(3).code.clear();
+                    const posting::ChargePass pass = posting::PostChargePass(wc, lines, charge, rules);
+                    if (pass.rows != QList<int>{1, 2})
+                        throw AppError(QString(),
+                                       QStringLiteral("a pass posted %1 lines").arg(pass.rows.size()));
+                }
+            } catch (const AppError& e) {
+                QMutexLocker lock(&failuresLock);
+                failures << host + QStringLiteral(": ") + e.description();
+                ready.release();
+            }
+        };
+        std::unique_ptr<QThread> one(QThread::create(workstation, QStringLiteral("WS-A")));
+        std::unique_ptr<QThread> two(QThread::create(workstation, QStringLiteral("WS-B")));
+        one->start();
+        two->start();
+        ready.acquire(2);
+        go.release(2);
+        QVERIFY(one->wait(120000));
+        QVERIFY(two->wait(120000));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+
+        db::Recordset rs = c().query(QStringLiteral(
+            "SELECT RefNum, COUNT(*) AS Lines, MIN(HostID) AS FirstHost, MAX(HostID) AS LastHost "
+            "FROM Inventory.tbInvStockcard GROUP BY RefNum ORDER BY RefNum"));
+        QStringList numbers;
+        for (; !rs.eof(); rs.moveNext()) {
+            numbers << rs.text(QStringLiteral("RefNum"));
+            QCOMPARE(rs.field(QStringLiteral("Lines")).toInt(), 2);
+            QCOMPARE(rs.text(QStringLiteral("FirstHost")), rs.text(QStringLiteral("LastHost")));
+        }
+        QCOMPARE(numbers.size(), 2 * kSlipsEach);
+        QCOMPARE(numbers.first(), QStringLiteral("0012345"));
+        QCOMPARE(numbers.last(), QStringLiteral("00123%1").arg(45 + 2 * kSlipsEach - 1));
+        QCOMPARE(slipCounter(c()), qint64(12345 + 2 * kSlipsEach));
+    }
+};
+
+PHARMACY_TEST_MAIN(TestChargeFaults)
+#include "tst_chargefaults.moc"
