@@ -109,31 +109,9 @@ QString ReplacementLines::cellText(int row, int col) const {
 }
 
 posting::EntryLayout ReplacementLayout() {
-    using posting::ColumnWidth;
-    using posting::EditorKind;
-    using posting::EntryColumn;
-    using posting::KeyFilter;
-    posting::EntryLayout l;
-    l.formatString = kReplacementFormat;
-    l.lines = kReplacementLines;
-    const ColumnWidth twoA{0, 2, 16};
-    QList<EntryColumn> columns(16);
-    for (EntryColumn& c : columns) c.exempt = true;
-    columns[0].width = {400, 0, 1};
-    columns[1] = {{400, 1, 16}, false, EditorKind::LookupButton, 10, KeyFilter::Text};
-    columns[2].width = {200, 5, 16};
-    columns[3] = {twoA, true, EditorKind::LookupButton, 12, KeyFilter::Text};
-    columns[4] = {twoA, false, EditorKind::Spinner, 5, KeyFilter::Number};
-    columns[5].width = twoA;
-    columns[6] = {twoA, false, EditorKind::Plain, 0, KeyFilter::Locked};
-    l.columns = columns;
-    l.fixedCols = 1;
-    l.linesFillColumn0 = true;
+    posting::EntryLayout l = CashEntryLayout(kReplacementFormat, kReplacementLines, 16);
+    l.columns[6] = {{0, 2, 16}, false, posting::EditorKind::Plain, 0, posting::KeyFilter::Locked};
     l.lastEditColumn = 6;
-    l.homeStopColumn = 1;
-    l.pageRows = 9;
-    l.escFocusesClose = false;
-    l.escOnLookupFocusesClose = false;
     return l;
 }
 

@@ -82,36 +82,44 @@ bool CashSaleLines::CanSave() const {
     return lineCount() > 0;
 }
 
-posting::EntryLayout CashSaleLayout() {
+posting::EntryLayout CashEntryLayout(const QString& format, int lines, int columns) {
     using posting::ColumnWidth;
     using posting::EditorKind;
     using posting::EntryColumn;
     using posting::KeyFilter;
     posting::EntryLayout l;
-    l.formatString = kCashSaleFormat;
-    l.lines = kDesignedLines;
+    l.formatString = format;
+    l.lines = lines;
     const ColumnWidth twoA{0, 2, 16};
-    QList<EntryColumn> columns(kCashSaleColumns);
-    for (EntryColumn& c : columns) c.exempt = true;
-    columns[0].width = {400, 0, 1};
-    columns[1] = {{400, 1, 16}, false, EditorKind::LookupButton, 10, KeyFilter::Text};
-    columns[2].width = {200, 5, 16};
-    columns[3] = {twoA, true, EditorKind::LookupButton, 12, KeyFilter::Text};
-    columns[4] = {twoA, false, EditorKind::Spinner, 5, KeyFilter::Number};
-    columns[5].width = twoA;
-    columns[6] = {twoA, true, EditorKind::Plain, 0, KeyFilter::Number};
-    columns[18].width = twoA;
-    columns[19].width = {2200, 5, 16};
-    l.columns = columns;
+    QList<EntryColumn> cols(columns);
+    for (EntryColumn& c : cols) c.exempt = true;
+    cols[0].width = {400, 0, 1};
+    cols[1] = {{400, 1, 16}, false, EditorKind::LookupButton, 10, KeyFilter::Text};
+    cols[2].width = {200, 5, 16};
+    cols[3] = {twoA, true, EditorKind::LookupButton, 12, KeyFilter::Text};
+    cols[4] = {twoA, false, EditorKind::Spinner, 5, KeyFilter::Number};
+    cols[5].width = twoA;
+    l.columns = cols;
     l.fixedCols = 1;
     l.linesFillColumn0 = true;
-    l.lastEditColumn = 4;
     l.homeStopColumn = 1;
     l.pageRows = 9;
     // Esc closes the screen (its key preview), from the grid and the editor
     // alike.
     l.escFocusesClose = false;
     l.escOnLookupFocusesClose = false;
+    return l;
+}
+
+posting::EntryLayout CashSaleLayout() {
+    using posting::EditorKind;
+    using posting::KeyFilter;
+    posting::EntryLayout l = CashEntryLayout(kCashSaleFormat, kDesignedLines, kCashSaleColumns);
+    const posting::ColumnWidth twoA{0, 2, 16};
+    l.columns[6] = {twoA, true, EditorKind::Plain, 0, KeyFilter::Number};
+    l.columns[18].width = twoA;
+    l.columns[19].width = {2200, 5, 16};
+    l.lastEditColumn = 4;
     return l;
 }
 

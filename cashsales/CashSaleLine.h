@@ -95,6 +95,11 @@ public:
 // from Code to Quantity and from Quantity to the next line's Code; PgUp and
 // PgDn move nine lines; Esc is the window's.
 posting::EntryLayout CashSaleLayout();
+// The columns the cash grids lay out alike: # (fixed), Code (look-up
+// button, 10 characters), Product Description, Unit Price, Quantity
+// (spinner, 5 characters, digits only) and Stock; every other column
+// exempt.  PgUp and PgDn move nine lines; Esc is the window's.
+posting::EntryLayout CashEntryLayout(const QString& format, int lines, int columns);
 // The grid's heading, as the screen sets it (21 columns; the rest have no
 // heading).
 inline const QString kCashSaleFormat = QStringLiteral(

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "assessment/AssessmentSave.h"
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
+#include "cashsales/InactiveItem.h"
 #include "cashsales/ValueLabel.h"
 #include "core/ControlEvents.h"
 #include "core/frmShift.h"
@@ -39,10 +39,6 @@ QString cellText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime) return vb::dateText(v.toDateTime());
     if (v.typeId() == QMetaType::Double) return vb::Trim(vb::Str(v.toDouble()));
     return v.toString();
-}
-
-QString inactiveText(const clsDrugInfo& d) {
-    return d.DrugName + QLatin1Char(' ') + d.Description + QStringLiteral(" was set to inactive.");
 }
 
 // The item the drug record found, on the line, priced out-patient.
@@ -136,14 +132,7 @@ void frmCashReplace::createControls(QWidget* w) {
     QObject::connect(c.cmdORNumber, &QPushButton::clicked, this, [this] { cmdORNumber_Click(); });
     QObject::connect(c.cmdApplyA, &QPushButton::clicked, this, [this] { cmdApplyA_Click(); });
     QObject::connect(c.cmdClearAll, &QPushButton::clicked, this, [this] { ClearAll(true); });
-    QLineEdit* number = c.txtORNumber;
-    controlevents::on(number, [this](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        cmdORNumber_Click();
-        return true;
-    });
+    controlevents::onEnter(c.txtORNumber, [this] { cmdORNumber_Click(); });
     useBuyerNameBox(c.txtPatName);
     grid().hideEditorOnFocusOf(c.txtORNumber);
     grid().hideEditorOnFocusOf(c.txtPatName);

@@ -17,6 +17,8 @@
 
 #include "assessment/CashSale.h"
 #include "cashsales/CashReceipts.h"
+#include "cashsales/InactiveItem.h"
+#include "cashsales/ValueLabel.h"
 #include "core/ControlEvents.h"
 #include "core/frmLogOff.h"
 #include "core/frmShift.h"
@@ -43,21 +45,10 @@ namespace {
 constexpr int kPatient = 0;
 constexpr int kDoctor = 2;
 
-QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width) {
-    auto* l = ui::makeControl<QLabel>(parent, name, left, top, width, 315);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
 // The item the drug record found.
 ChosenItem itemOf(const clsDrugInfo& d) {
     return {d.DrugCode,        d.DrugName, d.Description,    d.StockOnHand, d.SellingPriceIn,
             d.SellingPriceOut, d.UnitCost, d.Classification, d.Discounted};
-}
-
-QString inactiveText(const clsDrugInfo& d) {
-    return d.DrugName + QLatin1Char(' ') + d.Description + QStringLiteral(" was set to inactive.");
 }
 
 // The caption of the first activation, by the shift.

@@ -1,7 +1,6 @@
 #include "cashsales/frmReturnCash.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,13 +63,7 @@ void frmReturnCash::createControls(QWidget* w) {
     ui::placeTwips(s.cmdClose, 9840, 6600, 1800, 435);
 
     QObject::connect(c.cmdORNumber, &QPushButton::clicked, this, [this] { cmdORNumber_Click(); });
-    controlevents::on(c.txtORNumber, [this](QEvent* e) {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        cmdORNumber_Click();
-        return true;
-    });
+    controlevents::onEnter(c.txtORNumber, [this] { cmdORNumber_Click(); });
     grid().hideEditorOnFocusOf(c.txtORNumber);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "posting/UpDown.h"
 #include "records/Records.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
 namespace cashentry {
@@ -34,14 +35,12 @@ using assessment::AssessmentLine;
 using testsupport::Messages;
 using testsupport::Modals;
 
-inline void settle() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
-}
-
-inline QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
+// The hands of every screen test (no screen under test is named here, so
+// settle() only lets the posted events run).
+using testsupport::focusName;
+using testsupport::press;
+using testsupport::settle;
+using testsupport::type;
 
 // The control of the screen that has (or, once the screen is active again
 // after a modal window, gets) the focus.
@@ -58,20 +57,6 @@ inline void reactivate() {
     if (!w) return;
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w)) qWarning("the screen did not become active again");
-    settle();
-}
-
-// A key pressed where the focus is (it may close the window before it is let
-// go).
-inline void press(Qt::Key key) {
-    const QPointer<QWidget> w = QApplication::focusWidget();
-    QTest::keyPress(w, key);
-    if (w) QTest::keyRelease(w, key);
-    settle();
-}
-
-inline void type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
     settle();
 }
 
@@ -182,5 +167,42 @@ inline void loadFixture(testsupport::TestDatabase& tdb) {
     c.execute(invent, {"900103", "20", 80.0, 40.0, 38.0, 20.0, 30.0, 20.0, 10.0, 36.0});
     c.execute(invent, {"900103", "109", 15.0, 42.0, 39.0, 20.0, 30.0, 20.0, 10.0, none});
 }
+
+// A test class over the demo hospital and these tests' items, loaded once
+// for the class; every case runs in a logged-on session with the family
+// libraries.  loaded() adds rows once, after the fixture; starting() runs
+// before each case's session starts, started() once it and the libraries
+// are up; finishing() after each case, before the shared records are
+// released and the session ends.
+class DemoCase : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<testsupport::TestDatabase> tdb;
+    std::unique_ptr<testsupport::Session> session;
+    db::Connection& c() { return tdb->connection(); }
+    virtual void loaded() {}
+    virtual void starting() {}
+    virtual void started() {}
+    virtual void finishing() {}
+
+private Q_SLOTS:
+    void initTestCase() {
+        tdb = std::make_unique<testsupport::TestDatabase>();
+        loadFixture(*tdb);
+        loaded();
+    }
+    void init() {
+        starting();
+        session = std::make_unique<testsupport::Session>(*tdb);
+        useLibraries(c());
+        started();
+    }
+    void cleanup() {
+        finishing();
+        records::ReleaseSharedRecords();
+        session.reset();
+    }
+    void cleanupTestCase() { tdb.reset(); }
+};
 
 }  // namespace cashentry

@@ -37,26 +37,10 @@ QString markUp() {
 
 }  // namespace
 
-class TestCashBuyer : public QObject {
+class TestCashBuyer : public DemoCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::unique_ptr<Session> session;
-    db::Connection& c() { return tdb->connection(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        tdb = std::make_unique<TestDatabase>();
-        loadFixture(*tdb);
-    }
-    void init() {
-        session = std::make_unique<Session>(*tdb);
-        useLibraries(c());
-    }
-    void cleanup() {
-        records::ReleaseSharedRecords();
-        session.reset();
-    }
-    void cleanupTestCase() { tdb.reset(); }
 
     // ---- The buyer classes.
 

@@ -67,28 +67,13 @@ QStringList items(const char* list) {
 
 }  // namespace
 
-class TestCashEntry : public QObject {
+class TestCashEntry : public DemoCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::unique_ptr<Session> session;
-    db::Connection& c() { return tdb->connection(); }
+
+    void started() override { LoadDiscountTypes(); }
+    void finishing() override { frmCashEntry::setNumberEditor({}); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        tdb = std::make_unique<TestDatabase>();
-        loadFixture(*tdb);
-    }
-    void init() {
-        session = std::make_unique<Session>(*tdb);
-        useLibraries(c());
-        LoadDiscountTypes();
-    }
-    void cleanup() {
-        frmCashEntry::setNumberEditor({});
-        records::ReleaseSharedRecords();
-        session.reset();
-    }
-    void cleanupTestCase() { tdb.reset(); }
 
     // ---- What each client and flag shows.
 

@@ -85,11 +85,8 @@ void clickButton(const char* name) {
 
 }  // namespace
 
-class TestCashSave : public QObject {
+class TestCashSave : public DemoCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::unique_ptr<Session> session;
-    db::Connection& c() { return tdb->connection(); }
 
     void setCounters(int automatic, int preNumbered = 57) {
         c().execute(
@@ -125,10 +122,7 @@ class TestCashSave : public QObject {
         return shown;
     }
 
-private Q_SLOTS:
-    void initTestCase() {
-        tdb = std::make_unique<TestDatabase>();
-        loadFixture(*tdb);
+    void loaded() override {
         db::Connection& db = tdb->connection();
         // What the manufacturer and the cards give on the items of these
         // cases.
@@ -144,22 +138,19 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO Inventory.tbPharmaDiscounts (Discount, TypeA, TypeB, DiscountCode) "
                            "VALUES (15, 0, 0, 'PW')"));
     }
-    void init() {
+    void starting() override {
         c().execute(QStringLiteral("DELETE FROM Billing.tbCashAssessment WHERE AssessDate = ?"),
                     {fixedNow()});
         setCounters(41);
-        session = std::make_unique<Session>(*tdb);
-        useLibraries(c());
+    }
+    void started() override {
         LoadDiscountTypes();
         gHospitalName = QStringLiteral("San Isidro General Hospital");
         gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
         clearSpool();
     }
-    void cleanup() {
-        records::ReleaseSharedRecords();
-        session.reset();
-    }
-    void cleanupTestCase() { tdb.reset(); }
+
+private Q_SLOTS:
 
     // ---- The quantity against the stock.
 

@@ -49,21 +49,15 @@ QStringList allCells(int row) {
 
 }  // namespace
 
-class TestItemLookup : public QObject {
+class TestItemLookup : public DemoCase {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> tdb;
-    std::unique_ptr<Session> session;
-    db::Connection& c() { return tdb->connection(); }
 
     void useCard(const QString& number, const QString& type) {
         ctl<QLineEdit>("txtKofnaCard")->setText(number);
         ctl<QLabel>("lblCardTypeID")->setText(type);
     }
 
-private Q_SLOTS:
-    void initTestCase() {
-        tdb = std::make_unique<TestDatabase>();
-        loadFixture(*tdb);
+    void loaded() override {
         db::Connection& db = tdb->connection();
         // What the look-up prices the dextrose by besides its catalogue row.
         db.execute(
@@ -78,16 +72,9 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO Inventory.tbPharmaCardItem (CardTypeID, ItemID, Discount, "
                            "MonthlyLimit) VALUES (1, '900103', 0, 5), (1, '900102', 12, 10)"));
     }
-    void init() {
-        session = std::make_unique<Session>(*tdb);
-        useLibraries(c());
-        LoadDiscountTypes();
-    }
-    void cleanup() {
-        records::ReleaseSharedRecords();
-        session.reset();
-    }
-    void cleanupTestCase() { tdb.reset(); }
+    void started() override { LoadDiscountTypes(); }
+
+private Q_SLOTS:
 
     // A numeric code needs no picker: the line takes the item, priced for a
     // walk-in buyer, and the editor moves on to the quantity.

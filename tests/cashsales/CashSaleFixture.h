@@ -49,26 +49,18 @@ inline const Item kItems[] = {
 
 inline void fillWard(db::Connection& c) {
     using namespace testrows;
-    insert(c, {row(QStringLiteral("Build_File.tbCoStation"),
-                   {{"StationID", "3E"}, {"Station", "3rd Floor East"}}),
-               row(QStringLiteral("Build_File.tbCoRoom"), {{"RoomID", "305"}, {"Room", "Ward"}}),
-               row(QStringLiteral("Build_File.tbCoDoctor"), {{"DoctorID", "D0045"},
-                                                             {"LastName", "Villanueva"},
-                                                             {"FirstName", "Ramon"},
-                                                             {"MiddleName", "Cruz"}}),
-               row(QStringLiteral("Patient_Data.tbMaster"),
-                   {{"HospNum", kHospNum},
-                    {"LastName", "Reyes"},
-                    {"FirstName", "Pedro"},
-                    {"MiddleName", "Santos"},
-                    {"Sex", "M"},
-                    {"BirthDate", QDateTime(QDate(1948, 2, 1), QTime(0, 0))}}),
-               row(QStringLiteral("Patient_Data.tbPatient"), {{"IDNum", kAdmission},
-                                                              {"HospNum", kHospNum},
-                                                              {"AdmDate", day(-2)},
-                                                              {"StationID", "3E"},
-                                                              {"RoomID", "305"},
-                                                              {"DoctorID", "D0045"}})});
+    insert(c, admittedPatient({.idNum = kAdmission,
+                               .hospNum = kHospNum,
+                               .stationId = QStringLiteral("3E"),
+                               .station = QStringLiteral("3rd Floor East"),
+                               .roomId = QStringLiteral("305"),
+                               .room = QStringLiteral("Ward"),
+                               .lastName = QStringLiteral("Reyes"),
+                               .firstName = QStringLiteral("Pedro"),
+                               .middleName = QStringLiteral("Santos"),
+                               .sex = QStringLiteral("M"),
+                               .birthDate = QDate(1948, 2, 1),
+                               .admittedDay = -2}));
     for (const auto& g :
          {std::pair{"1001", "Amoxicillin"}, std::pair{"1010", "Paracetamol"}, std::pair{"1030", "Gauze"}})
         insert(c, row(QStringLiteral("Inventory.tbInvGeneric"),
@@ -112,6 +104,15 @@ inline qint64 counterValue(db::Connection& c, const QString& name) {
         .scalar(QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?"),
                 {name})
         .toLongLong();
+}
+
+// The item's stock on hand at the main pharmacy.
+inline double mainStock(db::Connection& c, const char* item) {
+    return c
+        .scalar(QStringLiteral(
+                    "SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND LocationID = '20'"),
+                {QString::fromLatin1(item)})
+        .toDouble();
 }
 
 }  // namespace cashsalefixture

@@ -74,13 +74,7 @@ class TestCashAdjustments : public DbTestCase {
     void prepare() override { fillWard(c()); }
 
     int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
-    double stock(const char* item) {
-        return c()
-            .scalar(QStringLiteral(
-                        "SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND LocationID = '20'"),
-                    {QString::fromLatin1(item)})
-            .toDouble();
-    }
+    double stock(const char* item) { return mainStock(c(), item); }
     // A paid receipt of AMOX500 × 10 (150.00) and PARA500 × 20 (50.00);
     // its number.
     QString paidReceipt() {

@@ -61,13 +61,7 @@ class TestCashSaleSave : public DbTestCase {
     void prepare() override { fillWard(c()); }
 
     int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
-    double stock(const char* item) {
-        return c()
-            .scalar(QStringLiteral(
-                        "SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = ? AND LocationID = '20'"),
-                    {QString::fromLatin1(item)})
-            .toDouble();
-    }
+    double stock(const char* item) { return mainStock(c(), item); }
     // Each cash-sale line: "receipt invoice item qty amount discount label
     // marked senior location request".
     QStringList cashLines() {

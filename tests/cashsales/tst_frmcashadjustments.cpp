@@ -22,6 +22,7 @@
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 
@@ -39,18 +40,6 @@ CashSaleLine sold(const char* code, double quantity, double amount) {
     l.quantity = quantity;
     l.amount = amount;
     return l;
-}
-
-template <class F>
-void editAt(F& screen, int row, int col) {
-    ui::FlexGrid* g = screen.grid().flexMSEntry();
-    g->setFocus();
-    settle();
-    g->setRow(row);
-    g->setCol(col);
-    settle();
-    screen.grid().flexMSEntry_Click();
-    settle();
 }
 
 template <class F>
@@ -110,7 +99,7 @@ class TestFrmCashAdjustments : public DbTestCase {
             typeInto(f, QStringLiteral("txtSearch"), QString::fromLatin1(code));
             click(f, QStringLiteral("cmdOK"));
         });
-        editAt(s, row, 1);
+        editCell(s.grid(), row, 1);
         s.grid().txtEntry()->setText(QString::fromLatin1(code).left(3));
         press(Qt::Key_Return);
         VERIFY_MODALS(modals);
@@ -200,7 +189,7 @@ private Q_SLOTS:
             f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"))->setRow(2);
             click(f, QStringLiteral("cmdSelect"));
         });
-        editAt(s, 1, 1);
+        editCell(s.grid(), 1, 1);
         press(Qt::Key_Return);
         VERIFY_MODALS(modals);
         ui::FlexGrid* g = s.grid().flexMSEntry();
@@ -269,8 +258,10 @@ private Q_SLOTS:
         postedfixture::clearSpool(tdb->spoolFolder());
         frmCashReplace& r = frmCashReplace::instance();
         show(r);
+        // Enter in the number box looks the receipt up, as its button does.
         r.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004503"));
-        r.cmdORNumber_Click();
+        QTest::keyClick(r.control<QLineEdit>(QStringLiteral("txtORNumber")), Qt::Key_Return);
+        settle();
         QCOMPARE(r.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("170.00"));
         enterLine(r, 1, "ASCO500", "5");
         Messages none;
@@ -287,10 +278,11 @@ private Q_SLOTS:
         frmReturnCash& a = frmReturnCash::instance();
         show(a);
         a.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004504"));
-        a.cmdORNumber_Click();
+        QTest::keyClick(a.control<QLineEdit>(QStringLiteral("txtORNumber")), Qt::Key_Enter);
+        settle();
         Modals modals;
         modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
-        editAt(a, 1, 1);
+        editCell(a.grid(), 1, 1);
         press(Qt::Key_Return);
         VERIFY_MODALS(modals);
         a.grid().txtEntry()->setText(QStringLiteral("4"));

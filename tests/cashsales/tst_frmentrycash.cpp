@@ -25,6 +25,7 @@
 #include "tests/core/AccessFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 
@@ -50,23 +51,11 @@ W* ctl(const char* name) {
 // Lines 1 to the last: "# code description price qty stock amount" and
 // the hidden marks "senior marked class dosage remarks mark request".
 QStringList rows() {
-    QStringList out;
-    for (int r = 1; r < grid()->Rows(); ++r) {
-        QStringList cells;
-        for (int c : {0, 1, 2, 3, 4, 5, 6, 11, 12, 16, 18, 19, 20, 21}) cells << grid()->TextMatrix(r, c);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return gridLines(grid(), {0, 1, 2, 3, 4, 5, 6, 11, 12, 16, 18, 19, 20, 21});
 }
 
 void editAt(int row, int col) {
-    grid()->setFocus();
-    settle();
-    grid()->setRow(row);
-    grid()->setCol(col);
-    settle();
-    screen().grid().flexMSEntry_Click();
-    settle();
+    editCell(screen().grid(), row, col);
 }
 
 const QString kUnsaved = QStringLiteral("You have unsaved entry.  Do you wish to exit?");

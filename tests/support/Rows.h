@@ -49,6 +49,36 @@ inline QVariantMap admission(const QString& id, QVariantMap values = {}) {
     values.insert(QStringLiteral("HospNum"), QStringLiteral("H-") + id);
     return row(QStringLiteral("Patient_Data.tbPatient"), values);
 }
+// A patient admitted to a room of a station under Dr. Ramon Cruz Villanueva
+// (D0045): the station, room, doctor, patient and admission rows.
+struct WardPatient {
+    QString idNum, hospNum;
+    QString stationId, station, roomId, room;
+    QString lastName, firstName, middleName, sex;
+    QDate birthDate;
+    int admittedDay = 0;  // relative to the tests' fixed today
+};
+inline Rows admittedPatient(const WardPatient& p) {
+    return {
+        row(QStringLiteral("Build_File.tbCoStation"), {{"StationID", p.stationId}, {"Station", p.station}}),
+        row(QStringLiteral("Build_File.tbCoRoom"), {{"RoomID", p.roomId}, {"Room", p.room}}),
+        row(QStringLiteral("Build_File.tbCoDoctor"), {{"DoctorID", "D0045"},
+                                                      {"LastName", "Villanueva"},
+                                                      {"FirstName", "Ramon"},
+                                                      {"MiddleName", "Cruz"}}),
+        row(QStringLiteral("Patient_Data.tbMaster"), {{"HospNum", p.hospNum},
+                                                      {"LastName", p.lastName},
+                                                      {"FirstName", p.firstName},
+                                                      {"MiddleName", p.middleName},
+                                                      {"Sex", p.sex},
+                                                      {"BirthDate", QDateTime(p.birthDate, QTime(0, 0))}}),
+        row(QStringLiteral("Patient_Data.tbPatient"), {{"IDNum", p.idNum},
+                                                       {"HospNum", p.hospNum},
+                                                       {"AdmDate", day(p.admittedDay)},
+                                                       {"StationID", p.stationId},
+                                                       {"RoomID", p.roomId},
+                                                       {"DoctorID", "D0045"}})};
+}
 inline QVariantMap visit(const QString& id, QVariantMap values = {}) {
     values.insert(QStringLiteral("IDNum"), id);
     values.insert(QStringLiteral("HospNum"), QStringLiteral("H-") + id);

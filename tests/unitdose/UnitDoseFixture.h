@@ -32,26 +32,18 @@ inline db::NumberCounter slips() {
 
 inline void fillWard(db::Connection& c) {
     using namespace testrows;
-    insert(c, {row(QStringLiteral("Build_File.tbCoStation"),
-                   {{"StationID", "4P"}, {"Station", "4th Floor Pay"}}),
-               row(QStringLiteral("Build_File.tbCoRoom"), {{"RoomID", "402"}, {"Room", "Private"}}),
-               row(QStringLiteral("Build_File.tbCoDoctor"), {{"DoctorID", "D0045"},
-                                                             {"LastName", "Villanueva"},
-                                                             {"FirstName", "Ramon"},
-                                                             {"MiddleName", "Cruz"}}),
-               row(QStringLiteral("Patient_Data.tbMaster"),
-                   {{"HospNum", kHospNum},
-                    {"LastName", "Dela Cruz"},
-                    {"FirstName", "Juana"},
-                    {"MiddleName", "Reyes"},
-                    {"Sex", "F"},
-                    {"BirthDate", QDateTime(QDate(1950, 6, 1), QTime(0, 0))}}),
-               row(QStringLiteral("Patient_Data.tbPatient"), {{"IDNum", kAdmission},
-                                                              {"HospNum", kHospNum},
-                                                              {"AdmDate", day(-3)},
-                                                              {"StationID", "4P"},
-                                                              {"RoomID", "402"},
-                                                              {"DoctorID", "D0045"}})});
+    insert(c, admittedPatient({.idNum = kAdmission,
+                               .hospNum = kHospNum,
+                               .stationId = QStringLiteral("4P"),
+                               .station = QStringLiteral("4th Floor Pay"),
+                               .roomId = QStringLiteral("402"),
+                               .room = QStringLiteral("Private"),
+                               .lastName = QStringLiteral("Dela Cruz"),
+                               .firstName = QStringLiteral("Juana"),
+                               .middleName = QStringLiteral("Reyes"),
+                               .sex = QStringLiteral("F"),
+                               .birthDate = QDate(1950, 6, 1),
+                               .admittedDay = -3}));
     struct Drug {
         const char* code;
         const char* name;

@@ -29,6 +29,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/unitdose/UnitDoseFixture.h"
@@ -54,24 +55,12 @@ QString label(int index) {
 
 // Each line of the grid, columns 0 to 9 joined by "|".
 QStringList rows() {
-    QStringList out;
-    for (int r = 1; r < grid()->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 10; ++c) cells << grid()->TextMatrix(r, c);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return gridLines(grid(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
 }
 
 // Opens the editor over (row, col) as a click on the cell does.
 void editAt(int row, int col) {
-    grid()->setFocus();
-    settle();
-    grid()->setRow(row);
-    grid()->setCol(col);
-    settle();
-    screen().grid().flexMSEntry_Click();
-    settle();
+    editCell(screen().grid(), row, col);
 }
 
 QLineEdit* editor() {
