@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
+#include "posting/GridPictures.h"
 #include "posting/UpDown.h"
 #include "requests/RequestMarks.h"
 
@@ -34,7 +33,6 @@ constexpr quint32 kRed = 0xFF;
 constexpr quint32 kBlue = 0xFF0000;
 constexpr quint32 kBlack = 0x0;
 constexpr quint32 kMedicare = 0x80000018;
-constexpr int kPictureSize = 14;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
               int height = 255) {
@@ -43,50 +41,17 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, int 
     return l;
 }
 
-// The pictures, drawn once: a box, a ticked box, a crossed grey box, a green
-// tick and a red cross.
-enum class Drawing { Box, TickedBox, WithdrawnBox, Tick, Cross };
-
-QPixmap drawing(Drawing d) {
-    static QHash<int, QPixmap> cache;
-    const auto found = cache.constFind(int(d));
-    if (found != cache.constEnd()) return *found;
-    QPixmap pixmap(kPictureSize, kPictureSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect box(1, 1, kPictureSize - 3, kPictureSize - 3);
-    const bool boxed = d == Drawing::Box || d == Drawing::TickedBox || d == Drawing::WithdrawnBox;
-    if (boxed) {
-        p.setPen(QPen(d == Drawing::WithdrawnBox ? Qt::gray : Qt::black, 1));
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-    }
-    if (d == Drawing::TickedBox || d == Drawing::Tick) {
-        p.setPen(QPen(d == Drawing::Tick ? QColor(0, 150, 0) : Qt::black, 2));
-        p.drawLine(3, 7, 5, 10);
-        p.drawLine(5, 10, 10, 3);
-    }
-    if (d == Drawing::WithdrawnBox || d == Drawing::Cross) {
-        p.setPen(QPen(d == Drawing::Cross ? Qt::red : Qt::gray, 2));
-        p.drawLine(3, 3, 10, 10);
-        p.drawLine(10, 3, 3, 10);
-    }
-    p.end();
-    cache.insert(int(d), pixmap);
-    return pixmap;
-}
-
 }  // namespace
 
 QPixmap NurseRequestForm::picture(DiscountPicture picture) {
+    using posting::GridPicture;
     switch (picture) {
         case DiscountPicture::Off:
-            return drawing(Drawing::Box);
+            return posting::GridPictureOf(GridPicture::Box);
         case DiscountPicture::On:
-            return drawing(Drawing::TickedBox);
+            return posting::GridPictureOf(GridPicture::TickedBox);
         case DiscountPicture::Withdrawn:
-            return drawing(Drawing::WithdrawnBox);
+            return posting::GridPictureOf(GridPicture::WithdrawnBox);
         case DiscountPicture::None:
             break;
     }
@@ -94,15 +59,16 @@ QPixmap NurseRequestForm::picture(DiscountPicture picture) {
 }
 
 QPixmap NurseRequestForm::picture(ScanPicture picture) {
+    using posting::GridPicture;
     switch (picture) {
         case ScanPicture::Unchecked:
-            return drawing(Drawing::Box);
+            return posting::GridPictureOf(GridPicture::Box);
         case ScanPicture::NotScanned:  // the second picture of the grid's list
-            return drawing(Drawing::TickedBox);
+            return posting::GridPictureOf(GridPicture::TickedBox);
         case ScanPicture::Checked:
-            return drawing(Drawing::Tick);
+            return posting::GridPictureOf(GridPicture::Tick);
         case ScanPicture::Wrong:
-            return drawing(Drawing::Cross);
+            return posting::GridPictureOf(GridPicture::Cross);
         case ScanPicture::None:
             break;
     }
@@ -196,13 +162,7 @@ void NurseRequestForm::createControls(QWidget* window) {
         c.cmdPrintPrescription->hide();
     }
 
-    c.imgCheck = label(window, QStringLiteral("imgCheck"), QString(), 0, 0, 240, 240);
-    c.imgCheck->setPixmap(picture(ScanPicture::Checked));
-    c.imgUncheck = label(window, QStringLiteral("imgUncheck"), QString(), 0, 0, 240, 240);
-    c.imgUncheck->setPixmap(picture(ScanPicture::Unchecked));
-    c.imgWrong = label(window, QStringLiteral("imgWrong"), QString(), 0, 0, 240, 240);
-    c.imgWrong->setPixmap(picture(ScanPicture::Wrong));
-    for (QLabel* l : {c.imgCheck, c.imgUncheck, c.imgWrong}) l->hide();
+    posting::MakeScanPictureLabels(window, c.imgCheck, c.imgUncheck, c.imgWrong);
 
     c.lblLegend = label(window, QStringLiteral("lblLegend"), QStringLiteral("Price Type:"), 0, 0, 1000);
     ui::setForeColor(c.lblLegend, kBlue);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -26,6 +25,7 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
 #include "posting/EntryLookup.h"
+#include "posting/GridPictures.h"
 #include "posting/UpDown.h"
 #include "unitdose/TakeHomeLoad.h"
 
@@ -36,7 +36,6 @@ namespace takehome {
 namespace {
 
 constexpr quint32 kLightYellow = 0xC0FFFF;
-constexpr int kPictureSize = 14;
 
 const QString kPreviousOrders = QStringLiteral("<Trans. Date |<Frequency |<Quantity |<Dosage |<Remark");
 
@@ -62,41 +61,17 @@ void setColours(QWidget* w, quint32 back, quint32 fore) {
     w->setAutoFillBackground(true);
 }
 
-QPixmap drawn(const std::function<void(QPainter&, const QRect&)>& draw) {
-    QPixmap pixmap(kPictureSize, kPictureSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const QRect box(1, 1, kPictureSize - 3, kPictureSize - 3);
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(box);
-    draw(p, box);
-    return pixmap;
-}
-
-void tick(QPainter& p, const QRect& box, const QColor& colour) {
-    p.setPen(QPen(colour, 2));
-    p.drawLine(box.left() + 2, box.center().y(), box.center().x() - 1, box.bottom() - 2);
-    p.drawLine(box.center().x() - 1, box.bottom() - 2, box.right() - 1, box.top() + 2);
-}
-
-void cross(QPainter& p, const QRect& box, const QColor& colour) {
-    p.setPen(QPen(colour, 2));
-    p.drawLine(box.topLeft() + QPoint(2, 2), box.bottomRight() - QPoint(2, 2));
-    p.drawLine(box.topRight() + QPoint(-2, 2), box.bottomLeft() + QPoint(2, -2));
-}
-
 }  // namespace
 
 QPixmap frmCommEntryPres::picture(ScanMark mark) {
+    using posting::GridPicture;
     switch (mark) {
         case ScanMark::Unchecked:
-            return drawn([](QPainter&, const QRect&) {});
+            return posting::GridPictureOf(GridPicture::Box);
         case ScanMark::Checked:
-            return drawn([](QPainter& p, const QRect& b) { tick(p, b, QColor(0, 140, 0)); });
+            return posting::GridPictureOf(GridPicture::Tick);
         case ScanMark::Wrong:
-            return drawn([](QPainter& p, const QRect& b) { cross(p, b, Qt::red); });
+            return posting::GridPictureOf(GridPicture::Cross);
         case ScanMark::None:
             break;
     }
@@ -104,13 +79,14 @@ QPixmap frmCommEntryPres::picture(ScanMark mark) {
 }
 
 QPixmap frmCommEntryPres::picture(DiscountMark mark) {
+    using posting::GridPicture;
     switch (mark) {
         case DiscountMark::Off:
-            return drawn([](QPainter&, const QRect&) {});
+            return posting::GridPictureOf(GridPicture::Box);
         case DiscountMark::On:
-            return drawn([](QPainter& p, const QRect& b) { tick(p, b, Qt::black); });
+            return posting::GridPictureOf(GridPicture::TickedBox);
         case DiscountMark::Cancelled:
-            return drawn([](QPainter& p, const QRect& b) { cross(p, b, Qt::gray); });
+            return posting::GridPictureOf(GridPicture::WithdrawnBox);
     }
     return QPixmap();
 }
@@ -243,13 +219,7 @@ void frmCommEntryPres::createControls(QWidget* w) {
         top += 315;
     }
     c.Frame4->hide();
-    c.imgCheck = label(w, QStringLiteral("imgCheck"), QString(), 0, 0, 240, 240);
-    c.imgCheck->setPixmap(picture(ScanMark::Checked));
-    c.imgUncheck = label(w, QStringLiteral("imgUncheck"), QString(), 0, 0, 240, 240);
-    c.imgUncheck->setPixmap(picture(ScanMark::Unchecked));
-    c.imgWrong = label(w, QStringLiteral("imgWrong"), QString(), 0, 0, 240, 240);
-    c.imgWrong->setPixmap(picture(ScanMark::Wrong));
-    for (QLabel* l : {c.imgCheck, c.imgUncheck, c.imgWrong}) l->hide();
+    posting::MakeScanPictureLabels(w, c.imgCheck, c.imgUncheck, c.imgWrong);
 
     // ---- The buttons.
     c.cmdCancel = new QPushButton(QStringLiteral("&Cancel Request"), w);
