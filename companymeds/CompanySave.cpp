@@ -5,6 +5,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "posting/ChargeSlipPosting.h"
+#include "posting/ManualChargePosting.h"
 
 namespace companymeds {
 
@@ -13,29 +14,7 @@ using posting::FigureText;
 using posting::num;
 
 StockCardPosting CompanyStockCardLine(const CompanyCharge& m, const ChargeLine& line) {
-    const bool out = m.screen == CompanyScreen::OutPatient;
-    StockCardPosting p;
-    p.hospNum = m.hospitalNumber;
-    p.idNum = m.patientId;
-    p.itemId = line.code;
-    p.transDate = m.now;
-    p.quantity = num(line.quantity);
-    p.amount = num(line.amount);
-    p.userId = m.employeeCode;
-    p.dosageId = line.dosage;
-    p.doctorId = m.doctorCode;
-    p.locationId = m.locationId;
-    p.roomId = out ? QStringLiteral("OPD") : m.roomNumber;
-    p.shift = m.shift;
-    p.hostId = m.hostId;
-    if (out) {
-        p.patientType = QStringLiteral("O");
-        p.discount = num(line.discount);
-        p.accountNum = m.accountNum;
-    } else {
-        p.remarks = line.remarks;
-    }
-    return p;
+    return posting::StockCardLineOf(m, m.screen == CompanyScreen::OutPatient, line);
 }
 
 CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& lines, const CompanyCharge& m,
@@ -76,12 +55,7 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
 }
 
 QString NotPostedMessage(const QList<int>& rows) {
-    QStringList numbers;
-    for (int row : rows) numbers << QString::number(row);
-    return QStringLiteral(
-               "These lines were not saved: line %1.  Check that each has a dosage, a quantity and an "
-               "amount, and that its item is stocked here.")
-        .arg(numbers.join(QStringLiteral(", ")));
+    return posting::UnpostedLinesMessage(rows);
 }
 
 }  // namespace companymeds

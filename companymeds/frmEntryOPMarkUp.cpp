@@ -33,9 +33,6 @@ constexpr int kHeight = 7700;
 
 const QString kNewPatient = QStringLiteral("NEW");
 const QString kNewVisit = QStringLiteral("NEWOPD");
-const QString kDiscountQuestion = QStringLiteral(
-    "Please make sure than the discount rate was applied to the entries.  You can do this by clicking the "
-    "APPLY button.  Do you wish to save your entries now?");
 
 QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int top) {
     auto* b = ui::makeControl<QPushButton>(parent, name, left, top, 315, 315);
@@ -376,7 +373,7 @@ void frmEntryOPMarkUp::amountChanged(ChargeLine& line) {
 }
 
 void frmEntryOPMarkUp::RefreshTotals() {
-    if (c_) c_->discount->showPercentTotals(SumOf(lines_.lines(), &ChargeLine::amount));
+    showOutPatientTotals(c_.get());
 }
 
 QString frmEntryOPMarkUp::TotalDiscount() const {
@@ -397,14 +394,8 @@ QString frmEntryOPMarkUp::PostedListNumber() const {
 
 void frmEntryOPMarkUp::ClearAll() {
     if (!c_) return;
-    Controls& c = *c_;
-    for (QLabel* l : c.lblPatInfo) l->clear();
-    for (QLineEdit* box : {c.txtHospNum, c.txtAcctNum, c.txtDocCode, c.txtMarkUp}) box->clear();
-    const EntryDiscount::Controls& d = c.discount->controls();
-    d.txtDiscount->clear();
-    for (QLabel* l : {c.lblAccount, c.lblDoctor, d.lblGross, d.lblDiscount, d.lblNet, c.lblChargeSlip})
-        l->clear();
-    clearEntryLines();
+    c_->txtMarkUp->clear();
+    clearOutPatient(*c_);
     // Nobody is shown any more.
     patient_ = OutPatientVisit();
     account_.clear();
@@ -414,11 +405,7 @@ void frmEntryOPMarkUp::ClearAll() {
 // ---- Saving and printing.
 
 bool frmEntryOPMarkUp::discountsConfirmed() {
-    const EntryDiscount::Controls& d = c_->discount->controls();
-    if (!d.chkTypeA->isChecked() && !d.chkTypeB->isChecked()) return true;
-    if (ui::MsgBox(kDiscountQuestion, ui::vbYesNo + ui::vbCritical) == ui::vbYes) return true;
-    if (isLoaded()) focusIfEnabled(d.chkTypeA->isChecked() ? d.cmdApplyA : d.cmdApplyB);
-    return false;
+    return outPatientDiscountsConfirmed(*c_);
 }
 
 companymeds::CompanyCharge frmEntryOPMarkUp::charge() const {

@@ -51,22 +51,9 @@ public:
     const OutPatientVisit& patientShown() const { return patient_; }
 
     // The screen's controls while it is loaded.
-    struct Controls {
+    struct Controls : posting::OutPatientControls {
         QGroupBox* fraPatInfo = nullptr;
-        QLineEdit* txtHospNum = nullptr;
-        QPushButton* cmdHospNum = nullptr;
-        QLabel* lblPatInfo[4] = {};  // name, hospital number, sex, age
-        QLineEdit* txtDocCode = nullptr;
-        QPushButton* cmdDocCode = nullptr;
-        QLabel* lblDoctor = nullptr;
-        QLineEdit* txtAcctNum = nullptr;
-        QPushButton* cmdAcctNum = nullptr;
-        QLabel* lblAccount = nullptr;
-        QLabel* lblChargeSlip = nullptr;
         QLineEdit* txtMarkUp = nullptr;
-        QCheckBox* chkGSIS = nullptr;
-        QGroupBox* fraList = nullptr;
-        posting::EntryDiscount* discount = nullptr;
     };
     const Controls& controls() const { return *c_; }
 

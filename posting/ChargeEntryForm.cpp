@@ -1,8 +1,10 @@
 #include "posting/ChargeEntryForm.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/frmDeletePassword.h"
 #include "core/mdlMain.h"
@@ -163,6 +165,29 @@ EntryDiscount* ChargeEntryForm::createDiscount(QWidget* window) {
     hooks.totalDiscount = [this] { return posting::TotalDiscount(lines_.lines()); };
     hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
     return new EntryDiscount(window, hooks);
+}
+
+void ChargeEntryForm::showOutPatientTotals(const OutPatientControls* c) {
+    if (c) c->discount->showPercentTotals(SumOf(lines_.lines(), &ChargeLine::amount));
+}
+
+void ChargeEntryForm::clearOutPatient(const OutPatientControls& c) {
+    for (QLabel* l : c.lblPatInfo) l->clear();
+    for (QLineEdit* box : {c.txtHospNum, c.txtAcctNum, c.txtDocCode}) box->clear();
+    const EntryDiscount::Controls& d = c.discount->controls();
+    d.txtDiscount->clear();
+    for (QLabel* l : {c.lblAccount, c.lblDoctor, d.lblGross, d.lblDiscount, d.lblNet, c.lblChargeSlip})
+        l->clear();
+    clearEntryLines();
+}
+
+bool ChargeEntryForm::outPatientDiscountsConfirmed(const OutPatientControls& c) {
+    const EntryDiscount::Controls& d = c.discount->controls();
+    const bool typeA = d.chkTypeA->isChecked();
+    if (!typeA && !d.chkTypeB->isChecked()) return true;
+    if (ui::MsgBox(kApplyDiscountQuestion, ui::vbYesNo + ui::vbCritical) == ui::vbYes) return true;
+    if (isLoaded()) focusIfEnabled(typeA ? d.cmdApplyA : d.cmdApplyB);
+    return false;
 }
 
 bool ChargeEntryForm::lookUpAccount(QLineEdit* txtAcctNum, QLabel* lblAccount, QWidget* txtHospNum) {

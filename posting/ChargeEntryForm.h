@@ -10,9 +10,11 @@
 #include "posting/PatientChecks.h"
 
 class DrugRecord;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace posting {
 
@@ -27,6 +29,29 @@ inline const QString kSubstituteNotFound = QStringLiteral("Drug code not found!"
 
 // An item's prices as the drug catalogue found them.
 ItemPrices ItemPricesOf(const DrugRecord& drug);
+
+// Asked before an out-patient save while a discount type is ticked.
+inline const QString kApplyDiscountQuestion = QStringLiteral(
+    "Please make sure than the discount rate was applied to the entries.  You can do this by clicking the "
+    "APPLY button.  Do you wish to save your entries now?");
+
+// The controls every out-patient charge screen has (the manual one and the
+// company medicines'); a screen's own controls extend them.
+struct OutPatientControls {
+    QLineEdit* txtHospNum = nullptr;
+    QPushButton* cmdHospNum = nullptr;
+    QLabel* lblPatInfo[4] = {};  // name, hospital number, sex, age
+    QLineEdit* txtDocCode = nullptr;
+    QPushButton* cmdDocCode = nullptr;
+    QLabel* lblDoctor = nullptr;
+    QLineEdit* txtAcctNum = nullptr;
+    QPushButton* cmdAcctNum = nullptr;
+    QLabel* lblAccount = nullptr;
+    QLabel* lblChargeSlip = nullptr;
+    QGroupBox* fraList = nullptr;
+    QCheckBox* chkGSIS = nullptr;
+    EntryDiscount* discount = nullptr;
+};
 
 // What the two manual charge screens (out-patient frmEntryOP, in-patient
 // frmEntry) share beside the shell: their lines, the item and dosage
@@ -127,6 +152,15 @@ protected:
     // screen, built on `window` for the screen to place: they discount the
     // screen's lines and show its totals.
     EntryDiscount* createDiscount(QWidget* window);
+    // The out-patient screens' totals: the gross of the lines on the
+    // discount frame, less the box's percentage (nothing while unloaded).
+    void showOutPatientTotals(const OutPatientControls* c);
+    // Empties an out-patient screen's patient, account and doctor, its
+    // discount box, totals and slip label, and its lines.
+    void clearOutPatient(const OutPatientControls& c);
+    // Before an out-patient save with a discount type ticked: Yes saves; No
+    // stops it and puts the focus on the ticked type's Apply button.
+    bool outPatientDiscountsConfirmed(const OutPatientControls& c);
     // The account look-up of an out-patient screen (cmdAcctNum_Click) on its
     // boxes; the out-patient price notice is the shell's.
     // True when the account was taken.

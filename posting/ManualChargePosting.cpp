@@ -37,29 +37,7 @@ QString UnpostedLinesMessage(const QList<int>& rows) {
 }
 
 StockCardPosting ChargeStockCardLine(const ManualCharge& m, const ChargeLine& line) {
-    const bool out = m.screen == ChargeScreen::OutPatient;
-    StockCardPosting p;
-    p.hospNum = m.hospitalNumber;
-    p.idNum = m.patientId;
-    p.itemId = line.code;
-    p.transDate = m.now;
-    p.quantity = num(line.quantity);
-    p.amount = num(line.amount);
-    p.userId = m.employeeCode;
-    p.dosageId = line.dosage;
-    p.doctorId = m.doctorCode;
-    p.locationId = m.locationId;
-    p.roomId = out ? QStringLiteral("OPD") : m.roomNumber;
-    p.shift = m.shift;
-    p.hostId = m.hostId;
-    if (out) {
-        p.patientType = QStringLiteral("O");
-        p.discount = num(line.discount);
-        p.accountNum = m.accountNum;
-    } else {
-        p.remarks = line.remarks;
-    }
-    return p;
+    return StockCardLineOf(m, m.screen == ChargeScreen::OutPatient, line);
 }
 
 ChargePass PostChargePass(db::Connection& c, ChargeLines& lines, const ManualCharge& m,

@@ -82,8 +82,39 @@ struct ChargeSlipRules {
     std::function<void(const ChargeLine& line)> logChoice;
 };
 
-// The stock-card line a manual charge posts for `line` (its number is
-// given by the posting).
+// The stock-card line a charge slip posts for `line` (its number is given
+// by the posting), for any charge that names its patient, doctor, account
+// and session as ManualCharge does: the manual charges and the company
+// medicines post their lines alike.  An out-patient line carries "OPD" for
+// its room, the patient type, its discount and the account; an in-patient
+// line the room and the line's remarks.
+template <class Charge>
+StockCardPosting StockCardLineOf(const Charge& m, bool outPatient, const ChargeLine& line) {
+    StockCardPosting p;
+    p.hospNum = m.hospitalNumber;
+    p.idNum = m.patientId;
+    p.itemId = line.code;
+    p.transDate = m.now;
+    p.quantity = num(line.quantity);
+    p.amount = num(line.amount);
+    p.userId = m.employeeCode;
+    p.dosageId = line.dosage;
+    p.doctorId = m.doctorCode;
+    p.locationId = m.locationId;
+    p.roomId = outPatient ? QStringLiteral("OPD") : m.roomNumber;
+    p.shift = m.shift;
+    p.hostId = m.hostId;
+    if (outPatient) {
+        p.patientType = QStringLiteral("O");
+        p.discount = num(line.discount);
+        p.accountNum = m.accountNum;
+    } else {
+        p.remarks = line.remarks;
+    }
+    return p;
+}
+
+// The stock-card line a manual charge posts for `line`.
 StockCardPosting ChargeStockCardLine(const ManualCharge& charge, const ChargeLine& line);
 
 // One posting pass, as described above.  Answers the slip's number and the

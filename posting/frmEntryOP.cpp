@@ -31,9 +31,6 @@ namespace {
 constexpr int kWidth = 11880;
 constexpr int kDesignHeight = 7395;
 
-const QString kApplyDiscountQuestion = QStringLiteral(
-    "Please make sure than the discount rate was applied to the entries.  You can do this by clicking the "
-    "APPLY button.  Do you wish to save your entries now?");
 // What the number box shows for a person whose visit the save registers.
 const QString kNewPatient = QStringLiteral("NEW");
 
@@ -378,7 +375,7 @@ void frmEntryOP::amountChanged(ChargeLine& line) {
 }
 
 void frmEntryOP::RefreshTotals() {
-    if (c_) c_->discount->showPercentTotals(SumOf(lines_.lines(), &ChargeLine::amount));
+    showOutPatientTotals(c_.get());
 }
 
 QString frmEntryOP::TotalDiscount() const {
@@ -402,15 +399,7 @@ QString frmEntryOP::PostedListNumber() const {
 // ---- Clearing and the save's view.
 
 void frmEntryOP::ClearAll() {
-    if (!c_) return;
-    Controls& c = *c_;
-    for (QLabel* l : c.lblPatInfo) l->clear();
-    for (QLineEdit* box : {c.txtHospNum, c.txtAcctNum, c.txtDocCode}) box->clear();
-    const EntryDiscount::Controls& d = c.discount->controls();
-    d.txtDiscount->clear();
-    for (QLabel* l : {c.lblAccount, c.lblDoctor, d.lblGross, d.lblDiscount, d.lblNet, c.lblChargeSlip})
-        l->clear();
-    clearEntryLines();
+    if (c_) clearOutPatient(*c_);
 }
 
 QLineEdit* frmEntryOP::patientBox() const {
@@ -424,12 +413,7 @@ QLabel* frmEntryOP::slipLabel() const {
 // ---- Saving and the slip.
 
 bool frmEntryOP::discountsConfirmed() {
-    const EntryDiscount::Controls& d = c_->discount->controls();
-    const bool typeA = d.chkTypeA->isChecked();
-    if (!typeA && !d.chkTypeB->isChecked()) return true;
-    if (ui::MsgBox(kApplyDiscountQuestion, ui::vbYesNo + ui::vbCritical) == ui::vbYes) return true;
-    if (isLoaded()) focusIfEnabled(typeA ? d.cmdApplyA : d.cmdApplyB);
-    return false;
+    return outPatientDiscountsConfirmed(*c_);
 }
 
 void frmEntryOP::saveEnded() {

@@ -56,22 +56,9 @@ public:
     QString TotalDiscount() const;
 
     // The screen's controls while it is loaded.
-    struct Controls {
-        QLineEdit* txtHospNum = nullptr;
-        QPushButton* cmdHospNum = nullptr;
-        QLabel* lblPatInfo[4] = {};  // name, hospital number, sex, age
+    struct Controls : posting::OutPatientControls {
         QLabel* lblTeskari = nullptr;
-        QLineEdit* txtDocCode = nullptr;
-        QPushButton* cmdDocCode = nullptr;
-        QLabel* lblDoctor = nullptr;
-        QLineEdit* txtAcctNum = nullptr;
-        QPushButton* cmdAcctNum = nullptr;
-        QLabel* lblAccount = nullptr;
-        QLabel* lblChargeSlip = nullptr;
-        QGroupBox* fraList = nullptr;
         QCheckBox* chkDirectTransaction = nullptr;
-        QCheckBox* chkGSIS = nullptr;
-        posting::EntryDiscount* discount = nullptr;
     };
     const Controls& controls() const { return *c_; }
 
