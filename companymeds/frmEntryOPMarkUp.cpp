@@ -34,12 +34,6 @@ constexpr int kHeight = 7700;
 const QString kNewPatient = QStringLiteral("NEW");
 const QString kNewVisit = QStringLiteral("NEWOPD");
 
-QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int top) {
-    auto* b = ui::makeControl<QPushButton>(parent, name, left, top, 315, 315);
-    b->setText(QStringLiteral("..."));
-    return b;
-}
-
 // The station a company out-patient slip prints: the rooms by name, any
 // other station by its code.
 QString slipStation(const QString& code) {
@@ -64,7 +58,7 @@ void frmEntryOPMarkUp::createControls(QWidget* w) {
     QLabel* opd = captionLabel(p, QStringLiteral("Label1(0)"), QStringLiteral("&OPD No."), 120, 330, 1000);
     c.txtHospNum = ui::makeControl<QLineEdit>(p, QStringLiteral("txtHospNum"), 1200, 270, 1800, 315);
     opd->setBuddy(c.txtHospNum);
-    c.cmdHospNum = lookupButton(p, QStringLiteral("cmdHospNum"), 3030, 270);
+    c.cmdHospNum = ui::makeLookupButton(p, QStringLiteral("cmdHospNum"), 3030, 270);
     captionLabel(p, QStringLiteral("Label1(4)"), QStringLiteral("Charge Slip"), 8000, 330, 1100);
     c.lblChargeSlip = valueLabel(p, QStringLiteral("lblChargeSlip"), 9200, 270, 2200);
 
@@ -90,13 +84,13 @@ void frmEntryOPMarkUp::createControls(QWidget* w) {
         captionLabel(p, QStringLiteral("Label1(2)"), QStringLiteral("&Doctor's Code"), 120, 1170, 1050);
     c.txtDocCode = ui::makeControl<QLineEdit>(p, QStringLiteral("txtDocCode"), 1200, 1110, 1200, 315);
     doctor->setBuddy(c.txtDocCode);
-    c.cmdDocCode = lookupButton(p, QStringLiteral("cmdDocCode"), 2430, 1110);
+    c.cmdDocCode = ui::makeLookupButton(p, QStringLiteral("cmdDocCode"), 2430, 1110);
     c.lblDoctor = valueLabel(p, QStringLiteral("lblDoctor"), 2850, 1110, 3600);
     QLabel* account =
         captionLabel(p, QStringLiteral("Label1(10)"), QStringLiteral("&Account No."), 6600, 1170, 900);
     c.txtAcctNum = ui::makeControl<QLineEdit>(p, QStringLiteral("txtAcctNum"), 7550, 1110, 1300, 315);
     account->setBuddy(c.txtAcctNum);
-    c.cmdAcctNum = lookupButton(p, QStringLiteral("cmdAcctNum"), 8880, 1110);
+    c.cmdAcctNum = ui::makeLookupButton(p, QStringLiteral("cmdAcctNum"), 8880, 1110);
     c.lblAccount = valueLabel(p, QStringLiteral("lblAccount"), 9250, 1110, 2250);
 
     captionLabel(p, QStringLiteral("Label1(5)"), QStringLiteral("COMPANY MARKUP:"), 120, 1590, 1500);

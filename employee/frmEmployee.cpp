@@ -45,12 +45,6 @@ const QString kFringeAccounts = QStringLiteral("FB");
 const QString kEmployeeAccounts = QStringLiteral("Y");
 const QString kCreditFormat = QStringLiteral("#####00.00");
 
-QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int top) {
-    auto* b = ui::makeControl<QPushButton>(parent, name, left, top, 315, 315);
-    b->setText(QStringLiteral("..."));
-    return b;
-}
-
 ChargeEntryForm::LookupRules employeeLookups() {
     ChargeEntryForm::LookupRules r;
     r.inactiveMessage = frmEmployee::kInactiveItem;
@@ -104,7 +98,7 @@ void frmEmployee::buildPatientFrame(QWidget* w) {
     QLabel* opd = captionLabel(f, QStringLiteral("Label1(0)"), QStringLiteral("&OPD No."), 120, 330, 950);
     c.txtHospNum = ui::makeControl<QLineEdit>(f, QStringLiteral("txtHospNum"), 1100, 270, 1600, 315);
     opd->setBuddy(c.txtHospNum);
-    c.cmdHospNum = lookupButton(f, QStringLiteral("cmdHospNum"), 2730, 270);
+    c.cmdHospNum = ui::makeLookupButton(f, QStringLiteral("cmdHospNum"), 2730, 270);
     c.lblPatInfo[0] = valueLabel(f, QStringLiteral("lblPatInfo(0)"), 3150, 270, 4400);
     captionLabel(f, QStringLiteral("Label1(5)"), QStringLiteral("Charge Slip"), 7700, 330, 1050);
     c.lblAccount[2] = valueLabel(f, QStringLiteral("lblAccount(2)"), 8800, 270, 2700);
@@ -127,7 +121,7 @@ void frmEmployee::buildPatientFrame(QWidget* w) {
         captionLabel(f, QStringLiteral("Label1(4)"), QStringLiteral("&Account No."), 120, 1110, 950);
     c.txtAcctNum = ui::makeControl<QLineEdit>(f, QStringLiteral("txtAcctNum"), 1100, 1050, 1600, 315);
     account->setBuddy(c.txtAcctNum);
-    c.cmdAcctNum = lookupButton(f, QStringLiteral("cmdAcctNum"), 2730, 1050);
+    c.cmdAcctNum = ui::makeLookupButton(f, QStringLiteral("cmdAcctNum"), 2730, 1050);
     c.lblAccount[0] = valueLabel(f, QStringLiteral("lblAccount(0)"), 3150, 1050, 5650);
 
     c.lblCreditLimit =

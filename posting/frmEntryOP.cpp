@@ -34,12 +34,6 @@ constexpr int kDesignHeight = 7395;
 // What the number box shows for a person whose visit the save registers.
 const QString kNewPatient = QStringLiteral("NEW");
 
-QPushButton* lookupButton(QWidget* parent, const QString& name, int left, int top) {
-    auto* b = ui::makeControl<QPushButton>(parent, name, left, top, 315, 315);
-    b->setText(QStringLiteral("..."));
-    return b;
-}
-
 }  // namespace
 
 // ---- Building.
@@ -53,7 +47,7 @@ void frmEntryOP::createControls(QWidget* w) {
     auto* patient = ui::makeControl<QGroupBox>(w, QStringLiteral("Frame1"), 120, 60, 11640, 1800);
     captionLabel(patient, QStringLiteral("Label1"), QStringLiteral("OPD No."), 120, 330, 1000);
     c.txtHospNum = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtHospNum"), 1200, 270, 1800, 315);
-    c.cmdHospNum = lookupButton(patient, QStringLiteral("cmdHospNum"), 3030, 270);
+    c.cmdHospNum = ui::makeLookupButton(patient, QStringLiteral("cmdHospNum"), 3030, 270);
     c.lblTeskari = captionLabel(patient, QStringLiteral("lblTeskari"), QStringLiteral("TESKARI  PATIENT"),
                                 3500, 300, 2200);
     QPalette red = c.lblTeskari->palette();
@@ -74,11 +68,11 @@ void frmEntryOP::createControls(QWidget* w) {
 
     captionLabel(patient, QStringLiteral("Label7"), QStringLiteral("Doctor"), 120, 1170, 1000);
     c.txtDocCode = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtDocCode"), 1200, 1110, 1200, 315);
-    c.cmdDocCode = lookupButton(patient, QStringLiteral("cmdDocCode"), 2430, 1110);
+    c.cmdDocCode = ui::makeLookupButton(patient, QStringLiteral("cmdDocCode"), 2430, 1110);
     c.lblDoctor = valueLabel(patient, QStringLiteral("lblDoctor"), 2850, 1110, 3600);
     captionLabel(patient, QStringLiteral("Label8"), QStringLiteral("Account"), 6600, 1170, 850);
     c.txtAcctNum = ui::makeControl<QLineEdit>(patient, QStringLiteral("txtAcctNum"), 7500, 1110, 1300, 315);
-    c.cmdAcctNum = lookupButton(patient, QStringLiteral("cmdAcctNum"), 8830, 1110);
+    c.cmdAcctNum = ui::makeLookupButton(patient, QStringLiteral("cmdAcctNum"), 8830, 1110);
     c.lblAccount = valueLabel(patient, QStringLiteral("lblAccount"), 9250, 1110, 2250);
 
     c.fraList = ui::makeControl<QGroupBox>(w, QStringLiteral("fraList"), 120, 1920, 11640, 4200);

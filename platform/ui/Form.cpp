@@ -118,6 +118,12 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title,
     return f;
 }
 
+QPushButton* makeLookupButton(QWidget* parent, const QString& name, int left, int top) {
+    auto* b = makeControl<QPushButton>(parent, name, left, top, 315, 315);
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
 // ---------------------------------------------------------------------------
 
 FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form) {

@@ -9,6 +9,7 @@
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 
 namespace ui {
 
@@ -190,5 +191,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
                   int height = 255);
 QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
                      int height);
+// The small "..." button beside a box that looks up what was typed in it.
+QPushButton* makeLookupButton(QWidget* parent, const QString& name, int left, int top);
 
 }  // namespace ui
