@@ -80,8 +80,8 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
                 "Discount, Net) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {call.hostId(), QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), int(section),
              sectionName(section), rs.field(QStringLiteral("LineOrder")).toInt(),
-             rs.text(QStringLiteral("Category")), rs.field(QStringLiteral("Documents")).toInt(),
-             gross, money("Returns"), money("Adjustments"), money("Discount"), net});
+             rs.text(QStringLiteral("Category")), rs.field(QStringLiteral("Documents")).toInt(), gross,
+             money("Returns"), money("Adjustments"), money("Discount"), net});
     }
 }
 

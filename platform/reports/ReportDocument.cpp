@@ -413,10 +413,10 @@ private:
 
     // The widths the file gives, each column widened to what it shows: its
     // heading's longest word and, where the column does not wrap, its widest
-    // value, so that no heading runs into the next and no value is cut.  The
-    // room comes from the columns without a width (which wrap their text),
-    // then from columns the file made wider than they need; only when even
-    // that is not enough does every column shrink alike.
+    // value and total, so that no heading runs into the next and no value is
+    // cut.  The room comes from the columns without a width (which wrap their
+    // text), then from columns the file made wider than they need; only when
+    // even that is not enough do the columns with a width shrink alike.
     void computeColumns() {
         const int n = int(def_.columns.size());
         QList<double> want, need;
@@ -436,7 +436,8 @@ private:
                 const int k = int(def_.summedFields.indexOf(c.field.toLower()));
                 auto total = [&](const Scope& sc) {
                     const double v = k >= 0 ? sc.sums.value(k) : 0.0;
-                    w = std::max(w, measure_.width(bold, c.format.isEmpty() ? vb::CStr(v) : vb::Format(v, c.format)));
+                    w = std::max(
+                        w, measure_.width(bold, c.format.isEmpty() ? vb::CStr(v) : vb::Format(v, c.format)));
                 };
                 total(grand_);
                 for (const QList<Scope>& level : groupScope_)
@@ -462,8 +463,18 @@ private:
                 if (def_.columns[i].width > 0) slack += std::max(want[i] - need[i], 0.0);
             const double take = std::min(over, slack);
             for (int i = 0; slack > 0 && i < n; ++i)
-                if (def_.columns[i].width > 0)
-                    want[i] -= std::max(want[i] - need[i], 0.0) * take / slack;
+                if (def_.columns[i].width > 0) {
+                    const double given = std::max(want[i] - need[i], 0.0) * take / slack;
+                    want[i] -= given;
+                    fixed -= given;
+                }
+            // Still too wide: the columns with a width shrink alike, leaving
+            // the others their least.
+            if (fixed > 0 && fixed + flexible > width_) {
+                const double shrink = std::max(width_ - flexible, 0.0) / fixed;
+                for (int i = 0; i < n; ++i)
+                    if (want[i] > 0) want[i] *= shrink;
+            }
         }
         cols_ = distribute(want, left_, width_);
     }
@@ -678,8 +689,8 @@ private:
         double h = 0;
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
-            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align,
-                            true, kColumnPad);
+            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align, true,
+                            kColumnPad);
             h = std::max(h, pieces.last().height);
         }
         emitPieces(pieces, y_ + 1.0);

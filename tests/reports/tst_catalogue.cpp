@@ -316,7 +316,7 @@ const QList<Case>& cases() {
         {70,
          month,
          {"FIRST DOSE ISSUANCES REPORT", "Station 2W", "Dela Cruz, Juan Santos", "First doses in all:"}},
-        {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PH", "TOTAL"}},
+        {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PHARMACY", "TOTAL"}},
         {73,
          [](frmView& v) {
              month(v);
@@ -449,7 +449,8 @@ private slots:
         const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
         for (int i = 0; i + 1 < def.columns.size(); ++i) {
             const QString left = def.columns[i].heading.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-            const QString right = def.columns[i + 1].heading.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+            const QString right =
+                def.columns[i + 1].heading.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
             const QString lastOfLeft = def.columns[i].heading.section(QLatin1Char(' '), -1);
             if (left.isEmpty() || right.isEmpty()) continue;
             QVERIFY2(!page.contains(lastOfLeft + right),
@@ -478,7 +479,8 @@ private slots:
         QVERIFY(k);
         const reportwindow::Shown s = show(number, k->set);
         QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
-        static const QRegularExpression trailing(QStringLiteral("((?:\\s+-?[0-9][0-9,]*(?:\\.[0-9]+)?)+)\\s*$"));
+        static const QRegularExpression trailing(
+            QStringLiteral("((?:\\s+-?[0-9][0-9,]*(?:\\.[0-9]+)?)+)\\s*$"));
         auto numbersOf = [](const QString& line) {
             QList<double> out;
             const QRegularExpressionMatch m = trailing.match(line);
