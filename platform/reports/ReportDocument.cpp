@@ -93,6 +93,7 @@ constexpr double kPad = 2.0;  // points of space on either side of a cell's text
 // Columns of the detail table keep a little more, so that an amount ending
 // at its column's right edge never reads as part of the next column.
 constexpr double kColumnPad = 3.5;
+constexpr double kFigureGap = mm(2.5);
 // What a column without a width of its own keeps at least when the others
 // are widened to their contents.
 constexpr double kFlexibleMinimum = mm(18);
@@ -412,21 +413,26 @@ private:
     }
 
     // The widths the file gives, each column widened to what it shows: its
-    // heading's longest word and, where the column does not wrap, its widest
+    // heading on one line and, where the column does not wrap, its widest
     // value and total, so that no heading runs into the next and no value is
     // cut.  The room comes from the columns without a width (which wrap their
     // text), then from columns the file made wider than they need; only when
     // even that is not enough do the columns with a width shrink alike.
     void computeColumns() {
         const int n = int(def_.columns.size());
-        QList<double> want, need;
+        QList<double> want, need, whole;
         const QFont plain = font(TextStyle());
         const QFont bold = font(TextStyle(), true);
-        for (const Column& c : def_.columns) {
-            double w = measure_.widestWord(bold, c.heading);
+        for (int i = 0; i < n; ++i) {
+            const Column& c = def_.columns[i];
+            double w = measure_.width(bold, c.heading);
+            double unwrapped = w;
             if (c.wrap) {
-                for (int r = 0; r < rs_.recordCount(); ++r)
-                    w = std::max(w, measure_.widestWord(plain, cellText(c, r)));
+                for (int r = 0; r < rs_.recordCount(); ++r) {
+                    const QString text = cellText(c, r);
+                    w = std::max(w, measure_.widestWord(plain, text));
+                    unwrapped = std::max(unwrapped, measure_.width(plain, text));
+                }
             } else {
                 for (int r = 0; r < rs_.recordCount(); ++r)
                     w = std::max(w, measure_.width(plain, cellText(c, r)));
@@ -443,7 +449,9 @@ private:
                 for (const QList<Scope>& level : groupScope_)
                     for (const Scope& sc : level) total(sc);
             }
-            need << std::ceil(w + 2 * kColumnPad + 0.5);
+            const double pad = 2 * kColumnPad + gapAfter(i);
+            need << std::ceil(w + pad + 0.5);
+            whole << std::ceil(std::max(w, unwrapped) + pad + 0.5);
             want << c.width;
         }
         double fixed = 0, flexible = 0;
@@ -475,8 +483,30 @@ private:
                 for (int i = 0; i < n; ++i)
                     if (want[i] > 0) want[i] *= shrink;
             }
+        } else {
+            // Room to spare once the columns without a width hold their
+            // text unwrapped: a wrapping column with a width of its own (a
+            // patient's name) takes what it needs not to wrap.
+            double spare = width_ - fixed;
+            for (int i = 0; i < n; ++i)
+                if (want[i] <= 0) spare -= std::max(whole[i], kFlexibleMinimum);
+            for (int i = 0; i < n && spare > 0; ++i) {
+                if (want[i] <= 0 || !def_.columns[i].wrap || whole[i] <= want[i]) continue;
+                const double more = std::min(whole[i] - want[i], spare);
+                want[i] += more;
+                spare -= more;
+            }
         }
         cols_ = distribute(want, left_, width_);
+    }
+
+    // A right-aligned figure followed by a left-aligned text keeps a wider
+    // gap, so that "76.00 Maria L. Santos" never reads as one value.
+    double gapAfter(int i) const {
+        return i + 1 < def_.columns.size() && def_.columns[i].align == Align::Right &&
+                       def_.columns[i + 1].align != Align::Right
+                   ? kFigureGap
+                   : 0.0;
     }
 
     QString cellText(const Column& c, int r) const {
@@ -553,7 +583,7 @@ private:
                     if (!col.sum) continue;
                     const double v = sumOf(col.field, c);
                     out << piece(col.format.isEmpty() ? vb::CStr(v) : vb::Format(v, col.format), f,
-                                 cols_[i].x, cols_[i].width, col.align, false, kColumnPad);
+                                 cols_[i].x, cols_[i].width - gapAfter(i), col.align, false, kColumnPad);
                 }
                 break;
             }
@@ -603,8 +633,8 @@ private:
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
             const QVariant v = rs_.value(r, fieldIndex_.value(col.field.toLower()));
-            out << piece(displayText(v, col.format), font(TextStyle()), cols_[i].x, cols_[i].width, col.align,
-                         col.wrap, kColumnPad);
+            out << piece(displayText(v, col.format), font(TextStyle()), cols_[i].x,
+                         cols_[i].width - gapAfter(i), col.align, col.wrap, kColumnPad);
             *height = std::max(*height, out.last().height);
         }
         if (!out.isEmpty()) *height += 1.0;
@@ -689,8 +719,8 @@ private:
         double h = 0;
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
-            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align, true,
-                            kColumnPad);
+            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width - gapAfter(i),
+                            col.align, true, kColumnPad);
             h = std::max(h, pieces.last().height);
         }
         emitPieces(pieces, y_ + 1.0);
