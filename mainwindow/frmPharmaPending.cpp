@@ -33,13 +33,18 @@ namespace {
 // Every check asks for the pharmacy's work.
 const QString kDepartment = QStringLiteral("PH");
 
-constexpr quint32 kQuietBack = 0x800000;    // dark blue
-constexpr quint32 kCaptionFore = 0x80FFFF;  // light yellow
+constexpr quint32 kQuietBack = 0x800000;  // dark blue
 
 using ui::setBackColor;
 
 quint32 backColor(const QWidget* w) {
     return ui::BackColor(w);
+}
+
+// An indicator's caption on its background, in a colour that reads on it.
+void paintCaption(QLabel* l, quint32 back) {
+    setBackColor(l, back);
+    ui::setForeColor(l, CaptionForeColour(back));
 }
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& caption, quint32 back) {
@@ -49,8 +54,7 @@ QLabel* captionLabel(QWidget* parent, const QString& name, const QString& captio
     f.setBold(true);
     l->setFont(f);
     l->setMargin(3);
-    ui::setForeColor(l, kCaptionFore);
-    setBackColor(l, back);
+    paintCaption(l, back);
     return l;
 }
 
@@ -91,15 +95,12 @@ QFrame* countBadge(QWidget* parent, const QString& name, QLabel*& count, const Q
 // ---------------------------------------------------------------------------
 // The strip and the timers
 
-void frmPharma::buildIndicators(QToolBar* bar) {
-    auto* spacer = new QWidget(bar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
-    auto* strip = new QWidget(bar);
+QWidget* frmPharma::buildIndicators(QWidget* row) {
+    auto* strip = new QWidget(row);
     strip->setObjectName(QStringLiteral("fraPending"));
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(4);
+    auto* line = new QHBoxLayout(strip);
+    line->setContentsMargins(4, 0, 4, 0);
+    line->setSpacing(4);
     Indicators& i = ind_;
 
     i.lblPendingBlue = captionLabel(strip, QStringLiteral("lblPendingBlue"),
@@ -108,7 +109,7 @@ void frmPharma::buildIndicators(QToolBar* bar) {
     i.lblPendingBlue->installEventFilter(this);
     i.lblPendingRed = captionLabel(strip, QStringLiteral("lblPendingRed"), QString(), kPendingColourStart);
     i.lblPendingRed->hide();
-    row->addWidget(i.lblPendingBlue);
+    line->addWidget(i.lblPendingBlue);
 
     auto pair = [&](const char* quietName, const char* pendingName, const QString& caption, QLabel*& quiet,
                     QLabel*& pending) {
@@ -118,30 +119,30 @@ void frmPharma::buildIndicators(QToolBar* bar) {
         pending->installEventFilter(this);
         return indicatorPair(strip, quiet, pending);
     };
-    row->addWidget(pair("lblPendingBlueIn", "lblPendingBlackIn", QStringLiteral("In-Patient"),
+    line->addWidget(pair("lblPendingBlueIn", "lblPendingBlackIn", QStringLiteral("In-Patient"),
                         i.lblPendingBlueIn, i.lblPendingBlackIn));
     i.Picture4 =
         countBadge(strip, QStringLiteral("Picture4"), i.lblCountInReq, QStringLiteral("lblCountInReq"));
-    row->addWidget(i.Picture4);
-    row->addWidget(pair("lblPendingBlueOut", "lblPendingBlackOut", QStringLiteral("Out-Patient"),
+    line->addWidget(i.Picture4);
+    line->addWidget(pair("lblPendingBlueOut", "lblPendingBlackOut", QStringLiteral("Out-Patient"),
                         i.lblPendingBlueOut, i.lblPendingBlackOut));
     i.Picture5 =
         countBadge(strip, QStringLiteral("Picture5"), i.lblCountOutReq, QStringLiteral("lblCountOutReq"));
-    row->addWidget(i.Picture5);
+    line->addWidget(i.Picture5);
 
     // The emergency room's indicator, in a container that loading hides
     // with it when the emergency room has no branch of its own.
     i.Picture3 = pair("lblPendingBlueER", "lblPendingBlackER", QStringLiteral("E. R. Patient"),
                       i.lblPendingBlueER, i.lblPendingBlackER);
     i.Picture3->setObjectName(QStringLiteral("Picture3"));
-    row->addWidget(i.Picture3);
+    line->addWidget(i.Picture3);
 
     i.picVZRP = new QLabel(strip);
     i.picVZRP->setObjectName(QStringLiteral("picVZRP"));
     i.picVZRP->setPixmap(IndicatorImage(QStringLiteral("Package")).pixmap(20, 20));
     i.picVZRP->hide();
-    row->addWidget(i.picVZRP);
-    row->addWidget(
+    line->addWidget(i.picVZRP);
+    line->addWidget(
         pair("lblVZRPBlue", "lblVZRP", QStringLiteral("Package Request"), i.lblVZRPBlue, i.lblVZRP));
 
     i.cmdCommunication = new QToolButton(strip);
@@ -152,9 +153,9 @@ void frmPharma::buildIndicators(QToolBar* bar) {
     setBackColor(i.cmdCommunication, CommunicationPulseColour(0));
     i.cmdCommunication->hide();
     QObject::connect(i.cmdCommunication, &QToolButton::clicked, this, [this] { cmdCommunication_Click(); });
-    row->addWidget(i.cmdCommunication);
+    line->addWidget(i.cmdCommunication);
 
-    bar->addWidget(strip);
+    return strip;
 }
 
 void frmPharma::createTimers() {
@@ -170,7 +171,7 @@ void frmPharma::createTimers() {
         // The pulse of a pending label follows the colour source.
         auto blink = [this](QLabel* Indicators::*label) {
             return [this, label] {
-                if (QLabel* l = ind_.*label) setBackColor(l, backColor(ind_.lblPendingRed));
+                if (QLabel* l = ind_.*label) paintCaption(l, backColor(ind_.lblPendingRed));
             };
         };
         add("timerDetect", 10000, [this] { timerDetect_Timer(); });
