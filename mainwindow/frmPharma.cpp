@@ -731,9 +731,10 @@ void frmPharma::holdSession(bool locked) {
     // The patient list (and the search box over it) is what a passer-by
     // could read behind the lock screen; the rest names no patient.
     fraList->setVisible(!locked);
-    for (agent::Agent* a : {Agent1, agtPeedy})
-        for (const char* id : {"merlin", "peedy"})
-            if (agent::Character* c = a ? a->Characters(QString::fromLatin1(id)) : nullptr) c->setHeld(locked);
+    if (agent::Character* merlin = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr)
+        merlin->setHeld(locked);
+    if (agent::Character* peedy = agtPeedy ? agtPeedy->Characters(QStringLiteral("peedy")) : nullptr)
+        peedy->setHeld(locked);
 }
 
 void frmPharma::afterLockScreen() {

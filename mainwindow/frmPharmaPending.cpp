@@ -98,6 +98,8 @@ QFrame* countBadge(QWidget* parent, const QString& name, QLabel*& count, const Q
 QWidget* frmPharma::buildIndicators(QWidget* row) {
     auto* strip = new QWidget(row);
     strip->setObjectName(QStringLiteral("fraPending"));
+    // The toolbar's buttons give way, never the strip.
+    strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* line = new QHBoxLayout(strip);
     line->setContentsMargins(4, 0, 4, 0);
     line->setSpacing(4);

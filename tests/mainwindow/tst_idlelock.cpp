@@ -262,8 +262,9 @@ private Q_SLOTS:
     }
 
     // Behind the lock screen nothing names a patient and the characters are
-    // out of sight, also when they announce meanwhile; after the log-on all
-    // is as it was.  By the idle timer and by the log-off menu alike.
+    // out of sight, also when they announce meanwhile; after the log-on the
+    // list is back as it was.  By the idle timer and by the log-off menu
+    // alike.
     void theLockedWindowShowsNoPatientNorCharacter_data() {
         QTest::addColumn<bool>("fromMenu");
         QTest::newRow("idle") << false;
@@ -302,8 +303,9 @@ private Q_SLOTS:
         QCOMPARE(modals.shown(), QStringList{QStringLiteral("frmLogOff")});
         QVERIFY(grid->isVisible());
         QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("26001001"));
-        QVERIFY(peedy->isVisible());
-        QVERIFY(merlin->isVisible());
+        // Free again (the activation's checks then hide them: nothing waits).
+        QVERIFY(!peedy->isHeld());
+        QVERIFY(!merlin->isHeld());
     }
 
     void theLockComesOverAnOpenWindowAndOnlyOnce() {
