@@ -26,8 +26,8 @@ QPixmap stopHandBackground(const QSize& size) {
     const qreal fingers[][3] = {{20, 22, 52}, {37, 8, 66}, {54, 10, 64}, {71, 24, 50}};  // left, top, length
     for (const auto& f : fingers) hand.addRoundedRect(QRectF(f[0], f[1], 14, f[2]), 7, 7);
     QPainterPath thumb;
-    thumb.addRoundedRect(QRectF(-7, 0, 14, 46), 7, 7);
-    hand.addPath(QTransform().translate(84, 78).rotate(38).map(thumb));
+    thumb.addRoundedRect(QRectF(-7, -44, 14, 44), 7, 7);
+    hand.addPath(QTransform().translate(76, 112).rotate(42).map(thumb));
     hand = hand.simplified();
     p.setPen(QPen(QColor(0xb8, 0xa8, 0x88), 2.2));
     p.setBrush(QColor(0xf0, 0xdc, 0xc0));
