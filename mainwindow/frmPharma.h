@@ -283,8 +283,8 @@ protected:
 private:
     void buildMenus(QMenuBar* bar);
     void buildToolbar(QWidget* area);
-    // The strip of pending work, on `row` at the right of the toolbar.
-    QWidget* buildIndicators(QWidget* row);
+    // The strip of pending work, on `parent` at the right of the toolbar.
+    QWidget* buildIndicators(QWidget* parent);
     void createTimers();
     void connectCommand(QAction* action, const QString& name);
     std::function<void()> command(const QString& name);

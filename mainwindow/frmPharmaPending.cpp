@@ -95,14 +95,14 @@ QFrame* countBadge(QWidget* parent, const QString& name, QLabel*& count, const Q
 // ---------------------------------------------------------------------------
 // The strip and the timers
 
-QWidget* frmPharma::buildIndicators(QWidget* row) {
-    auto* strip = new QWidget(row);
+QWidget* frmPharma::buildIndicators(QWidget* parent) {
+    auto* strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("fraPending"));
     // The toolbar's buttons give way, never the strip.
     strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* line = new QHBoxLayout(strip);
-    line->setContentsMargins(4, 0, 4, 0);
-    line->setSpacing(4);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
     Indicators& i = ind_;
 
     i.lblPendingBlue = captionLabel(strip, QStringLiteral("lblPendingBlue"),
@@ -111,7 +111,7 @@ QWidget* frmPharma::buildIndicators(QWidget* row) {
     i.lblPendingBlue->installEventFilter(this);
     i.lblPendingRed = captionLabel(strip, QStringLiteral("lblPendingRed"), QString(), kPendingColourStart);
     i.lblPendingRed->hide();
-    line->addWidget(i.lblPendingBlue);
+    row->addWidget(i.lblPendingBlue);
 
     auto pair = [&](const char* quietName, const char* pendingName, const QString& caption, QLabel*& quiet,
                     QLabel*& pending) {
@@ -121,30 +121,30 @@ QWidget* frmPharma::buildIndicators(QWidget* row) {
         pending->installEventFilter(this);
         return indicatorPair(strip, quiet, pending);
     };
-    line->addWidget(pair("lblPendingBlueIn", "lblPendingBlackIn", QStringLiteral("In-Patient"),
+    row->addWidget(pair("lblPendingBlueIn", "lblPendingBlackIn", QStringLiteral("In-Patient"),
                         i.lblPendingBlueIn, i.lblPendingBlackIn));
     i.Picture4 =
         countBadge(strip, QStringLiteral("Picture4"), i.lblCountInReq, QStringLiteral("lblCountInReq"));
-    line->addWidget(i.Picture4);
-    line->addWidget(pair("lblPendingBlueOut", "lblPendingBlackOut", QStringLiteral("Out-Patient"),
+    row->addWidget(i.Picture4);
+    row->addWidget(pair("lblPendingBlueOut", "lblPendingBlackOut", QStringLiteral("Out-Patient"),
                         i.lblPendingBlueOut, i.lblPendingBlackOut));
     i.Picture5 =
         countBadge(strip, QStringLiteral("Picture5"), i.lblCountOutReq, QStringLiteral("lblCountOutReq"));
-    line->addWidget(i.Picture5);
+    row->addWidget(i.Picture5);
 
     // The emergency room's indicator, in a container that loading hides
     // with it when the emergency room has no branch of its own.
     i.Picture3 = pair("lblPendingBlueER", "lblPendingBlackER", QStringLiteral("E. R. Patient"),
                       i.lblPendingBlueER, i.lblPendingBlackER);
     i.Picture3->setObjectName(QStringLiteral("Picture3"));
-    line->addWidget(i.Picture3);
+    row->addWidget(i.Picture3);
 
     i.picVZRP = new QLabel(strip);
     i.picVZRP->setObjectName(QStringLiteral("picVZRP"));
     i.picVZRP->setPixmap(IndicatorImage(QStringLiteral("Package")).pixmap(20, 20));
     i.picVZRP->hide();
-    line->addWidget(i.picVZRP);
-    line->addWidget(
+    row->addWidget(i.picVZRP);
+    row->addWidget(
         pair("lblVZRPBlue", "lblVZRP", QStringLiteral("Package Request"), i.lblVZRPBlue, i.lblVZRP));
 
     i.cmdCommunication = new QToolButton(strip);
@@ -155,7 +155,7 @@ QWidget* frmPharma::buildIndicators(QWidget* row) {
     setBackColor(i.cmdCommunication, CommunicationPulseColour(0));
     i.cmdCommunication->hide();
     QObject::connect(i.cmdCommunication, &QToolButton::clicked, this, [this] { cmdCommunication_Click(); });
-    line->addWidget(i.cmdCommunication);
+    row->addWidget(i.cmdCommunication);
 
     return strip;
 }

@@ -22,7 +22,7 @@ QPixmap stopHandBackground(const QSize& size) {
     p.translate((size.width() / 3.0 - 100 * scale) / 2, (size.height() - 140 * scale) / 2);
     p.scale(scale, scale);
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(18, 62, 64, 70), 22, 22);  // the palm
+    hand.addRoundedRect(QRectF(18, 62, 64, 70), 22, 22);                                 // the palm
     const qreal fingers[][3] = {{20, 22, 52}, {37, 8, 66}, {54, 10, 64}, {71, 24, 50}};  // left, top, length
     for (const auto& f : fingers) hand.addRoundedRect(QRectF(f[0], f[1], 14, f[2]), 7, 7);
     QPainterPath thumb;

@@ -93,7 +93,9 @@ protected:
     }
 
 private:
-    static QRectF balloonBox() { return QRectF(kPictureSize / 3.0, 2, kBalloonWidth - 4, kBalloonHeight - 4); }
+    static QRectF balloonBox() {
+        return QRectF(kPictureSize / 3.0, 2, kBalloonWidth - 4, kBalloonHeight - 4);
+    }
     static QPainterPath balloon() {
         const QRectF box = balloonBox();
         QPainterPath path;

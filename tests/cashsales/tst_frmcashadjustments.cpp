@@ -129,9 +129,9 @@ private Q_SLOTS:
         QStringList headings;
         for (int col = 1; col < paid->Cols(); ++col)
             if (paid->ColWidth(col) != 0) headings << paid->TextMatrix(0, col);
-        QCOMPARE(headings, (QStringList{"Code", "Description", "Unit Price", "Quantity", "Discount", "Amount",
-                                        "Date", "Invoice", "Doctor", "Hospital #", "ID #", "OR Number",
-                                        "Paid By"}));
+        QCOMPARE(headings,
+                 (QStringList{"Code", "Description", "Unit Price", "Quantity", "Discount", "Amount", "Date",
+                              "Invoice", "Doctor", "Hospital #", "ID #", "OR Number", "Paid By"}));
         QCOMPARE(paid->TextMatrix(1, 3), QStringLiteral("15.00"));
         QCOMPARE(paid->TextMatrix(2, 3), QStringLiteral("2.50"));
         QCOMPARE(paid->TextMatrix(2, 4), QStringLiteral("20"));

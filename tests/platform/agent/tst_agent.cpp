@@ -164,7 +164,8 @@ private Q_SLOTS:
                 const int alpha = qAlpha(figure.pixel(x, y));
                 if (alpha == 0) {
                     ++transparent;
-                    QVERIFY2(!inShape({x, pictureTop + y}), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    QVERIFY2(!inShape({x, pictureTop + y}),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
                 } else if (alpha == 255) {
                     ++opaque;
                     QVERIFY2(inShape({x, pictureTop + y}), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));

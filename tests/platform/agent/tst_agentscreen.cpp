@@ -18,7 +18,7 @@ using namespace agent;
 
 namespace {
 
-const QColor kBehind(0x20, 0xA0, 0x40);   // the owner window's colour
+const QColor kBehind(0x20, 0xA0, 0x40);  // the owner window's colour
 const QColor kOpenedLater(0xC0, 0x30, 0x30);
 
 // A plain window of one colour, without a frame so that it lies exactly
