@@ -8,10 +8,10 @@
 
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
-#include "platform/libraries/LogOnDialog.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/TextMatch.h"
+#include "platform/libraries/LogOnDialog.h"
 #include "platform/ui/MsgBox.h"
 
 using namespace mdlMain;

@@ -12,10 +12,10 @@
 
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
-#include "platform/libraries/LogOnDialog.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/TextMatch.h"
+#include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 

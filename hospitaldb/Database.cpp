@@ -171,24 +171,23 @@ QStringList passwordCheckStatements() {
             "CREATE FUNCTION %1(stored text, cipher_key text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
             "SET search_path = pg_catalog, pg_temp AS $fn$\n"
             "DECLARE\n"
-            "  chain integer; v integer; t integer; code integer; k integer := 0; i integer := 3;\n"
+            "  chain integer; v integer; t integer; code integer; k integer := 0; i integer := 1;\n"
             "  pair text; plain text := '';\n"
             "BEGIN\n"
             "  IF stored IS NULL OR length(stored) < 3 THEN RETURN ''; END IF;\n"
-            "  pair := btrim(substr(stored, 1, 2));\n"
-            "  chain := CASE WHEN pair ~ '^[0-9A-Fa-f]{1,2}$' THEN ('x' || lpad(pair, 8, '0'))::bit(32)::integer "
-            "ELSE 0 END;\n"
             "  WHILE i <= length(stored) LOOP\n"
             "    pair := btrim(substr(stored, i, 2));\n"
-            "    v := CASE WHEN pair ~ '^[0-9A-Fa-f]{1,2}$' THEN ('x' || lpad(pair, 8, '0'))::bit(32)::integer "
-            "ELSE 0 END;\n"
-            "    t := v;\n"
-            "    IF length(cipher_key) > 0 THEN\n"
-            "      k := CASE WHEN k >= length(cipher_key) THEN 1 ELSE k + 1 END;\n"
-            "      t := v # (ascii(substr(cipher_key, k, 1)) & 255);\n"
+            "    v := CASE WHEN pair ~ '^[0-9A-Fa-f]{1,2}$'\n"
+            "      THEN ('x' || lpad(pair, 8, '0'))::bit(32)::integer ELSE 0 END;\n"
+            "    IF i > 1 THEN\n"
+            "      t := v;\n"
+            "      IF length(cipher_key) > 0 THEN\n"
+            "        k := CASE WHEN k >= length(cipher_key) THEN 1 ELSE k + 1 END;\n"
+            "        t := v # (ascii(substr(cipher_key, k, 1)) & 255);\n"
+            "      END IF;\n"
+            "      code := (CASE WHEN t <= chain THEN 255 + t - chain ELSE t - chain END) & 255;\n"
+            "      IF code > 0 THEN plain := plain || chr(code); END IF;\n"
             "    END IF;\n"
-            "    code := (CASE WHEN t <= chain THEN 255 + t - chain ELSE t - chain END) & 255;\n"
-            "    IF code > 0 THEN plain := plain || chr(code); END IF;\n"
             "    chain := v;\n"
             "    i := i + 2;\n"
             "  END LOOP;\n"
@@ -201,7 +200,7 @@ QStringList passwordCheckStatements() {
         // (db::codeEquals), through the table's code index.
         QStringLiteral(
             "CREATE FUNCTION %1(employee text, departments text, supervisors integer, salt text, proof text, "
-            "cipher_key text) RETURNS TABLE (EmployeeId text, departmentid text, Name text, Position text, "
+            "cipher_key text) RETURNS TABLE (EmployeeId text, departmentid text, Name text, \"position\" text, "
             "Rights text, CanUserSettings integer) LANGUAGE sql STABLE SECURITY DEFINER "
             "SET search_path = pg_catalog, pg_temp AS $fn$\n"
             "SELECT p.EmployeeId, p.departmentid, p.Name, p.Position, p.Rights, p.CanUserSettings::integer "
@@ -391,7 +390,8 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
             .arg(dataSchemas, role),
         // A password table made again later is granted anew, column by
         // column, by this tool.
-        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password REVOKE SELECT ON TABLES FROM %1").arg(role),
+        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password REVOKE SELECT ON TABLES FROM %1")
+            .arg(role),
     };
     statements << readable;
     explainingRights(owner, [&] {

@@ -48,17 +48,16 @@ void registerAccessProcs() {
         }
         if (!call.db.dialect().isSQLite()) {
             const QString salt = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            const QString secret = anyCase
-                                       ? typed.toUpper()
-                                       : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed,
-                                                                       cipherSeed);
+            const QString secret =
+                anyCase ? typed.toUpper()
+                        : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
             const QString proof = QString::fromLatin1(
                 QCryptographicHash::hash((salt + secret).toUtf8(), QCryptographicHash::Sha256).toHex());
-            call.result = call.db.query(
-                QStringLiteral("SELECT %1 FROM %2(?, ?, ?, ?, ?, ?)")
-                    .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
-                {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof,
-                 anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>())});
+            call.result =
+                call.db.query(QStringLiteral("SELECT %1 FROM %2(?, ?, ?, ?, ?, ?)")
+                                  .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                              {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof,
+                               anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>())});
             return;
         }
         QStringList marks;
@@ -68,11 +67,13 @@ void registerAccessProcs() {
             values << d;
         }
         const db::Recordset rs = call.db.query(
-            QStringLiteral("SELECT %1, Password FROM password.tbpasswordmain WHERE %2 AND departmentid IN (%3)%4 "
-                           "ORDER BY departmentid DESC, EmployeeId")
-                .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeId")),
-                     marks.join(QStringLiteral(", ")),
-                     supervisors ? QStringLiteral(" AND Right_Code1 = 'A' AND Right_Code2 = 'S'") : QString()),
+            QStringLiteral(
+                "SELECT %1, Password FROM password.tbpasswordmain WHERE %2 AND departmentid IN (%3)%4 "
+                "ORDER BY departmentid DESC, EmployeeId")
+                .arg(
+                    columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeId")),
+                    marks.join(QStringLiteral(", ")),
+                    supervisors ? QStringLiteral(" AND Right_Code1 = 'A' AND Right_Code2 = 'S'") : QString()),
             values);
         const QString enciphered =
             modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
@@ -81,10 +82,10 @@ void registerAccessProcs() {
             const QString stored = rs.value(row, int(columns.size())).toString();
             if (stored.isEmpty()) continue;
             const bool same =
-                anyCase ? modEncryption::SameSecret(
-                              modEncryption::PasswordCipher(QStringLiteral("D"), cipherKey, stored, cipherSeed)
-                                  .toUpper(),
-                              typed.toUpper())
+                anyCase ? modEncryption::SameSecret(modEncryption::PasswordCipher(
+                                                        QStringLiteral("D"), cipherKey, stored, cipherSeed)
+                                                        .toUpper(),
+                                                    typed.toUpper())
                         : modEncryption::SameSecret(enciphered, stored);
             if (!same) continue;
             for (int i = 0; i < columns.size(); ++i) out << rs.value(row, i);

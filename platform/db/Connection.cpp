@@ -432,7 +432,8 @@ void Connection::settleSave(const QString& token, const QString& document,
     try {
         if (lostSession && !awaitSessionEnd(*lostSession))
             throw AppError(QString(), unknown, dbErrConnectionLost);
-        found = scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable), {token});
+        found =
+            scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable), {token});
     } catch (const AppError& e) {
         if (e.number() == dbErrConnectionLost) throw AppError(QString(), unknown, dbErrConnectionLost);
         throw;
@@ -760,7 +761,8 @@ void Transaction::commit() {
         const QString document = c_.document_;
         const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (!c_.lastToken_.isEmpty())
-            c_.execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable), {c_.lastToken_});
+            c_.execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                       {c_.lastToken_});
         c_.execute(QStringLiteral("INSERT INTO %1 (Token, Document, HostID, SavedAt) VALUES (?, ?, ?, ?)")
                        .arg(kSaveOutcomeTable),
                    {token, document, c_.hostId_.value_or(QString()), c_.serverNow()});

@@ -301,8 +301,9 @@ private Q_SLOTS:
         QCOMPARE(cipher, QStringLiteral("4DF4 F C 514"));
         QCOMPARE(modEncryption::PasswordCipher(QStringLiteral("D"), cipher), QStringLiteral("SUPER"));
         // The stored passwords are the owner's to read.
-        QCOMPARE(tdb->owner().scalar(QStringLiteral(
-                                "SELECT Password FROM password.tbpasswordmain WHERE EmployeeId = '2001'"))
+        QCOMPARE(tdb->owner()
+                     .scalar(QStringLiteral(
+                         "SELECT Password FROM password.tbpasswordmain WHERE EmployeeId = '2001'"))
                      .toString(),
                  cipher);
     }

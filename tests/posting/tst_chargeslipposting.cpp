@@ -43,7 +43,8 @@ StockCardPosting line(const char* item, double quantity) {
 const QString kInterrupted = QStringLiteral(
     "The connection to the hospital database was interrupted as the save was being completed, and has been "
     "restored.  ");
-const QString kSaved = kInterrupted + QStringLiteral("The save was completed: it is on file under number %1.");
+const QString kSaved =
+    kInterrupted + QStringLiteral("The save was completed: it is on file under number %1.");
 const QString kNotKept = kInterrupted + QStringLiteral("Nothing of the save was kept: please save again.");
 const QString kUnknown = QStringLiteral(
     "The connection to the hospital database was lost as the save was being completed and could not be "

@@ -46,8 +46,8 @@ struct CuttingProxy::State {
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(quint16(upstreamPort));
-        const QByteArray ip = host.isEmpty() || host == QLatin1String("localhost") ? QByteArray("127.0.0.1")
-                                                                                     : host.toLatin1();
+        const QByteArray ip =
+            host.isEmpty() || host == QLatin1String("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
         if (::inet_pton(AF_INET, ip.constData(), &addr.sin_addr) != 1) return -1;
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;

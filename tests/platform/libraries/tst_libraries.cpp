@@ -201,18 +201,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("rows");
         const QStringList none;
-        QTest::newRow("as stored") << "1001" << "15" << false << false << "PHARMA" << QStringList{"1001/15"};
-        QTest::newRow("other letters") << "1001" << "15" << false << false << "Pharma" << none;
-        QTest::newRow("any case") << " 1001 " << "15" << false << true << "pharma" << QStringList{"1001/15"};
-        QTest::newRow("any case, wrong") << "1001" << "15" << false << true << "pharmb" << none;
-        QTest::newRow("longer") << "1001" << "15" << false << true << "PHARMAS" << none;
-        QTest::newRow("other department") << "3001" << "15" << false << false << "NURSE" << none;
-        QTest::newRow("no stored password") << "4001" << "15" << false << true << "" << none;
-        QTest::newRow("not a supervisor") << "1001" << "15,00" << true << false << "PHARMA" << none;
+        QTest::newRow("as stored") << "1001"
+                                   << "15" << false << false << "PHARMA" << QStringList{"1001/15"};
+        QTest::newRow("other letters") << "1001"
+                                       << "15" << false << false << "Pharma" << none;
+        QTest::newRow("any case") << " 1001 "
+                                  << "15" << false << true << "pharma" << QStringList{"1001/15"};
+        QTest::newRow("any case, wrong") << "1001"
+                                         << "15" << false << true << "pharmb" << none;
+        QTest::newRow("longer") << "1001"
+                                << "15" << false << true << "PHARMAS" << none;
+        QTest::newRow("other department") << "3001"
+                                          << "15" << false << false << "NURSE" << none;
+        QTest::newRow("no stored password") << "4001"
+                                            << "15" << false << true << "" << none;
+        QTest::newRow("not a supervisor") << "1001"
+                                          << "15,00" << true << false << "PHARMA" << none;
         QTest::newRow("supervisor, pharmacy first")
-            << "ph05" << "15,00" << true << false << "Boss 5" << QStringList{"PH05/15", "PH05/00"};
+            << "ph05"
+            << "15,00" << true << false << "Boss 5" << QStringList{"PH05/15", "PH05/00"};
         QTest::newRow("supervisor, one department")
-            << "PH05" << "00" << true << false << "Boss 5" << QStringList{"PH05/00"};
+            << "PH05"
+            << "00" << true << false << "Boss 5" << QStringList{"PH05/00"};
     }
     void passwordRowsAnswerOnlyAMatch() {
         QFETCH(QString, id);
@@ -223,18 +233,19 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         for (const char* dept : {"15", "00"})
             tdb->owner().execute(
-                QStringLiteral("INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
-                               "Right_Code1, Right_Code2) VALUES ('PH05', ?, ?, 'Ana Uy', 'A', 'S')"),
+                QStringLiteral(
+                    "INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
+                    "Right_Code1, Right_Code2) VALUES ('PH05', ?, ?, 'Ana Uy', 'A', 'S')"),
                 {QString::fromLatin1(dept),
                  modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
                                                QStringLiteral("Boss 5"), TestDatabase::cipherSeed())});
-        db::Recordset rs =
-            LogOnDialog::PasswordRows(c(), {id, departments, supervisors, anyCase}, password,
-                                      TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        db::Recordset rs = LogOnDialog::PasswordRows(c(), {id, departments, supervisors, anyCase}, password,
+                                                     TestDatabase::cipherKey(), TestDatabase::cipherSeed());
         QVERIFY(!rs.hasField(QStringLiteral("Password")));
         QStringList found;
         for (; !rs.eof(); rs.moveNext())
-            found << rs.text(QStringLiteral("EmployeeId")) + QLatin1Char('/') + rs.text(QStringLiteral("departmentid"));
+            found << rs.text(QStringLiteral("EmployeeId")) + QLatin1Char('/') +
+                         rs.text(QStringLiteral("departmentid"));
         QCOMPARE(found, rows);
         if (!tdb->programRole().isEmpty()) {
             const auto [message, number] =
