@@ -54,10 +54,13 @@ setup=$(block postgresql-setup | grep -v '(your value)' | grep -v '(starts the p
 [[ -n "$setup" ]] || { echo "the README has no postgresql-setup block"; exit 1; }
 start_over=$(block postgresql-start-over)
 [[ -n "$start_over" ]] || { echo "the README has no postgresql-start-over block"; exit 1; }
-# Step 2 offers "demo" instead of "init".
+# Step 2 offers "demo" instead of "init"; after starting over the README
+# repeats the steps from 2 on.
 init_line='$db --settings $owner init'
 grep -qxF "$init_line" <<< "$setup" || { echo "the README's step 2 has no line: $init_line"; exit 1; }
-demo_setup=$(sed "s/^\$db --settings \$owner init\$/\$db --settings \$owner demo/" <<< "$setup")
+demo_setup=$(sed "s/^\$db --settings \$owner init\$/\$db --settings \$owner demo/" <<< "$setup" |
+             awk '/^# 2\./ { from = 1 } from')
+grep -q '^# 2\.' <<< "$demo_setup" || { echo "the README's set-up has no step 2"; exit 1; }
 
 rows() {
   PGPASSWORD="$OWNER_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy_owner -d hospital -At \
