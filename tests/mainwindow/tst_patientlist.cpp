@@ -231,7 +231,7 @@ class TestPatientList : public DbTestCase {
                        const QVariant& status, const char* department = "PH") {
             return requestLine(number, id, station, hour, stat, status, QVariant(), department);
         };
-        insert(c(), {line("R1", "26000001", "2W", 9, 0, QVariant()),
+        insert(c(), {item("PARA500"), line("R1", "26000001", "2W", 9, 0, QVariant()),
                      line("R2", "26000001", "2W", 10, 1, QStringLiteral(" ")),
                      line("R3", "26000002", "3E", 8, 0, QStringLiteral("")),
                      line("R4", "26000003", "2W", 7, 0, QStringLiteral("P")),
