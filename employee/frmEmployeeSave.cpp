@@ -32,7 +32,6 @@ using namespace posting;
 namespace {
 
 const QString kSlipFile = QStringLiteral("OPDChargeSlip_Emp.rpt");
-const QString kInvalidPassword = QStringLiteral("Invalid Password.");
 const QString kNewShown = QStringLiteral("NEW");
 
 bool isXEF() {
