@@ -277,6 +277,12 @@ QString frmCashEntry::slipDiscountName() const {
             return QStringLiteral("None");
         case DiscountOption::Others:
             return c_->cboOthers->currentText();
+        case DiscountOption::Cards: {
+            // The slip names the card whose rates the lines carry.
+            const QString card = vb::Trim(vb::Trim(c_->lblCardType->text()) + QLatin1Char(' ') +
+                                          vb::Trim(c_->txtKofnaCard->text()));
+            return card.isEmpty() ? c_->optOthers->text() : c_->optOthers->text() + QStringLiteral(": ") + card;
+        }
         default:
             return optionButton(*chosen)->text();
     }

@@ -41,6 +41,7 @@ void seedWork(db::Connection& c) {
             QStringLiteral("INSERT INTO Build_File.tbCoStation (StationID, Station, Status, IsEmergencyRoom) "
                            "VALUES (?, ?, 'A', ?)"),
             {QString::fromLatin1(id), QString::fromLatin1(name), er});
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID) VALUES ('PARA500')"));
     const QString line = QStringLiteral(
         "INSERT INTO Station.tbNurseCommunicationFile (RequestNum, IDNum, ItemID, Quantity, StationID, "
         "DepartmentID, PatientType, RecordStatus) VALUES (?, ?, 'PARA500', 10, ?, 'PH', ?, ?)");

@@ -17,6 +17,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "records/StockPrompts.h"
 
 namespace companymeds {
@@ -173,7 +174,9 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
         ui::MsgBox(NotPostedMessage(saved.notPosted), ui::vbExclamation);
         return SaveEnd::Refused;
     }
+    const QString shown = slipLabel()->text();
     slipLabel()->setText(QLatin1Char(' ') + saved.slip);
+    posting::TellChangedSlipNumber(shown, saved.slip);
     savedSlip_ = saved.slip;
     isSaved = true;
     linesLeft_ = !saved.notPosted.isEmpty();

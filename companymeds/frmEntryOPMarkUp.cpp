@@ -106,6 +106,7 @@ void frmEntryOPMarkUp::createControls(QWidget* w) {
     grid().setUp();
 
     c.discount = createDiscount(w);
+    c.discount->setPercentInPrices(true);
     const EntryDiscount::Controls& d = c.discount->controls();
     ui::placeTwips(d.chkTypeA, 120, 5800, 2000, 300);
     ui::placeTwips(d.TypeA, 120, 6100, 3000, 700);

@@ -22,6 +22,7 @@
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "posting/EntryDiscount.h"
 #include "records/PostedSlipReprint.h"
 
@@ -31,7 +32,6 @@ using namespace posting;
 namespace {
 
 const QString kSlipFile = QStringLiteral("OPDChargeSlip_Emp.rpt");
-const QString kInvalidPassword = QStringLiteral("Invalid Password.");
 const QString kNewShown = QStringLiteral("NEW");
 
 bool isXEF() {
@@ -112,7 +112,11 @@ bool frmEmployee::saveSlip() {
         if (isLoaded()) refreshEntryButtons();
         throw;
     }
-    if (!saved.number.isEmpty()) c.lblAccount[2]->setText(saved.number + QLatin1Char(' '));
+    if (!saved.number.isEmpty()) {
+        const QString shown = c.lblAccount[2]->text();
+        c.lblAccount[2]->setText(saved.number + QLatin1Char(' '));
+        posting::TellChangedSlipNumber(shown, saved.number);
+    }
     for (int row : saved.postedRows) lines_.clearLine(row);
     grid().refresh();
     unposted_ = saved.skippedRows;

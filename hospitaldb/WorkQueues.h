@@ -25,6 +25,17 @@ inline QString openPharmacyRequest(Patients who) {
         .arg(who == Patients::Admitted ? QLatin1Char('O') : QLatin1Char('I'));
 }
 
+// A request line the pharmacy can open: a generic, or an item the item
+// master knows.  A line of an item no longer on file never shows on the
+// request screen, where it could be served or cancelled, so it keeps no
+// patient in the queues.  `line` names the request table in the statement.
+inline QString knownRequestItem(const QString& line) {
+    return QStringLiteral(
+               "(COALESCE(%1.IsGeneric, 0) <> 0 OR EXISTS (SELECT 1 FROM Inventory.tbInvMaster i "
+               "WHERE i.ItemID = %1.ItemID))")
+        .arg(line);
+}
+
 // The columns of that condition, whose values go together: almost every
 // open line is an admission's, almost every out-patient's line is served.
 // A server that keeps statistics of them together knows that the

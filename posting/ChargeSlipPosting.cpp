@@ -35,4 +35,13 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
     });
 }
 
+QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
+    const QString before = vb::Trim(shown), after = vb::Trim(posted);
+    if (before.isEmpty() || after.isEmpty() || before == after) return QString();
+    if (vb::IsNumeric(before) && vb::IsNumeric(after) && vb::Val(before) == vb::Val(after)) return QString();
+    return QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were saved under "
+                          "charge slip # %2.")
+        .arg(before, after);
+}
+
 }  // namespace posting

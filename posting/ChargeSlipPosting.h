@@ -79,4 +79,10 @@ inline const QString kAppendStockCard = QStringLiteral("Inventory.Drug_AppendSto
 // no lines).  Must not be called inside another transaction.
 QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 
+// What the pharmacist is told when the first slip of a save was posted
+// under another number than the one the screen showed before the save
+// (another workstation took that number meanwhile); empty when the screen
+// showed none or the same (blanks and leading zeros aside).
+QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
+
 }  // namespace posting

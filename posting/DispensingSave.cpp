@@ -4,7 +4,10 @@
 
 #include "core/frmDeletePassword.h"
 #include "core/mdlMain.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/ChargeSlipPosting.h"
 
 namespace posting {
 
@@ -53,6 +56,20 @@ SaveClearance ClearForSave(QLineEdit* doctorCode, const QList<CheckedLine>& line
 
 bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines) {
     return hasDoctor(doctorCode) && noZeroValue(lines);
+}
+
+void TellChangedSlipNumber(const QString& shown, const QString& posted) {
+    const QString message = ChangedSlipNumberMessage(shown, posted);
+    if (message.isEmpty()) return;
+    // A screen that still shows the slip this pharmacist saved before (lines
+    // left over and saved again) was not overtaken by anybody.
+    const bool ownEarlierSlip =
+        mdlMain::Db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                   "UserID = ?"),
+                    {vb::Trim(shown), mdlMain::gEmployeeCode})
+            .toInt() > 0;
+    if (!ownEarlierSlip) ui::MsgBox(message, ui::vbInformation, QStringLiteral("Message"));
 }
 
 }  // namespace posting

@@ -28,4 +28,9 @@ SaveClearance ClearForSave(QLineEdit* doctorCode, const QList<CheckedLine>& line
 // zero values.
 bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines);
 
+// Tells the pharmacist when a save's first slip was posted under another
+// number than the one the screen showed (ChangedSlipNumberMessage), unless
+// the screen showed a slip the pharmacist had saved himself.
+void TellChangedSlipNumber(const QString& shown, const QString& posted);
+
 }  // namespace posting

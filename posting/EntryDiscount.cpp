@@ -111,8 +111,13 @@ double EntryDiscount::percent() const {
 
 void EntryDiscount::showPercentTotals(double gross) {
     if (!c_.txtDiscount) return;
-    const PercentTotals t = ApplyPercent(gross, percent());
+    PercentTotals t = ApplyPercent(gross, percent());
     gross_ = t.gross;
+    if (percentInPrices_) {
+        t.net = gross;
+        t.discount = hooks_.totalDiscount ? vb::Val(hooks_.totalDiscount()) : 0.0;
+        t.gross = t.net + t.discount;
+    }
     c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats_.gross));
     c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats_.discount));
     c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats_.net));

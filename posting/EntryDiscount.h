@@ -101,6 +101,13 @@ public:
         QString net = QStringLiteral("###000.00");
     };
     void setPercentFormats(const PercentFormats& formats) { formats_ = formats; }
+    // The company out-patient screen takes the box's percentage into the
+    // prices of the lines entered while it is typed (companies charged at
+    // the out-patient price); the slip charges the lines' amounts and
+    // nothing more.  There the labels show the lines' own figures: the
+    // net their amounts, the discount what the types took off them, the
+    // gross both together, so that they always agree with the slip.
+    void setPercentInPrices(bool inPrices) { percentInPrices_ = inPrices; }
 
     // ---- Handlers, run by the controls.
     void ComputeAllDiscounts();
@@ -120,6 +127,7 @@ private:
     Options options_;
     double gross_ = 0;
     PercentFormats formats_;
+    bool percentInPrices_ = false;
 };
 
 }  // namespace posting

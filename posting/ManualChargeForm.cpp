@@ -16,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "posting/SaveChecks.h"
 #include "records/StockPrompts.h"
 
@@ -92,6 +93,7 @@ ManualCharge ManualChargeForm::sessionCharge(const QString& approver, bool direc
 ManualChargeForm::SaveEnd ManualChargeForm::postLines(const QString& approver) {
     const ManualCharge charge = manualCharge(approver);
     const ChargeSlipRules rules = slipRules();
+    QString shown = slipLabel()->text();
     while (CheckUnPrinted()) {
         ChargePass pass;
         {
@@ -104,6 +106,8 @@ ManualChargeForm::SaveEnd ManualChargeForm::postLines(const QString& approver) {
             return SaveEnd::LinesLeft;
         }
         slipLabel()->setText(QLatin1Char(' ') + pass.number);
+        TellChangedSlipNumber(shown, pass.number);
+        shown.clear();
         if (isPrintAfterSave) {
             isBarCodePrint = false;
             printSlip();

@@ -272,6 +272,24 @@ void ReprintInPatientCreditMemo(const PostedListSelection& list, const QString& 
     });
 }
 
+namespace {
+
+// The account a slip's lines were charged to, "(account) company", as the
+// stock card keeps it; empty when the lines name none.
+QString chargedAccount(const QString& IdNum, const QString& RefNum) {
+    const db::Recordset rs = Db().query(
+        QStringLiteral("SELECT s.AccountNum, c.Company FROM Inventory.tbInvStockcard s "
+                       "LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = s.AccountNum "
+                       "WHERE s.IdNum = ? AND s.RefNum = ? AND COALESCE(s.AccountNum, '') <> '' "
+                       "ORDER BY s.StockCardID LIMIT 1"),
+        {vb::Trim(IdNum), vb::Trim(RefNum)});
+    if (rs.eof()) return QString();
+    return QStringLiteral("(") + vb::Trim(rs.text(QStringLiteral("AccountNum"))) + QStringLiteral(") ") +
+           vb::Trim(rs.text(QStringLiteral("Company")));
+}
+
+}  // namespace
+
 void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
                                  const QString& RefNum) {
     const QString patient = list.patientNumber();
@@ -289,6 +307,12 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
 
         OutPatientRecord& p = library(gOPDPatient, "OutPatientLib.OutPatientRecord");
         if (p.Search(IdNum)) {
+            // The reprint names the account the slip was charged to, which a
+            // company slip takes from the company, not from the visit.
+            QString account = chargedAccount(IdNum, RefNum);
+            if (account.isEmpty())
+                account = QStringLiteral("(") + vb::Trim(p.AccountNumber) + QStringLiteral(") ") +
+                          vb::Trim(p.AccountName);
             const SlipValues values{
                 {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
                 {QStringLiteral("ADMNUM"), vb::Trim(p.OPDNumber)},
@@ -300,8 +324,7 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
                 {QStringLiteral("INPUTUSERID"), vb::Trim(h.user)},
                 {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
                 {QStringLiteral("TRANSDATE"), vb::Trim(h.dateTrans)},
-                {QStringLiteral("ACCOUNT"), QStringLiteral("(") + vb::Trim(p.AccountNumber) +
-                                                QStringLiteral(") ") + vb::Trim(p.AccountName)},
+                {QStringLiteral("ACCOUNT"), account},
                 {QStringLiteral("STATION"), station},
                 {QStringLiteral("AGE"), vb::Trim(list.ageCaption)},
                 {QStringLiteral("SEX"), vb::Trim(list.sexCaption)},

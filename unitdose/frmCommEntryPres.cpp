@@ -299,8 +299,9 @@ void frmCommEntryPres::Form_Load() {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("Form_Load")) : e);
     }
     loading_ = false;
-    // No cell was entered yet: the first scan finds no line remembered.
-    scanRow_ = 0;
+    // Scanning starts on the line the load opened the editor on, so the
+    // first scan is checked against line 1 like every later one.
+    scanRow_ = gCheckBarCode && c_ && lines_.lineCount() >= 1 ? 1 : 0;
 }
 
 void frmCommEntryPres::loadScreen() {

@@ -21,6 +21,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screens.h"
+#include "posting/DispensingSave.h"
 #include "posting/UpDown.h"
 #include "records/StockPrompts.h"
 #include "reports/frmView.h"
@@ -563,7 +564,11 @@ frmUDEntry::Saved frmUDEntry::save() {
         saved = SaveUnitDose(Db(), lines_, session, rules);
     });
     if (!ok) return Saved::Failed;
-    if (!saved.slip.isEmpty()) setLabel(kSlip, QStringLiteral(" ") + saved.slip);
+    if (!saved.slip.isEmpty()) {
+        const QString shown = label(kSlip);
+        setLabel(kSlip, QStringLiteral(" ") + saved.slip);
+        posting::TellChangedSlipNumber(shown, saved.slip);
+    }
     saved_ = saved.handled() > 0;
     saveDone_ = true;
     if (!saved.skipped.isEmpty()) {

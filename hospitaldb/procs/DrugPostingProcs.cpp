@@ -75,15 +75,18 @@ void appendStockCard(db::ProcCall& call) {
     if (call.db.transactionDepth() == 0) tx.emplace(call.db);
     QString patient = key(call, 1);
     if (patient == kNewVisit) patient = newVisitOf(call, when);
+    // The line keeps the station the patient was at, which its slips and
+    // the posted lists print however the patient moves later.
+    const QString station = patientStation(call.db, patient);
     call.db.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
             "Quantity, QtyIssued, Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, "
-            "TargetLocationID, RoomID, Shift, DeptCode1, DeptCode2, TransCode, TransType, Remarks, "
+            "TargetLocationID, RoomID, StationID, Shift, DeptCode1, DeptCode2, TransCode, TransType, Remarks, "
             "RequestNum, PatientType, SourceKind, DocKind, CreditMemoNum, Discount, OrigItemID, "
             "ReceivedBy, HostID, AccountNum) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?)"),
+            "?, ?, ?, ?)"),
         {optionalKey(call, 0),
          patient,
          key(call, 2),
@@ -99,6 +102,7 @@ void appendStockCard(db::ProcCall& call) {
          optionalKey(call, 11),
          optionalKey(call, 12),
          optionalKey(call, 13),
+         station.isEmpty() ? QVariant() : QVariant(station),
          int(call.integer(14)),
          optionalText(call, 15),
          optionalText(call, 16),

@@ -8,6 +8,7 @@
 // only the open rows through an index: their cost follows the work that
 // waits, not the history the tables keep.
 
+#include "hospitaldb/WorkQueues.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
@@ -17,14 +18,14 @@ namespace hospitaldb::procs {
 namespace {
 
 // The open request lines addressed to a department: RecordStatus Null, ''
-// or ' '.  One probe of the (DepartmentID, RecordStatus) index per open
+// or ' ', of an item the pharmacy can open.  One probe of the (DepartmentID, RecordStatus) index per open
 // state; an OR of the three would let a planner read every line of the
 // department.  Binds the department three times.
 QString openRequestLines(const QString& columns) {
     const QString probe =
-        QStringLiteral(
-            "SELECT %1 FROM Station.tbNurseCommunicationFile WHERE DepartmentID = ? AND RecordStatus ")
-            .arg(columns);
+        QStringLiteral("SELECT %1 FROM Station.tbNurseCommunicationFile q WHERE DepartmentID = ? AND %2 AND "
+                       "RecordStatus ")
+            .arg(columns, hospitaldb::work_queues::knownRequestItem(QStringLiteral("q")));
     return probe + QStringLiteral("IS NULL UNION ALL ") + probe + QStringLiteral("= '' UNION ALL ") + probe +
            QStringLiteral("= ' '");
 }

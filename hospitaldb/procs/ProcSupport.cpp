@@ -81,4 +81,17 @@ QString slipTimeText(const QVariant& stored) {
     return vb::slipDateTimeText(vb::fromDb(stored));
 }
 
+QString patientStation(db::Connection& db, const QString& patient) {
+    for (const QString& table :
+         {QStringLiteral("Patient_Data.tbPatient"), QStringLiteral("Patient_Data.tbOutPatient")}) {
+        const QString station = vb::Trim(
+            db.scalar(QStringLiteral("SELECT StationID FROM %1 WHERE IDNum = ? AND COALESCE(StationID, '') <> ''")
+                          .arg(table),
+                      {patient})
+                .toString());
+        if (!station.isEmpty()) return station;
+    }
+    return QString();
+}
+
 }  // namespace hospitaldb::procs

@@ -95,4 +95,8 @@ inline QString doctorName(const db::Recordset& rs) {
 QString dayText(const QVariant& stored);
 QString slipTimeText(const QVariant& stored);
 
+// The patient's own station: the admission's, else the out-patient
+// visit's; empty when neither names one.
+QString patientStation(db::Connection& db, const QString& patient);
+
 }  // namespace hospitaldb::procs

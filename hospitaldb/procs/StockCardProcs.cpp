@@ -42,9 +42,9 @@ void addCashSaleLine(db::ProcCall& call) {
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (DeptCode1, HospNum, IdNum, CashIDnum, ItemID, "
             "TransDate, DeptCode2, RefNum, Quantity, QtyIssued, Amount, UnitPrice, UserID, Remarks, "
-            "TransType, LocationID, TargetLocationID, RoomID, RequestNum, PatientType, SourceKind, "
-            "Shift, Discount, HostID) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "TransType, LocationID, TargetLocationID, RoomID, StationID, RequestNum, PatientType, "
+            "SourceKind, Shift, Discount, HostID) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {call.text(0),
          key(call, 1),
          key(call, 2),
@@ -63,6 +63,7 @@ void addCashSaleLine(db::ProcCall& call) {
          location,
          key(call, 16),
          call.text(17),
+         patientStation(call.db, key(call, 2)),
          key(call, 19),
          call.text(20),
          int(call.integer(22)),
@@ -239,17 +240,8 @@ void registerStockCardProcs() {
                 return;
             }
         }
-        for (const QString& table :
-             {QStringLiteral("Patient_Data.tbPatient"), QStringLiteral("Patient_Data.tbOutPatient")}) {
-            db::Recordset rs = call.db.query(
-                QStringLiteral("SELECT StationID FROM %1 WHERE IDNum = ? AND COALESCE(StationID, '') <> ''")
-                    .arg(table),
-                {patient});
-            if (rs.recordCount() > 0) {
-                call.result = rs;
-                return;
-            }
-        }
+        const QString station = patientStation(call.db, patient);
+        if (!station.isEmpty()) call.result = oneRow({QStringLiteral("StationID")}, {station});
     });
 }
 

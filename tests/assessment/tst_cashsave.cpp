@@ -677,6 +677,10 @@ private Q_SLOTS:
         // The card type without a card: the cash rate, named as its button.
         QTest::newRow("cards") << "optOthers"
                                << "Cards" << QStringList{"22.32", "19.00", "2.18", "41.32"};
+        // With the buyer's card found: the slip names it.
+        QTest::newRow("cards, with the card")
+            << "optOthers"
+            << "Cards: Diabetes Care 10023456" << QStringList{"22.32", "19.00", "2.18", "41.32"};
         QTest::newRow("others") << "optManual"
                                 << "PW-PERSONS WITH DISABILITY DISCOUNT"
                                 << QStringList{"19.97", "17.00", "6.53", "36.97"};
@@ -691,6 +695,10 @@ private Q_SLOTS:
         sell(1, QStringLiteral("AMOX500"), QStringLiteral("2"));
         sell(2, QStringLiteral("PARA500"), QStringLiteral("10"));
         choose(qPrintable(option));
+        if (discountName.startsWith(QLatin1String("Cards: "))) {
+            ctl<QLineEdit>("txtKofnaCard")->setText(QStringLiteral("10023456"));
+            ctl<QLabel>("lblCardType")->setText(QStringLiteral("Diabetes Care"));
+        }
         if (option == QLatin1String("optManual")) {
             QComboBox* others = ctl<QComboBox>("cboOthers");
             others->setCurrentIndex(others->findText(discountName));

@@ -287,6 +287,14 @@ private Q_SLOTS:
              {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. PH00004503"),
               QStringLiteral("Ascorbic acid"), QStringLiteral("-125.00")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        // The replacing line says so in full, and who replaced it by name.
+        QVERIFY2(text.count(QStringLiteral("REPLACEMENT")) >= 2, qPrintable(text));
+        const QString staff = c().scalar(QStringLiteral("SELECT DispenserName FROM Build_File.tbPharmaDispenser "
+                                                        "WHERE Code = ?"),
+                                         {gEmployeeCode})
+                                  .toString();
+        QVERIFY(!staff.isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("Replaced by: ") + staff), qPrintable(text));
 
         postedfixture::clearSpool(tdb->spoolFolder());
         frmReturnCash& a = frmReturnCash::instance();
@@ -307,7 +315,9 @@ private Q_SLOTS:
         text = onlySpooledText(tdb->spoolFolder());
         for (const QString& part :
              {QStringLiteral("CREDIT ADVICE"), QStringLiteral("No. PH1"),
-              QStringLiteral("Garcia, Ernesto L."), QStringLiteral("Losartan"), QStringLiteral("53.00")})
+              QStringLiteral("Garcia, Ernesto L."), QStringLiteral("Losartan"), QStringLiteral("53.00"),
+              QStringLiteral("Prepared by: ") + staff,
+              c().scalar(QStringLiteral("SELECT Address1 FROM Patient_Data.tbHospitalInfo")).toString()})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
     }
 };

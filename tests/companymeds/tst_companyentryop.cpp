@@ -249,6 +249,48 @@ private Q_SLOTS:
         QCOMPARE(discount(f).lblGross->text(), QStringLiteral(" 0") + amount);
     }
 
+    // The footer shows what the slip charges, whenever the slip's
+    // percentage is typed: an out-price company's lines carry it in their
+    // prices (typed before them) and nothing takes it a second time; a
+    // mark-up company's lines are charged at the mark-up price.
+    void footerEqualsSlip_data() {
+        QTest::addColumn<QString>("visit");
+        QTest::addColumn<bool>("typedFirst");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("mark-up, typed after the line") << kVisitOpen << false << "23.00";
+        QTest::newRow("mark-up, typed first") << kVisitOpen << true << "23.00";
+        QTest::newRow("out-price, typed after the line") << kVisitOutPrice << false << "23.50";
+        QTest::newRow("out-price, typed first") << kVisitOutPrice << true << "21.15";
+    }
+    void footerEqualsSlip() {
+        QFETCH(QString, visit);
+        QFETCH(bool, typedFirst);
+        QFETCH(QString, net);
+        frmEntryOPMarkUp& f = withVisit(visit);
+        const posting::EntryDiscount::Controls& d = discount(f);
+        const auto typePercent = [&] {
+            d.txtDiscount->setText(QStringLiteral("10"));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(d.txtDiscount, &out);
+        };
+        if (typedFirst) typePercent();
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
+        if (!typedFirst) typePercent();
+        QCOMPARE(vb::Trim(d.lblNet->text()), QLatin1Char('0') + net);
+        QCOMPARE(vb::Val(d.lblDiscount->text()), 0.0);
+        QCOMPARE(vb::Val(d.lblGross->text()), vb::Val(net));
+
+        const QString slip = vb::Trim(f.controls().lblChargeSlip->text());
+        f.cmdSave_Click();
+        settle();
+        QCOMPARE(vb::Format(c().scalar(QStringLiteral("SELECT SUM(Amount) FROM Inventory.tbInvStockcard "
+                                                      "WHERE RefNum = ?"),
+                                       {slip})
+                                .toDouble(),
+                            QStringLiteral("0.00")),
+                 net);
+    }
+
     // Ticking the GSIS box takes the applied discounts off and charges the
     // member amounts; clearing it charges the mark-up prices again.
     void gsisOverDiscounts() {

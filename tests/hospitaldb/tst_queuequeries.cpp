@@ -110,7 +110,7 @@ class TestQueueQueries : public QObject {
                          {{"IDNum", "V4"}, {"HospNum", "H3"}, {"StationID", "ER"}}),
                      row(QStringLiteral("Inventory.tbPharmaRx"), {{"IdNum", "A2"}, {"MarkedBy", "1001"}})});
         const QVariant open;
-        insert(c(), {line("R01", "A1", "2W", 9, 0, open, "I"), line("R02", "A1", "2W", 10, 1, " ", "I"),
+        insert(c(), {item("PARA500"), line("R01", "A1", "2W", 9, 0, open, "I"), line("R02", "A1", "2W", 10, 1, " ", "I"),
                      line("R03", "A2", "3E", 8, 0, "", "I"), line("R04", "A3", "2W", 7, 0, "P", "I"),
                      line("R05", "A3", "2W", 7, 0, "C", "I"), line("R06", "A3", "2W", 7, 0, open, "I", "LB"),
                      line("R07", "A1", "3E", 11, 0, open, "I"), line("R08", "A4", "2W", 6, 0, open, open),
@@ -195,6 +195,49 @@ private Q_SLOTS:
         QCOMPARE(column(out, 3), (QStringList{"OPD", "OPD", "OPD"}));
         QCOMPARE(column(out, 6), (QStringList{"", "", ""}));
         QCOMPARE(column(out, 7), (QStringList{"", "", "*"}));
+    }
+
+    // An open line of an item the item master does not know never shows on
+    // the request screen, so it keeps no patient in the lists or the
+    // indicators' counts; a generic line, or the item put on file, does.
+    void unknownItemLines() {
+        const auto count = [this](const char* procedure) {
+            return c().call(QString::fromLatin1(procedure), {"PH"}).number(QStringLiteral("reqCount"));
+        };
+        const auto inPatients = [this] {
+            return patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
+                                                {QString(), QString(), 2, 0, "I"}));
+        };
+        const double before = count("Inventory.PharmaCsr_Check_Communication_In_Count");
+        insert(c(), {row(QStringLiteral("Patient_Data.tbPatient"),
+                         {{"IDNum", "A5"}, {"HospNum", "H1"}, {"StationID", "2W"}}),
+                     row(QStringLiteral("Station.tbNurseCommunicationFile"), {{"RequestNum", "R20"},
+                                                                              {"IDNum", "A5"},
+                                                                              {"ItemID", "VITB1X"},
+                                                                              {"StationID", "2W"},
+                                                                              {"DepartmentID", "PH"},
+                                                                              {"PatientType", "I"}}),
+                     row(QStringLiteral("Station.tbNurseCommunicationFile"), {{"RequestNum", "R21"},
+                                                                              {"IDNum", "V3"},
+                                                                              {"ItemID", "VITB1X"},
+                                                                              {"StationID", "ER"},
+                                                                              {"DepartmentID", "PH"},
+                                                                              {"PatientType", "O"}})});
+        QVERIFY(!inPatients().contains(QStringLiteral("A5@2W")));
+        QCOMPARE(count("Inventory.PharmaCsr_Check_Communication_In_Count"), before);
+        QVERIFY(!patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
+                                              {QString(), QString(), 2, 0, "O"}))
+                     .contains(QStringLiteral("V3@ER")));
+
+        c().execute(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET IsGeneric = 1, ItemID = '1010' "
+                                   "WHERE RequestNum = 'R20'"));
+        QVERIFY(inPatients().contains(QStringLiteral("A5@2W")));
+        QCOMPARE(count("Inventory.PharmaCsr_Check_Communication_In_Count"), before + 1);
+
+        insert(c(), {item("VITB1X")});
+        QVERIFY(patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
+                                             {QString(), QString(), 2, 0, "O"}))
+                    .contains(QStringLiteral("V3@ER")));
     }
 
     // A line served after the list was read leaves the next list.

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "cashsales/frmEntryCash.h"
 #include "core/frmLogOff.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/Timer.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Rows.h"
 
 using namespace testsupport;
@@ -231,7 +233,7 @@ class TestPatientList : public DbTestCase {
                        const QVariant& status, const char* department = "PH") {
             return requestLine(number, id, station, hour, stat, status, QVariant(), department);
         };
-        insert(c(), {line("R1", "26000001", "2W", 9, 0, QVariant()),
+        insert(c(), {item("PARA500"), line("R1", "26000001", "2W", 9, 0, QVariant()),
                      line("R2", "26000001", "2W", 10, 1, QStringLiteral(" ")),
                      line("R3", "26000002", "3E", 8, 0, QStringLiteral("")),
                      line("R4", "26000003", "2W", 7, 0, QStringLiteral("P")),
@@ -1186,6 +1188,41 @@ private Q_SLOTS:
         // The Rx marks of the demo.
         if (key == QLatin1String("_3.1"))
             QCOMPARE(column(w, 3), (QStringList{"(RX)-301", "201-A", "402", "204", "ICU-5", "(RX)-204"}));
+    }
+
+    // A pharmacist sells a patient's transcription notes: the patient is
+    // picked on a list that holds him, Cash > Paid Assessments keeps that
+    // list, and the toolbar's Transcription Notes button opens the cash
+    // sale with his transcribed orders.
+    void theDemoHospitalSellsATranscriptionNote() {
+        tdb->loadDemo();
+        QVERIFY(LoadHospitalInfo());
+        LoadPharmaSettings();
+        cashsales::registerScreens();
+        frmPharma& w = *open(gClientName, gSeparateER);
+        select(w, QStringLiteral("_1.1"));
+        const int row = int(column(w, 1).indexOf(QStringLiteral("26001001"))) + 1;
+        QVERIFY(row >= 1);
+        grid(w)->setRow(row);
+        QVERIFY(!w.isButtonEnabled(14));
+        select(w, QStringLiteral("_4.1"));
+        QCOMPARE(column(w, 1).at(row - 1), QStringLiteral("26001001"));
+        QVERIFY(w.isButtonEnabled(14));
+        QStringList orders;
+        Modals modals;
+        modals.on(QStringLiteral("frmEntryCash"), [&orders](ui::Form& f) {
+            auto& sale = static_cast<frmEntryCash&>(f);
+            orders << sale.IDNum;
+            ui::FlexGrid* g = sale.grid().flexMSEntry();
+            for (int r = 1; r < g->Rows(); ++r) orders << g->TextMatrix(r, 21);
+            sale.cmdClose_Click();
+        });
+        Messages none;
+        w.tbrPharma_ButtonClick(14);
+        settle();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(none);
+        QCOMPARE(orders, (QStringList{"26001001", "T2600021", "T2600022"}));
     }
 };
 

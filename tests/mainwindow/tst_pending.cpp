@@ -107,7 +107,7 @@ class TestPending : public DbTestCase {
                                                     {"Station", "Emergency Room"},
                                                     {"Status", "A"},
                                                     {"IsEmergencyRoom", 1}}),
-                     row("Inventory.tbHospitalInfo", {{"isSeparateER", 0}})});
+                     row("Inventory.tbHospitalInfo", {{"isSeparateER", 0}}), item("PARA500")});
         insert(c(), {admission("26000001"), admission("26000002"), visit("26000004B"), visit("26000005B")});
     }
     // An open request line addressed to the pharmacy (or another status).

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QtTest>
 
+#include "posting/ChargeSlipPosting.h"
+
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/EntryDiscount.h"
 #include "posting/SaveChecks.h"
 #include "records/frmListPosted.h"
@@ -236,6 +239,9 @@ private Q_SLOTS:
         QString first = textOf(spool(), pdfs.at(0)), second = textOf(spool(), pdfs.at(1));
         if (!first.contains(QLatin1String("No. 0012345"))) std::swap(first, second);
         QVERIFY2(first.contains(QLatin1String("No. 0012345")), qPrintable(first));
+        // The in-patient slip is titled as such under the hospital's name.
+        if (screen == QLatin1String("IP"))
+            QVERIFY2(first.contains(QLatin1String("CHARGE SLIP No. 0012345")), qPrintable(first));
         QVERIFY2(first.contains(QLatin1String("Imipenem")) == false, qPrintable(first));
         QVERIFY2(first.contains(QLatin1String("TOTAL AMOUNT 1,724.17")), qPrintable(first));
         QVERIFY2(second.contains(QLatin1String("No. 0012346")), qPrintable(second));
@@ -244,6 +250,22 @@ private Q_SLOTS:
         QVERIFY(f.entryLines().line(1).code.isEmpty());
         QVERIFY(!f.grid().flexMSEntry()->isEnabled());
         QVERIFY(f.isSaveDone && f.isPrintSaveDone);
+    }
+
+    // Another workstation took the number the screen showed: the slip goes
+    // under the next one, the label shows it and the pharmacist is told.
+    void numberTakenMeanwhile() {
+        posting::ManualChargeForm& f = screenOf(c(), QStringLiteral("OP"));
+        putLine(f, 1, kItems[0], 1);
+        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = CounterValue + 1 "
+                                   "WHERE CounterName = 'DispensingChargeSlip'"));
+        Messages told;
+        told.expect(posting::ChangedSlipNumberMessage(QStringLiteral("0012345"), QStringLiteral("0012346")),
+                    ui::vbInformation, QStringLiteral("Message"));
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(told);
+        QCOMPARE(postedLines(c()), QStringList{QStringLiteral("0012346 ") + kItems[0].code});
     }
 
     // ---- The stock-card line and what the save amends on it.

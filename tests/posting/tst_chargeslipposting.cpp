@@ -6,6 +6,7 @@
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/ChargeSlipPosting.h"
@@ -139,6 +140,69 @@ private Q_SLOTS:
         const QVariant counter =
             c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
         QCOMPARE(counter.isNull() ? QVariant() : QVariant(counter.toInt()), counterAfter);
+    }
+
+    // Every line keeps the station its patient was at when it was posted:
+    // the admission's ward, the out-patient visit's station, none for a
+    // buyer on no record.  A later transfer leaves posted lines alone, and
+    // the slip's station is read back from them.
+    void stationOfThePatient_data() {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("station");
+        QTest::newRow("admission") << "A1"
+                                   << "2W";
+        QTest::newRow("out-patient visit") << "V1B"
+                                           << "ER";
+        QTest::newRow("on no record") << "CASH" << "";
+    }
+    void stationOfThePatient() {
+        QFETCH(QString, patient);
+        QFETCH(QString, station);
+        testrows::insert(c(), {testrows::admission(QStringLiteral("A1"), {{"StationID", "2W"}}),
+                               testrows::visit(QStringLiteral("V1B"), {{"StationID", "ER"}})});
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        StockCardPosting l = line("AMOX500", 2);
+        l.idNum = patient;
+        slip.lines = {l};
+        const QString number = posting::PostChargeSlip(c(), slip);
+        const auto stored = [&] {
+            return c().scalar(QStringLiteral("SELECT COALESCE(StationID, '') FROM Inventory.tbInvStockcard "
+                                             "WHERE RefNum = ?"),
+                              {number})
+                .toString();
+        };
+        QCOMPARE(stored(), station);
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET StationID = '3E'"));
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET StationID = 'OR'"));
+        QCOMPARE(stored(), station);
+        if (!station.isEmpty())
+            QCOMPARE(c().call(QStringLiteral("Inventory..Pharma_GetStation"), {patient, number})
+                         .text(QStringLiteral("StationID")),
+                     station);
+    }
+
+    // The pharmacist hears of a slip posted under another number than the
+    // screen showed, and of nothing else.
+    void changedSlipNumber_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("as shown") << " 0012345" << "0012345" << false;
+        QTest::newRow("as shown, without its zeros") << "12345" << "0012345" << false;
+        QTest::newRow("taken meanwhile") << " 0012345" << "0012346" << true;
+        QTest::newRow("no number shown") << "" << "0012346" << false;
+    }
+    void changedSlipNumber() {
+        QFETCH(QString, shown);
+        QFETCH(QString, posted);
+        QFETCH(bool, told);
+        const QString message = posting::ChangedSlipNumberMessage(shown, posted);
+        QCOMPARE(!message.isEmpty(), told);
+        if (told) {
+            QVERIFY(message.contains(vb::Trim(shown)));
+            QVERIFY(message.contains(posted));
+        }
     }
 
     // Without lines no number is claimed; the other writes still run.

@@ -436,7 +436,23 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("DISCONTINUED")));
     }
 
-    // ---- The print rows.
+    // A company slip of a visit reprints with the account its lines were
+    // charged to, as the slip printed at posting, not the visit's own.
+    void outPatientReprintNamesTheChargedAccount() {
+        postedfixture::startSession(c());
+        useProbes();
+        testrows::insert(c(), {testrows::company(QStringLiteral("C-SMC"),
+                                                 {{"Company", "San Miguel Corporation"}})});
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET AccountNum = 'C-SMC' WHERE RefNum = 'S2'"));
+        inList(false, QStringLiteral("26000201B"), [&](ui::Form& f) {
+            reprint(f, QStringLiteral("S2"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        QCOMPARE(probeValues(spooledText()).value(QStringLiteral("ACCOUNT")),
+                 QStringLiteral("(C-SMC) San Miguel Corporation"));
+    }
+
+    // ---- The print rows.    // ---- The print rows.
 
     // Two reprints of one in-patient slip leave one set of its rows; rows
     // another workstation staged for the same slip stay, and are not

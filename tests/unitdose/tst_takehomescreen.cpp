@@ -388,10 +388,12 @@ private Q_SLOTS:
         QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("AMLO5"));
         Modals modals;
         for (int i = 0; i < 3; ++i) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        // The first scan before any line was entered: accepted, not ticked.
+        // The first scan on the freshly opened screen checks line 1, where
+        // the editor waits: accepted and ticked like every later one.
+        QCOMPARE(f.scanRow(), 1);
         enter(f, QStringLiteral("4806503220512"));
         QCOMPARE(cell(f, 1, 27), QStringLiteral("1"));
-        QCOMPARE(g->CellPicture(1, 0).toImage(), unchecked);
+        QCOMPARE(g->CellPicture(1, 0).toImage(), checked);
         QCOMPARE(f.grid().Row(), 2);
         QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("METF500"));
         QVERIFY(button(f, "cmdSave")->isEnabled() == false);
