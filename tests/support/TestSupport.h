@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
@@ -169,6 +170,7 @@ void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModi
 #define PHARMACY_TEST_MAIN(TestClass)                    \
     int main(int argc, char** argv) {                    \
         QApplication app(argc, argv);                    \
+        ui::useProgramFont();                            \
         if (!testsupport::backendAvailable()) return 77; \
         TestClass tc;                                    \
         QTEST_SET_MAIN_SOURCE_PATH                       \
