@@ -28,6 +28,7 @@
 #include "posting/PatientChecks.h"
 #include "tests/employee/EmployeeFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -382,6 +383,29 @@ private Q_SLOTS:
         QCOMPARE(d.lblGross->text(), QStringLiteral(" 22.50"));
         QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 02.25"));
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 20.25"));
+    }
+
+    // A line typed without waiting for the screen: the code, Enter, the
+    // dosage, Enter, the quantity, Enter.  The keys typed right after each
+    // Enter come while the grid still has the focus the committed editor
+    // gave it back; none is lost.
+    void keysTypedQuicklyAfterEnter() {
+        frmEmployee& f = withEmployee();
+        Messages m;
+        editCell(f, 1, 1, QString());
+        typeQuickly(kAmox + QStringLiteral("\nTID\n2\n"));
+        VERIFY_MESSAGES(m);
+        QCOMPARE((QStringList{cell(f, 1, 1), cell(f, 1, 3), cell(f, 1, 4), cell(f, 1, 6)}),
+                 (QStringList{kAmox, "TID", "2", "25.00"}));
+        // Typed straight onto the grid, the first character is the cell's.
+        f.grid().hideEditor(true);
+        f.grid().flexMSEntry()->setRow(1);
+        f.grid().flexMSEntry()->setCol(4);
+        settle();
+        f.grid().hideEditor(true);
+        QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+        typeQuickly(QStringLiteral("5\n"));
+        QCOMPARE(cell(f, 1, 4), QStringLiteral("5"));
     }
 
     // Discount type A: Apply discounts every line by the rate chosen and
