@@ -24,6 +24,8 @@ const char* const kMnemonicCaption = "ui_mnemonicCaption";
 // when the caption fits once more, and a tool tip of the window's own is
 // left alone).
 const char* const kElisionTip = "ui_elisionTip";
+// A button's own tool tip, kept while its elided caption's tip shows.
+const char* const kOwnTip = "ui_ownTip";
 
 // The pixel size the twip layouts were drawn for: 8 points at 96 dots an
 // inch, the desktop they were measured on.
@@ -217,6 +219,67 @@ LabelPainter* labelPainter() {
     return painter;
 }
 
+// The room a push button's caption has inside its bevel.
+QRect buttonTextRoom(const QPushButton* b) {
+    return b->rect().adjusted(3, 2, -3, -2);
+}
+
+// Draws a push button's caption on two lines (or more) where one line is
+// too wide for it, as command buttons always wrapped their captions; a
+// caption that does not fit even so is drawn elided, with the whole caption
+// as tool tip.  The button's text stays as set.
+class ButtonPainter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* b = qobject_cast<QPushButton*>(watched);
+        if (!b || b->text().isEmpty() || !b->icon().isNull()) return false;
+        const QFontMetrics fm = b->fontMetrics();
+        const QString shown = shownCaption(b->text());
+        const QRect room = buttonTextRoom(b);
+        if (fm.horizontalAdvance(shown) <= room.width()) {
+            if (b->property(kElisionTip).toBool()) {
+                b->setToolTip(b->property(kOwnTip).toString());
+                b->setProperty(kElisionTip, false);
+            }
+            return false;
+        }
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        QString caption = b->text();
+        const QRect wrapped = fm.boundingRect(room, flags, caption);
+        const bool wraps = wrapped.height() <= room.height() && wrapped.width() <= room.width();
+        if (!wraps) {
+            caption = fm.elidedText(caption, Qt::ElideRight, room.width(), Qt::TextShowMnemonic);
+            // The whole caption heads the button's own tool tip, if it has one.
+            if (!b->property(kElisionTip).toBool()) {
+                b->setProperty(kOwnTip, b->toolTip());
+                b->setProperty(kElisionTip, true);
+            }
+            const QString own = b->property(kOwnTip).toString();
+            b->setToolTip(own.isEmpty() || own == shown ? shown : shown + QLatin1Char('\n') + own);
+        }
+        QPainter p(b);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+        if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (b->isDown()) opt.state |= QStyle::State_Sunken;
+        if (b->isChecked()) opt.state |= QStyle::State_On;
+        if (!b->isFlat() && !b->isDown()) opt.state |= QStyle::State_Raised;
+        // The bevel and the focus frame, without a caption of the style's own.
+        b->style()->drawControl(QStyle::CE_PushButton, &opt, &p, b);
+        b->style()->drawItemText(&p, room, wraps ? flags : (flags & ~Qt::TextWordWrap), b->palette(),
+                                 b->isEnabled(), caption, QPalette::ButtonText);
+        return true;
+    }
+};
+
+ButtonPainter* buttonPainter() {
+    static ButtonPainter* painter = new ButtonPainter;
+    return painter;
+}
+
 }  // namespace
 
 QFont programFont() {
@@ -258,6 +321,10 @@ void fitCaptions(QWidget* window) {
             continue;
         const int needed = neededWidth(w);
         if (needed > w->width()) widen(w, needed);
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            button->removeEventFilter(buttonPainter());
+            button->installEventFilter(buttonPainter());
+        }
     }
 }
 

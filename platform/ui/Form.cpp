@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QPushButton>
 #include <QScreen>
@@ -324,6 +325,9 @@ void Form::activate() {
 // ---------------------------------------------------------------------------
 
 void centreOn(QWidget* window, const QWidget* owner) {
+    // A window laid out by a layout takes its size from it as it is shown:
+    // the layout sets it now, so the centring uses it.
+    if (QLayout* layout = window->layout()) layout->activate();
     // Client areas: the window's frame is not known before it is shown, and
     // the desktop gives both windows the same frame.
     QRect placed(QPoint(), window->size());

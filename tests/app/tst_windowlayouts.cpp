@@ -24,6 +24,7 @@
 #include "app/Program.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Screens.h"
+#include "posting/EntryShellRules.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,10 +32,10 @@ using namespace testsupport;
 
 namespace {
 
-// Screens that centre themselves on the desktop by design: the lock screen,
-// and the cash assessment, which fills most of it.
+// Windows that centre themselves on the desktop by design: the lock screen,
+// the password prompt and the log-on.
 const QStringList kCentredOnDesktop = {QStringLiteral("frmLogOff"), QStringLiteral("frmDeletePassword"),
-                                       QStringLiteral("frmCashEntry"), QStringLiteral("frmLogOn")};
+                                       QStringLiteral("frmLogOn")};
 
 // Windows that Esc does not close, by design: the lock screen, which only
 // a log-on leaves.
@@ -84,20 +85,31 @@ QStringList captionProblems(QWidget* window) {
         }
         auto* b = qobject_cast<QAbstractButton*>(w);
         if (!b || b->text().isEmpty()) continue;
-        int need = fm.horizontalAdvance(ui::shownCaption(b->text()));
-        if (qobject_cast<QPushButton*>(b)) {
-            need += 4 + (b->icon().isNull() ? 0 : b->iconSize().width());
-        } else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
-            QStyleOptionButton opt;
-            opt.initFrom(b);
-            const bool check = qobject_cast<QCheckBox*>(b);
-            need += b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
-                                            &opt, b) +
-                    b->style()->pixelMetric(
-                        check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &opt, b);
-        } else {
+        const QString shown = ui::shownCaption(b->text());
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            if (!push->icon().isNull()) continue;
+            // A command button's caption may wrap inside its bevel; one that
+            // cannot is elided with its tool tip.
+            const QRect room = push->rect().adjusted(3, 2, -3, -2);
+            const QRect wrapped = fm.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+            const bool wraps = wrapped.height() <= room.height() && wrapped.width() <= room.width();
+            if (fm.horizontalAdvance(shown) > room.width() && !wraps && !push->toolTip().startsWith(shown))
+                out << QStringLiteral("%1 cuts \"%2\" (%3x%4 px)")
+                           .arg(where(b), b->text())
+                           .arg(room.width())
+                           .arg(room.height());
             continue;
         }
+        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const bool check = qobject_cast<QCheckBox*>(b);
+        const int need =
+            fm.horizontalAdvance(shown) +
+            b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &opt,
+                                    b) +
+            b->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                    &opt, b);
         if (need > b->width())
             out << QStringLiteral("%1 cuts \"%2\" (%3 of %4 px)")
                        .arg(where(b), b->text())
@@ -117,7 +129,10 @@ QString placementProblem(const QWidget* window, const QWidget* owner) {
     QRect centred(QPoint(), g.size());
     centred.moveCenter(around.center());
     if (!room.contains(centred)) {
-        if (room.contains(g) || g.topLeft() == room.topLeft()) return QString();
+        // Kept on the desktop; one larger than the desktop shows its top
+        // left corner (its title bar).
+        const bool larger = g.width() > room.width() || g.height() > room.height();
+        if (room.contains(g) || (larger && room.contains(g.topLeft()))) return QString();
         return QStringLiteral("%1 is off the desktop at %2,%3")
             .arg(window->objectName())
             .arg(g.x())
@@ -217,6 +232,8 @@ private Q_SLOTS:
         // Messages get the answer that changes nothing; every modal window
         // is looked at, then put away.
         ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+            // Leaving a screen without saving changes nothing.
+            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
             switch (call.buttons()) {
                 case ui::vbYesNo:
                     return int(ui::vbNo);
@@ -236,6 +253,8 @@ private Q_SLOTS:
                 const QString placed = placementProblem(w, owner);
                 if (!placed.isEmpty()) problems << placed;
             }
+            // Drawn once, as the desktop draws a window that opens.
+            w->grab();
             problems << captionProblems(w);
             if (shown.size() > 12) {
                 problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());

@@ -28,7 +28,6 @@
 #include "posting/PatientChecks.h"
 #include "tests/employee/EmployeeFixture.h"
 #include "tests/support/DbTestCase.h"
-#include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -394,6 +393,7 @@ private Q_SLOTS:
         Messages m;
         editCell(f, 1, 1, QString());
         typeQuickly(kAmox + QStringLiteral("\nTID\n2\n"));
+        settle();
         VERIFY_MESSAGES(m);
         QCOMPARE((QStringList{cell(f, 1, 1), cell(f, 1, 3), cell(f, 1, 4), cell(f, 1, 6)}),
                  (QStringList{kAmox, "TID", "2", "25.00"}));
@@ -403,8 +403,9 @@ private Q_SLOTS:
         f.grid().flexMSEntry()->setCol(4);
         settle();
         f.grid().hideEditor(true);
-        QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+        QCOMPARE(QApplication::focusWidget(), f.grid().flexMSEntry());
         typeQuickly(QStringLiteral("5\n"));
+        settle();
         QCOMPARE(cell(f, 1, 4), QStringLiteral("5"));
     }
 

@@ -47,19 +47,4 @@ inline void type(const QString& text) {
     settle();
 }
 
-// Keys typed faster than the window follows: each goes to whatever has the
-// focus when it comes, and nothing the window posted in between (deferred
-// moves, focus changes) runs before the last; "\n" is Enter.
-inline void typeQuickly(const QString& keys) {
-    for (const QChar ch : keys) {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = QApplication::activeWindow();
-        if (ch == QLatin1Char('\n'))
-            QTest::keyClick(w, Qt::Key_Return);
-        else
-            QTest::keyClick(w, ch.toLatin1());
-    }
-    settle();
-}
-
 }  // namespace testsupport
