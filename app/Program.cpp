@@ -13,6 +13,7 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "mainwindow/frmPharma.h"
+#include "platform/ui/Captions.h"
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
 #include "reports/ReportDialogs.h"
@@ -21,12 +22,7 @@
 #include "unitdose/TakeHomeScreens.h"
 #include "unitdose/frmUDEntry.h"
 
-int RunPharmacy() {
-    // The program ends when its main window unloads, not when some other
-    // window happens to be the last one closed.
-    QApplication::setQuitOnLastWindowClosed(false);
-    hospitaldb::registerProcedures();
-    records::InstallReportHooks();
+void registerAllScreens() {
     // The screens the main window opens by name; each area that brings
     // screens adds its registration here.
     records::registerScreens();
@@ -41,6 +37,16 @@ int RunPharmacy() {
     cashsales::registerScreens();
     cashsales::registerAdjustmentScreens();
     companymeds::registerScreens();
+}
+
+int RunPharmacy() {
+    // The program ends when its main window unloads, not when some other
+    // window happens to be the last one closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::useProgramFont();
+    hospitaldb::registerProcedures();
+    records::InstallReportHooks();
+    registerAllScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;
     mdlMain::setMainWindowFactory([] { return new frmPharma; });
     mdlMain::setEndProgramHandler([] {

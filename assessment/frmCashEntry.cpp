@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -404,8 +403,6 @@ void frmCashEntry::screenControlsDestroyed() {
 
 void frmCashEntry::Form_Load() {
     loadFailed_ = false;
-    if (QScreen* screen = window()->screen())
-        window()->move(screen->availableGeometry().center() - window()->rect().center());
     try {
         db::sourced(QStringLiteral("frmCashEntry.Form_Load"), [this] { loadSteps(); });
     } catch (const AppError& e) {

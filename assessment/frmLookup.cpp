@@ -91,6 +91,7 @@ bool frmLookup::Search(const QString& text) {
         return false;
     }
     rs_ = found;
+    listedFor_ = text;
     const bool any = rs_.recordCount() > 0;
     if (rs_.recordCount() == 1) {
         blnExactMatch = true;
@@ -134,7 +135,12 @@ bool frmLookup::Form_KeyDown(QKeyEvent* event) {
 
 bool frmLookup::txtSearch_KeyDown(QKeyEvent* event) {
     if (controlevents::isEnter(event)) {
-        cmdSearch_Click();
+        // The list already shows what the box holds: Enter picks its
+        // current row instead of searching the same text again.
+        if (txtSearch->text() == listedFor_ && rs_.recordCount() > 0)
+            cmdSelect_Click();
+        else
+            cmdSearch_Click();
         return true;
     }
     if (event->key() == Qt::Key_Down) {

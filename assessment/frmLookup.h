@@ -55,6 +55,8 @@ private:
     bool grdLookup_KeyDown(QKeyEvent* event);
 
     db::Recordset rs_;
+    // The search text the list shows the rows of.
+    QString listedFor_;
     QLabel* lblSearch = nullptr;
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdSearch = nullptr;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "cashsales/ValueLabel.h"
+#include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
@@ -39,6 +40,8 @@ void frmPostedOR::createControls(QWidget* w) {
     QObject::connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     ui::FlexGrid* g = flexORDetails_;
     QObject::connect(g, &ui::FlexGrid::DblClick, this, [this] { flexORDetails_DblClick(); });
+    // Enter on a line picks it, as a double-click does.
+    controlevents::onEnter(g, [this] { flexORDetails_DblClick(); });
     QObject::connect(g, &ui::FlexGrid::GotFocus, this, [g] { mdlMain::SetGridFocusColor(*g, true); });
     QObject::connect(g, &ui::FlexGrid::EnterCell, this, [g] { mdlMain::SetGridFocusColor(*g, true); });
     QObject::connect(g, &ui::FlexGrid::LostFocus, this, [g] { mdlMain::SetGridFocusColor(*g, false); });

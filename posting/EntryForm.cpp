@@ -155,7 +155,9 @@ bool EntryForm::hasUnsavedEntry() const {
 
 void EntryForm::Form_QueryUnload(bool& cancel, int) {
     if (!hasUnsavedEntry()) return;
-    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + unsavedEntryIcon) != ui::vbYes) cancel = true;
+    // No is the default: an Enter pressed by habit keeps the entry.
+    if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + unsavedEntryIcon + ui::vbDefaultButton2) != ui::vbYes)
+        cancel = true;
 }
 
 bool EntryForm::Form_KeyDown(QKeyEvent* event) {

@@ -398,10 +398,28 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
         run(hooks_.dblClick);
         return true;
     }
+    // Keys typed quickly after Enter come while the grid still holds the
+    // focus that the committed editor gave back: the move to the next cell
+    // is carried out first, and the editor it opens there takes the key.
+    if (hasPendingMoves()) {
+        const QPointer<EntryGrid> self(this);
+        flexMSEntry_GotFocus();
+        if (!self || !grid_) return true;
+        if (editor_->isVisible() && editor_->hasFocus()) return editorKey(e);
+    }
     flexMSEntry_Click();
     // The grid's own moves (arrows, pages, Home, End) then go on, and
     // entering the new cell places the editor there.
-    return !isGridMove(e->key());
+    if (isGridMove(e->key())) return false;
+    // A character typed on the grid is the first of the cell's new text:
+    // the editor that this key opened takes it.
+    if (editor_ && editor_->isVisible() && editor_->hasFocus()) editorChar(e);
+    return true;
+}
+
+bool EntryGrid::hasPendingMoves() const {
+    return marks.isEditOnFocus || marks.isMoveNext || marks.isMovePrev || marks.isMoveUp || marks.isMoveDown ||
+           marks.isPageUp || marks.isPageDown;
 }
 
 bool EntryGrid::editorKey(QKeyEvent* e) {

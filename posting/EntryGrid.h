@@ -29,8 +29,9 @@ class UpDown;
 // buttons that follow the row checks.
 //
 // Editing protocol: a click, Enter or any key on the grid opens the editor
-// over the current cell (never on an exempt column); entering a cell loads
-// its text into the editor.  In the editor Enter or a double-click runs the
+// over the current cell (never on an exempt column), and a character typed
+// on the grid becomes the editor's text; entering a cell loads its text
+// into the editor.  In the editor Enter or a double-click runs the
 // commit hook; Home, End, Up, Down, PgUp and PgDn leave their move in
 // `marks` and hide the editor, and the grid carries the move out when it
 // has the focus again (from the event loop, after the handler that hid the
@@ -140,6 +141,7 @@ protected:
 
 private:
     bool gridKey(QKeyEvent* event);
+    bool hasPendingMoves() const;
     bool editorKey(QKeyEvent* event);
     bool editorChar(QKeyEvent* event);
     void txtEntry_GotFocus();

@@ -95,6 +95,11 @@ void frmVerification::optOptions_Click(int index) {
     view.vlRefnum = reference;
     view.WhatReport = ReportType;
     ShowReportWindow(true);
+    // Back from the report, the box is ready for the next reference.
+    if (isLoaded() && txtRefNum) {
+        txtRefNum->setFocus(Qt::OtherFocusReason);
+        txtRefNum->selectAll();
+    }
 }
 
 bool frmVerification::Form_KeyDown(QKeyEvent* event) {
@@ -103,6 +108,13 @@ bool frmVerification::Form_KeyDown(QKeyEvent* event) {
         return true;
     }
     if (QApplication::focusWidget() != txtRefNum) return false;
+    // Enter in the box checks the reference and shows its document, as OK
+    // does; an unknown one keeps the focus in the box.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        optOptions_Click(0);
+        return true;
+    }
     return typedThrough(window(), event);
 }
 

@@ -1,14 +1,20 @@
 #include "platform/ui/Form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+
+#include "platform/ui/Captions.h"
 
 namespace ui {
 
@@ -44,19 +50,61 @@ bool pressFocusedButton(QObject* watched, FormWindow* window, const QKeyEvent* k
     return true;
 }
 
+// The one shown, enabled button of `window` whose access key Alt+`key` is;
+// nullptr when none is or several are.
+QAbstractButton* accessKeyButton(QWidget* window, const QKeyEvent* key) {
+    if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z) return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != pressed) continue;
+        if (found) return nullptr;
+        found = b;
+    }
+    return found;
+}
+
 // Key preview: a window whose KeyPreview is set sees each key before the
 // control that has the focus, as on the old platform.
+//
+// Access keys: a button's access key presses it, also while a box or the
+// grid's cell editor has the focus, and also where a frame or a label of
+// the window has the same key (those only move the focus).
 class KeyPreviewFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+            // Claimed here, the key comes as a key press (below) instead of
+            // going to Qt's shortcuts.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window()) &&
+                accessKeyButton(static_cast<QWidget*>(watched)->window(), key)) {
+                key->accept();
+                return true;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+            if (auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window()))
+                fw->form().keyDone();
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (QAbstractButton* button = accessKeyButton(fw, key)) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+            return true;
+        }
         // Only the first delivery of a key counts: a key the focused control
         // leaves is offered to its parents and to the window as well, and
         // must not run the window's handling twice.  The window itself sees
-        // it first only when no control has the focus.
+        // it first only when no control has the focus.  A message box shown
+        // while the key was handled may have left the window without a
+        // focused control by the time the key reaches it: the window
+        // knows the key it has already seen.
         const QWidget* focus = QApplication::focusWidget();
         if (watched != focus && !(watched == fw && !focus)) return pressFocusedButton(watched, fw, key);
         return fw->form().previewKey(key) || pressFocusedButton(watched, fw, key);
@@ -74,7 +122,18 @@ void installKeyPreview() {
 }  // namespace
 
 bool Form::previewKey(QKeyEvent* event) {
+    if (event == keySeen_) return false;
+    keySeen_ = event;
+    unloadsAtKey_ = unloadAttempts_;
     return KeyPreview && Form_KeyDown(event);
+}
+
+void Form::keyDone() {
+    keySeen_ = nullptr;
+}
+
+bool Form::triedToUnloadOn(const QKeyEvent* event) const {
+    return event == keySeen_ && unloadAttempts_ != unloadsAtKey_;
 }
 
 void registerFormReset(std::function<void()> reset) {
@@ -144,6 +203,17 @@ bool FormWindow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    // A window that already asked to close on this Esc (and was told No)
+    // is not asked twice.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isModal() &&
+        !form_.triedToUnloadOn(event)) {
+        form_.Unload(vbFormControlMenu);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // ---------------------------------------------------------------------------
 
 Form::Form() = default;
@@ -166,6 +236,8 @@ void Form::Load() {
     if (!pendingCaption_.isEmpty()) w->setWindowTitle(pendingCaption_);
     if (designHeightTwips_ > 0) w->resize(w->width(), twips(designHeightTwips_));
     Form_Load();
+    // Form_Load may have unloaded the window again.
+    if (window_) fitCaptions(window_);
 }
 
 bool Form::queryClose(int mode) {
@@ -178,6 +250,7 @@ bool Form::queryClose(int mode) {
 
 bool Form::Unload(UnloadMode mode) {
     if (!window_ || unloading_) return true;
+    ++unloadAttempts_;
     if (!queryClose(mode)) return false;
     destroyWindow();
     return true;
@@ -192,6 +265,7 @@ void Form::destroyWindow() {
     shownStack().removeAll(this);
     delete w;
     unloading_ = false;
+    centredOnOpener_ = false;
     designHeightTwips_ = 0;
     pendingCaption_.clear();
     controlsDestroyed();
@@ -250,10 +324,43 @@ void Form::activate() {
 
 // ---------------------------------------------------------------------------
 
+void centreOn(QWidget* window, const QWidget* owner) {
+    // A window laid out by a layout takes its size from it as it is shown:
+    // the layout sets it now, so the centring uses it.
+    if (QLayout* layout = window->layout()) layout->activate();
+    // Client areas: the window's frame is not known before it is shown, and
+    // the desktop gives both windows the same frame.
+    QRect placed(QPoint(), window->size());
+    placed.moveCenter(owner->geometry().center());
+    // Kept on the owner's screen where it is larger than the owner.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (placed.right() > room.right()) placed.moveRight(room.right());
+        if (placed.bottom() > room.bottom()) placed.moveBottom(room.bottom());
+        if (placed.left() < room.left()) placed.moveLeft(room.left());
+        if (placed.top() < room.top()) placed.moveTop(room.top());
+    }
+    window->setGeometry(placed);
+}
+
 void ShowModal(Form& form) {
+    // The window that opens this one: the one shown last, else the active
+    // window of the desktop.
+    QWidget* owner = nullptr;
+    for (qsizetype i = shownStack().size() - 1; i >= 0 && !owner; --i) {
+        Form* opener = shownStack().at(i);
+        if (opener != &form && opener->isVisible()) owner = opener->window();
+    }
     form.Load();
     if (!form.window_) return;
     FormWindow* w = form.window_;
+    if (!owner && QApplication::activeWindow() != w) owner = QApplication::activeWindow();
+    // A modal window opens centred on its opener, unless it placed itself
+    // (the lock screen and the log-on centre themselves on the screen).
+    if (owner && !w->isVisible() && (!w->testAttribute(Qt::WA_Moved) || form.centredOnOpener_)) {
+        centreOn(w, owner);
+        form.centredOnOpener_ = true;
+    }
     w->setWindowModality(Qt::ApplicationModal);
     shownStack().removeAll(&form);
     shownStack().append(&form);

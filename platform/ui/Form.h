@@ -21,7 +21,9 @@ enum UnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbApp
 // The top-level widget of a loaded Form.  It forwards closing, activation and
 // previewed keys to its Form; everything else is ordinary Qt.  Enter pressed
 // on a push button that has the focus presses it, as Space does, unless the
-// window's key preview took the key.
+// window's key preview took the key.  Esc that reaches a modal window (no
+// control and no key preview took it) closes the window as its close box
+// does: every dialog and picker can be left with Esc.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Esc that no control of a modal window took closes it, as its close
+    // box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Form& form_;
@@ -87,7 +92,12 @@ public:
 
     // Key preview: when true the window sees keys before its controls.
     bool KeyPreview = false;
+    // Every key the window receives first passes here (key preview or not),
+    // once; keyDone() when it is let go.
     bool previewKey(QKeyEvent* event);
+    void keyDone();
+    // Whether an unload was tried while `event` was being handled.
+    bool triedToUnloadOn(const QKeyEvent* event) const;
 
 protected:
     // Builds the controls on `window` in their design state.
@@ -115,6 +125,13 @@ private:
 
     QPointer<FormWindow> window_;
     bool unloading_ = false;
+    // The key the window saw last and the unloads tried by then.
+    const QKeyEvent* keySeen_ = nullptr;
+    int unloadAttempts_ = 0;
+    int unloadsAtKey_ = 0;
+    // The last modal showing placed the window on its opener (a later one
+    // does again: the opener may have moved).
+    bool centredOnOpener_ = false;
     QString pendingCaption_;
 };
 
@@ -170,6 +187,10 @@ Form* activeForm();
 // every modal showing, so a test can fill the window and close it.
 using ModalHandler = std::function<void(Form&)>;
 void setModalHandler(ModalHandler handler);
+
+// Moves `window` so that it is centred on `owner`, kept on the owner's
+// screen.
+void centreOn(QWidget* window, const QWidget* owner);
 
 // Converts twips (1/1440 inch) to pixels at 15 twips to a pixel.
 constexpr int twips(int value) {

@@ -298,6 +298,25 @@ private Q_SLOTS:
         QCOMPARE(k.Description, QStringLiteral("Salonga, Ricardo "));
     }
 
+    // Enter in the box picks the list's current row when the list shows
+    // what the box holds; once the box was changed, Enter searches it.
+    void enterInTheBoxPicksWhatTheListShows() {
+        Modals modals;
+        modals.on("frmLookup", [](ui::Form& f) {
+            QCOMPARE(gridKeys(grid(f)), (QStringList{"7", "1", "2"}));
+            typeInto(f, "txtSearch", "hear");
+            QTest::keyClick(searchBox(f), Qt::Key_Return);
+            QCOMPARE(gridKeys(grid(f)), (QStringList{"2"}));
+            QVERIFY(f.isLoaded());
+            searchBox(f)->setFocus();
+            QTest::keyClick(searchBox(f), Qt::Key_Return);
+        });
+        clsCardType t;
+        QVERIFY(t.SearchCardType(""));
+        VERIFY_MODALS(modals);
+        QCOMPARE(t.Code, qint16(2));
+    }
+
     // Two rows of one number are offered apart, each with its own type.
     void oneNumberUnderTwoTypes() {
         Modals modals;

@@ -399,7 +399,7 @@ private Q_SLOTS:
         Messages messages;
         if (asked)
             messages.expect(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                            ui::vbYesNo + ui::vbInformation, ui::programTitle(), answer);
+                            ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, ui::programTitle(), answer);
         if (how == QLatin1String("Esc")) {
             ctl("txtDoctorID")->setFocus();
             press(Qt::Key_Escape);

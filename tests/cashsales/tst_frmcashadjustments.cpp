@@ -237,6 +237,25 @@ private Q_SLOTS:
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
     }
 
+    // The picker takes the line Enter is pressed on, as a double-click
+    // does.
+    void pickerTakesALineByEnter() {
+        frmPostedOR& p = frmPostedOR::instance();
+        p.ORNum = receipt_;
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            auto* g = f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"));
+            g->setFocus();
+            g->setRow(2);
+            press(Qt::Key_Return);
+        });
+        ui::ShowModal(p);
+        VERIFY_MODALS(modals);
+        QCOMPARE(p.ItemID, QStringLiteral("PARA500"));
+    }
+
     // The picker: a receipt whose lines net to nothing gives no line;
     // Close gives nothing either.
     void pickerRefusesNothingToCredit() {

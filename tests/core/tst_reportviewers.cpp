@@ -95,8 +95,8 @@ private slots:
     }
 
     // The employee medicines report: opened with its eight values, its
-    // tables on Inventory, and shown in the modal viewer, which releases it
-    // when it closes.
+    // tables on Inventory, and shown in the modal viewer, which Esc closes
+    // and which releases the report when it closes.
     void employeeReportInTheModalViewer_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("expected");
@@ -145,7 +145,12 @@ private slots:
             tree = w.CRViewer1->groupTreeShown();
             QCOMPARE(w.CRViewer1->zoomLevel(), 1);
             QVERIFY(mdlMain::gReport);
-            w.Unload(ui::vbFormControlMenu);
+            // Esc closes it, wherever the focus is.
+            w.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.window()));
+            QWidget* focus = w.window()->focusWidget();
+            QTest::keyClick(focus ? focus : w.window(), Qt::Key_Escape);
+            QVERIFY(!w.isLoaded());
         });
         mdlMain::ShowReport(true, QStringLiteral("Employee Medicines"), false, true);
         VERIFY_MODALS(modals);

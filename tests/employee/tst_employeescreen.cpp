@@ -384,6 +384,31 @@ private Q_SLOTS:
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 20.25"));
     }
 
+    // A line typed without waiting for the screen: the code, Enter, the
+    // dosage, Enter, the quantity, Enter.  The keys typed right after each
+    // Enter come while the grid still has the focus the committed editor
+    // gave it back; none is lost.
+    void keysTypedQuicklyAfterEnter() {
+        frmEmployee& f = withEmployee();
+        Messages m;
+        editCell(f, 1, 1, QString());
+        typeQuickly(kAmox + QStringLiteral("\nTID\n2\n"));
+        settle();
+        VERIFY_MESSAGES(m);
+        QCOMPARE((QStringList{cell(f, 1, 1), cell(f, 1, 3), cell(f, 1, 4), cell(f, 1, 6)}),
+                 (QStringList{kAmox, "TID", "2", "25.00"}));
+        // Typed straight onto the grid, the first character is the cell's.
+        f.grid().hideEditor(true);
+        f.grid().flexMSEntry()->setRow(1);
+        f.grid().flexMSEntry()->setCol(4);
+        settle();
+        f.grid().hideEditor(true);
+        QCOMPARE(QApplication::focusWidget(), f.grid().flexMSEntry());
+        typeQuickly(QStringLiteral("5\n"));
+        settle();
+        QCOMPARE(cell(f, 1, 4), QStringLiteral("5"));
+    }
+
     // Discount type A: Apply discounts every line by the rate chosen and
     // shows the rate as the slip's percentage; clearing the type takes the
     // discounts off again.

@@ -486,7 +486,7 @@ private Q_SLOTS:
 
         Messages messages;
         if (savable)
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbInformation, kQuestionTitle,
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kQuestionTitle,
                             answer);
         if (how == QLatin1String("exit"))
             QTest::mouseClick(f.shell().cmdClose, Qt::LeftButton);

@@ -447,40 +447,56 @@ private Q_SLOTS:
     // ---- Document verification.
 
     // A known document, typed in small letters with blanks around it, by
-    // its own number or by its receipt's: no message, and OK shows the
-    // report the opener chose for it.
+    // its own number or by its receipt's: no message, and OK (or Enter in
+    // the box) shows the report the opener chose for it; back from the
+    // report the focus is in the box again, its text selected for the next.
     void verificationOfAKnownDocument_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("byEnter");
         QTest::newRow("assessment") << " ph1040 "
-                                    << "PH1040";
+                                    << "PH1040" << false;
         QTest::newRow("receipt") << "ph00004512"
-                                 << "PH00004512";
+                                 << "PH00004512" << false;
+        QTest::newRow("Enter in the box") << "ph1040"
+                                          << "PH1040" << true;
     }
 
     void verificationOfAKnownDocument() {
         QFETCH(QString, typed);
         QFETCH(QString, reference);
+        QFETCH(bool, byEnter);
         Messages messages;
         Modals modals;
         QString boxAfterTab;
+        QString focusAfter;
+        bool selectedAfter = false;
         const QList<Asked> asked = use(modals, QStringLiteral("frmVerification"), type(18), [&](ui::Form& f) {
             typeInto(f, QStringLiteral("txtRefNum"), typed);
-            pressKey(f, QStringLiteral("txtRefNum"), Qt::Key_Tab);
-            QTest::qWait(0);
-            boxAfterTab = f.control<QLineEdit>(QStringLiteral("txtRefNum"))->text();
-            click(f, QStringLiteral("optOptions(0)"));
+            if (byEnter) {
+                pressKey(f, QStringLiteral("txtRefNum"), Qt::Key_Return);
+            } else {
+                pressKey(f, QStringLiteral("txtRefNum"), Qt::Key_Tab);
+                QTest::qWait(0);
+                boxAfterTab = f.control<QLineEdit>(QStringLiteral("txtRefNum"))->text();
+                click(f, QStringLiteral("optOptions(0)"));
+            }
+            QWidget* focus = f.window()->focusWidget();
+            focusAfter = focus ? focus->objectName() : QString();
+            selectedAfter = f.control<QLineEdit>(QStringLiteral("txtRefNum"))->selectedText() == typed.toUpper();
         });
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(boxAfterTab, typed.toUpper());
+        if (!byEnter) QCOMPARE(boxAfterTab, typed.toUpper());
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].number, 18);
         QCOMPARE(asked[0].refnum, reference);
+        QCOMPARE(focusAfter, QStringLiteral("txtRefNum"));
+        QVERIFY(selectedAfter);
     }
 
-    // An unknown document is refused when the box is left (by Tab or by
-    // Enter) and at OK; the focus stays in the box; no report.
+    // An unknown document is refused when the box is left by Tab, at Enter
+    // in the box and at OK; the focus stays in the box; no report.
     void verificationRefusesAnUnknownDocument_data() {
         QTest::addColumn<int>("leaveBy");  // 0 Tab, 1 Enter, 2 OK at once
         QTest::newRow("Tab") << 0;

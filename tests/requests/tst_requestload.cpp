@@ -380,7 +380,7 @@ private Q_SLOTS:
         f.timerB_Timer();
         QVERIFY(f.vipColour() != colour);
         Messages messages;
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
                         ui::vbYes);
         QVERIFY(f.Unload());
         VERIFY_MESSAGES(messages);

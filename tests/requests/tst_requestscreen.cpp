@@ -286,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(!f.CancelledForm);
         // Exit answered No: the screen stays, cancelled.
         Messages messages;
-        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, ui::programTitle(), ui::vbNo);
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbNo);
         f.shell().cmdClose->click();
         settle();
         VERIFY_MESSAGES(messages);

@@ -767,12 +767,12 @@ private Q_SLOTS:
         Modals modals;
         ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("2"));
         const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-        messages.expect(question, ui::vbYesNo + ui::vbInformation, ui::programTitle(), ui::vbNo);
+        messages.expect(question, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, ui::programTitle(), ui::vbNo);
         button(f, "cmdClose")->click();
         settle();
         QVERIFY(f.isLoaded());
         QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX"));
-        messages.expect(question, ui::vbYesNo + ui::vbInformation, ui::programTitle(), ui::vbYes);
+        messages.expect(question, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         button(f, "cmdClose")->click();
         settle();
         VERIFY_MESSAGES(messages);

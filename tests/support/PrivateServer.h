@@ -41,6 +41,7 @@ QString usePrivateServer();
 #define PHARMACY_PRIVATE_PG_TEST_MAIN(TestClass)                                                             \
     int main(int argc, char** argv) {                                                                        \
         QApplication app(argc, argv);                                                                        \
+        ui::useProgramFont();                                                                                \
         if (testsupport::backend() == db::Backend::PostgreSQL) {                                             \
             const QString why = testsupport::usePrivateServer();                                             \
             if (!why.isEmpty()) {                                                                            \

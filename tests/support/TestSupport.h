@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
@@ -162,6 +163,20 @@ void click(ui::Form& form, const QString& name);
 void typeInto(ui::Form& form, const QString& name, const QString& text);
 void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
+// Keys typed faster than the window follows: each goes to whatever has the
+// focus when it comes, and nothing the window posted in between (deferred
+// moves, focus changes) runs before the caller lets it; "\n" is Enter.
+inline void typeQuickly(const QString& keys) {
+    for (const QChar ch : keys) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) w = QApplication::activeWindow();
+        if (ch == QLatin1Char('\n'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClick(w, ch.toLatin1());
+    }
+}
+
 }  // namespace testsupport
 
 // Test main: a QApplication (offscreen by CTest's environment), then the
@@ -169,6 +184,7 @@ void pressKey(ui::Form& form, const QString& name, Qt::Key key, Qt::KeyboardModi
 #define PHARMACY_TEST_MAIN(TestClass)                    \
     int main(int argc, char** argv) {                    \
         QApplication app(argc, argv);                    \
+        ui::useProgramFont();                            \
         if (!testsupport::backendAvailable()) return 77; \
         TestClass tc;                                    \
         QTEST_SET_MAIN_SOURCE_PATH                       \

@@ -615,7 +615,7 @@ private Q_SLOTS:
         Messages messages;
         messages.expect(takehome::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
         // The lines were not saved: closing asks.
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
                         ui::vbYes);
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         button(f, "cmdPinrtPresSave")->click();
@@ -641,9 +641,9 @@ private Q_SLOTS:
             QCOMPARE(label(f, 7), QStringLiteral(" 26000301"));
             QCOMPARE(label(f, 4), QStringLiteral(" ICU (305)"));
             Messages messages;
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
                             ui::vbNo);
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
                             ui::vbYes);
             press(Qt::Key_Escape);
             QVERIFY(f.isLoaded());
@@ -665,7 +665,7 @@ private Q_SLOTS:
     // line; it counts as one to save, and saving it posts nothing.
     void nothingToDispense() {
         Messages messages;
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
                         ui::vbYes);
         frmCommEntryPres& f = open(QStringLiteral("26009999"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 2);

@@ -1,0 +1,331 @@
+#include "platform/ui/Captions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextDocument>
+
+namespace ui {
+
+namespace {
+
+// Marks a label whose caption came from the window's design with an "&" in
+// it: its "&" marks an access key (or "&&" a plain "&"), whatever its buddy.
+const char* const kMnemonicCaption = "ui_mnemonicCaption";
+// The tool tip this code gave an elided label (so it is taken off again
+// when the caption fits once more, and a tool tip of the window's own is
+// left alone).
+const char* const kElisionTip = "ui_elisionTip";
+// A button's own tool tip, kept while its elided caption's tip shows.
+const char* const kOwnTip = "ui_ownTip";
+
+// The pixel size the twip layouts were drawn for: 8 points at 96 dots an
+// inch, the desktop they were measured on.
+constexpr int kProgramFontPixels = 11;
+
+bool hasAccessKey(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) continue;
+        if (text.at(i + 1) != QLatin1Char('&')) return true;
+        ++i;
+    }
+    return false;
+}
+
+bool isPlainText(const QLabel* label) {
+    if (label->textFormat() == Qt::RichText) return false;
+    if (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())) return false;
+    return !label->wordWrap() && label->pixmap().isNull();
+}
+
+// The label draws its "&"s as access-key marks: by Qt when it has a buddy,
+// by this code when its design caption had one but nothing follows it.
+bool drawsMnemonics(const QLabel* label) {
+    return label->buddy() || label->property(kMnemonicCaption).toBool();
+}
+
+QString labelShownText(const QLabel* label) {
+    return drawsMnemonics(label) ? shownCaption(label->text()) : label->text();
+}
+
+// Room the label's frame, margins and indent take beside its text.
+int labelIndent(const QLabel* label) {
+    if (label->indent() >= 0) return label->indent();
+    return label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+}
+
+int labelTextRoom(const QLabel* label) {
+    return label->contentsRect().width() - labelIndent(label);
+}
+
+// The width a control needs to show its whole caption; 0 for one without a
+// caption of this kind.
+int neededWidth(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (!isPlainText(label) || label->text().isEmpty()) return 0;
+        return label->fontMetrics().horizontalAdvance(labelShownText(label)) + label->width() -
+               labelTextRoom(label);
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (box->title().isEmpty()) return 0;
+        // The title sits inside the frame's rounded corners on each side.
+        return box->fontMetrics().horizontalAdvance(shownCaption(box->title())) + 16;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (button->text().isEmpty()) return 0;
+        const int text = button->fontMetrics().horizontalAdvance(shownCaption(button->text()));
+        if (qobject_cast<QPushButton*>(button)) {
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            return text + icon + 8;
+        }
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+            // The indicator and its spacing, as the style lays them out.
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            const bool check = qobject_cast<QCheckBox*>(button);
+            const int indicator = button->style()->pixelMetric(
+                check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &opt, button);
+            const int spacing = button->style()->pixelMetric(
+                check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &opt, button);
+            return indicator + spacing + text + 2;
+        }
+    }
+    return 0;
+}
+
+// Widens `w` to `needed` pixels into the room beside it that no other shown
+// control of its parent takes: to the right of a caption aligned left, to
+// the left of one aligned right, to both sides of a centred one.
+bool widen(QWidget* w, int needed) {
+    QWidget* parent = w->parentWidget();
+    if (!parent || w->isWindow()) return false;
+    const QRect g = w->geometry();
+    int leftLimit = 0;
+    int rightLimit = parent->width();
+    for (QObject* o : parent->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s == w || s->isWindow() || s->isHidden()) continue;
+        const QRect r = s->geometry();
+        if (r.bottom() < g.top() || r.top() > g.bottom()) continue;
+        // A control it already overlaps (a caption laid over a frame) does
+        // not limit it.
+        if (r.left() > g.right()) rightLimit = qMin(rightLimit, r.left() - 1);
+        if (r.right() < g.left()) leftLimit = qMax(leftLimit, r.right() + 1);
+    }
+    Qt::Alignment align = Qt::AlignLeft;
+    if (auto* label = qobject_cast<QLabel*>(w)) align = label->alignment();
+    const int extra = needed - g.width();
+    QRect wider = g;
+    if (align & Qt::AlignRight)
+        wider.setLeft(g.left() - extra);
+    else if (align & Qt::AlignHCenter) {
+        wider.setLeft(g.left() - extra / 2);
+        wider.setRight(g.right() + extra - extra / 2);
+    } else
+        wider.setRight(g.right() + extra);
+    if (wider.left() < leftLimit || wider.right() > rightLimit) return false;
+    w->setGeometry(wider);
+    return true;
+}
+
+QWidget* followingControl(QLabel* label) {
+    QWidget* window = label->window();
+    QWidget* hiddenOne = nullptr;
+    // The chain runs on from the label to the window's end (it does not
+    // wrap round to the window's first control).
+    for (QWidget* next = label->nextInFocusChain(); next && next != label && next != window;
+         next = next->nextInFocusChain()) {
+        if (next->window() != window || qobject_cast<QLabel*>(next)) continue;
+        if (!(next->focusPolicy() & Qt::TabFocus)) continue;
+        if (!next->isHidden()) return next;
+        if (!hiddenOne) hiddenOne = next;
+    }
+    return hiddenOne;
+}
+
+// Draws a label's caption elided, with its access-key marks, where the
+// label alone would draw it cut or with a literal "&"; the label's text and
+// everything else about it stay as they are.
+class LabelPainter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label || !isPlainText(label)) return false;
+        const QString text = labelShownText(label);
+        const QFontMetrics fm = label->fontMetrics();
+        const int room = labelTextRoom(label);
+        const bool fits = fm.horizontalAdvance(text) <= room;
+        const bool qtDrawsMarks = !label->property(kMnemonicCaption).toBool() || label->buddy();
+        if (fits) {
+            if (label->property(kElisionTip).toBool()) {
+                label->setToolTip(QString());
+                label->setProperty(kElisionTip, false);
+            }
+            if (qtDrawsMarks) return false;
+        } else if (label->toolTip().isEmpty() || label->property(kElisionTip).toBool()) {
+            label->setToolTip(text);
+            label->setProperty(kElisionTip, true);
+        }
+        paint(label, fits, room);
+        return true;
+    }
+
+private:
+    static void paint(QLabel* label, bool fits, int room) {
+        QPainter p(label);
+        QStyle* style = label->style();
+        if (label->frameShape() != QFrame::NoFrame) {
+            QStyleOptionFrame opt;
+            opt.initFrom(label);
+            opt.rect = label->frameRect();
+            opt.frameShape = label->frameShape();
+            opt.lineWidth = label->lineWidth();
+            opt.midLineWidth = label->midLineWidth();
+            if (label->frameShadow() == QFrame::Sunken)
+                opt.state |= QStyle::State_Sunken;
+            else if (label->frameShadow() == QFrame::Raised)
+                opt.state |= QStyle::State_Raised;
+            style->drawControl(QStyle::CE_ShapedFrame, &opt, &p, label);
+        }
+        // Drawn with access-key marks either way: a caption without them has
+        // its "&"s doubled first, so they show as they are.
+        QString caption = label->text();
+        if (!drawsMnemonics(label)) caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (!fits) caption = label->fontMetrics().elidedText(caption, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        QRect r = label->contentsRect();
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const int indent = labelIndent(label);
+        if (align & Qt::AlignLeft) r.setLeft(r.left() + indent);
+        if (align & Qt::AlignRight) r.setRight(r.right() - indent);
+        // An elided caption starts where the label starts, whatever its
+        // alignment, so its beginning is the part that shows.
+        const Qt::Alignment drawn = fits ? align : (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        style->drawItemText(&p, r, int(drawn) | Qt::TextShowMnemonic, label->palette(),
+                            label->isEnabled(), caption, label->foregroundRole());
+    }
+};
+
+LabelPainter* labelPainter() {
+    static LabelPainter* painter = new LabelPainter;
+    return painter;
+}
+
+// The room a push button's caption has inside its bevel.
+QRect buttonTextRoom(const QPushButton* b) {
+    return b->rect().adjusted(3, 2, -3, -2);
+}
+
+// Draws a push button's caption on two lines (or more) where one line is
+// too wide for it, as command buttons always wrapped their captions; a
+// caption that does not fit even so is drawn elided, with the whole caption
+// as tool tip.  The button's text stays as set.
+class ButtonPainter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* b = qobject_cast<QPushButton*>(watched);
+        if (!b || b->text().isEmpty() || !b->icon().isNull()) return false;
+        const QFontMetrics fm = b->fontMetrics();
+        const QString shown = shownCaption(b->text());
+        const QRect room = buttonTextRoom(b);
+        if (fm.horizontalAdvance(shown) <= room.width()) {
+            if (b->property(kElisionTip).toBool()) {
+                b->setToolTip(b->property(kOwnTip).toString());
+                b->setProperty(kElisionTip, false);
+            }
+            return false;
+        }
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        QString caption = b->text();
+        const QRect wrapped = fm.boundingRect(room, flags, caption);
+        const bool wraps = wrapped.height() <= room.height() && wrapped.width() <= room.width();
+        if (!wraps) {
+            caption = fm.elidedText(caption, Qt::ElideRight, room.width(), Qt::TextShowMnemonic);
+            // The whole caption heads the button's own tool tip, if it has one.
+            if (!b->property(kElisionTip).toBool()) {
+                b->setProperty(kOwnTip, b->toolTip());
+                b->setProperty(kElisionTip, true);
+            }
+            const QString own = b->property(kOwnTip).toString();
+            b->setToolTip(own.isEmpty() || own == shown ? shown : shown + QLatin1Char('\n') + own);
+        }
+        QPainter p(b);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+        if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (b->isDown()) opt.state |= QStyle::State_Sunken;
+        if (b->isChecked()) opt.state |= QStyle::State_On;
+        if (!b->isFlat() && !b->isDown()) opt.state |= QStyle::State_Raised;
+        // The bevel and the focus frame, without a caption of the style's own.
+        b->style()->drawControl(QStyle::CE_PushButton, &opt, &p, b);
+        b->style()->drawItemText(&p, room, wraps ? flags : (flags & ~Qt::TextWordWrap), b->palette(),
+                                 b->isEnabled(), caption, QPalette::ButtonText);
+        return true;
+    }
+};
+
+ButtonPainter* buttonPainter() {
+    static ButtonPainter* painter = new ButtonPainter;
+    return painter;
+}
+
+}  // namespace
+
+QFont programFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kProgramFontPixels);
+    return font;
+}
+
+void useProgramFont() {
+    QApplication::setFont(programFont());
+}
+
+QString shownCaption(const QString& caption) {
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        out += caption.at(i);
+    }
+    return out;
+}
+
+void fitCaptions(QWidget* window) {
+    if (!window) return;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!isPlainText(label)) continue;
+        if (label->text().contains(QLatin1Char('&'))) {
+            label->setProperty(kMnemonicCaption, true);
+            if (!label->buddy() && hasAccessKey(label->text())) {
+                if (QWidget* next = followingControl(label)) label->setBuddy(next);
+            }
+        }
+        label->removeEventFilter(labelPainter());
+        label->installEventFilter(labelPainter());
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
+            continue;
+        const int needed = neededWidth(w);
+        if (needed > w->width()) widen(w, needed);
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            button->removeEventFilter(buttonPainter());
+            button->installEventFilter(buttonPainter());
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,294 @@
+// Every screen the main window opens by name, and every dialog and picker
+// those open on the way, as a pharmacist sees them on the demo hospital in
+// the program's font: no caption wider than its control (unless it is drawn
+// elided with the whole caption as its tool tip), no label drawing the "&"
+// of its access key, every modal window centred on the window that opened
+// it, and Esc closing each.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QtTest>
+#include <optional>
+
+#include "app/Program.h"
+#include "platform/ui/Captions.h"
+#include "platform/ui/Screens.h"
+#include "posting/EntryShellRules.h"
+#include "tests/support/KeyHands.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Windows that centre themselves on the desktop by design: the lock screen,
+// the password prompt and the log-on.
+const QStringList kCentredOnDesktop = {QStringLiteral("frmLogOff"), QStringLiteral("frmDeletePassword"),
+                                       QStringLiteral("frmLogOn")};
+
+// Windows that Esc does not close, by design: the lock screen, which only
+// a log-on leaves.
+const QStringList kEscapeKeptOpen = {QStringLiteral("frmLogOff")};
+
+bool plainLabel(const QLabel* l) {
+    if (l->textFormat() == Qt::RichText || l->wordWrap() || !l->pixmap().isNull()) return false;
+    return !(l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+bool hasAccessKey(const QString& text) {
+    static const QRegularExpression key(QStringLiteral("(^|[^&])(&&)*&[^&]"));
+    return key.match(text).hasMatch();
+}
+
+QString where(const QWidget* w) {
+    return w->window()->objectName() + QLatin1Char('.') + w->objectName();
+}
+
+// What is wrong with the captions of a shown window.
+QStringList captionProblems(QWidget* window) {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!plainLabel(l) || l->text().isEmpty()) continue;
+            const bool marks = l->buddy() || l->text().contains(QLatin1Char('&'));
+            if (hasAccessKey(l->text()) && !l->buddy())
+                out << QStringLiteral("%1 draws the & of \"%2\"").arg(where(l), l->text());
+            const QString shown = marks ? ui::shownCaption(l->text()) : l->text();
+            int room = l->contentsRect().width();
+            if (l->indent() > 0) room -= l->indent();
+            if (l->indent() < 0 && l->frameWidth() > 0) room -= fm.horizontalAdvance(QLatin1Char('x')) / 2;
+            if (fm.horizontalAdvance(shown) > room && l->toolTip() != shown)
+                out << QStringLiteral("%1 cuts \"%2\" (%3 of %4 px) without its tool tip")
+                           .arg(where(l), shown)
+                           .arg(room)
+                           .arg(fm.horizontalAdvance(shown));
+            continue;
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            const int need = fm.horizontalAdvance(ui::shownCaption(g->title())) + 12;
+            if (!g->title().isEmpty() && need > g->width())
+                out << QStringLiteral("%1 cuts its title \"%2\"").arg(where(g), g->title());
+            continue;
+        }
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || b->text().isEmpty()) continue;
+        const QString shown = ui::shownCaption(b->text());
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            if (!push->icon().isNull()) continue;
+            // A command button's caption may wrap inside its bevel; one that
+            // cannot is elided with its tool tip.
+            const QRect room = push->rect().adjusted(3, 2, -3, -2);
+            const QRect wrapped = fm.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+            const bool wraps = wrapped.height() <= room.height() && wrapped.width() <= room.width();
+            if (fm.horizontalAdvance(shown) > room.width() && !wraps && !push->toolTip().startsWith(shown))
+                out << QStringLiteral("%1 cuts \"%2\" (%3x%4 px)")
+                           .arg(where(b), b->text())
+                           .arg(room.width())
+                           .arg(room.height());
+            continue;
+        }
+        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const bool check = qobject_cast<QCheckBox*>(b);
+        const int need =
+            fm.horizontalAdvance(shown) +
+            b->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &opt,
+                                    b) +
+            b->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                    &opt, b);
+        if (need > b->width())
+            out << QStringLiteral("%1 cuts \"%2\" (%3 of %4 px)")
+                       .arg(where(b), b->text())
+                       .arg(b->width())
+                       .arg(need);
+    }
+    return out;
+}
+
+// Whether `window` is centred on `owner` (within a pixel or two of
+// rounding), or lies against the desktop's edge because centring it would
+// push it off.
+QString placementProblem(const QWidget* window, const QWidget* owner) {
+    const QRect g = window->geometry();
+    const QRect room = window->screen()->availableGeometry();
+    const QRect around = kCentredOnDesktop.contains(window->objectName()) ? room : owner->geometry();
+    QRect centred(QPoint(), g.size());
+    centred.moveCenter(around.center());
+    if (!room.contains(centred)) {
+        // Kept on the desktop; one larger than the desktop shows its top
+        // left corner (its title bar).
+        const bool larger = g.width() > room.width() || g.height() > room.height();
+        if (room.contains(g) || (larger && room.contains(g.topLeft()))) return QString();
+        return QStringLiteral("%1 is off the desktop at %2,%3")
+            .arg(window->objectName())
+            .arg(g.x())
+            .arg(g.y());
+    }
+    if ((g.center() - around.center()).manhattanLength() <= 2) return QString();
+    return QStringLiteral("%1 opens at %2,%3 (%4x%5), not centred on %6 at %7,%8 (%9x%10)")
+        .arg(window->objectName())
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height())
+        .arg(owner->objectName())
+        .arg(around.x())
+        .arg(around.y())
+        .arg(around.width())
+        .arg(around.height());
+}
+
+// The windows in the order they were shown, so that a modal window's opener
+// is the last one shown before it that is still up.
+class ShowOrder : public QObject {
+public:
+    ShowOrder() { qApp->installEventFilter(this); }
+    ~ShowOrder() override { qApp->removeEventFilter(this); }
+    QWidget* openerOf(const QWidget* window) const {
+        for (qsizetype i = order_.size() - 1; i >= 0; --i) {
+            QWidget* w = order_.at(i);
+            if (w && w != window && w->isVisible()) return w;
+        }
+        return nullptr;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            auto* w = static_cast<QWidget*>(o);
+            order_.removeAll(w);
+            order_ << w;
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> order_;
+};
+
+// The window the screens are opened from (the main window stands aside).
+class PlainForm : public ui::SingleForm<PlainForm> {
+public:
+    QString formName() const override { return QStringLiteral("frmOpener"); }
+    std::function<void(QWidget*)> build;
+
+protected:
+    void createControls(QWidget* w) override {
+        if (build) build(w);
+    }
+};
+
+}  // namespace
+
+class tst_windowlayouts : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> tdb;
+    std::optional<Session> session;
+
+private Q_SLOTS:
+    void initTestCase() {
+        registerAllScreens();
+        tdb = std::make_unique<TestDatabase>();
+        tdb->loadDemo();
+    }
+    void cleanupTestCase() {
+        session.reset();
+        tdb.reset();
+    }
+    void init() { session.emplace(*tdb); }
+    void cleanup() {
+        ui::setModalHandler({});
+        ui::setMsgBoxHandler({});
+        session.reset();
+    }
+
+    void everyScreen_data() {
+        QTest::addColumn<QString>("screen");
+        registerAllScreens();
+        for (const QString& name : ui::registeredScreens()) QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyScreen() {
+        QFETCH(QString, screen);
+        PlainForm& opener = PlainForm::instance();
+        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
+        ShowOrder order;
+        opener.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
+
+        // Messages get the answer that changes nothing; every modal window
+        // is looked at, then put away.
+        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+            // Leaving a screen without saving changes nothing.
+            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
+            switch (call.buttons()) {
+                case ui::vbYesNo:
+                    return int(ui::vbNo);
+                case ui::vbOKOnly:
+                    return int(ui::vbOK);
+                default:
+                    return int(ui::vbCancel);
+            }
+        });
+        QStringList problems;
+        QStringList shown;
+        QStringList escapeProof;
+        ui::setModalHandler([&](ui::Form& form) {
+            QWidget* w = form.window();
+            shown << form.formName();
+            if (QWidget* owner = order.openerOf(w)) {
+                const QString placed = placementProblem(w, owner);
+                if (!placed.isEmpty()) problems << placed;
+            }
+            // Drawn once, as the desktop draws a window that opens.
+            w->grab();
+            problems << captionProblems(w);
+            if (shown.size() > 12) {
+                problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
+                form.Unload(ui::vbFormCode);
+            }
+            // Esc where the focus is closes the window (a screen whose Esc
+            // first takes the focus to its Exit button closes at the second).
+            const QPointer<QWidget> window = w;
+            for (int i = 0; i < 2 && window && window->isVisible(); ++i) {
+                window->activateWindow();
+                QWidget* focus = window->focusWidget() ? window->focusWidget() : window.data();
+                QTest::keyClick(focus, Qt::Key_Escape);
+                for (int j = 0; j < 4; ++j) QCoreApplication::processEvents();
+            }
+            if (window && window->isVisible()) {
+                escapeProof << form.formName();
+                form.Hide();
+            }
+        });
+        try {
+            ui::openScreen(screen);
+        } catch (const std::exception&) {
+            // A screen that refuses without its opener's values still showed
+            // what it showed.
+        }
+        opener.Unload();
+        if (!shown.contains(screen)) qInfo("%s did not open without an opener's values", qPrintable(screen));
+        escapeProof.removeDuplicates();
+        for (const QString& name : escapeProof)
+            if (!kEscapeKeptOpen.contains(name)) problems << QStringLiteral("%1 stays open on Esc").arg(name);
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+PHARMACY_TEST_MAIN(tst_windowlayouts)
+#include "tst_windowlayouts.moc"

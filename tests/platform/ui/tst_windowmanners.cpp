@@ -1,0 +1,372 @@
+// What every window gets from the shared window code, each on a small
+// window of the test's own: the program's font, captions fitted to their
+// controls (widened into free room, or elided with the whole caption as
+// tool tip), the access key of a label giving the focus to the control
+// after it, a button's access key pressing it from any box, a modal window
+// centred on its opener, and Esc closing a dialog once.
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+#include "platform/ui/Captions.h"
+#include "platform/ui/Form.h"
+#include "tests/support/KeyHands.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A window whose controls the test builds, with hooks for its events.
+template <int N>
+class frmTrial : public ui::SingleForm<frmTrial<N>> {
+public:
+    QString formName() const override { return QStringLiteral("frmTrial%1").arg(N); }
+    std::function<void(QWidget*)> build;
+    std::function<void(bool&)> queryUnload;
+    std::function<bool(QKeyEvent*)> keyDown;
+    int queryUnloads = 0;
+
+protected:
+    void createControls(QWidget* w) override {
+        if (build) build(w);
+        this->KeyPreview = bool(keyDown);
+    }
+    bool Form_KeyDown(QKeyEvent* event) override { return keyDown && keyDown(event); }
+    void Form_QueryUnload(bool& cancel, int) override {
+        ++queryUnloads;
+        if (queryUnload) queryUnload(cancel);
+    }
+};
+using Owner = frmTrial<1>;
+using Dialog = frmTrial<2>;
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect place) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const QString& name, QRect place) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setGeometry(place);
+    return b;
+}
+
+// The label as it is drawn.
+QImage drawn(QWidget* w) {
+    return w->grab().toImage();
+}
+
+// The same caption drawn by a label wide enough for it, in the same place
+// of a label of the same size.
+QImage drawnAlone(QWidget* parent, const QString& text, QSize size) {
+    QLabel reference(text, parent);
+    reference.resize(size);
+    reference.show();
+    return reference.grab().toImage();
+}
+
+}  // namespace
+
+class tst_windowmanners : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        ui::setModalHandler({});
+        ui::resetAllInstances();
+    }
+
+    // The layouts are measured for a font of Arial's metrics at 11 pixels.
+    void theProgramFontHasTheLayoutsMetrics() {
+        const QFontInfo used(QApplication::font());
+        QCOMPARE(used.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(used.pixelSize(), 11);
+        // Arial's advance widths: "Hospital No." is 11155 font units of 2048
+        // to the em, 60 pixels at this size.
+        QCOMPARE(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Hospital No.")), 60);
+    }
+
+    // A caption too wide for its control: widened into the free room beside
+    // it (towards its alignment's open side), else drawn elided with the
+    // whole caption as tool tip while its text stays as set.  A caption
+    // that fits again loses the tool tip it got.
+    void captionsFitTheirControls_data() {
+        QTest::addColumn<Qt::Alignment>("align");
+        QTest::addColumn<int>("neighbourX");  // -1: none
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("left aligned, room to the right") << Qt::Alignment(Qt::AlignLeft) << -1 << true;
+        QTest::newRow("left aligned, a box right after") << Qt::Alignment(Qt::AlignLeft) << 202 << false;
+        QTest::newRow("right aligned, room to the left") << Qt::Alignment(Qt::AlignRight) << 202 << true;
+        QTest::newRow("right aligned, a box right before") << Qt::Alignment(Qt::AlignRight) << 130 << false;
+    }
+    void captionsFitTheirControls() {
+        QFETCH(Qt::Alignment, align);
+        QFETCH(int, neighbourX);
+        QFETCH(bool, widened);
+        const QString caption = QStringLiteral("Patient/Business Name");
+        Owner& f = Owner::instance();
+        f.build = [&](QWidget* w) {
+            w->resize(300, 100);
+            label(w, QStringLiteral("lblName"), caption, QRect(150, 10, 50, 14))->setAlignment(align | Qt::AlignVCenter);
+            if (neighbourX >= 0) box(w, QStringLiteral("txtName"), QRect(neighbourX, 8, 18, 20));
+        };
+        f.Show();
+        auto* l = f.control<QLabel>(QStringLiteral("lblName"));
+        const int needed = l->fontMetrics().horizontalAdvance(caption);
+        QCOMPARE(l->text(), caption);
+        if (widened) {
+            QVERIFY2(l->width() >= needed, qPrintable(QString::number(l->width())));
+            QVERIFY(!l->geometry().intersects(QRect(neighbourX, 8, 18, 20)) || neighbourX < 0);
+            QCOMPARE(l->toolTip(), QString());
+            return;
+        }
+        QCOMPARE(l->geometry(), QRect(150, 10, 50, 14));
+        const QImage elided = drawn(l);
+        QCOMPARE(l->toolTip(), caption);
+        // Drawn elided from its start: what the label draws is the elided
+        // caption drawn plainly, not the cut whole caption.
+        const QString shortened = l->fontMetrics().elidedText(caption, Qt::ElideRight, l->width());
+        QVERIFY(shortened.endsWith(QChar(0x2026)));
+        QCOMPARE(elided, drawnAlone(f.window(), shortened, l->size()));
+        // Short text fits again: the tool tip goes, the label draws itself.
+        l->setText(QStringLiteral("Name"));
+        drawn(l);
+        QCOMPARE(l->toolTip(), QString());
+        // A tool tip of the window's own is never taken away.
+        l->setToolTip(QStringLiteral("the buyer"));
+        l->setText(caption);
+        drawn(l);
+        QCOMPARE(l->toolTip(), QStringLiteral("the buyer"));
+    }
+
+    // A label's access key gives the focus to the control after it in the
+    // tab order (skipping other labels and what takes no focus); the "&"
+    // is never drawn, "&&" draws one "&"; a label whose caption has an "&"
+    // but nothing to give the focus to draws it the same way.
+    void aLabelsAccessKeyFocusesTheControlAfterIt() {
+        Owner& f = Owner::instance();
+        f.build = [](QWidget* w) {
+            w->resize(400, 120);
+            box(w, QStringLiteral("txtFirst"), QRect(10, 40, 80, 20));
+            label(w, QStringLiteral("lblAdmission"), QStringLiteral("&Admission No."), QRect(10, 10, 90, 14));
+            label(w, QStringLiteral("lblNote"), QStringLiteral("note"), QRect(110, 10, 40, 14));
+            auto* info = label(w, QStringLiteral("lblInfo"), QStringLiteral("info"), QRect(110, 40, 40, 14));
+            info->setFocusPolicy(Qt::NoFocus);
+            box(w, QStringLiteral("txtAdmission"), QRect(160, 10, 80, 20));
+            box(w, QStringLiteral("txtOther"), QRect(160, 40, 80, 20));
+            label(w, QStringLiteral("lblLast"), QStringLiteral("Dosage && &Route"), QRect(250, 10, 120, 14));
+        };
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        auto* admission = f.control<QLabel>(QStringLiteral("lblAdmission"));
+        QCOMPARE(admission->buddy(), f.control<QWidget>(QStringLiteral("txtAdmission")));
+        f.control<QWidget>(QStringLiteral("txtFirst"))->setFocus();
+        QTest::keyClick(f.window(), Qt::Key_A, Qt::AltModifier);
+        settle();
+        QCOMPARE(focusName(), QStringLiteral("txtAdmission"));
+        // Drawn without its "&": not as the literal caption would be.
+        QVERIFY(drawn(admission) != drawnAlone(f.window(), QStringLiteral("&&Admission No."), admission->size()));
+        // Nothing follows the last label: its caption is drawn as a label
+        // with a buddy draws it, "&&" as "&" and no "&" before "Route".
+        auto* last = f.control<QLabel>(QStringLiteral("lblLast"));
+        QCOMPARE(last->buddy(), nullptr);
+        QLabel withBuddy(QStringLiteral("Dosage && &Route"), f.window());
+        withBuddy.setBuddy(f.control<QWidget>(QStringLiteral("txtOther")));
+        withBuddy.resize(last->size());
+        withBuddy.show();
+        QCOMPARE(drawn(last), withBuddy.grab().toImage());
+        QLabel literal(QStringLiteral("Dosage & &Route"), f.window());
+        literal.resize(last->size());
+        literal.show();
+        QVERIFY(drawn(last) != literal.grab().toImage());
+    }
+
+    // A button's access key presses it from a text box that has the focus,
+    // also where a frame has the same key (the frame only moves the focus).
+    void aButtonsAccessKeyPressesItFromAnyBox() {
+        int printed = 0;
+        Owner& f = Owner::instance();
+        f.build = [&](QWidget* w) {
+            w->resize(400, 200);
+            auto* frame = new QGroupBox(QStringLiteral("&Patient Information"), w);
+            frame->setObjectName(QStringLiteral("fraPatInfo"));
+            frame->setGeometry(10, 10, 200, 80);
+            box(frame, QStringLiteral("txtName"), QRect(10, 30, 100, 20));
+            box(w, QStringLiteral("txtEntry"), QRect(10, 100, 100, 20));
+            auto* print = new QPushButton(QStringLiteral("&Print"), w);
+            print->setObjectName(QStringLiteral("cmdPrint"));
+            print->setGeometry(220, 150, 80, 24);
+            QObject::connect(print, &QPushButton::clicked, [&] { ++printed; });
+        };
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        f.control<QWidget>(QStringLiteral("txtEntry"))->setFocus();
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        settle();
+        QCOMPARE(printed, 1);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtEntry"))->text(), QString());
+        // A disabled Print leaves the key to the frame.
+        f.control<QWidget>(QStringLiteral("cmdPrint"))->setEnabled(false);
+        f.control<QWidget>(QStringLiteral("txtEntry"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        settle();
+        QCOMPARE(printed, 1);
+        QCOMPARE(focusName(), QStringLiteral("txtName"));
+    }
+
+    // A modal window opens centred on the window that opened it, wherever
+    // that stands; on the screen when it is larger than the room around.
+    // A window that placed itself stays where it put itself.
+    void aModalWindowOpensCentredOnItsOpener_data() {
+        QTest::addColumn<QRect>("opener");
+        QTest::addColumn<QSize>("dialog");
+        QTest::addColumn<bool>("placesItself");
+        QTest::newRow("opener at the top left") << QRect(0, 0, 400, 300) << QSize(200, 100) << false;
+        QTest::newRow("opener to the right") << QRect(300, 200, 300, 200) << QSize(120, 80) << false;
+        QTest::newRow("dialog larger than the opener") << QRect(100, 100, 200, 150) << QSize(300, 200) << false;
+        QTest::newRow("a window that places itself") << QRect(0, 0, 400, 300) << QSize(120, 80) << true;
+    }
+    void aModalWindowOpensCentredOnItsOpener() {
+        QFETCH(QRect, opener);
+        QFETCH(QSize, dialog);
+        QFETCH(bool, placesItself);
+        Owner& o = Owner::instance();
+        o.build = [&](QWidget* w) { w->setGeometry(opener); };
+        o.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(o.window()));
+        Dialog& d = Dialog::instance();
+        d.build = [&](QWidget* w) {
+            w->resize(dialog);
+            if (placesItself) w->move(7, 9);
+        };
+        QRect shownAt;
+        QSize shownSize;
+        QPoint shownPos;
+        ui::setModalHandler([&](ui::Form& f) {
+            shownPos = f.window()->pos();
+            shownAt = f.window()->geometry();
+            shownSize = f.window()->size();
+            f.Unload();
+        });
+        for (int showing = 0; showing < 2; ++showing) {
+            ui::ShowModal(d);
+            if (placesItself) {
+                QCOMPARE(shownPos, QPoint(7, 9));
+                continue;
+            }
+            QCOMPARE(shownSize, dialog);
+            QVERIFY(o.window()->screen()->availableGeometry().contains(shownAt));
+            if (o.window()->screen()->availableGeometry().contains(
+                    QRect(QPoint(), dialog).translated(opener.center() - QRect(QPoint(), dialog).center())))
+                QVERIFY2((shownAt.center() - o.window()->geometry().center()).manhattanLength() <= 1,
+                         qPrintable(QStringLiteral("%1,%2").arg(shownAt.x()).arg(shownAt.y())));
+            // The opener moves: the next showing follows it.
+            o.window()->move(o.window()->pos() + QPoint(20, 10));
+            opener.translate(20, 10);
+        }
+    }
+
+    // Esc that no control takes closes a modal window as its close box
+    // does, asking the window once; a window that refuses stays.  A
+    // modeless window stays.
+    void escClosesADialogAskingItOnce_data() {
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("a dialog") << false << true;
+        QTest::newRow("a dialog that refuses") << true << true;
+        QTest::newRow("a modeless window") << false << false;
+    }
+    void escClosesADialogAskingItOnce() {
+        QFETCH(bool, refuses);
+        QFETCH(bool, modal);
+        Dialog& d = Dialog::instance();
+        d.build = [](QWidget* w) {
+            w->resize(200, 100);
+            box(w, QStringLiteral("txtBox"), QRect(10, 10, 100, 20));
+            auto* ok = new QPushButton(QStringLiteral("OK"), w);
+            ok->setObjectName(QStringLiteral("cmdOK"));
+            ok->setGeometry(10, 50, 60, 24);
+        };
+        d.queryUnload = [&](bool& cancel) { cancel = refuses; };
+        bool open = true;
+        auto hands = [&](ui::Form& f) {
+            for (const QString& on : {QStringLiteral("txtBox"), QStringLiteral("cmdOK")}) {
+                if (!f.isLoaded()) break;
+                f.control<QWidget>(on)->setFocus();
+                QTest::keyClick(f.control<QWidget>(on), Qt::Key_Escape);
+                settle();
+            }
+            open = f.isLoaded();
+            if (f.isLoaded()) {
+                d.queryUnload = {};
+                f.Unload();
+            }
+        };
+        if (modal) {
+            ui::setModalHandler(hands);
+            ui::ShowModal(d);
+        } else {
+            d.Show();
+            QVERIFY(QTest::qWaitForWindowActive(d.window()));
+            hands(d);
+        }
+        QCOMPARE(open, refuses || !modal);
+        // Asked once for each Esc that reached the window; a closed window
+        // is asked no more.
+        QCOMPARE(d.queryUnloads - (open ? 1 : 0), modal ? (refuses ? 2 : 1) : 0);
+    }
+
+    // A window whose own Esc asks whether to close, told No, is not asked
+    // again as the key goes on to the window; not even when the question,
+    // shown as the desktop shows it, left the window without a focused
+    // control.
+    void escAsksAWindowWithItsOwnEscOnce() {
+        Dialog& d = Dialog::instance();
+        d.build = [](QWidget* w) {
+            w->resize(200, 100);
+            box(w, QStringLiteral("txtBox"), QRect(10, 10, 100, 20));
+        };
+        d.keyDown = [&d](QKeyEvent* e) {
+            if (e->key() != Qt::Key_Escape) return false;
+            d.Unload(ui::vbFormCode);
+            // Kept open: the key goes on to the box.
+            return !d.isLoaded();
+        };
+        d.queryUnload = [](bool& cancel) {
+            QWidget question;
+            question.resize(100, 50);
+            question.show();
+            question.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&question));
+            question.hide();
+            cancel = true;
+        };
+        bool open = false;
+        ui::setModalHandler([&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            QWidget* field = f.control<QWidget>(QStringLiteral("txtBox"));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+            open = f.isLoaded();
+            d.queryUnload = {};
+            f.Unload();
+        });
+        ui::ShowModal(d);
+        QVERIFY(open);
+        QCOMPARE(d.queryUnloads, 2);  // the Esc, then the test's own closing
+    }
+};
+
+PHARMACY_TEST_MAIN(tst_windowmanners)
+#include "tst_windowmanners.moc"
