@@ -266,6 +266,9 @@ void registerProcedures() {
     if (done) return;
     done = true;
     procs::registerAll();
+    // The posting functions check their values against the declared
+    // columns.
+    Schema::instance();
 }
 
 // ---------------------------------------------------------------------------
