@@ -224,7 +224,8 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
         }
         if (!t.primaryKey.isEmpty() && !hasIdentity)
             parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE TABLE %1 (%2)")
+                   .arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
         for (int i = 0; i < t.indexes.size(); ++i) {
             const Index& ix = t.indexes.at(i);
             const QString indexName = Schema::indexName(t, i);

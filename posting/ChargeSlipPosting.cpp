@@ -45,7 +45,8 @@ void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {
         .number(QStringLiteral("discount"), QStringLiteral("Discount"), p.discount, sign);
     // The posting keeps the unit price beside the amount.
     if (p.quantity != 0)
-        card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), p.amount / p.quantity, db::Sign::Any);
+        card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), p.amount / p.quantity,
+                    db::Sign::Any);
     card.text(QStringLiteral("hospital number"), QStringLiteral("HospNum"), p.hospNum)
         .text(QStringLiteral("admission or visit number"), QStringLiteral("IdNum"), p.idNum)
         .text(QStringLiteral("item code"), QStringLiteral("ItemID"), p.itemId)

@@ -98,10 +98,11 @@ void globalAssessTransNote(db::ProcCall& call) {
             "Amount, UserID, IdNum, HospNum, RequestNum, DoctorID, AssessDate, HostID) VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {fitted(call, 0, "reference number", "RefNum"), fitted(call, 1, "buyer's name", "PatientName", false),
-         fitted(call, 2, "item code", "ItemID"), fitted(call, 3, "revenue code", "RevenueID"), number(call, 4),
-         number(call, 5), fitted(call, 7, "user", "UserID"), fitted(call, 8, "patient identifier", "IdNum"),
-         fitted(call, 9, "hospital number", "HospNum"), fitted(call, 10, "request number", "RequestNum"),
-         fitted(call, 11, "doctor's code", "DoctorID"), vb::dbDateTime(call.now()), call.hostId()});
+         fitted(call, 2, "item code", "ItemID"), fitted(call, 3, "revenue code", "RevenueID"),
+         number(call, 4), number(call, 5), fitted(call, 7, "user", "UserID"),
+         fitted(call, 8, "patient identifier", "IdNum"), fitted(call, 9, "hospital number", "HospNum"),
+         fitted(call, 10, "request number", "RequestNum"), fitted(call, 11, "doctor's code", "DoctorID"),
+         vb::dbDateTime(call.now()), call.hostId()});
 }
 
 // The rows of an assessment slip this workstation staged in `table` under

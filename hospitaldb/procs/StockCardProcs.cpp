@@ -14,8 +14,7 @@ namespace {
 // cannot be read is refused: it would be kept as no day at all.
 QVariant dateValue(const QString& text) {
     const QDateTime dt = vb::parseDateText(text);
-    if (!dt.isValid())
-        throw AppError(QString(), notADateMessage(QStringLiteral("cash report date"), text));
+    if (!dt.isValid()) throw AppError(QString(), notADateMessage(QStringLiteral("cash report date"), text));
     return dt;
 }
 

@@ -82,7 +82,8 @@ ColumnShape declaredColumn(const QString& table, const QString& column) {
 const ValueCheck& ValueCheck::number(const QString& field, const QString& column, double value,
                                      Sign sign) const {
     const ColumnShape shape = declaredColumn(table_, column);
-    if (!std::isfinite(value)) refuse(field, QStringLiteral("it is not a number (%1).").arg(figureText(value)));
+    if (!std::isfinite(value))
+        refuse(field, QStringLiteral("it is not a number (%1).").arg(figureText(value)));
     if (sign == Sign::NotNegative && value < 0)
         refuse(field, QStringLiteral("it is below zero (%1).").arg(figureText(value)));
     if (!fits(shape.kind, value))

@@ -30,9 +30,9 @@ enum class ColumnKind {
     Integer,   // 32-bit
     SmallInt,  // 16-bit
     BigInt,
-    Double,   // any finite number
-    Money,    // NUMERIC(19,4): below 10^15 either way
-    Other,    // dates, flags, identities, blobs: not checked here
+    Double,  // any finite number
+    Money,   // NUMERIC(19,4): below 10^15 either way
+    Other,   // dates, flags, identities, blobs: not checked here
 };
 
 struct ColumnShape {

@@ -380,11 +380,12 @@ private Q_SLOTS:
         // The procedure itself refuses the same, in the same words.
         QVariantList tooLong = values;
         tooLong[10] = QStringLiteral("D0012-OF-THE-OLD-CLINIC");
-        QCOMPARE(testsupport::failureOf([&] {
-                     c().call(QStringLiteral("Inventory..Pharma_GlobalAssess"), tooLong);
-                 }).first,
-                 QStringLiteral("The doctor's code cannot be saved: \"D0012-OF-THE-OLD-CLINIC\" is 23 characters "
-                                "long; it can hold at most 20."));
+        QCOMPARE(
+            testsupport::failureOf([&] {
+                c().call(QStringLiteral("Inventory..Pharma_GlobalAssess"), tooLong);
+            }).first,
+            QStringLiteral("The doctor's code cannot be saved: \"D0012-OF-THE-OLD-CLINIC\" is 23 characters "
+                           "long; it can hold at most 20."));
     }
 
     // A second line or a header the assessment cannot keep is refused
@@ -398,8 +399,8 @@ private Q_SLOTS:
         const QString buyer = walkIn().buyerName;
         QTest::newRow("negative quantity")
             << -5.0 << 18.0 << buyer << "The quantity cannot be saved: it is below zero (-5).";
-        QTest::newRow("NaN quantity") << std::nan("") << 18.0 << buyer
-                                      << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("NaN quantity")
+            << std::nan("") << 18.0 << buyer << "The quantity cannot be saved: it is not a number (nan).";
         QTest::newRow("infinite amount") << 10.0 << std::numeric_limits<double>::infinity() << buyer
                                          << "The amount cannot be saved: it is not a number (inf).";
         QTest::newRow("amount beyond money")

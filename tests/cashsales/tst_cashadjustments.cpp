@@ -264,8 +264,10 @@ private Q_SLOTS:
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
         QList<ReplacementLine> lines(kReplacementLines);
         lines[0] = replacement("GAUZE", quantity, 100.00);
-        const auto failure = failureOf(
-            [&] { SaveReplacement(c(), ProductsToReplace(c(), receipt), lines, ReplacementHeader{QStringLiteral("1001"), 2}); });
+        const auto failure = failureOf([&] {
+            SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
+                            ReplacementHeader{QStringLiteral("1001"), 2});
+        });
         QCOMPARE(failure.first, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before);
         QCOMPARE(stock("GAUZE"), gauzeBefore);
@@ -284,17 +286,18 @@ private Q_SLOTS:
         const QString dizon = QStringLiteral("Dizon");
         QTest::newRow("negative quantity")
             << -5.0 << 15.0 << dizon << "The quantity cannot be saved: it is below zero (-5).";
-        QTest::newRow("NaN quantity") << std::nan("") << 15.0 << dizon
-                                      << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("NaN quantity")
+            << std::nan("") << 15.0 << dizon << "The quantity cannot be saved: it is not a number (nan).";
         QTest::newRow("infinite quantity") << std::numeric_limits<double>::infinity() << 15.0 << dizon
                                            << "The quantity cannot be saved: it is not a number (inf).";
         QTest::newRow("zero quantity") << 0.0 << 15.0 << dizon << kZeroQuantity;
-        QTest::newRow("price beyond money")
-            << 1.0 << 2e15 << dizon
-            << "The unit price cannot be saved: 2e+15 is more than it can hold (at most 999999999999999.9999).";
+        QTest::newRow("price beyond money") << 1.0 << 2e15 << dizon
+                                            << "The unit price cannot be saved: 2e+15 is more than it can "
+                                               "hold (at most 999999999999999.9999).";
         QTest::newRow("payee ten thousand long")
             << 1.0 << 15.0 << QString(10003, QLatin1Char('P'))
-            << "The payee cannot be saved: \"PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP...\" is 10003 characters "
+            << "The payee cannot be saved: \"PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP...\" is 10003 "
+               "characters "
                "long; it can hold at most 100.";
     }
     void adviceRefusesImpossibleValues() {
@@ -315,11 +318,12 @@ private Q_SLOTS:
         QCOMPARE(failure.first, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
         QCOMPARE(adviceCounter(), 57);
-        QCOMPARE(c().scalar(QStringLiteral(
-                                "SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
-                            {amox})
-                     .toDouble(),
-                 0.0);
+        QCOMPARE(
+            c().scalar(QStringLiteral(
+                           "SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
+                       {amox})
+                .toDouble(),
+            0.0);
     }
 
     // The advice numbers: the counter's value, 0 starting the series at 1.

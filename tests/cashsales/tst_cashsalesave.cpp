@@ -246,8 +246,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString buyer = header().patientName, doctor = header().doctorName,
                       day = header().cashReportDate;
-        QTest::newRow("negative quantity")
-            << -5.0 << 10.0 << buyer << doctor << day << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("negative quantity") << -5.0 << 10.0 << buyer << doctor << day
+                                           << "The quantity cannot be saved: it is below zero (-5).";
         QTest::newRow("NaN quantity") << std::nan("") << 10.0 << buyer << doctor << day
                                       << "The quantity cannot be saved: it is not a number (nan).";
         QTest::newRow("infinite amount") << 1.0 << -std::numeric_limits<double>::infinity() << buyer << doctor
@@ -282,7 +282,8 @@ private Q_SLOTS:
         h.doctorName = doctor;
         h.cashReportDate = day;
         // A good line first: it must not land either.
-        const QList<CashSaleLine> lines{sold("PARA500", "B", 2, 5.00), sold("AMOX500", "A", quantity, amount)};
+        const QList<CashSaleLine> lines{sold("PARA500", "B", 2, 5.00),
+                                        sold("AMOX500", "A", quantity, amount)};
         QCOMPARE(failureOf([&] { SaveCashSale(c(), lines, h); }).first, message);
         QCOMPARE(cashLines(), QStringList());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);

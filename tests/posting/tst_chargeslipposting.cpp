@@ -146,17 +146,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         enum { Quantity, Amount, Doctor, Dosage, Remarks };
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("negative quantity") << int(Quantity) << QVariant(-5.0)
-                                           << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("negative quantity")
+            << int(Quantity) << QVariant(-5.0) << "The quantity cannot be saved: it is below zero (-5).";
         QTest::newRow("NaN quantity") << int(Quantity) << QVariant(std::nan(""))
                                       << "The quantity cannot be saved: it is not a number (nan).";
-        QTest::newRow("infinite quantity") << int(Quantity) << QVariant(inf)
-                                           << "The quantity cannot be saved: it is not a number (inf).";
+        QTest::newRow("infinite quantity")
+            << int(Quantity) << QVariant(inf) << "The quantity cannot be saved: it is not a number (inf).";
         QTest::newRow("amount beyond money") << int(Amount) << QVariant(1e15)
                                              << "The amount cannot be saved: 1e+15 is more than it can hold "
                                                 "(at most 999999999999999.9999).";
-        QTest::newRow("negative amount") << int(Amount) << QVariant(-0.25)
-                                         << "The amount cannot be saved: it is below zero (-0.25).";
+        QTest::newRow("negative amount")
+            << int(Amount) << QVariant(-0.25) << "The amount cannot be saved: it is below zero (-0.25).";
         QTest::newRow("doctor one too long")
             << int(Doctor) << QVariant(QString(21, QLatin1Char('D')))
             << "The doctor cannot be saved: \"DDDDDDDDDDDDDDDDDDDDD\" is 21 characters long; it can hold "
@@ -165,8 +165,8 @@ private Q_SLOTS:
             << int(Dosage) << QVariant(QStringLiteral("1 tab ") + QString(10000, QLatin1Char('x')))
             << "The dosage cannot be saved: \"1 tab xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is 10006 "
                "characters long; it can hold at most 10.";
-        QTest::newRow("remarks of any length") << int(Remarks) << QVariant(QString(5000, QLatin1Char('r')))
-                                               << QString();
+        QTest::newRow("remarks of any length")
+            << int(Remarks) << QVariant(QString(5000, QLatin1Char('r'))) << QString();
         QTest::newRow("dosage that fits but for trailing blanks")
             << int(Dosage) << QVariant(QStringLiteral("1 tab TID     ")) << QString();
     }
@@ -174,8 +174,9 @@ private Q_SLOTS:
         QFETCH(int, field);
         QFETCH(QVariant, value);
         QFETCH(QString, message);
-        testrows::insert(c(), testrows::row(QStringLiteral("Inventory.tbInvent"),
-                                            {{"ItemID", "PARA500"}, {"LocationID", "20"}, {"StockOnHand", 50}}));
+        testrows::insert(c(),
+                         testrows::row(QStringLiteral("Inventory.tbInvent"),
+                                       {{"ItemID", "PARA500"}, {"LocationID", "20"}, {"StockOnHand", 50}}));
         StockCardPosting bad = line("PARA500", 1);
         switch (field) {
             case 0:

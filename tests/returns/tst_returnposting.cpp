@@ -311,7 +311,8 @@ private Q_SLOTS:
                "hold at most 15.";
         QTest::newRow("remarks longer than the slip keeps")
             << 1.0 << 10.0 << d.doctorCode << d.receivedBy << QString(201, QLatin1Char('r'))
-            << "The remarks cannot be saved: \"rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr...\" is 201 characters "
+            << "The remarks cannot be saved: \"rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr...\" is 201 "
+               "characters "
                "long; it can hold at most 200.";
     }
     void impossibleValuesAreRefused() {
