@@ -514,8 +514,8 @@ private Q_SLOTS:
         QVERIFY(testsupport::storage::damagePages(copy.filePath(QStringLiteral("Inventory.db")), root.toInt(),
                                                   root.toInt()));
         const auto damaged = testsupport::failureOf(
-            [&] { reader->query(QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster")); });
-        QCOMPARE(damaged.second, dbErrStorage);
+            [&] { reader->query(QStringLiteral("SELECT ListCost FROM Inventory.tbInvMaster")); });
+        QVERIFY2(damaged.second == dbErrStorage, qPrintable(damaged.first));
         QVERIFY2(
             damaged.first.startsWith(QStringLiteral("The database file %1/Inventory.db is damaged.  Stop "
                                                     "working with the program")
