@@ -11,6 +11,14 @@ quint32 NextPendingColour(quint32 colour) {
     return colour;
 }
 
+quint32 CaptionForeColour(quint32 background) {
+    const int red = int(background & 0xFF), green = int((background >> 8) & 0xFF),
+              blue = int((background >> 16) & 0xFF);
+    // Perceived brightness, 0 to 255.
+    const int brightness = (299 * red + 587 * green + 114 * blue) / 1000;
+    return brightness < 140 ? kCaptionFore : 0x000000;
+}
+
 quint32 CommunicationPulseColour(int step) {
     static constexpr std::array<quint32, 12> pulse{0xC0FFFF, 0x80FFFF, 0xFFFF, 0xC0C0, 0x8080,   0x4040,
                                                    0x4040,   0x8080,   0xC0C0, 0xFFFF, 0x80FFFF, 0xC0FFFF};

@@ -15,6 +15,13 @@ namespace mainwindow {
 quint32 NextPendingColour(quint32 colour);
 inline constexpr quint32 kPendingColourStart = 0x40;
 
+// The colour of an indicator's caption on `background` (both 0x00BBGGRR):
+// the light yellow of the strip where the background is dark, black where
+// the pulse passes through its light pinks, so the caption reads in every
+// phase.
+quint32 CaptionForeColour(quint32 background);
+inline constexpr quint32 kCaptionFore = 0x80FFFF;
+
 // The returned-medicine button's background at a step of its pulse (0 to
 // 11, a yellow fading to dark olive and back), and the step after `step`.
 quint32 CommunicationPulseColour(int step);

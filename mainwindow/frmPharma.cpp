@@ -164,7 +164,10 @@ QString frmPharma::ShiftCaption(int shift) {
 
 void frmPharma::createControls(QWidget* w) {
     w->setWindowTitle(kDesignCaption);
+    // The design size is the size the window takes when it is restored;
+    // it opens maximised, so the toolbar and the pending strip fit.
     w->resize(ui::twips(15360), ui::twips(10500));
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
     KeyPreview = true;
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -181,8 +184,14 @@ void frmPharma::createControls(QWidget* w) {
     frmArea->setObjectName(QStringLiteral("frmArea"));
     layout->addWidget(frmArea, 1);
     frmArea->installEventFilter(this);
-    buildToolbar(frmArea);
-    buildIndicators(tbrPharma);
+    toolbarRow = new QWidget(frmArea);
+    toolbarRow->setObjectName(QStringLiteral("fraToolbar"));
+    auto* toolbarLine = new QHBoxLayout(toolbarRow);
+    toolbarLine->setContentsMargins(0, 0, 0, 0);
+    toolbarLine->setSpacing(0);
+    buildToolbar(toolbarRow);
+    toolbarLine->addWidget(tbrPharma, 1);
+    toolbarLine->addWidget(buildIndicators(toolbarRow), 0, Qt::AlignVCenter);
 
     fraCategory = new QGroupBox(QStringLiteral("&Category"), frmArea);
     fraCategory->setObjectName(QStringLiteral("fraCategory"));
@@ -411,6 +420,7 @@ void frmPharma::openCommandScreen(const QString& entry) {
 
 void frmPharma::controlsDestroyed() {
     frmArea = nullptr;
+    toolbarRow = nullptr;
     tbrPharma = nullptr;
     fraCategory = nullptr;
     treCategory = nullptr;
@@ -472,9 +482,11 @@ void frmPharma::Form_Load() {
     // The characters, not shown yet; the program draws them itself, their
     // files only name them.
     const QString folder = QCoreApplication::applicationDirPath();
-    Agent1 = new agent::Agent(this);
+    // They belong to this window: every screen opened from it comes above
+    // them.
+    Agent1 = new agent::Agent(this, window());
     Agent1->Load(QStringLiteral("merlin"), folder + QStringLiteral("\\merlin.acs"));
-    agtPeedy = new agent::Agent(this);
+    agtPeedy = new agent::Agent(this, window());
     agtPeedy->Load(QStringLiteral("peedy"), folder + QStringLiteral("\\peedy.acs"));
     QObject::connect(Agent1->Characters(QStringLiteral("merlin")), &agent::Character::DblClick, this,
                      [this] { Agent1_DblClick(); });
@@ -703,9 +715,26 @@ void frmPharma::TimerAutoLock_Timer() {
     const double idleSeconds = vb::Round(idleMs / 1000.0);
     if (lblIdle) lblIdle->setText(QString::number(qint64(idleSeconds)));
     if (idleSeconds > double(idleLimit_)) {
-        ui::ShowModal(lock);
+        showLockScreen();
         afterLockScreen();
     }
+}
+
+void frmPharma::showLockScreen() {
+    holdSession(true);
+    ui::ShowModal(frmLogOff::instance());
+    holdSession(false);
+}
+
+void frmPharma::holdSession(bool locked) {
+    if (!isLoaded()) return;
+    // The patient list (and the search box over it) is what a passer-by
+    // could read behind the lock screen; the rest names no patient.
+    fraList->setVisible(!locked);
+    if (agent::Character* merlin = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr)
+        merlin->setHeld(locked);
+    if (agent::Character* peedy = agtPeedy ? agtPeedy->Characters(QStringLiteral("peedy")) : nullptr)
+        peedy->setHeld(locked);
 }
 
 void frmPharma::afterLockScreen() {
@@ -730,7 +759,7 @@ void frmPharma::afterLockScreen() {
 void frmPharma::mnuLogOff_Click() {
     frmLogOff& lock = frmLogOff::instance();
     lock.Entered = false;
-    ui::ShowModal(lock);
+    showLockScreen();
     afterLockScreen();
 }
 
@@ -1418,10 +1447,10 @@ void frmPharma::popUp(QMenu* menu, const QPoint& gridPos) {
 void frmPharma::FitControls() {
     if (!frmArea) return;
     const int width = frmArea->width();
-    const int toolbarHeight = tbrPharma->sizeHint().height();
+    const int toolbarHeight = toolbarRow->sizeHint().height();
     const int statusHeight = sbrPharma->sizeHint().height();
     // The toolbar and the status bar keep to the top and the bottom.
-    tbrPharma->setGeometry(0, 0, width, toolbarHeight);
+    toolbarRow->setGeometry(0, 0, width, toolbarHeight);
     sbrPharma->setGeometry(0, frmArea->height() - statusHeight, width, statusHeight);
 
     FitInput in;

@@ -283,7 +283,8 @@ protected:
 private:
     void buildMenus(QMenuBar* bar);
     void buildToolbar(QWidget* area);
-    void buildIndicators(QToolBar* bar);
+    // The strip of pending work, on `parent` at the right of the toolbar.
+    QWidget* buildIndicators(QWidget* parent);
     void createTimers();
     void connectCommand(QAction* action, const QString& name);
     std::function<void()> command(const QString& name);
@@ -294,6 +295,10 @@ private:
     void applyLoadAdjustments();
     // After the lock screen closed: a log-on there handed the session over.
     void afterLockScreen();
+    // Shows the lock screen modally; while it is up nothing of a patient
+    // can be read in this window and the characters stay out of sight.
+    void showLockScreen();
+    void holdSession(bool locked);
     // LoadUserSettings; false when the rights could not be read.
     bool loadRights(const QString& EmployeeID);
     // Enables each gated menu entry and toolbar button by its right column.
@@ -352,6 +357,9 @@ private:
 
     // Controls while loaded.
     QWidget* frmArea = nullptr;
+    // The toolbar's row: the buttons, and the strip of pending work at the
+    // right, which the buttons' overflow never hides.
+    QWidget* toolbarRow = nullptr;
     QToolBar* tbrPharma = nullptr;
     QGroupBox* fraCategory = nullptr;
     QTreeWidget* treCategory = nullptr;

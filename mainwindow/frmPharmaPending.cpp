@@ -33,13 +33,18 @@ namespace {
 // Every check asks for the pharmacy's work.
 const QString kDepartment = QStringLiteral("PH");
 
-constexpr quint32 kQuietBack = 0x800000;    // dark blue
-constexpr quint32 kCaptionFore = 0x80FFFF;  // light yellow
+constexpr quint32 kQuietBack = 0x800000;  // dark blue
 
 using ui::setBackColor;
 
 quint32 backColor(const QWidget* w) {
     return ui::BackColor(w);
+}
+
+// An indicator's caption on its background, in a colour that reads on it.
+void paintCaption(QLabel* l, quint32 back) {
+    setBackColor(l, back);
+    ui::setForeColor(l, CaptionForeColour(back));
 }
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& caption, quint32 back) {
@@ -49,8 +54,7 @@ QLabel* captionLabel(QWidget* parent, const QString& name, const QString& captio
     f.setBold(true);
     l->setFont(f);
     l->setMargin(3);
-    ui::setForeColor(l, kCaptionFore);
-    setBackColor(l, back);
+    paintCaption(l, back);
     return l;
 }
 
@@ -91,12 +95,11 @@ QFrame* countBadge(QWidget* parent, const QString& name, QLabel*& count, const Q
 // ---------------------------------------------------------------------------
 // The strip and the timers
 
-void frmPharma::buildIndicators(QToolBar* bar) {
-    auto* spacer = new QWidget(bar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
-    auto* strip = new QWidget(bar);
+QWidget* frmPharma::buildIndicators(QWidget* parent) {
+    auto* strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("fraPending"));
+    // The toolbar's buttons give way, never the strip.
+    strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(4);
@@ -154,7 +157,7 @@ void frmPharma::buildIndicators(QToolBar* bar) {
     QObject::connect(i.cmdCommunication, &QToolButton::clicked, this, [this] { cmdCommunication_Click(); });
     row->addWidget(i.cmdCommunication);
 
-    bar->addWidget(strip);
+    return strip;
 }
 
 void frmPharma::createTimers() {
@@ -170,7 +173,7 @@ void frmPharma::createTimers() {
         // The pulse of a pending label follows the colour source.
         auto blink = [this](QLabel* Indicators::*label) {
             return [this, label] {
-                if (QLabel* l = ind_.*label) setBackColor(l, backColor(ind_.lblPendingRed));
+                if (QLabel* l = ind_.*label) paintCaption(l, backColor(ind_.lblPendingRed));
             };
         };
         add("timerDetect", 10000, [this] { timerDetect_Timer(); });

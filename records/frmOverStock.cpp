@@ -3,23 +3,35 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
 constexpr int kWidth = 5400;
 constexpr int kHeight = 3300;
 
-// The window's background: a hand held up to stop.
+// The window's background: a hand held up to stop, drawn rather than
+// taken from a font, which may have no such sign.
 QPixmap stopHandBackground(const QSize& size) {
     QPixmap pm(size);
     pm.fill(QColor(0xfd, 0xfb, 0xf2));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f = p.font();
-    f.setPixelSize(size.height() / 2);
-    p.setFont(f);
-    p.setPen(QColor(0xe0, 0xd8, 0xc0));
-    p.drawText(QRect(0, 0, size.width() / 3, size.height()), Qt::AlignCenter, QString(QChar(0x270B)));
+    // Drawn on a 100 x 140 grid in the left third of the window.
+    const qreal scale = qMin(size.width() / 3.0 / 100.0, size.height() * 0.8 / 140.0);
+    p.translate((size.width() / 3.0 - 100 * scale) / 2, (size.height() - 140 * scale) / 2);
+    p.scale(scale, scale);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(18, 62, 64, 70), 22, 22);                                 // the palm
+    const qreal fingers[][3] = {{20, 22, 52}, {37, 8, 66}, {54, 10, 64}, {71, 24, 50}};  // left, top, length
+    for (const auto& f : fingers) hand.addRoundedRect(QRectF(f[0], f[1], 14, f[2]), 7, 7);
+    QPainterPath thumb;
+    thumb.addRoundedRect(QRectF(-7, -44, 14, 44), 7, 7);
+    hand.addPath(QTransform().translate(76, 112).rotate(42).map(thumb));
+    hand = hand.simplified();
+    p.setPen(QPen(QColor(0xb8, 0xa8, 0x88), 2.2));
+    p.setBrush(QColor(0xf0, 0xdc, 0xc0));
+    p.drawPath(hand);
     return pm;
 }
 

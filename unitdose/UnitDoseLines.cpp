@@ -49,8 +49,9 @@ posting::EntryLayout UnitDoseLayout() {
     auto units = [](int n, int plus = 0) { return ColumnWidth{plus, n, 16}; };
     const ColumnWidth hidden;
     posting::EntryLayout l;
+    // The amounts stand to the right, as on every other screen.
     l.formatString = QStringLiteral(
-        "<# |<Code |<Product Description |<Dosage Frq. |<Qty. Requested |<Qty. Issued |<Stock |<Amount "
+        "<# |<Code |<Product Description |<Dosage Frq. |<Qty. Requested |<Qty. Issued |<Stock |>Amount "
         "|<Remarks");
     l.columns = {
         {ColumnWidth{400, 0, 1}, true, EditorKind::Plain, 0, KeyFilter::Text},

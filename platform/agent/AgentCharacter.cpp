@@ -1,9 +1,11 @@
 #include "platform/agent/AgentCharacter.h"
 
-#include <QFontMetrics>
+#include <QApplication>
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 
@@ -21,67 +23,136 @@ constexpr int kBalloonHeight = 78;
 }  // namespace
 
 // The character's own window: the picture at the bottom left, the speech
-// balloon above it while the character speaks.
+// balloon above it while the character speaks.  Shaped to what it shows,
+// so no part of it is drawn as a square where no compositor runs.
 class CharacterWindow : public QWidget {
 public:
-    explicit CharacterWindow(Character& character)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), c_(character) {
+    CharacterWindow(Character& character, QWidget* owner)
+        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), c_(character) {
         setObjectName(QStringLiteral("agent.") + character.id());
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Announcing never takes the keyboard from the screen being typed in.
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(kPictureSize + kBalloonWidth / 2, kPictureSize + kBalloonHeight + 12);
         setToolTip(character.picture() == Picture::Wizard ? QStringLiteral("Merlin")
                                                           : QStringLiteral("Peedy"));
+        reshape();
+    }
+
+    // The picture of the pose being played.
+    QPixmap picture() const { return CharacterPicture(c_.picture(), c_.animation(), kPictureSize); }
+
+    // The window's shape: the figure, and the balloon while it speaks.
+    void reshape() {
+        const QPixmap pm = picture();
+        QRegion shape = QRegion(pm.mask()).translated(0, height() - kPictureSize);
+        if (!c_.speaking().isEmpty()) shape += QRegion(balloon().toFillPolygon().toPolygon());
+        setMask(shape);
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.drawPixmap(0, height() - kPictureSize,
-                     CharacterPicture(c_.picture(), c_.animation(), kPictureSize));
+        p.drawPixmap(0, height() - kPictureSize, picture());
         const QString text = c_.speaking();
         if (text.isEmpty()) return;
-        const QRectF box(kPictureSize / 3.0, 2, kBalloonWidth - 4, kBalloonHeight - 4);
-        QPainterPath balloon;
-        balloon.addRoundedRect(box, 10, 10);
-        QPainterPath pointer;
-        pointer.moveTo(box.left() + 24, box.bottom() - 1);
-        pointer.lineTo(box.left() + 12, box.bottom() + 12);
-        pointer.lineTo(box.left() + 40, box.bottom() - 1);
-        balloon = balloon.united(pointer);
         p.setPen(QPen(QColor(60, 60, 60), 1.2));
         p.setBrush(QColor(255, 255, 225));
-        p.drawPath(balloon);
+        p.drawPath(balloon());
         QFont f = font();
         f.setPointSize(9);
         p.setFont(f);
         p.setPen(Qt::black);
-        p.drawText(box.adjusted(8, 6, -8, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
+        p.drawText(balloonBox().adjusted(8, 6, -8, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         event->accept();
+        dragging_ = false;
         Q_EMIT c_.DblClick();
+    }
+    // Dragged with the left button, the character goes where the user puts it.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+        event->accept();
+        grip_ = event->globalPosition().toPoint() - pos();
+        pressedAt_ = event->globalPosition().toPoint();
+        dragging_ = false;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+        event->accept();
+        const QPoint at = event->globalPosition().toPoint();
+        if (!dragging_ && (at - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+        dragging_ = true;
+        c_.draggedTo(at - grip_);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        dragging_ = false;
     }
 
 private:
+    static QRectF balloonBox() {
+        return QRectF(kPictureSize / 3.0, 2, kBalloonWidth - 4, kBalloonHeight - 4);
+    }
+    static QPainterPath balloon() {
+        const QRectF box = balloonBox();
+        QPainterPath path;
+        path.addRoundedRect(box, 10, 10);
+        QPainterPath pointer;
+        pointer.moveTo(box.left() + 24, box.bottom() - 1);
+        pointer.lineTo(box.left() + 12, box.bottom() + 12);
+        pointer.lineTo(box.left() + 40, box.bottom() - 1);
+        return path.united(pointer);
+    }
+
     Character& c_;
+    QPoint grip_;
+    QPoint pressedAt_;
+    bool dragging_ = false;
 };
 
-Character::Character(const QString& id, Picture picture)
-    : id_(id), picture_(picture), window_(std::make_unique<CharacterWindow>(*this)) {
+Character::Character(const QString& id, Picture picture, QWidget* owner)
+    : id_(id), picture_(picture), window_(new CharacterWindow(*this, owner)) {
     step_.setObjectName(QStringLiteral("agent.") + id + QStringLiteral(".step"));
     QObject::connect(&step_, &ui::Timer::timeout, this, [this] { finishPlaying(); });
 }
 
-Character::~Character() = default;
+Character::~Character() {
+    delete window_.data();
+}
 
 QWidget* Character::window() const {
-    return window_.get();
+    return window_.data();
 }
 
 bool Character::isVisible() const {
-    return window_->isVisible();
+    return window_ && window_->isVisible();
+}
+
+void Character::showWindow() {
+    if (!window_) return;
+    if (shown_ && !held_) {
+        window_->move(placed_.value_or(position_));
+        window_->show();
+    } else {
+        window_->hide();
+    }
+}
+
+void Character::redraw() {
+    if (window_) window_->reshape();
+}
+
+void Character::draggedTo(const QPoint& topLeft) {
+    placed_ = topLeft;
+    if (window_) window_->move(topLeft);
+}
+
+void Character::setHeld(bool held) {
+    held_ = held;
+    showWindow();
 }
 
 int Character::playTime(const QString& animation) {
@@ -117,7 +188,7 @@ void Character::StopAll() {
     speaking_.clear();
     animation_.clear();
     log_ << QStringLiteral("Stop");
-    window_->update();
+    redraw();
 }
 
 void Character::clearLog() {
@@ -136,17 +207,19 @@ void Character::playNext() {
         switch (r.kind) {
             case Request::Show:
                 log_ << QStringLiteral("Show");
-                window_->move(position_);
-                window_->show();
+                shown_ = true;
+                showWindow();
                 break;
             case Request::Hide:
                 log_ << QStringLiteral("Hide");
-                window_->hide();
+                shown_ = false;
+                showWindow();
                 break;
             case Request::Move:
                 log_ << QStringLiteral("MoveTo %1,%2").arg(r.point.x()).arg(r.point.y());
                 position_ = r.point;
-                window_->move(position_);
+                // A character the user put aside stays there.
+                if (window_ && !placed_) window_->move(position_);
                 break;
             case Request::Play:
                 log_ << QStringLiteral("Play ") + r.text;
@@ -154,7 +227,7 @@ void Character::playNext() {
                 playing_ = true;
                 step_.setInterval(playTime(r.text));
                 step_.start();
-                window_->update();
+                redraw();
                 return;
             case Request::Speak:
                 log_ << QStringLiteral("Speak ") + r.text;
@@ -163,7 +236,7 @@ void Character::playNext() {
                 playing_ = true;
                 step_.setInterval(speakTime(r.text));
                 step_.start();
-                window_->update();
+                redraw();
                 return;
         }
     }
@@ -174,14 +247,14 @@ void Character::finishPlaying() {
     step_.stop();
     speaking_.clear();
     animation_.clear();
-    window_->update();
+    redraw();
     playing_ = false;
     playNext();
 }
 
 // ---------------------------------------------------------------------------
 
-Agent::Agent(QObject* parent) : QObject(parent) {}
+Agent::Agent(QObject* parent, QWidget* owner) : QObject(parent), owner_(owner) {}
 
 Agent::~Agent() {
     qDeleteAll(characters_);
@@ -201,7 +274,7 @@ Character* Agent::Load(const QString& characterId, const QString& fileName) {
         throw AppError(QString(), QStringLiteral("The character file %1 cannot be loaded.").arg(fileName));
     const QString key = characterId.toLower();
     delete characters_.take(key);
-    auto* c = new Character(characterId, picture);
+    auto* c = new Character(characterId, picture, owner_);
     characters_.insert(key, c);
     return c;
 }

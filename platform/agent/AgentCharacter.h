@@ -1,10 +1,17 @@
 #pragma once
 
-// The announcement characters: a small window of their own, without a frame
-// and above the program's windows, with the character's picture and, while
-// it speaks, a speech balloon.  The main window has two: the wizard Merlin,
-// who announces discharge notices, and the parrot Peedy, who announces
-// pending requests.  The pictures are drawn by the program.
+// The announcement characters: a small window of their own, without a frame,
+// with the character's picture and, while it speaks, a speech balloon.  The
+// main window has two: the wizard Merlin, who announces discharge notices,
+// and the parrot Peedy, who announces pending requests.  The pictures are
+// drawn by the program.
+//
+// The window is shaped to the figure (and the balloon while it speaks), so
+// what lies around the figure is the desktop behind it, also where no
+// compositor draws see-through windows.  It belongs to the window that owns
+// the character: it stays above its owner only, so the screens opened from
+// the owner come above it and it covers none of their controls.  The user
+// may drag it out of the way; it then stays where it was put.
 //
 // What the program asks of a character (show, hide, move, play an
 // animation, speak) is queued and played one request after the other;
@@ -20,7 +27,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <QWidget>
+#include <optional>
 
 #include "platform/ui/Timer.h"
 
@@ -33,7 +41,9 @@ enum class Picture { Wizard, Parrot };
 class Character : public QObject {
     Q_OBJECT
 public:
-    Character(const QString& id, Picture picture);
+    // `owner`: the window the character belongs to (none: a window of its
+    // own, as tests use it).
+    Character(const QString& id, Picture picture, QWidget* owner = nullptr);
     ~Character() override;
 
     QString id() const { return id_; }
@@ -50,8 +60,16 @@ public:
     // Drops every queued request and ends the one playing.
     void StopAll();
 
+    // While held (the session is locked) the character stays out of sight;
+    // its requests play on, and on release it shows again if it was shown.
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
+
     // ---- What the character is doing.
+    // On screen (shown, and not held).
     bool isVisible() const;
+    // Where the program last moved it; the window stands there unless the
+    // user dragged it elsewhere.
     QPoint position() const { return position_; }
     QString speaking() const { return speaking_; }
     QString animation() const { return animation_; }
@@ -64,7 +82,8 @@ public:
     QStringList said() const { return said_; }
     void clearLog();
 
-    // The character's window (tests double-click it).
+    // The character's window (tests double-click it); nullptr once its
+    // owner's window is gone.
     QWidget* window() const;
 
     // How long a request plays, in milliseconds.
@@ -81,9 +100,14 @@ private:
         QString text;
         QPoint point;
     };
+    friend class CharacterWindow;
     void enqueue(Request r);
     void playNext();
     void finishPlaying();
+    // The window follows what is shown, where, and what it says.
+    void showWindow();
+    void redraw();
+    void draggedTo(const QPoint& topLeft);
 
     QString id_;
     Picture picture_;
@@ -95,7 +119,12 @@ private:
     QStringList log_;
     QStringList said_;
     ui::Timer step_;
-    std::unique_ptr<CharacterWindow> window_;
+    bool shown_ = false;
+    bool held_ = false;
+    // Where the user dropped the character, once dragged.
+    std::optional<QPoint> placed_;
+    // Owned by the owner window when there is one, else by the character.
+    QPointer<CharacterWindow> window_;
 };
 
 // The agent control of a window: the characters it has loaded, by their
@@ -103,7 +132,8 @@ private:
 class Agent : public QObject {
     Q_OBJECT
 public:
-    explicit Agent(QObject* parent = nullptr);
+    // `owner`: the window the characters belong to.
+    explicit Agent(QObject* parent = nullptr, QWidget* owner = nullptr);
     ~Agent() override;
 
     // Loads a character from its file.  The program draws its characters
@@ -115,6 +145,7 @@ public:
     Character* Characters(const QString& characterId) const;
 
 private:
+    QPointer<QWidget> owner_;
     QHash<QString, Character*> characters_;
 };
 

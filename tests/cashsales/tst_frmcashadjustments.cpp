@@ -17,6 +17,7 @@
 #include "core/frmLogOff.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "tests/cashsales/CashSaleFixture.h"
@@ -123,6 +124,19 @@ private Q_SLOTS:
         ui::FlexGrid* paid = s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"));
         QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("AMOX500"));
         QCOMPARE(paid->TextMatrix(2, 1), QStringLiteral("PARA500"));
+        // Under captions, never field names; figures with two decimals, the
+        // day of the sale; the sold line's number is not shown.
+        QStringList headings;
+        for (int col = 1; col < paid->Cols(); ++col)
+            if (paid->ColWidth(col) != 0) headings << paid->TextMatrix(0, col);
+        QCOMPARE(headings,
+                 (QStringList{"Code", "Description", "Unit Price", "Quantity", "Discount", "Amount", "Date",
+                              "Invoice", "Doctor", "Hospital #", "ID #", "OR Number", "Paid By"}));
+        QCOMPARE(paid->TextMatrix(1, 3), QStringLiteral("15.00"));
+        QCOMPARE(paid->TextMatrix(2, 3), QStringLiteral("2.50"));
+        QCOMPARE(paid->TextMatrix(2, 4), QStringLiteral("20"));
+        QCOMPARE(paid->TextMatrix(2, 6), QStringLiteral("50.00"));
+        QCOMPARE(paid->TextMatrix(1, 7), vb::dateText(c().serverNow()));
         QCOMPARE(s.control<QComboBox>(QStringLiteral("cmbA"))->currentText(), QStringLiteral("10"));
 
         enterLine(s, 1, "GAUZE", "9");  // 225.00: over the receipt

@@ -21,6 +21,7 @@
 #include "core/mdlMainShift.h"
 #include "core/mdlMainStartup.h"
 #include "mainwindow/frmPharma.h"
+#include "platform/agent/AgentCharacter.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
@@ -258,6 +259,53 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         // 1.5 s idle, shown rounded to the even 2.
         QCOMPARE(w.control<QLabel>(QStringLiteral("lblIdle"))->text(), QStringLiteral("2"));
+    }
+
+    // Behind the lock screen nothing names a patient and the characters are
+    // out of sight, also when they announce meanwhile; after the log-on the
+    // list is back as it was.  By the idle timer and by the log-off menu
+    // alike.
+    void theLockedWindowShowsNoPatientNorCharacter_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("idle") << false;
+        QTest::newRow("log-off menu") << true;
+    }
+    void theLockedWindowShowsNoPatientNorCharacter() {
+        QFETCH(bool, fromMenu);
+        staff();
+        frmPharma& w = open();
+        auto* list = w.control<QWidget>(QStringLiteral("fraList"));
+        auto* grid = w.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        grid->setTextMatrix(1, 0, QStringLiteral("26001001"));
+        agent::Character* peedy = w.agtPeedy->Characters(QStringLiteral("peedy"));
+        agent::Character* merlin = w.Agent1->Characters(QStringLiteral("merlin"));
+        peedy->Show();
+        QVERIFY(grid->isVisible());
+        QVERIFY(peedy->isVisible());
+
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& lock) {
+            QVERIFY(!list->isVisible());
+            QVERIFY(!grid->isVisible());
+            QVERIFY(!peedy->isVisible());
+            // Announcing goes on, unseen.
+            merlin->Show();
+            QVERIFY(!merlin->isVisible());
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(lock);
+        });
+        if (fromMenu) {
+            w.mnuLogOff_Click();
+        } else {
+            idleFor(61000);
+            w.TimerAutoLock_Timer();
+        }
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown(), QStringList{QStringLiteral("frmLogOff")});
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("26001001"));
+        // Free again (the activation's checks then hide them: nothing waits).
+        QVERIFY(!peedy->isHeld());
+        QVERIFY(!merlin->isHeld());
     }
 
     void theLockComesOverAnOpenWindowAndOnlyOnce() {

@@ -1062,6 +1062,8 @@ private Q_SLOTS:
         stations();
         recordLists(patients(someRows(2)));
         frmPharma& w = *open();
+        // Restored from its maximised opening, the window can be resized.
+        w.window()->setWindowState(Qt::WindowNoState);
         select(w, QStringLiteral("_1.1"));
         auto* category = w.control<QWidget>(QStringLiteral("fraCategory"));
         auto* list = w.control<QWidget>(QStringLiteral("fraList"));
@@ -1139,6 +1141,7 @@ private Q_SLOTS:
         }
 
         // The workstation as the pharmacist sees it on a Monday morning.
+        w.window()->setWindowState(Qt::WindowNoState);
         w.window()->resize(ui::twips(15360), ui::twips(9600));
         for (const char* key : {"_1", "_1.2", "_2", "_4", "_4.1", "_4.2"})
             w.node(QString::fromLatin1(key))->setExpanded(true);

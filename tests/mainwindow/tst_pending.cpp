@@ -6,6 +6,7 @@
 // request while the window is open.
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/InPatientRecord.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
@@ -65,6 +67,18 @@ agent::Character* merlin(frmPharma& w) {
 QString selectedCategory(frmPharma& w) {
     const QTreeWidgetItem* n = w.control<QTreeWidget>(QStringLiteral("treCategory"))->currentItem();
     return n && n->parent() ? n->parent()->data(0, Qt::UserRole).toString() : QString();
+}
+
+// How many of a label's pixels stand out from its background: its caption,
+// drawn as it is on screen, where it can be read.
+int readablePixels(QWidget* label) {
+    auto brightness = [](QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; };
+    const QImage img = label->grab().toImage();
+    const int back = brightness(label->palette().color(QPalette::Window).rgb());
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += qAbs(brightness(img.pixel(x, y)) - back) > 90;
+    return n;
 }
 
 void clickOn(frmPharma& w, const char* name) {
@@ -265,6 +279,42 @@ private Q_SLOTS:
         QCOMPARE(pulse.first(), pulse.at(12));
         QCOMPARE(QSet<quint32>(pulse.begin(), pulse.end()).size(), 6);
         QVERIFY(pulse.contains(0x4040u) && pulse.contains(0xC0FFFFu));
+    }
+
+    // The strip of pending work: beside the toolbar, never in its overflow,
+    // also at the window's design width; each caption reads on its
+    // background in every phase of the pulse, the quiet navy included.
+    void theStripStaysInViewAndReadsInEveryPhase() {
+        request(QStringLiteral("26000001"), QStringLiteral("2W"));
+        frmPharma& w = open();
+        QWidget* window = w.window();
+        QVERIFY(window->windowState() & Qt::WindowMaximized);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(ui::twips(15360), ui::twips(10500));
+        QTRY_COMPARE(window->width(), ui::twips(15360));
+        QWidget* strip = control(w, QStringLiteral("fraPending"));
+        QVERIFY(!control(w, QStringLiteral("tbrPharma"))->isAncestorOf(strip));
+        QVERIFY(strip->isVisible());
+        QTRY_COMPARE(strip->visibleRegion().boundingRect(), strip->rect());
+        QVERIFY(strip->mapTo(window, QPoint(strip->width(), 0)).x() <= window->width());
+
+        for (const char* quiet : {"lblPendingBlue", "lblPendingBlueOut", "lblPendingBlueER"})
+            QVERIFY2(readablePixels(control(w, QString::fromLatin1(quiet))) > 20, quiet);
+        advance(10000);
+        QVERIFY(shownNow(w, "lblPendingBlackIn"));
+        QSet<quint32> phases;
+        for (int tick = 0; tick < 6; ++tick) {
+            advance(1000);
+            phases << backColor(w, "lblPendingBlackIn");
+            QVERIFY2(readablePixels(control(w, QStringLiteral("lblPendingBlackIn"))) > 20,
+                     qPrintable(QString::number(backColor(w, "lblPendingBlackIn"), 16)));
+        }
+        QCOMPARE(phases.size(), 6);
+        // Light yellow where the background is dark, black on the light pinks.
+        QCOMPARE(CaptionForeColour(0x800000), 0x80FFFFu);
+        QCOMPARE(CaptionForeColour(0xFF), 0x80FFFFu);
+        QCOMPARE(CaptionForeColour(0xC0C0FF), 0x0u);
+        QCOMPARE(CaptionForeColour(0x8080FF), 0x0u);
     }
 
     // ---- The emergency room and the package requests.

@@ -4,6 +4,7 @@
 // thresholds, the refusal of client XEF, the substitute, the answers kept
 // for the choice log, and the log itself.
 
+#include <QImage>
 #include <QLabel>
 #include <QtTest>
 
@@ -217,6 +218,16 @@ private Q_SLOTS:
             QCOMPARE(labelText(f, QStringLiteral("Label2")),
                      QStringLiteral("Stock is not available to fill Prescription"));
             QCOMPARE(f.Caption(), QString());
+            // The hand is drawn whole beside the buttons, not left to a font
+            // that may have no such sign (an empty box then): a solid figure
+            // covers a good part of the window's left third.
+            const QImage picture = f.control<QLabel>(QStringLiteral("picBackground"))->pixmap().toImage();
+            const QRgb paper = picture.pixel(picture.width() - 1, 0);
+            const int third = f.control<QWidget>(QStringLiteral("imgProceed(0)"))->x();
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < third; ++x) drawn += picture.pixel(x, y) != paper;
+            QVERIFY2(drawn * 5 > third * picture.height(), qPrintable(QString::number(drawn)));
             click(f, QStringLiteral("imgCancel(0)"));
         });
     }

@@ -3,7 +3,10 @@
 // without the caller waiting, StopAll, a queued Hide, the double-click,
 // loading by the character file's name, and the pictures by pose.
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -142,6 +145,131 @@ private Q_SLOTS:
         c.Show();
         QTest::mouseDClick(c.window(), Qt::LeftButton, {}, QPoint(40, c.window()->height() - 40));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // The window is shaped to the figure, and to the balloon while the
+    // character speaks: around them it is no part of the window at all, so
+    // nothing is drawn there, composited or not.
+    void theWindowTakesTheShapeOfWhatItShows() {
+        Character c(QStringLiteral("peedy"), Picture::Parrot);
+        c.Show();
+        QWidget* w = c.window();
+        const int pictureTop = w->height() - 128;
+        const QImage figure = CharacterPicture(Picture::Parrot, QString()).toImage();
+        auto inShape = [w](const QPoint& p) { return w->mask().contains(p); };
+        int transparent = 0;
+        int opaque = 0;
+        for (int y = 0; y < 128; y += 4)
+            for (int x = 0; x < 128; x += 4) {
+                const int alpha = qAlpha(figure.pixel(x, y));
+                if (alpha == 0) {
+                    ++transparent;
+                    QVERIFY2(!inShape({x, pictureTop + y}),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                } else if (alpha == 255) {
+                    ++opaque;
+                    QVERIFY2(inShape({x, pictureTop + y}), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                }
+            }
+        QVERIFY(transparent > 100);
+        QVERIFY(opaque > 100);
+        // The balloon's place is empty until it speaks, and empty again after.
+        const QPoint balloon(w->width() / 2 + 20, 30);
+        QVERIFY(!inShape(balloon));
+        c.Speak(QStringLiteral("Hi i'm Peedy. You have pending requests!"));
+        QVERIFY(inShape(balloon));
+        QVERIFY(!inShape({w->width() - 1, w->height() - 1}));
+        ui::TestTimeline::advance(60000);
+        QVERIFY(!inShape(balloon));
+        // A pose of its own shape.
+        c.Play(QStringLiteral("announce"));
+        const QRegion announcing = w->mask();
+        ui::TestTimeline::advance(60000);
+        QVERIFY(w->mask() != announcing);
+    }
+
+    // Owned by a window, the character stays with it: a window of its own
+    // above its owner only, never above every window, so a screen opened
+    // later comes over it.
+    void aCharacterBelongsToItsOwnersWindow() {
+        QWidget owner;
+        owner.show();
+        Agent agent(nullptr, &owner);
+        Character* c = agent.Load(QStringLiteral("merlin"), QStringLiteral("merlin.acs"));
+        c->Show();
+        QWidget* w = c->window();
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->parentWidget(), &owner);
+        QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(w->isVisible());
+        // A character whose window went with its owner's just has none.
+        delete w;
+        QVERIFY(!c->window());
+        c->Hide();
+        c->Show();
+        QVERIFY(!c->isVisible());
+    }
+
+    // Held, the character is out of sight whatever it is asked; released,
+    // it shows as the requests since left it.
+    void aHeldCharacterStaysOutOfSight_data() {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<QString>("whileHeld");  // "show", "hide" or ""
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("shown, untouched") << true << "" << true;
+        QTest::newRow("shown, hidden meanwhile") << true << "hide" << false;
+        QTest::newRow("hidden, shown meanwhile") << false << "show" << true;
+        QTest::newRow("hidden, untouched") << false << "" << false;
+    }
+    void aHeldCharacterStaysOutOfSight() {
+        QFETCH(bool, shownBefore);
+        QFETCH(QString, whileHeld);
+        QFETCH(bool, shownAfter);
+        Character c(QStringLiteral("peedy"), Picture::Parrot);
+        if (shownBefore) c.Show();
+        c.setHeld(true);
+        QVERIFY(!c.isVisible());
+        if (whileHeld == QLatin1String("show")) {
+            c.Show();
+            c.MoveTo(0, 600);
+            c.Speak(QStringLiteral("To process requests, double click me!"));
+        } else if (whileHeld == QLatin1String("hide")) {
+            c.Hide();
+        }
+        QVERIFY(!c.isVisible());
+        c.setHeld(false);
+        QCOMPARE(c.isVisible(), shownAfter);
+        if (shownAfter && !whileHeld.isEmpty()) QCOMPARE(c.window()->pos(), QPoint(0, 600));
+    }
+
+    // Dragged aside, the character stays where the user put it: the next
+    // announcement's move does not bring it back over the work.  A click
+    // without a move moves nothing.
+    void aDraggedCharacterStaysWhereItWasPut() {
+        Character c(QStringLiteral("peedy"), Picture::Parrot);
+        c.Show();
+        c.MoveTo(0, 600);
+        QWidget* w = c.window();
+        const QPoint grip(40, w->height() - 40);
+        auto mouse = [w](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(w, &e);
+        };
+        mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, grip, Qt::NoButton);
+        QCOMPARE(w->pos(), QPoint(0, 600));
+
+        mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        mouse(QEvent::MouseMove, grip + QPoint(150, -200), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, grip + QPoint(150, -200), Qt::NoButton);
+        QCOMPARE(w->pos(), QPoint(150, 400));
+        c.MoveTo(0, 600);
+        c.Hide();
+        c.Show();
+        QCOMPARE(c.position(), QPoint(0, 600));
+        QCOMPARE(w->pos(), QPoint(150, 400));
+        QCOMPARE(c.log().mid(c.log().size() - 3), (QStringList{"MoveTo 0,600", "Hide", "Show"}));
     }
 
     void charactersLoadByTheirFilesName_data() {
