@@ -353,6 +353,7 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
                     return;
                 }
                 r.number = o.typedNumber;
+                c.noteDocument(r.number);
             } else {
                 r.number = claimed;
             }

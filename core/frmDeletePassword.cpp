@@ -8,10 +8,10 @@
 
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
-#include "core/modEncryption.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/TextMatch.h"
+#include "platform/libraries/LogOnDialog.h"
 #include "platform/ui/MsgBox.h"
 
 using namespace mdlMain;
@@ -54,26 +54,14 @@ void frmDeletePassword::ClearApproval() {
 }
 
 std::optional<QString> frmDeletePassword::CheckPassword(const QString& userId, const QString& password) {
-    db::Connection& c = Db();
-    // The approver's stored passwords are read and compared here: neither
-    // the typed password nor its cipher goes into a statement, where a
-    // server's statement log would keep it.  A supervisor with rows in both
-    // departments approves as the pharmacy's.
-    const db::Recordset rs =
-        c.query(QStringLiteral("SELECT EmployeeId, Password FROM password.tbpasswordmain "
-                               "WHERE %1 AND departmentid IN ('15', '00') AND Right_Code1 = 'A' AND "
-                               "Right_Code2 = 'S' ORDER BY departmentid DESC, EmployeeId")
-                    .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
-                {userId});
+    // Neither the typed password nor its cipher goes into a statement,
+    // where a server's statement log would keep it.  A supervisor with rows
+    // in both departments approves as the pharmacy's.
+    const db::ConnectionSettings& settings = Db().settings();
+    const db::Recordset rs = LogOnDialog::PasswordRows(Db(), {userId, QStringLiteral("15,00"), true, false},
+                                                       password, settings.cipherKey, settings.cipherSeed);
     if (rs.eof()) return std::nullopt;
-    const QString enciphered = modEncryption::PasswordCipher(QStringLiteral("E"), password);
-    std::optional<QString> approver;
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        const QString stored = rs.value(row, 1).toString();
-        if (!approver && !stored.isEmpty() && modEncryption::SameSecret(enciphered, stored))
-            approver = db::storedCode(rs.value(row, 0));
-    }
-    return approver;
+    return db::storedCode(rs.field(QStringLiteral("EmployeeId")));
 }
 
 void frmDeletePassword::createControls(QWidget* w) {

@@ -12,10 +12,10 @@
 
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
-#include "core/modEncryption.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/TextMatch.h"
+#include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 
@@ -218,14 +218,13 @@ bool frmLogOff::AllowEntry() {
         return false;
     }
     return db::sourced(QStringLiteral("frmLogOff.AllowEntry"), [&] {
-        db::Recordset rs =
-            Db().call(QStringLiteral("Inventory.dbo.Pharma_GetPassword"), {employee, QStringLiteral("15")});
-        // An unknown employee and a wrong password are refused alike.  A row
-        // without a password lets nobody in.
-        const QString stored = rs.eof() ? QString() : rs.text(QStringLiteral("Password"));
-        if (stored.isEmpty() ||
-            !modEncryption::SameSecret(modEncryption::PasswordCipher(QStringLiteral("D"), stored).toUpper(),
-                                       password.toUpper())) {
+        // The password's letters count in any case here.  An unknown
+        // employee and a wrong password are refused alike; a row without a
+        // password lets nobody in.
+        const db::ConnectionSettings& settings = Db().settings();
+        db::Recordset rs = LogOnDialog::PasswordRows(Db(), {employee, QStringLiteral("15"), false, true},
+                                                     password, settings.cipherKey, settings.cipherSeed);
+        if (rs.eof()) {
             ui::MsgBox(QStringLiteral("Invalid identification entry!"), ui::vbExclamation, kTitle);
             // A refused password is not left on the screen to be tried again.
             txtPassword->clear();

@@ -159,6 +159,66 @@ void explainingRights(db::Connection& c, F&& f) {
     }
 }
 
+// The owner's password check (kPasswordCheckFunction), and the deciphering
+// it uses, which nobody else may run.  The cipher as modEncryption writes it:
+// two hex digits of the chaining value, then two per character (a blank
+// before a single digit), each the character plus the chaining value
+// (modulo 255) combined with the next key character.
+QStringList passwordCheckStatements() {
+    const QString decipher = QStringLiteral("password.pharmacy_decipher");
+    return {
+        QStringLiteral(
+            "CREATE FUNCTION %1(stored text, cipher_key text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
+            "SET search_path = pg_catalog, pg_temp AS $fn$\n"
+            "DECLARE\n"
+            "  chain integer; v integer; t integer; code integer; k integer := 0; i integer := 1;\n"
+            "  pair text; plain text := '';\n"
+            "BEGIN\n"
+            "  IF stored IS NULL OR length(stored) < 3 THEN RETURN ''; END IF;\n"
+            "  WHILE i <= length(stored) LOOP\n"
+            "    pair := btrim(substr(stored, i, 2));\n"
+            "    v := CASE WHEN pair ~ '^[0-9A-Fa-f]{1,2}$'\n"
+            "      THEN ('x' || lpad(pair, 8, '0'))::bit(32)::integer ELSE 0 END;\n"
+            "    IF i > 1 THEN\n"
+            "      t := v;\n"
+            "      IF length(cipher_key) > 0 THEN\n"
+            "        k := CASE WHEN k >= length(cipher_key) THEN 1 ELSE k + 1 END;\n"
+            "        t := v # (ascii(substr(cipher_key, k, 1)) & 255);\n"
+            "      END IF;\n"
+            "      code := (CASE WHEN t <= chain THEN 255 + t - chain ELSE t - chain END) & 255;\n"
+            "      IF code > 0 THEN plain := plain || chr(code); END IF;\n"
+            "    END IF;\n"
+            "    chain := v;\n"
+            "    i := i + 2;\n"
+            "  END LOOP;\n"
+            "  RETURN plain;\n"
+            "END $fn$")
+            .arg(decipher),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(decipher),
+        // Only whether it matches: the rows of the employee whose password
+        // it is, never the password.  The employee is found as codes are
+        // (db::codeEquals), through the table's code index.
+        QStringLiteral(
+            "CREATE FUNCTION %1(employee text, departments text, supervisors integer, salt text, proof text, "
+            "cipher_key text) RETURNS TABLE (EmployeeId text, departmentid text, Name text, \"position\" text, "
+            "Rights text, CanUserSettings integer) LANGUAGE sql STABLE SECURITY DEFINER "
+            "SET search_path = pg_catalog, pg_temp AS $fn$\n"
+            "SELECT p.EmployeeId, p.departmentid, p.Name, p.Position, p.Rights, p.CanUserSettings::integer "
+            "FROM password.tbpasswordmain p "
+            "WHERE upper(rtrim(p.EmployeeId)) = upper(rtrim(employee)) "
+            "AND p.departmentid = ANY (string_to_array(departments, ',')) "
+            "AND (supervisors = 0 OR (p.Right_Code1 = 'A' AND p.Right_Code2 = 'S')) "
+            "AND coalesce(p.Password, '') <> '' "
+            "AND encode(sha256(convert_to(salt || CASE WHEN cipher_key IS NULL THEN p.Password "
+            "ELSE upper(%2(p.Password, cipher_key)) END, 'UTF8')), 'hex') = proof "
+            "ORDER BY p.departmentid DESC, p.EmployeeId\n"
+            "$fn$")
+            .arg(kPasswordCheckFunction, decipher),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text, integer, text, text, text) FROM PUBLIC")
+            .arg(kPasswordCheckFunction),
+    };
+}
+
 std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& settings,
                                                  const std::function<void(db::Connection&)>& fill) {
     auto c = db::Connection::open(settings);
@@ -175,6 +235,7 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     explainingRights(*c, [&] {
         db::Transaction tx(*c);
         Schema::instance().create(*c);
+        for (const QString& sql : passwordCheckStatements()) c->execute(sql);
         db::schema_version::write(*c, kSchemaVersion);
         if (fill) fill(*c);
         // The server's planner knows the new tables at once, not only after
@@ -300,13 +361,29 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         if (d != QLatin1String("password")) data << d;
     const QString dataSchemas = data.join(QStringLiteral(", "));
     const QString allSchemas = db::hospitalDatabases().join(QStringLiteral(", "));
+    // The password table is read but for its password column: a password is
+    // checked through the owner's function.
+    QStringList passwordTable;
+    QStringList readable;
+    for (const Table& t : Schema::instance().tables()) {
+        if (t.database != QLatin1String("password")) continue;
+        passwordTable << t.qualifiedName();
+        QStringList columns;
+        for (const Column& col : t.columns)
+            if (col.name.compare(QLatin1String("Password"), Qt::CaseInsensitive) != 0) columns << col.name;
+        readable << QStringLiteral("GRANT SELECT (%1) ON %2 TO %3")
+                        .arg(columns.join(QStringLiteral(", ")), t.qualifiedName(), role);
+    }
     // Identifiers cannot be bound; the role name was checked above.
-    const QStringList statements = {
+    QStringList statements = {
         QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(allSchemas, role),
         QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
             .arg(dataSchemas, role),
         QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(dataSchemas, role),
-        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA password TO %1").arg(role),
+        // Rights granted before on the whole table go first.
+        QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(passwordTable.join(QStringLiteral(", ")), role),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text, text, integer, text, text, text) TO %2")
+            .arg(kPasswordCheckFunction, role),
         // The schema version is the owner's to write.
         QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON Inventory.pharmacy_schema FROM %1").arg(role),
         QStringLiteral(
@@ -314,8 +391,12 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
             .arg(dataSchemas, role),
         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT USAGE, SELECT ON SEQUENCES TO %2")
             .arg(dataSchemas, role),
-        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password GRANT SELECT ON TABLES TO %1").arg(role),
+        // A password table made again later is granted anew, column by
+        // column, by this tool.
+        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password REVOKE SELECT ON TABLES FROM %1")
+            .arg(role),
     };
+    statements << readable;
     explainingRights(owner, [&] {
         db::Transaction tx(owner);
         for (const QString& sql : statements) owner.execute(sql);

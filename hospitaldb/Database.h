@@ -43,12 +43,19 @@ void registerProcedures();
 // its six schemas and runs "pharmacy-db" (init, demo, grant, add-employee),
 // and the program role, under which every workstation connects.  The program
 // role reads and writes the rows of the hospital databases, reads the
-// password table and the schema version, and has no right on the tables'
+// password table but its password column (it checks a password through
+// kPasswordCheckFunction) and the schema version, and has no right on the tables'
 // definitions (it cannot create, alter, drop or empty a table).
 
 // Whether `role` is a name the grants accept: lower-case letters, digits and
 // "_", starting with a letter or "_" (how PostgreSQL folds unquoted names).
 bool isRoleName(const QString& role);
+
+// The owner's function that tells the program role whether an employee's
+// password matches, without letting it read the password column (see the
+// procedure password.dbo.Pharma_CheckPassword).  Made with the databases on
+// PostgreSQL; the program role gets EXECUTE on it and nothing else of it.
+inline const QString kPasswordCheckFunction = QStringLiteral("password.pharmacy_check_password");
 
 // Grants the program role its rights, run as the owner role on the
 // databases it created; tables created later by the owner get the same

@@ -19,6 +19,7 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
         if (!slip.lines.isEmpty()) {
             if (slip.ownNumber) number = slip.ownNumber();
             if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
+            c.noteDocument(number);
         }
         for (int i = 0; i < slip.lines.size(); ++i) {
             StockCardPosting line = slip.lines.at(i);

@@ -1,24 +1,96 @@
+#include <QCryptographicHash>
+#include <QUuid>
+
 #include "hospitaldb/Database.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
+#include "platform/base/PasswordCipher.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
 
 void registerAccessProcs() {
-    // An employee's password row in one department: the enciphered password
-    // (exactly as stored), the name, the rights text, and what the current
-    // user component keeps of a user (position, user-rights dialog), and
-    // the employee number as stored.  The number is compared as the server
-    // compared it, letter case and trailing blanks aside.
-    db::ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_GetPassword"), [](db::ProcCall& call) {
-        call.result = call.db.query(
-            QStringLiteral("SELECT EmployeeId, Password, Name, Rights, Position, CanUserSettings "
-                           "FROM password.tbpasswordmain WHERE %1 AND departmentid = ? ORDER BY EmployeeId")
-                .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
-            {key(call, 0), key(call, 1)});
+    // The password-table rows of an employee whose password is the one
+    // typed, and nothing of the password itself: EmployeeId (as stored),
+    // departmentid, Name, Position, Rights, CanUserSettings, the pharmacy's
+    // department first (departments in descending order, then the
+    // employee number).  Values: the employee number (compared as the
+    // server compared codes), the departments ("15,00"), 1 for supervisors
+    // only (Right_Code1 "A" and Right_Code2 "S"), 1 to compare the
+    // password's letters in any case (else as the cipher wrote it), the
+    // typed password, and the installation's cipher key and chaining
+    // value.  A row without a password lets nobody in.
+    //
+    // On PostgreSQL the program role cannot read the password column: the
+    // owner's function (kPasswordCheckFunction) compares on the server.  It
+    // receives a proof, never the password: the SHA-256 of a random salt
+    // and the typed password's cipher (or, in any case, of its capitals, the
+    // function deciphering the stored text with the cipher key, which every
+    // workstation's settings hold anyway).  On SQLite the file is the
+    // owner's, and the program compares.
+    db::ProcedureRegistry::add(QStringLiteral("password.dbo.Pharma_CheckPassword"), [](db::ProcCall& call) {
+        const QString employee = key(call, 0);
+        const QStringList departments = call.text(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const bool supervisors = call.number(2) != 0;
+        const bool anyCase = call.number(3) != 0;
+        const QString typed = call.text(4);
+        const QString cipherKey = call.text(5);
+        const int cipherSeed = int(call.integer(6));
+        const QStringList columns = {QStringLiteral("EmployeeId"), QStringLiteral("departmentid"),
+                                     QStringLiteral("Name"),       QStringLiteral("Position"),
+                                     QStringLiteral("Rights"),     QStringLiteral("CanUserSettings")};
+        db::Connection::QuietTrace quiet(call.db);
+        if (employee.isEmpty() || typed.isEmpty() || departments.isEmpty()) {
+            call.result = db::RecordsetBuilder(columns).finish();
+            return;
+        }
+        if (!call.db.dialect().isSQLite()) {
+            const QString salt = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString secret =
+                anyCase ? typed.toUpper()
+                        : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
+            const QString proof = QString::fromLatin1(
+                QCryptographicHash::hash((salt + secret).toUtf8(), QCryptographicHash::Sha256).toHex());
+            call.result =
+                call.db.query(QStringLiteral("SELECT %1 FROM %2(?, ?, ?, ?, ?, ?)")
+                                  .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                              {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof,
+                               anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>())});
+            return;
+        }
+        QStringList marks;
+        db::Params values{employee};
+        for (const QString& d : departments) {
+            marks << QStringLiteral("?");
+            values << d;
+        }
+        const db::Recordset rs = call.db.query(
+            QStringLiteral(
+                "SELECT %1, Password FROM password.tbpasswordmain WHERE %2 AND departmentid IN (%3)%4 "
+                "ORDER BY departmentid DESC, EmployeeId")
+                .arg(
+                    columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeId")),
+                    marks.join(QStringLiteral(", ")),
+                    supervisors ? QStringLiteral(" AND Right_Code1 = 'A' AND Right_Code2 = 'S'") : QString()),
+            values);
+        const QString enciphered =
+            modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
+        db::RecordsetBuilder out(columns);
+        for (int row = 0; row < rs.recordCount(); ++row) {
+            const QString stored = rs.value(row, int(columns.size())).toString();
+            if (stored.isEmpty()) continue;
+            const bool same =
+                anyCase ? modEncryption::SameSecret(modEncryption::PasswordCipher(
+                                                        QStringLiteral("D"), cipherKey, stored, cipherSeed)
+                                                        .toUpper(),
+                                                    typed.toUpper())
+                        : modEncryption::SameSecret(enciphered, stored);
+            if (!same) continue;
+            for (int i = 0; i < columns.size(); ++i) out << rs.value(row, i);
+        }
+        call.result = out.finish();
     });
 
     // The employees of the pharmacy whose number begins with, or whose name

@@ -56,9 +56,10 @@ void clearSummary(db::ProcCall& call, bool cashOnly) {
 }
 
 // Adds the rows of one section from a query that returns, per category,
-// LineOrder, Category, Documents, Gross, Returns, Adjustments and Discount.
-// Net is what stays charged: the gross less returns and corrections (the
-// amounts are posted net of their discounts already).
+// LineOrder, Category, Documents, Amount (issued, as posted: net of its
+// discounts), Returns, Adjustments and Discount.  Gross is what was issued
+// before its discounts, so that a row reads across: Net, what stays charged,
+// is the gross less returns, corrections and discounts.
 void addSection(db::ProcCall& call, Section section, const QDate& from, const QDate& to, const QString& sql,
                 const db::Params& params) {
     db::Recordset rs = call.db.query(sql, params);
@@ -70,7 +71,8 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
             const QVariant v = rs.field(QLatin1String(name));
             return v.isNull() ? 0.0 : vb::CDbl(v);
         };
-        const double net = money("Gross") - money("Returns") - money("Adjustments");
+        const double gross = money("Amount") + money("Discount");
+        const double net = gross - money("Returns") - money("Adjustments") - money("Discount");
         call.db.execute(
             QStringLiteral(
                 "INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, StartDate, EndDate, "
@@ -78,8 +80,8 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
                 "Discount, Net) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {call.hostId(), QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), int(section),
              sectionName(section), rs.field(QStringLiteral("LineOrder")).toInt(),
-             rs.text(QStringLiteral("Category")), rs.field(QStringLiteral("Documents")).toInt(),
-             money("Gross"), money("Returns"), money("Adjustments"), money("Discount"), net});
+             rs.text(QStringLiteral("Category")), rs.field(QStringLiteral("Documents")).toInt(), gross,
+             money("Returns"), money("Adjustments"), money("Discount"), net});
     }
 }
 
@@ -88,7 +90,7 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
 // section.
 const QString kChargeColumns = QStringLiteral(
     "COUNT(DISTINCT CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.RefNum END) AS Documents, "
-    "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.Amount ELSE 0 END) AS Gross, "
+    "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.Amount ELSE 0 END) AS Amount, "
     "SUM(CASE WHEN s.DocKind = 2 THEN s.Amount ELSE 0 END) AS Returns, "
     "SUM(CASE WHEN s.DocKind = 3 THEN s.Amount ELSE 0 END) AS Adjustments, "
     "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN COALESCE(s.Discount, 0) ELSE 0 END) AS "
@@ -120,7 +122,7 @@ void loadCash(db::ProcCall& call) {
     addSection(
         call, CashSales, from, to,
         QStringLiteral("SELECT 1 AS LineOrder, 'Counter Assessments' AS Category, COUNT(DISTINCT a.RefNum) "
-                       "AS Documents, SUM(a.Amount) AS Gross, 0 AS Returns, 0 AS Adjustments, "
+                       "AS Documents, SUM(a.Amount) AS Amount, 0 AS Returns, 0 AS Adjustments, "
                        "SUM(COALESCE(a.Discount, 0)) AS Discount FROM Billing.tbCashAssessment a "
                        "WHERE a.RevenueID = 'PH' AND a.PaidDate >= ? AND a.PaidDate < ? "
                        "AND COALESCE(a.Status, '') <> 'R' "

@@ -118,6 +118,20 @@ void addInventoryTables(Schema& s) {
         .index({QStringLiteral("AccountNum"), QStringLiteral("TransDate")})
         // The period reports read a day, a month or a range of days.
         .index({QStringLiteral("TransDate")});
+
+    // One row per document saved on a connection, written in the save's own
+    // transaction under a token of its own: when the answer to the save's
+    // COMMIT is lost with the connection, the token found afterwards says
+    // the save landed (db::Transaction).  A connection removes its previous
+    // row at its next save, so the table keeps about one row per
+    // workstation.
+    s.table(QStringLiteral("Inventory"), QStringLiteral("tbSaveOutcome"))
+        .text(QStringLiteral("Token"), 36)
+        .notNull()
+        .text(QStringLiteral("Document"), 200)
+        .text(QStringLiteral("HostID"), 64)
+        .dateTime(QStringLiteral("SavedAt"))
+        .key({QStringLiteral("Token")});
 }
 
 }  // namespace hospitaldb::tables

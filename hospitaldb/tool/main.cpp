@@ -242,6 +242,9 @@ int create(Args& args, const QString& path, bool withDemo) {
     } else {
         say(QStringLiteral(
             "Nobody can log on yet: enter the hospital's settings and its employees (see the README)."));
+        say(QStringLiteral(
+            "Nothing can be dispensed until the hospital's items, their stock and its patients "
+            "are entered; \"demo\" makes a demo hospital to try the program with instead."));
     }
     return 0;
 }

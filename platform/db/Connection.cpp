@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
+#include <QThread>
 #include <QUuid>
 #include <cstdio>
 
@@ -421,6 +422,8 @@ void Connection::openPostgreSQL() {
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages = WARNING"));
+    serverPid_.reset();
+    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next()) serverPid_ = q.value(0).toLongLong();
     driver_ = db.driver();
 }
 
@@ -429,6 +432,7 @@ bool Connection::reopen() {
     ++generation_;
     staleGuards_ += txDepth_;
     txDepth_ = 0;
+    document_.clear();
     forgetStatements();
     driver_ = nullptr;
     {
@@ -470,6 +474,68 @@ void Connection::lost(bool restored) const {
                                   "restored.  Please try again in a moment; if this message comes "
                                   "again, ask the EDP staff to check the database."),
         dbErrConnectionLost);
+}
+
+void Connection::noteDocument(const QString& document, bool replace) {
+    if (txDepth_ == 0 || document.isEmpty()) return;
+    if (replace || document_.isEmpty()) document_ = document;
+}
+
+bool Connection::awaitSessionEnd(qint64 pid) {
+    // A session whose client went away ends when the server notices; one
+    // that lingers (its network gone silent) is ended here, which decides
+    // its transaction: a COMMIT it never received rolls back.
+    for (int wait = 0; wait < 100; ++wait) {
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0)
+            return true;
+        if (wait == 30) {
+            try {
+                scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            } catch (const AppError& e) {
+                if (e.number() == dbErrConnectionLost) throw;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void Connection::settleSave(const QString& token, const QString& document,
+                            std::optional<qint64> lostSession) {
+    const QString unknown =
+        QStringLiteral(
+            "The connection to the hospital database was lost as the save was being completed and could "
+            "not be restored, so it is not known whether the save is on file.  Before saving again, look "
+            "for it (number %1); if this message comes again, ask the EDP staff to check the database.")
+            .arg(document);
+    // A server that restarts takes a moment to take connections again.
+    for (int attempt = 1; broken_ && attempt <= 3; ++attempt) {
+        QThread::msleep(quint32(attempt) * 1000);
+        reopen();
+    }
+    if (broken_) throw AppError(QString(), unknown, dbErrConnectionLost);
+    QVariant found;
+    try {
+        if (lostSession && !awaitSessionEnd(*lostSession))
+            throw AppError(QString(), unknown, dbErrConnectionLost);
+        found =
+            scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable), {token});
+    } catch (const AppError& e) {
+        if (e.number() == dbErrConnectionLost) throw AppError(QString(), unknown, dbErrConnectionLost);
+        throw;
+    }
+    if (found.isNull())
+        throw AppError(QString(),
+                       QStringLiteral("The connection to the hospital database was interrupted as the save "
+                                      "was being completed, and has been restored.  Nothing of the save was "
+                                      "kept: please save again."),
+                       dbErrConnectionLost);
+    lastToken_ = token;
+    if (saveNotice_)
+        saveNotice_(QStringLiteral("The connection to the hospital database was interrupted as the save was "
+                                   "being completed, and has been restored.  The save was completed: it is "
+                                   "on file under number %1.")
+                        .arg(document));
 }
 
 bool Connection::placeGone() const {
@@ -774,9 +840,10 @@ Recordset Connection::call(const QString& procedure, const Params& params) {
 
 Transaction::Transaction(Connection& connection)
     : c_(connection), level_(connection.txDepth_), generation_(connection.generation_) {
-    if (level_ == 0)
+    if (level_ == 0) {
+        c_.document_.clear();
         c_.execute(c_.dialect().beginWrite());
-    else
+    } else
         c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
     // The statement may have found the connection lost and reopened it.
     generation_ = c_.generation_;
@@ -809,12 +876,36 @@ bool Transaction::sameConnection() {
 void Transaction::commit() {
     if (done_) return;
     if (!sameConnection()) c_.lost(!c_.broken_);
-    if (level_ == 0)
-        c_.execute(QStringLiteral("COMMIT"));
-    else
+    if (level_ > 0) {
         c_.execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(level_));
+    } else if (c_.document_.isEmpty()) {
+        c_.execute(QStringLiteral("COMMIT"));
+    } else {
+        // A save of a document: its token goes in with it (see
+        // Connection::noteDocument), and the connection's previous one
+        // goes, its save long answered.
+        const QString document = c_.document_;
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!c_.lastToken_.isEmpty())
+            c_.execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                       {c_.lastToken_});
+        c_.execute(QStringLiteral("INSERT INTO %1 (Token, Document, HostID, SavedAt) VALUES (?, ?, ?, ?)")
+                       .arg(kSaveOutcomeTable),
+                   {token, document, c_.hostId_.value_or(QString()), c_.serverNow()});
+        const std::optional<qint64> session = c_.serverPid_;
+        try {
+            c_.execute(QStringLiteral("COMMIT"));
+        } catch (const AppError& e) {
+            // Lost at the COMMIT itself: the answer may be all that was lost.
+            if (e.number() != dbErrConnectionLost || sameConnection()) throw;
+            c_.settleSave(token, document, session);
+            return;
+        }
+        c_.lastToken_ = token;
+    }
     done_ = true;
     c_.txDepth_ = level_;
+    if (level_ == 0) c_.document_.clear();
 }
 
 void Transaction::rollback() {
@@ -822,6 +913,7 @@ void Transaction::rollback() {
     if (!sameConnection()) return;
     done_ = true;
     c_.txDepth_ = level_;
+    if (level_ == 0) c_.document_.clear();
     if (level_ == 0)
         c_.execute(QStringLiteral("ROLLBACK"));
     else

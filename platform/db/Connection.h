@@ -174,6 +174,30 @@ public:
     // fails ("Inventory.db"), in the order they are attached, the main
     // file "pharmacy.db" first.  Empty on PostgreSQL.
     QStringList damagedFiles();
+    // ---- A save's own outcome.
+    //
+    // A save that posts a document names it inside its transaction (the
+    // number it goes under; claimNumber names the first number a save
+    // claims, unless the save named its document already, and a save that
+    // claims one number but posts under another names that one).  The outermost guard's
+    // commit then writes a token of the save's own, in the same transaction,
+    // into kSaveOutcomeTable.  When the connection is lost during or right
+    // after COMMIT, so that its answer never came, the connection is
+    // reopened and the token looked up, once the lost session has ended on
+    // the server (so that the commit is decided either way):
+    //   - found: the save is on file; commit() returns as it would have,
+    //     and the save notice tells the user under which number;
+    //   - not found: nothing of it was kept; commit() throws
+    //     dbErrConnectionLost saying so;
+    //   - no connection to look with: commit() throws dbErrConnectionLost
+    //     saying the outcome is not known and naming the number to look for.
+    // A screen therefore never posts a document again because an answer was
+    // lost.  Outside a transaction nothing is noted.
+    void noteDocument(const QString& document, bool replace = true);
+    // Shows the message that a save whose answer was lost is on file (the
+    // current-user component shows it in a message box).  Empty: none.
+    using SaveNotice = std::function<void(const QString& message)>;
+    void setSaveNotice(SaveNotice notice) { saveNotice_ = std::move(notice); }
 
     // The text of the last statement that failed (never its values), for
     // the administration tool's messages.
@@ -235,6 +259,13 @@ private:
     QString storagePlace(int kind);
     [[noreturn]] void lost(bool restored) const;
 
+    // After the COMMIT of a save whose answer was lost: the outcome, as
+    // noteDocument says.
+    void settleSave(const QString& token, const QString& document, std::optional<qint64> lostSession);
+    // PostgreSQL: waits (bounded) until the server session `pid` has ended,
+    // ending it when it lingers; false when it cannot be told.
+    bool awaitSessionEnd(qint64 pid);
+
     ConnectionSettings settings_;
     Dialect dialect_;
     QString name_;
@@ -266,7 +297,17 @@ private:
     // The last reopening failed.
     bool broken_ = false;
     QString lastFailedStatement_;
+    // The document the transaction in progress saves (noteDocument).
+    QString document_;
+    // The token of this connection's last save, removed at its next one.
+    QString lastToken_;
+    // PostgreSQL: the server's process serving this connection.
+    std::optional<qint64> serverPid_;
+    SaveNotice saveNotice_;
 };
+
+// Where saves leave their tokens (see Connection::noteDocument).
+inline const QString kSaveOutcomeTable = QStringLiteral("Inventory.tbSaveOutcome");
 
 // Runs `f`; an AppError that leaves it without a source gets `source`
 // ("mdlMain.LoadHospitalInfo"), which is how the old code named where a

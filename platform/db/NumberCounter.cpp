@@ -88,6 +88,8 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
         c.execute(update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
     else
         c.execute(update, {value + 1});
+    // The save's document, unless it named another (Connection::noteDocument).
+    c.noteDocument(text, false);
     return text;
 }
 

@@ -10,7 +10,6 @@
 #include <QScreen>
 
 #include "platform/base/AppError.h"
-#include "platform/base/PasswordCipher.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
@@ -38,19 +37,11 @@ std::optional<LogOnDialog::User> LogOnDialog::CheckPassword(db::Connection& conn
     const QString id = vb::Trim(employeeId);
     if (id.isEmpty() || password.isEmpty()) return std::nullopt;
     // The number is found as the server compared it, whatever the case it
-    // was typed in; the session then carries it as stored.
-    db::Recordset rs = connection.query(
-        QStringLiteral("SELECT EmployeeId, Password, Name, Position, CanUserSettings "
-                       "FROM password.tbpasswordmain WHERE %1 AND departmentid = ? ORDER BY EmployeeId")
-            .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
-        {id, deptCode});
+    // was typed in; the session then carries it as stored.  The password
+    // is compared exactly as the cipher wrote it.
+    const db::Recordset rs =
+        PasswordRows(connection, {id, deptCode, false, false}, password, cipherKey, cipherSeed);
     if (rs.eof()) return std::nullopt;
-    // The stored text is compared exactly as the cipher wrote it (it may
-    // hold blanks).  A row without a password lets nobody in.
-    const QString stored = rs.text(QStringLiteral("Password"));
-    if (stored.isEmpty()) return std::nullopt;
-    const QString typed = modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, password, cipherSeed);
-    if (!modEncryption::SameSecret(typed, stored)) return std::nullopt;
     User u;
     u.employeeCode = db::storedCode(rs.field(QStringLiteral("EmployeeId")));
     u.name = rs.text(QStringLiteral("Name"));
@@ -58,6 +49,14 @@ std::optional<LogOnDialog::User> LogOnDialog::CheckPassword(db::Connection& conn
     u.canUserSettings = !rs.isNull(QStringLiteral("CanUserSettings")) &&
                         rs.field(QStringLiteral("CanUserSettings")).toInt() != 0;
     return u;
+}
+
+db::Recordset LogOnDialog::PasswordRows(db::Connection& connection, const PasswordQuery& query,
+                                        const QString& password, const QString& cipherKey, int cipherSeed) {
+    db::Connection::QuietTrace quiet(connection);
+    return connection.call(QStringLiteral("password.dbo.Pharma_CheckPassword"),
+                           {query.employeeId, query.departments, query.supervisorsOnly ? 1 : 0,
+                            query.anyCase ? 1 : 0, password, cipherKey, cipherSeed});
 }
 
 void LogOnDialog::createControls(QWidget* w) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
 class QLineEdit;
@@ -44,6 +45,23 @@ public:
     static std::optional<User> CheckPassword(db::Connection& connection, const QString& deptCode,
                                              const QString& employeeId, const QString& password,
                                              const QString& cipherKey, int cipherSeed);
+
+    // Every password check of the program (log-on, lock screen, approvals)
+    // comes here: the password-table rows of `employeeId` in `departments`
+    // ("15,00") whose password is `password` (its letters compared in any
+    // case when `anyCase`, else exactly as the cipher wrote it), of
+    // supervisors only when `supervisorsOnly`, the pharmacy's department
+    // first: EmployeeId (as stored), departmentid, Name, Position, Rights,
+    // CanUserSettings.  On PostgreSQL the program role never reads a stored
+    // password: the server compares (password.dbo.Pharma_CheckPassword).
+    struct PasswordQuery {
+        QString employeeId;
+        QString departments;
+        bool supervisorsOnly = false;
+        bool anyCase = false;
+    };
+    static db::Recordset PasswordRows(db::Connection& connection, const PasswordQuery& query,
+                                      const QString& password, const QString& cipherKey, int cipherSeed);
 
 protected:
     void createControls(QWidget* window) override;

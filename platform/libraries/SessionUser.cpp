@@ -54,14 +54,27 @@ QString SessionUser::UserID() const {
     return connection_ ? connection_->settings().user : QString();
 }
 
+namespace {
+
+// A save whose answer the lost connection took is on file: the user is told
+// under which number, and the screen goes on as after any save.
+void tellSavesRecovered(db::Connection& connection) {
+    connection.setSaveNotice(
+        [](const QString& message) { ui::MsgBox(message, ui::vbInformation, ui::programTitle()); });
+}
+
+}  // namespace
+
 void SessionUser::adopt(std::unique_ptr<db::Connection> connection) {
     owned_ = std::move(connection);
     connection_ = owned_.get();
+    tellSavesRecovered(*connection_);
 }
 
 void SessionUser::borrow(db::Connection& connection) {
     owned_.reset();
     connection_ = &connection;
+    tellSavesRecovered(connection);
 }
 
 void SessionUser::setIdentity(const QString& code, const QString& name, const QString& position,

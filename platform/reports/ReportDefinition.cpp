@@ -150,6 +150,8 @@ public:
                 def_.reportFooter = readBand();
             else if (n == QLatin1String("pageFooter"))
                 def_.pageFooter = readBand();
+            else if (n == QLatin1String("noData"))
+                def_.noData = readBand();
             else
                 fail(QStringLiteral("unknown element <%1>").arg(n.toString()));
         }
@@ -279,6 +281,7 @@ private:
             } else {
                 p.defaultValue = emptyParameterValue(p.type);
             }
+            p.blank = attr(QStringLiteral("blank"));
             def_.parameters.append(p);
             xml_.skipCurrentElement();
         }
@@ -509,7 +512,8 @@ private:
         };
         for (const auto& p : def_.data.sqlParameters) requireParam(p.first);
         for (const QString& a : def_.data.procedureArguments) requireParam(a);
-        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter})
+        for (const Band* b :
+             {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter, &def_.noData})
             visitBand(*b);
         for (const Group& g : def_.groups) {
             visit(g.tree);

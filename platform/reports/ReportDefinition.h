@@ -25,6 +25,9 @@ struct ParameterDef {
     QString name;  // as the file has it ("@STRIDNUM", "HospitalName")
     ParamType type = ParamType::Text;
     QVariant defaultValue;  // already of the parameter's type
+    // What the field prints as when its value shows as nothing (an empty
+    // shift prints "All shifts"); what the query receives is unchanged.
+    QString blank;
 };
 
 // A piece of text with placeholders ("{?@STRIDNUM}", "{RefNum|mm/dd/yyyy}",
@@ -124,6 +127,10 @@ struct ReportDefinition {
     double fontSize = 9;
 
     Band reportHeader, pageHeader, reportFooter, pageFooter;
+    // Printed instead of the column headings, the lines and the report
+    // footer when the data has no rows (a report with columns and no band of
+    // its own says "There is nothing to print.").
+    Band noData;
     QList<Column> columns;
     bool columnHeadings = true;
     QList<Group> groups;

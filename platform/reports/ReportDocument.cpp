@@ -90,6 +90,13 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
 namespace {
 
 constexpr double kPad = 2.0;  // points of space on either side of a cell's text
+// Columns of the detail table keep a little more, so that an amount ending
+// at its column's right edge never reads as part of the next column.
+constexpr double kColumnPad = 3.5;
+constexpr double kFigureGap = mm(2.5);
+// What a column without a width of its own keeps at least when the others
+// are widened to their contents.
+constexpr double kFlexibleMinimum = mm(18);
 const QString kPagesMarker = QStringLiteral("\x1dPAGES\x1d");
 
 // Text is measured at 720 dots per inch and brought back to points, so the
@@ -106,6 +113,15 @@ public:
         const QRectF r = QFontMetricsF(f, &ref_).boundingRect(QRectF(0, 0, std::max(width, 1.0) * 10.0, 1e8),
                                                               Qt::TextWordWrap, text);
         return std::max(r.height() / 10.0, lineHeight(f));
+    }
+    double width(const QFont& f, const QString& text) const {
+        return QFontMetricsF(f, &ref_).horizontalAdvance(text) / 10.0;
+    }
+    double widestWord(const QFont& f, const QString& text) const {
+        double w = 0;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            w = std::max(w, width(f, word));
+        return w;
     }
     QString elide(const QFont& f, const QString& text, double width) const {
         return QFontMetricsF(f, &ref_).elidedText(text, Qt::ElideRight, std::max(width, 1.0) * 10.0);
@@ -153,8 +169,8 @@ public:
             throw AppError(QString(), QStringLiteral("The report's margins leave no room on the page."));
 
         resolveFields();
-        computeColumns();
         computeScopes();
+        computeColumns();
 
         const int rows = rs_.recordCount();
         const Ctx first{rows > 0 ? 0 : -1, &grand_, 1};
@@ -169,6 +185,24 @@ public:
             h.kind = SheetRow::Headings;
             for (const Column& c : def_.columns) h.cells << c.heading;
             doc_.sheet << h;
+        }
+
+        if (rows == 0 && !def_.columns.isEmpty()) {
+            // Nothing to list: the headers and one line that says so, not
+            // headings over nothing and totals of nothing.
+            startPage(first.row, true, false);
+            Band none = def_.noData;
+            if (none.isEmpty()) {
+                Cell cell;
+                cell.text = Template::parse(QStringLiteral("There is nothing to print."));
+                BandItem line;
+                line.cells << cell;
+                none.items << line;
+            }
+            placeBand(none, first);
+            sheetBand(none, first);
+            finishPage(first.row);
+            return finish();
         }
 
         startPage(first.row, true);
@@ -200,7 +234,11 @@ public:
         placeBand(def_.reportFooter, last);
         sheetBand(def_.reportFooter, last);
         finishPage(last.row);
+        return finish();
+    }
 
+private:
+    Document finish() {
         const QString total = QString::number(doc_.pages.size());
         for (Page& p : doc_.pages)
             for (TextOp& t : p.texts) t.text.replace(kPagesMarker, total);
@@ -211,7 +249,6 @@ public:
         return doc_;
     }
 
-private:
     struct ColumnBox {
         double x = 0;
         double width = 0;
@@ -302,7 +339,8 @@ private:
                     break;
                 case TemplatePart::Parameter: {
                     const int i = def_.parameterIndex(p.text);
-                    out += displayText(in_.parameterValues.value(i), p.format);
+                    const QString shown = displayText(in_.parameterValues.value(i), p.format);
+                    out += shown.trimmed().isEmpty() && i >= 0 ? def_.parameters[i].blank : shown;
                     break;
                 }
                 case TemplatePart::Field:
@@ -374,10 +412,106 @@ private:
         return out;
     }
 
+    // The widths the file gives, each column widened to what it shows: its
+    // heading on one line and, where the column does not wrap, its widest
+    // value and total, so that no heading runs into the next and no value is
+    // cut.  The room comes from the columns without a width (which wrap their
+    // text), then from columns the file made wider than they need; only when
+    // even that is not enough do the columns with a width shrink alike.
     void computeColumns() {
-        QList<double> widths;
-        for (const Column& c : def_.columns) widths << c.width;
-        cols_ = distribute(widths, left_, width_);
+        const int n = int(def_.columns.size());
+        QList<double> want, need, whole;
+        const QFont plain = font(TextStyle());
+        const QFont bold = font(TextStyle(), true);
+        for (int i = 0; i < n; ++i) {
+            const Column& c = def_.columns[i];
+            double w = measure_.width(bold, c.heading);
+            double unwrapped = w;
+            if (c.wrap) {
+                for (int r = 0; r < rs_.recordCount(); ++r) {
+                    const QString text = cellText(c, r);
+                    w = std::max(w, measure_.widestWord(plain, text));
+                    unwrapped = std::max(unwrapped, measure_.width(plain, text));
+                }
+            } else {
+                for (int r = 0; r < rs_.recordCount(); ++r)
+                    w = std::max(w, measure_.width(plain, cellText(c, r)));
+            }
+            if (c.sum) {
+                // Totals print in bold under the column.
+                const int k = int(def_.summedFields.indexOf(c.field.toLower()));
+                auto total = [&](const Scope& sc) {
+                    const double v = k >= 0 ? sc.sums.value(k) : 0.0;
+                    w = std::max(
+                        w, measure_.width(bold, c.format.isEmpty() ? vb::CStr(v) : vb::Format(v, c.format)));
+                };
+                total(grand_);
+                for (const QList<Scope>& level : groupScope_)
+                    for (const Scope& sc : level) total(sc);
+            }
+            const double pad = 2 * kColumnPad + gapAfter(i);
+            need << std::ceil(w + pad + 0.5);
+            whole << std::ceil(std::max(w, unwrapped) + pad + 0.5);
+            want << c.width;
+        }
+        double fixed = 0, flexible = 0;
+        for (int i = 0; i < n; ++i) {
+            if (want[i] > 0) {
+                want[i] = std::max(want[i], need[i]);
+                fixed += want[i];
+            } else {
+                flexible += std::max(need[i], kFlexibleMinimum);
+            }
+        }
+        double over = fixed + flexible - width_;
+        if (over > 0) {
+            // Give back what the file gave beyond the need.
+            double slack = 0;
+            for (int i = 0; i < n; ++i)
+                if (def_.columns[i].width > 0) slack += std::max(want[i] - need[i], 0.0);
+            const double take = std::min(over, slack);
+            for (int i = 0; slack > 0 && i < n; ++i)
+                if (def_.columns[i].width > 0) {
+                    const double given = std::max(want[i] - need[i], 0.0) * take / slack;
+                    want[i] -= given;
+                    fixed -= given;
+                }
+            // Still too wide: the columns with a width shrink alike, leaving
+            // the others their least.
+            if (fixed > 0 && fixed + flexible > width_) {
+                const double shrink = std::max(width_ - flexible, 0.0) / fixed;
+                for (int i = 0; i < n; ++i)
+                    if (want[i] > 0) want[i] *= shrink;
+            }
+        } else {
+            // Room to spare once the columns without a width hold their
+            // text unwrapped: a wrapping column with a width of its own (a
+            // patient's name) takes what it needs not to wrap.
+            double spare = width_ - fixed;
+            for (int i = 0; i < n; ++i)
+                if (want[i] <= 0) spare -= std::max(whole[i], kFlexibleMinimum);
+            for (int i = 0; i < n && spare > 0; ++i) {
+                if (want[i] <= 0 || !def_.columns[i].wrap || whole[i] <= want[i]) continue;
+                const double more = std::min(whole[i] - want[i], spare);
+                want[i] += more;
+                spare -= more;
+            }
+        }
+        cols_ = distribute(want, left_, width_);
+    }
+
+    // A right-aligned figure followed by a left-aligned text keeps a wider
+    // gap, so that "76.00 Maria L. Santos" never reads as one value.
+    double gapAfter(int i) const {
+        return i + 1 < def_.columns.size() && def_.columns[i].align == Align::Right &&
+                       def_.columns[i + 1].align != Align::Right
+                   ? kFigureGap
+                   : 0.0;
+    }
+
+    QString cellText(const Column& c, int r) const {
+        return displayText(rs_.value(r, fieldIndex_.value(c.field.toLower())), c.format)
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 
     QList<ColumnBox> cellBoxes(const QList<Cell>& cells) const {
@@ -396,10 +530,11 @@ private:
         double height = 0;
     };
 
-    Piece piece(const QString& raw, const QFont& f, double x, double w, Align a, bool wrap) const {
+    Piece piece(const QString& raw, const QFont& f, double x, double w, Align a, bool wrap,
+                double pad = kPad) const {
         Piece p;
         p.font = f;
-        const double inner = std::max(w - 2 * kPad, 1.0);
+        const double inner = std::max(w - 2 * pad, 1.0);
         p.flags = alignFlag(a) | Qt::AlignTop;
         if (wrap) {
             p.text = raw;
@@ -409,7 +544,7 @@ private:
             p.text = measure_.elide(f, QString(raw).replace(QLatin1Char('\n'), QLatin1Char(' ')), inner);
             p.height = measure_.lineHeight(f);
         }
-        p.box = QRectF(x + kPad, 0, inner, p.height);
+        p.box = QRectF(x + pad, 0, inner, p.height);
         return p;
     }
 
@@ -448,7 +583,7 @@ private:
                     if (!col.sum) continue;
                     const double v = sumOf(col.field, c);
                     out << piece(col.format.isEmpty() ? vb::CStr(v) : vb::Format(v, col.format), f,
-                                 cols_[i].x, cols_[i].width, col.align, false);
+                                 cols_[i].x, cols_[i].width - gapAfter(i), col.align, false, kColumnPad);
                 }
                 break;
             }
@@ -498,8 +633,8 @@ private:
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
             const QVariant v = rs_.value(r, fieldIndex_.value(col.field.toLower()));
-            out << piece(displayText(v, col.format), font(TextStyle()), cols_[i].x, cols_[i].width, col.align,
-                         col.wrap);
+            out << piece(displayText(v, col.format), font(TextStyle()), cols_[i].x,
+                         cols_[i].width - gapAfter(i), col.align, col.wrap, kColumnPad);
             *height = std::max(*height, out.last().height);
         }
         if (!out.isEmpty()) *height += 1.0;
@@ -584,8 +719,8 @@ private:
         double h = 0;
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
-            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width, col.align,
-                            true);
+            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width - gapAfter(i),
+                            col.align, true, kColumnPad);
             h = std::max(h, pieces.last().height);
         }
         emitPieces(pieces, y_ + 1.0);
@@ -617,7 +752,7 @@ private:
         doc_.sheet << s;
     }
 
-    void startPage(int row, bool first) {
+    void startPage(int row, bool first, bool headings = true) {
         doc_.pages.append(Page());
         y_ = def_.marginTop;
         hasBody_ = false;
@@ -626,7 +761,7 @@ private:
         if (first)
             for (const BandItem& item : def_.reportHeader.items) placeItem(item, c, false);
         for (const BandItem& item : def_.pageHeader.items) placeItem(item, c, false);
-        placeHeadings();
+        if (headings) placeHeadings();
     }
 
     void finishPage(int row) {

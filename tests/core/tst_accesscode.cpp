@@ -300,8 +300,10 @@ private Q_SLOTS:
                                                        QStringLiteral("SUPER"), TestDatabase::cipherSeed()));
         QCOMPARE(cipher, QStringLiteral("4DF4 F C 514"));
         QCOMPARE(modEncryption::PasswordCipher(QStringLiteral("D"), cipher), QStringLiteral("SUPER"));
-        QCOMPARE(c().scalar(QStringLiteral(
-                                "SELECT Password FROM password.tbpasswordmain WHERE EmployeeId = '2001'"))
+        // The stored passwords are the owner's to read.
+        QCOMPARE(tdb->owner()
+                     .scalar(QStringLiteral(
+                         "SELECT Password FROM password.tbpasswordmain WHERE EmployeeId = '2001'"))
                      .toString(),
                  cipher);
     }

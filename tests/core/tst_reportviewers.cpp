@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(values[0], QVariant(QStringLiteral("EMP001")));
         QCOMPARE(values[4].toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QCOMPARE(values[6], QVariant(type));
-        QCOMPARE(mdlMain::gReport->Tables().size(), 2);
+        // The stock card and the item master, the hospital and the patients.
+        QCOMPARE(mdlMain::gReport->Tables().size(), 4);
         for (const reports::DatabaseTable& t : mdlMain::gReport->Tables()) {
             QVERIFY(t.Location().startsWith(QLatin1String("Inventory.dbo.")));
             QCOMPARE(t.logOnDatabase(), QStringLiteral("Inventory"));

@@ -35,13 +35,6 @@ mkdir build
 ln -s "$build_dir/hospitaldb" build/hospitaldb
 ln -s "$build_dir/app" build/app
 
-# "sudo -u postgres": the superuser's commands reach the test server through
-# its socket, where the superuser logs on as on a fresh Debian server.
-sudo() {
-  [[ "$1" == "-u" ]] && shift 2
-  PGHOST="$PRIVATE_PG_SOCKET" PGPORT="$PRIVATE_PG_PORT" PGUSER=postgres "$@"
-}
-
 # The hospital's own values.
 DBHOST=127.0.0.1
 DBPORT=$PRIVATE_PG_PORT
@@ -49,32 +42,66 @@ OWNER_PASSWORD=owner-pw-4711
 PROGRAM_PASSWORD=program-pw-0815
 FIRST_PASSWORD=Pharma-1001
 
+# The superuser logs on over the network with its password, from ~/.pgpass
+# as the README says; the test server's superuser gets one through the
+# socket first.
+PGHOST="$PRIVATE_PG_SOCKET" PGPORT="$PRIVATE_PG_PORT" psql -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
+  -c "ALTER ROLE postgres PASSWORD 'super-pw-2718'"
+echo "$DBHOST:$DBPORT:*:postgres:super-pw-2718" > ~/.pgpass
+chmod 600 ~/.pgpass
+
 setup=$(block postgresql-setup | grep -v '(your value)' | grep -v '(starts the program)')
 [[ -n "$setup" ]] || { echo "the README has no postgresql-setup block"; exit 1; }
-echo "== the README's set-up"
-set -x
-eval "$setup"
-set +x
-
-echo "== log on as the employee entered, on the workstation configured"
-out=$(PROBE_EMPLOYEE=1001 PROBE_PASSWORD="$FIRST_PASSWORD" PHARMACY_REPORTS_DIR="$source_dir/REPORTS" "$probe")
-echo "$out"
-grep -q '^MAIN 1001 Maria L. Santos$' <<< "$out" || { echo "the employee did not reach the main window"; exit 1; }
-
-echo "== the program role's rights: it works in the rows but writes no password"
-if PGPASSWORD="$PROGRAM_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy -d hospital -v ON_ERROR_STOP=1 \
-     -c "UPDATE password.tbpasswordmain SET Password = 'x'" 2>/dev/null; then
-  echo "the program role could write a password"; exit 1
-fi
-
-echo "== start over"
 start_over=$(block postgresql-start-over)
 [[ -n "$start_over" ]] || { echo "the README has no postgresql-start-over block"; exit 1; }
-set -x
-eval "$start_over"
-set +x
-if build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini check; then
-  echo "the databases are still there"; exit 1
-fi
+# Step 2 offers "demo" instead of "init"; after starting over the README
+# repeats the steps from 2 on.
+init_line='$db --settings $owner init'
+grep -qxF "$init_line" <<< "$setup" || { echo "the README's step 2 has no line: $init_line"; exit 1; }
+demo_setup=$(sed "s/^\$db --settings \$owner init\$/\$db --settings \$owner demo/" <<< "$setup" |
+             awk '/^# 2\./ { from = 1 } from')
+grep -q '^# 2\.' <<< "$demo_setup" || { echo "the README's set-up has no step 2"; exit 1; }
+
+rows() {
+  PGPASSWORD="$OWNER_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy_owner -d hospital -At \
+    -c "SELECT (SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo) || ' ' || (SELECT COUNT(*) FROM
+        Inventory.tbHospitalInfo) || ' ' || (SELECT COUNT(*) FROM Inventory.tbPharmaDiscountType)"
+}
+
+# Runs a set-up, then checks what it left: one row of each setting, the
+# employee's log-on, the program role's rights.
+check_setup() {
+  echo "== the README's set-up ($1)"
+  set -x
+  eval "$2"
+  set +x
+
+  echo "== one row of each of the hospital's settings"
+  [[ "$(rows)" == "1 1 1" ]] || { echo "the settings tables hold $(rows) rows"; exit 1; }
+
+  echo "== log on as the employee entered, on the workstation configured"
+  out=$(PROBE_EMPLOYEE=1001 PROBE_PASSWORD="$FIRST_PASSWORD" PHARMACY_REPORTS_DIR="$source_dir/REPORTS" "$probe")
+  echo "$out"
+  grep -q '^MAIN 1001 Maria L. Santos$' <<< "$out" || { echo "the employee did not reach the main window"; exit 1; }
+
+  echo "== the program role's rights: it works in the rows but reads or writes no password"
+  for sql in "UPDATE password.tbpasswordmain SET Password = 'x'" "SELECT Password FROM password.tbpasswordmain"; do
+    if PGPASSWORD="$PROGRAM_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy -d hospital -v ON_ERROR_STOP=1 \
+         -c "$sql" >/dev/null 2>&1; then
+      echo "the program role could run: $sql"; exit 1
+    fi
+  done
+
+  echo "== start over"
+  set -x
+  eval "$start_over"
+  set +x
+  if build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini check; then
+    echo "the databases are still there"; exit 1
+  fi
+}
+
+check_setup init "$setup"
+check_setup demo "$demo_setup"
 build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini init
 echo "== done"

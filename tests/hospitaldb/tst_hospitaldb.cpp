@@ -153,9 +153,10 @@ private Q_SLOTS:
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbHospitalInfo")).toInt(), 1);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbHospitalInfo")).toInt(), 1);
         for (const auto& u : hospitaldb::demo::users()) {
-            const QString stored = c.scalar(QStringLiteral("SELECT Password FROM password.tbpasswordmain "
-                                                           "WHERE EmployeeId = ? AND departmentid = '15'"),
-                                            {QString::fromLatin1(u.employeeId)})
+            const QString stored = tdb->owner()
+                                       .scalar(QStringLiteral("SELECT Password FROM password.tbpasswordmain "
+                                                              "WHERE EmployeeId = ? AND departmentid = '15'"),
+                                               {QString::fromLatin1(u.employeeId)})
                                        .toString();
             QVERIFY(stored != QString::fromLatin1(u.password));
             QCOMPARE(modEncryption::PasswordCipher(QStringLiteral("D"), TestDatabase::cipherKey(), stored,

@@ -406,10 +406,13 @@ private Q_SLOTS:
 
     // ---- PostgreSQL: roles and what the server refuses.
 
-    // The program role works in the rows and reads the password table, and
-    // may do nothing else there.
+    // The program role works in the rows and reads the password table but
+    // its passwords, and may do nothing else there.
     void theProgramRoleMayNotChangeWhatItDoesNotOwn_data() {
         QTest::addColumn<QString>("sql");
+        QTest::newRow("read a password") << "SELECT Password FROM password.tbpasswordmain";
+        QTest::newRow("read every column") << "SELECT * FROM password.tbpasswordmain";
+        QTest::newRow("decipher a password") << "SELECT password.pharmacy_decipher('8A 1', 'KEY')";
         QTest::newRow("write a password") << "UPDATE password.tbpasswordmain SET Password = 'x'";
         QTest::newRow("enter an employee")
             << "INSERT INTO password.tbpasswordmain (EmployeeId, departmentid) VALUES ('9', '15')";
@@ -434,6 +437,8 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('9', 1)"));
         program.execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company) VALUES ('H')"));
         program.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain"));
+        program.query(
+            QStringLiteral("SELECT EmployeeId, Name, Position, Right_Code1 FROM password.tbpasswordmain"));
         program.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaSwitch"));
         program.execute(QStringLiteral("DELETE FROM Patient_Data.tbHospitalInfo"));
     }

@@ -1,12 +1,17 @@
 // The shared posting of a charge slip: every line under the number it
-// claims, the lines' marks in the same transaction, and what it refuses.
+// claims, the lines' marks in the same transaction, and what it refuses; a
+// save whose answer the connection lost is reported as what it was.
 
 #include <QtTest>
 #include <cmath>
 #include <limits>
 
+#include "core/mdlMain.h"
 #include "platform/base/AppError.h"
+#include "platform/libraries/SessionUser.h"
+#include "platform/ui/MsgBox.h"
 #include "posting/ChargeSlipPosting.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Rows.h"
 
@@ -37,6 +42,24 @@ StockCardPosting line(const char* item, double quantity) {
     return p;
 }
 
+const QString kInterrupted = QStringLiteral(
+    "The connection to the hospital database was interrupted as the save was being completed, and has been "
+    "restored.  ");
+const QString kSaved =
+    kInterrupted + QStringLiteral("The save was completed: it is on file under number %1.");
+const QString kNotKept = kInterrupted + QStringLiteral("Nothing of the save was kept: please save again.");
+const QString kUnknown = QStringLiteral(
+    "The connection to the hospital database was lost as the save was being completed and could not be "
+    "restored, so it is not known whether the save is on file.  Before saving again, look for it (number "
+    "%1); if this message comes again, ask the EDP staff to check the database.");
+
+posting::ChargeSlipPosting twoLines() {
+    posting::ChargeSlipPosting slip;
+    slip.counter = series();
+    slip.lines = {line("AMOX500", 2), line("PARA500", 1)};
+    return slip;
+}
+
 }  // namespace
 
 class TestChargeSlipPosting : public DbTestCase {
@@ -51,7 +74,25 @@ class TestChargeSlipPosting : public DbTestCase {
         return out;
     }
 
+    QVariant counter() {
+        return c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal"));
+    }
+    // The session's workstation connected through `proxy`, the session's
+    // own notices on it.
+    std::unique_ptr<db::Connection> throughProxy(const testsupport::CuttingProxy& proxy) {
+        db::ConnectionSettings via = tdb->settings();
+        via.host = QStringLiteral("127.0.0.1");
+        via.port = proxy.port();
+        auto w = db::Connection::open(via);
+        w->setClock(fixedNow);
+        mdlMain::gUser->borrow(*w);
+        return w;
+    }
+
+    void finishing() override { mdlMain::gUser->borrow(c()); }
+
 private Q_SLOTS:
+
     // Each line and each mark runs under the claimed number, in order; a
     // number already used is passed over.
     void postsUnderTheClaimedNumber() {
@@ -222,6 +263,65 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first,
                  QStringLiteral("The quantity cannot be saved: it is not a number (nan)."));
         QCOMPARE(stockCard(), QStringList{QStringLiteral("S007 AMOX500")});
+    // The server committed the slip and its answer was lost with the
+    // connection: the save is reported saved, under its number, once, and
+    // goes on as a save does; the next save takes the next number.
+    void aLostAnswerIsReportedSaved() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("an answer is lost on its way from a server");
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        auto w = throughProxy(proxy);
+        proxy.cutAfterAnswerTo("COMMIT");
+        Messages m;
+        m.expect(kSaved.arg(QStringLiteral("S007")), ui::vbInformation, ui::programTitle());
+        QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S007"));
+        VERIFY_MESSAGES(m);
+        QCOMPARE(proxy.cuts(), 1);
+        QCOMPARE(stockCard(), (QStringList{"S007 AMOX500", "S007 PARA500"}));
+        QCOMPARE(counter().toInt(), 8);
+
+        QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S008"));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(stockCard().size(), 4);
+        // A connection keeps the token of its last save only.
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbSaveOutcome")).toInt(), 1);
+    }
+
+    // The connection went as the COMMIT was sent, before the server had it:
+    // nothing was kept, and the save says so; saved again it takes the same
+    // number.
+    void aCommitThatNeverArrivedKeepsNothing() {
+        bool cut = false;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql == QLatin1String("COMMIT") && !std::exchange(cut, true)) c().database().close();
+        });
+        Messages m;
+        const auto [message, number] = failureOf([&] { posting::PostChargeSlip(c(), twoLines()); });
+        c().setStatementObserver({});
+        QVERIFY(cut);
+        QCOMPARE(message, kNotKept);
+        QCOMPARE(number, dbErrConnectionLost);
+        QCOMPARE(m.shown().size(), 0);
+        QVERIFY(stockCard().isEmpty());
+        QVERIFY(counter().isNull());
+        QCOMPARE(posting::PostChargeSlip(c(), twoLines()), QStringLiteral("S007"));
+        QCOMPARE(stockCard().size(), 2);
+    }
+
+    // The answer lost and the server out of reach afterwards: the outcome
+    // is not known, and the message names the number to look for rather
+    // than inviting a second save.
+    void aLostAnswerWithoutTheServerIsNotGuessed() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("an answer is lost on its way from a server");
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        auto w = throughProxy(proxy);
+        proxy.refuseNew(true);
+        proxy.cutAfterAnswerTo("COMMIT");
+        const auto [message, number] = failureOf([&] { posting::PostChargeSlip(*w, twoLines()); });
+        QCOMPARE(message, kUnknown.arg(QStringLiteral("S007")));
+        QCOMPARE(number, dbErrConnectionLost);
+        QCOMPARE(stockCard().size(), 2);
+        proxy.refuseNew(false);
+        QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S008"));
     }
 };
 

@@ -27,6 +27,8 @@ struct Shown {
     bool exportOffered = false;
     bool treeShown = false;
     QString printed;  // the spooled PDF's text, blanks folded
+    QString layout;   // the same as pdftotext -layout gives it
+    QString path;     // the report file's full path
     bool modalsOk = false;
     QString modalsReport;
 };
@@ -43,6 +45,7 @@ inline std::function<void(ui::Form&)> readAndPrint(Shown& s, bool print = true) 
         auto& view = static_cast<frmView&>(f);
         s.caption = view.Caption();
         s.file = QFileInfo(view.reportFilePath()).fileName();
+        s.path = view.reportFilePath();
         s.exportOffered = view.exportOffered();
         s.treeShown = view.CRViewer1->groupTreeShown();
         s.title = view.report()->ReportTitle;
@@ -65,7 +68,8 @@ inline void readPrintout(Shown& s, const QString& spoolFolder, int number) {
     const QStringList pdfs = testsupport::spooledPdfs(spoolFolder);
     if (pdfs.size() != 1) return;
     const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
-    s.printed = testsupport::pdfText(pdf).simplified();
+    s.layout = testsupport::pdfText(pdf);
+    s.printed = s.layout.simplified();
     // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
     // look at the pages themselves.
     const QString keep = qEnvironmentVariable("PHARMACY_REPORT_COPY_DIR");

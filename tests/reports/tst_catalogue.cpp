@@ -4,6 +4,7 @@
 // rules that single reports add to the common frame.
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Report.h"
+#include "platform/reports/ReportDefinition.h"
 #include "platform/reports/ReportViewer.h"
 #include "reports/frmView.h"
 #include "reports/frmViewCatalogue.h"
@@ -58,11 +60,11 @@ const QList<Case>& cases() {
         {1,
          nullptr,
          {"ADMISSION LIST", "2nd Floor West Wing", "26001001", "Dela Cruz, Juan Santos", "201-A",
-          "Maxicare Healthcare Corporation", "Intensive Care Unit", "patients admitted."}},
+          "Maxicare Healthcare Corporation", "Intensive Care Unit", "Patients admitted:"}},
         {2,
          day,
          {"DAILY DISCHARGE REPORT", "Discharged on March 9, 2026", "26001009", "Pascual, Gloria Santiago",
-          "09:30 AM", "1 patients discharged."}},
+          "09:30 AM", "Patients discharged: 1"}},
         {3,
          nullptr,
          {"PATIENTS' UNIT DOSE REPORT", "3rd Floor East Wing", "Bautista, Ramon Aquino",
@@ -70,7 +72,7 @@ const QList<Case>& cases() {
         {4,
          day,
          {"DAILY INCOME REPORT (IN-PATIENT)", "For March 9, 2026 Location 20", "Dela Cruz, Juan Santos",
-          "Salbutamol 2.5 mg/2.5 mL nebule", "Returned", "-87.50", "GRAND TOTAL"}},
+          "Salbutamol 2.5 mg/2.5 mL", "Returned", "-87.50", "GRAND TOTAL"}},
         {5,
          day,
          {"DAILY INCOME REPORT (OUT-PATIENT)", "26002006B", "Castillo, Miguel Navarro", "GRAND TOTAL"}},
@@ -151,12 +153,12 @@ const QList<Case>& cases() {
           "PERSONAL ACCOUNTS 26002001B Ramos, Eduardo Flores", "GRAND TOTAL"}},
         {25,
          month,
-         {"DOCTORS' PATIENT DRUG CONSUMPTION", "Alfredo Lim (D0012)", "Dela Cruz, Juan Santos",
+         {"DOCTORS' PATIENT DRUG CONSUMPTION", "Alfredo Lim", "Dela Cruz, Juan Santos",
           "Total of Alfredo Lim"}},
         {26,
          month,
          {"DOCTORS' PATIENT CONFINEMENT REPORT", "Alfredo Lim (D0012)", "26001001",
-          "admissions in the period."}},
+          "Admissions in the period:"}},
         {27,
          day,
          {"DAILY INCOME REPORT SUMMARIZED (IN-PATIENT)", "Dela Cruz, Juan Santos", "Bautista, Ramon Aquino",
@@ -173,7 +175,7 @@ const QList<Case>& cases() {
              v.Station = QStringLiteral("2W");
          },
          {"San Isidro General Hospital", "1180 Rizal Avenue, Sta. Cruz, Manila", "CENSUS BY STATION",
-          "Station 2W 2nd Floor West Wing", "Dela Cruz, Juan Santos", "67 M", "patients in the station."}},
+          "Station 2W 2nd Floor West Wing", "Dela Cruz, Juan Santos", "67 M", "Patients in the station:"}},
         {33,
          today,
          {"San Isidro General Hospital", "CASH PHARMACY DISCOUNT REPORT", "PH00004502",
@@ -220,7 +222,7 @@ const QList<Case>& cases() {
          {"MONTHLY INCOME REPORT DETAILED (OUT-PATIENT) PER SHIFT", "Shift: 1", "TOTAL FOR THE PERIOD"}},
         {41,
          monthToTheEnd,
-         {"MONTHLY INCOME REPORT SUMMARY (OUT-PATIENT)", "03/09/2026", "days with charges."}},
+         {"MONTHLY INCOME REPORT SUMMARY (OUT-PATIENT)", "03/09/2026", "Days with charges:"}},
         {42,
          [](frmView& v) {
              monthToTheEnd(v);
@@ -239,7 +241,7 @@ const QList<Case>& cases() {
          {"MONTHLY INCOME REPORT DETAILED (IN-PATIENT) PER SHIFT", "Shift: 2", "TOTAL FOR THE PERIOD"}},
         {45,
          monthToTheEnd,
-         {"MONTHLY INCOME REPORT SUMMARY (IN-PATIENT)", "03/09/2026", "days with charges."}},
+         {"MONTHLY INCOME REPORT SUMMARY (IN-PATIENT)", "03/09/2026", "Days with charges:"}},
         {46,
          [](frmView& v) {
              monthToTheEnd(v);
@@ -270,7 +272,7 @@ const QList<Case>& cases() {
          {"INCOME REPORT SUMMARY (IN-PATIENT)", "Insulin, regular human", "TOTAL FOR THE PERIOD"}},
         {58,
          nullptr,
-         {"PHIC LIST OF AVAILABLE MEDICINES", "Amoxicillin", "AMOX500", "12.50", "medicines available."}},
+         {"PHIC LIST OF AVAILABLE MEDICINES", "Amoxicillin", "AMOX500", "12.50", "Medicines available:"}},
         {59,
          [](frmView& v) {
              month(v);
@@ -289,7 +291,7 @@ const QList<Case>& cases() {
         {62,
          today,
          {"SENIOR CITIZEN DISCOUNT LOGBOOK (CASH TRANSACTIONS)", "Aguilar, Remedios Cruz",
-          "Amlodipine 5 mg tablet", "51.00", "1 purchases."}},
+          "Amlodipine 5 mg tablet", "51.00", "Purchases: 1"}},
         {63,
          month,
          {"ANTIBIOTIC MONITORING REPORT", "Amoxicillin 500 mg capsule (AMOX500) class 1",
@@ -313,8 +315,8 @@ const QList<Case>& cases() {
           "Losartan potassium 50 mg tablet", "TOTAL"}},
         {70,
          month,
-         {"FIRST DOSE ISSUANCES REPORT", "Station 2W", "Dela Cruz, Juan Santos", "first doses in all."}},
-        {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PH", "TOTAL"}},
+         {"FIRST DOSE ISSUANCES REPORT", "Station 2W", "Dela Cruz, Juan Santos", "First doses in all:"}},
+        {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PHARMACY", "TOTAL"}},
         {73,
          [](frmView& v) {
              month(v);
@@ -335,7 +337,7 @@ const QList<Case>& cases() {
           "BIOGESIC 500 MG", "Discount: CZ-CASH DISCOUNT", "Encoded by: Maria L. Santos (1001)"}},
         {77,
          month,
-         {"ADMISSION LIST BY DATE RANGE", "26001001", "Dela Cruz, Juan Santos", "admissions in the period."}},
+         {"ADMISSION LIST BY DATE RANGE", "26001001", "Dela Cruz, Juan Santos", "Admissions in the period:"}},
         {78, month, {"CONSUMPTION REPORT", "Location 20", "Amoxicillin 500 mg capsule", "TOTAL"}},
     };
     return list;
@@ -421,6 +423,105 @@ private slots:
         QVERIFY(!s.tables.isEmpty());
         for (const QString& t : s.tables) QCOMPARE(t, database + QLatin1Char('|') + database);
         QVERIFY(!s.exportOffered);
+    }
+
+    // Every report read as a supervisor reads the page: the hospital's name
+    // on top, no heading run into the next, no value cut short, and a
+    // shift named wherever the page says "Shift:".
+    void everyReportReads_data() { everyReportPrints_data(); }
+
+    void everyReportReads() {
+        QFETCH(int, index);
+        const Case& k = cases()[index];
+        if (k.number == 71 &&
+            !hospitaldb::Schema::instance().find(QStringLiteral("Inventory.tbPharmaPackageRequest")))
+            QSKIP("the package requests are kept by the package-request screen's tables");
+        const reportwindow::Shown s = show(k.number, k.set);
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        const QString& page = s.layout;
+        QVERIFY(!page.isEmpty());
+        QVERIFY2(page.contains(mdlMain::gHospitalName), qPrintable(page));
+        QVERIFY2(!page.contains(QChar(0x2026)), qPrintable(QStringLiteral("a value is cut:\n") + page));
+        static const QRegularExpression emptyShift(QStringLiteral("Shift:( *$| {3,})"),
+                                                   QRegularExpression::MultilineOption);
+        QVERIFY2(!emptyShift.match(page).hasMatch(), qPrintable(page));
+        // Two neighbouring headings never read as one word.
+        const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
+        for (int i = 0; i + 1 < def.columns.size(); ++i) {
+            const QString left = def.columns[i].heading.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+            const QString right =
+                def.columns[i + 1].heading.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+            const QString lastOfLeft = def.columns[i].heading.section(QLatin1Char(' '), -1);
+            if (left.isEmpty() || right.isEmpty()) continue;
+            QVERIFY2(!page.contains(lastOfLeft + right),
+                     qPrintable(QStringLiteral("\"%1\" runs into \"%2\":\n%3")
+                                    .arg(def.columns[i].heading, def.columns[i + 1].heading, page)));
+        }
+    }
+
+    // The figures a supervisor re-adds: each line's net is what its own
+    // columns give, and each total the sum of the lines above it.
+    void totalsAddUp_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("figures");  // numbers at the end of a line of detail
+        QTest::newRow("6 income summary") << 6 << 6;
+        QTest::newRow("20 by dispenser") << 20 << 5;
+        QTest::newRow("66 issuance") << 66 << 5;
+        QTest::newRow("78 consumption") << 78 << 7;
+    }
+
+    void totalsAddUp() {
+        QFETCH(int, number);
+        QFETCH(int, figures);
+        const Case* k = nullptr;
+        for (const Case& c : cases())
+            if (c.number == number) k = &c;
+        QVERIFY(k);
+        const reportwindow::Shown s = show(number, k->set);
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        static const QRegularExpression trailing(
+            QStringLiteral("((?:\\s+-?[0-9][0-9,]*(?:\\.[0-9]+)?)+)\\s*$"));
+        auto numbersOf = [](const QString& line) {
+            QList<double> out;
+            const QRegularExpressionMatch m = trailing.match(line);
+            if (!m.hasMatch()) return out;
+            for (const QString& t : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                out << QString(t).remove(QLatin1Char(',')).toDouble();
+            return out;
+        };
+        // The columns summed: in 78 only its cost and charged amount.
+        const int summedFrom = number == 78 ? figures - 2 : 0;
+        QList<double> sums(figures, 0.0), sectionSums(figures, 0.0);
+        int lines = 0, totals = 0;
+        for (const QString& line : s.layout.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            const QList<double> n = numbersOf(line);
+            const bool isTotal = t.startsWith(QLatin1String("Total"), Qt::CaseInsensitive);
+            if (isTotal) {
+                const bool grand = t.startsWith(QLatin1String("TOTAL"));
+                const QList<double>& expected = grand ? sums : sectionSums;
+                QCOMPARE(n.size(), figures - summedFrom);
+                for (int i = summedFrom; i < figures; ++i)
+                    QVERIFY2(qAbs(n[i - summedFrom] - expected[i]) < 0.005, qPrintable(line));
+                sectionSums = QList<double>(figures, 0.0);
+                ++totals;
+                continue;
+            }
+            if (n.size() < figures) continue;
+            const QList<double> f = n.mid(n.size() - figures);
+            ++lines;
+            if (number == 6)  // gross less returns, adjustments and discounts
+                QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
+            else  // issued less returned and adjusted
+                QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
+            if (number == 78)  // net quantity at its unit cost
+                QVERIFY2(qAbs(f[3] * f[4] - f[5]) <= qAbs(f[3]) * 0.005 + 0.005, qPrintable(line));
+            for (int i = 0; i < figures; ++i) {
+                sums[i] += f[i];
+                sectionSums[i] += f[i];
+            }
+        }
+        QVERIFY2(lines > 0 && totals > 0, qPrintable(s.layout));
     }
 
     // What each entry hands over, from one state of the window's

@@ -9,9 +9,9 @@
 //   cash        PHA1 paid Feb 21: AMOX 4 = 40.00, GAUZE 1 = 10.00 less 5.00
 //   => IN-PATIENT  Medicines        1 doc  100.00 - 20.00 returned       = 80.00
 //                  Medical Supplies 1 doc   30.00                        = 30.00
-//      OUT-PATIENT Medicines        1 doc   36.00 (discount 4.00)        = 36.00
-//      CASH SALES  Counter Assess.  1 doc   50.00 (discount 5.00)        = 50.00
-//      income      4 docs  216.00  returns 20.00  discounts 9.00  net 196.00
+//      OUT-PATIENT Medicines        1 doc   40.00 gross - 4.00 discount  = 36.00
+//      CASH SALES  Counter Assess.  1 doc   55.00 gross - 5.00 discount  = 50.00
+//      income      4 docs  225.00  returns 20.00  discounts 9.00  net 196.00
 // March 1-9 2026:
 //   in-patient 26100001  C3 AMOX 5 = 50.00 (Mar 2); AS1 corrects 1 AMOX = 10.00 (Mar 3)
 //   cash        PHA2 paid Mar 4: AMOX 2 = 25.00; PHA3 revoked, PHA4 unpaid: no sale
@@ -81,10 +81,10 @@ void fill(db::Connection& c) {
 
 const QStringList kFebruary{"IN-PATIENT|Medicines|1|100.00|20.00|0.00|0.00|80.00",
                             "IN-PATIENT|Medical Supplies|1|30.00|0.00|0.00|0.00|30.00",
-                            "OUT-PATIENT|Medicines|1|36.00|0.00|0.00|4.00|36.00",
-                            "CASH SALES|Counter Assessments|1|50.00|0.00|0.00|5.00|50.00"};
+                            "OUT-PATIENT|Medicines|1|40.00|0.00|0.00|4.00|36.00",
+                            "CASH SALES|Counter Assessments|1|55.00|0.00|0.00|5.00|50.00"};
 const QStringList kFebruaryAccounts{
-    "CHARGE ACCOUNTS (INCLUDED ABOVE)|Staff Account|1|36.00|0.00|0.00|4.00|36.00"};
+    "CHARGE ACCOUNTS (INCLUDED ABOVE)|Staff Account|1|40.00|0.00|0.00|4.00|36.00"};
 const QStringList kMarch{"IN-PATIENT|Medicines|1|50.00|0.00|10.00|0.00|40.00",
                          "CASH SALES|Counter Assessments|1|25.00|0.00|0.00|0.00|25.00"};
 
@@ -176,15 +176,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("printed");
         QTest::newRow("new format") << "" << true << 6 << 1 << true << kFebruary
                                     << QStringList{"Total IN-PATIENT 2 130.00 20.00 0.00 0.00 110.00",
-                                                   "TOTAL INCOME 4 216.00 20.00 0.00 9.00 196.00"};
+                                                   "TOTAL INCOME 4 225.00 20.00 0.00 9.00 196.00"};
         QTest::newRow("old format") << "" << false << 6 << 0 << true << kFebruary
                                     << QStringList{"TOTAL INCOME 196.00"};
         QTest::newRow("QIV") << "QIV" << false << 6 << -1 << false << kFebruary + kFebruaryAccounts
-                             << QStringList{"GROSS INCOME 216.00", "NET INCOME 196.00"};
+                             << QStringList{"GROSS INCOME 225.00", "NET INCOME 196.00"};
         QTest::newRow("KVLH") << "KVLH" << true << 61 << 1 << false << kFebruary
-                              << QStringList{"GROSS INCOME 216.00", "NET INCOME 196.00"};
+                              << QStringList{"GROSS INCOME 225.00", "NET INCOME 196.00"};
         QTest::newRow("NQBTZ") << "NQBTZ" << false << 61 << 0 << false << kFebruary
-                               << QStringList{"GROSS INCOME 216.00", "NET INCOME 196.00"};
+                               << QStringList{"GROSS INCOME 225.00", "NET INCOME 196.00"};
     }
 
     void generateByClient() {

@@ -18,6 +18,8 @@
 // Outside the day: C4 ALPHA 2 = 30.00 to 26009002 on March 10; C0 ALPHA 1 = 15.00 on February 28.
 
 #include <QDir>
+#include <QRegularExpression>
+#include <tuple>
 
 #include "core/mdlMain.h"
 #include "platform/db/Connection.h"
@@ -178,7 +180,7 @@ const QList<Figures>& figures() {
              day(v);
              v.DispenserCode = QStringLiteral("1001");
          },
-         {"TOTAL 303.00", "9 lines posted."}},
+         {"TOTAL 303.00", "Lines posted: 9"}},
         {"11 one dispenser's shift",
          11,
          [](frmView& v) {
@@ -193,7 +195,7 @@ const QList<Figures>& figures() {
              month(v);
              v.DispenserCode = QStringLiteral("1002");
          },
-         {"Dispenser: 1002 Ana C. Dela Cruz", "TOTAL 4 0 4 60.00"}},
+         {"Dispenser: 1002 Ana C. Dela Cruz", "TOTAL 4 0 0 4 60.00"}},
         {"29 cash sales of the day", 29, dayOfCash, {"TOTAL CASH SALES 11.00 139.00"}},
         {"38 cash sales of one shift", 38, withShift(dayOfCash, "1"), {"TOTAL CASH SALES 9.00 51.00"}},
         {"48 cash sales by day",
@@ -207,7 +209,7 @@ const QList<Figures>& figures() {
         {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 139.00"}},
         {"31 cash income by day", 31, month, {"TOTAL 115.00 24.00 11.00 139.00"}},
         {"33 discounted cash sales", 33, dayOfCash, {"TOTAL 80.00 11.00 69.00"}},
-        {"62 senior citizens' purchases", 62, dayOfCash, {"TOTAL 60.00 9.00 51.00", "2 purchases."}},
+        {"62 senior citizens' purchases", 62, dayOfCash, {"TOTAL 60.00 9.00 51.00", "Purchases: 2"}},
         {"59 card purchases", 59, month, {"Total of card DC-1 3.00 27.00", "TOTAL 3.00 27.00"}},
         {"65 the day side by side", 65, dayOfCash, {"TOTAL 265.00 74.00 139.00 478.00"}},
         {"65 the month side by side", 65, month, {"TOTAL 295.00 74.00 139.00 508.00"}},
@@ -220,7 +222,7 @@ const QList<Figures>& figures() {
         {"78 consumption at cost",
          78,
          month,
-         {"ALPHA Alphacin 10 mg tablet 24 5 18 7.00 126.00 258.00", "TOTAL 156.00 318.00"}},
+         {"ALPHA Alphacin 10 mg tablet 24 5 1 18 7.00 126.00 258.00", "TOTAL 156.00 318.00"}},
         {"69 returned medicines", 69, month, {"TOTAL 2 5 72.00"}},
         {"73 credit sales, every shift",
          73,
@@ -250,7 +252,7 @@ const QList<Figures>& figures() {
              v.DrugCode = QStringLiteral("ALPHA");
              v.Checked = true;
          },
-         {"Location 17", "TOTAL 0 0.00"}},
+         {"Location 17", "There is nothing to print."}},
     };
     return list;
 }
@@ -364,14 +366,14 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("6 new format") << "" << 6 << 1
                                       << QStringList{"Total IN-PATIENT 5 355.00 45.00 15.00 0.00 295.00",
-                                                     "Total CASH SALES 3 139.00 0.00 0.00 11.00 139.00",
-                                                     "TOTAL INCOME 10 595.00 72.00 15.00 20.00 508.00"};
+                                                     "Total CASH SALES 3 150.00 0.00 0.00 11.00 139.00",
+                                                     "TOTAL INCOME 10 615.00 72.00 15.00 20.00 508.00"};
         QTest::newRow("6 old format")
             << "" << 6 << 0 << QStringList{"Total OUT-PATIENT 74.00", "TOTAL INCOME 508.00"};
         QTest::newRow("6 one client's statement") << "QIV" << 6 << 1
                                                   << QStringList{"Xcare Health 265.00 45.00 0.00 220.00",
-                                                                 "GROSS INCOME 595.00", "NET INCOME 508.00"};
-        QTest::newRow("61") << "KVLH" << 61 << 1 << QStringList{"GROSS INCOME 595.00", "NET INCOME 508.00"};
+                                                                 "GROSS INCOME 615.00", "NET INCOME 508.00"};
+        QTest::newRow("61") << "KVLH" << 61 << 1 << QStringList{"GROSS INCOME 615.00", "NET INCOME 508.00"};
     }
 
     void incomeSummaryPrints() {
@@ -432,6 +434,80 @@ private slots:
              !rs.eof(); rs.moveNext())
             got << rs.text(QStringLiteral("IDNum")) + QLatin1Char(' ') + rs.text(QStringLiteral("Age"));
         QCOMPARE(got, patients);
+    }
+
+    // A receipt of a transcription sale taken back in two ways on the next
+    // day: its ALPHA line replaced by SWAB, one of its two SWAB credited by
+    // a cash credit advice.  The cash report lists what the receipt now
+    // holds and takes the advice back; the drug report shows the replaced
+    // line coming back, never as an issue.  Runs last: it adds to the day.
+    void receiptTakenBack() {
+        auto exec = [&](const char* sql, const db::Params& p = {}) {
+            c().execute(QString::fromLatin1(sql), p);
+        };
+        const QString receipt = QStringLiteral("PH90000007");
+        auto sell = [&](const char* item, double quantity, double amount) {
+            exec(
+                "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, "
+                "Quantity, Amount, UserID, LocationID, Shift, TransType, PatientType) "
+                "VALUES ('CASH', 'CASH', 'CASH', ?, ?, ?, ?, ?, '1001', '20', 1, 'D', 'O')",
+                {QString::fromLatin1(item), on(12, 9), receipt, quantity, amount});
+            exec(
+                "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, "
+                "Quantity, Amount, Discount, PatientName, Shift, IsSenior, TransDate) "
+                "SELECT MAX(StockCardID), ?, 'PH520', ?, ?, ?, 0, 'Dizon, Carmela V.', 1, 0, ? "
+                "FROM Inventory.tbInvStockcard WHERE RefNum = ?",
+                {receipt, QString::fromLatin1(item), quantity, amount, on(12, 9), receipt});
+        };
+        sell("ALPHA", 4, 48);
+        sell("SWAB", 2, 40);
+        // The replacement: the ALPHA line comes back negated, SWAB goes out
+        // in its place, both under the receipt.
+        for (const auto& [item, quantity, amount] :
+             {std::tuple{"ALPHA", -4.0, -48.0}, std::tuple{"SWAB", 3.0, 48.0}})
+            exec(
+                "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, "
+                "Quantity, Amount, UserID, LocationID, Shift, PatientType) "
+                "VALUES ('CASH', 'CASH', 'CASH', ?, ?, ?, ?, ?, '1001', '20', 2, 'O')",
+                {QString::fromLatin1(item), on(13, 10), receipt, quantity, amount});
+        exec(
+            "UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE CISlip = ? AND ItemID = "
+            "'ALPHA'",
+            {receipt});
+        // The advice: one SWAB back.
+        exec(
+            "UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = 1 WHERE CISlip = ? AND ItemID = 'SWAB'",
+            {receipt});
+        exec(
+            "INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
+            "Quantity, Amount, UserID, CashLineID, TransDate) "
+            "SELECT 'PH', 'PH57', CISlip, PatientName, ItemID, 20, 1, 20, '1001', CashLineID, ? "
+            "FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? AND ItemID = 'SWAB'",
+            {on(13, 11), receipt});
+        auto period = [](frmView& v) {
+            v.StartDate = QStringLiteral("03/12/2026");
+            v.EndDate = QStringLiteral("03/13/2026");
+            v.Shift = QString();
+            v.DrugCode = QString();
+        };
+
+        const reportwindow::Shown cash = reportwindow::showAndPrint(db_.spoolFolder(), 29, period);
+        QVERIFY2(cash.modalsOk, qPrintable(cash.modalsReport));
+        QVERIFY2(!cash.printed.contains(QLatin1String("Alphacin")), qPrintable(cash.printed));
+        for (const char* e : {"PH90000007 PH520 Dizon, Carmela V. Swab pack of 10 2 0.00 40.00",
+                              "PH90000007 PH520 Dizon, Carmela V. Swab pack of 10 3 0.00 48.00",
+                              "PH57 PH90000007 Dizon, Carmela V. Swab pack of 10 -1 0.00 -20.00",
+                              "TOTAL CASH SALES 0.00 68.00"})
+            QVERIFY2(cash.printed.contains(QLatin1String(e)),
+                     qPrintable(QLatin1String(e) + QLatin1Char('\n') + cash.printed));
+
+        const reportwindow::Shown drug = reportwindow::showAndPrint(db_.spoolFolder(), 7, period);
+        QVERIFY2(drug.modalsOk, qPrintable(drug.modalsReport));
+        for (const char* e : {"PH90000007 Issued", "PH90000007 Returned"})
+            QVERIFY2(drug.printed.contains(QLatin1String(e)),
+                     qPrintable(QLatin1String(e) + QLatin1Char('\n') + drug.printed));
+        QVERIFY2(!drug.layout.contains(QRegularExpression(QStringLiteral("Issued\\s.*\\s-\\d"))),
+                 qPrintable(drug.layout));
     }
 };
 

@@ -189,6 +189,71 @@ private Q_SLOTS:
         QVERIFY(!u.Connected());
     }
 
+    // Every password check (log-on, lock screen, approvals) answers only
+    // the rows whose password was typed, and never the password; on
+    // PostgreSQL the program role, which cannot read the password column,
+    // gets it from the owner's function.
+    void passwordRowsAnswerOnlyAMatch_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("departments");
+        QTest::addColumn<bool>("supervisors");
+        QTest::addColumn<bool>("anyCase");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList none;
+        QTest::newRow("as stored") << "1001"
+                                   << "15" << false << false << "PHARMA" << QStringList{"1001/15"};
+        QTest::newRow("other letters") << "1001"
+                                       << "15" << false << false << "Pharma" << none;
+        QTest::newRow("any case") << " 1001 "
+                                  << "15" << false << true << "pharma" << QStringList{"1001/15"};
+        QTest::newRow("any case, wrong") << "1001"
+                                         << "15" << false << true << "pharmb" << none;
+        QTest::newRow("longer") << "1001"
+                                << "15" << false << true << "PHARMAS" << none;
+        QTest::newRow("other department") << "3001"
+                                          << "15" << false << false << "NURSE" << none;
+        QTest::newRow("no stored password") << "4001"
+                                            << "15" << false << true << "" << none;
+        QTest::newRow("not a supervisor") << "1001"
+                                          << "15,00" << true << false << "PHARMA" << none;
+        QTest::newRow("supervisor, pharmacy first")
+            << "ph05"
+            << "15,00" << true << false << "Boss 5" << QStringList{"PH05/15", "PH05/00"};
+        QTest::newRow("supervisor, one department")
+            << "PH05"
+            << "00" << true << false << "Boss 5" << QStringList{"PH05/00"};
+    }
+    void passwordRowsAnswerOnlyAMatch() {
+        QFETCH(QString, id);
+        QFETCH(QString, departments);
+        QFETCH(bool, supervisors);
+        QFETCH(bool, anyCase);
+        QFETCH(QString, password);
+        QFETCH(QStringList, rows);
+        for (const char* dept : {"15", "00"})
+            tdb->owner().execute(
+                QStringLiteral(
+                    "INSERT INTO password.tbpasswordmain (EmployeeId, departmentid, Password, Name, "
+                    "Right_Code1, Right_Code2) VALUES ('PH05', ?, ?, 'Ana Uy', 'A', 'S')"),
+                {QString::fromLatin1(dept),
+                 modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
+                                               QStringLiteral("Boss 5"), TestDatabase::cipherSeed())});
+        db::Recordset rs = LogOnDialog::PasswordRows(c(), {id, departments, supervisors, anyCase}, password,
+                                                     TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        QVERIFY(!rs.hasField(QStringLiteral("Password")));
+        QStringList found;
+        for (; !rs.eof(); rs.moveNext())
+            found << rs.text(QStringLiteral("EmployeeId")) + QLatin1Char('/') +
+                         rs.text(QStringLiteral("departmentid"));
+        QCOMPARE(found, rows);
+        if (!tdb->programRole().isEmpty()) {
+            const auto [message, number] =
+                failureOf([&] { c().query(QStringLiteral("SELECT Password FROM password.tbpasswordmain")); });
+            QVERIFY2(number == dbErrPermission, qPrintable(message));
+        }
+    }
+
     void theEmployeeNumberIsTakenWithoutBlanks() {
         const auto user = LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral(" 1001 "),
                                                      QStringLiteral("PHARMA"), TestDatabase::cipherKey(),

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -68,6 +69,38 @@ const char* kLinesReport = R"(<?xml version="1.0" encoding="UTF-8"?>
   </reportFooter>
 </report>
 )";
+
+// Columns the file makes too narrow for what they print, a shift that may
+// be left empty, and (when `noData` is given) a line of its own for a
+// patient without lines.
+QString narrowReport(const QString& noData) {
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Narrow">
+  <page size="A5" orientation="portrait" margin="10"/>
+  <font size="8"/>
+  <parameters>
+    <parameter name="@IDNUM" type="text"/>
+    <parameter name="SHIFT" type="text" blank="All shifts"/>
+  </parameters>
+  <data>
+    <query>SELECT TransDate, Slip, ItemName, Quantity, Amount, Amount AS Returned, Amount AS Adjusted
+             FROM Inventory.tstReportLines WHERE IdNum = {?@IDNUM} ORDER BY Slip, ItemID</query>
+  </data>
+  <pageHeader><text>Shift: {?SHIFT}</text></pageHeader>
+  <columns>
+    <column field="TransDate" heading="Date" width="8" format="mm/dd/yyyy hh:nn AMPM"/>
+    <column field="Slip" heading="Ref. #" width="5"/>
+    <column field="ItemName" heading="Description" wrap="yes"/>
+    <column field="Returned" heading="Returns" width="6" align="right" format="#,##0.00"/>
+    <column field="Adjusted" heading="Adjustments" width="6" align="right" format="#,##0.00"/>
+    <column field="Amount" heading="Amount" width="6" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <reportFooter><totals label="TOTAL"/></reportFooter>
+  %1
+</report>
+)")
+        .arg(noData);
+}
 
 QString unzipEntry(const QString& path, const QString& entry) {
     QProcess p;
@@ -158,6 +191,57 @@ private slots:
         QVERIFY(!text.contains(QLatin1String("C0003")));  // the other patient's slip
         // Rows within a slip come in the query's order.
         QVERIFY(text.indexOf(QLatin1String("AMOX500")) < text.indexOf(QLatin1String("PARA500")));
+    }
+
+    // A column is widened to what it prints, taking the room from the
+    // wrapping description: dates whole, headings apart, totals whole; an
+    // empty shift prints as every shift.
+    void columnsFitWhatTheyPrint() {
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Narrow.rpt"), narrowReport({}));
+        auto r = open(path);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        r->PrintOut();
+        const QString page = pdfText(r->lastSpoolFile());
+        QVERIFY2(!page.contains(QChar(0x2026)), qPrintable(page));
+        for (const char* whole :
+             {"03/02/2026 09:30 AM", "03/05/2026 02:05 PM", "C0001", "415.75", "Shift: All shifts"})
+            QVERIFY2(page.contains(QLatin1String(whole)),
+                     qPrintable(QLatin1String(whole) + QLatin1Char('\n') + page));
+        static const QRegularExpression apart(
+            QStringLiteral("Date +Ref\\. # +Description +Returns +Adjustments +Amount"));
+        QVERIFY2(apart.match(page).hasMatch(), qPrintable(page));
+        // Values of neighbouring columns stay apart as well.
+        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("09:30 AM +C0001"))), qPrintable(page));
+
+        r->parameter(QStringLiteral("SHIFT")).SetCurrentValue(QStringLiteral("2"));
+        clearSpool();
+        r->PrintOut();
+        QVERIFY(pdfText(r->lastSpoolFile()).contains(QLatin1String("Shift: 2")));
+    }
+
+    // Nothing to list: the page header and a line that says so, no
+    // headings over nothing and no totals of nothing.
+    void nothingToPrint_data() {
+        QTest::addColumn<QString>("noData");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("the runtime's line") << QString() << "There is nothing to print.";
+        QTest::newRow("the file's own") << "<noData><text>No lines for {?@IDNUM}.</text></noData>"
+                                        << "No lines for 0000777.";
+    }
+
+    void nothingToPrint() {
+        QFETCH(QString, noData);
+        QFETCH(QString, says);
+        const QString path =
+            writeTextFile(reports_.path(), QStringLiteral("Narrow.rpt"), narrowReport(noData));
+        auto r = open(path);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000777"));
+        r->PrintOut();
+        const QString page = pdfText(r->lastSpoolFile()).simplified();
+        QVERIFY2(page.contains(says), qPrintable(page));
+        QVERIFY2(page.contains(QLatin1String("Shift: All shifts")), qPrintable(page));
+        for (const char* absent : {"Description", "TOTAL", "0.00"})
+            QVERIFY2(!page.contains(QLatin1String(absent)), qPrintable(page));
     }
 
     // A long report breaks into pages that each repeat the page header and
