@@ -7,6 +7,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
+#include "platform/db/ValueCheck.h"
 
 namespace assessment {
 
@@ -83,6 +84,35 @@ void recordLine(db::Connection& c, const GlobalAssessRecord& r, const Assessment
             h.patientId, h.hospNum, l.requestNum, h.doctorId});
     c.execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
               {1, l.requestNum});
+}
+
+// The values of a line, before anything is written: every figure a finite
+// number, none below zero, each within its column, and every text within
+// its column.
+void checkRecord(const GlobalAssessRecord& r, const AssessmentHeader& h) {
+    const db::ValueCheck line(QStringLiteral("Billing.tbCashAssessment"));
+    line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), r.quantity)
+        .number(QStringLiteral("amount"), QStringLiteral("Amount"), r.amount)
+        .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), r.unitPrice)
+        .number(QStringLiteral("discount"), QStringLiteral("Discount"), r.discount)
+        .number(QStringLiteral("discount rate"), QStringLiteral("DiscountRate"), vb::Val(vb::Trim(r.rate)))
+        .number(QStringLiteral("card rate"), QStringLiteral("CardRate"), r.cardRate)
+        .number(QStringLiteral("cash price"), QStringLiteral("CashPrice"), r.cashPrice)
+        .number(QStringLiteral("fixed price"), QStringLiteral("FixedPrice"), r.fixedPrice)
+        .text(QStringLiteral("assessment number"), QStringLiteral("RefNum"), vb::Trim(r.number))
+        .text(QStringLiteral("buyer's name"), QStringLiteral("PatientName"), r.buyerName)
+        .text(QStringLiteral("item code"), QStringLiteral("ItemID"), vb::Trim(r.itemCode))
+        .text(QStringLiteral("approver"), QStringLiteral("UserID"), vb::Trim(r.approver))
+        .text(QStringLiteral("patient identifier"), QStringLiteral("IdNum"), vb::Trim(r.patientId))
+        .text(QStringLiteral("hospital number"), QStringLiteral("HospNum"), vb::Trim(r.hospNum))
+        .text(QStringLiteral("doctor's code"), QStringLiteral("DoctorID"), vb::Trim(r.doctorId))
+        .text(QStringLiteral("discount class"), QStringLiteral("DiscountClass"), r.discountClass)
+        .text(QStringLiteral("checker's code"), QStringLiteral("CheckerID"), vb::Trim(r.checkerId))
+        .text(QStringLiteral("senior-citizen number"), QStringLiteral("SCNumber"), vb::Trim(r.scNumber))
+        .text(QStringLiteral("card number"), QStringLiteral("CardNum"), vb::Trim(r.cardNumber))
+        .text(QStringLiteral("GSIS number"), QStringLiteral("GSISNum"), vb::Trim(r.gsisNumber));
+    if (h.transNote)
+        line.text(QStringLiteral("reference number"), QStringLiteral("RefNum"), vb::Trim(h.referenceNumber));
 }
 
 // The slip's row of a line, as its record has it.
@@ -292,6 +322,8 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
     return db::sourced(source, [&] {
         if (typed && o.typedNumber.isEmpty())
             throw AppError(QString(), QStringLiteral("No assessment number was given."));
+        for (const AssessmentLine& l : lines.lines())
+            if (!l.code.isEmpty()) checkRecord(LineRecord(o.typedNumber, h, l, d, o.kind), h);
         const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };
         const db::NumberCounter series = typed || o.preNumbered ? PreNumberedSeries() : AutomaticSeries();
         SaveResult r;

@@ -6,6 +6,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
+#include "platform/db/ValueCheck.h"
 #include "platform/libraries/StockCardPosting.h"
 #include "posting/ChargeSlipPosting.h"
 
@@ -186,8 +187,12 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
         p.qtyIssued = p.quantity;
         p.amount = posting::num(l.amount);
         p.doctorId = first.doctorId;
+        // What goes out is never below zero, whatever the slip's
+        // taken-back lines are.
+        posting::CheckStockCardLine(p);
         slip.lines.append(p);
     }
+    slip.sign = db::Sign::Any;
     slip.afterLines = [&](const QString& number) {
         // The replacement's lines are cash lines of the receipt, as the
         // sale's are: never out-patient income.
@@ -281,8 +286,29 @@ db::NumberCounter AdviceSeries() {
     return n;
 }
 
+namespace {
+
+// The advice's values, before anything is written.
+void checkAdvice(const QList<AdviceLine>& lines, const QString& payee, const QString& actingUser) {
+    const db::ValueCheck advice(QStringLiteral("Billing.tbCashCreditAdvise"));
+    advice.text(QStringLiteral("payee"), QStringLiteral("Payee"), vb::Trim(payee))
+        .text(QStringLiteral("employee code"), QStringLiteral("UserID"), vb::Trim(actingUser));
+    for (const AdviceLine& l : lines) {
+        if (l.code.isEmpty()) continue;
+        advice.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), posting::num(l.quantity))
+            .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), posting::num(l.unitPrice))
+            .number(QStringLiteral("amount"), QStringLiteral("Amount"), posting::num(l.amount))
+            .text(QStringLiteral("receipt number"), QStringLiteral("ORNumber"), vb::Trim(l.receipt))
+            .text(QStringLiteral("item code"), QStringLiteral("ItemID"), vb::Trim(l.code));
+        if (posting::num(l.quantity) == 0) throw AppError(QString(), kZeroQuantity);
+    }
+}
+
+}  // namespace
+
 QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
                          const QString& actingUser) {
+    checkAdvice(lines, payee, actingUser);
     try {
         return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
             return db::retryOnConflict(c, [&] {

@@ -111,6 +111,9 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     const QList<CashReceipt> plan = PlanReceipts(lines);
     const QString host = vb::Trim(c.hostId().value_or(QString()));
     const auto used = [&c](const QString& n) { return FoundCISlip(c, n); };
+    // Every line first: a refused one throws with nothing written.
+    for (const CashReceipt& r : plan)
+        for (int row : r.rows) mdlMain::CheckCashSaleLine(ReceiptLine(lines.at(row - 1), r, h, QString()));
     QList<CashReceipt> saved;
     db::retryOnConflict(c, [&] {
         saved = plan;

@@ -1,6 +1,9 @@
 #include "core/CashSaleStockCard.h"
 
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ValueCheck.h"
 
 namespace mdlMain {
 
@@ -38,6 +41,29 @@ QVariantList CashSaleStockCard::values() const {
             discount,
             value32,
             doctorName};
+}
+
+void CheckCashSaleLine(const CashSaleStockCard& l) {
+    const db::ValueCheck line(QStringLiteral("Inventory.tbPharmaCashStockCard"));
+    line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), l.quantity)
+        .number(QStringLiteral("amount"), QStringLiteral("Amount"), l.amount)
+        .number(QStringLiteral("discount"), QStringLiteral("Discount"), vb::Val(l.discount))
+        .text(QStringLiteral("buyer's name"), QStringLiteral("PatientName"), l.patientName)
+        .text(QStringLiteral("doctor's name"), QStringLiteral("DoctorName"), l.doctorName)
+        .text(QStringLiteral("discount label"), QStringLiteral("DiscountLabel"), l.discountLabel)
+        .text(QStringLiteral("item code"), QStringLiteral("ItemID"), vb::Trim(l.itemId))
+        .text(QStringLiteral("request number"), QStringLiteral("RequestNum"), vb::Trim(l.requestNum))
+        .text(QStringLiteral("employee code"), QStringLiteral("UserID"), vb::Trim(l.userId))
+        .text(QStringLiteral("location"), QStringLiteral("LocationID"), vb::Trim(l.locationId));
+    const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
+    card.number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), l.qtyIssued)
+        .text(QStringLiteral("remarks"), QStringLiteral("Remarks"), l.remarks);
+    if (l.quantity != 0)
+        card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), l.amount / l.quantity);
+    // The cash day is kept as a date: a day that cannot be read would be
+    // stored as none.
+    if (!vb::parseDateText(l.cashReportDate).isValid())
+        throw AppError(QString(), notADateMessage(QStringLiteral("cash report date"), l.cashReportDate));
 }
 
 void AppendStockCard(db::Connection& c, const CashSaleStockCard& line) {

@@ -64,6 +64,12 @@ struct CashSaleStockCard {
     QVariantList values() const;
 };
 
+// Refuses, before anything is written, a line whose figures are not finite
+// numbers, below zero or beyond their columns, whose texts are longer than
+// their columns, or whose cash business day is not a date: throws AppError
+// naming the field (db::ValueCheck).
+void CheckCashSaleLine(const CashSaleStockCard& line);
+
 // Posts the line on `c`.  A failure passes on without a source.
 void AppendStockCard(db::Connection& c, const CashSaleStockCard& line);
 

@@ -19,8 +19,8 @@ constexpr int kDosageWidth = 35;
 // line under another slip's key.
 QString fitted(const char* parameter, const QString& value, int width) {
     if (value.size() > width)
-        throw AppError(QString(), QStringLiteral("The value \"%1\" of %2 is longer than %3 characters.")
-                                      .arg(value, QLatin1String(parameter))
+        throw AppError(QString(), QStringLiteral("The value %1 of %2 is longer than %3 characters.")
+                                      .arg(quoteTyped(value), QLatin1String(parameter))
                                       .arg(width));
     return value;
 }

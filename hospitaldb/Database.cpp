@@ -327,6 +327,9 @@ void registerProcedures() {
     if (done) return;
     done = true;
     procs::registerAll();
+    // The posting functions check their values against the declared
+    // columns.
+    Schema::instance();
 }
 
 // ---------------------------------------------------------------------------

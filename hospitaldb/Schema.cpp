@@ -4,6 +4,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
+#include "platform/db/ValueCheck.h"
 
 namespace hospitaldb {
 
@@ -84,10 +85,46 @@ TableBuilder& TableBuilder::prefixIndex(const QString& column, const QStringList
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// What the posting functions' checks (db::ValueCheck) know of each column.
+void declareColumns(const Schema& schema) {
+    for (const Table& t : schema.tables())
+        for (const Column& col : t.columns) {
+            db::ColumnShape shape;
+            switch (col.type) {
+                case ColType::Text:
+                    shape = {db::ColumnKind::Text, col.size};
+                    break;
+                case ColType::Int:
+                    shape = {db::ColumnKind::Integer, 0};
+                    break;
+                case ColType::SmallInt:
+                    shape = {db::ColumnKind::SmallInt, 0};
+                    break;
+                case ColType::BigInt:
+                    shape = {db::ColumnKind::BigInt, 0};
+                    break;
+                case ColType::Double:
+                    shape = {db::ColumnKind::Double, 0};
+                    break;
+                case ColType::Money:
+                    shape = {db::ColumnKind::Money, 0};
+                    break;
+                default:
+                    break;
+            }
+            db::declareColumn(t.qualifiedName(), col.name, shape);
+        }
+}
+
+}  // namespace
+
 const Schema& Schema::instance() {
     static const Schema schema = [] {
         Schema s;
         tables::addAll(s);
+        declareColumns(s);
         return s;
     }();
     return schema;
@@ -187,7 +224,8 @@ QStringList Schema::createStatements(const db::Connection& connection) const {
         }
         if (!t.primaryKey.isEmpty() && !hasIdentity)
             parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE TABLE %1 (%2)")
+                   .arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
         for (int i = 0; i < t.indexes.size(); ++i) {
             const Index& ix = t.indexes.at(i);
             const QString indexName = Schema::indexName(t, i);

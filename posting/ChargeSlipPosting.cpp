@@ -10,6 +10,9 @@ namespace posting {
 QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
     if (c.transactionDepth() > 0)
         throw AppError(QString(), QStringLiteral("A charge slip is posted in a transaction of its own."));
+    for (const StockCardPosting& line : slip.lines) CheckStockCardLine(line, slip.sign);
+    db::ValueCheck(QStringLiteral("Inventory.tbInvStockcard"))
+        .text(QStringLiteral("approver"), QStringLiteral("VerifyID"), slip.approver);
     return db::retryOnConflict(c, [&] {
         db::Transaction tx(c);
         QString number;
@@ -42,6 +45,40 @@ QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
     return QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were saved under "
                           "charge slip # %2.")
         .arg(before, after);
+}
+
+void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {
+    const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
+    card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity, sign)
+        .number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), p.qtyIssued, sign)
+        .number(QStringLiteral("amount"), QStringLiteral("Amount"), p.amount, sign)
+        .number(QStringLiteral("discount"), QStringLiteral("Discount"), p.discount, sign);
+    // The posting keeps the unit price beside the amount.
+    if (p.quantity != 0)
+        card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), p.amount / p.quantity,
+                    db::Sign::Any);
+    card.text(QStringLiteral("hospital number"), QStringLiteral("HospNum"), p.hospNum)
+        .text(QStringLiteral("admission or visit number"), QStringLiteral("IdNum"), p.idNum)
+        .text(QStringLiteral("item code"), QStringLiteral("ItemID"), p.itemId)
+        .text(QStringLiteral("slip number"), QStringLiteral("RefNum"), p.refNum)
+        .text(QStringLiteral("employee code"), QStringLiteral("UserID"), p.userId)
+        .text(QStringLiteral("dosage"), QStringLiteral("DosageID"), p.dosageId)
+        .text(QStringLiteral("doctor"), QStringLiteral("DoctorID"), p.doctorId)
+        .text(QStringLiteral("location"), QStringLiteral("LocationID"), p.locationId)
+        .text(QStringLiteral("target location"), QStringLiteral("TargetLocationID"), p.targetLocationId)
+        .text(QStringLiteral("room"), QStringLiteral("RoomID"), p.roomId)
+        .text(QStringLiteral("department code"), QStringLiteral("DeptCode1"), p.deptCode1)
+        .text(QStringLiteral("department code"), QStringLiteral("DeptCode2"), p.deptCode2)
+        .text(QStringLiteral("transaction code"), QStringLiteral("TransCode"), p.transCode)
+        .text(QStringLiteral("transaction type"), QStringLiteral("TransType"), p.transType)
+        .text(QStringLiteral("remarks"), QStringLiteral("Remarks"), p.remarks)
+        .text(QStringLiteral("request number"), QStringLiteral("RequestNum"), p.requestNum)
+        .text(QStringLiteral("patient type"), QStringLiteral("PatientType"), p.patientType)
+        .text(QStringLiteral("credit memo number"), QStringLiteral("CreditMemoNum"), p.creditMemoNum)
+        .text(QStringLiteral("requested item code"), QStringLiteral("OrigItemID"), p.origItemId)
+        .text(QStringLiteral("received-by code"), QStringLiteral("ReceivedBy"), p.receivedBy)
+        .text(QStringLiteral("workstation"), QStringLiteral("HostID"), p.hostId)
+        .text(QStringLiteral("account number"), QStringLiteral("AccountNum"), p.accountNum);
 }
 
 }  // namespace posting

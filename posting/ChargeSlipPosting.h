@@ -38,6 +38,7 @@
 #include <functional>
 
 #include "platform/db/NumberCounter.h"
+#include "platform/db/ValueCheck.h"
 #include "platform/libraries/StockCardPosting.h"
 
 namespace db {
@@ -59,6 +60,10 @@ struct ChargeSlipPosting {
     // The stock-card lines, in the order they are posted.  Their refNum is
     // the claimed number, whatever they hold.
     QList<StockCardPosting> lines;
+    // Whether the lines' quantities and amounts may be below zero: only a
+    // slip that takes a sale back by posting it negated (the medicine
+    // replacement) has them.
+    db::Sign sign = db::Sign::NotNegative;
     // The supervisor who approved the save, written on each stock-card line
     // after afterLine (VerifyID); empty when no approval was asked, and then
     // nothing is written unless emptyApprover says so.
@@ -76,7 +81,9 @@ struct ChargeSlipPosting {
 inline const QString kAppendStockCard = QStringLiteral("Inventory.Drug_AppendStockCard");
 
 // Posts the slip as described above and answers its number ("" when it had
-// no lines).  Must not be called inside another transaction.
+// no lines).  Must not be called inside another transaction.  Every line is
+// checked first (CheckStockCardLine): a refused one throws with nothing
+// written.
 QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 
 // What the pharmacist is told when the first slip of a save was posted
@@ -84,5 +91,12 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 // (another workstation took that number meanwhile); empty when the screen
 // showed none or the same (blanks and leading zeros aside).
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
+
+// Refuses, before anything is written, a stock-card line with a figure that
+// is not a finite number, below zero where `sign` does not allow it, or
+// beyond its column, or a text longer than its column: throws AppError
+// naming the field (db::ValueCheck).  Every document that posts stock-card
+// lines checks them with this.
+void CheckStockCardLine(const StockCardPosting& line, db::Sign sign = db::Sign::NotNegative);
 
 }  // namespace posting

@@ -8,8 +8,10 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
+#include "platform/db/ValueCheck.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/IssuedStock.h"
+#include "posting/ChargeSlipPosting.h"
 
 namespace returns {
 
@@ -68,6 +70,12 @@ void resetLateCharges(const ReturnDocument& d) {
 }
 
 ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const ReturnDocument& d) {
+    // Every value first: a refused one throws with nothing written.
+    for (const ReturnEntry& e : d.entries) posting::CheckStockCardLine(stockCardLine(kind, d, e, QString()));
+    db::ValueCheck(QStringLiteral("Inventory.tbPharmaCMPrint"))
+        .text(QStringLiteral("remarks"), QStringLiteral("Remarks"), d.remarks);
+    db::ValueCheck(QStringLiteral("Inventory.tbInvStockcard"))
+        .text(QStringLiteral("approver"), QStringLiteral("VerifyID"), d.approver);
     ReturnPostingResult result;
     QList<ReturnEntry> found;
     for (const ReturnEntry& e : d.entries) {

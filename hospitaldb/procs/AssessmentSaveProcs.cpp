@@ -6,19 +6,19 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ValueCheck.h"
 
 namespace hospitaldb::procs {
 
 namespace {
 
-// A text value that must fit its column: refused when longer, never cut
-// (a cut code would name another doctor or card).
-QString fitted(const db::ProcCall& call, int index, const char* what, int width, bool trimmed = true) {
+// A text value that must fit its column of the assessed lines: refused
+// when longer, never cut (a cut code would name another doctor or card).
+QString fitted(const db::ProcCall& call, int index, const char* what, const char* column,
+               bool trimmed = true) {
     const QString value = trimmed ? key(call, index) : call.text(index);
-    if (value.size() > width)
-        throw AppError(QString(), QStringLiteral("The %1 \"%2\" is longer than %3 characters.")
-                                      .arg(QLatin1String(what), value)
-                                      .arg(width));
+    db::ValueCheck(QStringLiteral("Billing.tbCashAssessment"))
+        .text(QLatin1String(what), QLatin1String(column), value);
     return value;
 }
 
@@ -60,30 +60,30 @@ void globalAssess(db::ProcCall& call) {
             "AssessDate, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, "
             "?, ?)"),
-        {fitted(call, 0, "assessment number", 20),
-         fitted(call, 1, "buyer's name", 80, false),
-         fitted(call, 2, "item code", 20),
-         fitted(call, 3, "revenue code", 2),
+        {fitted(call, 0, "assessment number", "RefNum"),
+         fitted(call, 1, "buyer's name", "PatientName", false),
+         fitted(call, 2, "item code", "ItemID"),
+         fitted(call, 3, "revenue code", "RevenueID"),
          number(call, 4),
          number(call, 5),
-         fitted(call, 7, "user", 15),
-         fitted(call, 8, "patient identifier", 20),
-         fitted(call, 9, "hospital number", 20),
-         fitted(call, 10, "doctor's code", 20),
+         fitted(call, 7, "user", "UserID"),
+         fitted(call, 8, "patient identifier", "IdNum"),
+         fitted(call, 9, "hospital number", "HospNum"),
+         fitted(call, 10, "doctor's code", "DoctorID"),
          number(call, 11),
          number(call, 12),
          number(call, 13),
-         fitted(call, 14, "discount class", 60, false),
-         fitted(call, 15, "checker's code", 15),
-         fitted(call, 16, "senior-citizen number", 20),
-         fitted(call, 17, "card number", 20),
+         fitted(call, 14, "discount class", "DiscountClass", false),
+         fitted(call, 15, "checker's code", "CheckerID"),
+         fitted(call, 16, "senior-citizen number", "SCNumber"),
+         fitted(call, 17, "card number", "CardNum"),
          int(number(call, 18)),
          cardType(call, 19),
          number(call, 20),
          number(call, 21),
          number(call, 22),
          full ? QVariant(number(call, 23) != 0) : QVariant(false),
-         full ? QVariant(fitted(call, 24, "GSIS number", 20)) : QVariant(),
+         full ? QVariant(fitted(call, 24, "GSIS number", "GSISNum")) : QVariant(),
          vb::dbDateTime(call.now()),
          call.hostId()});
 }
@@ -97,11 +97,12 @@ void globalAssessTransNote(db::ProcCall& call) {
             "INSERT INTO Billing.tbCashAssessment (RefNum, PatientName, ItemID, RevenueID, Quantity, "
             "Amount, UserID, IdNum, HospNum, RequestNum, DoctorID, AssessDate, HostID) VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {fitted(call, 0, "reference number", 20), fitted(call, 1, "buyer's name", 80, false),
-         fitted(call, 2, "item code", 20), fitted(call, 3, "revenue code", 2), number(call, 4),
-         number(call, 5), fitted(call, 7, "user", 15), fitted(call, 8, "patient identifier", 20),
-         fitted(call, 9, "hospital number", 20), fitted(call, 10, "request number", 20),
-         fitted(call, 11, "doctor's code", 20), vb::dbDateTime(call.now()), call.hostId()});
+        {fitted(call, 0, "reference number", "RefNum"), fitted(call, 1, "buyer's name", "PatientName", false),
+         fitted(call, 2, "item code", "ItemID"), fitted(call, 3, "revenue code", "RevenueID"),
+         number(call, 4), number(call, 5), fitted(call, 7, "user", "UserID"),
+         fitted(call, 8, "patient identifier", "IdNum"), fitted(call, 9, "hospital number", "HospNum"),
+         fitted(call, 10, "request number", "RequestNum"), fitted(call, 11, "doctor's code", "DoctorID"),
+         vb::dbDateTime(call.now()), call.hostId()});
 }
 
 // The rows of an assessment slip this workstation staged in `table` under

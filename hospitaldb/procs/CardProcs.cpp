@@ -54,7 +54,8 @@ void registerCardProcs() {
         int type = 0;
         if (number.isEmpty()) throw AppError(QString(), QStringLiteral("A card needs a number."));
         if (!cardType(call, 4, &type))
-            throw AppError(QString(), QStringLiteral("\"%1\" is no card type.").arg(vb::Trim(call.text(4))));
+            throw AppError(QString(),
+                           QStringLiteral("%1 is no card type.").arg(quoteTyped(vb::Trim(call.text(4)))));
         const QDateTime expiry(dayArgument(call, 5), QTime(0, 0));
         const db::Params holder{key(call, 1), key(call, 2), key(call, 3), expiry};
         const int replaced = call.db.execute(

@@ -43,8 +43,7 @@ inline bool cardType(const db::ProcCall& call, int index, int* type) {
 // A day argument as the screens send it ("MM/dd/yyyy").
 inline QDate dayArgument(const db::ProcCall& call, int index) {
     const QDateTime d = vb::parseDateText(call.text(index));
-    if (!d.isValid())
-        throw AppError(QString(), QStringLiteral("\"%1\" is not a date (mm/dd/yyyy).").arg(call.text(index)));
+    if (!d.isValid()) throw AppError(QString(), notADateMessage(QStringLiteral("day"), call.text(index)));
     return d.date();
 }
 

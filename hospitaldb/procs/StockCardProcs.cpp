@@ -10,11 +10,12 @@ namespace hospitaldb::procs {
 
 namespace {
 
-// "mm/dd/yyyy" text as the cash-sale screen writes its dates; Null when it
-// is no date.
+// "mm/dd/yyyy" text as the cash-sale screen writes its dates.  A day that
+// cannot be read is refused: it would be kept as no day at all.
 QVariant dateValue(const QString& text) {
     const QDateTime dt = vb::parseDateText(text);
-    return dt.isValid() ? QVariant(dt) : QVariant();
+    if (!dt.isValid()) throw AppError(QString(), notADateMessage(QStringLiteral("cash report date"), text));
+    return dt;
 }
 
 // One cash-sale line of a transcribed order, the 33 values in the order the

@@ -38,7 +38,8 @@ const char* kUsage =
     "  init           create empty hospital databases where the settings say\n"
     "  demo [--scale N]\n"
     "                 create them and fill the demo hospital (N grows the busy tables)\n"
-    "  check          tell whether the databases exist, hold every table and match this program\n"
+    "  check          tell whether the databases exist, hold every table and match this program,\n"
+    "                 and whether any SQLite file is damaged\n"
     "  grant ROLE     PostgreSQL: give the program role ROLE its rights (run as the owner role)\n"
     "  add-employee ID --name NAME --password -|TEXT [--position TEXT] [--department CODE]\n"
     "            [--supervisor] [--rights all|none|RIGHT,...]\n"
@@ -255,7 +256,14 @@ int check(Args& args, const QString& path) {
         say(QStringLiteral("No hospital databases where %1 points.").arg(path));
         return 1;
     }
-    hospitaldb::open(s);
+    auto c = hospitaldb::open(s);
+    // Every page of every file read: a file damaged where no table of the
+    // schema starts still opens.
+    const QStringList damaged = c->damagedFiles();
+    for (const QString& file : damaged)
+        say(QStringLiteral("damaged: %1.  Restore it from the last backup before anyone works with it.")
+                .arg(QDir::toNativeSeparators(QDir(s.dataFolder).absoluteFilePath(file))));
+    if (!damaged.isEmpty()) return 1;
     say(QStringLiteral("The hospital databases are ready (schema version %1).")
             .arg(hospitaldb::kSchemaVersion));
     return 0;

@@ -22,6 +22,10 @@ inline constexpr int dbErrPermission = 229;
 // The connection to the database went away; the description says whether it
 // was restored.  Whatever was in progress was not completed.
 inline constexpr int dbErrConnectionLost = -2147467259;
+// The database's storage failed (a disk full, a folder or file that cannot
+// be written, a damaged file); the description says in plain words which
+// folder or file and what to do, the database's own text only as a detail.
+inline constexpr int dbErrStorage = -2147467260;
 
 // The program's one error type.  It carries what VB's Err object carried
 // (Source, Description, Number) so that the handlers can show the same
@@ -48,3 +52,12 @@ private:
     int number_;
     QByteArray what_;
 };
+
+// A value the user typed as a message quotes it: its first 40 characters in
+// double quotes, and "..." when there is more (a name pasted ten thousand
+// characters long is not repeated back).
+QString quoteTyped(const QString& typed);
+
+// The refusal of a day typed or passed in a form that is not "mm/dd/yyyy":
+// "The cash report date "13/45/2026" is not a date (mm/dd/yyyy)."
+QString notADateMessage(const QString& field, const QString& typed);

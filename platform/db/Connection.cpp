@@ -149,6 +149,71 @@ QString openReason(const QSqlError& e) {
     return withoutSeverity(text.section(QLatin1Char('\n'), 0, 0));
 }
 
+// The storage faults told in the user's words (dbErrStorage).
+enum class Storage { None, Full, ReadOnly, DiskFault, Damaged };
+
+Storage storageFault(Backend backend, const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    if (backend == Backend::SQLite) {
+        // The primary result code, whatever extended code the driver gave.
+        switch (code.toInt() & 0xff) {
+            case 13:  // SQLITE_FULL
+                return Storage::Full;
+            case 8:  // SQLITE_READONLY
+                return Storage::ReadOnly;
+            case 10:  // SQLITE_IOERR: also a folder in which no journal can be made
+                return Storage::DiskFault;
+            case 11:  // SQLITE_CORRUPT
+            case 26:  // SQLITE_NOTADB
+                return Storage::Damaged;
+            default:
+                return Storage::None;
+        }
+    }
+    if (code == QLatin1String("53100")) return Storage::Full;
+    if (code == QLatin1String("25006")) return Storage::ReadOnly;
+    if (code == QLatin1String("58030")) return Storage::DiskFault;
+    if (code == QLatin1String("XX001") || code == QLatin1String("XX002")) return Storage::Damaged;
+    return Storage::None;
+}
+
+// What the user reads of a storage fault: which folder, file or server,
+// and what to do; the database's own words only as a detail at the end.
+// `interrupted`: the fault stopped a statement, whose work is undone.
+QString storageMessage(Storage kind, const QString& place, const QString& detail, bool interrupted) {
+    QString text;
+    switch (kind) {
+        case Storage::Full:
+            text = QStringLiteral(
+                "The disk of %1 is full, so nothing more can be saved there.  Free some "
+                "space on it (or ask the EDP staff to), then try again.");
+            break;
+        case Storage::ReadOnly:
+            text = QStringLiteral(
+                "%1 cannot be written, so nothing can be saved there.  Ask the EDP staff "
+                "to let this workstation write to it, then try again.");
+            break;
+        case Storage::DiskFault:
+            text = QStringLiteral(
+                "%1 could not be read or written (it cannot be written, or its disk is "
+                "failing).  Ask the EDP staff to check it and its disk, then try again.");
+            break;
+        case Storage::Damaged:
+            text = QStringLiteral(
+                "%1 is damaged.  Stop working with the program and ask the EDP staff to "
+                "restore it from the last backup (\"pharmacy-db check\" tells every "
+                "damaged file).");
+            break;
+        case Storage::None:
+            return detail;
+    }
+    text = text.arg(place);
+    text[0] = text.at(0).toUpper();
+    if (interrupted) text += QStringLiteral("  What you were doing was not completed.");
+    if (!detail.isEmpty()) text += QStringLiteral("\n\n(The database said: %1)").arg(detail);
+    return text;
+}
+
 const QString kNul = QStringLiteral(
     "The text entered holds a character that cannot be stored (a NUL character).  Please remove it and try "
     "again.");
@@ -247,31 +312,52 @@ void Connection::openSQLite(bool mustExist) {
         throw AppError(openSource, QStringLiteral("The database in %1 cannot be opened: %2")
                                        .arg(QDir::toNativeSeparators(folder), describe(db.lastError())));
 
+    const QString folderName =
+        QStringLiteral("the data folder %1").arg(QDir::toNativeSeparators(dir.absolutePath()));
+    const auto fileName = [&](const QString& name) {
+        return QStringLiteral("the database file %1")
+            .arg(QDir::toNativeSeparators(dir.absoluteFilePath(name + QStringLiteral(".db"))));
+    };
+    // A file that cannot be used: a storage fault in the user's words, any
+    // other failure in the database's.
+    const auto refuse = [&](const QSqlError& e, const QString& file, const QString& otherwise) {
+        const Storage kind = storageFault(Backend::SQLite, e);
+        if (kind == Storage::None) throw AppError(openSource, otherwise.arg(describe(e)));
+        throw AppError(openSource,
+                       storageMessage(kind, kind == Storage::Damaged ? file : folderName, describe(e), false),
+                       dbErrStorage);
+    };
     // Rollback journal on every file: a save that touches several databases
     // then commits all of them or none (SQLite's multi-file commit needs it).
-    auto pragma = [&](const QString& sql) {
+    auto pragma = [&](const QString& sql, const QString& file) {
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw AppError(openSource, QStringLiteral("The database in %1 cannot be used: %2")
-                                           .arg(QDir::toNativeSeparators(folder), describe(q.lastError())));
+            refuse(q.lastError(), file,
+                   QStringLiteral("The database in %1 cannot be used: %2")
+                       .arg(QDir::toNativeSeparators(folder)));
     };
-    pragma(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    pragma(QStringLiteral("PRAGMA foreign_keys=ON"));
+    pragma(QStringLiteral("PRAGMA journal_mode=DELETE"), fileName(QStringLiteral("pharmacy")));
+    pragma(QStringLiteral("PRAGMA foreign_keys=ON"), fileName(QStringLiteral("pharmacy")));
     for (const QString& name : hospitalDatabases()) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name));
         q.addBindValue(dir.absoluteFilePath(name + QStringLiteral(".db")));
         if (!q.exec())
-            throw AppError(openSource,
-                           QStringLiteral("The database %1 in %2 cannot be opened: %3")
-                               .arg(name, QDir::toNativeSeparators(folder), describe(q.lastError())));
-        pragma(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
+            refuse(q.lastError(), fileName(name),
+                   QStringLiteral("The database %1 in %2 cannot be opened: %3")
+                       .arg(name, QDir::toNativeSeparators(folder)));
+        pragma(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name), fileName(name));
     }
-    // A read-only folder shows itself at the first write; say so at once.
-    if (!QFileInfo(dir.absolutePath()).isWritable())
-        throw AppError(
-            openSource,
-            QStringLiteral("The data folder %1 cannot be written.").arg(QDir::toNativeSeparators(folder)));
+    // A folder or file that cannot be written shows itself at the first
+    // write, half-way through whatever the user does; say so at once.
+    const auto readOnly = [&](const QString& place) {
+        throw AppError(openSource, storageMessage(Storage::ReadOnly, place, QString(), false), dbErrStorage);
+    };
+    if (!QFileInfo(dir.absolutePath()).isWritable()) readOnly(folderName);
+    if (mustExist)
+        for (const QString& name : QStringList{QStringLiteral("pharmacy")} + hospitalDatabases())
+            if (!QFileInfo(dir.absoluteFilePath(name + QStringLiteral(".db"))).isWritable())
+                readOnly(fileName(name));
     driver_ = db.driver();
     if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
@@ -509,6 +595,11 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
     lastFailedStatement_ = sql;
     if (trace_) std::fprintf(stderr, "[sql] FAILED: %s\n", qPrintable(describe(e)));
     if (isLost(e)) lost(reopen());
+    const Storage storage = storageFault(settings_.backend, e);
+    if (storage != Storage::None)
+        throw AppError(QString(),
+                       storageMessage(storage, storagePlace(int(storage)), userMessage(e, params), true),
+                       dbErrStorage);
     const QString code = e.nativeErrorCode();
     int number = -1;
     if (settings_.backend == Backend::PostgreSQL) {
@@ -522,7 +613,7 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
         const int primary = code.toInt() & 0xff;
         if (primary == 5 || primary == 6)
             number = dbErrConflict;
-        else if (primary == 3 || primary == 8 || primary == 23)
+        else if (primary == 3 || primary == 23)
             number = dbErrPermission;
     }
     if (number == -1) {
@@ -531,6 +622,41 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
         if (ok) number = n;
     }
     throw AppError(QString(), userMessage(e, params), number);
+}
+
+QString Connection::storagePlace(int kind) {
+    if (!dialect_.isSQLite())
+        return QStringLiteral("the PostgreSQL server %1:%2").arg(settings_.host).arg(settings_.port);
+    const QString folder = QDir::toNativeSeparators(QDir(settings_.dataFolder).absolutePath());
+    if (Storage(kind) == Storage::Damaged) {
+        // The fault does not say which file; the check does, and is paid for
+        // only when a file is damaged.
+        const QStringList files = damagedFiles();
+        if (!files.isEmpty())
+            return QStringLiteral("the database file %1")
+                .arg(QDir::toNativeSeparators(
+                    QDir(settings_.dataFolder).absoluteFilePath(files.join(QStringLiteral(", ")))));
+        return QStringLiteral("a database file in the data folder %1").arg(folder);
+    }
+    return QStringLiteral("the data folder %1").arg(folder);
+}
+
+QStringList Connection::damagedFiles() {
+    QStringList damaged;
+    if (!dialect_.isSQLite() || !isOpen()) return damaged;
+    QStringList schemas{QStringLiteral("main")};
+    schemas += hospitalDatabases();
+    for (const QString& schema : schemas) {
+        QSqlQuery q(database());
+        // The quick check reads every page but does not compare the indexes
+        // with their tables: quick enough to run on every file.
+        const bool ok = q.exec(QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema)) && q.next() &&
+                        q.value(0).toString() == QLatin1String("ok");
+        if (!ok)
+            damaged << (schema == QLatin1String("main") ? QStringLiteral("pharmacy") : schema) +
+                           QStringLiteral(".db");
+    }
+    return damaged;
 }
 
 Connection::Statement& Connection::prepared(const QString& sql) {

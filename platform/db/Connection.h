@@ -94,7 +94,9 @@ private:
 // the statement and without any bound value; the number tells the failures
 // callers act on apart (AppError.h): dbErrConflict (a deadlock or a
 // serialization conflict: the save may be run again, db::retryOnConflict),
-// dbErrPermission, and dbErrConnectionLost.
+// dbErrPermission, dbErrConnectionLost, and dbErrStorage (a disk full, a
+// folder or file that cannot be written, a damaged file: told in plain
+// words naming the folder or file and what to do).
 //
 // A lost connection (the server restarted, the data folder went away, the
 // connection closed under the session) is detected at the statement that
@@ -168,6 +170,10 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // SQLite: the files of the data folder whose quick integrity check
+    // fails ("Inventory.db"), in the order they are attached, the main
+    // file "pharmacy.db" first.  Empty on PostgreSQL.
+    QStringList damagedFiles();
     // ---- A save's own outcome.
     //
     // A save that posts a document names it inside its transaction (the
@@ -249,6 +255,8 @@ private:
     // After the last row of a read statement: its failure, if any, thrown.
     void endRead(QSqlQuery& q, std::optional<Statement>& local, const QString& sql, const Params& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
+    // Where a storage fault of the kind happened, as its message names it.
+    QString storagePlace(int kind);
     [[noreturn]] void lost(bool restored) const;
 
     // After the COMMIT of a save whose answer was lost: the outcome, as

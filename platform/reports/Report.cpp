@@ -25,9 +25,8 @@ void ParameterField::SetCurrentValue(const QVariant& value) {
     const QVariant v = toParameterValue(def_.type, value, &why);
     if (!why.isEmpty())
         throw AppError(QString(),
-                       QStringLiteral("The value \"%1\" cannot be given to the parameter field \"%2\": it "
-                                      "is %3.")
-                           .arg(value.toString(), def_.name, why));
+                       QStringLiteral("The value %1 cannot be given to the parameter field \"%2\": it is %3.")
+                           .arg(quoteTyped(value.toString()), def_.name, why));
     value_ = v;
     set_ = true;
     if (owner_) owner_->invalidate();

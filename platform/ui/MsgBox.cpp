@@ -148,6 +148,12 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbExclamation);
         return;
     }
+    // Nor is a fault of the disk or of a file: it is told in the user's
+    // words under the program's title.
+    if (error.number() == dbErrStorage) {
+        MsgBox(error.description(), vbCritical);
+        return;
+    }
     ReportError(error.source(), error.description());
 }
 

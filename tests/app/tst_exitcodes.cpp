@@ -9,8 +9,10 @@
 
 #include "tests/core/AccessFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/StorageFaults.h"
 
 using namespace testsupport;
+namespace storage = testsupport::storage;
 
 class TestExitCodes : public DbTestCase {
     Q_OBJECT
@@ -21,7 +23,8 @@ class TestExitCodes : public DbTestCase {
         bool crashed = false;
         QString output;
     };
-    Run runProgram(const QString& settings, const QString& employee, const QString& password) {
+    Run runProgram(const QString& settings, const QString& employee, const QString& password,
+                   bool asFaultsUser = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PHARMACY_SETTINGS"), settings);
@@ -30,7 +33,10 @@ class TestExitCodes : public DbTestCase {
         env.insert(QStringLiteral("PROBE_PASSWORD"), password);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(PHARMACY_STARTUP_PROBE), {});
+        if (asFaultsUser)
+            storage::start(p, QStringLiteral(PHARMACY_STARTUP_PROBE), {});
+        else
+            p.start(QStringLiteral(PHARMACY_STARTUP_PROBE), {});
         Run r;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -77,6 +83,61 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, exitCode);
         if (!shown.isEmpty()) QVERIFY2(r.output.contains(shown), qPrintable(r.output));
         QCOMPARE(r.output.contains(QLatin1String("MAIN ")), exitCode == 0);
+    }
+
+    // A start-up whose databases cannot be written or are damaged stops with
+    // one message in plain words under the program's title, naming the
+    // folder or file, and exits with 1: no main window over databases that
+    // fail at the first save.
+    void aStartUpThatCannotUseItsDatabasesStops_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("read-only folder")
+            << "folder"
+            << "MSG Pharmacy Dispensing | The data folder %1 cannot be written, so nothing can be saved";
+        QTest::newRow("read-only files")
+            << "files"
+            << "MSG Pharmacy Dispensing | The database file %1/pharmacy.db cannot be written";
+        QTest::newRow("damaged file")
+            << "damaged"
+            << "MSG Pharmacy Dispensing | The database file %1/Patient_Data.db is damaged.";
+    }
+    void aStartUpThatCannotUseItsDatabasesStops() {
+        QFETCH(QString, fault);
+        QFETCH(QString, shown);
+        if (backend() != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
+                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
+                                   QString(), QStringLiteral("A"));
+        c().execute(
+            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
+                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+        // A copy of the session's databases, which the program then finds
+        // as the fault leaves them.
+        db::ConnectionSettings s = tdb->settings();
+        const QString data = folder.filePath(QStringLiteral("data-") + fault);
+        QVERIFY(QDir().mkpath(data));
+        for (const QString& f : QDir(s.dataFolder).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(s.dataFolder).filePath(f), QDir(data).filePath(f)));
+        s.dataFolder = data;
+        const QString settings = folder.filePath(QStringLiteral("faulty.ini"));
+        QFile::remove(settings);
+        s.save(settings);
+        if (fault == QLatin1String("damaged"))
+            QVERIFY(storage::damagePages(QDir(data).filePath(QStringLiteral("Patient_Data.db")), 1, 1));
+        storage::openToAll(folder.path());
+        storage::handOver(settings);
+        storage::handOver(data);
+        if (fault == QLatin1String("folder")) storage::readOnlyFolder(data);
+        if (fault == QLatin1String("files")) storage::readOnlyFiles(data);
+        const Run r = runProgram(settings, QStringLiteral("1001"), QStringLiteral("PHARMA"), true);
+        storage::restore(data);
+        QVERIFY2(!r.crashed, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.output.contains(shown.arg(QDir(data).absolutePath())), qPrintable(r.output));
+        QVERIFY2(!r.output.contains(QLatin1String("MAIN ")), qPrintable(r.output));
+        // The database's own words only as a detail, never on their own.
+        QVERIFY2(!r.output.contains(QLatin1String("| attempt to write")), qPrintable(r.output));
     }
 };
 

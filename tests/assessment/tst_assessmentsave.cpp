@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QThread>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "assessment/AssessmentSave.h"
 #include "hospitaldb/procs/Procs.h"
@@ -371,8 +373,59 @@ private Q_SLOTS:
         h.doctorId = QStringLiteral("D0012-OF-THE-OLD-CLINIC");
         QCOMPARE(
             testsupport::failureOf([&] { SaveAssessment(c(), sale(), cashClass(), h, automatic()); }).first,
-            QStringLiteral("The doctor's code \"D0012-OF-THE-OLD-CLINIC\" is longer than 20 characters."));
+            QStringLiteral("The doctor's code cannot be saved: \"D0012-OF-THE-OLD-CLINIC\" is 23 characters "
+                           "long; it can hold at most 20."));
         QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+        QCOMPARE(counter("AssessmentNum").toInt(), 41);
+        // The procedure itself refuses the same, in the same words.
+        QVariantList tooLong = values;
+        tooLong[10] = QStringLiteral("D0012-OF-THE-OLD-CLINIC");
+        QCOMPARE(
+            testsupport::failureOf([&] {
+                c().call(QStringLiteral("Inventory..Pharma_GlobalAssess"), tooLong);
+            }).first,
+            QStringLiteral("The doctor's code cannot be saved: \"D0012-OF-THE-OLD-CLINIC\" is 23 characters "
+                           "long; it can hold at most 20."));
+    }
+
+    // A second line or a header the assessment cannot keep is refused
+    // before anything is written, the number included, in the same words on
+    // both backends.
+    void impossibleValuesAreRefused_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QString>("message");
+        const QString buyer = walkIn().buyerName;
+        QTest::newRow("negative quantity")
+            << -5.0 << 18.0 << buyer << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("NaN quantity")
+            << std::nan("") << 18.0 << buyer << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("infinite amount") << 10.0 << std::numeric_limits<double>::infinity() << buyer
+                                         << "The amount cannot be saved: it is not a number (inf).";
+        QTest::newRow("amount beyond money")
+            << 10.0 << 1e16 << buyer
+            << "The amount cannot be saved: 1e+16 is more than it can hold (at most 999999999999999.9999).";
+        QTest::newRow("buyer ten thousand long")
+            << 10.0 << 18.0 << QString(10003, QLatin1Char('b'))
+            << "The buyer's name cannot be saved: \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb...\" is 10003 "
+               "characters long; it can hold at most 80.";
+    }
+    void impossibleValuesAreRefused() {
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QFETCH(QString, buyer);
+        QFETCH(QString, message);
+        AssessmentLines lines = sale();
+        lines.line(3).quantity = quantity;
+        lines.line(3).amount = amount;
+        AssessmentHeader h = walkIn();
+        h.buyerName = buyer;
+        QCOMPARE(
+            testsupport::failureOf([&] { SaveAssessment(c(), lines, cashClass(), h, automatic()); }).first,
+            message);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
         QCOMPARE(counter("AssessmentNum").toInt(), 41);
     }
 

@@ -8,6 +8,8 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "cashsales/CashAdjustments.h"
 #include "cashsales/CashReceipts.h"
@@ -243,6 +245,85 @@ private Q_SLOTS:
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
+    }
+
+    // A replacement line going out below zero or as not-a-number is
+    // refused before anything is written, though the receipt's own lines
+    // come back negated.
+    void replacementRefusesImpossibleLines_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << -4.0 << "The quantity cannot be saved: it is below zero (-4).";
+        QTest::newRow("NaN") << std::nan("") << "The quantity cannot be saved: it is not a number (nan).";
+    }
+    void replacementRefusesImpossibleLines() {
+        QFETCH(double, quantity);
+        QFETCH(QString, message);
+        const QString receipt = paidReceipt();
+        const double gauzeBefore = stock("GAUZE");
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
+        QList<ReplacementLine> lines(kReplacementLines);
+        lines[0] = replacement("GAUZE", quantity, 100.00);
+        const auto failure = failureOf([&] {
+            SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
+                            ReplacementHeader{QStringLiteral("1001"), 2});
+        });
+        QCOMPARE(failure.first, message);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before);
+        QCOMPARE(stock("GAUZE"), gauzeBefore);
+        QVERIFY(ProductsToReplace(c(), receipt).found());
+    }
+
+    // An advice line that is not a finite number, below zero (which would
+    // lower what came back of the sold line), 0, beyond its column, or a
+    // payee longer than the advice keeps: refused with nothing written, the
+    // counter and the sold line's returned quantity included.
+    void adviceRefusesImpossibleValues_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<QString>("message");
+        const QString dizon = QStringLiteral("Dizon");
+        QTest::newRow("negative quantity")
+            << -5.0 << 15.0 << dizon << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("NaN quantity")
+            << std::nan("") << 15.0 << dizon << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("infinite quantity") << std::numeric_limits<double>::infinity() << 15.0 << dizon
+                                           << "The quantity cannot be saved: it is not a number (inf).";
+        QTest::newRow("zero quantity") << 0.0 << 15.0 << dizon << kZeroQuantity;
+        QTest::newRow("price beyond money") << 1.0 << 2e15 << dizon
+                                            << "The unit price cannot be saved: 2e+15 is more than it can "
+                                               "hold (at most 999999999999999.9999).";
+        QTest::newRow("payee ten thousand long")
+            << 1.0 << 15.0 << QString(10003, QLatin1Char('P'))
+            << "The payee cannot be saved: \"PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP...\" is 10003 "
+               "characters "
+               "long; it can hold at most 100.";
+    }
+    void adviceRefusesImpossibleValues() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QString, payee);
+        QFETCH(QString, message);
+        setAdviceCounter(57);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500");
+        // A good line first: it must not land either.
+        const auto failure = failureOf([&] {
+            SaveCreditAdvice(c(),
+                             {credit(receipt, amox, "AMOX500", 10, 10, 15, 1),
+                              credit(receipt, amox, "AMOX500", 10, 10, price, quantity)},
+                             payee, QStringLiteral("1001"));
+        });
+        QCOMPARE(failure.first, message);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
+        QCOMPARE(adviceCounter(), 57);
+        QCOMPARE(
+            c().scalar(QStringLiteral(
+                           "SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
+                       {amox})
+                .toDouble(),
+            0.0);
     }
 
     // The advice numbers: the counter's value, 0 starting the series at 1.

@@ -7,6 +7,8 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "cashsales/CashReceipts.h"
 #include "core/mdlMain.h"
@@ -228,6 +230,65 @@ private Q_SLOTS:
         QCOMPARE(openOrders(), 3);
         // Once the table is back the same sale goes through.
         QCOMPARE(SaveCashSale(c(), lines, header()).first().number, QStringLiteral("PH00000501"));
+    }
+
+    // A line or a header the sale cannot keep is refused before anything
+    // is written, in the same words on both backends: a figure that is not
+    // a finite number, below zero or beyond its column, a buyer's or
+    // doctor's name longer than the receipt keeps (quoted to 40
+    // characters), a cash day that is no date.
+    void refusesWhatCannotBeKept_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("message");
+        const QString buyer = header().patientName, doctor = header().doctorName,
+                      day = header().cashReportDate;
+        QTest::newRow("negative quantity") << -5.0 << 10.0 << buyer << doctor << day
+                                           << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("NaN quantity") << std::nan("") << 10.0 << buyer << doctor << day
+                                      << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("infinite amount") << 1.0 << -std::numeric_limits<double>::infinity() << buyer << doctor
+                                         << day << "The amount cannot be saved: it is not a number (-inf).";
+        QTest::newRow("amount beyond money")
+            << 1.0 << 5e15 << buyer << doctor << day
+            << "The amount cannot be saved: 5e+15 is more than it can hold (at most 999999999999999.9999).";
+        QTest::newRow("buyer ten thousand long")
+            << 1.0 << 10.0 << QStringLiteral("Reyes ") + QString(9997, QLatin1Char('q')) << doctor << day
+            << "The buyer's name cannot be saved: \"Reyes qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\" is 10003 "
+               "characters long; it can hold at most 100.";
+        QTest::newRow("doctor one too long") << 1.0 << 10.0 << buyer << QString(101, QLatin1Char('d')) << day
+                                             << "The doctor's name cannot be saved: "
+                                                "\"dddddddddddddddddddddddddddddddddddddddd...\" is 101 "
+                                                "characters long; it can hold at most 100.";
+        QTest::newRow("day of month 45") << 1.0 << 10.0 << buyer << doctor << "13/45/2026"
+                                         << "The cash report date \"13/45/2026\" is not a date (mm/dd/yyyy).";
+        QTest::newRow("day as text") << 1.0 << 10.0 << buyer << doctor << "today"
+                                     << "The cash report date \"today\" is not a date (mm/dd/yyyy).";
+        QTest::newRow("no day") << 1.0 << 10.0 << buyer << doctor << ""
+                                << "The cash report date \"\" is not a date (mm/dd/yyyy).";
+    }
+    void refusesWhatCannotBeKept() {
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QFETCH(QString, buyer);
+        QFETCH(QString, doctor);
+        QFETCH(QString, day);
+        QFETCH(QString, message);
+        CashSaleHeader h = header();
+        h.patientName = buyer;
+        h.doctorName = doctor;
+        h.cashReportDate = day;
+        // A good line first: it must not land either.
+        const QList<CashSaleLine> lines{sold("PARA500", "B", 2, 5.00),
+                                        sold("AMOX500", "A", quantity, amount)};
+        QCOMPARE(failureOf([&] { SaveCashSale(c(), lines, h); }).first, message);
+        QCOMPARE(cashLines(), QStringList());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
+        QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
+        QCOMPARE(stock("AMOX500"), 100.0);
     }
 
     // Two workstations sell at once: every receipt number once, in one run,

@@ -80,6 +80,7 @@ class TestFrmCashAdjustments : public DbTestCase {
         h.patientName = QStringLiteral("Dizon, Carmela V.");
         h.employeeCode = QStringLiteral("1001");
         h.locationId = QStringLiteral("20");
+        h.cashReportDate = QStringLiteral("03/09/2026");
         receipt_ =
             SaveCashSale(c(), {sold("AMOX500", 10, 150.00), sold("PARA500", 20, 50.00)}, h).first().number;
     }

@@ -20,6 +20,7 @@
 #include "platform/base/PasswordCipher.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "tests/support/PrivateServer.h"
+#include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -255,6 +256,50 @@ private Q_SLOTS:
         QVERIFY2(t.output.contains(QStringLiteral("of the program's tables (Inventory.")) &&
                      t.output.contains(QStringLiteral("not created completely")),
                  qPrintable(t.output));
+    }
+
+    // A damaged file, a folder or files that cannot be written: the check
+    // names them in plain words and ends with 1.  A file damaged where no
+    // table starts still opens; the quick integrity check of every file
+    // finds it.
+    void checkTellsAFileThatIsDamagedOrCannotBeWritten_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("pages 3-4 overwritten") << "pages"
+                                               << "damaged: %1/Inventory.db.  Restore it";
+        QTest::newRow("header overwritten") << "header"
+                                            << "The database file %1/Inventory.db is damaged.";
+        QTest::newRow("read-only folder") << "folder"
+                                          << "The data folder %1 cannot be written";
+        QTest::newRow("read-only files") << "files"
+                                         << "The database file %1/pharmacy.db cannot be written";
+    }
+    void checkTellsAFileThatIsDamagedOrCannotBeWritten() {
+        QFETCH(QString, fault);
+        QFETCH(QString, words);
+        if (onPostgreSQL()) QSKIP("files of a SQLite installation");
+        const QString ini = path(QStringLiteral("faulty-%1.ini").arg(fault));
+        const QString data = path(QStringLiteral("faulty-%1").arg(fault));
+        QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"), data}).exitCode, 0);
+        QCOMPARE(tool(ini, {QStringLiteral("init")}).exitCode, 0);
+        const QString inventory = QDir(data).filePath(QStringLiteral("Inventory.db"));
+        if (fault == QLatin1String("pages")) QVERIFY(storage::damagePages(inventory, 3, 4));
+        if (fault == QLatin1String("header")) QVERIFY(storage::damagePages(inventory, 1, 1));
+        storage::openToAll(dir.path());
+        storage::handOver(ini);
+        storage::handOver(data);
+        if (fault == QLatin1String("folder")) storage::readOnlyFolder(data);
+        if (fault == QLatin1String("files")) storage::readOnlyFiles(data);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        storage::start(p, QStringLiteral(PHARMACY_DB_TOOL),
+                       {QStringLiteral("--settings"), ini, QStringLiteral("check")});
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        storage::restore(data);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(out.contains(words.arg(QDir(data).absolutePath())), qPrintable(out));
+        QVERIFY2(!out.contains(QLatin1String("ready")), qPrintable(out));
     }
 
     // What a creation that was killed left in the data folder does not

@@ -198,7 +198,7 @@ private Q_SLOTS:
                                               "Amoxicillin 500 mg capsule", "21", "6", "75.00", "Unconfirmed",
                                               "03/09/2026 09:30 AM", "Lorna B. Pascual, RN", "", ""}));
         QCOMPARE(failure([&] { CreditMemoLines(c(), AllMemos, QStringLiteral("2026-03-09"), QString()); }),
-                 QStringLiteral("\"2026-03-09\" is not a date (mm/dd/yyyy)."));
+                 QStringLiteral("The day \"2026-03-09\" is not a date (mm/dd/yyyy)."));
     }
 
     void confirmingAMemoConfirmsEveryLineOfIt() {

@@ -3,6 +3,8 @@
 // save whose answer the connection lost is reported as what it was.
 
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -240,6 +242,91 @@ private Q_SLOTS:
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
     }
 
+    // A figure the stock card cannot hold or a text longer than its column
+    // is refused before anything is written, in the same words on both
+    // backends; the message quotes at most 40 characters of what was typed.
+    void refusesWhatTheStockCardCannotHold_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        enum { Quantity, Amount, Doctor, Dosage, Remarks };
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("negative quantity")
+            << int(Quantity) << QVariant(-5.0) << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("NaN quantity") << int(Quantity) << QVariant(std::nan(""))
+                                      << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("infinite quantity")
+            << int(Quantity) << QVariant(inf) << "The quantity cannot be saved: it is not a number (inf).";
+        QTest::newRow("amount beyond money") << int(Amount) << QVariant(1e15)
+                                             << "The amount cannot be saved: 1e+15 is more than it can hold "
+                                                "(at most 999999999999999.9999).";
+        QTest::newRow("negative amount")
+            << int(Amount) << QVariant(-0.25) << "The amount cannot be saved: it is below zero (-0.25).";
+        QTest::newRow("doctor one too long")
+            << int(Doctor) << QVariant(QString(21, QLatin1Char('D')))
+            << "The doctor cannot be saved: \"DDDDDDDDDDDDDDDDDDDDD\" is 21 characters long; it can hold "
+               "at most 20.";
+        QTest::newRow("dosage ten thousand long")
+            << int(Dosage) << QVariant(QStringLiteral("1 tab ") + QString(10000, QLatin1Char('x')))
+            << "The dosage cannot be saved: \"1 tab xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is 10006 "
+               "characters long; it can hold at most 10.";
+        QTest::newRow("remarks of any length")
+            << int(Remarks) << QVariant(QString(5000, QLatin1Char('r'))) << QString();
+        QTest::newRow("dosage that fits but for trailing blanks")
+            << int(Dosage) << QVariant(QStringLiteral("1 tab TID     ")) << QString();
+    }
+    void refusesWhatTheStockCardCannotHold() {
+        QFETCH(int, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        testrows::insert(c(),
+                         testrows::row(QStringLiteral("Inventory.tbInvent"),
+                                       {{"ItemID", "PARA500"}, {"LocationID", "20"}, {"StockOnHand", 50}}));
+        StockCardPosting bad = line("PARA500", 1);
+        switch (field) {
+            case 0:
+                bad.quantity = value.toDouble();
+                break;
+            case 1:
+                bad.amount = value.toDouble();
+                break;
+            case 2:
+                bad.doctorId = value.toString();
+                break;
+            case 3:
+                bad.dosageId = value.toString();
+                break;
+            default:
+                bad.remarks = value.toString();
+        }
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        // The bad line second: the first must not land either.
+        slip.lines = {line("AMOX500", 2), bad};
+        if (message.isEmpty()) {
+            QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
+            QCOMPARE(stockCard().size(), 2);
+            return;
+        }
+        const auto failure = failureOf([&] { posting::PostChargeSlip(c(), slip); });
+        QCOMPARE(failure.first, message);
+        QVERIFY(stockCard().isEmpty());
+        QVERIFY(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).isNull());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent")).toDouble(), 50.0);
+    }
+
+    // Only a slip that takes a sale back by posting it negated may carry
+    // figures below zero; not-a-number is refused there too.
+    void aTakingBackSlipMayGoBelowZero() {
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        slip.sign = db::Sign::Any;
+        slip.lines = {line("AMOX500", -2)};
+        QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
+        slip.lines = {line("AMOX500", std::nan(""))};
+        QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first,
+                 QStringLiteral("The quantity cannot be saved: it is not a number (nan)."));
+        QCOMPARE(stockCard(), QStringList{QStringLiteral("S007 AMOX500")});
     // The server committed the slip and its answer was lost with the
     // connection: the save is reported saved, under its number, once, and
     // goes on as a save does; the next save takes the next number.

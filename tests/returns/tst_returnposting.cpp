@@ -6,6 +6,8 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -276,6 +278,63 @@ private Q_SLOTS:
         QCOMPARE(stockCardRows(), before);
         QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
         QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
+    }
+
+    // A figure a line cannot keep or a text longer than its column is
+    // refused before anything is written: no line, no number, no stock
+    // moved, in the same words on both backends.
+    void impossibleValuesAreRefused_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QString>("receivedBy");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("message");
+        const ReturnDocument d = inPatientDocument();
+        QTest::newRow("negative quantity") << -5.0 << 10.0 << d.doctorCode << d.receivedBy << d.remarks
+                                           << "The quantity cannot be saved: it is below zero (-5).";
+        QTest::newRow("NaN quantity") << std::nan("") << 10.0 << d.doctorCode << d.receivedBy << d.remarks
+                                      << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("infinite quantity")
+            << std::numeric_limits<double>::infinity() << 10.0 << d.doctorCode << d.receivedBy << d.remarks
+            << "The quantity cannot be saved: it is not a number (inf).";
+        QTest::newRow("amount beyond money")
+            << 1.0 << 1e15 << d.doctorCode << d.receivedBy << d.remarks
+            << "The amount cannot be saved: 1e+15 is more than it can hold (at most 999999999999999.9999).";
+        QTest::newRow("doctor one too long")
+            << 1.0 << 10.0 << QString(21, QLatin1Char('D')) << d.receivedBy << d.remarks
+            << "The doctor cannot be saved: \"DDDDDDDDDDDDDDDDDDDDD\" is 21 characters long; it can hold at "
+               "most 20.";
+        QTest::newRow("received-by too long")
+            << 1.0 << 10.0 << d.doctorCode << QStringLiteral("1002-1002-1002-1") << d.remarks
+            << "The received-by code cannot be saved: \"1002-1002-1002-1\" is 16 characters long; it can "
+               "hold at most 15.";
+        QTest::newRow("remarks longer than the slip keeps")
+            << 1.0 << 10.0 << d.doctorCode << d.receivedBy << QString(201, QLatin1Char('r'))
+            << "The remarks cannot be saved: \"rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr...\" is 201 "
+               "characters "
+               "long; it can hold at most 200.";
+    }
+    void impossibleValuesAreRefused() {
+        QFETCH(double, quantity);
+        QFETCH(double, amount);
+        QFETCH(QString, doctor);
+        QFETCH(QString, receivedBy);
+        QFETCH(QString, remarks);
+        QFETCH(QString, message);
+        const int before = stockCardRows();
+        ReturnDocument d = inPatientDocument();
+        d.doctorCode = doctor;
+        d.receivedBy = receivedBy;
+        d.remarks = remarks;
+        // A good line first: it must not land either.
+        d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("PARA"), 4, 1, 1.00),
+                     entry(2, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, quantity, amount)};
+        QCOMPARE(testsupport::failureOf([&] { PostCreditMemo(drug(), issued(), d); }).first, message);
+        QCOMPARE(stockCardRows(), before);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
+        QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
+        QCOMPARE(stock(QStringLiteral("PARA")), 50.0);
     }
 
     // A failure after the lines were written leaves none of them, nor the

@@ -1,11 +1,14 @@
 // The data layer on the backend this run tests: statements with bound values,
 // the client-side recordset, dates, transactions and the procedure registry.
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
 
 using testsupport::TestDatabase;
@@ -468,6 +471,58 @@ private Q_SLOTS:
         QCOMPARE(rs.fieldNames(), QStringList({"K", "A", "B"}));
         QCOMPARE(rs.field(QStringLiteral("A")).toInt(), 1);
         QVERIFY(rs.isNull(QStringLiteral("B")));
+    }
+
+    // A full disk and a damaged file met by a statement are told in plain
+    // words naming the folder or the file, the database's own words only
+    // as a detail, and carry dbErrStorage (shown under the program's
+    // title); the connection stays usable for what does not need them.
+    void storageFaultsAreToldInPlainWords() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
+        {
+            // No page more for the stock card's file: its disk is full as
+            // far as SQLite can tell.
+            c().execute(QStringLiteral("PRAGMA Inventory.max_page_count = 1"));
+            const auto full = testsupport::failureOf([&] {
+                c().execute(
+                    QStringLiteral("INSERT INTO Inventory.tbInvStockcard (ItemID, TransDate, Remarks) "
+                                   "VALUES ('AMOX500', ?, ?)"),
+                    {testsupport::fixedNow(), QString(100000, QLatin1Char('r'))});
+            });
+            QCOMPARE(full.second, dbErrStorage);
+            QVERIFY2(
+                full.first.startsWith(QStringLiteral("The disk of the data folder %1 is full, so nothing "
+                                                     "more can be saved there.  Free some space on it")
+                                          .arg(folder)),
+                qPrintable(full.first));
+            QVERIFY2(full.first.contains(QStringLiteral("What you were doing was not completed.")) &&
+                         full.first.endsWith(QStringLiteral("(The database said: database or disk is full)")),
+                     qPrintable(full.first));
+            c().execute(QStringLiteral("PRAGMA Inventory.max_page_count = 1073741823"));
+        }
+        // A page a workstation reads overwritten under it (in a copy of
+        // the databases): the file is named.
+        const QVariant root = c().scalar(
+            QStringLiteral("SELECT rootpage FROM Inventory.sqlite_master WHERE name = 'tbInvMaster'"));
+        QTemporaryDir copy;
+        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = copy.path();
+        auto reader = db::Connection::open(settings);
+        QVERIFY(testsupport::storage::damagePages(copy.filePath(QStringLiteral("Inventory.db")), root.toInt(),
+                                                  root.toInt()));
+        const auto damaged = testsupport::failureOf(
+            [&] { reader->query(QStringLiteral("SELECT ListCost FROM Inventory.tbInvMaster")); });
+        QVERIFY2(damaged.second == dbErrStorage, qPrintable(damaged.first));
+        QVERIFY2(
+            damaged.first.startsWith(QStringLiteral("The database file %1/Inventory.db is damaged.  Stop "
+                                                    "working with the program")
+                                         .arg(QDir(copy.path()).absolutePath())),
+            qPrintable(damaged.first));
+        QCOMPARE(reader->damagedFiles(), QStringList{QStringLiteral("Inventory.db")});
+        QCOMPARE(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbAssessmentNum")).toInt(), 0);
     }
 
     void connectionIsFoundByItsConnectionString() {
