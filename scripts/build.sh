@@ -10,7 +10,9 @@ targets=()
 case "${1:-}" in
   tests)
     dir=build-tests
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0)
+    # No optimisation and no debug information (quick to compile and to
+    # link); the libraries shared (see CMakeLists.txt).
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_SHARED_LIBS=ON)
     ;;
   program)
     dir=build
@@ -26,5 +28,12 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-cmake -S . -B "$dir" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
+# Ninja where it is installed: it schedules the whole tree at once.  A build
+# folder made by another generator is made anew.
+generator="Unix Makefiles"
+command -v ninja >/dev/null && generator=Ninja
+if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
+cmake -S . -B "$dir" -G "$generator" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
 cmake --build "$dir" -j"${PHARMACY_JOBS:-$(nproc)}" "${targets[@]}"
