@@ -11,8 +11,9 @@ case "${1:-}" in
   tests)
     dir=build-tests
     # No optimisation and no debug information (quick to compile and to
-    # link); the libraries shared (see CMakeLists.txt).
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_SHARED_LIBS=ON)
+    # link), the libraries shared and compiled in batches (CMakeLists.txt).
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_SHARED_LIBS=ON
+           -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10)
     ;;
   program)
     dir=build
