@@ -36,5 +36,7 @@ command -v ninja >/dev/null && generator=Ninja
 if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$dir/CMakeCache.txt"; then
   rm -rf "$dir"
 fi
+# PHARMACY_CCACHE=1 compiles through ccache (see CMakeLists.txt).
+[[ "${PHARMACY_CCACHE:-}" == 1 ]] && flags+=(-DPHARMACY_USE_CCACHE=ON) || flags+=(-DPHARMACY_USE_CCACHE=OFF)
 cmake -S . -B "$dir" -G "$generator" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
 cmake --build "$dir" -j"${PHARMACY_JOBS:-$(nproc)}" "${targets[@]}"
