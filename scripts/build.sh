@@ -10,7 +10,10 @@ targets=()
 case "${1:-}" in
   tests)
     dir=build-tests
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0)
+    # No optimisation and no debug information (quick to compile and to
+    # link), the libraries shared and compiled in batches (CMakeLists.txt).
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_SHARED_LIBS=ON
+           -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10)
     ;;
   program)
     dir=build
@@ -26,5 +29,14 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-cmake -S . -B "$dir" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
+# Ninja where it is installed: it schedules the whole tree at once.  A build
+# folder made by another generator is made anew.
+generator="Unix Makefiles"
+command -v ninja >/dev/null && generator=Ninja
+if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
+# PHARMACY_CCACHE=1 compiles through ccache (see CMakeLists.txt).
+[[ "${PHARMACY_CCACHE:-}" == 1 ]] && flags+=(-DPHARMACY_USE_CCACHE=ON) || flags+=(-DPHARMACY_USE_CCACHE=OFF)
+cmake -S . -B "$dir" -G "$generator" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
 cmake --build "$dir" -j"${PHARMACY_JOBS:-$(nproc)}" "${targets[@]}"

@@ -3,8 +3,8 @@
 # missing.  Usage: scripts/deps.sh [--tests]
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite libqt6sql6-psql
-          fonts-dejavu-core fonts-liberation2 libxlsxwriter-dev libzint-dev)
+packages=(build-essential cmake ninja-build lld pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite
+          libqt6sql6-psql fonts-dejavu-core fonts-liberation2 libxlsxwriter-dev libzint-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(postgresql poppler-utils unzip zbar-tools)
 fi
