@@ -511,6 +511,13 @@ private Q_SLOTS:
             typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("LOSA"));
             click(f, pick ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"));
         });
+        // The large line is still put to the pharmacist, though even a Yes
+        // commits nothing.
+        QString confirmed;
+        modals.on(QStringLiteral("frmOverQty"), [&confirmed](ui::Form& f) {
+            confirmed = static_cast<frmOverQty&>(f).DrugName;
+            click(f, QStringLiteral("imgYes(0)"));
+        });
         QStringList offered;
         records::QuantityRules rules;
         rules.substitute = [&offered, found](const QString& code, records::QuantityLine&) {
@@ -520,6 +527,7 @@ private Q_SLOTS:
         records::QuantityLine line{QStringLiteral(" Amlodipine5 mg tablet"), 600, 500, 8};
         const records::QuantityOutcome out = records::CommitQuantity(line, rules);
         VERIFY_MODALS(modals);
+        QCOMPARE(confirmed, QStringLiteral(" Amlodipine5 mg tablet"));
         QCOMPARE(out.answer, QuantityAnswer::Abandon);
         QCOMPARE(out.logChoice, QStringLiteral("Find Substitute Drug"));
         QCOMPARE(offered, pick ? QStringList{QStringLiteral("LOSA50")} : QStringList());
