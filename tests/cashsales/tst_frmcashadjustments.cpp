@@ -223,6 +223,27 @@ private Q_SLOTS:
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
     }
 
+    // Closing with a line ready to save asks nothing and saves nothing.
+    void creditAdviceClosesWithoutAsking() {
+        frmReturnCash& s = frmReturnCash::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
+        editCell(s.grid(), 1, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        QVERIFY(s.shell().cmdSave->isEnabled());
+        Messages none;
+        click(s, QStringLiteral("cmdClose"));
+        VERIFY_MESSAGES(none);
+        QVERIFY(!s.isLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
+    }
+
     // The picker: a receipt whose lines net to nothing gives no line;
     // Close gives nothing either.
     void pickerRefusesNothingToCredit() {
