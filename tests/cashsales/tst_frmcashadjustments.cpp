@@ -125,6 +125,10 @@ private Q_SLOTS:
         QCOMPARE(paid->TextMatrix(2, 1), QStringLiteral("PARA500"));
         QCOMPARE(s.control<QComboBox>(QStringLiteral("cmbA"))->currentText(), QStringLiteral("10"));
 
+        // An item the catalogue keeps without a senior-citizen flag is
+        // looked up all the same.
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = NULL WHERE ItemID LIKE "
+                                   "'GAUZE%'"));
         enterLine(s, 1, "GAUZE", "9");  // 225.00: over the receipt
         QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("225"));
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("225.00"));
