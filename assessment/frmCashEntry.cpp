@@ -404,6 +404,7 @@ void frmCashEntry::screenControlsDestroyed() {
 
 void frmCashEntry::Form_Load() {
     loadFailed_ = false;
+    transNoteEntered_ = false;
     if (QScreen* screen = window()->screen())
         window()->move(screen->availableGeometry().center() - window()->rect().center());
     try {
