@@ -110,12 +110,16 @@ double EntryDiscount::percent() const {
 }
 
 void EntryDiscount::showPercentTotals(double gross) {
+    showPercentTotals(gross, formats_);
+}
+
+void EntryDiscount::showPercentTotals(double gross, const PercentFormats& formats) {
     if (!c_.txtDiscount) return;
     const PercentTotals t = ApplyPercent(gross, percent());
     gross_ = t.gross;
-    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats_.gross));
-    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats_.discount));
-    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats_.net));
+    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats.gross));
+    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats.discount));
+    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats.net));
 }
 
 void EntryDiscount::showTypeTotals() {

@@ -588,12 +588,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("proceed");
         QTest::addColumn<QStringList>("after");  // Unit Price, Amount, gross, out-patient amount
         const QStringList untouched{"12.50", "31.25", "31.25", ""};
-        QTest::newRow("new price") << "" << true << 3 << true << QStringList{"14.00", "35.00", "35", "35"};
+        QTest::newRow("new price") << "" << true << 3 << true
+                                   << QStringList{"14.00", "35.00", "35.00", "35.00"};
         // Client TURZO opens with its cash discount ticked: the new amount is
         // discounted at once, and the unit price shown is the buyer class's
-        // again.
+        // again, as the working price's column shows it.
         QTest::newRow("TURZO adds the VAT")
-            << "TURZO" << true << 3 << true << QStringList{"11.00", "35.28", "39.2", "35"};
+            << "TURZO" << true << 3 << true << QStringList{"11", "35.28", "39.20", "35.00"};
         QTest::newRow("closed without Proceed") << "" << true << 3 << false << untouched;
         QTest::newRow("not allowed") << "" << false << 3 << false << untouched;
         QTest::newRow("another column") << "" << true << 6 << false << untouched;
