@@ -127,8 +127,9 @@ private Q_SLOTS:
 
         // An item the catalogue keeps without a senior-citizen flag is
         // looked up all the same.
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = NULL WHERE ItemID LIKE "
-                                   "'GAUZE%'"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = NULL WHERE ItemID LIKE "
+                           "'GAUZE%'"));
         enterLine(s, 1, "GAUZE", "9");  // 225.00: over the receipt
         QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("225"));
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("225.00"));

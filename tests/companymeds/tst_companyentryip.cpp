@@ -301,6 +301,10 @@ private Q_SLOTS:
                         {r.picked});
                 click(p, QStringLiteral("cmdOK"));
             });
+            // The large quantity is still put to the pharmacist; a Yes does
+            // not take the refused substitute's quantity either.
+            substitute.on(QStringLiteral("frmOverQty"),
+                          [](ui::Form& p) { click(p, QStringLiteral("imgYes(0)")); });
             Messages m;
             expectAll(m, {r.message});
             commitCell(f, 2, 4, QStringLiteral("150"));
@@ -365,7 +369,8 @@ private Q_SLOTS:
         enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("3"));
         enterLine(f, 2, kSaline, QStringLiteral("OD"), QStringLiteral("2"));
         const QString location = gLocationID;
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvent SET LocationID = 'X' WHERE ItemID = ?"), {kSaline});
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvent SET LocationID = 'X' WHERE ItemID = ?"),
+                    {kSaline});
         Messages m;
         m.expect(companymeds::NotPostedMessage({2}));
         f.cmdSave_Click();

@@ -60,8 +60,10 @@ const QList<DialogCase>& dialogCases() {
         {"mnuOPD", "*", "frmReports", "", 5, "DAILY INCOME REPORT (OUT-PATIENT)"},
         {"mnuQIVAdmin", "*", "frmReports", "", 28, "OUT-PATIENT DAILY INCOME REPORT SUMMARIZED"},
         {"mnuRepSisMeds", "*", "frmReports", "", 13, "DAILY INCOME REPORT (SISTER'S MEDICINES)"},
-        {"mnuInPatientCompany", "*", "frmReports", "", 23, "DAILY INCOME REPORT BY COMPANY ACCOUNT (IN-PATIENT)"},
-        {"mnuOpdGroupByCompany", "*", "frmReports", "", 24, "DAILY INCOME REPORT BY COMPANY ACCOUNT (OUT-PATIENT)"},
+        {"mnuInPatientCompany", "*", "frmReports", "", 23,
+         "DAILY INCOME REPORT BY COMPANY ACCOUNT (IN-PATIENT)"},
+        {"mnuOpdGroupByCompany", "*", "frmReports", "", 24,
+         "DAILY INCOME REPORT BY COMPANY ACCOUNT (OUT-PATIENT)"},
         {"mnuDIRCashSales", "", "frmReportsRange", "summary", 48,
          "PHARMACY CASH SALES INCOME REPORT (SUMMARY)"},
         {"mnuMonDet", "", "frmReportsRange", "", 43, "MONTHLY INCOME REPORT DETAILED (IN-PATIENT)"},
@@ -217,6 +219,9 @@ private Q_SLOTS:
         QAction* action = w.menuEntry(entry);
         QVERIFY(action);
         QCOMPARE(action->isVisible(), !hiddenForEveryClient);
+        // Shown as a client's menu would show it (a hidden entry cannot be
+        // chosen).
+        if (hiddenForEveryClient) action->setVisible(true);
         QVERIFY(action->isEnabled());
         reportwindow::clearSpool(tdb->spoolFolder());
 
