@@ -90,13 +90,16 @@ AssessmentLines MakeAssessmentLines(int lines) {
         noCell<L>(),
         figureCell(&L::workingPrice),
         markCell(&L::discounted, QStringLiteral("*")),
-        figureCell(&L::discount),
-        figureCell(&L::grossAmount),
+        [](const L& l) {
+            return posting::FigureText(l.discount, l.discountAsGiven ? QString() : kAmountMask);
+        },
+        figureCell(&L::grossAmount, kAmountMask),
         figureCell(&L::inPatientPrice),
         figureCell(&L::outPatientPrice),
-        figureCell(&L::inPatientAmount),
+        figureCell(&L::inPatientAmount, kAmountMask),
         [](const L& l) {
-            return l.requestNum.isEmpty() ? posting::FigureText(l.outPatientAmount) : l.requestNum;
+            return l.requestNum.isEmpty() ? posting::FigureText(l.outPatientAmount, kAmountMask)
+                                          : l.requestNum;
         },
         figureCell(&L::markUpIn),
         figureCell(&L::markUpOut),
@@ -120,7 +123,13 @@ AssessmentLines MakeAssessmentLines(int lines) {
         figureCell(&L::markUpVAT),
         flagCell(&L::seniorDiscounted),
     };
-    return AssessmentLines(lines, cells, CanSaveAssessmentLine);
+    AssessmentLines table(lines, cells, CanSaveAssessmentLine);
+    table.setLook([](const L& l, int c) {
+        posting::CellLook look;
+        if (c == col::Quantity) look.back = l.quantityBack;
+        return look;
+    });
+    return table;
 }
 
 bool CanSaveAssessmentLine(const AssessmentLine& line) {

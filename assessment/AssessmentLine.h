@@ -65,6 +65,10 @@ struct AssessmentLine {
     Figure workingPrice;
     bool discounted = false;
     Figure discount;
+    // The line discount as a rule gave it (the GSIS prices, a fixed price
+    // less the manufacturer's discount, a fixed-price line's "0"), not with
+    // the two decimals of the discount recomputation.
+    bool discountAsGiven = false;
     Figure grossAmount;
     Figure inPatientPrice;
     Figure outPatientPrice;
@@ -95,6 +99,9 @@ struct AssessmentLine {
     Figure markUpSeniorOut;
     Figure markUpVAT;
     Flag seniorDiscounted;
+    // The Quantity cell's background once a substitute took the line's
+    // place on a stock shortfall: the fixed-price or the regular colour.
+    std::optional<quint32> quantityBack;
 };
 
 // The grid's columns by number.

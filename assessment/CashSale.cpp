@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 
 namespace cashsale {
 
@@ -44,6 +45,14 @@ double RoundPrice(double price, double step) {
     // A bounded count of steps: the fraction is below 1.
     const double steps = std::ceil(fraction / step - 1e-9);
     return whole + steps * step;
+}
+
+QString GetItemClassificationID(db::Connection& c, const QString& itemCode) {
+    return db::sourced(QStringLiteral("mdlMain.GetItemClassificationID"), [&] {
+        db::Recordset rs =
+            c.call(QStringLiteral("Inventory.dbo.Pharma_GetDrugItemClassificationID"), {itemCode});
+        return rs.eof() ? QString() : rs.text(QStringLiteral("ItemClassificationID"));
+    });
 }
 
 }  // namespace cashsale

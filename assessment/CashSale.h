@@ -10,6 +10,10 @@
 
 #include "posting/EntryLines.h"
 
+namespace db {
+class Connection;
+}
+
 namespace cashsale {
 
 // The totals under the grid: "##,###,##0.00".
@@ -49,5 +53,10 @@ double Discounted(const QString& clientName, double price, double percent, doubl
 // (10.10 gives 10.25 at a step of 0.25); a whole price stays.  A step of 0
 // or less leaves the price as it is.
 double RoundPrice(double price, double step);
+
+// The item classification of an item (Inventory.Pharma_GetDrugItemClassificationID);
+// empty when the procedure gives no row.  A database failure is raised with
+// the source "mdlMain.GetItemClassificationID".
+QString GetItemClassificationID(db::Connection& c, const QString& itemCode);
 
 }  // namespace cashsale

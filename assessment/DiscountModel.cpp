@@ -64,15 +64,29 @@ void replaceUnitPrice(AssessmentLine& l, double price) {
 
 // Unit Price back at a price before discounts.
 void restoreUnitPrice(AssessmentLine& l, const Figure& price) {
+    // Unit Price takes the working price's text as that column shows it.
     l.unitPrice = price;
-    l.unitPriceAsGiven = false;
+    l.unitPriceAsGiven = true;
     l.undiscountedPrice.reset();
 }
 
 void markDiscounted(AssessmentLine& l, double amount, double discount) {
     l.amount = rf(amount);
     l.discount = rf(discount);
+    l.discountAsGiven = false;
     l.discounted = true;
+}
+
+// A discount a rule writes as it computes it, without two decimals.
+void setDiscountAsGiven(AssessmentLine& l, double discount) {
+    l.discount = discount;
+    l.discountAsGiven = true;
+}
+
+// Client XEF's fixed-price line: a discount of "0.00".
+void zeroDiscount(AssessmentLine& l) {
+    l.discount = 0.0;
+    l.discountAsGiven = false;
 }
 
 // ---- Client XEF
@@ -128,7 +142,7 @@ void fixedPriceUnderManufacturer(AssessmentLine& l) {
         return;
     }
     l.amount = rf(full - discount);
-    l.discount = discount;
+    setDiscountAsGiven(l, discount);
 }
 
 // No discount: a coded fixed-price line at its fixed price, any other line
@@ -286,6 +300,7 @@ void ComputeAllDiscounts(QList<AssessmentLine>& lines, const DiscountContext& d)
         if (d.isSupply && !l.code.isEmpty() && d.isSupply(l.code)) {
             const double net = rf(gross / vatDivisor);
             if (net <= 0) return std::nullopt;
+            l.discountAsGiven = false;
             return LineDiscount{net + vatOf(net, 0), 0};
         }
         // The manufacturer's discount: his per cent of the price without
@@ -294,6 +309,7 @@ void ComputeAllDiscounts(QList<AssessmentLine>& lines, const DiscountContext& d)
             const double net = rf(gross / vatDivisor);
             if (net <= 0) return std::nullopt;
             const double discount = manuPercent != 0 ? rf(manuPercent / 100 * net) : manuAmount;
+            l.discountAsGiven = false;
             return LineDiscount{net - rf(discount) + vatOf(net, discount), discount};
         }
         // Senior citizens buy without VAT; only items marked for it take
@@ -306,6 +322,7 @@ void ComputeAllDiscounts(QList<AssessmentLine>& lines, const DiscountContext& d)
             if (net <= 0) return std::nullopt;
             const double discount = marked ? ComputeDiscount(d, net) : 0;
             if (!turzo && quantity != 0) replaceUnitPrice(l, rf(base / quantity / kSeniorVATDivisor));
+            l.discountAsGiven = false;
             return LineDiscount{net - discount, discount};
         }
 
@@ -354,6 +371,7 @@ void ComputeAllDiscounts(QList<AssessmentLine>& lines, const DiscountContext& d)
             amount = net - rf(discount);
         }
         if (!d.dialysis) restoreUnitPrice(l, qiv ? l.inPatientPrice : l.workingPrice);
+        l.discountAsGiven = false;
         return LineDiscount{amount, discount};
     });
 }
@@ -387,7 +405,7 @@ void DiscountGSISItems(QList<AssessmentLine>& lines, bool member) {
         const double fixedPrice = num(l.fixedPrice);
         if (fixedPrice != 0) {
             l.amount = fixedPrice * quantity;
-            l.discount = 0.0;
+            setDiscountAsGiven(l, 0.0);
             continue;
         }
         // The member's price is kept in the mark-up Out column, the
@@ -395,7 +413,7 @@ void DiscountGSISItems(QList<AssessmentLine>& lines, bool member) {
         const Figure& price = member ? l.markUpOut : l.manuPercent;
         if (!price) continue;
         const double net = quantity * *price;
-        l.discount = quantity * listPrice(l) - net;
+        setDiscountAsGiven(l, quantity * listPrice(l) - net);
         l.amount = rf(net);
     }
 }
@@ -410,7 +428,7 @@ void ComputeFixedPriceLessManuDisc(AssessmentLine& l, double typed) {
     if (percent != 0 || amount != 0) {
         const double discount = percent != 0 ? full * percent : amount * q;
         l.amount = rf(full - discount);
-        l.discount = discount;
+        setDiscountAsGiven(l, discount);
         return;
     }
     l.amount = rf(typed * num(l.fixedPrice));
@@ -427,7 +445,7 @@ void ComputeAllDiscountsXEF(QList<AssessmentLine>& lines, const DiscountContext&
                     offTheGross(l, d, d.discCash, true, true);
                 } else if (numericCode(l)) {
                     l.amount = rf(fixedPrice * quantityOrOne(l));
-                    l.discount = 0.0;
+                    zeroDiscount(l);
                 }
                 break;
             case XefRule::Employee:
@@ -435,7 +453,7 @@ void ComputeAllDiscountsXEF(QList<AssessmentLine>& lines, const DiscountContext&
                     offTheGross(l, d, d.discEmployee, false, true);
                 } else if (numericCode(l)) {
                     l.amount = rf(fixedPrice * quantityOrOne(l));
-                    l.discount = 0.0;
+                    zeroDiscount(l);
                 }
                 break;
             case XefRule::Senior:
@@ -478,7 +496,7 @@ void ComputeMarkUpDiscount(QList<AssessmentLine>& lines, const DiscountContext& 
                     if (gross > 0) atMarkedUpPrice(l, price);
                 } else if (cashRule ? coded : numericCode(l)) {
                     l.amount = rf(fixedPrice * q);
-                    l.discount = 0.0;
+                    zeroDiscount(l);
                 }
                 break;
             }

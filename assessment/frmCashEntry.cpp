@@ -403,6 +403,7 @@ void frmCashEntry::screenControlsDestroyed() {
 
 void frmCashEntry::Form_Load() {
     loadFailed_ = false;
+    transNoteEntered_ = false;
     try {
         db::sourced(QStringLiteral("frmCashEntry.Form_Load"), [this] { loadSteps(); });
     } catch (const AppError& e) {

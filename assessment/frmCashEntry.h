@@ -248,6 +248,19 @@ public:
     // ---- F1.
     void mnuEditSequenceNumbers_Click();
 
+    // ---- Transcription-note mode (isTransNote).
+    // The patient's transcribed orders (Inventory..Drug_ListTranscription
+    // of the patient and room) entered into the grid from line 1 as if
+    // typed: the item code committed, then the quantity, each line keeping
+    // the order's request number; the note's reference number is kept in
+    // ReferenceNumber.  Nothing happens when the patient has no orders.
+    void DisplayTranscriptionRequest(const QString& patientId, const QString& roomId);
+
+    // The discount of the cash-sale family's marked lines (a "*" in the
+    // gross-amount column): on this screen that column holds the gross
+    // amount, so no line is marked and only the total is shown again.
+    void DiscountItems(bool apply);
+
     // ---- Discount cards.
     // The result of the last ValidateCardNumber.
     bool isCardNumberValid = true;
@@ -268,6 +281,9 @@ protected:
     void createControls(QWidget* window) override;
     void screenControlsDestroyed() override;
     void Form_Load() override;
+    // In transcription-note mode, the first activation of an opening enters
+    // the note of the patient picked in the transcription-notes window.
+    void Form_Activate() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
     bool Form_KeyDown(QKeyEvent* event) override;
 
@@ -332,6 +348,8 @@ private:
     QRadioButton* optionButton(assessment::DiscountOption option) const;
     void setDiscountTypesEnabled(bool enabled);
     void txtIdNumber_KeyPress(QKeyEvent* event, bool* handled);
+    // Types `text` into cell (row, col) and commits it as Enter would.
+    void enterAsTyped(int row, int col, const QString& text);
     void txtIdNumber_Change();
     void searchPatient();
     void showPlan(const QString& plan);
@@ -385,6 +403,8 @@ private:
     assessment::CashEntryVariant variant_;
     bool isLoading = false;
     bool loadFailed_ = false;
+    // The transcription note of this opening was entered.
+    bool transNoteEntered_ = false;
     // Set while the search writes the number it found, which must not empty
     // the name and hospital number it has just shown.
     bool searchWritesNumber_ = false;

@@ -183,10 +183,11 @@ bool frmCashEntry::substituteItem(int row, const QString& picked) {
         l.cashDiscount = rf(num(l.unitPrice) - num(l.cashAmount));
     }
     l.mdrp = IsMDRP(code);
+    // The cell being committed (Quantity) shows whether the substitute has a
+    // fixed price.
+    l.quantityBack = num(l.fixedPrice) != 0 ? assessment::kFixedPriceColour : assessment::kRegularPriceColour;
     if (!c_) return false;
     lines_.line(row) = l;
-    grid().flexMSEntry()->setBackColorSel(num(l.fixedPrice) != 0 ? assessment::kFixedPriceColour
-                                                                 : assessment::kRegularPriceColour);
     grid().refresh();
     // Client XEF's in-patients take no discount but the senior citizen's.
     if (isClient("XEF") && c.chkInPatient->isChecked() && !c.optSeniorCitizen->isChecked())

@@ -93,6 +93,12 @@ void frmCashEntry::ComputeAllDiscounts() {
     showDiscountTotals();
 }
 
+void frmCashEntry::DiscountItems(bool) {
+    // The family marks a line for this discount in column 11, which on this
+    // grid is the gross amount: no line carries the mark, no price changes.
+    RefreshTotals();
+}
+
 void frmCashEntry::RemoveDiscounts() {
     if (!c_) return;
     assessment::RemoveDiscounts(lines_.lines(), c_->chkDialysis->isChecked());

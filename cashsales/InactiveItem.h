@@ -5,11 +5,11 @@
 
 #include <QString>
 
-#include "records/clsDrugInfo.h"
-
 namespace cashsales {
 
-inline QString inactiveText(const clsDrugInfo& d) {
+// `Item`: the drug record of either drug library (name and description).
+template <class Item>
+QString inactiveText(const Item& d) {
     return d.DrugName + QLatin1Char(' ') + d.Description + QStringLiteral(" was set to inactive.");
 }
 

@@ -22,11 +22,11 @@
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/StockPrompts.h"
-#include "records/clsDrugInfo.h"
 
 using namespace mdlMain;
 using namespace cashsales;
@@ -81,13 +81,13 @@ QString cellText(const QVariant& v, Shown shown) {
     return v.toString();
 }
 
-// The item the drug record found, on the line, priced out-patient.
-void putItem(ReplacementLine& l, const clsDrugInfo& d) {
+// The item the drug catalogue found, on the line, priced out-patient.
+void putItem(ReplacementLine& l, const DrugRecord& d) {
     l.code = d.DrugCode;
     l.description = d.DrugName + QLatin1Char(' ') + d.Description;
-    l.stock = d.StockOnHand;
-    l.unitPrice = d.SellingPriceOut;
-    l.catalogPrice = d.SellingPriceOut;
+    l.stock = d.Invent.StockOnHand;
+    l.unitPrice = d.Invent.SellingPriceOut;
+    l.catalogPrice = d.Invent.SellingPriceOut;
 }
 
 }  // namespace
@@ -328,12 +328,12 @@ bool frmCashReplace::chooseItem(int row) {
         ui::MsgBox(QStringLiteral("The same item was already requested"), ui::vbExclamation);
         return false;
     }
-    clsDrugInfo& d = *gDrugInfo;
-    if (!d.Search(editor->text(), kMainPharmacy)) {
+    DrugRecord& d = gDrug->Drug;
+    if (!d.SearchDrug(editor->text(), kMainPharmacy)) {
         ui::MsgBox(QStringLiteral("Item code not found."), ui::vbInformation);
         return false;
     }
-    if (!d.Active) {
+    if (d.isInactive()) {
         ui::MsgBox(inactiveText(d), ui::vbInformation, QStringLiteral("MESSAGE"));
         editor->clear();
         return false;
@@ -358,14 +358,14 @@ void frmCashReplace::commitQuantity(int row) {
     rules.refuseBeyondStock = false;
     rules.confirmLargeLine = false;
     rules.substitute = [&l](const QString& code, records::QuantityLine& line) {
-        clsDrugInfo& d = *gDrugInfo;
-        if (!d.Search(code, QString())) {
+        DrugRecord& d = gDrug->Drug;
+        if (!d.SearchDrug(code)) {
             ui::MsgBox(QStringLiteral("Drug code not found!"), ui::vbExclamation);
             return false;
         }
         putItem(l, d);
-        line.stockOnHand = d.StockOnHand;
-        line.unitPrice = d.SellingPriceOut;
+        line.stockOnHand = d.Invent.StockOnHand;
+        line.unitPrice = d.Invent.SellingPriceOut;
         return true;
     };
     records::QuantityOutcome outcome;

@@ -78,10 +78,6 @@ void frmReturnCash::Form_Load() {
     shell().cmdPrintSave->setEnabled(false);
 }
 
-bool frmReturnCash::hasUnsavedEntry() const {
-    return lines_.CanSave();
-}
-
 void frmReturnCash::refreshEntryButtons() {
     if (!c_) return;
     const bool can = lines_.CanSave();

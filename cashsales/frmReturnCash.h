@@ -51,7 +51,8 @@ protected:
     void cmdEntry_Click() override;
     void RefreshTotals() override;
     void refreshEntryButtons() override;
-    bool hasUnsavedEntry() const override;
+    // The advice closes without asking, whatever lines it holds.
+    void Form_QueryUnload(bool&, int) override {}
 
 private:
     bool SaveCreditAdvise();

@@ -145,7 +145,9 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
         ui::MsgBox(kIncompleteEntries, ui::vbExclamation);
         return SaveEnd::Refused;
     }
-    if (isSaved) return SaveEnd::AlreadySaved;
+    // A slip is saved once; lines it could not post stay on the screen and
+    // a later save posts them under a slip of their own.
+    if (isSaved && !linesLeft_) return SaveEnd::AlreadySaved;
     shell().cmdSave->setEnabled(false);
     // Print rows an earlier print left under the number shown go first.
     if (isPrintMode) EraseCharge(gEmployeeCode, vb::Trim(patientBox()->text()), vb::Trim(slipShown), false);
@@ -186,6 +188,7 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
         grid().refresh();
         RefreshTotals();
         ui::MsgBox(NotPostedMessage(saved.notPosted), ui::vbExclamation);
+        if (isLoaded()) refreshEntryButtons();
         return SaveEnd::Posted;
     }
     if (!isPrintMode) ClearAll();
@@ -210,7 +213,7 @@ void CompanyEntryForm::cmdPrintSave_Click() {
         focusIfEnabled(doctor);
         return;
     }
-    if (zeroValueRefused() || isPrinted) return;
+    if (zeroValueRefused() || (isPrinted && !linesLeft_)) return;
     shell().cmdPrintSave->setEnabled(false);
     isPrintMode = true;
     bool printed = false;

@@ -260,7 +260,7 @@ void ChargeEntryForm::commitStockedCell() {
             }
             line.quantity = quantity;
             line.amount = committedAmount(line, quantity);
-            amountChanged(line);
+            quantityCommitted(line);
         } else if (col == 6) {
             amountTyped(vb::Val(typed));
             line.amount = vb::Val(typed);

@@ -202,6 +202,9 @@ protected:
     virtual void priceLine(ChargeLine& line, const DrugRecord& drug) = 0;
     // A line's amount was computed: the screen's totals follow.
     virtual void amountChanged(ChargeLine& line) = 0;
+    // The same after a quantity was committed in the grid (a screen may show
+    // its totals otherwise then than after a look-up).
+    virtual void quantityCommitted(ChargeLine& line) { amountChanged(line); }
     // The doctor found by the doctor look-up.
     virtual void showDoctor(const QString& doctorName) = 0;
     virtual QLineEdit* doctorBox() const = 0;

@@ -5,6 +5,7 @@ namespace posting {
 namespace {
 
 const QString kMoney = QStringLiteral("###0.00");
+const QString kPrice = QStringLiteral("#######0.00");
 
 ColumnWidth fixed(int twips) {
     return {twips, 0, 1};
@@ -66,7 +67,7 @@ QList<CellOf<ChargeLine>> ChargeLineCells() {
         figureCell(&L::stock),
         figureCell(&L::amount, kMoney),
         textCell(&L::remarks),
-        figureCell(&L::unitPrice),
+        [](const L& l) { return FigureText(l.unitPrice, l.unitPriceTwoDecimals ? kPrice : QString()); },
     };
 }
 
@@ -74,7 +75,9 @@ ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
     using L = ChargeLine;
     QList<CellOf<L>> cells = ChargeLineCells();
     if (screen == ChargeScreen::OutPatient)
-        cells += {markCell(&L::discounted, QStringLiteral("*")),
+        // The mark of a discounted line; a substitute's GSIS member amount
+        // stands there until a discount marks the line.
+        cells += {[](const L& l) { return l.discounted ? QStringLiteral("*") : FigureText(l.gsisAmount); },
                   figureCell(&L::discount, kMoney),
                   figureCell(&L::grossAmount, kMoney),
                   figureCell(&L::referencePrice),
@@ -82,9 +85,14 @@ ChargeLines MakeChargeLines(ChargeScreen screen, int lines) {
                   figureCell(&L::fixedCharge),
                   markCell(&L::posted, QStringLiteral("P"))};
     else
-        cells += {figureCell(&L::secondPrice), figureCell(&L::markUpIn),
-                  figureCell(&L::markUpOut),   textCell(&L::stockChoice),
-                  figureCell(&L::fixedCharge), markCell(&L::posted, QStringLiteral("P"))};
+        cells += {[](const L& l) {
+                      return FigureText(l.secondPrice, l.secondPriceTwoDecimals ? kPrice : QString());
+                  },
+                  figureCell(&L::markUpIn),
+                  figureCell(&L::markUpOut),
+                  textCell(&L::stockChoice),
+                  figureCell(&L::fixedCharge),
+                  markCell(&L::posted, QStringLiteral("P"))};
     ChargeLines table(lines, cells, CanSaveChargeLine);
     table.setLook(ChargeLineLook);
     return table;

@@ -35,6 +35,10 @@ struct ChargeLine {
     Figure amount;  // after the line discount
     QString remarks;
     Figure unitPrice;
+    // The unit price and the in-patient second price as their rule writes
+    // them: with two decimals, or the number as the catalogue gives it.
+    bool unitPriceTwoDecimals = false;
+    bool secondPriceTwoDecimals = false;
     QString stockChoice;  // the stock prompt's answer, logged by the save
     Figure fixedCharge;   // 0 when the item has none
     bool posted = false;  // saved under a charge slip
@@ -62,7 +66,8 @@ struct ChargeLine {
 
     // Company screens (companymeds/): the item's list cost, the company
     // mark-up (per cent) the line was priced with, and the GSIS member
-    // amount of the item (out-patient).
+    // amount of the item (out-patient; the manual out-patient screen shows it
+    // in the discount-mark column after a substitute).
     Figure listCost;
     Figure companyMarkUp;
     Figure gsisAmount;

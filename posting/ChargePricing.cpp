@@ -25,7 +25,7 @@ OutPatientPrice PriceOutPatient(const OutPatientPricing& r, const ItemPrices& it
     const double spi = less(item.sellingPriceIn, d);
     if (r.opdPrice) return {1, spo, spo};
     if (holds(r.accountForOutPrice)) return {2, spo, spo};
-    if (r.markUpGroup) return {3, markUpGroupPrice(item), spi};
+    if (r.markUpGroup) return {3, markUpGroupPrice(item), spi, true};
     if (r.companyRateClient && !holds(r.patientHasNoCompany)) return {4, less(item.rateB, d), spi};
     if (r.foundation && holds(r.foundationPatient))
         return {5, less(r.foundationPrice ? r.foundationPrice() : 0.0, d), spi};
@@ -49,7 +49,10 @@ SubstitutePrice PriceOutPatientSubstitute(const OutPatientPricing& r, const Item
         p.referenceKept = true;
         return priced(3, less(r.foundationPrice ? r.foundationPrice() : 0.0, d), 0);
     }
-    if (r.markUpGroup) return priced(4, markUpGroupPrice(item), spi);
+    if (r.markUpGroup) {
+        p.unitPriceTwoDecimals = true;
+        return priced(4, markUpGroupPrice(item), spi);
+    }
     if (r.companyRateClient && !holds(r.patientHasNoCompany)) return priced(5, less(item.rateB, d), spi);
     return priced(6, spi, spi);
 }
@@ -60,9 +63,9 @@ InPatientPrice PriceInPatient(const InPatientPricing& r, const ItemPrices& item)
     if (r.socializePricing && m != 0) {
         const double base = r.averageCostClient ? item.averageCost : spi;
         const double price = vb::RoundFormat(base + base * m / 100, 2);
-        return {r.averageCostClient ? 1 : 2, price, price};
+        return {r.averageCostClient ? 1 : 2, price, price, true, true};
     }
-    if (r.markUpGroup) return {3, markUpGroupPrice(item), spi};
+    if (r.markUpGroup) return {3, markUpGroupPrice(item), spi, true};
     if (r.companyRateClient && !holds(r.patientHasNoCompany)) return {4, item.rateB, spi};
     if (r.foundation && holds(r.foundationPatient))
         return {5, r.foundationPrice ? r.foundationPrice() : 0.0, spi};

@@ -49,6 +49,9 @@ struct OutPatientPrice {
     int rule = 6;
     double unitPrice = 0;       // column 8
     double referencePrice = 0;  // column 12: the price the override offers as the old one
+    // The unit price is shown with two decimals (the mark-up group's price);
+    // the others show the number as it comes.
+    bool unitPriceTwoDecimals = false;
 };
 OutPatientPrice PriceOutPatient(const OutPatientPricing& rules, const ItemPrices& item, double percent = 0);
 
@@ -88,6 +91,10 @@ struct InPatientPrice {
     int rule = 6;
     double unitPrice = 0;    // column 8 ("MarkUpIn")
     double secondPrice = 0;  // column 9 ("MarkUpOut"): the override's old price
+    // Which of the two prices show two decimals: the socialized prices both,
+    // the mark-up group's unit price; the others show the number as it comes.
+    bool unitPriceTwoDecimals = false;
+    bool secondPriceTwoDecimals = false;
 };
 InPatientPrice PriceInPatient(const InPatientPricing& rules, const ItemPrices& item);
 

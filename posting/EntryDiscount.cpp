@@ -110,6 +110,10 @@ double EntryDiscount::percent() const {
 }
 
 void EntryDiscount::showPercentTotals(double gross) {
+    showPercentTotals(gross, formats_);
+}
+
+void EntryDiscount::showPercentTotals(double gross, const PercentFormats& formats) {
     if (!c_.txtDiscount) return;
     PercentTotals t = ApplyPercent(gross, percent());
     gross_ = t.gross;
@@ -118,9 +122,9 @@ void EntryDiscount::showPercentTotals(double gross) {
         t.discount = hooks_.totalDiscount ? vb::Val(hooks_.totalDiscount()) : 0.0;
         t.gross = t.net + t.discount;
     }
-    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats_.gross));
-    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats_.discount));
-    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats_.net));
+    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats.gross));
+    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats.discount));
+    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats.net));
 }
 
 void EntryDiscount::showTypeTotals() {

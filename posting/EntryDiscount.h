@@ -100,6 +100,9 @@ public:
         QString discount = QStringLiteral("###000.00");
         QString net = QStringLiteral("###000.00");
     };
+    // The same in other formats than the screen's own (a screen that shows
+    // its totals one way after a look-up and another after a commit).
+    void showPercentTotals(double gross, const PercentFormats& formats);
     void setPercentFormats(const PercentFormats& formats) { formats_ = formats; }
     // The company out-patient screen takes the box's percentage into the
     // prices of the lines entered while it is typed (companies charged at

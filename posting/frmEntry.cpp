@@ -319,7 +319,9 @@ void frmEntry::priceLine(ChargeLine& line, const DrugRecord& drug) {
     rules.foundationPrice = [&] { return GetFoundationPrice(drug.DrugCode, QStringLiteral("20")); };
     const InPatientPrice price = PriceInPatient(rules, ItemPricesOf(drug));
     line.unitPrice = price.unitPrice;
+    line.unitPriceTwoDecimals = price.unitPriceTwoDecimals;
     line.secondPrice = price.secondPrice;
+    line.secondPriceTwoDecimals = price.secondPriceTwoDecimals;
 }
 
 void frmEntry::amountChanged(ChargeLine&) {

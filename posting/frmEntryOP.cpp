@@ -353,6 +353,7 @@ void frmEntryOP::priceLine(ChargeLine& line, const DrugRecord& drug) {
     const OutPatientPrice price =
         PriceOutPatient(pricingRules(drug), ItemPricesOf(drug), c_->discount->percent());
     line.unitPrice = price.unitPrice;
+    line.unitPriceTwoDecimals = price.unitPriceTwoDecimals;
     line.referencePrice = price.referencePrice;
 }
 
@@ -360,11 +361,23 @@ void frmEntryOP::priceSubstitute(ChargeLine& line, const DrugRecord& drug) {
     const SubstitutePrice price =
         PriceOutPatientSubstitute(pricingRules(drug), ItemPricesOf(drug), c_->discount->percent());
     line.unitPrice = price.unitPrice;
+    line.unitPriceTwoDecimals = price.unitPriceTwoDecimals;
     if (!price.referenceKept) line.referencePrice = price.referencePrice;
+    line.gsisAmount = GetGSISAmount(drug.DrugCode);
 }
 
 void frmEntryOP::amountChanged(ChargeLine& line) {
     RefreshTotals();
+    line.grossAmount = line.amount;
+}
+
+void frmEntryOP::quantityCommitted(ChargeLine& line) {
+    // After a commit the discount and the net show no leading zeros
+    // (" 30.00"), after a look-up they do (" 030.00").
+    EntryDiscount::PercentFormats formats;
+    formats.discount = QStringLiteral("#######.00");
+    formats.net = QStringLiteral("#######.00");
+    if (c_) c_->discount->showPercentTotals(SumOf(lines_.lines(), &ChargeLine::amount), formats);
     line.grossAmount = line.amount;
 }
 

@@ -75,6 +75,7 @@ protected:
     void priceLine(posting::ChargeLine& line, const DrugRecord& drug) override;
     void priceSubstitute(posting::ChargeLine& line, const DrugRecord& drug) override;
     void amountChanged(posting::ChargeLine& line) override;
+    void quantityCommitted(posting::ChargeLine& line) override;
     void showDoctor(const QString& doctorName) override;
     QLineEdit* doctorBox() const override;
     QLineEdit* patientBox() const override;

@@ -59,23 +59,19 @@ QuantityOutcome CommitQuantity(QuantityLine& line, const QuantityRules& rules) {
             out.substituted = goOn;
         }
     }
-    if (!goOn) {
-        out.answer = QuantityAnswer::Abandon;
-        return out;
-    }
+    // A substitute search that found nothing still leaves the large-line
+    // confirmation to be answered; only a Cancel at the stock prompt ends
+    // the commit before it.
     if (rules.confirmLargeLine && IsLargeLine(line.quantity, line.unitPrice)) {
         frmOverQty& confirm = frmOverQty::instance();
         confirm.DrugName = line.description;
         confirm.Quantity = line.quantity;
         confirm.UnitPrice = line.unitPrice;
         ui::ShowModal(confirm);
-        if (confirm.Choice == 2) {
-            out.answer = QuantityAnswer::Abandon;
-            return out;
-        }
-        out.largeLineConfirmed = true;
+        out.largeLineConfirmed = confirm.Choice != 2;
+        if (!out.largeLineConfirmed) goOn = false;
     }
-    out.answer = QuantityAnswer::Commit;
+    out.answer = goOn ? QuantityAnswer::Commit : QuantityAnswer::Abandon;
     return out;
 }
 

@@ -162,7 +162,7 @@ bool frmOverStock::Form_KeyDown(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (selection_ == 1)
-                answer(QStringLiteral("1"), QStringLiteral("Proceed with Transaction"));
+                answer(QStringLiteral("1"), QStringLiteral("Proceed With Transaction"));
             else if (selection_ == 2)
                 answer(QStringLiteral("2"), QStringLiteral("Find Substitute Drug"));
             else

@@ -19,7 +19,9 @@ class frmOverStock : public ui::SingleForm<frmOverStock> {
 public:
     QString formName() const override { return QStringLiteral("frmOverStock"); }
 
-    // The text of the chosen action, which the screens log with the line.
+    // The text of the chosen action, which the screens log with the line:
+    // one text per action, by mouse or by keyboard alike, so the log counts
+    // a proceed as one answer.
     QString LogChoice;
     // "1" proceed with the transaction, "2" find a substitute drug, "X"
     // cancel.  Both keep the last answer until a new one is given.

@@ -36,6 +36,15 @@ void registerItemProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.PharmaCSR_GetHMOPrice"),
                            [](ProcCall& call) { priceList(call, QStringLiteral("HMOPrice")); });
 
+    // The item's classification ("A", "B", "C" are medicines).
+    ProcedureRegistry::add(
+        QStringLiteral("Inventory.Pharma_GetDrugItemClassificationID"), [](ProcCall& call) {
+            call.result = call.db.query(
+                QStringLiteral(
+                    "SELECT ClassID AS \"ItemClassificationID\" FROM Inventory.tbInvMaster WHERE ItemID = ?"),
+                {key(call, 0)});
+        });
+
     // The discount (per cent) a card of the type gives on the item.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetDiscountInfo"), [](ProcCall& call) {
         int type = 0;

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "assessment/AssessmentSave.h"
+#include "assessment/CashSale.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -356,6 +357,23 @@ private Q_SLOTS:
         hospitaldb::procs::registerAll();
         QCOMPARE(SaveAssessment(c(), sale(), cashClass(), walkIn(), automatic()).number,
                  QStringLiteral("PH41"));
+    }
+
+    // An item's classification, nothing for an unknown item, and a failure
+    // raised under the procedure's own name.
+    void anItemsClassification() {
+        QCOMPARE(cashsale::GetItemClassificationID(c(), QStringLiteral("AMOX500")), QStringLiteral("A"));
+        QCOMPARE(cashsale::GetItemClassificationID(c(), QStringLiteral("NOSUCH")), QString());
+        db::ProcedureRegistry::add(
+            QStringLiteral("Inventory.Pharma_GetDrugItemClassificationID"),
+            [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("no server")); });
+        try {
+            cashsale::GetItemClassificationID(c(), QStringLiteral("AMOX500"));
+            QFAIL("the look-up did not fail");
+        } catch (const AppError& e) {
+            QCOMPARE(e.source(), QStringLiteral("mdlMain.GetItemClassificationID"));
+            QCOMPARE(e.description(), QStringLiteral("no server"));
+        }
     }
 
     // The line record refuses a call of the wrong size and a value that

@@ -17,6 +17,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/ui/Screens.h"
 #include "records/frmPriceInOut.h"
+#include "records/frmTranscription.h"
 #include "tests/assessment/CashEntryFixture.h"
 
 using namespace testsupport;
@@ -587,12 +588,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("proceed");
         QTest::addColumn<QStringList>("after");  // Unit Price, Amount, gross, out-patient amount
         const QStringList untouched{"12.50", "31.25", "31.25", ""};
-        QTest::newRow("new price") << "" << true << 3 << true << QStringList{"14.00", "35.00", "35", "35"};
+        QTest::newRow("new price") << "" << true << 3 << true
+                                   << QStringList{"14.00", "35.00", "35.00", "35.00"};
         // Client TURZO opens with its cash discount ticked: the new amount is
         // discounted at once, and the unit price shown is the buyer class's
-        // again.
+        // again, as the working price's column shows it.
         QTest::newRow("TURZO adds the VAT")
-            << "TURZO" << true << 3 << true << QStringList{"11.00", "35.28", "39.2", "35"};
+            << "TURZO" << true << 3 << true << QStringList{"11", "35.28", "39.20", "35.00"};
         QTest::newRow("closed without Proceed") << "" << true << 3 << false << untouched;
         QTest::newRow("not allowed") << "" << false << 3 << false << untouched;
         QTest::newRow("another column") << "" << true << 6 << false << untouched;
@@ -705,6 +707,67 @@ private Q_SLOTS:
         ctl("txtDoctorID")->setFocus();
         settle();
         QCOMPARE(name->text(), leftEmpty);
+    }
+
+    // ---- Transcription-note mode.
+
+    // Opened for a transcription note, the screen takes the patient picked
+    // in the notes window as its in-patient buyer and enters the ward's
+    // orders as if typed (the generic codes of a hospital that picks by
+    // generic), each line keeping its order's request number; the prompts
+    // its lines raise do not enter the note a second time.
+    void aTranscriptionNote() {
+        gByGeneric = true;
+        frmTranscription& notes = frmTranscription::instance();
+        notes.IDNum = QStringLiteral("26001001");
+        notes.RoomID = QStringLiteral("201-A");
+        frmCashEntry& f = screen();
+        f.ReferenceNumber.clear();
+        f.isTransNote = true;
+        f.Show();
+        settle();
+        QVERIFY(checked("chkInPatient"));
+        QCOMPARE(text("txtIdNumber"), QStringLiteral("26001001"));
+        QCOMPARE(text("txtPatName"), QStringLiteral("Dela Cruz, Juan Santos"));
+        QCOMPARE(f.ReferenceNumber, QStringLiteral("T2600021"));
+        QCOMPARE(cells(1, {col::Code, col::Quantity, col::OutPatientAmount}),
+                 (QStringList{"AMOX500", "21", "T2600021"}));
+        QVERIFY(cell(1, col::Amount).toDouble() > 0);
+        QVERIFY(cell(2, col::Code).startsWith(QLatin1String("PARA")));
+        QCOMPARE(cells(2, {col::Quantity, col::OutPatientAmount}), (QStringList{"10", "T2600022"}));
+        QCOMPARE(cell(3, col::Code), QString());
+        reactivate();
+        QCOMPARE(cell(3, col::Code), QString());
+        gSkipExitPrompt = true;
+        f.Unload();
+        gSkipExitPrompt = false;
+        gByGeneric = false;
+    }
+
+    // A note of a patient without an admission number, or without orders,
+    // enters nothing.
+    void aTranscriptionNoteWithoutOrders_data() {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("an out-patient's visit") << "26002001B" << false;
+        QTest::newRow("no orders") << "26001002" << true;
+    }
+    void aTranscriptionNoteWithoutOrders() {
+        QFETCH(QString, patient);
+        QFETCH(bool, inPatient);
+        frmTranscription::instance().IDNum = patient;
+        frmTranscription::instance().RoomID = QString();
+        frmCashEntry& f = screen();
+        f.ReferenceNumber = QStringLiteral("earlier");
+        f.isTransNote = true;
+        Messages none;
+        f.Show();
+        settle();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(checked("chkInPatient"), inPatient);
+        QCOMPARE(f.ReferenceNumber, QStringLiteral("earlier"));
+        QVERIFY(f.BlankRow(1));
+        f.Unload();
     }
 
     // ---- The main window's command.

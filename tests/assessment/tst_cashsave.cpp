@@ -213,6 +213,10 @@ private Q_SLOTS:
                                col::InPatientPrice}),
                      (QStringList{"Paracetamol 500 mg tablet", "2.00", "5000", "2", "2.25"}));
             QCOMPARE(cashentry::line(1).grossAmount, std::optional(12000.0));
+            // The cell being committed shows whether the substitute has a
+            // fixed price.
+            QCOMPARE(screen().grid().flexMSEntry()->CellBackColor(1, col::Quantity),
+                     ui::OleColor(assessment::kRegularPriceColour));
         }
     }
 
@@ -257,6 +261,46 @@ private Q_SLOTS:
         QCOMPARE(cells(1, {col::Quantity, col::Amount, col::GrossAmount, col::InPatientAmount,
                            col::OutPatientAmount}),
                  (QStringList{"2.5", "29.38", "29.38", "31.25", "29.38"}));
+    }
+
+    // The figures as the grid shows them, a line of paracetamol (2.00 a
+    // tablet, 2.25 in-patient) at each step: the committed amounts with two
+    // decimals; a discount that rewrites Unit Price shows it as the working
+    // price's column does ("2"), its line discount and the gross with two
+    // decimals; removed, Unit Price is again the working price's text.
+    void theFiguresAsShown_data() {
+        QTest::addColumn<int>("step");  // 0 committed, 1 discount applied, 2 removed, 3 DiscountItems
+        QTest::addColumn<QStringList>("shown");
+        // Unit Price, Amount, mark, line discount, gross, in-patient and
+        // out-patient amounts.
+        QTest::newRow("committed") << 0 << QStringList{"2.00", "6.00", "", "", "6.00", "6.75", "6.00"};
+        QTest::newRow("discount applied")
+            << 1 << QStringList{"2", "5.40", "*", "0.60", "6.00", "6.75", "6.00"};
+        QTest::newRow("discount removed") << 2 << QStringList{"2", "6.00", "", "", "6.00", "6.75", "6.00"};
+        // No line of this grid carries the family's discount mark.
+        QTest::newRow("DiscountItems") << 3 << QStringList{"2.00", "6.00", "", "", "6.00", "6.75", "6.00"};
+    }
+    void theFiguresAsShown() {
+        QFETCH(int, step);
+        QFETCH(QStringList, shown);
+        open();
+        sell(1, QStringLiteral("PARA500"), QStringLiteral("3"));
+        if (step == 1 || step == 2) {
+            ctl<QCheckBox>("chkTypeA")->click();
+            settle();
+        }
+        if (step == 2) {
+            ctl<QCheckBox>("chkTypeA")->click();
+            settle();
+        }
+        if (step == 3) {
+            ctl<QLabel>("lblTotal")->clear();
+            screen().DiscountItems(true);
+            QCOMPARE(text("lblTotal"), QStringLiteral("6.00"));
+        }
+        QCOMPARE(cells(1, {col::UnitPrice, col::Amount, col::DiscountMark, col::LineDiscount,
+                           col::GrossAmount, col::InPatientAmount, col::OutPatientAmount}),
+                 shown);
     }
 
     // ---- The manufacturer's monthly allowance.
@@ -317,7 +361,7 @@ private Q_SLOTS:
         // The gross is the fixed price; the manufacturer's 8 per cent of
         // the price without VAT comes off it, the VAT goes on after.
         QCOMPARE(cells(1, {col::GrossAmount, col::Amount, col::LineDiscount}),
-                 (QStringList{"72", "66.25", "5.14"}));
+                 (QStringList{"72.00", "66.25", "5.14"}));
     }
 
     // A quantity typed again after a senior citizen's discount is charged at
@@ -329,11 +373,11 @@ private Q_SLOTS:
         choose("optSeniorCitizen");
         sell(1, QStringLiteral("AMOX500"), QStringLiteral("2"));
         const QStringList once = cells(1, {col::UnitPrice, col::Amount, col::LineDiscount, col::GrossAmount});
-        QCOMPARE(once, (QStringList{"10.49", "16.78", "4.2", "23.5"}));
+        QCOMPARE(once, (QStringList{"10.49", "16.78", "4.20", "23.50"}));
         enter(1, col::Quantity, QStringLiteral("2"));
         QCOMPARE(cells(1, {col::UnitPrice, col::Amount, col::LineDiscount, col::GrossAmount}), once);
         enter(1, col::Quantity, QStringLiteral("4"));
-        QCOMPARE(cells(1, {col::Amount, col::GrossAmount}), (QStringList{"33.57", "47"}));
+        QCOMPARE(cells(1, {col::Amount, col::GrossAmount}), (QStringList{"33.57", "47.00"}));
     }
 
     // Client ZUNT's employees buy at rate A.
@@ -471,7 +515,7 @@ private Q_SLOTS:
         // Ten per cent off the cash price 1.90, with the cash discount 0.10
         // a unit.
         QCOMPARE(cells(1, {col::CardPercent, col::Amount, col::LineDiscount}),
-                 (QStringList{"10", "17.10", "2.9"}));
+                 (QStringList{"10", "17.10", "2.90"}));
     }
 
     // ---- The Discount box.

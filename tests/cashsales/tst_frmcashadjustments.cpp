@@ -140,6 +140,11 @@ private Q_SLOTS:
         QCOMPARE(paid->TextMatrix(1, 7), vb::dateText(c().serverNow()));
         QCOMPARE(s.control<QComboBox>(QStringLiteral("cmbA"))->currentText(), QStringLiteral("10"));
 
+        // An item the catalogue keeps without a senior-citizen flag is
+        // looked up all the same.
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = NULL WHERE ItemID LIKE "
+                           "'GAUZE%'"));
         enterLine(s, 1, "GAUZE", "9");  // 225.00: over the receipt
         QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("225"));
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("225.00"));
@@ -255,6 +260,27 @@ private Q_SLOTS:
         ui::ShowModal(p);
         VERIFY_MODALS(modals);
         QCOMPARE(p.ItemID, QStringLiteral("PARA500"));
+    }
+
+    // Closing with a line ready to save asks nothing and saves nothing.
+    void creditAdviceClosesWithoutAsking() {
+        frmReturnCash& s = frmReturnCash::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
+        editCell(s.grid(), 1, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        QVERIFY(s.shell().cmdSave->isEnabled());
+        Messages none;
+        click(s, QStringLiteral("cmdClose"));
+        VERIFY_MESSAGES(none);
+        QVERIFY(!s.isLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
     }
 
     // The picker: a receipt whose lines net to nothing gives no line;

@@ -301,6 +301,10 @@ private Q_SLOTS:
                         {r.picked});
                 click(p, QStringLiteral("cmdOK"));
             });
+            // The large quantity is still put to the pharmacist; a Yes does
+            // not take the refused substitute's quantity either.
+            substitute.on(QStringLiteral("frmOverQty"),
+                          [](ui::Form& p) { click(p, QStringLiteral("imgYes(0)")); });
             Messages m;
             expectAll(m, {r.message});
             commitCell(f, 2, 4, QStringLiteral("150"));
@@ -356,6 +360,35 @@ private Q_SLOTS:
         QVERIFY(cell(f, 1, 1).isEmpty());
         QVERIFY(!f.grid().flexMSEntry()->isEnabled());
         QVERIFY(!f.shell().cmdSave->isEnabled());
+    }
+
+    // A line the save could not post stays on the screen; once its item is
+    // stocked again, Save posts it under a slip of its own.
+    void lineLeftSavedLater() {
+        frmEntryMarkup& f = ready();
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("3"));
+        enterLine(f, 2, kSaline, QStringLiteral("OD"), QStringLiteral("2"));
+        const QString location = gLocationID;
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvent SET LocationID = 'X' WHERE ItemID = ?"),
+                    {kSaline});
+        Messages m;
+        m.expect(companymeds::NotPostedMessage({2}));
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QCOMPARE(stockCard(c()), QStringList{"0012345 26100007 10001 3 34.50 TID"});
+        QVERIFY(cell(f, 1, 1).isEmpty());
+        QCOMPARE(cell(f, 2, 1), kSaline);
+
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvent SET LocationID = ? WHERE ItemID = ?"),
+                    {location, kSaline});
+        QVERIFY(f.shell().cmdSave->isEnabled());
+        f.shell().cmdSave->click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QCOMPARE(stockCard(c()),
+                 (QStringList{"0012345 26100007 10001 3 34.50 TID", "0012346 26100007 10002 2 23.23 OD"}));
+        QVERIFY(cell(f, 2, 1).isEmpty());
     }
 
     // What stops a save before anything is written.

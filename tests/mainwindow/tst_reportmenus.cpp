@@ -35,7 +35,7 @@ namespace {
 // report it prints.
 struct DialogCase {
     const char* entry;
-    const char* client;  // the client the entry is shown for
+    const char* client;  // the client the entry is shown for; "*": hidden for every client
     const char* dialog;
     const char* fill;
     int number;
@@ -57,6 +57,13 @@ const QList<DialogCase>& dialogCases() {
         {"mnuDIROut", "NQBTZ", "frmReports", "", 64, "DAILY INCOME REPORT PER SHIFT (OUT-PATIENT)"},
         {"mnuInSummary", "NQBTZ", "frmReports", "", 27, "DAILY INCOME REPORT SUMMARIZED (IN-PATIENT)"},
         {"mnuSOAL", "KVLH", "frmReports", "", 60, "STATEMENT OF ACCOUNT LISTING"},
+        {"mnuOPD", "*", "frmReports", "", 5, "DAILY INCOME REPORT (OUT-PATIENT)"},
+        {"mnuQIVAdmin", "*", "frmReports", "", 28, "OUT-PATIENT DAILY INCOME REPORT SUMMARIZED"},
+        {"mnuRepSisMeds", "*", "frmReports", "", 13, "DAILY INCOME REPORT (SISTER'S MEDICINES)"},
+        {"mnuInPatientCompany", "*", "frmReports", "", 23,
+         "DAILY INCOME REPORT BY COMPANY ACCOUNT (IN-PATIENT)"},
+        {"mnuOpdGroupByCompany", "*", "frmReports", "", 24,
+         "DAILY INCOME REPORT BY COMPANY ACCOUNT (OUT-PATIENT)"},
         {"mnuDIRCashSales", "", "frmReportsRange", "summary", 48,
          "PHARMACY CASH SALES INCOME REPORT (SUMMARY)"},
         {"mnuMonDet", "", "frmReportsRange", "", 43, "MONTHLY INCOME REPORT DETAILED (IN-PATIENT)"},
@@ -83,6 +90,7 @@ const QList<DialogCase>& dialogCases() {
         {"mnuSeniorCash", "", "frmReportDateRange", "", 62,
          "SENIOR CITIZEN DISCOUNT LOGBOOK (CASH TRANSACTIONS)"},
         {"mnuAntibiotic", "", "frmReportDateRange", "", 63, "ANTIBIOTIC MONITORING REPORT"},
+        {"mnuCashDiscount", "*", "frmReportsRange", "", 33, "CASH PHARMACY DISCOUNT REPORT"},
         {"mnuConsumption", "", "frmPostedDrugs", "drug", 7, "DRUG CONSUMPTION REPORT"},
         {"mnuDispenserReport", "", "frmDispReport", "dispenser", 11, "LIST OF POSTED MEDICINES BY DISPENSER"},
         {"mnuEmployeeMedicines", "", "frmEmployeeReport", "account", 0, "EMPLOYEE MEDICINES SUMMARY"},
@@ -168,9 +176,10 @@ private Q_SLOTS:
     }
 
     // Every entry of the Reports menu (and Others > Verification) that
-    // opens a report dialog: the entry is there for its client, the dialog
-    // opens as the entry prepares it, and its report prints on the demo
-    // hospital.
+    // opens a report dialog: the entry is there for its client (the entries
+    // that no client shows stay hidden, their command still wired), the
+    // dialog opens as the entry prepares it, and its report prints on the
+    // demo hospital.
     void dialogEntriesPrintTheirReport_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("client");
@@ -201,13 +210,18 @@ private Q_SLOTS:
             gSkipExitPrompt = true;
         }
         Messages messages;
+        const bool hiddenForEveryClient = client == QLatin1String("*");
+        if (hiddenForEveryClient) client.clear();
         frmPharma& w = mainwindowfixture::openMainWindow([&] {
             gClientName = client;
             gShowColorAntibiotic = true;
         });
         QAction* action = w.menuEntry(entry);
         QVERIFY(action);
-        QVERIFY(action->isVisible());
+        QCOMPARE(action->isVisible(), !hiddenForEveryClient);
+        // Shown as a client's menu would show it (a hidden entry cannot be
+        // chosen).
+        if (hiddenForEveryClient) action->setVisible(true);
         QVERIFY(action->isEnabled());
         reportwindow::clearSpool(tdb->spoolFolder());
 

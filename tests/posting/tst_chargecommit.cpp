@@ -58,6 +58,8 @@ private Q_SLOTS:
         };
         const Row rows[] = {
             {"equal to the stock", kShort, "10", false, "-", "-", true, "200.00", ""},
+            // The total after a commit shows no leading zeros (" 20.00").
+            {"one unit", kShort, "1", false, "-", "-", true, "20.00", ""},
             {"one over the stock, proceed", kShort, "11", false, "proceed", "-", true, "220.00",
              "Proceed With Transaction"},
             {"one over the stock, cancel", kShort, "11", false, "cancel", "-", false, "", "Cancel"},
@@ -193,16 +195,76 @@ private Q_SLOTS:
         QCOMPARE(posting::num(line.fixedCharge), 0.0);
         QCOMPARE(line.stockChoice, QStringLiteral("Find Substitute Drug"));
 
-        // A list closed without a choice writes nothing but the answer.
+        // A list closed without a choice writes nothing but the answer; the
+        // large line is put to the pharmacist all the same, and even a Yes
+        // writes nothing.
         lookUpCell(f, 2, 1, kPlenty);
         modals.on(QStringLiteral("frmOverStock"), overStock(QStringLiteral("find")));
         modals.on(QStringLiteral("frmDrugList"), pick(QString()));
+        confirmed.clear();
+        modals.on(QStringLiteral("frmOverQty"), [&confirmed](ui::Form& form) {
+            confirmed = static_cast<frmOverQty&>(form).DrugName;
+            overQty(true)(form);
+        });
         commitCell(f, 2, 4, QStringLiteral("501"));
         VERIFY_MODALS(modals);
+        QCOMPARE(confirmed, cell(f, 2, 2));
         QCOMPARE(f.entryLines().line(2).code, kPlenty);
         QCOMPARE(cell(f, 2, 4), QString());
         QCOMPARE(f.entryLines().line(2).stockChoice, QStringLiteral("Find Substitute Drug"));
         QVERIFY(f.grid().txtEntry()->isVisible());
+    }
+
+    // The unit prices as the grid shows them: a price the rule works out to
+    // two decimals (the mark-up group's) shows them, the catalogue's own
+    // price shows as it comes; after an out-patient substitute the discount
+    // mark's column shows the item's GSIS member amount.
+    void pricesAsShown_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("markUpGroup");
+        QTest::addColumn<bool>("substitute");
+        QTest::addColumn<QString>("unitPrice");  // column 8
+        QTest::addColumn<QString>("column9");    // out-patient: mark or GSIS amount; in-patient: second price
+        QTest::newRow("OP, the selling price") << "OP" << false << false << "20"
+                                               << "";
+        QTest::newRow("OP, the mark-up group") << "OP" << true << false << "22.00"
+                                               << "";
+        QTest::newRow("OP substitute, the selling price") << "OP" << false << true << "20"
+                                                          << "18.5";
+        QTest::newRow("OP substitute, the mark-up group") << "OP" << true << true << "22.00"
+                                                          << "18.5";
+        QTest::newRow("IP, the selling price") << "IP" << false << false << "20"
+                                               << "20";
+        QTest::newRow("IP, the mark-up group") << "IP" << true << false << "22.00"
+                                               << "20";
+        QTest::newRow("IP substitute, the mark-up group") << "IP" << true << true << "22.00"
+                                                          << "20";
+    }
+    void pricesAsShown() {
+        QFETCH(QString, screen);
+        QFETCH(bool, markUpGroup);
+        QFETCH(bool, substitute);
+        QFETCH(QString, unitPrice);
+        QFETCH(QString, column9);
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvent SET MarkupIn = 10, GSISAmount = 18.5 WHERE ItemID = ?"),
+            {kShort});
+        gMarkUpGroup = markUpGroup;
+        posting::ManualChargeForm& f = screenOf(c(), screen);
+        if (substitute) {
+            lookUpCell(f, 1, 1, kSaline);
+            Modals modals;
+            modals.on(QStringLiteral("frmOverStock"), overStock(QStringLiteral("find")));
+            modals.on(QStringLiteral("frmDrugList"), pick(QStringLiteral("Cefa")));
+            modals.on(QStringLiteral("frmOverQty"), overQty(true));
+            commitCell(f, 1, 4, QStringLiteral("250"));
+            VERIFY_MODALS(modals);
+            QCOMPARE(f.entryLines().line(1).code, kShort);
+        } else {
+            lookUpCell(f, 1, 1, kShort);
+        }
+        QCOMPARE((QStringList{cell(f, 1, 8), cell(f, 1, 9)}), (QStringList{unitPrice, column9}));
+        gMarkUpGroup = false;
     }
 
     // An item whose stock cell is empty is short of any quantity.

@@ -236,7 +236,7 @@ private Q_SLOTS:
         QTest::newRow("JAV: on the average cost")
             << kAdmOpen << "JAV" << kAmox << QStringList{"7.13", "7.13", "30", "25", "0"} << "14.26";
         QTest::newRow("no room class: the mark-up group")
-            << kAdmNoClass << "socialized group" << kAmox << QStringList{"13", "12.5", "30", "25", "0"}
+            << kAdmNoClass << "socialized group" << kAmox << QStringList{"13.00", "12.5", "30", "25", "0"}
             << "26.00";
         QTest::newRow("KVLH, a company patient: rate B")
             << kAdmOpen << "KVLH" << kAmox << QStringList{"13.75", "12.5", "30", "25", "0"} << "27.50";

@@ -570,7 +570,7 @@ private Q_SLOTS:
                                               << "11.75"
                                               << "23.50"
                                               << " 023.50";
-        QTest::newRow("mark-up group") << kVisitOwn << "group" << kAmox << "13"
+        QTest::newRow("mark-up group") << kVisitOwn << "group" << kAmox << "13.00"
                                        << "12.5"
                                        << "26.00"
                                        << " 026.00";

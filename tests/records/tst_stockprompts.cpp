@@ -118,7 +118,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logChoice");
         const int up = Qt::Key_Up, down = Qt::Key_Down, tab = Qt::Key_Tab, enter = Qt::Key_Return;
         QTest::newRow("Enter at once proceeds") << QList<int>{enter} << "1"
-                                                << "Proceed with Transaction";
+                                                << "Proceed With Transaction";
         QTest::newRow("Up from proceed wraps to cancel") << QList<int>{up, enter} << "X"
                                                          << "Cancel";
         QTest::newRow("Down marks find") << QList<int>{down, enter} << "2"
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::newRow("Tab moves down") << QList<int>{tab, tab, enter} << "X"
                                         << "Cancel";
         QTest::newRow("Down from cancel wraps to proceed") << QList<int>{down, down, down, enter} << "1"
-                                                           << "Proceed with Transaction";
+                                                           << "Proceed With Transaction";
         QTest::newRow("Up twice marks find") << QList<int>{up, up, enter} << "2"
                                              << "Find Substitute Drug";
         QTest::newRow("Enter on the keypad") << QList<int>{down, int(Qt::Key_Enter)} << "2"
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("logChoice");
         QTest::newRow("proceed by Enter")
-            << "Enter" << int(QuantityAnswer::Commit) << "Proceed with Transaction";
+            << "Enter" << int(QuantityAnswer::Commit) << "Proceed With Transaction";
         QTest::newRow("proceed by click")
             << "imgProceed(0)" << int(QuantityAnswer::Commit) << "Proceed With Transaction";
         QTest::newRow("cancel") << "imgCancel(0)" << int(QuantityAnswer::Abandon) << "Cancel";
@@ -429,7 +429,7 @@ private Q_SLOTS:
             VERIFY_MODALS(modals);
             QCOMPARE(out.answer, QuantityAnswer::Commit);
             QVERIFY(out.largeLineConfirmed);
-            QCOMPARE(out.logChoice, QStringLiteral("Proceed with Transaction"));
+            QCOMPARE(out.logChoice, QStringLiteral("Proceed With Transaction"));
         }
     }
 
@@ -473,7 +473,7 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);
         QCOMPARE(out.answer, refused ? QuantityAnswer::Refused : QuantityAnswer::Commit);
-        QCOMPARE(out.logChoice, refused ? QString() : QStringLiteral("Proceed with Transaction"));
+        QCOMPARE(out.logChoice, refused ? QString() : QStringLiteral("Proceed With Transaction"));
     }
 
     // Find Substitute: the picked item replaces the line's, the commit goes
@@ -522,6 +522,13 @@ private Q_SLOTS:
             typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("LOSA"));
             click(f, pick ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"));
         });
+        // The large line is still put to the pharmacist, though even a Yes
+        // commits nothing.
+        QString confirmed;
+        modals.on(QStringLiteral("frmOverQty"), [&confirmed](ui::Form& f) {
+            confirmed = static_cast<frmOverQty&>(f).DrugName;
+            click(f, QStringLiteral("imgYes(0)"));
+        });
         QStringList offered;
         records::QuantityRules rules;
         rules.substitute = [&offered, found](const QString& code, records::QuantityLine&) {
@@ -531,6 +538,7 @@ private Q_SLOTS:
         records::QuantityLine line{QStringLiteral(" Amlodipine5 mg tablet"), 600, 500, 8};
         const records::QuantityOutcome out = records::CommitQuantity(line, rules);
         VERIFY_MODALS(modals);
+        QCOMPARE(confirmed, QStringLiteral(" Amlodipine5 mg tablet"));
         QCOMPARE(out.answer, QuantityAnswer::Abandon);
         QCOMPARE(out.logChoice, QStringLiteral("Find Substitute Drug"));
         QCOMPARE(offered, pick ? QStringList{QStringLiteral("LOSA50")} : QStringList());
@@ -558,14 +566,14 @@ private Q_SLOTS:
 
     void choiceLogKeepsTheCellsAsShown() {
         c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaChoiceLog"));
-        records::LogChoice(QStringLiteral("Proceed with Transaction"), QStringLiteral("AMOX500 "),
+        records::LogChoice(QStringLiteral("Proceed With Transaction"), QStringLiteral("AMOX500 "),
                            QStringLiteral("12"), QStringLiteral("10"));
         records::LogChoice(QString(), QStringLiteral("PARA500"), QStringLiteral("1"), QStringLiteral("5000"));
         db::Recordset rs =
             c().query(QStringLiteral("SELECT Choice, ItemID, Quantity, StockOnHand, EmployeeID, HostID, "
                                      "LogDate FROM Inventory.tbPharmaChoiceLog"));
         QCOMPARE(rs.recordCount(), 1);
-        QCOMPARE(rs.text(QStringLiteral("Choice")), QStringLiteral("Proceed with Transaction"));
+        QCOMPARE(rs.text(QStringLiteral("Choice")), QStringLiteral("Proceed With Transaction"));
         QCOMPARE(rs.text(QStringLiteral("ItemID")), QStringLiteral("AMOX500"));
         QCOMPARE(rs.text(QStringLiteral("Quantity")), QStringLiteral("12"));
         QCOMPARE(rs.text(QStringLiteral("StockOnHand")), QStringLiteral("10"));

@@ -263,7 +263,7 @@ private Q_SLOTS:
         QFETCH(int, barcode);
         QFETCH(int, scan);
         RequestLine l = complete();
-        l.stockChoice = QStringLiteral("Proceed with Transaction");
+        l.stockChoice = QStringLiteral("Proceed With Transaction");
         l.fixedCharge = CellFigure::plain(7.5);
         l.posted = true;
         l.barcode = QStringLiteral("4800016110016");
