@@ -327,6 +327,8 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first,
                  QStringLiteral("The quantity cannot be saved: it is not a number (nan)."));
         QCOMPARE(stockCard(), QStringList{QStringLiteral("S007 AMOX500")});
+    }
+
     // The server committed the slip and its answer was lost with the
     // connection: the save is reported saved, under its number, once, and
     // goes on as a save does; the next save takes the next number.
