@@ -183,10 +183,10 @@ private Q_SLOTS:
         l.outPatientPrice = 38;
         screen().grid().refresh();
         click(screen(), QStringLiteral("chkDialysis"));
-        QCOMPARE(cells(1, {3, 6, 8, 11}), (QStringList{"40.00", "80.00", "40", "80"}));
+        QCOMPARE(cells(1, {3, 6, 8, 11}), (QStringList{"40.00", "80.00", "40", "80.00"}));
         QCOMPARE(text("lblTotal"), QStringLiteral("80.00"));
         click(screen(), QStringLiteral("chkDialysis"));
-        QCOMPARE(cells(1, {3, 6, 8, 11}), (QStringList{"38.00", "76.00", "38", "76"}));
+        QCOMPARE(cells(1, {3, 6, 8, 11}), (QStringList{"38.00", "76.00", "38", "76.00"}));
     }
 
     // ---- The patient search.

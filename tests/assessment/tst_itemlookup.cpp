@@ -399,7 +399,7 @@ private Q_SLOTS:
         }
         QCOMPARE(cells(1, {col::Code, col::Quantity, col::ManuPercent, col::ManuAmount, col::InPatientAmount,
                            col::OutPatientAmount, col::GrossAmount}),
-                 (QStringList{"900103", "5", "0", "0", "200", "190", "27.5"}));
+                 (QStringList{"900103", "5", "0", "0", "200.00", "190.00", "27.50"}));
         QCOMPARE(text("lblTotal"), QStringLiteral("27.50"));
     }
 
@@ -413,7 +413,7 @@ private Q_SLOTS:
         enter(1, col::Code, QStringLiteral("900103"));
         QCOMPARE(cells(1, {col::Code, col::Quantity, col::Amount, col::GrossAmount, col::InPatientAmount,
                            col::OutPatientAmount, col::FixedPrice}),
-                 (QStringList{"900103", "5", "180.00", "180", "200", "190", "36"}));
+                 (QStringList{"900103", "5", "180.00", "180.00", "200.00", "190.00", "36"}));
         QCOMPARE(text("lblTotal"), QStringLiteral("180.00"));
     }
 

@@ -126,8 +126,11 @@ private Q_SLOTS:
             return QStringLiteral("SELECT * FROM %1 WHERE %2")
                 .arg(QLatin1String(from), db::codeEquals(QLatin1String(column)));
         };
-        QTest::newRow("employee") << code("password.tbpasswordmain", "EmployeeId") +
-                                         QStringLiteral(" AND departmentid = '15'")
+        // The program role may read every column of the password table but
+        // the password.
+        QTest::newRow("employee") << QStringLiteral("SELECT EmployeeId, Name FROM password.tbpasswordmain WHERE %1 "
+                                                    "AND departmentid = '15'")
+                                         .arg(db::codeEquals(QStringLiteral("EmployeeId")))
                                   << "password"
                                   << "ix_tbpasswordmain_EmployeeId_code";
         QTest::newRow("rights") << code("Inventory.tbPharmaUserSettings", "EmployeeID") << "Inventory"
