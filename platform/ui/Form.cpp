@@ -107,6 +107,9 @@ public:
         // knows the key it has already seen.
         const QWidget* focus = QApplication::focusWidget();
         if (watched != focus && !(watched == fw && !focus)) return pressFocusedButton(watched, fw, key);
+        // A key reaching the focused control is a new key, whatever address
+        // it was given (the one seen before may have stood at the same).
+        if (watched == focus) fw->form().keyDone();
         return fw->form().previewKey(key) || pressFocusedButton(watched, fw, key);
     }
 };
@@ -266,6 +269,8 @@ void Form::destroyWindow() {
     delete w;
     unloading_ = false;
     centredOnOpener_ = false;
+    // A key of this showing is never one of the next.
+    keySeen_ = nullptr;
     designHeightTwips_ = 0;
     pendingCaption_.clear();
     controlsDestroyed();
