@@ -15,6 +15,7 @@
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/Rows.h"
 
 using namespace testsupport;
 using namespace chargesave;
@@ -57,6 +58,14 @@ class TestChargeSaveDemo : public DbTestCase {
         frmShift::instance().Shift = 1;
     }
     QString spool() { return tdb->spoolFolder(); }
+    // Every field the slip prints is filled, and it prints each amount
+    // charged on the stock card and their total.
+    void checkFields(const QString& laidOut, const QString& refNum, const QString& patient) {
+        QCOMPARE(blankFields(laidOut).join(QLatin1Char(',')), QString());
+        const QList<double> amounts = testrows::slipAmounts(c(), refNum, patient);
+        QVERIFY(!amounts.isEmpty());
+        QCOMPARE(missingAmounts(laidOut, amounts), QStringList());
+    }
 
 private Q_SLOTS:
     void outPatient() {
@@ -77,7 +86,9 @@ private Q_SLOTS:
 
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
-        const QString slip = pdfText(QDir(spool()).filePath(pdfs.first())).simplified();
+        const QString laidOut = pdfText(QDir(spool()).filePath(pdfs.first()));
+        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26002001B"));
+        const QString slip = laidOut.simplified();
         // Out-patient prices for the company: 3 x 11.00, the fixed 175.00,
         // 10 x 9.00.
         for (const QString& expected :
@@ -114,10 +125,10 @@ private Q_SLOTS:
         QCOMPARE(pdfs.size(), 2);
         const QString barCode = pdfs.filter(QStringLiteral("ChargeSlip_BarCode.")).value(0);
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(barCode)), QStringLiteral("0012100"));
-        const QString slip =
-            pdfText(QDir(spool()).filePath(
-                        pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)))
-                .simplified();
+        const QString laidOut = pdfText(
+            QDir(spool()).filePath(pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
+        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26001001"));
+        const QString slip = laidOut.simplified();
         for (const QString& expected :
              {QStringLiteral("No. 0012100"), QStringLiteral("Adm. No.: 26001001"),
               QStringLiteral("Sterile water for injection 10 mL vial"),

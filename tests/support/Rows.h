@@ -39,6 +39,18 @@ inline void insert(db::Connection& c, const Rows& rows) {
 }
 
 // A time on a day relative to the tests' fixed today.
+// The amounts a slip charged: its stock-card lines for the patient, in the
+// order they were posted.
+inline QList<double> slipAmounts(db::Connection& c, const QString& refNum, const QString& idNum) {
+    QList<double> amounts;
+    for (db::Recordset r = c.query(QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE RefNum = ? "
+                                                  "AND IdNum = ? ORDER BY StockCardID"),
+                                   {refNum, idNum});
+         !r.eof(); r.moveNext())
+        amounts << r.number(QStringLiteral("Amount"));
+    return amounts;
+}
+
 inline QDateTime day(int offset, int hour = 10, int minute = 0) {
     return QDateTime(testsupport::fixedNow().date().addDays(offset), QTime(hour, minute));
 }
