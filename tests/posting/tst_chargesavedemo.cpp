@@ -58,10 +58,13 @@ class TestChargeSaveDemo : public DbTestCase {
         frmShift::instance().Shift = 1;
     }
     QString spool() { return tdb->spoolFolder(); }
-    // Every field the slip prints is filled, and it prints each amount
-    // charged on the stock card and their total.
-    void checkFields(const QString& laidOut, const QString& refNum, const QString& patient) {
-        QCOMPARE(blankFields(laidOut).join(QLatin1Char(',')), QString());
+    // Every field the slip prints is filled but those the manual screens
+    // leave empty (no requesting nurse issued the lines; the out-patient
+    // slip is given no station), and it prints each amount charged on the
+    // stock card and their total.
+    void checkFields(const QString& laidOut, const QString& refNum, const QString& patient,
+                     const QStringList& leftEmpty) {
+        QCOMPARE(blankFields(laidOut, leftEmpty).join(QLatin1Char(',')), QString());
         const QList<double> amounts = testrows::slipAmounts(c(), refNum, patient);
         QVERIFY(!amounts.isEmpty());
         QCOMPARE(missingAmounts(laidOut, amounts), QStringList());
@@ -87,7 +90,8 @@ private Q_SLOTS:
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
         const QString laidOut = pdfText(QDir(spool()).filePath(pdfs.first()));
-        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26002001B"));
+        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26002001B"),
+                    {QStringLiteral("Station:"), QStringLiteral("Issued by:")});
         const QString slip = laidOut.simplified();
         // Out-patient prices for the company: 3 x 11.00, the fixed 175.00,
         // 10 x 9.00.
@@ -127,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(barCode)), QStringLiteral("0012100"));
         const QString laidOut = pdfText(
             QDir(spool()).filePath(pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
-        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26001001"));
+        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26001001"), {QStringLiteral("Issued by:")});
         const QString slip = laidOut.simplified();
         for (const QString& expected :
              {QStringLiteral("No. 0012100"), QStringLiteral("Adm. No.: 26001001"),
