@@ -58,18 +58,6 @@ class TestChargeSaveDemo : public DbTestCase {
         frmShift::instance().Shift = 1;
     }
     QString spool() { return tdb->spoolFolder(); }
-    // Every field the slip prints is filled but those the manual screens
-    // leave empty (no requesting nurse issued the lines; the out-patient
-    // slip is given no station), and it prints each amount charged on the
-    // stock card and their total.
-    void checkFields(const QString& laidOut, const QString& refNum, const QString& patient,
-                     const QStringList& leftEmpty) {
-        QCOMPARE(blankFields(laidOut, leftEmpty).join(QLatin1Char(',')), QString());
-        const QList<double> amounts = testrows::slipAmounts(c(), refNum, patient);
-        QVERIFY(!amounts.isEmpty());
-        QCOMPARE(missingAmounts(laidOut, amounts), QStringList());
-    }
-
 private Q_SLOTS:
     void outPatient() {
         startDemoSession();
@@ -90,8 +78,14 @@ private Q_SLOTS:
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
         const QString laidOut = pdfText(QDir(spool()).filePath(pdfs.first()));
-        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26002001B"),
-                    {QStringLiteral("Station:"), QStringLiteral("Issued by:")});
+        // Every field filled but those the manual screens leave empty (no
+        // requesting nurse issued the lines; the out-patient slip is given no
+        // station), and every amount charged printed.
+        QCOMPARE(
+            slipFaults(laidOut,
+                       testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B")),
+                       {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
+            QString());
         const QString slip = laidOut.simplified();
         // Out-patient prices for the company: 3 x 11.00, the fixed 175.00,
         // 10 x 9.00.
@@ -129,9 +123,12 @@ private Q_SLOTS:
         QCOMPARE(pdfs.size(), 2);
         const QString barCode = pdfs.filter(QStringLiteral("ChargeSlip_BarCode.")).value(0);
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(barCode)), QStringLiteral("0012100"));
-        const QString laidOut = pdfText(
-            QDir(spool()).filePath(pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
-        checkFields(laidOut, QStringLiteral("0012100"), QStringLiteral("26001001"), {QStringLiteral("Issued by:")});
+        const QString laidOut = pdfText(QDir(spool()).filePath(
+            pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
+        QCOMPARE(slipFaults(laidOut,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
+                            {QStringLiteral("Issued by:")}),
+                 QString());
         const QString slip = laidOut.simplified();
         for (const QString& expected :
              {QStringLiteral("No. 0012100"), QStringLiteral("Adm. No.: 26001001"),

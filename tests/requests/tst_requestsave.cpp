@@ -517,7 +517,8 @@ private Q_SLOTS:
         QFETCH(QString, station);
         loadDemoHospital();
         Messages messages;
-        if (inPatient) messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
+        if (inPatient)
+            messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
         NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient(station, patient))
                                         : static_cast<NurseRequestForm&>(openOutPatient(station, patient));
         VERIFY_MESSAGES(messages);
@@ -531,17 +532,17 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         const QStringList texts = printed(spool());
         QCOMPARE(texts.size(), 1);
-        const QString slip = vb::Trim(c().scalar(QStringLiteral("SELECT MAX(RefNum) FROM Inventory.tbInvStockcard "
-                                                                "WHERE IdNum = ? AND RequestNum IS NOT NULL"),
-                                                 {patient})
-                                          .toString());
-        const QList<double> amounts = slipAmounts(c(), slip, patient);
-        QVERIFY(amounts.size() >= 2);
+        const QString slip =
+            vb::Trim(c().scalar(QStringLiteral("SELECT MAX(RefNum) FROM Inventory.tbInvStockcard "
+                                               "WHERE IdNum = ? AND RequestNum IS NOT NULL"),
+                                {patient})
+                         .toString());
+        QVERIFY(slipAmounts(c(), slip, patient).size() >= 2);
         QVERIFY2(texts.first().contains(slip), qPrintable(texts.first()));
         // The request screens give the slip no station (its room line names
         // the ward); every other field is filled.
-        QCOMPARE(blankFields(texts.first(), {QStringLiteral("Station:")}).join(QLatin1Char(',')), QString());
-        QCOMPARE(missingAmounts(texts.first(), amounts), QStringList());
+        QCOMPARE(slipFaults(texts.first(), slipAmounts(c(), slip, patient), {QStringLiteral("Station:")}),
+                 QString());
     }
 
     // The demo's senior citizen: a line's discount taken off, then its
@@ -576,7 +577,8 @@ private Q_SLOTS:
         const QStringList texts = printed(spool());
         QCOMPARE(texts.size(), 1);
         for (const QString& wanted : {QStringLiteral("10.00"), QStringLiteral("200.00")})
-            QVERIFY2(texts.first().contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+            QVERIFY2(texts.first().contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
         QVERIFY2(!texts.first().contains(QStringLiteral("250.00")), qPrintable(texts.first()));
     }
 };

@@ -74,6 +74,16 @@ QStringList missingAmounts(const QString& text, const QList<double>& amounts) {
     return out;
 }
 
+QString slipFaults(const QString& text, const QList<double>& amounts, const QStringList& leftEmpty) {
+    QStringList faults;
+    const QStringList blank = blankFields(text, leftEmpty);
+    if (!blank.isEmpty()) faults << QStringLiteral("blank: ") + blank.join(QStringLiteral(", "));
+    if (amounts.isEmpty()) faults << QStringLiteral("no amount charged");
+    const QStringList missing = missingAmounts(text, amounts);
+    if (!missing.isEmpty()) faults << QStringLiteral("not printed: ") + missing.join(QStringLiteral(", "));
+    return faults.isEmpty() ? QString() : faults.join(QStringLiteral("; ")) + QStringLiteral(" in:\n") + text;
+}
+
 QString scannedBarcode(const QString& pdfPath) {
     QTemporaryDir dir;
     QProcess render;

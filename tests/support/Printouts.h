@@ -26,6 +26,11 @@ QStringList blankFields(const QString& text, const QStringList& mayBeEmpty = {})
 // each of `amounts` and their total.
 QStringList missingAmounts(const QString& text, const QList<double>& amounts);
 
+// What is wrong with a printed slip, "" when nothing: the labels left
+// blank but for `leftEmpty`, and the amounts charged (`amounts`, with their
+// total) that it does not print.
+QString slipFaults(const QString& text, const QList<double>& amounts, const QStringList& leftEmpty = {});
+
 // What a bar-code reader (zbarimg, of Debian's zbar-tools) reads on the
 // first page of a PDF rendered at 300 dots per inch; a text in angle
 // brackets when it cannot be read at all.
