@@ -81,7 +81,8 @@ std::optional<CellFigure> AmountAfterReplacement(const RequestLine& line, bool o
 void RepriceForOutPatientPrice(RequestLines& lines, bool ticked) {
     for (RequestLine& l : lines.lines()) {
         if (!l.isOpen() || l.code.trimmed().isEmpty()) continue;
-        SetLineAmount(l, AmountAtCommit(posting::num(l.issued), l.fixedChargeValue(), CommitPrice(l, ticked)));
+        SetLineAmount(l,
+                      AmountAtCommit(posting::num(l.issued), l.fixedChargeValue(), CommitPrice(l, ticked)));
     }
 }
 

@@ -140,12 +140,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("charged");  // column 7
         QTest::addColumn<QString>("before");   // column 15
         QTest::addColumn<QString>("putBack");  // column 7 after the put-back
-        QTest::newRow("quantity commit") << "commit" << true << "100" << "125.00" << "125";
-        QTest::newRow("quantity commit, no discount") << "commit" << false << "125.00" << "" << "";
-        QTest::newRow("fixed charge at the commit") << "fixed" << true << "60" << "75.00" << "75";
-        QTest::newRow("out-patient price switch") << "switch" << true << "28.2" << "35.25" << "35.25";
-        QTest::newRow("item replacement") << "replace" << true << "48" << "60.00" << "60";
-        QTest::newRow("price change") << "price" << true << "36" << "45.00" << "45";
+        QTest::newRow("quantity commit") << "commit" << true << "100"
+                                         << "125.00"
+                                         << "125";
+        QTest::newRow("quantity commit, no discount") << "commit" << false << "125.00"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("fixed charge at the commit") << "fixed" << true << "60"
+                                                    << "75.00"
+                                                    << "75";
+        QTest::newRow("out-patient price switch") << "switch" << true << "28.2"
+                                                  << "35.25"
+                                                  << "35.25";
+        QTest::newRow("item replacement") << "replace" << true << "48"
+                                          << "60.00"
+                                          << "60";
+        QTest::newRow("price change") << "price" << true << "36"
+                                      << "45.00"
+                                      << "45";
     }
     void repricedWhileDiscounted() {
         QFETCH(QString, how);
