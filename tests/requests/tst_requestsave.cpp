@@ -54,6 +54,19 @@ void clearSpool(const QString& folder) {
     for (const QString& f : spooledPdfs(folder)) spool.remove(f);
 }
 
+// The generic requests wait for another day; the others are issued as
+// asked and Print/Save posts and prints them.
+void printSaveAsAsked(NurseRequestForm& f) {
+    for (RequestLine& l : f.lines().lines())
+        if (l.genericRequest) l.state = LineState::Delayed;
+    f.refreshLines();
+    // Entering the grid enables the save buttons.
+    f.grid().flexMSEntry()->setFocus();
+    settle();
+    button(f, "cmdPrintSave")->click();
+    settle();
+}
+
 int scalar(db::Connection& c, const QString& sql) {
     return c.scalar(sql).toInt();
 }
@@ -444,19 +457,8 @@ private Q_SLOTS:
         QVERIFY(row > 0);
         list->setRow(row);
         Modals modals;
-        modals.on(QStringLiteral("frmCommEntry"), [&](ui::Form&) {
-            frmCommEntry& f = frmCommEntry::instance();
-            // The generic request waits for another day; the others are
-            // issued as asked.
-            for (RequestLine& l : f.lines().lines())
-                if (l.genericRequest) l.state = LineState::Delayed;
-            f.refreshLines();
-            // Entering the grid enables the save buttons.
-            f.grid().flexMSEntry()->setFocus();
-            settle();
-            button(f, "cmdPrintSave")->click();
-            settle();
-        });
+        modals.on(QStringLiteral("frmCommEntry"),
+                  [&](ui::Form&) { printSaveAsAsked(frmCommEntry::instance()); });
         Messages messages;
         messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
@@ -522,13 +524,7 @@ private Q_SLOTS:
         NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient(station, patient))
                                         : static_cast<NurseRequestForm&>(openOutPatient(station, patient));
         VERIFY_MESSAGES(messages);
-        for (RequestLine& l : f.lines().lines())
-            if (l.genericRequest) l.state = LineState::Delayed;
-        f.refreshLines();
-        f.grid().flexMSEntry()->setFocus();
-        settle();
-        button(f, "cmdPrintSave")->click();
-        settle();
+        printSaveAsAsked(f);
         VERIFY_MESSAGES(messages);
         const QStringList texts = printed(spool());
         QCOMPARE(texts.size(), 1);
