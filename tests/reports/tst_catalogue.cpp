@@ -107,7 +107,7 @@ const QList<Case>& cases() {
              v.DispenserCode = QStringLiteral("1001");
              v.Shift = QString();
          },
-         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: 1001 Maria L. Santos", "For March 9, 2026",
+         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: Maria L. Santos", "For March 9, 2026",
           "Ceftriaxone 1 g vial", "TOTAL"}},
         {13,
          day,
@@ -120,6 +120,9 @@ const QList<Case>& cases() {
         {16,
          [](frmView& v) { v.AdmNum = QStringLiteral("26001001"); },
          {"PHARMACY MEDICATION PROFILE", "Amoxicillin 500 mg capsule (AMOX500)"}},
+        {17,
+         nullptr,
+         {"PATIENTS WITH DISCHARGE NOTICE", "Department: PHARMACY", "Cleared by", "Jose P. Reyes"}},
         {18,
          [](frmView& v) { v.vlRefnum = QStringLiteral("PH1040"); },
          {"VERIFICATION OF REFERENCE NUMBER", "Reference No.: PH1040", "Assessment PH1040 PAID",
@@ -130,8 +133,8 @@ const QList<Case>& cases() {
              v.DispenserCode = QStringLiteral("1001");
              v.Shift = QString();
          },
-         {"DISTRIBUTION REPORT BY DISPENSER", "Dispenser: 1001 Maria L. Santos",
-          "Losartan potassium 50 mg tablet", "TOTAL"}},
+         {"DISTRIBUTION REPORT BY DISPENSER", "Dispenser: Maria L. Santos", "Losartan potassium 50 mg tablet",
+          "TOTAL"}},
         {22,
          [](frmView& v) {
              month(v);
@@ -270,6 +273,18 @@ const QList<Case>& cases() {
         {55,
          monthToTheEnd,
          {"INCOME REPORT SUMMARY (IN-PATIENT)", "Insulin, regular human", "TOTAL FOR THE PERIOD"}},
+        {56,
+         [](frmView& v) {
+             day(v);
+             frmView::CreditMemoListReport = [] {
+                 return std::pair(QStringLiteral("3"),
+                                  QStringLiteral("Daily List of Credit Memo by Station"));
+             };
+         },
+         {"Daily List of Credit Memo by Station", "Credit Memo CM2600102", "Confirmed", "Jose P. Reyes"}},
+        {57,
+         [](frmView& v) { v.CreditMemo = QStringLiteral(" CM2600102 "); },
+         {"CREDIT MEMO", "CM2600102", "Ceftriaxone 1 g vial", "Received by: Jose P. Reyes"}},
         {58,
          nullptr,
          {"PHIC LIST OF AVAILABLE MEDICINES", "Amoxicillin", "AMOX500", "12.50", "Medicines available:"}},
@@ -317,6 +332,9 @@ const QList<Case>& cases() {
          month,
          {"FIRST DOSE ISSUANCES REPORT", "Station 2W", "Dela Cruz, Juan Santos", "First doses in all:"}},
         {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PHARMACY", "TOTAL"}},
+        {72,
+         [](frmView& v) { v.Chargeslip = QStringLiteral("PK26000499"); },
+         {"PACKAGE CHARGE SLIP", "No. PK26000499", "Processed by: Maria L. Santos"}},
         {73,
          [](frmView& v) {
              month(v);
@@ -457,6 +475,27 @@ private slots:
                      qPrintable(QStringLiteral("\"%1\" runs into \"%2\":\n%3")
                                     .arg(def.columns[i].heading, def.columns[i + 1].heading, page)));
         }
+    }
+
+    // A dispenser who posted nothing in the period: the page says so and
+    // names him by the code asked for.
+    void dispenserWithoutLines_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("11") << 11 << QStringLiteral("No lines posted by 1005 on March 9, 2026.");
+        QTest::newRow("20") << 20 << QStringLiteral("No lines posted by 1005 from 03/01/2026 to 03/31/2026.");
+    }
+    void dispenserWithoutLines() {
+        QFETCH(int, number);
+        QFETCH(QString, said);
+        const reportwindow::Shown s = show(number, [](frmView& v) {
+            day(v);
+            month(v);
+            v.DispenserCode = QStringLiteral("1005");
+            v.Shift = QString();
+        });
+        QVERIFY2(s.printed.contains(said), qPrintable(s.printed));
+        QVERIFY2(!s.printed.contains(QStringLiteral("TOTAL")), qPrintable(s.printed));
     }
 
     // The figures a supervisor re-adds: each line's net is what its own
@@ -782,9 +821,7 @@ private slots:
     void catalogueNumbers() {
         QList<int> expected;
         for (const Case& k : cases()) expected << k.number;
-        // Reports added by the screens that ask for them.
         QList<int> numbers = frmViewCatalogue::numbers();
-        for (int n : {17, 56, 57, 72}) numbers.removeAll(n);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(numbers, expected);
         for (int n : {8, 12, 15, 19, 21, 30, 49, 68, 75, 76, 79}) QVERIFY(!frmViewCatalogue::find(n));
