@@ -334,7 +334,8 @@ const QList<Case>& cases() {
         {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PHARMACY", "TOTAL"}},
         {72,
          [](frmView& v) { v.Chargeslip = QStringLiteral("PK26000499"); },
-         {"PACKAGE CHARGE SLIP", "No. PK26000499", "Processed by: Maria L. Santos"}},
+         {"PACKAGE CHARGE SLIP", "No. PK26000499", "Charge to: Personal account",
+          "Processed by: Maria L. Santos"}},
         {73,
          [](frmView& v) {
              month(v);
@@ -351,8 +352,9 @@ const QList<Case>& cases() {
              v.Doctor = QStringLiteral("Dr. Cristina R. Yap");
              v.DiscNameAssess = QStringLiteral("CZ-CASH DISCOUNT");
          },
-         {"ASSESSMENT SLIP (PREVIEW)", "No. PH1043", "Name: Dizon, Lorenzo M.", "Doctor: Dr. Cristina R. Yap",
-          "BIOGESIC 500 MG", "Discount: CZ-CASH DISCOUNT", "Encoded by: Maria L. Santos (1001)"}},
+         {"ASSESSMENT SLIP (PREVIEW)", "No. PH1043", "Name: Dizon, Lorenzo M. Hosp. No.: CASH",
+          "Doctor: Dr. Cristina R. Yap Account: CASH", "BIOGESIC 500 MG", "Discount: CZ-CASH DISCOUNT",
+          "Encoded by: Maria L. Santos (1001)"}},
         {77,
          month,
          {"ADMISSION LIST BY DATE RANGE", "26001001", "Dela Cruz, Juan Santos", "Admissions in the period:"}},
@@ -504,6 +506,7 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("figures");  // numbers at the end of a line of detail
         QTest::newRow("6 income summary") << 6 << 6;
+        QTest::newRow("61 income statement") << 61 << 5;
         QTest::newRow("20 by dispenser") << 20 << 5;
         QTest::newRow("66 issuance") << 66 << 5;
         QTest::newRow("78 consumption") << 78 << 7;
@@ -535,7 +538,9 @@ private slots:
         for (const QString& line : s.layout.split(QLatin1Char('\n'))) {
             const QString t = line.trimmed();
             const QList<double> n = numbersOf(line);
-            const bool isTotal = t.startsWith(QLatin1String("Total"), Qt::CaseInsensitive);
+            // The income statement names its section totals "Net ...".
+            const bool isTotal = t.startsWith(QLatin1String("Total"), Qt::CaseInsensitive) ||
+                                 (number == 61 && t.startsWith(QLatin1String("Net ")));
             if (isTotal) {
                 const bool grand = t.startsWith(QLatin1String("TOTAL"));
                 const QList<double>& expected = grand ? sums : sectionSums;
@@ -551,6 +556,8 @@ private slots:
             ++lines;
             if (number == 6)  // gross less returns, adjustments and discounts
                 QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
+            else if (number == 61)  // the same, without the count of documents
+                QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost
