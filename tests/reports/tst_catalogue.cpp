@@ -108,7 +108,7 @@ const QList<Case>& cases() {
              v.Shift = QString();
          },
          {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: Maria L. Santos", "For March 9, 2026",
-          "Ceftriaxone 1 g vial", "TOTAL"}},
+          "Ceftriaxone 1 g vial", "TOTAL", "PH00004501 Issued CASH Mendoza, Jose Ramos"}},
         {13,
          day,
          {"DAILY INCOME REPORT (SISTER'S MEDICINES)", "SIGH Employees - Rank and File (EMP-RF)",
