@@ -479,24 +479,44 @@ private slots:
         }
     }
 
-    // A dispenser who posted nothing in the period: the page says so and
-    // names him by the code asked for.
-    void dispenserWithoutLines_data() {
+    // A report with no lines keeps its headers whole: the hospital's name
+    // (also where the report reads it itself) and the person it is about,
+    // and says there is nothing to list.
+    void emptyReportsKeepTheirHeaders_data() {
         QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("11") << 11 << QStringLiteral("No lines posted by 1005 on March 9, 2026.");
-        QTest::newRow("20") << 20 << QStringLiteral("No lines posted by 1005 from 03/01/2026 to 03/31/2026.");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("11 a dispenser without lines")
+            << 11
+            << QStringList{"Dispenser: Carlo R. Mendoza",
+                           "No lines posted by Carlo R. Mendoza on February 2, 2026."};
+        QTest::newRow("20 a dispenser without lines")
+            << 20
+            << QStringList{"Dispenser: Carlo R. Mendoza",
+                           "No lines posted by Carlo R. Mendoza from 02/02/2026 to 02/02/2026."};
+        QTest::newRow("20 a code no one has")
+            << 20 << QStringList{"Dispenser: 9999", "No lines posted by 9999"};
+        QTest::newRow("23 by company account") << 23 << QStringList{"There is nothing to print."};
+        QTest::newRow("24 by company account") << 24 << QStringList{"There is nothing to print."};
+        QTest::newRow("60 statement listing") << 60 << QStringList{"There is nothing to print."};
+        QTest::newRow("78 consumption") << 78 << QStringList{"There is nothing to print."};
     }
-    void dispenserWithoutLines() {
+    void emptyReportsKeepTheirHeaders() {
         QFETCH(int, number);
-        QFETCH(QString, said);
-        const reportwindow::Shown s = show(number, [](frmView& v) {
-            day(v);
-            month(v);
-            v.DispenserCode = QStringLiteral("1005");
+        QFETCH(QStringList, said);
+        const QString code = QString::fromUtf8(QTest::currentDataTag()).contains(QLatin1String("no one"))
+                                 ? QStringLiteral("9999")
+                                 : QStringLiteral("1005");
+        const reportwindow::Shown s = show(number, [&](frmView& v) {
+            v.ReportDate = QDateTime(QDate(2026, 2, 2), QTime(0, 0));
+            v.StartDate = QStringLiteral("02/02/2026");
+            v.EndDate = QStringLiteral("02/02/2026");
+            v.DispenserCode = code;
             v.Shift = QString();
         });
-        QVERIFY2(s.printed.contains(said), qPrintable(s.printed));
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QVERIFY2(s.printed.startsWith(QStringLiteral("San Isidro General Hospital")), qPrintable(s.printed));
+        for (const QString& e : said)
+            QVERIFY2(s.printed.contains(e), qPrintable(e + QLatin1Char('\n') + s.printed));
         QVERIFY2(!s.printed.contains(QStringLiteral("TOTAL")), qPrintable(s.printed));
     }
 
