@@ -587,8 +587,10 @@ private:
                         break;
                     }
                 if (firstSum > 0) {
+                    // A label longer than the room before the first sum
+                    // (a section's long name) wraps rather than being cut.
                     const double w = cols_[firstSum - 1].x + cols_[firstSum - 1].width - left_;
-                    out << piece(evaluate(item.label, c), f, left_, w, Align::Left, false);
+                    out << piece(evaluate(item.label, c), f, left_, w, Align::Left, true);
                 }
                 for (int i = 0; i < def_.columns.size(); ++i) {
                     const Column& col = def_.columns[i];
