@@ -71,7 +71,7 @@ void NurseRequestForm::txtEntry_DblClick() {
             return;
         }
         const bool outPriceTicked = c_->chkOPPrice && c_->chkOPPrice->isChecked();
-        l.amount = AmountAtCommit(quantity, l.fixedChargeValue(), CommitPrice(l, outPriceTicked));
+        SetLineAmount(l, AmountAtCommit(quantity, l.fixedChargeValue(), CommitPrice(l, outPriceTicked)));
         l.issued = vb::Trim(typed).isEmpty() ? posting::Figure() : posting::Figure(quantity);
         setPatInfo(6, QLatin1Char(' ') + TotalCharges());
         refreshLines();

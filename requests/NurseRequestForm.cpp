@@ -311,6 +311,9 @@ void NurseRequestForm::Form_Load() {
     // A slip of an earlier opening is not this opening's to print.
     readyToPrint = false;
     seniorCitizen_ = false;
+    // A line an earlier opening scanned is not this opening's.
+    scanRow = 0;
+    firstActivate_ = true;
     lines_.checkBarCode = gCheckBarCode;
     grid().setLineCount(1);
     if (screen_ == RequestScreen::InPatient && gClientName != QLatin1String("XEF")) {
@@ -403,6 +406,9 @@ void NurseRequestForm::startBarCodeScan() {
     g->setRow(1);
     g->setCol(1);
     PutTextBox(1, 1);
+    // Scanning starts on the line the editor was opened on, so the first
+    // scan is checked and ticked on line 1 like every later one.
+    scanRow = lines_.lineCount() >= 1 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -556,7 +562,16 @@ void NurseRequestForm::paintPictures() {
 
 void NurseRequestForm::Form_Activate() {
     ui::DefaultPointer();
-    if (screen_ != RequestScreen::InPatient || !c_) return;
+    if (!c_) return;
+    if (firstActivate_) {
+        firstActivate_ = false;
+        // With bar-code checking the load opened the editor on line 1's
+        // code: the scanner's first code goes there, not into the doctor's
+        // box that would take the focus first.
+        QLineEdit* editor = grid().txtEntry();
+        if (editor->isVisible() && grid().flexMSEntry()->isEnabled()) editor->setFocus(Qt::OtherFocusReason);
+    }
+    if (screen_ != RequestScreen::InPatient) return;
     // The Medicare marking: lines whose item Medicare does not cover take
     // the colour; only lines looked up for another code are asked again,
     // and the current cell stays where it is.

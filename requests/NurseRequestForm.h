@@ -248,6 +248,8 @@ protected:
 
     // The load's senior-citizen state.
     bool seniorCitizen_ = false;
+    // The opening's first activation is still to come.
+    bool firstActivate_ = false;
     // The pricing rules of the load, for the lines priced later.
     PricingRules pricingRules_;
 

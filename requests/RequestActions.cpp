@@ -31,9 +31,9 @@ bool ToggleSeniorDiscount(RequestLine& line, double percent) {
             CellFigure::plain(percent == 100 ? line.oldAmount.number() : amount * 100 / (100 - percent));
         line.seniorDiscounted = false;
     } else {
-        line.oldAmount = line.amount;
-        line.amount = CellFigure::plain(amount - amount * percent / 100);
         line.seniorDiscounted = true;
+        line.seniorPercent = percent;
+        SetLineAmount(line, line.amount);
     }
     return true;
 }
@@ -48,7 +48,7 @@ std::optional<posting::PriceOverride> RequestPriceOverride(const RequestLine& li
 }
 
 void ApplyRequestPriceOverride(RequestLine& line, double unitPrice, double amount) {
-    line.amount = CellFigure::formatted(amount, kPriceFormat);
+    SetLineAmount(line, CellFigure::formatted(amount, kPriceFormat));
     line.priceIn = CellFigure::formatted(unitPrice, kPriceFormat);
     line.unitPrice = line.priceIn;
 }
@@ -82,7 +82,7 @@ void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatient
     line.priceIn = item.prices.priceIn;
     line.fixedCharge = CellFigure::plain(item.fixedCharge);
     if (const std::optional<CellFigure> amount = AmountAfterReplacement(line, outPatientPriceTicked))
-        line.amount = *amount;
+        SetLineAmount(line, *amount);
     if (line.genericPending) {
         line.number.remove(QLatin1Char('+'));
         line.genericPending = false;

@@ -86,6 +86,7 @@ struct RequestLine {
     QString nurse;                  // 12
     QString requestDate;            // 13
     bool seniorDiscounted = false;  // 14 and the picture of 11
+    double seniorPercent = 0;       // the percentage the discount was taken at
     CellFigure oldAmount;           // 15
     QString requestedCode;          // 16
     bool genericPending = false;    // 17

@@ -58,6 +58,16 @@ CellFigure AmountAtCommit(double quantity, double fixedCharge, double price) {
     return CellFigure::formatted(quantity * price, kCommitAmount);
 }
 
+void SetLineAmount(RequestLine& line, const CellFigure& amount) {
+    if (!line.seniorDiscounted) {
+        line.amount = amount;
+        return;
+    }
+    const double gross = amount.number();
+    line.oldAmount = amount;
+    line.amount = CellFigure::plain(gross - gross * line.seniorPercent / 100);
+}
+
 double CommitPrice(const RequestLine& line, bool outPatientPriceTicked) {
     return outPatientPriceTicked ? line.priceOut.number() : line.unitPrice.number();
 }
@@ -71,7 +81,8 @@ std::optional<CellFigure> AmountAfterReplacement(const RequestLine& line, bool o
 void RepriceForOutPatientPrice(RequestLines& lines, bool ticked) {
     for (RequestLine& l : lines.lines()) {
         if (!l.isOpen() || l.code.trimmed().isEmpty()) continue;
-        l.amount = AmountAtCommit(posting::num(l.issued), l.fixedChargeValue(), CommitPrice(l, ticked));
+        SetLineAmount(l,
+                      AmountAtCommit(posting::num(l.issued), l.fixedChargeValue(), CommitPrice(l, ticked)));
     }
 }
 

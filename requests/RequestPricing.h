@@ -70,6 +70,13 @@ CellFigure AmountAtLoad(RequestScreen screen, double quantity, double fixedCharg
 // The amount at the quantity commit: quantity x the fixed charge, else
 // quantity x the line's price (CommitPrice); a zero amount shows ".00".
 CellFigure AmountAtCommit(double quantity, double fixedCharge, double price);
+// A line's new amount from its quantity and price (the quantity commit, an
+// item replacement, the Out-Patient Price switch, a price change).  While
+// the line's senior-citizen discount is on it stays on: the new amount is
+// the one before the discount (column 15) and the line charges it less the
+// percentage the discount was taken at, so the mark, the charge and a later
+// put-back agree.
+void SetLineAmount(RequestLine& line, const CellFigure& amount);
 // The price the quantity commit and the switch multiply: the out-patient
 // price (column 20) while the in-patient screen's Out-Patient Price box is
 // ticked, else the unit price (column 9).

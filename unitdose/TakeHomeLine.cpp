@@ -235,6 +235,13 @@ Shown EntryAmount(double quantity, double unitPrice, double fixedCharge, bool ha
 }
 
 void setAmount(TakeHomeLine& line, const Shown& amount) {
+    if (line.seniorDiscounted) {
+        const double gross = amount.value;
+        line.oldAmount = gross;
+        line.amount = gross - line.seniorPercent / 100 * gross;
+        line.amountFormat.clear();
+        return;
+    }
     line.amount = amount.value;
     line.amountFormat = amount.format;
 }
@@ -259,6 +266,7 @@ void ToggleSeniorDiscount(TakeHomeLine& line, double percent) {
         line.oldAmount = amount;
         line.amount = amount - percent / 100 * amount;
         line.seniorDiscounted = true;
+        line.seniorPercent = percent;
         line.discountMark = DiscountMark::On;
     }
     line.amountFormat.clear();

@@ -58,6 +58,7 @@ struct TakeHomeLine {
     QString nurse;
     QString requestDate;
     bool seniorDiscounted = false;
+    double seniorPercent = 0;  // the percentage the discount was taken at
     Figure oldAmount;
     QString loadedCode;
     Figure priceOut;
@@ -151,7 +152,10 @@ Shown LoadedAmount(const PriceRules& rules, const ItemPrices& item, double quant
 // amount below 1 shows no digit before the point (".50").
 Shown EntryAmount(double quantity, double unitPrice, double fixedCharge, bool hasFixedCharge);
 
-// Puts an amount on a line.
+// Puts an amount on a line (its quantity commit, an item replacement, a
+// price change).  While the line's senior-citizen discount is on it stays
+// on: the amount is kept beside and the line charges it less the percentage
+// the discount was taken at, so the mark and the charge agree.
 void setAmount(TakeHomeLine& line, const Shown& amount);
 void setUnitPrice(TakeHomeLine& line, const Shown& price);
 

@@ -29,19 +29,20 @@ void registerCashAdjustmentProcs() {
     // PaymentFrom (the buyer) and CashLineID (the sold line).
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetProductToReplace"), [](ProcCall& call) {
         call.result = call.db.query(
-            QStringLiteral(
-                "SELECT l.ItemID AS \"Code\", "
-                "COALESCE(m.ItemName, '') || ' ' || COALESCE(m.Description, '') AS \"Description\", "
-                "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS \"Unit Price\", "
-                "l.Quantity AS \"Quantity\", COALESCE(l.Discount, 0) AS \"Discount\", l.Amount AS "
-                "\"Amount\", "
-                "l.TransDate AS \"Date\", l.InvoiceRef AS \"Invoice\", s.DoctorID AS \"DoctorID\", "
-                "COALESCE(s.HospNum, 'CASH') AS \"HospNum\", COALESCE(s.IdNum, 'CASH') AS \"IdNum\", "
-                "l.CISlip AS \"REFNUM\", l.PatientName AS \"PaymentFrom\", l.CashLineID AS \"CashLineID\" "
-                "FROM Inventory.tbPharmaCashStockCard l "
-                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
-                "LEFT JOIN Inventory.tbInvStockcard s ON s.StockCardID = l.StockCardID "
-                "WHERE l.CISlip = ? AND l.QtyReturned = 0 ORDER BY l.CashLineID"),
+            QStringLiteral("SELECT l.ItemID AS \"Code\", ") % itemDescriptionSql(QStringLiteral("m")) %
+                QStringLiteral(
+                    " AS \"Description\", "
+                    "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS \"Unit Price\", "
+                    "l.Quantity AS \"Quantity\", COALESCE(l.Discount, 0) AS \"Discount\", l.Amount AS "
+                    "\"Amount\", "
+                    "l.TransDate AS \"Date\", l.InvoiceRef AS \"Invoice\", s.DoctorID AS \"DoctorID\", "
+                    "COALESCE(s.HospNum, 'CASH') AS \"HospNum\", COALESCE(s.IdNum, 'CASH') AS \"IdNum\", "
+                    "l.CISlip AS \"REFNUM\", l.PatientName AS \"PaymentFrom\", l.CashLineID AS "
+                    "\"CashLineID\" "
+                    "FROM Inventory.tbPharmaCashStockCard l "
+                    "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
+                    "LEFT JOIN Inventory.tbInvStockcard s ON s.StockCardID = l.StockCardID "
+                    "WHERE l.CISlip = ? AND l.QtyReturned = 0 ORDER BY l.CashLineID"),
             {receiptOf(call, 0)});
     });
 
@@ -53,14 +54,16 @@ void registerCashAdjustmentProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadORDetails"), [](ProcCall& call) {
         call.result = call.db.query(
             QStringLiteral(
-                "SELECT l.TransDate AS \"TransDate\", l.CISlip AS \"Refnum\", l.ItemID AS \"Code\", "
-                "COALESCE(m.ItemName, '') || ' ' || COALESCE(m.Description, '') AS \"Product Description\", "
-                "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS \"UniPrice\", "
-                "l.Quantity AS \"Quantity\", l.Quantity - l.QtyReturned AS \"Balance\", "
-                "l.Amount AS \"Amount\", l.CashLineID AS \"CashLineID\" "
-                "FROM Inventory.tbPharmaCashStockCard l "
-                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
-                "WHERE l.CISlip = ? ORDER BY l.CashLineID"),
+                "SELECT l.TransDate AS \"TransDate\", l.CISlip AS \"Refnum\", l.ItemID AS \"Code\", ") %
+                itemDescriptionSql(QStringLiteral("m")) %
+                QStringLiteral(
+                    " AS \"Product Description\", "
+                    "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS \"UniPrice\", "
+                    "l.Quantity AS \"Quantity\", l.Quantity - l.QtyReturned AS \"Balance\", "
+                    "l.Amount AS \"Amount\", l.CashLineID AS \"CashLineID\" "
+                    "FROM Inventory.tbPharmaCashStockCard l "
+                    "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
+                    "WHERE l.CISlip = ? ORDER BY l.CashLineID"),
             {receiptOf(call, 0)});
     });
 

@@ -87,6 +87,16 @@ inline QString doctorName(const db::Recordset& rs) {
     return vb::Trim(name + QLatin1Char(' ') + last);
 }
 
+// An item as the pickers and slips describe it, in SQL over the item master
+// under `alias`: name and description with one blank between them, and no
+// blank before, after or doubled where the master keeps stray blanks or
+// leaves one of the two empty ("Paracetamol 500 mg tablet").
+inline QString itemDescriptionSql(const QString& alias) {
+    return QStringLiteral(
+               "TRIM(TRIM(COALESCE(%1.ItemName, '')) || ' ' || TRIM(COALESCE(%1.Description, '')))")
+        .arg(alias);
+}
+
 // The day of a stored timestamp as "mm/dd/yyyy", and the day and time as
 // the lists print them beside a document ("03/07/2026 02:05 PM"); empty
 // when there is none.  The stored forms the lists read by the thousand are

@@ -60,7 +60,7 @@ ParameterField& Report::parameter(const QString& name) {
                                   .arg(QFileInfo(definition_.path).fileName(), name));
 }
 
-db::Recordset Report::readData() {
+db::Recordset Report::readData(bool heading) {
     auto valueOf = [&](const QString& name, const QString& modifier) -> QVariant {
         const ParameterField& p = parameters_.at(definition_.parameterIndex(name));
         const QVariant v = p.CurrentValue();
@@ -82,6 +82,10 @@ db::Recordset Report::readData() {
         return v;
     };
     db::Params params;
+    if (heading) {
+        for (const auto& p : definition_.data.headingParameters) params << valueOf(p.first, p.second);
+        return connection_.query(definition_.data.headingSql, params);
+    }
     if (!definition_.data.procedure.isEmpty()) {
         for (const QString& a : definition_.data.procedureArguments) params << valueOf(a, QString());
         return connection_.call(definition_.data.procedure, params);
@@ -93,7 +97,8 @@ db::Recordset Report::readData() {
 const Document& Report::document() {
     if (document_ && renderedTitle_ == ReportTitle && renderedComments_ == ReportComments) return *document_;
     document_.reset();
-    const db::Recordset data = readData();
+    const db::Recordset data = readData(false);
+    const db::Recordset heading = definition_.data.headingSql.isEmpty() ? db::Recordset() : readData(true);
     LayoutInput in;
     in.definition = &definition_;
     for (const ParameterField& p : parameters_) in.parameterValues << p.CurrentValue();
@@ -101,6 +106,7 @@ const Document& Report::document() {
     in.comments = ReportComments;
     in.printDate = connection_.serverNow();
     in.data = &data;
+    in.heading = definition_.data.headingSql.isEmpty() ? nullptr : &heading;
     document_ = layOut(in);
     renderedTitle_ = ReportTitle;
     renderedComments_ = ReportComments;

@@ -134,7 +134,7 @@ private:
     friend class ParameterField;
     Report(ReportDefinition definition, db::Connection& connection);
     void invalidate() { document_.reset(); }
-    db::Recordset readData();
+    db::Recordset readData(bool heading);  // the lines, or the heading row
 
     ReportDefinition definition_;
     db::Connection& connection_;

@@ -291,7 +291,9 @@ private:
         while (xml_.readNextStartElement()) {
             const auto n = xml_.name();
             if (n == QLatin1String("query")) {
-                readQuery(xml_.readElementText());
+                readQuery(xml_.readElementText(), &def_.data.sql, &def_.data.sqlParameters);
+            } else if (n == QLatin1String("heading")) {
+                readQuery(xml_.readElementText(), &def_.data.headingSql, &def_.data.headingParameters);
             } else if (n == QLatin1String("procedure")) {
                 def_.data.procedure = attr(QStringLiteral("name")).trimmed();
                 if (def_.data.procedure.isEmpty()) fail(QStringLiteral("a procedure without a name"));
@@ -315,7 +317,7 @@ private:
 
     // Named parameters become '?' placeholders in order; quoted text and
     // quoted names are left alone.
-    void readQuery(const QString& text) {
+    void readQuery(const QString& text, QString* target, QList<QPair<QString, QString>>* parameters) {
         QString sql;
         QChar quote;
         for (int i = 0; i < text.size(); ++i) {
@@ -342,15 +344,15 @@ private:
                     if (modifier != QLatin1String("day") && modifier != QLatin1String("nextday"))
                         fail(QStringLiteral("unknown modifier \"%1\" in the query").arg(modifier));
                 }
-                def_.data.sqlParameters.append({body, modifier});
+                parameters->append({body, modifier});
                 sql += QLatin1Char('?');
                 i = end;
                 continue;
             }
             sql += c;
         }
-        def_.data.sql = sql.trimmed();
-        if (def_.data.sql.isEmpty()) fail(QStringLiteral("an empty query"));
+        *target = sql.trimmed();
+        if (target->isEmpty()) fail(QStringLiteral("an empty query"));
     }
 
     // The objects a query reads, as "Database.dbo.Name", in order of first
@@ -367,7 +369,7 @@ private:
             QStringLiteral("\\b(%1)\\.(?:dbo\\.)?([A-Za-z_][A-Za-z0-9_]*)")
                 .arg(databases().join(QLatin1Char('|'))),
             QRegularExpression::CaseInsensitiveOption);
-        auto it = qualified.globalMatch(def_.data.sql);
+        auto it = qualified.globalMatch(def_.data.sql + QLatin1Char('\n') + def_.data.headingSql);
         while (it.hasNext()) {
             const auto m = it.next();
             QString db = m.captured(1);
@@ -511,6 +513,7 @@ private:
             }
         };
         for (const auto& p : def_.data.sqlParameters) requireParam(p.first);
+        for (const auto& p : def_.data.headingParameters) requireParam(p.first);
         for (const QString& a : def_.data.procedureArguments) requireParam(a);
         for (const Band* b :
              {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter, &def_.noData})

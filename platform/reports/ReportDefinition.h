@@ -111,6 +111,11 @@ struct DataSource {
     QString procedure;
     QStringList procedureArguments;  // parameter names
     QStringList tables;              // the table locations the report declares
+    // A query of one row read beside the lines: its fields serve the bands
+    // wherever the lines have no field of that name, also when there are no
+    // lines (the hospital's name, a person's name looked up for a code).
+    QString headingSql;
+    QList<QPair<QString, QString>> headingParameters;
     bool isEmpty() const { return sql.isEmpty() && procedure.isEmpty(); }
 };
 

@@ -156,7 +156,7 @@ int alignFlag(Align a) {
 
 class Layout {
 public:
-    Layout(const LayoutInput& in) : in_(in), def_(*in.definition), rs_(*in.data) {}
+    Layout(const LayoutInput& in) : in_(in), def_(*in.definition), rs_(*in.data), heading_(in.heading) {}
 
     Document run() {
         doc_.pageSize = def_.pageSize;
@@ -257,10 +257,17 @@ private:
     // ---- data
 
     void resolveFields() {
-        auto require = [&](const QString& name) {
+        // Columns, groups and sums read the lines; a placeholder may read
+        // the heading row too.
+        auto require = [&](const QString& name, bool headingToo = false) {
             const QString key = name.toLower();
-            if (fieldIndex_.contains(key)) return;
+            if (fieldIndex_.contains(key) || (headingToo && headingIndex_.contains(key))) return;
             const int i = rs_.fieldIndex(name);
+            const int h = headingToo && heading_ && i < 0 ? heading_->fieldIndex(name) : -1;
+            if (h >= 0) {
+                headingIndex_.insert(key, h);
+                return;
+            }
             if (i < 0)
                 throw AppError(
                     QString(),
@@ -270,7 +277,8 @@ private:
         };
         auto visit = [&](const Template& t) {
             for (const TemplatePart& p : t.parts)
-                if (p.kind == TemplatePart::Field || p.kind == TemplatePart::Sum) require(p.text);
+                if (p.kind == TemplatePart::Field || p.kind == TemplatePart::Sum)
+                    require(p.text, p.kind == TemplatePart::Field);
         };
         auto visitBand = [&](const Band& b) {
             for (const BandItem& item : b.items)
@@ -283,7 +291,8 @@ private:
             visitBand(g.header);
             visitBand(g.footer);
         }
-        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter})
+        for (const Band* b :
+             {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter, &def_.noData})
             visitBand(*b);
         for (const QString& f : def_.summedFields) require(f);
         for (const QString& f : def_.summedFields) sumIndex_ << fieldIndex_.value(f);
@@ -291,6 +300,9 @@ private:
     }
 
     QVariant fieldValue(const QString& name, int row) const {
+        const auto h = headingIndex_.constFind(name.toLower());
+        if (h != headingIndex_.constEnd())
+            return heading_->recordCount() > 0 ? heading_->value(0, *h) : QVariant();
         if (row < 0 || row >= rs_.recordCount()) return QVariant();
         return rs_.value(row, fieldIndex_.value(name.toLower()));
     }
@@ -575,8 +587,10 @@ private:
                         break;
                     }
                 if (firstSum > 0) {
+                    // A label longer than the room before the first sum
+                    // (a section's long name) wraps rather than being cut.
                     const double w = cols_[firstSum - 1].x + cols_[firstSum - 1].width - left_;
-                    out << piece(evaluate(item.label, c), f, left_, w, Align::Left, false);
+                    out << piece(evaluate(item.label, c), f, left_, w, Align::Left, true);
                 }
                 for (int i = 0; i < def_.columns.size(); ++i) {
                     const Column& col = def_.columns[i];
@@ -816,9 +830,11 @@ private:
     const LayoutInput& in_;
     const ReportDefinition& def_;
     const db::Recordset& rs_;
+    const db::Recordset* heading_;
     Measurer measure_;
     Document doc_;
     QHash<QString, int> fieldIndex_;
+    QHash<QString, int> headingIndex_;  // fields read from the heading row
     QList<int> sumIndex_;
     QList<int> groupField_;
     Scope grand_;

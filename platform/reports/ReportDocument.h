@@ -90,6 +90,7 @@ struct LayoutInput {
     QString comments;
     QDateTime printDate;
     const db::Recordset* data = nullptr;
+    const db::Recordset* heading = nullptr;  // the heading row, when the report reads one
 };
 
 // Lays the report out.  Throws AppError (no source) when the layout names a

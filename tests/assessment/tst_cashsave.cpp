@@ -20,6 +20,7 @@
 #include "reports/frmView.h"
 #include "tests/assessment/CashEntryFixture.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/Rows.h"
 
 using namespace testsupport;
 using namespace cashentry;
@@ -753,7 +754,17 @@ private Q_SLOTS:
             (QStringList{cell(1, col::Amount), cell(2, col::Amount), text("lblDiscount"), text("lblTotal")}),
             figures);
         QCOMPARE(save(QStringLiteral("cmdPrintSave")), QStringLiteral("PH41"));
-        const QString slip = onlySpooledText(tdb->spoolFolder()).simplified();
+        const QString laidOut = onlySpooledText(tdb->spoolFolder());
+        // Every field filled (no doctor was typed for this buyer), and the lines.
+        // amounts as assessed.
+        QCOMPARE(slipFaults(laidOut,
+                            testrows::amountsOf(c(),
+                                                QStringLiteral("SELECT Amount FROM Billing.tbCashAssessment "
+                                                               "WHERE RefNum = ? ORDER BY ItemID"),
+                                                {QStringLiteral("PH41")}),
+                            {QStringLiteral("Doctor:")}),
+                 QString());
+        const QString slip = laidOut.simplified();
         for (const QString& part :
              {QStringLiteral("ASSESSMENT SLIP"), QStringLiteral("No. PH41"),
               QStringLiteral("Buyer: VILLANUEVA, CARMEN S."), QStringLiteral("Discount: ") + discountName,

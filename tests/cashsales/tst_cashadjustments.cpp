@@ -194,6 +194,48 @@ private Q_SLOTS:
         QCOMPARE(ReceiptTotalText({}), QStringLiteral(".00"));
     }
 
+    // Both receipt pickers describe an item as its name, one blank and its
+    // description, whatever stray or missing parts the item master holds.
+    void pickersDescribeItems_data() {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QVariant>("description");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("name and description")
+            << QVariant(QStringLiteral("Paracetamol")) << QVariant(QStringLiteral("500 mg tablet"))
+            << QStringLiteral("Paracetamol 500 mg tablet");
+        QTest::newRow("stray blanks")
+            << QVariant(QStringLiteral(" Paracetamol  ")) << QVariant(QStringLiteral("  500 mg tablet "))
+            << QStringLiteral("Paracetamol 500 mg tablet");
+        QTest::newRow("no name") << QVariant() << QVariant(QStringLiteral("500 mg tablet"))
+                                 << QStringLiteral("500 mg tablet");
+        QTest::newRow("empty name") << QVariant(QString()) << QVariant(QStringLiteral("500 mg tablet"))
+                                    << QStringLiteral("500 mg tablet");
+        QTest::newRow("no description")
+            << QVariant(QStringLiteral("Paracetamol")) << QVariant() << QStringLiteral("Paracetamol");
+    }
+    void pickersDescribeItems() {
+        QFETCH(QVariant, name);
+        QFETCH(QVariant, description);
+        QFETCH(QString, described);
+        const QString receipt = paidReceipt();
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET ItemName = ?, Description = ? WHERE ItemID = ?"),
+            {name.isValid() ? name : QVariant(QMetaType(QMetaType::QString)),
+             description.isValid() ? description : QVariant(QMetaType(QMetaType::QString)),
+             QStringLiteral("PARA500")});
+        const PaidReceipt r = ProductsToReplace(c(), receipt);
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[1].itemId, QStringLiteral("PARA500"));
+        QCOMPARE(r.lines[1].description, described);
+        QCOMPARE(r.lines[0].description, QStringLiteral("Amoxicillin 500 mg capsule"));
+        db::Recordset details =
+            c().call(QStringLiteral("Inventory.Pharma_LoadORDetails"), {receipt, QStringLiteral("PH")});
+        QStringList shown;
+        for (; !details.eof(); details.moveNext())
+            shown << details.text(QStringLiteral("Product Description"));
+        QCOMPARE(shown, (QStringList{QStringLiteral("Amoxicillin 500 mg capsule"), described}));
+    }
+
     // A replacement: the receipt's lines back (stock returned, amounts
     // negated, "PH" codes), the new lines out, all under the receipt; the
     // receipt cannot be replaced again, and a stale second replacement

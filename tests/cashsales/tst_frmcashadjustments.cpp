@@ -335,12 +335,22 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         // The replacing line says so in full, and who replaced it by name.
         QVERIFY2(text.count(QStringLiteral("REPLACEMENT")) >= 2, qPrintable(text));
-        const QString staff = c().scalar(QStringLiteral("SELECT DispenserName FROM Build_File.tbPharmaDispenser "
-                                                        "WHERE Code = ?"),
-                                         {gEmployeeCode})
-                                  .toString();
+        const QString staff =
+            c().scalar(QStringLiteral("SELECT DispenserName FROM Build_File.tbPharmaDispenser "
+                                      "WHERE Code = ?"),
+                       {gEmployeeCode})
+                .toString();
         QVERIFY(!staff.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Replaced by: ") + staff), qPrintable(text));
+        // Every field filled, the receipt's lines taken back and the new
+        // ones as the stock card holds them.
+        QCOMPARE(
+            slipFaults(text, testrows::amountsOf(c(),
+                                                 QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard "
+                                                                "WHERE RefNum = ? AND TransType IS NULL "
+                                                                "ORDER BY StockCardID"),
+                                                 {QStringLiteral("PH00004503")})),
+            QString());
 
         postedfixture::clearSpool(tdb->spoolFolder());
         frmReturnCash& a = frmReturnCash::instance();
@@ -365,6 +375,12 @@ private Q_SLOTS:
               QStringLiteral("Prepared by: ") + staff,
               c().scalar(QStringLiteral("SELECT Address1 FROM Patient_Data.tbHospitalInfo")).toString()})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        QCOMPARE(slipFaults(
+                     text, testrows::amountsOf(c(),
+                                               QStringLiteral("SELECT Amount FROM Billing.tbCashCreditAdvise "
+                                                              "WHERE AdviseNo = ? ORDER BY CreditAdviseID"),
+                                               {QStringLiteral("PH1")})),
+                 QString());
     }
 };
 

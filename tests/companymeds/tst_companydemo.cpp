@@ -15,6 +15,7 @@
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/Rows.h"
 
 using namespace testsupport;
 using namespace companyfixture;
@@ -63,6 +64,12 @@ private Q_SLOTS:
         for (const char* part : {"No. 0012100", "26001001", "Sterile water for injection", "Hydrocortisone",
                                  "88.00", "Original Copy"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        // Every field filled but the room and the issuing nurse, which the
+        // company screens give the slip empty; every amount charged printed.
+        QCOMPARE(slipFaults(text,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
+                            {QStringLiteral("Room:"), QStringLiteral("Issued by:")}),
+                 QString());
         QCOMPARE(companyRecords(c()).size(), 2);
     }
 
@@ -87,6 +94,10 @@ private Q_SLOTS:
         for (const char* part : {"No. 0012100", "26002002B", "Sterile water for injection", "11.00",
                                  "(C-MERALCO)Manila Electric Company", "MP - printed"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        QCOMPARE(slipFaults(
+                     text, testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002002B")),
+                     {QStringLiteral("Issued by:")}),
+                 QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT VerifyID FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100'"))
                      .toString(),

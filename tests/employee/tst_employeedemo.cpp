@@ -14,6 +14,7 @@
 #include "tests/posting/ChargeFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/Rows.h"
 
 using namespace testsupport;
 using namespace chargefixture;
@@ -84,6 +85,9 @@ private Q_SLOTS:
               QStringLiteral("Employee: Salazar, Ricardo Dizon"), QStringLiteral("OPD No.: 26009001B"),
               QStringLiteral("(EMP-RF)SIGH Employees - Rank and File"), QStringLiteral("119.00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        QCOMPARE(slipFaults(text, testrows::slipAmounts(c(), QStringLiteral("0012100"),
+                                                        QStringLiteral("26009001B"))),
+                 QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100' AND IdNum = '26009001B' AND AccountNum = 'EMP-RF'"))
                      .toInt(),

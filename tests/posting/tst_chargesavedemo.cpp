@@ -15,6 +15,7 @@
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/Rows.h"
 
 using namespace testsupport;
 using namespace chargesave;
@@ -57,7 +58,6 @@ class TestChargeSaveDemo : public DbTestCase {
         frmShift::instance().Shift = 1;
     }
     QString spool() { return tdb->spoolFolder(); }
-
 private Q_SLOTS:
     void outPatient() {
         startDemoSession();
@@ -77,7 +77,16 @@ private Q_SLOTS:
 
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
-        const QString slip = pdfText(QDir(spool()).filePath(pdfs.first())).simplified();
+        const QString laidOut = pdfText(QDir(spool()).filePath(pdfs.first()));
+        // Every field filled but those the manual screens leave empty (no
+        // requesting nurse issued the lines; the out-patient slip is given no
+        // station), and every amount charged printed.
+        QCOMPARE(
+            slipFaults(laidOut,
+                       testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B")),
+                       {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
+            QString());
+        const QString slip = laidOut.simplified();
         // Out-patient prices for the company: 3 x 11.00, the fixed 175.00,
         // 10 x 9.00.
         for (const QString& expected :
@@ -114,10 +123,13 @@ private Q_SLOTS:
         QCOMPARE(pdfs.size(), 2);
         const QString barCode = pdfs.filter(QStringLiteral("ChargeSlip_BarCode.")).value(0);
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(barCode)), QStringLiteral("0012100"));
-        const QString slip =
-            pdfText(QDir(spool()).filePath(
-                        pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)))
-                .simplified();
+        const QString laidOut = pdfText(QDir(spool()).filePath(
+            pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
+        QCOMPARE(slipFaults(laidOut,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
+                            {QStringLiteral("Issued by:")}),
+                 QString());
+        const QString slip = laidOut.simplified();
         for (const QString& expected :
              {QStringLiteral("No. 0012100"), QStringLiteral("Adm. No.: 26001001"),
               QStringLiteral("Sterile water for injection 10 mL vial"),

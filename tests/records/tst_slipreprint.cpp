@@ -441,9 +441,10 @@ private Q_SLOTS:
     void outPatientReprintNamesTheChargedAccount() {
         postedfixture::startSession(c());
         useProbes();
-        testrows::insert(c(), {testrows::company(QStringLiteral("C-SMC"),
-                                                 {{"Company", "San Miguel Corporation"}})});
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET AccountNum = 'C-SMC' WHERE RefNum = 'S2'"));
+        testrows::insert(
+            c(), {testrows::company(QStringLiteral("C-SMC"), {{"Company", "San Miguel Corporation"}})});
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvStockcard SET AccountNum = 'C-SMC' WHERE RefNum = 'S2'"));
         inList(false, QStringLiteral("26000201B"), [&](ui::Form& f) {
             reprint(f, QStringLiteral("S2"));
             click(f, QStringLiteral("cmdClose"));
@@ -862,8 +863,23 @@ private Q_SLOTS:
         for (const QString& pdf : spooled()) {
             const QString text = pdfText(QDir(spool()).filePath(pdf));
             QVERIFY(text.contains(QStringLiteral("San Isidro General Hospital")));
-            for (const QString& d : documents)
-                if (text.contains(QStringLiteral("No. ") + d)) unmatched.removeAll(d);
+            for (const QString& d : documents) {
+                if (!text.contains(QStringLiteral("No. ") + d)) continue;
+                unmatched.removeAll(d);
+                // Every field filled but the account and the package of an
+                // admission that has none, and the document's lines as the
+                // stock card holds them.
+                const QList<double> amounts = testrows::amountsOf(
+                    c(),
+                    QStringLiteral(
+                        "SELECT Amount FROM Inventory.tbInvStockcard WHERE IdNum = ? AND "
+                        "(CreditMemoNum = ? OR (RefNum = ? AND COALESCE(DocKind, 0) NOT IN (2, 3))) "
+                        "ORDER BY StockCardID"),
+                    {patient, d, d});
+                QCOMPARE(
+                    slipFaults(text, amounts, {QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+                    QString());
+            }
         }
         QVERIFY2(unmatched.isEmpty(), qPrintable(unmatched.join(QLatin1Char(' '))));
     }

@@ -107,8 +107,8 @@ const QList<Case>& cases() {
              v.DispenserCode = QStringLiteral("1001");
              v.Shift = QString();
          },
-         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: 1001 Maria L. Santos", "For March 9, 2026",
-          "Ceftriaxone 1 g vial", "TOTAL"}},
+         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: Maria L. Santos", "For March 9, 2026",
+          "Ceftriaxone 1 g vial", "TOTAL", "PH00004501 Issued CASH Mendoza, Jose Ramos"}},
         {13,
          day,
          {"DAILY INCOME REPORT (SISTER'S MEDICINES)", "SIGH Employees - Rank and File (EMP-RF)",
@@ -120,6 +120,9 @@ const QList<Case>& cases() {
         {16,
          [](frmView& v) { v.AdmNum = QStringLiteral("26001001"); },
          {"PHARMACY MEDICATION PROFILE", "Amoxicillin 500 mg capsule (AMOX500)"}},
+        {17,
+         nullptr,
+         {"PATIENTS WITH DISCHARGE NOTICE", "Department: PHARMACY", "Cleared by", "Jose P. Reyes"}},
         {18,
          [](frmView& v) { v.vlRefnum = QStringLiteral("PH1040"); },
          {"VERIFICATION OF REFERENCE NUMBER", "Reference No.: PH1040", "Assessment PH1040 PAID",
@@ -130,8 +133,8 @@ const QList<Case>& cases() {
              v.DispenserCode = QStringLiteral("1001");
              v.Shift = QString();
          },
-         {"DISTRIBUTION REPORT BY DISPENSER", "Dispenser: 1001 Maria L. Santos",
-          "Losartan potassium 50 mg tablet", "TOTAL"}},
+         {"DISTRIBUTION REPORT BY DISPENSER", "Dispenser: Maria L. Santos", "Losartan potassium 50 mg tablet",
+          "TOTAL"}},
         {22,
          [](frmView& v) {
              month(v);
@@ -270,6 +273,18 @@ const QList<Case>& cases() {
         {55,
          monthToTheEnd,
          {"INCOME REPORT SUMMARY (IN-PATIENT)", "Insulin, regular human", "TOTAL FOR THE PERIOD"}},
+        {56,
+         [](frmView& v) {
+             day(v);
+             frmView::CreditMemoListReport = [] {
+                 return std::pair(QStringLiteral("3"),
+                                  QStringLiteral("Daily List of Credit Memo by Station"));
+             };
+         },
+         {"Daily List of Credit Memo by Station", "Credit Memo CM2600102", "Confirmed", "Jose P. Reyes"}},
+        {57,
+         [](frmView& v) { v.CreditMemo = QStringLiteral(" CM2600102 "); },
+         {"CREDIT MEMO", "CM2600102", "Ceftriaxone 1 g vial", "Received by: Jose P. Reyes"}},
         {58,
          nullptr,
          {"PHIC LIST OF AVAILABLE MEDICINES", "Amoxicillin", "AMOX500", "12.50", "Medicines available:"}},
@@ -317,6 +332,10 @@ const QList<Case>& cases() {
          month,
          {"FIRST DOSE ISSUANCES REPORT", "Station 2W", "Dela Cruz, Juan Santos", "First doses in all:"}},
         {71, month, {"PACKAGE REQUEST REPORT", "Revenue centre PHARMACY", "TOTAL"}},
+        {72,
+         [](frmView& v) { v.Chargeslip = QStringLiteral("PK26000499"); },
+         {"PACKAGE CHARGE SLIP", "No. PK26000499", "Charge to: Personal account",
+          "Processed by: Maria L. Santos"}},
         {73,
          [](frmView& v) {
              month(v);
@@ -333,8 +352,9 @@ const QList<Case>& cases() {
              v.Doctor = QStringLiteral("Dr. Cristina R. Yap");
              v.DiscNameAssess = QStringLiteral("CZ-CASH DISCOUNT");
          },
-         {"ASSESSMENT SLIP (PREVIEW)", "No. PH1043", "Name: Dizon, Lorenzo M.", "Doctor: Dr. Cristina R. Yap",
-          "BIOGESIC 500 MG", "Discount: CZ-CASH DISCOUNT", "Encoded by: Maria L. Santos (1001)"}},
+         {"ASSESSMENT SLIP (PREVIEW)", "No. PH1043", "Name: Dizon, Lorenzo M. Hosp. No.: CASH",
+          "Doctor: Dr. Cristina R. Yap Account: CASH", "BIOGESIC 500 MG", "Discount: CZ-CASH DISCOUNT",
+          "Encoded by: Maria L. Santos (1001)"}},
         {77,
          month,
          {"ADMISSION LIST BY DATE RANGE", "26001001", "Dela Cruz, Juan Santos", "Admissions in the period:"}},
@@ -459,12 +479,54 @@ private slots:
         }
     }
 
+    // A report with no lines keeps its headers whole: the hospital's name
+    // (also where the report reads it itself) and the person it is about,
+    // and says there is nothing to list.
+    void emptyReportsKeepTheirHeaders_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("11 a dispenser without lines")
+            << 11
+            << QStringList{"Dispenser: Carlo R. Mendoza",
+                           "No lines posted by Carlo R. Mendoza on February 2, 2026."};
+        QTest::newRow("20 a dispenser without lines")
+            << 20
+            << QStringList{"Dispenser: Carlo R. Mendoza",
+                           "No lines posted by Carlo R. Mendoza from 02/02/2026 to 02/02/2026."};
+        QTest::newRow("20 a code no one has")
+            << 20 << QStringList{"Dispenser: 9999", "No lines posted by 9999"};
+        QTest::newRow("23 by company account") << 23 << QStringList{"There is nothing to print."};
+        QTest::newRow("24 by company account") << 24 << QStringList{"There is nothing to print."};
+        QTest::newRow("60 statement listing") << 60 << QStringList{"There is nothing to print."};
+        QTest::newRow("78 consumption") << 78 << QStringList{"There is nothing to print."};
+    }
+    void emptyReportsKeepTheirHeaders() {
+        QFETCH(int, number);
+        QFETCH(QStringList, said);
+        const QString code = QString::fromUtf8(QTest::currentDataTag()).contains(QLatin1String("no one"))
+                                 ? QStringLiteral("9999")
+                                 : QStringLiteral("1005");
+        const reportwindow::Shown s = show(number, [&](frmView& v) {
+            v.ReportDate = QDateTime(QDate(2026, 2, 2), QTime(0, 0));
+            v.StartDate = QStringLiteral("02/02/2026");
+            v.EndDate = QStringLiteral("02/02/2026");
+            v.DispenserCode = code;
+            v.Shift = QString();
+        });
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QVERIFY2(s.printed.startsWith(QStringLiteral("San Isidro General Hospital")), qPrintable(s.printed));
+        for (const QString& e : said)
+            QVERIFY2(s.printed.contains(e), qPrintable(e + QLatin1Char('\n') + s.printed));
+        QVERIFY2(!s.printed.contains(QStringLiteral("TOTAL")), qPrintable(s.printed));
+    }
+
     // The figures a supervisor re-adds: each line's net is what its own
     // columns give, and each total the sum of the lines above it.
     void totalsAddUp_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("figures");  // numbers at the end of a line of detail
         QTest::newRow("6 income summary") << 6 << 6;
+        QTest::newRow("61 income statement") << 61 << 5;
         QTest::newRow("20 by dispenser") << 20 << 5;
         QTest::newRow("66 issuance") << 66 << 5;
         QTest::newRow("78 consumption") << 78 << 7;
@@ -496,7 +558,9 @@ private slots:
         for (const QString& line : s.layout.split(QLatin1Char('\n'))) {
             const QString t = line.trimmed();
             const QList<double> n = numbersOf(line);
-            const bool isTotal = t.startsWith(QLatin1String("Total"), Qt::CaseInsensitive);
+            // The income statement names its section totals "Net ...".
+            const bool isTotal = t.startsWith(QLatin1String("Total"), Qt::CaseInsensitive) ||
+                                 (number == 61 && t.startsWith(QLatin1String("Net ")));
             if (isTotal) {
                 const bool grand = t.startsWith(QLatin1String("TOTAL"));
                 const QList<double>& expected = grand ? sums : sectionSums;
@@ -512,6 +576,8 @@ private slots:
             ++lines;
             if (number == 6)  // gross less returns, adjustments and discounts
                 QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
+            else if (number == 61)  // the same, without the count of documents
+                QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost
@@ -782,9 +848,7 @@ private slots:
     void catalogueNumbers() {
         QList<int> expected;
         for (const Case& k : cases()) expected << k.number;
-        // Reports added by the screens that ask for them.
         QList<int> numbers = frmViewCatalogue::numbers();
-        for (int n : {17, 56, 57, 72}) numbers.removeAll(n);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(numbers, expected);
         for (int n : {8, 12, 15, 19, 21, 30, 49, 68, 75, 76, 79}) QVERIFY(!frmViewCatalogue::find(n));

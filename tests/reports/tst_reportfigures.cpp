@@ -195,7 +195,7 @@ const QList<Figures>& figures() {
              month(v);
              v.DispenserCode = QStringLiteral("1002");
          },
-         {"Dispenser: 1002 Ana C. Dela Cruz", "TOTAL 4 0 0 4 60.00"}},
+         {"Dispenser: Ana C. Dela Cruz", "TOTAL 4 0 0 4 60.00"}},
         {"29 cash sales of the day", 29, dayOfCash, {"TOTAL CASH SALES 11.00 139.00"}},
         {"38 cash sales of one shift", 38, withShift(dayOfCash, "1"), {"TOTAL CASH SALES 9.00 51.00"}},
         {"48 cash sales by day",
@@ -370,9 +370,12 @@ private slots:
                                                      "TOTAL INCOME 10 615.00 72.00 15.00 20.00 508.00"};
         QTest::newRow("6 old format")
             << "" << 6 << 0 << QStringList{"Total OUT-PATIENT 74.00", "TOTAL INCOME 508.00"};
-        QTest::newRow("6 one client's statement") << "QIV" << 6 << 1
-                                                  << QStringList{"Xcare Health 265.00 45.00 0.00 220.00",
-                                                                 "GROSS INCOME 615.00", "NET INCOME 508.00"};
+        QTest::newRow("6 one client's statement")
+            << "QIV" << 6 << 1
+            << QStringList{"Net OUT-PATIENT 110.00 27.00 0.00 9.00 74.00",
+                           "Xcare Health 265.00 45.00 0.00 0.00 220.00",
+                           "Net CHARGE ACCOUNTS (INCLUDED 355.00 72.00 0.00 9.00 274.00 ABOVE)",
+                           "GROSS INCOME 615.00", "NET INCOME 508.00"};
         QTest::newRow("61") << "KVLH" << 61 << 1 << QStringList{"GROSS INCOME 615.00", "NET INCOME 508.00"};
     }
 
@@ -396,6 +399,7 @@ private slots:
         for (const QString& e : expected)
             QVERIFY2(s.printed.contains(e),
                      qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(e, s.printed)));
+        QVERIFY2(!s.printed.contains(QChar(0x2026)), qPrintable(QStringLiteral("cut:\n") + s.printed));
     }
 
     // Each workstation prepares and reads its own summary: clearing on one

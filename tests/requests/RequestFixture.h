@@ -179,6 +179,15 @@ inline void editAt(requests::NurseRequestForm& f, int row, int col) {
     settle();
 }
 
+// A double-click on a cell of the grid, as the pharmacist's mouse gives it.
+inline void doubleClick(requests::NurseRequestForm& f, int row, int col) {
+    ui::FlexGrid* g = f.grid().flexMSEntry();
+    const QRect r = g->visualRect(g->model()->index(row - 1, col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
+}
+
 // The editor's text replaced as the pharmacist types (or a scanner sends a
 // code), then Enter.
 inline void typeAndEnter(requests::NurseRequestForm& f, const QString& text) {

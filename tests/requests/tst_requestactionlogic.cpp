@@ -8,6 +8,7 @@
 
 #include "posting/ScanWalk.h"
 #include "requests/RequestActions.h"
+#include "requests/RequestLines.h"
 
 using namespace requests;
 
@@ -127,6 +128,69 @@ private Q_SLOTS:
         QCOMPARE(cell(l, 7), twice);
         QCOMPARE(cell(l, 14), QString());
         QCOMPARE(cell(l, 15), kept);
+    }
+
+    // A line repriced after its senior-citizen discount was taken off keeps
+    // it: the new amount goes to column 15 and the line charges it less the
+    // percentage, so the mark and the charge agree and a put-back gives the
+    // new amount (not the new amount grossed up once more).
+    void repricedWhileDiscounted_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("discounted");
+        QTest::addColumn<QString>("charged");  // column 7
+        QTest::addColumn<QString>("before");   // column 15
+        QTest::addColumn<QString>("putBack");  // column 7 after the put-back
+        QTest::newRow("quantity commit") << "commit" << true << "100"
+                                         << "125.00"
+                                         << "125";
+        QTest::newRow("quantity commit, no discount") << "commit" << false << "125.00"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("fixed charge at the commit") << "fixed" << true << "60"
+                                                    << "75.00"
+                                                    << "75";
+        QTest::newRow("out-patient price switch") << "switch" << true << "28.2"
+                                                  << "35.25"
+                                                  << "35.25";
+        QTest::newRow("item replacement") << "replace" << true << "48"
+                                          << "60.00"
+                                          << "60";
+        QTest::newRow("price change") << "price" << true << "36"
+                                      << "45.00"
+                                      << "45";
+    }
+    void repricedWhileDiscounted() {
+        QFETCH(QString, how);
+        QFETCH(bool, discounted);
+        RequestLines lines(RequestScreen::InPatient);
+        lines.lines().append(line(37.5));
+        RequestLine& l = lines.lines().last();
+        if (discounted) {
+            QVERIFY(ToggleSeniorDiscount(l, 20));
+            QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 7), QStringLiteral("30"));
+        }
+        if (how == QLatin1String("commit")) {
+            SetLineAmount(l, AmountAtCommit(10, 0, CommitPrice(l, false)));
+        } else if (how == QLatin1String("fixed")) {
+            SetLineAmount(l, AmountAtCommit(10, 7.5, CommitPrice(l, false)));
+        } else if (how == QLatin1String("switch")) {
+            RepriceForOutPatientPrice(lines, true);
+        } else if (how == QLatin1String("replace")) {
+            ReplacementItem item;
+            item.code = QStringLiteral("30012");
+            item.prices = {CellFigure::plain(20), CellFigure::plain(18), CellFigure::plain(20)};
+            ReplaceItem(l, item, false);
+        } else {
+            ApplyRequestPriceOverride(l, 15, 45);
+        }
+        const auto cell = [&](int col) { return RequestCellText(l, RequestScreen::InPatient, col); };
+        QTEST(cell(7), "charged");
+        QTEST(cell(15), "before");
+        QCOMPARE(cell(14), discounted ? QStringLiteral("*") : QString());
+        if (!discounted) return;
+        QVERIFY(ToggleSeniorDiscount(l, 20));
+        QTEST(cell(7), "putBack");
+        QCOMPARE(cell(14), QString());
     }
 
     // What the price prompt is offered, and what a Proceed writes.

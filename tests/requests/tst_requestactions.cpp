@@ -66,14 +66,6 @@ QString prices(NurseRequestForm& f, int row) {
     return out.join(QLatin1Char('|'));
 }
 
-void doubleClick(NurseRequestForm& f, int row, int col) {
-    ui::FlexGrid* g = f.grid().flexMSEntry();
-    const QRect r = g->visualRect(g->model()->index(row - 1, col));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    settle();
-}
-
 // A pick list's hands: choose this code.
 Modals::Hands choose(const QString& code) {
     return [code](ui::Form& list) {
@@ -550,6 +542,38 @@ private Q_SLOTS:
         QCOMPARE(f.lines().line(1).scanPicture, ScanPicture::Unchecked);
         QCOMPARE(f.grid().Row(), 2);
         QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("PNSS1L"));
+    }
+
+    // A freshly opened screen waits with the editor over line 1's code; the
+    // scanner's keys go where the focus is.  The first scan is checked and
+    // ticked on line 1 and the editor goes on to line 2, also in an opening
+    // that follows one whose scans had reached line 3.
+    void firstScanOnOpening_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("in-patient") << true;
+        QTest::newRow("out-patient") << false;
+    }
+    void firstScanOnOpening() {
+        QFETCH(bool, inPatient);
+        gCheckBarCode = true;
+        NurseRequestForm& earlier = shown(inPatient);
+        editAt(earlier, 3, 1);
+        QCOMPARE(earlier.scanRow, 3);
+        earlier.entrySaved = true;
+        earlier.Unload(ui::vbFormCode);
+        settle();
+        NurseRequestForm& f = shown(inPatient);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("AMOX500"));
+        type(kAmoxBarcode);
+        press(Qt::Key_Return);
+        QCOMPARE(cell(f, 1, ColumnsOf(f.screen()).scanFlag), QStringLiteral("1"));
+        QCOMPARE(f.lines().line(1).scanPicture, ScanPicture::Checked);
+        QCOMPARE(f.grid().flexMSEntry()->CellPicture(1, 0).cacheKey(),
+                 NurseRequestForm::picture(ScanPicture::Checked).cacheKey());
+        QCOMPARE(f.grid().Row(), 2);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("PNSS1L"));
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
     }
 
     // ---- The senior citizen's discount box and toggle.

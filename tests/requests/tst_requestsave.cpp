@@ -54,6 +54,19 @@ void clearSpool(const QString& folder) {
     for (const QString& f : spooledPdfs(folder)) spool.remove(f);
 }
 
+// The generic requests wait for another day; the others are issued as
+// asked and Print/Save posts and prints them.
+void printSaveAsAsked(NurseRequestForm& f) {
+    for (RequestLine& l : f.lines().lines())
+        if (l.genericRequest) l.state = LineState::Delayed;
+    f.refreshLines();
+    // Entering the grid enables the save buttons.
+    f.grid().flexMSEntry()->setFocus();
+    settle();
+    button(f, "cmdPrintSave")->click();
+    settle();
+}
+
 int scalar(db::Connection& c, const QString& sql) {
     return c.scalar(sql).toInt();
 }
@@ -66,6 +79,17 @@ class TestRequestSave : public DbTestCase {
     QTemporaryDir clientReports;
 
     QString spool() const { return tdb->spoolFolder(); }
+
+    // The demo hospital in place of the small one, with its settings.
+    void loadDemoHospital() {
+        tdb->reset();
+        tdb->loadDemo();
+        QVERIFY(mdlMain::LoadHospitalInfo());
+        mdlMain::LoadPharmaSettings();
+        requests::registerScreens();
+        startSession();
+        frmShift::instance().Shift = 2;
+    }
 
     void prepare() override {
         fill(c());
@@ -416,13 +440,7 @@ private Q_SLOTS:
     // window's list, saved and printed; the patient leaves the pending list
     // and the lines show among the posted medicines.
     void demoWard() {
-        tdb->reset();
-        tdb->loadDemo();
-        QVERIFY(mdlMain::LoadHospitalInfo());
-        mdlMain::LoadPharmaSettings();
-        requests::registerScreens();
-        startSession();
-        frmShift::instance().Shift = 2;
+        loadDemoHospital();
         mdlMain::gFirstActivate = true;
         frmPharma& w = mainwindowfixture::openMainWindow();
         w.control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(w.node(QStringLiteral("_1.1")));
@@ -439,19 +457,8 @@ private Q_SLOTS:
         QVERIFY(row > 0);
         list->setRow(row);
         Modals modals;
-        modals.on(QStringLiteral("frmCommEntry"), [&](ui::Form&) {
-            frmCommEntry& f = frmCommEntry::instance();
-            // The generic request waits for another day; the others are
-            // issued as asked.
-            for (RequestLine& l : f.lines().lines())
-                if (l.genericRequest) l.state = LineState::Delayed;
-            f.refreshLines();
-            // Entering the grid enables the save buttons.
-            f.grid().flexMSEntry()->setFocus();
-            settle();
-            button(f, "cmdPrintSave")->click();
-            settle();
-        });
+        modals.on(QStringLiteral("frmCommEntry"),
+                  [&](ui::Form&) { printSaveAsAsked(frmCommEntry::instance()); });
         Messages messages;
         messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
@@ -492,6 +499,83 @@ private Q_SLOTS:
         QCOMPARE(documents.count(slip), 4);
         delete &w;
         mdlMain::gMainWindow = nullptr;
+    }
+
+    // The request slips of the demo's patients, printed by Print/Save and
+    // read back: every field the slip prints is filled, and it prints each
+    // amount charged on the stock card and their total.
+    void demoSlipFields_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("station");
+        QTest::newRow("in-patient request slip") << true << "26001001"
+                                                 << "2W";
+        QTest::newRow("out-patient request slip") << false << "26002001B"
+                                                  << "ER";
+    }
+    void demoSlipFields() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, patient);
+        QFETCH(QString, station);
+        loadDemoHospital();
+        Messages messages;
+        if (inPatient)
+            messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
+        NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient(station, patient))
+                                        : static_cast<NurseRequestForm&>(openOutPatient(station, patient));
+        VERIFY_MESSAGES(messages);
+        printSaveAsAsked(f);
+        VERIFY_MESSAGES(messages);
+        const QStringList texts = printed(spool());
+        QCOMPARE(texts.size(), 1);
+        const QString slip =
+            vb::Trim(c().scalar(QStringLiteral("SELECT MAX(RefNum) FROM Inventory.tbInvStockcard "
+                                               "WHERE IdNum = ? AND RequestNum IS NOT NULL"),
+                                {patient})
+                         .toString());
+        QVERIFY(slipAmounts(c(), slip, patient).size() >= 2);
+        QVERIFY2(texts.first().contains(slip), qPrintable(texts.first()));
+        // The request screens give the slip no station (its room line names
+        // the ward); every other field is filled.
+        QCOMPARE(slipFaults(texts.first(), slipAmounts(c(), slip, patient), {QStringLiteral("Station:")}),
+                 QString());
+    }
+
+    // The demo's senior citizen: a line's discount taken off, then its
+    // quantity committed.  The line is charged, posted and printed at the
+    // discounted amount, which a put-back before the save would undo.
+    void demoSeniorCharged() {
+        loadDemoHospital();
+        mdlMain::gSCDiscount = 20;
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
+        f.controls().txtDiscount->setFocus();
+        press(Qt::Key_Return);
+        for (RequestLine& l : f.lines().lines())
+            if (l.genericRequest || l.code != QLatin1String("AMOX500")) l.state = LineState::Delayed;
+        f.refreshLines();
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
+        enterAt(f, 1, 5, QStringLiteral("20"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("200"));
+        QCOMPARE(cell(f, 1, 15), QStringLiteral("250.00"));
+        QCOMPARE(header(f, 6), QStringLiteral(" 200.00"));
+        button(f, "cmdPrintSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE RequestNum = "
+                                           "'R2600001'"))
+                     .toDouble(),
+                 200.0);
+        const QStringList texts = printed(spool());
+        QCOMPARE(texts.size(), 1);
+        for (const QString& wanted : {QStringLiteral("10.00"), QStringLiteral("200.00")})
+            QVERIFY2(texts.first().contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+        QVERIFY2(!texts.first().contains(QStringLiteral("250.00")), qPrintable(texts.first()));
     }
 };
 

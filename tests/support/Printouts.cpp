@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -43,6 +45,43 @@ QString onlySpooledText(const QString& folder) {
         return QString();
     }
     return pdfText(QDir(folder).filePath(files.first()));
+}
+
+QStringList blankFields(const QString& text, const QStringList& mayBeEmpty) {
+    // A label: words starting with a letter, then a colon, then the end of
+    // the line or the gap pdftotext leaves before the next cell.
+    static const QRegularExpression label(
+        QStringLiteral("(?:^|[ \\t]{2,})[ \\t]*([A-Za-z][A-Za-z./#() ]*?:)(?=[ \\t]*$|[ \\t]{2,}\\S)"),
+        QRegularExpression::MultilineOption);
+    QStringList out;
+    for (auto it = label.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured(1).trimmed();
+        if (!mayBeEmpty.contains(found) && !out.contains(found)) out << found;
+    }
+    return out;
+}
+
+QStringList missingAmounts(const QString& text, const QList<double>& amounts) {
+    const QLocale grouped(QLocale::English, QLocale::UnitedStates);
+    auto money = [&grouped](double v) { return grouped.toString(v, 'f', 2); };
+    QStringList out;
+    double total = 0;
+    for (double a : amounts) {
+        total += a;
+        if (!text.contains(money(a))) out << money(a);
+    }
+    if (!text.contains(money(total))) out << QStringLiteral("total ") + money(total);
+    return out;
+}
+
+QString slipFaults(const QString& text, const QList<double>& amounts, const QStringList& leftEmpty) {
+    QStringList faults;
+    const QStringList blank = blankFields(text, leftEmpty);
+    if (!blank.isEmpty()) faults << QStringLiteral("blank: ") + blank.join(QStringLiteral(", "));
+    if (amounts.isEmpty()) faults << QStringLiteral("no amount charged");
+    const QStringList missing = missingAmounts(text, amounts);
+    if (!missing.isEmpty()) faults << QStringLiteral("not printed: ") + missing.join(QStringLiteral(", "));
+    return faults.isEmpty() ? QString() : faults.join(QStringLiteral("; ")) + QStringLiteral(" in:\n") + text;
 }
 
 QString scannedBarcode(const QString& pdfPath) {

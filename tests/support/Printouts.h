@@ -18,6 +18,19 @@ int pdfPictures(const QString& path);
 // not exactly one).
 QString onlySpooledText(const QString& folder);
 
+// The labels of a printed slip that nothing follows: "Station:" at the end of
+// a line or before the next field's label, as pdftotext lays the slip out.
+// Labels in `mayBeEmpty` (written as printed, colon included) are left out.
+QStringList blankFields(const QString& text, const QStringList& mayBeEmpty = {});
+// The amounts (in "#,##0.00") a slip should print that its text lacks:
+// each of `amounts` and their total.
+QStringList missingAmounts(const QString& text, const QList<double>& amounts);
+
+// What is wrong with a printed slip, "" when nothing: the labels left
+// blank but for `leftEmpty`, and the amounts charged (`amounts`, with their
+// total) that it does not print.
+QString slipFaults(const QString& text, const QList<double>& amounts, const QStringList& leftEmpty = {});
+
 // What a bar-code reader (zbarimg, of Debian's zbar-tools) reads on the
 // first page of a PDF rendered at 300 dots per inch; a text in angle
 // brackets when it cannot be read at all.

@@ -39,6 +39,24 @@ inline void insert(db::Connection& c, const Rows& rows) {
 }
 
 // A time on a day relative to the tests' fixed today.
+// The "Amount" of every row a query gives, in its order.
+inline QList<double> amountsOf(db::Connection& c, const QString& sql, const db::Params& params) {
+    QList<double> amounts;
+    for (db::Recordset r = c.query(sql, params); !r.eof(); r.moveNext())
+        amounts << r.number(QStringLiteral("Amount"));
+    return amounts;
+}
+
+// The amounts a slip charged: its stock-card lines for the patient, in the
+// order they were posted.
+inline QList<double> slipAmounts(db::Connection& c, const QString& refNum, const QString& idNum) {
+    return amountsOf(
+        c,
+        QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE RefNum = ? AND IdNum = ? "
+                       "ORDER BY StockCardID"),
+        {refNum, idNum});
+}
+
 inline QDateTime day(int offset, int hour = 10, int minute = 0) {
     return QDateTime(testsupport::fixedNow().date().addDays(offset), QTime(hour, minute));
 }

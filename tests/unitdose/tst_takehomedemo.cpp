@@ -110,6 +110,11 @@ private Q_SLOTS:
               QStringLiteral("Metformin 500 mg tablet"), QStringLiteral("Co-trimoxazole"),
               QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital")})
             QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
+        // The patient has no account and no package to charge to.
+        QCOMPARE(slipFaults(slip,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004")),
+                            {QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+                 QString());
         for (int i = 1; i < 4; ++i) {
             QVERIFY2(texts.at(i).contains(QStringLiteral("Dr. Benjamin T. Ocampo")), qPrintable(texts.at(i)));
             QCOMPARE(pdfPictures(QDir(tdb->spoolFolder()).filePath(pdfs.at(i))), 1);

@@ -234,6 +234,29 @@ private Q_SLOTS:
         QVERIFY(!cancelled.seniorDiscounted);
     }
 
+    // A line given a new amount (a quantity committed, an item replaced, a
+    // price changed) after its discount was taken off keeps the discount;
+    // putting it back gives the new amount, not the new amount grossed up.
+    void newAmountWhileDiscounted_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("charged");
+        QTest::addColumn<double>("putBack");
+        QTest::newRow("20 per cent") << 20.0 << 120.0 << 150.0;
+        QTest::newRow("whole amount") << 100.0 << 0.0 << 150.0;
+    }
+    void newAmountWhileDiscounted() {
+        QFETCH(double, percent);
+        TakeHomeLine l = line(QStringLiteral("A"), 1, 100);
+        ToggleSeniorDiscount(l, percent);
+        setAmount(l, EntryAmount(3, 50, 0, false));
+        QTEST(num(l.amount), "charged");
+        QCOMPARE(num(l.oldAmount), 150.0);
+        QCOMPARE(linesOf({l}).cellText(1, 14), QStringLiteral("*"));
+        ToggleSeniorDiscount(l, percent);
+        QTEST(num(l.amount), "putBack");
+        QVERIFY(!l.seniorDiscounted);
+    }
+
     // ---- The checks of the save.
     void largeAmounts_data() {
         QTest::addColumn<double>("amount");

@@ -728,6 +728,13 @@ private Q_SLOTS:
         for (const char* part :
              {"No. 0012100", "Navarro, Lourdes Salazar", "Metformin 500 mg tablet", "46.50"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        // The unit-dose screen gives the slip no request date and no issuing
+        // nurse, and the patient has no account or package to charge to.
+        QCOMPARE(slipFaults(text,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001021")),
+                            {QStringLiteral("Requested:"), QStringLiteral("Issued by:"),
+                             QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+                 QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100' AND IdNum = '26001021' AND TransCode = 'UD'"))
                      .toInt(),

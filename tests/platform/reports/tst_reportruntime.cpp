@@ -244,6 +244,68 @@ private slots:
             QVERIFY2(!page.contains(QLatin1String(absent)), qPrintable(page));
     }
 
+    // The heading row serves the bands with or without lines: a field the
+    // lines have is read from the line, any other from the heading row.
+    void headingRowServesTheBands_data() {
+        QTest::addColumn<QString>("idnum");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("with lines")
+            << "0000123"
+            << QStringList{"Patient 0000123: 3 lines, first Amoxicillin 500 mg capsule", "Slip C0001",
+                           "Slip C0002"}
+            << QStringList{"Slip heading", "No lines"};
+        QTest::newRow("without lines")
+            << "0000777" << QStringList{"Patient 0000777: 0 lines, first", "No lines for patient 0000777."}
+            << QStringList{"Slip", "TOTAL"};
+    }
+    void headingRowServesTheBands() {
+        QFETCH(QString, idnum);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, absent);
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Heading.rpt"), QStringLiteral(R"(
+<report title="Heading">
+  <parameters><parameter name="@IDNUM" type="text"/></parameters>
+  <data>
+    <query>SELECT Slip, ItemName, Amount FROM Inventory.tstReportLines WHERE IdNum = {?@IDNUM}
+            ORDER BY Slip, ItemName</query>
+    <heading>SELECT {?@IDNUM} AS Patient, COUNT(*) AS LineCount, MIN(ItemName) AS FirstItem,
+             'heading' AS Slip FROM Inventory.tstReportLines WHERE IdNum = {?@IDNUM}</heading>
+  </data>
+  <pageHeader><text>Patient {Patient}: {LineCount} lines, first {FirstItem}</text></pageHeader>
+  <noData><text>No lines for patient {Patient}.</text></noData>
+  <columns><column field="ItemName" heading="Item"/><column field="Amount" sum="yes"/></columns>
+  <group field="Slip"><header><text>Slip {Slip}</text></header></group>
+  <reportFooter><totals label="TOTAL"/></reportFooter>
+</report>)"));
+        auto r = open(path);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(idnum);
+        r->PrintOut();
+        const QString page = pdfText(r->lastSpoolFile()).simplified();
+        for (const QString& e : printed) QVERIFY2(page.contains(e), qPrintable(e + QLatin1Char('\n') + page));
+        for (const QString& a : absent) QVERIFY2(!page.contains(a), qPrintable(a + QLatin1Char('\n') + page));
+        QCOMPARE(r->Tables().size(), 1);
+    }
+
+    // A column reads the lines only: a field of the heading row alone is
+    // refused as any unknown field.
+    void headingRowIsNoColumn() {
+        const QString path = writeTextFile(
+            reports_.path(), QStringLiteral("HeadingColumn.rpt"),
+            QStringLiteral("<report><data><query>SELECT ItemID AS A FROM Inventory.tstReportLines</query>"
+                           "<heading>SELECT 1 AS B</heading></data><columns><column field=\"A\"/><column "
+                           "field=\"B\"/></columns></report>"));
+        auto r = open(path);
+        try {
+            r->PrintOut();
+            QFAIL("a heading field printed as a column");
+        } catch (const AppError& e) {
+            QCOMPARE(e.description(),
+                     QStringLiteral("The report field \"B\" is not in the data that the report reads."));
+        }
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
+    }
+
     // A long report breaks into pages that each repeat the page header and
     // the headings; a group header never ends a page alone, and the group
     // tree knows the page where each slip starts.
