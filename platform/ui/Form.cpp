@@ -336,7 +336,13 @@ void centreOn(QWidget* window, const QWidget* owner) {
     // Client areas: the window's frame is not known before it is shown, and
     // the desktop gives both windows the same frame.
     QRect placed(QPoint(), window->size());
-    placed.moveCenter(owner->geometry().center());
+    // A window asked to open maximised gets its size from the window manager
+    // a moment after it shows; a dialog it opens at once (the shift asked
+    // after log-on) is centred on where it will stand, the screen's room.
+    const QScreen* ownerScreen = owner->screen();
+    const bool maximising = (owner->windowState() & Qt::WindowMaximized) && ownerScreen &&
+                            owner->frameGeometry().width() < ownerScreen->availableGeometry().width();
+    placed.moveCenter(maximising ? ownerScreen->availableGeometry().center() : owner->geometry().center());
     // Kept on the owner's screen where it is larger than the owner.
     if (const QScreen* screen = owner->screen()) {
         const QRect room = screen->availableGeometry();
