@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -352,6 +353,30 @@ void centreOn(QWidget* window, const QWidget* owner) {
         if (placed.top() < room.top()) placed.moveTop(room.top());
     }
     window->setGeometry(placed);
+}
+
+namespace {
+QList<QPointer<QWidget>>& windowCovers() {
+    static QList<QPointer<QWidget>> covers;
+    return covers;
+}
+}  // namespace
+
+void CoverWindows(bool covered, const QWidget* except) {
+    for (const QPointer<QWidget>& cover : std::as_const(windowCovers()))
+        if (cover) delete cover.data();
+    windowCovers().clear();
+    if (!covered) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == except || !top->isVisible() || !qobject_cast<FormWindow*>(top)) continue;
+        auto* cover = new QWidget(top);
+        cover->setObjectName(QStringLiteral("lockCover"));
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(top->rect());
+        cover->raise();
+        cover->show();
+        windowCovers().append(cover);
+    }
 }
 
 void ShowModal(Form& form) {
