@@ -731,12 +731,13 @@ void frmPharma::holdSession(bool locked) {
     // The patient list (and the search box over it) is what a passer-by
     // could read behind the lock screen; the rest names no patient.
     fraList->setVisible(!locked);
-    // A screen open over this window when the lock came shows nothing either.
-    ui::CoverWindows(locked, window());
     if (agent::Character* merlin = Agent1 ? Agent1->Characters(QStringLiteral("merlin")) : nullptr)
         merlin->setHeld(locked);
     if (agent::Character* peedy = agtPeedy ? agtPeedy->Characters(QStringLiteral("peedy")) : nullptr)
         peedy->setHeld(locked);
+    // A screen open over this window when the lock came shows nothing
+    // either; after the lock it stands over the characters shown again.
+    ui::CoverWindows(locked, window());
 }
 
 void frmPharma::afterLockScreen() {

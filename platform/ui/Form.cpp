@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -356,26 +358,32 @@ void centreOn(QWidget* window, const QWidget* owner) {
 }
 
 namespace {
-QList<QPointer<QWidget>>& windowCovers() {
-    static QList<QPointer<QWidget>> covers;
+// The covers laid, each with its window, in the order the windows were shown.
+QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& windowCovers() {
+    static QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> covers;
     return covers;
 }
 }  // namespace
 
 void CoverWindows(bool covered, const QWidget* except) {
-    for (const QPointer<QWidget>& cover : std::as_const(windowCovers()))
+    const auto laid = std::exchange(windowCovers(), {});
+    for (const auto& [window, cover] : laid) {
         if (cover) delete cover.data();
-    windowCovers().clear();
+        // Whatever was shown meanwhile (an announcement character) goes back
+        // beneath the screens it lay under; the last shown comes out on top.
+        if (window && window->isVisible()) window->raise();
+    }
     if (!covered) return;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == except || !top->isVisible() || !qobject_cast<FormWindow*>(top)) continue;
+    for (Form* shown : std::as_const(shownStack())) {
+        QWidget* top = shown->window();
+        if (!top || top == except || !top->isVisible()) continue;
         auto* cover = new QWidget(top);
         cover->setObjectName(QStringLiteral("lockCover"));
         cover->setAutoFillBackground(true);
         cover->setGeometry(top->rect());
         cover->raise();
         cover->show();
-        windowCovers().append(cover);
+        windowCovers().append(std::make_pair(QPointer<QWidget>(top), QPointer<QWidget>(cover)));
     }
 }
 
