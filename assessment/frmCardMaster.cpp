@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "assessment/CardRecords.h"
-#include "assessment/modLookup.h"
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
+#include "records/CardRecords.h"
+#include "records/modLookup.h"
 
 using mdlMain::Db;
 

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "assessment/clsCardNumber.h"
-#include "assessment/modLookup.h"
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
+#include "records/clsCardNumber.h"
+#include "records/modLookup.h"
 #include "reports/frmView.h"
 
 using mdlMain::Db;

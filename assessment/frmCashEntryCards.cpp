@@ -5,14 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "assessment/CardRecords.h"
-#include "assessment/clsCardNumber.h"
 #include "assessment/frmCardMaster.h"
 #include "assessment/frmCashEntry.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
+#include "records/CardRecords.h"
+#include "records/clsCardNumber.h"
 
 using namespace mdlMain;
 

@@ -41,9 +41,8 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
         c.call(QStringLiteral("Inventory..sp_Pharma_Insert_CompanyMeds"),
                {number, m.hospitalNumber, m.patientId, l.code, num(l.unitPrice), num(l.quantity),
                 num(l.amount), m.markUp, num(l.listCost)});
-        if (!l.stockChoice.isEmpty())
-            c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
-                   {l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock), m.employeeCode});
+        posting::LogStockChoice(c, l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock),
+                                m.employeeCode);
     };
     slip.approver = m.approver;
     // An out-patient line records that nobody approved as an empty

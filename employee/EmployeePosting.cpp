@@ -4,7 +4,6 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
-#include "platform/libraries/DrugCatalog.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace employee {
@@ -23,8 +22,9 @@ struct PostedLine {
 
 }  // namespace
 
-EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, const posting::ChargeLines& lines,
-                                       const EmployeeCharge& charge, const EmployeeSession& s) {
+EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPrices& findPrices,
+                                       const posting::ChargeLines& lines, const EmployeeCharge& charge,
+                                       const EmployeeSession& s) {
     EmployeeSaveResult result;
     QList<PostedLine> posted;
     const QDateTime now = c.serverNow();
@@ -32,7 +32,9 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, cons
     for (int row = 1; row <= lines.lineCount(); ++row) {
         const ChargeLine& l = lines.line(row);
         const bool hasCode = !vb::Trim(l.code).isEmpty();
-        if (!lines.CanSaveRow(row) || !drug.SearchDrug(l.code)) {
+        const std::optional<posting::CataloguePrices> prices =
+            lines.CanSaveRow(row) ? findPrices(l.code) : std::nullopt;
+        if (!prices) {
             if (hasCode) result.skippedRows << row;
             continue;
         }
@@ -42,8 +44,7 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, cons
         // Clients ZUNT and XEF post the line as it stands; the others record
         // the slip percentage's discount of the item's selling price.
         if (!s.options.is("ZUNT") && !s.options.is("XEF")) {
-            const double price =
-                s.options.empOutPrice ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+            const double price = s.options.empOutPrice ? prices->out : prices->in;
             if (amount <= 0) amount = quantity * (price - p * price);
             discount = quantity * p * price;
         }
@@ -84,10 +85,8 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, cons
         c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET DiscountType = ?, Discount = ? "
                                  "WHERE RefNum = ? AND ItemID = ?"),
                   {charge.discountPercent, num(l.discount), number, item});
-        if (!l.stockChoice.isEmpty())
-            c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
-                   {l.stockChoice, l.code, posting::FigureText(l.quantity), posting::FigureText(l.stock),
-                    s.user});
+        posting::LogStockChoice(c, l.stockChoice, l.code, posting::FigureText(l.quantity),
+                                posting::FigureText(l.stock), s.user);
     };
     result.number = posting::PostChargeSlip(c, slip);
     for (const PostedLine& pl : posted) result.postedRows << pl.row;

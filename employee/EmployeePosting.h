@@ -13,8 +13,7 @@
 
 #include "employee/EmployeeLines.h"
 #include "platform/db/NumberCounter.h"
-
-class DrugRecord;
+#include "posting/ChargeSlipPosting.h"
 
 namespace db {
 class Connection;
@@ -54,10 +53,12 @@ struct EmployeeSaveResult {
 inline const QString kNewVisit = QStringLiteral("NEWOPD");
 
 // Posts every line that passes the row check and whose item the catalogue
-// finds, in grid order; nothing, and no number taken, when there is none.
-// A failure rolls everything back and passes on as AppError.
-EmployeeSaveResult PostEmployeeCharges(db::Connection& c, DrugRecord& drug, const posting::ChargeLines& lines,
-                                       const EmployeeCharge& charge, const EmployeeSession& session);
+// finds (`findPrices`, the drug record's search at the main pharmacy), in
+// grid order; nothing, and no number taken, when there is none.  A failure
+// rolls everything back and passes on as AppError.
+EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPrices& findPrices,
+                                       const posting::ChargeLines& lines, const EmployeeCharge& charge,
+                                       const EmployeeSession& session);
 
 // The notice of the rows a save did not post (they stay on the screen).
 QString UnpostedLinesMessage(const QList<int>& rows);

@@ -22,6 +22,7 @@
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/CatalogueSearch.h"
 #include "posting/DispensingSave.h"
 #include "posting/EntryDiscount.h"
 #include "records/PostedSlipReprint.h"
@@ -106,7 +107,8 @@ bool frmEmployee::saveSlip() {
 
     employee::EmployeeSaveResult saved;
     try {
-        saved = employee::PostEmployeeCharges(Db(), gDrug->Drug, lines_, charge, session);
+        saved = employee::PostEmployeeCharges(Db(), posting::CatalogueSearch(gDrug->Drug), lines_, charge,
+                                              session);
     } catch (...) {
         // Nothing was written: the lines stay for another try.
         if (isLoaded()) refreshEntryButtons();

@@ -47,6 +47,12 @@ QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
         .arg(before, after);
 }
 
+void LogStockChoice(db::Connection& c, const QString& choice, const QString& itemCode,
+                    const QString& quantity, const QString& stock, const QString& employee) {
+    if (choice.isEmpty()) return;
+    c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"), {choice, itemCode, quantity, stock, employee});
+}
+
 void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {
     const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
     card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity, sign)

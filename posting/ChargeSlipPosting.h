@@ -36,6 +36,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/db/NumberCounter.h"
 #include "platform/db/ValueCheck.h"
@@ -91,6 +92,24 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 // (another workstation took that number meanwhile); empty when the screen
 // showed none or the same (blanks and leading zeros aside).
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
+
+// What a save reads of an item in the drug catalogue: its selling prices.
+struct CataloguePrices {
+    double in = 0;   // the in-patient selling price
+    double out = 0;  // the out-patient selling price
+};
+// The catalogue's search of a line's item, as the screen hands it to the
+// save (the drug library lies above the saves; posting/CatalogueSearch.h
+// makes one of it): the item's prices, or nothing when the catalogue does
+// not find the item.
+using FindPrices = std::function<std::optional<CataloguePrices>(const QString& code)>;
+
+// Logs the pharmacist's answer to the stock prompt of a line posted
+// (Inventory..sp_Pharma_LogChoice), with the line's item, quantity and
+// stock as the grid shows them and the employee posting; nothing when the
+// prompt was not shown (no answer).
+void LogStockChoice(db::Connection& c, const QString& choice, const QString& itemCode,
+                    const QString& quantity, const QString& stock, const QString& employee);
 
 // Refuses, before anything is written, a stock-card line with a figure that
 // is not a finite number, below zero where `sign` does not allow it, or

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "assessment/clsBusinessClass.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
@@ -22,6 +21,7 @@
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
 #include "platform/ui/MsgBox.h"
+#include "records/clsBusinessClass.h"
 #include "reports/ReportDialogData.h"
 #include "reports/ReportDialogKit.h"
 #include "reports/ReportDialogRules.h"

@@ -16,6 +16,7 @@
 #include "posting/DispensingSave.h"
 #include "requests/NurseRequestForm.h"
 #include "requests/RequestPrint.h"
+#include "requests/RequestScreens.h"
 
 using namespace mdlMain;
 
@@ -61,16 +62,15 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         h.approver = clearance.approver;
         posting::SlipWalksResult result;
         try {
-            result = PostRequests(Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug, lines_, h,
-                                  [this](const QString& slip) {
-                                      entrySaved = true;
-                                      setPatInfo(5, QLatin1Char(' ') + slip);
-                                      refreshLines();
-                                      if (printSaveMark) {
-                                          isBarCodePrint = false;
-                                          PrintChargeSlip();
-                                      }
-                                  });
+            result = PostRequests(Db(), SessionRequestRules(h), lines_, h, [this](const QString& slip) {
+                entrySaved = true;
+                setPatInfo(5, QLatin1Char(' ') + slip);
+                refreshLines();
+                if (printSaveMark) {
+                    isBarCodePrint = false;
+                    PrintChargeSlip();
+                }
+            });
         } catch (...) {
             // The walks posted before the failure stay posted.
             for (const RequestLine& l : lines_.lines()) entrySaved = entrySaved || l.posted;

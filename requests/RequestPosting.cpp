@@ -1,14 +1,8 @@
 #include "requests/RequestPosting.h"
 
-#include "core/mdlMain.h"
-#include "core/mdlMainProcs.h"
-#include "core/mdlMainShift.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
-#include "platform/libraries/DocumentCounters.h"
-#include "platform/libraries/DrugCatalog.h"
 #include "posting/ChargeSlipPosting.h"
-#include "records/StockPrompts.h"
 
 namespace requests {
 
@@ -20,7 +14,8 @@ bool outPatient(const RequestLines& lines) {
 
 // Which lines the next walk posts: the lines that wait, in grid order, as
 // many as a slip holds (a line whose item is not found counts toward them).
-posting::SlipWalk planWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveHeader& h) {
+posting::SlipWalk planWalk(const RequestSaveRules& save, const RequestLines& lines,
+                           const RequestSaveHeader& h) {
     posting::SlipWalkRules rules;
     rules.lineCount = lines.lineCount();
     rules.maxLines = h.maxReceiptEntry;
@@ -35,11 +30,11 @@ posting::SlipWalk planWalk(DrugRecord& drug, const RequestLines& lines, const Re
     rules.requestNumber = [&](int r) { return vb::Trim(lines.line(r).requestNumber); };
     rules.amount = [&](int r) -> std::optional<double> {
         const RequestLine& l = lines.line(r);
-        if (!drug.SearchDrug(l.code, h.locationId)) return std::nullopt;
+        const std::optional<posting::CataloguePrices> prices = save.findPrices(l.code);
+        if (!prices) return std::nullopt;
         if (l.amountValue() > 0) return l.amountValue();
         // A line without an amount is charged at the catalogue's price.
-        const double price =
-            outPatient(lines) && h.outPrice ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+        const double price = outPatient(lines) && h.outPrice ? prices->out : prices->in;
         return l.issuedQuantity() * price;
     };
     return posting::PlanSlipWalk(rules);
@@ -76,17 +71,15 @@ StockCardPosting stockCardLine(const RequestLines& lines, const RequestSaveHeade
 // One walk as one charge slip (posting::PostChargeSlip): the number
 // claimed first, then each line with the writes that go with it, then the
 // cancelled lines' revocations; all of it or nothing.
-QString postWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveHeader& h,
-                 const posting::SlipWalk& walk) {
-    db::Connection& c = mdlMain::Db();
+QString postWalk(db::Connection& c, const RequestSaveRules& rules, const RequestLines& lines,
+                 const RequestSaveHeader& h, const posting::SlipWalk& walk) {
     const QDateTime now = c.serverNow();
     const RequestScreen screen = lines.screen();
     const int choiceColumn = ColumnsOf(screen).stockChoice;
     posting::ChargeSlipPosting slip;
     slip.approver = h.approver;
-    slip.counter = h.clientName == QLatin1String("XEF") ? mdlMain::XEFChargeSlipCounter()
-                                                        : DocumentCounters::dispensingChargeSlipCounter();
-    slip.isUsed = mdlMain::IsChargeSlipUsed;
+    slip.counter = rules.counter;
+    slip.isUsed = rules.isUsed;
     for (int i = 0; i < walk.rows.size(); ++i)
         slip.lines << stockCardLine(lines, h, lines.line(walk.rows.at(i)), walk.amounts.at(i), now);
     slip.afterLine = [&](int i, const QString&) {
@@ -95,11 +88,11 @@ QString postWalk(DrugRecord& drug, const RequestLines& lines, const RequestSaveH
             QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
             {kServedStatus, h.employeeCode, now, vb::Trim(l.requestNumber)});
-        records::LogChoice(RequestCellText(l, screen, choiceColumn), RequestCellText(l, screen, 1),
-                           RequestCellText(l, screen, 5), RequestCellText(l, screen, 6));
+        posting::LogStockChoice(c, RequestCellText(l, screen, choiceColumn), RequestCellText(l, screen, 1),
+                                RequestCellText(l, screen, 5), RequestCellText(l, screen, 6), h.employeeCode);
     };
     slip.afterLines = [&](const QString&) {
-        for (const QString& request : walk.revokes) drug.RevokePendingRequest(request);
+        for (const QString& request : walk.revokes) rules.revokeRequest(request);
     };
     return posting::PostChargeSlip(c, slip);
 }
@@ -123,12 +116,13 @@ QList<posting::CheckedLine> CheckedLines(const RequestLines& lines) {
     return out;
 }
 
-posting::SlipWalksResult PostRequests(DrugRecord& drug, RequestLines& lines, const RequestSaveHeader& header,
+posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& rules, RequestLines& lines,
+                                      const RequestSaveHeader& header,
                                       const std::function<void(const QString& slip)>& slipPosted) {
     posting::SlipWalkSteps steps;
     steps.waiting = [&] { return lines.CheckUnPrinted(); };
-    steps.plan = [&] { return planWalk(drug, lines, header); };
-    steps.post = [&](const posting::SlipWalk& walk, bool) { return postWalk(drug, lines, header, walk); };
+    steps.plan = [&] { return planWalk(rules, lines, header); };
+    steps.post = [&](const posting::SlipWalk& walk, bool) { return postWalk(c, rules, lines, header, walk); };
     steps.posted = [&](const posting::SlipWalk& walk, const QString& slip) {
         for (int r : walk.rows) lines.line(r).posted = true;
         if (slipPosted) slipPosted(slip);

@@ -6,7 +6,7 @@
 //
 // The lines are posted in walks, one charge slip per walk, each slip
 // holding at most the hospital's number of lines (posting/SlipWalks.h).
-// Each walk is one transaction on the session's connection: it claims the
+// Each walk is one transaction on the connection given: it claims the
 // slip's number first (client XEF's per-user series, else the dispensing
 // series; numbers already on the stock card skipped), posts one stock-card
 // line per line through the drug library, marks the line's request served,
@@ -20,11 +20,15 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/NumberCounter.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/SaveChecks.h"
 #include "posting/SlipWalks.h"
 #include "requests/RequestLines.h"
 
-class DrugRecord;
+namespace db {
+class Connection;
+}
 
 namespace requests {
 
@@ -53,10 +57,25 @@ struct RequestSaveHeader {
     bool outPrice = false;
 };
 
+// What a save reaches beyond its lines: the drug library and the session's
+// series, which lie above the logic.  The request screens hand over the
+// session's (SessionRequestRules, RequestScreens.h).
+struct RequestSaveRules {
+    // The catalogue's search of a line's item at the pharmacy (the header's
+    // location): a line whose item it does not find is not posted.
+    posting::FindPrices findPrices;
+    // The slip's series and the test of a number already used.
+    db::NumberCounter counter;
+    std::function<bool(const QString&)> isUsed;
+    // Revokes the open request of a cancelled line (its request number).
+    std::function<void(const QString& requestNumber)> revokeRequest;
+};
+
 // Posts the waiting lines as described above and marks each posted line.
 // `slipPosted` runs after each walk has committed, with its slip number (the
 // screen shows it and prints the slip).  Failures pass on as AppError.
-posting::SlipWalksResult PostRequests(DrugRecord& drug, RequestLines& lines, const RequestSaveHeader& header,
+posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& rules, RequestLines& lines,
+                                      const RequestSaveHeader& header,
                                       const std::function<void(const QString& slip)>& slipPosted);
 
 // The status of a request line the pharmacy has issued.

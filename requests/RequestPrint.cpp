@@ -1,16 +1,14 @@
 #include "requests/RequestPrint.h"
 
-#include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
-#include "records/PostedSlipReprint.h"
 #include "requests/RequestPosting.h"
 
 namespace requests {
 
 QString ChargeSlipFile(RequestScreen screen, bool barCode) {
     if (screen == RequestScreen::InPatient)
-        return barCode ? QStringLiteral("ChargeSlip_BarCode.rpt") : records::kChargeSlipFile;
+        return barCode ? QStringLiteral("ChargeSlip_BarCode.rpt") : QStringLiteral("ChargeSlip.rpt");
     return barCode ? QStringLiteral("OPDChargeSlip_Barcode.rpt") : QStringLiteral("OPDChargeSlip.rpt");
 }
 
@@ -18,8 +16,7 @@ QString FirstLineNurse(const RequestLines& lines) {
     return lines.lineCount() >= 1 ? vb::Trim(lines.line(1).nurse) : QString();
 }
 
-void UpdateRequestQuantities(const QString& visitNumber, const RequestLines& lines) {
-    db::Connection& c = mdlMain::Db();
+void UpdateRequestQuantities(db::Connection& c, const QString& visitNumber, const RequestLines& lines) {
     for (const RequestLine& l : lines.lines()) {
         if (!l.isOpen() || !l.issued || vb::Trim(l.requestNumber).isEmpty()) continue;
         c.execute(

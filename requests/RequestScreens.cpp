@@ -2,8 +2,14 @@
 
 #include <QVariantMap>
 
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "core/mdlMainShift.h"
+#include "platform/libraries/DocumentCounters.h"
+#include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screens.h"
+#include "posting/CatalogueSearch.h"
 #include "requests/frmCommEntry.h"
 #include "requests/frmCommEntryOP.h"
 
@@ -37,6 +43,18 @@ void registerScreens() {
         screen.PatientID = property(p, "PatientID");
         return showRequestScreen(screen);
     });
+}
+
+RequestSaveRules SessionRequestRules(const RequestSaveHeader& header) {
+    DrugRecord& drug = mdlMain::Library(mdlMain::gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    RequestSaveRules rules;
+    rules.findPrices = posting::CatalogueSearch(drug, header.locationId);
+    rules.counter = header.clientName == QLatin1String("XEF")
+                        ? mdlMain::XEFChargeSlipCounter()
+                        : DocumentCounters::dispensingChargeSlipCounter();
+    rules.isUsed = mdlMain::IsChargeSlipUsed;
+    rules.revokeRequest = [&drug](const QString& requestNumber) { drug.RevokePendingRequest(requestNumber); };
+    return rules;
 }
 
 }  // namespace requests

@@ -7,6 +7,7 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
@@ -44,7 +45,7 @@ void frmCommEntryOP::stageSlip() {
     const QString client = gClientName;
     slipUser_ =
         records::RestageChargeSlip(patientNumber(), vb::Trim(patInfo(5)), [&client](const DrugRecord& d) {
-            return OutPatientSlipDescription(client, d.DrugName, d.Description, d.GenericName);
+            return records::OutPatientSlipDescription(client, d.DrugName, d.Description, d.GenericName);
         });
 }
 
@@ -77,7 +78,7 @@ void frmCommEntryOP::cmdPrintPrescription_Click() {
     if (!isLoaded()) return;
     try {
         const QString doctor = controls().txtDocCode->text();
-        UpdateRequestQuantities(patientNumber(), lines());
+        UpdateRequestQuantities(Db(), patientNumber(), lines());
         records::LoadDoctorSignature(doctor, records::SignatureFile());
         for (const records::PrescriptionLine& line :
              records::PrescriptionLines(patientNumber(), doctor, records::PrescriptionKind::Requests)) {

@@ -6,6 +6,7 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainReports.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "records/DispensingPrints.h"

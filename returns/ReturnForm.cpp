@@ -33,6 +33,7 @@
 #include "posting/EntryGrid.h"
 #include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
+#include "returns/Returns.h"
 
 using namespace mdlMain;
 using posting::num;
@@ -784,10 +785,9 @@ bool ReturnForm::save() {
                 r, l.chargeSlip, l.code, num(l.qtyIssued), num(l.quantity), num(l.amount)};
         }
 
-    DrugRecord& drug = library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
-    IssuedStock& issued = library(gIssuedMeds, "IssuedStockLib.IssuedStock");
+    const ReturnSaveRules rules = SessionReturnRules();
     const ReturnPostingResult result =
-        ReturnOrAdjustment == 1 ? PostCreditMemo(drug, issued, d) : PostAdjustmentSlip(drug, issued, d);
+        ReturnOrAdjustment == 1 ? PostCreditMemo(Db(), rules, d) : PostAdjustmentSlip(Db(), rules, d);
     if (!c_) return false;
     if (result.outcome == ReturnPostingResult::Outcome::MoreThanIssued) {
         // Another save took part of the line back since it was entered.
@@ -802,7 +802,7 @@ bool ReturnForm::save() {
         setPatInfo(labels_.number, QLatin1Char(' ') + result.number);
         postedNumber_ = result.number;
     }
-    if (postedNumber_.isEmpty() || !isSaveInStockcard(postedNumber_, shown_.id)) {
+    if (postedNumber_.isEmpty() || !isSaveInStockcard(Db(), postedNumber_, shown_.id)) {
         ui::MsgBox(kNotSaved, kNotSavedStyle, QStringLiteral("Message"));
         shell().cmdSave->setEnabled(true);
         shell().cmdPrintSave->setEnabled(true);
@@ -837,7 +837,7 @@ void ReturnForm::cmdPrintSave_Click() {
     }
     if (!c_) return;
     // Printed only once the stock card holds this entry's lines.
-    if (!posted || postedNumber_.isEmpty() || !isSaveInStockcard(postedNumber_, shown_.id)) {
+    if (!posted || postedNumber_.isEmpty() || !isSaveInStockcard(Db(), postedNumber_, shown_.id)) {
         ui::MsgBox(kNotSaved, kNotSavedStyle, QStringLiteral("Message"));
         isSaved = false;
         isPrintSave = false;

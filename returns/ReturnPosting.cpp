@@ -3,14 +3,10 @@
 #include <QMap>
 #include <QStringList>
 
-#include "core/mdlMain.h"
-#include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Retry.h"
 #include "platform/db/ValueCheck.h"
-#include "platform/libraries/DrugCatalog.h"
-#include "platform/libraries/IssuedStock.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace returns {
@@ -57,19 +53,19 @@ StockCardPosting stockCardLine(Kind kind, const ReturnDocument& d, const ReturnE
 // The closing of the patient's late-charge permit: an in-patient who was
 // discharged and reopened for late charges, an out-patient visit open for
 // them.
-void resetLateCharges(const ReturnDocument& d) {
-    db::Connection& c = mdlMain::Db();
+void resetLateCharges(db::Connection& c, const ReturnSaveRules& rules, const ReturnDocument& d) {
     if (d.screen == ReturnScreen::InPatient) {
-        if (mdlMain::IsDischarged(d.patientId) && mdlMain::IsIPChargeAllowed(d.patientId))
+        if (rules.isDischarged(d.patientId) && rules.isIPChargeAllowed(d.patientId))
             c.execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET LateCharges = 0 WHERE IDNum = ?"),
                       {d.patientId});
-    } else if (mdlMain::HasOPLateCharges(d.patientId)) {
+    } else if (rules.hasOPLateCharges(d.patientId)) {
         c.execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 WHERE IDNum = ?"),
                   {d.patientId});
     }
 }
 
-ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const ReturnDocument& d) {
+ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& rules,
+                         const ReturnDocument& d) {
     // Every value first: a refused one throws with nothing written.
     for (const ReturnEntry& e : d.entries) posting::CheckStockCardLine(stockCardLine(kind, d, e, QString()));
     db::ValueCheck(QStringLiteral("Inventory.tbPharmaCMPrint"))
@@ -79,22 +75,20 @@ ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const
     ReturnPostingResult result;
     QList<ReturnEntry> found;
     for (const ReturnEntry& e : d.entries) {
-        if (drug.SearchDrug(e.code, d.locationId))
+        if (rules.holdsItem(e.code, d.locationId))
             found << e;
         else
             result.skippedRows << e.row;
     }
     if (found.isEmpty()) return result;
 
-    db::Connection& c = mdlMain::Db();
     const bool memo = kind == Kind::CreditMemo;
     const bool out = d.screen == ReturnScreen::OutPatient;
     return db::retryOnConflict(c, [&] {
         ReturnPostingResult posted = result;
         db::Transaction tx(c);
         // The number first: the series' counter is held from here on.
-        const QString number = vb::Trim(mdlMain::TakeCreditMemoNumber(
-            memo ? DocumentCounters::creditMemoCounter() : DocumentCounters::adjustmentSlipCounter()));
+        const QString number = vb::Trim(rules.takeNumber(memo));
 
         // What each slip's item may still give back, its issued lines held
         // in one order by every save so that two saves never wait on each
@@ -102,7 +96,7 @@ ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const
         QMap<QPair<QString, QString>, double> left;
         for (const ReturnEntry& e : found) left.insert({vb::Trim(e.chargeSlip), vb::Trim(e.code)}, 0);
         for (auto it = left.begin(); it != left.end(); ++it)
-            it.value() = issued.HoldReturnable(d.patientId, it.key().first, it.key().second);
+            it.value() = rules.holdReturnable(d.patientId, it.key().first, it.key().second);
         for (const ReturnEntry& e : found) {
             double& rest = left[{vb::Trim(e.chargeSlip), vb::Trim(e.code)}];
             if (e.quantity > rest + kTolerance) {
@@ -115,7 +109,7 @@ ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const
         }
 
         for (const ReturnEntry& e : found) {
-            drug.AppendStockCard(stockCardLine(kind, d, e, number));
+            c.call(posting::kAppendStockCard, stockCardLine(kind, d, e, number).values());
             // The in-patient screen records an approver only when there is
             // one; the out-patient screen writes what it has.
             if (out || !d.approver.isEmpty())
@@ -123,7 +117,7 @@ ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const
                                          "AND ItemID = ? AND CreditMemoNum = ?"),
                           {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
         }
-        resetLateCharges(d);
+        resetLateCharges(c, rules, d);
         if (!d.remarks.isEmpty()) {
             c.execute(
                 QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
@@ -140,20 +134,20 @@ ReturnPostingResult post(Kind kind, DrugRecord& drug, IssuedStock& issued, const
 
 }  // namespace
 
-ReturnPostingResult PostCreditMemo(DrugRecord& drug, IssuedStock& issued, const ReturnDocument& document) {
-    return post(Kind::CreditMemo, drug, issued, document);
+ReturnPostingResult PostCreditMemo(db::Connection& c, const ReturnSaveRules& rules,
+                                   const ReturnDocument& document) {
+    return post(Kind::CreditMemo, c, rules, document);
 }
 
-ReturnPostingResult PostAdjustmentSlip(DrugRecord& drug, IssuedStock& issued,
+ReturnPostingResult PostAdjustmentSlip(db::Connection& c, const ReturnSaveRules& rules,
                                        const ReturnDocument& document) {
-    return post(Kind::AdjustmentSlip, drug, issued, document);
+    return post(Kind::AdjustmentSlip, c, rules, document);
 }
 
-bool isSaveInStockcard(const QString& CreditMemoNum, const QString& patientId) {
-    return !mdlMain::Db()
-                .query(QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? "
-                                      "AND IdNum = ? LIMIT 1"),
-                       {vb::Trim(CreditMemoNum), vb::Trim(patientId)})
+bool isSaveInStockcard(db::Connection& c, const QString& CreditMemoNum, const QString& patientId) {
+    return !c.query(QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? "
+                                   "AND IdNum = ? LIMIT 1"),
+                    {vb::Trim(CreditMemoNum), vb::Trim(patientId)})
                 .eof();
 }
 

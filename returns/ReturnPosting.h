@@ -3,10 +3,11 @@
 // Posting a credit memo (returned medicines) or an adjustment slip
 // (corrected charges): one function per document kind, without widgets.
 // Each runs its checks first and writes nothing when they refuse; then, in
-// one transaction on the session's connection, it takes the document's
-// number first (the series' counter held and moved past it), posts one
-// stock-card line per entry through the drug library, closes the patient's
-// late-charge permit, records the approver and the remarks, and commits.
+// one transaction on the connection given, it takes the document's number
+// first (the series' counter held and moved past it), posts one stock-card
+// line per entry through the drug library's posting procedure, closes the
+// patient's late-charge permit, records the approver and the remarks, and
+// commits.
 // The number, the lines and the marks land together or not at all; a save
 // that lost a deadlock to another workstation's is run again.
 //
@@ -20,11 +21,13 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "returns/ReturnLine.h"
 
-class DrugRecord;
-class IssuedStock;
+namespace db {
+class Connection;
+}
 
 namespace returns {
 
@@ -71,13 +74,36 @@ struct ReturnPostingResult {
     int refusedRow = 0;
 };
 
+// What a save reaches beyond the document: the drug library, the issued
+// stock and the session's procedures, which lie above the logic.  The
+// return screens hand over the session's (SessionReturnRules, Returns.h).
+struct ReturnSaveRules {
+    // Whether the drug library holds the item at the location: an entry
+    // whose item it does not is skipped.
+    std::function<bool(const QString& code, const QString& location)> holdsItem;
+    // What the slip's item may still give back to the patient, its issued
+    // lines held until the transaction ends.
+    std::function<double(const QString& patientId, const QString& chargeSlip, const QString& code)>
+        holdReturnable;
+    // Claims the next free number of the credit memos (true) or of the
+    // adjustment slips (false): the first statement of the transaction.
+    std::function<QString(bool creditMemo)> takeNumber;
+    // The patient's billing state: an admission discharged, an admission
+    // whose account may still be charged, a visit open for late charges.
+    std::function<bool(const QString& admission)> isDischarged;
+    std::function<bool(const QString& admission)> isIPChargeAllowed;
+    std::function<bool(const QString& visit)> hasOPLateCharges;
+};
+
 // Mode 1 of the return screens.
-ReturnPostingResult PostCreditMemo(DrugRecord& drug, IssuedStock& issued, const ReturnDocument& document);
+ReturnPostingResult PostCreditMemo(db::Connection& c, const ReturnSaveRules& rules,
+                                   const ReturnDocument& document);
 // Any other mode.
-ReturnPostingResult PostAdjustmentSlip(DrugRecord& drug, IssuedStock& issued, const ReturnDocument& document);
+ReturnPostingResult PostAdjustmentSlip(db::Connection& c, const ReturnSaveRules& rules,
+                                       const ReturnDocument& document);
 
 // Whether the stock card carries lines of the document for the patient.
-bool isSaveInStockcard(const QString& CreditMemoNum, const QString& patientId);
+bool isSaveInStockcard(db::Connection& c, const QString& CreditMemoNum, const QString& patientId);
 
 // "Items not found: lines 2 and 5 were not saved." style notice of the lines
 // a save skipped.

@@ -2,6 +2,11 @@
 
 #include <QVariantMap>
 
+#include "core/mdlMain.h"
+#include "core/mdlMainProcs.h"
+#include "platform/libraries/DocumentCounters.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/IssuedStock.h"
 #include "platform/ui/Screens.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
@@ -25,6 +30,27 @@ void registerReturnScreen(const QString& name) {
 void registerScreens() {
     registerReturnScreen<frmReturn>(QStringLiteral("frmReturn"));
     registerReturnScreen<frmReturnOP>(QStringLiteral("frmReturnOP"));
+}
+
+ReturnSaveRules SessionReturnRules() {
+    DrugRecord& drug = mdlMain::Library(mdlMain::gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    IssuedStock& issued = mdlMain::Library(mdlMain::gIssuedMeds, "IssuedStockLib.IssuedStock");
+    ReturnSaveRules rules;
+    rules.holdsItem = [&drug](const QString& code, const QString& location) {
+        return drug.SearchDrug(code, location);
+    };
+    rules.holdReturnable = [&issued](const QString& patientId, const QString& chargeSlip,
+                                     const QString& code) {
+        return issued.HoldReturnable(patientId, chargeSlip, code);
+    };
+    rules.takeNumber = [](bool creditMemo) {
+        return mdlMain::TakeCreditMemoNumber(creditMemo ? DocumentCounters::creditMemoCounter()
+                                                        : DocumentCounters::adjustmentSlipCounter());
+    };
+    rules.isDischarged = mdlMain::IsDischarged;
+    rules.isIPChargeAllowed = mdlMain::IsIPChargeAllowed;
+    rules.hasOPLateCharges = mdlMain::HasOPLateCharges;
+    return rules;
 }
 
 }  // namespace returns

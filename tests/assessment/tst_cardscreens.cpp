@@ -9,16 +9,16 @@
 #include <QToolButton>
 
 #include "assessment/AssessmentScreens.h"
-#include "assessment/CardRecords.h"
 #include "assessment/frmCardMaster.h"
 #include "assessment/frmChangeInvoiceNumber.h"
-#include "assessment/modLookup.h"
 #include "core/mdlMainSettings.h"
 #include "mainwindow/PharmaCommands.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/Screens.h"
+#include "records/CardRecords.h"
+#include "records/modLookup.h"
 #include "reports/frmView.h"
 #include "tests/assessment/CashEntryFixture.h"
 #include "tests/support/DbTestCase.h"

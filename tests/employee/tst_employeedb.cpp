@@ -14,6 +14,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DocumentCounters.h"
+#include "posting/CatalogueSearch.h"
 #include "tests/employee/EmployeeFixture.h"
 #include "tests/support/DbTestCase.h"
 
@@ -169,8 +170,8 @@ private Q_SLOTS:
                          testrows::stockLine({{"IdNum", "X"}, {"ItemID", kAmox}, {"RefNum", "0012345"}}));
         employee::EmployeeCharge ch = visitCharge();
         ch.approver = QStringLiteral("2001");
-        employee::EmployeeSaveResult r =
-            employee::PostEmployeeCharges(c(), mdlMain::gDrug->Drug, lines, ch, session());
+        employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
+            c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, ch, session());
         QCOMPARE(r.number, QStringLiteral("0012346"));
         QCOMPARE(r.postedRows, (QList<int>{1, 2}));
         QCOMPARE(r.skippedRows, (QList<int>{3, 4}));
@@ -235,8 +236,8 @@ private Q_SLOTS:
         employee::EmployeeCharge ch = visitCharge();
         ch.hospitalNumber = kPersonEmployee;
         ch.visit = employee::kNewVisit;
-        const employee::EmployeeSaveResult r =
-            employee::PostEmployeeCharges(c(), mdlMain::gDrug->Drug, lines, ch, session());
+        const employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
+            c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, ch, session());
         const QString visit = QString::number(kNextVisit) + QLatin1Char('B');
         QCOMPARE(mdlMain::GetIdNumByRefNum(r.number), visit);
         QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = ? AND IdNum = ?"),
@@ -266,7 +267,8 @@ private Q_SLOTS:
             throw AppError(QString(), QStringLiteral("The log is full."));
         });
         QCOMPARE(failureOf([&] {
-                     employee::PostEmployeeCharges(c(), mdlMain::gDrug->Drug, lines, ch, session());
+                     employee::PostEmployeeCharges(c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines,
+                                                   ch, session());
                  }).first,
                  QStringLiteral("The log is full."));
         QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = '0012345'")), 0);
@@ -285,8 +287,8 @@ private Q_SLOTS:
         posting::ChargeLines lines = employee::MakeEmployeeLines();
         lines.line(2) = line(kAmox, 2, 18.45);
         lines.line(2).dosage.clear();
-        const employee::EmployeeSaveResult r =
-            employee::PostEmployeeCharges(c(), mdlMain::gDrug->Drug, lines, visitCharge(), session());
+        const employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
+            c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, visitCharge(), session());
         QVERIFY(r.number.isEmpty());
         QCOMPARE(r.skippedRows, QList<int>{2});
         QCOMPARE(mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QStringLiteral("0012345"));

@@ -11,8 +11,10 @@
 #include "core/mdlMainShift.h"
 #include "platform/base/AppError.h"
 #include "platform/libraries/DrugCatalog.h"
+#include "records/DispensingPrints.h"
 #include "requests/RequestPosting.h"
 #include "requests/RequestPrint.h"
+#include "requests/RequestScreens.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
 
@@ -113,6 +115,11 @@ class TestRequestPosting : public DbTestCase {
     void started() override { startSession(c()); }
 
     DrugRecord& drug() { return mdlMain::gDrug->Drug; }
+    // The save as the screens run it, on the session's rules.
+    posting::SlipWalksResult postRequests(RequestLines& lines, const RequestSaveHeader& h,
+                                          const std::function<void(const QString&)>& slipPosted) {
+        return PostRequests(c(), SessionRequestRules(h), lines, h, slipPosted);
+    }
 
     // Five lines to post, a cancelled and a delayed one among them.
     RequestLines sevenLines() {
@@ -181,7 +188,7 @@ private Q_SLOTS:
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         QStringList shown;
         const posting::SlipWalksResult result =
-            PostRequests(drug(), lines, header(RequestScreen::InPatient, 2), [&](const QString& slip) {
+            postRequests(lines, header(RequestScreen::InPatient, 2), [&](const QString& slip) {
                 QStringList marked;
                 for (int r = 1; r <= lines.lineCount(); ++r)
                     if (lines.line(r).posted) marked << QString::number(r);
@@ -218,7 +225,7 @@ private Q_SLOTS:
                               "1001", "PHARM-WS-01", ""}));
 
         // A second save passes over the posted lines.
-        QCOMPARE(PostRequests(drug(), lines, header(RequestScreen::InPatient, 2), {}).slips, QStringList());
+        QCOMPARE(postRequests(lines, header(RequestScreen::InPatient, 2), {}).slips, QStringList());
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
     }
 
@@ -228,8 +235,7 @@ private Q_SLOTS:
         RequestLines lines = sevenLines();
         for (int r : {1, 3, 5, 6, 7}) lines.line(r).state = LineState::Delayed;
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
-        const posting::SlipWalksResult result =
-            PostRequests(drug(), lines, header(RequestScreen::InPatient), {});
+        const posting::SlipWalksResult result = postRequests(lines, header(RequestScreen::InPatient), {});
         QVERIFY(result.slips.isEmpty());
         QVERIFY(!result.handled);
         QCOMPARE(statuses(c()), QStringLiteral("R1: R2: R3: R4: R5: R6: R7:"));
@@ -253,7 +259,7 @@ private Q_SLOTS:
         RequestLines lines = linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5)});
         RequestSaveHeader h = header(RequestScreen::InPatient);
         h.clientName = client;
-        const QStringList slips = PostRequests(drug(), lines, h, {}).slips;
+        const QStringList slips = postRequests(lines, h, {}).slips;
         QCOMPARE(slips.size(), 1);
         QVERIFY(slips.first() != taken);
         if (client == QLatin1String("XEF")) {
@@ -274,7 +280,7 @@ private Q_SLOTS:
         RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, line("ASCO500", "V2", 2, 5.5)});
         RequestSaveHeader h = header(RequestScreen::OutPatient);
         h.approver = QStringLiteral("2001");
-        PostRequests(drug(), lines, h, {});
+        postRequests(lines, h, {});
         QCOMPARE(c().scalar(QStringLiteral(
                                 "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE VerifyID = '2001'"))
                      .toInt(),
@@ -299,8 +305,7 @@ private Q_SLOTS:
     void itemNotFoundStops() {
         RequestLines lines =
             linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5), line("GONE", "R2", 1, 10)});
-        const posting::SlipWalksResult result =
-            PostRequests(drug(), lines, header(RequestScreen::InPatient), {});
+        const posting::SlipWalksResult result = postRequests(lines, header(RequestScreen::InPatient), {});
         QCOMPARE(result.slips.size(), 1);
         QCOMPARE(result.notPosted, QList<int>({2}));
         QCOMPARE(result.notFound, QList<int>({2}));
@@ -309,8 +314,7 @@ private Q_SLOTS:
                                 "line 2."));
         // A slip that may hold no line posts nothing and stops at once.
         RequestLines more = linesOf(RequestScreen::InPatient, {line("ASCO500", "R3", 1, 3)});
-        const posting::SlipWalksResult none =
-            PostRequests(drug(), more, header(RequestScreen::InPatient, 0), {});
+        const posting::SlipWalksResult none = postRequests(more, header(RequestScreen::InPatient, 0), {});
         QVERIFY(none.slips.isEmpty());
         QCOMPARE(none.notPosted, QList<int>({1}));
     }
@@ -344,7 +348,7 @@ private Q_SLOTS:
         });
         QStringList slips;
         const auto failure =
-            failureOf([&] { PostRequests(drug(), lines, h, [&](const QString& slip) { slips << slip; }); });
+            failureOf([&] { postRequests(lines, h, [&](const QString& slip) { slips << slip; }); });
         c().setStatementObserver({});
         QCOMPARE(failure.first, QStringLiteral("The disk is full."));
         // The first walk (lines 1 and 3) landed whole; the second left
@@ -359,7 +363,7 @@ private Q_SLOTS:
         const qint64 next = slips.first().toLongLong() + 1;
         QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip().toLongLong(), next);
         // The next save posts the rest under the number given back.
-        const posting::SlipWalksResult rest = PostRequests(drug(), lines, h, {});
+        const posting::SlipWalksResult rest = postRequests(lines, h, {});
         QCOMPARE(rest.slips.first().toLongLong(), next);
         QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3:P R4:R R5: R6:P R7:P"));
     }
@@ -391,8 +395,8 @@ private Q_SLOTS:
     void outPatientDescriptions() {
         QFETCH(QString, client);
         QFETCH(QString, generic);
-        QTEST(OutPatientSlipDescription(client, QStringLiteral("Amoxil "), QStringLiteral(" 500 mg capsule"),
-                                        generic),
+        QTEST(records::OutPatientSlipDescription(client, QStringLiteral("Amoxil "),
+                                                 QStringLiteral(" 500 mg capsule"), generic),
               "described");
     }
 
@@ -406,8 +410,8 @@ private Q_SLOTS:
         delayed.state = LineState::Delayed;
         RequestLines lines = linesOf(RequestScreen::OutPatient,
                                      {line("AMOX500", "V1", 3, 30), delayed, line("ASCO500", "V3", 7, 21)});
-        PostRequests(drug(), lines, header(RequestScreen::OutPatient), {});
-        UpdateRequestQuantities(QLatin1Char(' ') + kVisit, lines);
+        postRequests(lines, header(RequestScreen::OutPatient), {});
+        UpdateRequestQuantities(c(), QLatin1Char(' ') + kVisit, lines);
         db::Recordset rs =
             c().query(QStringLiteral("SELECT RequestNum, Quantity FROM Station.tbNurseCommunicationFile "
                                      "WHERE IDNum = ? ORDER BY RequestNum"),

@@ -13,6 +13,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "returns/ReturnPosting.h"
+#include "returns/Returns.h"
 #include "tests/core/AccessFixture.h"
 #include "tests/returns/ReturnFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
         d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 4, 50.00),
                      entry(3, QStringLiteral("S1 "), QStringLiteral("PARA"), 4, 0.5, 0.50)};
         const int before = stockCardRows();
-        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        const ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
         QCOMPARE(int(r.outcome), int(Outcome::Posted));
         QCOMPARE(r.number, QStringLiteral("CM000007"));
         QVERIFY(r.skippedRows.isEmpty());
@@ -128,9 +129,9 @@ private Q_SLOTS:
         QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
         QCOMPARE(stock(QStringLiteral("AMOX")), 104.0);
         QCOMPARE(stock(QStringLiteral("PARA")), 50.5);
-        QVERIFY(isSaveInStockcard(QStringLiteral("CM000007"), QStringLiteral("26000101")));
+        QVERIFY(isSaveInStockcard(c(), QStringLiteral("CM000007"), QStringLiteral("26000101")));
         // The confirmation looks at this patient's lines only.
-        QVERIFY(!isSaveInStockcard(QStringLiteral("CM000007"), QStringLiteral("26000201B")));
+        QVERIFY(!isSaveInStockcard(c(), QStringLiteral("CM000007"), QStringLiteral("26000201B")));
     }
 
     // An adjustment slip of an out-patient: its own series, no return codes,
@@ -140,7 +141,7 @@ private Q_SLOTS:
         d.approver = QStringLiteral("2001");
         d.receivedBy.clear();
         d.entries = {entry(2, QStringLiteral("S3"), QStringLiteral("SYR"), 2, 1, 15.00)};
-        const ReturnPostingResult r = PostAdjustmentSlip(drug(), issued(), d);
+        const ReturnPostingResult r = PostAdjustmentSlip(c(), SessionReturnRules(), d);
         QCOMPARE(int(r.outcome), int(Outcome::Posted));
         QCOMPARE(r.number, QStringLiteral("AS000003"));
         const db::Recordset rs = documentLines(c(), r.number);
@@ -169,7 +170,7 @@ private Q_SLOTS:
         ReturnDocument d = in ? inPatientDocument() : outPatientDocument();
         d.entries = {in ? entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50)
                         : entry(1, QStringLiteral("S3"), QStringLiteral("AMOX"), 6, 1, 12.50)};
-        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        const ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
         const db::Recordset rs = documentLines(c(), r.number);
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.text("VerifyID"), QString());
@@ -182,7 +183,7 @@ private Q_SLOTS:
                               QStringLiteral("CM000007"), 1, 1.00));
         ReturnDocument d = inPatientDocument();
         d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50)};
-        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        const ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
         QCOMPARE(r.number, QStringLiteral("CM000008"));
         QCOMPARE(documentLines(c(), QStringLiteral("CM000007")).recordCount(), 1);
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(9));
@@ -216,7 +217,7 @@ private Q_SLOTS:
         insert(c(), returnfixture::issued(patient, QStringLiteral("SYR"), QStringLiteral("S9"), 3, 45.00));
         ReturnDocument d = in ? inPatientDocument(patient) : outPatientDocument(patient);
         d.entries = {entry(1, QStringLiteral("S9"), QStringLiteral("SYR"), 3, 1, 15.00)};
-        QCOMPARE(int(PostCreditMemo(drug(), issued(), d).outcome), int(Outcome::Posted));
+        QCOMPARE(int(PostCreditMemo(c(), SessionReturnRules(), d).outcome), int(Outcome::Posted));
         QCOMPARE(
             c().scalar(QStringLiteral("SELECT LateCharges FROM %1 WHERE IDNum = ?").arg(table), {patient})
                 .toInt(),
@@ -227,13 +228,13 @@ private Q_SLOTS:
     void nothingToPost() {
         const int before = stockCardRows();
         ReturnDocument d = inPatientDocument();
-        ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
         QCOMPARE(int(r.outcome), int(Outcome::NothingPosted));
 
         // Items the location does not hold are named, and nothing else posts.
         d.entries = {entry(2, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50)};
         d.locationId = QStringLiteral("186");
-        r = PostCreditMemo(drug(), issued(), d);
+        r = PostCreditMemo(c(), SessionReturnRules(), d);
         QCOMPARE(int(r.outcome), int(Outcome::NothingPosted));
         QCOMPARE(r.skippedRows, QList<int>{2});
         QCOMPARE(stockCardRows(), before);
@@ -244,7 +245,7 @@ private Q_SLOTS:
         ReturnDocument d = inPatientDocument();
         d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, 1, 12.50),
                      entry(2, QStringLiteral("S1"), QStringLiteral("GONE"), 1, 1, 1.00)};
-        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        const ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
         QCOMPARE(int(r.outcome), int(Outcome::Posted));
         QCOMPARE(r.skippedRows, QList<int>{2});
         QCOMPARE(documentLines(c(), r.number).recordCount(), 1);
@@ -271,7 +272,7 @@ private Q_SLOTS:
         for (int i = 0; i < quantities.size(); ++i)
             d.entries << entry(i + 1, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, quantities.at(i),
                                quantities.at(i) * 12.5);
-        const ReturnPostingResult r = PostAdjustmentSlip(drug(), issued(), d);
+        const ReturnPostingResult r = PostAdjustmentSlip(c(), SessionReturnRules(), d);
         QCOMPARE(r.outcome == Outcome::MoreThanIssued, refused);
         if (!refused) return;
         QCOMPARE(r.refusedRow, quantities.size());
@@ -330,7 +331,8 @@ private Q_SLOTS:
         // A good line first: it must not land either.
         d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("PARA"), 4, 1, 1.00),
                      entry(2, QStringLiteral("S1"), QStringLiteral("AMOX"), 10, quantity, amount)};
-        QCOMPARE(testsupport::failureOf([&] { PostCreditMemo(drug(), issued(), d); }).first, message);
+        QCOMPARE(testsupport::failureOf([&] { PostCreditMemo(c(), SessionReturnRules(), d); }).first,
+                 message);
         QCOMPARE(stockCardRows(), before);
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
         QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
@@ -347,7 +349,7 @@ private Q_SLOTS:
             // The remarks go on the print rows after the lines are posted.
             accessfixture::TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
                                               QStringLiteral("tbPharmaCMPrint"));
-            QVERIFY_THROWS_EXCEPTION(AppError, PostCreditMemo(drug(), issued(), d));
+            QVERIFY_THROWS_EXCEPTION(AppError, PostCreditMemo(c(), SessionReturnRules(), d));
         }
         QCOMPARE(stockCardRows(), before);
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
@@ -357,7 +359,7 @@ private Q_SLOTS:
                      .toInt(),
                  -1);
         // And the same save goes through once the table is back.
-        QCOMPARE(int(PostCreditMemo(drug(), issued(), d).outcome), int(Outcome::Posted));
+        QCOMPARE(int(PostCreditMemo(c(), SessionReturnRules(), d).outcome), int(Outcome::Posted));
     }
 
     // Another workstation takes back the last three capsules of slip S2
@@ -393,7 +395,7 @@ private Q_SLOTS:
         holding.acquire();
         ReturnDocument d = inPatientDocument();
         d.entries = {entry(1, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, 2, 25.00)};
-        const ReturnPostingResult r = PostCreditMemo(drug(), issued(), d);
+        const ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
         QVERIFY(other->wait(60000));
         QCOMPARE(failure, QString());
         QCOMPARE(int(r.outcome), int(Outcome::MoreThanIssued));

@@ -1,12 +1,12 @@
-#include "assessment/modLookup.h"
+#include "records/modLookup.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
-#include "assessment/clsCardType.h"
-#include "assessment/frmLookup.h"
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
+#include "records/clsCardType.h"
+#include "records/frmLookup.h"
 
 namespace modLookup {
 

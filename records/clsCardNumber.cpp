@@ -1,8 +1,8 @@
-#include "assessment/clsCardNumber.h"
+#include "records/clsCardNumber.h"
 
-#include "assessment/CardRecords.h"
-#include "assessment/modLookup.h"
 #include "core/mdlMain.h"
+#include "records/CardRecords.h"
+#include "records/modLookup.h"
 
 void clsCardNumber::clear() {
     Code.clear();

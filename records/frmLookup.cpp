@@ -1,4 +1,4 @@
-#include "assessment/frmLookup.h"
+#include "records/frmLookup.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "assessment/CardRecords.h"
-#include "assessment/modLookup.h"
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "records/CardRecords.h"
+#include "records/modLookup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "assessment/CardRecords.h"
+#include "records/CardRecords.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "assessment/clsBusinessClass.h"
+#include "records/clsBusinessClass.h"
 
-#include "assessment/CardRecords.h"
-#include "assessment/modLookup.h"
 #include "core/mdlMain.h"
+#include "records/CardRecords.h"
+#include "records/modLookup.h"
 
 void clsBusinessClass::clear() {
     Code.clear();

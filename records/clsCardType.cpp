@@ -1,8 +1,8 @@
-#include "assessment/clsCardType.h"
+#include "records/clsCardType.h"
 
-#include "assessment/CardRecords.h"
-#include "assessment/modLookup.h"
 #include "core/mdlMain.h"
+#include "records/CardRecords.h"
+#include "records/modLookup.h"
 
 void clsCardType::clear() {
     Code = 0;

@@ -1,0 +1,24 @@
+#pragma once
+
+// The drug catalogue's search as a save's logic takes it (posting::FindPrices):
+// the screen's drug record searches the code and, when it finds the item,
+// hands on its selling prices.  The record keeps the item found as its
+// current one, as a search of the screen's own would.
+
+#include <optional>
+
+#include "platform/libraries/DrugCatalog.h"
+#include "posting/ChargeSlipPosting.h"
+
+namespace posting {
+
+// Searches at the location, or where the record searches by default when
+// none is given.
+inline FindPrices CatalogueSearch(DrugRecord& drug, const std::optional<QString>& location = std::nullopt) {
+    return [&drug, location](const QString& code) -> std::optional<CataloguePrices> {
+        if (!(location ? drug.SearchDrug(code, *location) : drug.SearchDrug(code))) return std::nullopt;
+        return CataloguePrices{drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut};
+    };
+}
+
+}  // namespace posting
