@@ -34,51 +34,35 @@ using namespace cashsales;
 namespace {
 
 // The receipt's look-up as its grid shows it: each field under a caption
-// the pharmacist reads, figures with two decimals, the day of a date; the
-// sold line's number is the screen's own and not shown.
-enum class Shown { Text, Number, Money, Day, Hidden };
+// the pharmacist reads, money to the cent, the day of a date; the sold
+// line's number is the screen's own and not shown.
 struct ReceiptColumn {
     const char* field;
     const char* caption;
-    Shown shown;
+    QLatin1StringView form;
+    bool hidden = false;
 };
-constexpr ReceiptColumn kReceiptColumns[] = {
-    {"Code", "Code", Shown::Text},
-    {"Description", "Description", Shown::Text},
-    {"Unit Price", "Unit Price", Shown::Money},
-    {"Quantity", "Quantity", Shown::Number},
-    {"Discount", "Discount", Shown::Money},
-    {"Amount", "Amount", Shown::Money},
-    {"Date", "Date", Shown::Day},
-    {"Invoice", "Invoice", Shown::Text},
-    {"DoctorID", "Doctor", Shown::Text},
-    {"HospNum", "Hospital #", Shown::Text},
-    {"IdNum", "ID #", Shown::Text},
-    {"REFNUM", "OR Number", Shown::Text},
-    {"PaymentFrom", "Paid By", Shown::Text},
-    {"CashLineID", "", Shown::Hidden},
+const ReceiptColumn kReceiptColumns[] = {
+    {"Code", "Code", {}},
+    {"Description", "Description", {}},
+    {"Unit Price", "Unit Price", ui::kMoneyForm},
+    {"Quantity", "Quantity", {}},
+    {"Discount", "Discount", ui::kMoneyForm},
+    {"Amount", "Amount", ui::kMoneyForm},
+    {"Date", "Date", ui::kDateForm},
+    {"Invoice", "Invoice", {}},
+    {"DoctorID", "Doctor", {}},
+    {"HospNum", "Hospital #", {}},
+    {"IdNum", "ID #", {}},
+    {"REFNUM", "OR Number", {}},
+    {"PaymentFrom", "Paid By", {}},
+    {"CashLineID", "", {}, true},
 };
 
 const ReceiptColumn* receiptColumn(const QString& field) {
     for (const ReceiptColumn& c : kReceiptColumns)
         if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
-}
-
-QString cellText(const QVariant& v, Shown shown) {
-    if (v.isNull()) return QString();
-    switch (shown) {
-        case Shown::Money:
-            return vb::Format(vb::CDbl(v), QStringLiteral("#########0.00"));
-        case Shown::Number:
-            return vb::CStr(vb::CDbl(v));
-        case Shown::Day:
-            return vb::dateText(vb::fromDb(v));
-        case Shown::Text:
-        case Shown::Hidden:
-            break;
-    }
-    return v.toString();
 }
 
 // The item the drug catalogue found, on the line, priced out-patient.
@@ -264,17 +248,17 @@ void frmCashReplace::showReceipt() {
         g->setCols(rs.fieldCount() + 1);
         g->setFixedRows(1);
         g->setFixedCols(1);
-        QList<Shown> shown;
+        QStringList forms;
         for (int f = 0; f < rs.fieldCount(); ++f) {
             const ReceiptColumn* c = receiptColumn(rs.fieldName(f));
-            shown << (c ? c->shown : Shown::Text);
+            forms << (c ? QString(c->form) : QString());
             g->setTextMatrix(0, f + 1, c ? QString::fromLatin1(c->caption) : rs.fieldName(f));
-            g->setColWidth(f + 1, shown.last() == Shown::Hidden ? 0 : -1);
+            g->setColWidth(f + 1, c && c->hidden ? 0 : -1);
         }
         int row = 1;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
             for (int f = 0; f < rs.fieldCount(); ++f)
-                g->setTextMatrix(row, f + 1, cellText(rs.field(f), shown.at(f)));
+                g->setTextMatrix(row, f + 1, ui::CellText(rs.field(f), forms.at(f)));
         g->fitColumnsToContents();
         g->setRedraw(true);
         c_->lblTotalReplace->setText(ReceiptTotalText(receipt_.lines));

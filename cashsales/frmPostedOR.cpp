@@ -18,6 +18,10 @@ namespace {
 const QString kFormat = QStringLiteral(
     "<TransDate |<Refnum |<Code |<Product Description |<UniPrice |<Quantity |<Balance |<Amount");
 constexpr int kWidths[] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0};
+// The day of the sale, and money to the cent.
+const QStringList kForms{ui::kDateForm, {}, {}, {}, ui::kMoneyForm, {}, {}, ui::kMoneyForm};
+constexpr int kColUnitPrice = 4;
+constexpr int kColAmount = 7;
 
 }  // namespace
 
@@ -68,11 +72,14 @@ void frmPostedOR::Form_Load() {
     g->setFixedCols(0);
     g->setRows(2);
     g->setRedraw(true);
+    lines_ = db::Recordset();
     try {
         const db::Recordset rs = mdlMain::Db().call(QStringLiteral("Inventory.Pharma_LoadORDetails"),
                                                     {ORNum, QStringLiteral("PH")});
         if (rs.recordCount() > 0) {
+            lines_ = rs;
             g->setDataSource(rs);
+            g->setColFormats(kForms);
             g->setFormatString(kFormat);
             g->setCols(9);
             for (int col = 0; col < 9; ++col) g->setColWidth(col, kWidths[col]);
@@ -85,11 +92,16 @@ void frmPostedOR::Form_Load() {
     lblTotal_->setText(TotalCharges() + QLatin1Char(' '));
 }
 
+double frmPostedOR::lineFigure(int row, int col) const {
+    const int line = row - 1;
+    if (line < 0 || line >= lines_.recordCount() || col >= lines_.fieldCount()) return 0;
+    return vb::Val(vb::NullText(lines_.value(line, col)));
+}
+
 QString frmPostedOR::TotalCharges() const {
     double sum = 0;
-    if (flexORDetails_ && flexORDetails_->Cols() > 7)
-        for (int row = 1; row < flexORDetails_->Rows(); ++row)
-            sum += vb::Val(flexORDetails_->TextMatrix(row, 7));
+    if (flexORDetails_ && flexORDetails_->Cols() > kColAmount)
+        for (int row = 1; row < flexORDetails_->Rows(); ++row) sum += lineFigure(row, kColAmount);
     return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("###0.00"));
 }
 
@@ -108,10 +120,10 @@ void frmPostedOR::cmdSelect_Click() {
     ORNum = vb::Trim(g.TextMatrix(row, 1));
     ItemID = vb::Trim(g.TextMatrix(row, 2));
     Description = vb::Trim(g.TextMatrix(row, 3));
-    UnitPrice = vb::Val(g.TextMatrix(row, 4));
+    UnitPrice = lineFigure(row, kColUnitPrice);
     Quantity = vb::Val(g.TextMatrix(row, 5));
     Balance = g.TextMatrix(row, 6);
-    Amount = vb::Val(g.TextMatrix(row, 7));
+    Amount = lineFigure(row, kColAmount);
     LineID = qint64(vb::Val(g.TextMatrix(row, 8)));
     chosen_ = true;
     Unload(ui::vbFormCode);

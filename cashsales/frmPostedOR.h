@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
 class QGroupBox;
@@ -55,8 +56,12 @@ protected:
 
 private:
     void clearChoice();
+    // A figure of a listed line as the receipt holds it (the grid shows it
+    // rounded to the cent); row is the grid's.
+    double lineFigure(int row, int col) const;
 
     bool chosen_ = false;
+    db::Recordset lines_;
     QGroupBox* fraInvoiceDetails_ = nullptr;
     ui::FlexGrid* flexORDetails_ = nullptr;
     QPushButton* cmdSelect_ = nullptr;

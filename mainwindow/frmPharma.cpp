@@ -735,6 +735,9 @@ void frmPharma::holdSession(bool locked) {
         merlin->setHeld(locked);
     if (agent::Character* peedy = agtPeedy ? agtPeedy->Characters(QStringLiteral("peedy")) : nullptr)
         peedy->setHeld(locked);
+    // A screen open over this window when the lock came shows nothing
+    // either; after the lock it stands over the characters shown again.
+    ui::CoverWindows(locked, window());
 }
 
 void frmPharma::afterLockScreen() {

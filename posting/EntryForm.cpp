@@ -153,8 +153,18 @@ bool EntryForm::hasUnsavedEntry() const {
     return grid_ && grid_->CanSave();
 }
 
+bool EntryForm::nothingEntered() const {
+    if (!grid_) return true;
+    const EntryLines& lines = grid_->lines();
+    for (int r = 1; r <= lines.lineCount(); ++r)
+        if (!lines.BlankRow(r)) return false;
+    return true;
+}
+
 void EntryForm::Form_QueryUnload(bool& cancel, int) {
-    if (!hasUnsavedEntry()) return;
+    // A grid of empty lines only (the new-entry line the grid offers) loses
+    // nothing, whatever the screen's save rule says of it.
+    if (nothingEntered() || !hasUnsavedEntry()) return;
     // No is the default: an Enter pressed by habit keeps the entry.
     if (ui::MsgBox(kUnsavedEntryPrompt, ui::vbYesNo + unsavedEntryIcon + ui::vbDefaultButton2) != ui::vbYes)
         cancel = true;

@@ -151,7 +151,7 @@ protected:
     // follow, unless a screen does more there.
     virtual void cellEntered() { refreshEntryButtons(); }
     // Whether closing asks the unsaved-entry question: the grid may be
-    // saved.
+    // saved.  It is never asked while every line is empty.
     virtual bool hasUnsavedEntry() const;
     // The icon of that question.
     int unsavedEntryIcon = ui::vbInformation;
@@ -163,6 +163,7 @@ protected:
     bool Form_KeyDown(QKeyEvent* event) override;
 
 private:
+    bool nothingEntered() const;
     void controlsDestroyed() final;
 
     PatientKind kind_;

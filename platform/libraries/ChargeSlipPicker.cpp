@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
 #include "platform/libraries/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
 
 QString ChargeSlipPicker::ShowList(const QString& idnum, const QString& patientName) {
     db::Connection& c = db();
@@ -19,15 +20,12 @@ QString ChargeSlipPicker::ShowList(const QString& idnum, const QString& patientN
             where += QStringLiteral(" AND ") + db::contains(c.dialect(), QStringLiteral("RefNum"));
             params << db::containsPattern(vb::Trim(text));
         }
-        db::Recordset rs =
-            c.query(QStringLiteral("SELECT RefNum AS \"Charge Slip\", MIN(TransDate) AS \"Date\", "
-                                   "COUNT(*) AS \"Lines\" FROM Inventory.tbInvStockcard WHERE %1 "
-                                   "GROUP BY RefNum ORDER BY MIN(TransDate) DESC, RefNum")
-                        .arg(where),
-                    params);
-        for (int r = 0; r < rs.recordCount(); ++r)
-            rs.setValue(r, 1, vb::FormatDate(vb::fromDb(rs.value(r, 1)), QStringLiteral("mm/dd/yyyy")));
-        return rs;
+        return c.query(QStringLiteral("SELECT RefNum AS \"Charge Slip\", MIN(TransDate) AS \"Date\", "
+                                      "COUNT(*) AS \"Lines\" FROM Inventory.tbInvStockcard WHERE %1 "
+                                      "GROUP BY RefNum ORDER BY MIN(TransDate) DESC, RefNum")
+                           .arg(where),
+                       params);
     });
+    list.Formats = QStringList{QString(), ui::kDateForm};
     return list.pick();
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/AppError.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
 PickListDialog::PickListDialog(QString formName, QString caption, Finder search)
@@ -90,8 +91,11 @@ void PickListDialog::showRows(const db::Recordset& rs) {
     flexList->setColumnCount(rs.fieldCount());
     flexList->setHorizontalHeaderLabels(rs.fieldNames());
     for (int r = 0; r < rs.recordCount(); ++r)
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            flexList->setItem(r, c, new QTableWidgetItem(rs.value(r, c).toString()));
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            auto* item = new QTableWidgetItem(ui::CellText(rs.value(r, c), Formats.value(c)));
+            if (ui::IsFigureForm(Formats.value(c))) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            flexList->setItem(r, c, item);
+        }
     if (rs.recordCount() > 0) flexList->selectRow(0);
     flexList->resizeColumnsToContents();
 }

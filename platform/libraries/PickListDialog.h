@@ -24,6 +24,9 @@ public:
 
     // The text the list starts with (set before showing).
     QString Search;
+    // The form of each column's values, first column first (see
+    // ui::FlexGrid::setColFormat); "" or none shows a value as it is.
+    QStringList Formats;
     // The code chosen at the last showing; "" when nothing was chosen.
     QString Chosen;
     // Every cell of the chosen row, first column first (empty when nothing

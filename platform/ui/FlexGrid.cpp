@@ -65,7 +65,29 @@ Qt::Alignment qtAlignment(int flex, const QString& text) {
     return a;
 }
 
+// A pattern that shows dates rather than figures: no digit place and none
+// of Format's named number forms.
+bool isDatePattern(const QString& pattern) {
+    if (pattern.contains(QLatin1Char('0')) || pattern.contains(QLatin1Char('#'))) return false;
+    for (const char* named : {"General Number", "Currency", "Fixed", "Standard", "Percent", "Scientific"})
+        if (pattern.compare(QLatin1String(named), Qt::CaseInsensitive) == 0) return false;
+    return !pattern.isEmpty();
+}
+
 }  // namespace
+
+bool IsFigureForm(const QString& pattern) {
+    return !pattern.isEmpty() && !isDatePattern(pattern);
+}
+
+QString CellText(const QVariant& value, const QString& pattern) {
+    if (pattern.isEmpty() || value.isNull()) return vb::NullText(value);
+    if (isDatePattern(pattern)) {
+        const QDateTime when = vb::fromDb(value);
+        return when.isValid() ? vb::FormatDate(when, pattern) : vb::NullText(value);
+    }
+    return vb::Format(value, pattern);
+}
 
 // The grid's cells: the rows of a bound recordset as they stand, the texts
 // written since (which take their place), the headings, and the look of the
@@ -95,6 +117,11 @@ public:
             case Qt::DisplayRole:
                 return text(r, c);
             case Qt::TextAlignmentRole: {
+                // Figures shown in a form of their own stand to the right
+                // whatever the heading's alignment.
+                if (c < figureCols_.size() && figureCols_.at(c) && r < boundRows_ && c < boundCols_ &&
+                    !texts_.contains(key(r, c)))
+                    return int(Qt::AlignRight | Qt::AlignVCenter);
                 const int flex = alignments_.value(c, flexAlignGeneral);
                 return int(qtAlignment(flex, flex == flexAlignGeneral ? text(r, c) : QString()));
             }
@@ -140,7 +167,7 @@ public:
         }
         if (r < boundRows_ && c < boundCols_) {
             const QVariant& v = bound_.value(r, c);
-            if (!v.isNull()) return vb::NullText(v);
+            if (!v.isNull()) return c < formats_.size() ? CellText(v, formats_.at(c)) : vb::NullText(v);
         }
         return QString();
     }
@@ -167,6 +194,16 @@ public:
     void setHeading(int c, const QString& text) {
         headers_[c] = text;
         Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+    }
+
+    QString format(int c) const { return formats_.value(c); }
+    void setFormat(int c, const QString& pattern) {
+        if (formats_.size() <= c) formats_.resize(c + 1);
+        if (figureCols_.size() <= c) figureCols_.resize(c + 1);
+        formats_[c] = pattern;
+        figureCols_[c] = IsFigureForm(pattern);
+        if (rows_ > 0)
+            Q_EMIT dataChanged(index(0, c), index(rows_ - 1, c), {Qt::DisplayRole, Qt::TextAlignmentRole});
     }
 
     int alignment(int c) const { return alignments_.at(c); }
@@ -221,6 +258,9 @@ public:
     void bind(const db::Recordset& rs) {
         texts_.clear();
         looks_.clear();
+        // Another query's columns: the forms of the last one do not hold.
+        formats_.clear();
+        figureCols_.clear();
         setRows(qMax(1, rs.recordCount()));
         bound_ = rs;
         boundRows_ = rs.recordCount();
@@ -314,6 +354,8 @@ private:
     int boundCols_ = 0;
     QHash<quint64, QString> texts_;
     QHash<quint64, Look> looks_;
+    QStringList formats_;  // by column, for the bound values
+    QList<bool> figureCols_;
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
@@ -613,6 +655,21 @@ void FlexGrid::setColAlignment(int col, int alignment) {
     model_->setAlignment(col, alignment);
 }
 
+QString FlexGrid::ColFormat(int col) const {
+    checkCol(col);
+    return model_->format(col);
+}
+
+void FlexGrid::setColFormat(int col, const QString& pattern) {
+    checkCol(col);
+    model_->setFormat(col, pattern);
+}
+
+void FlexGrid::setColFormats(const QStringList& patterns) {
+    for (int c = 0; c < patterns.size() && c < Cols(); ++c)
+        if (!patterns.at(c).isEmpty()) setColFormat(c, patterns.at(c));
+}
+
 void FlexGrid::setBackColorSel(quint32 color) {
     backColorSel_ = color;
     QPalette p = palette();
@@ -656,9 +713,11 @@ void FlexGrid::setDataSource(const db::Recordset& rs) {
     setRedraw(wasDrawing);
 }
 
-void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString) {
+void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString,
+              const QStringList& columnFormats) {
     if (rows.recordCount() > 0) {
         grid.setDataSource(rows);
+        grid.setColFormats(columnFormats);
     } else {
         grid.Clear();
         grid.setFixedCols(0);

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
+#include <QVariant>
 
 namespace db {
 class Recordset;
@@ -102,6 +104,17 @@ public:
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
 
+    // The form a column shows the values of a bound recordset in (a list
+    // filled straight from a query): a Format pattern for figures ("0.00"),
+    // whose cells then stand to the right, or a date pattern ("mm/dd/yyyy")
+    // for the stored dates.  "" shows the values as they are.  Texts the
+    // program writes into cells are shown as written.  Binding another
+    // recordset drops the forms; TextMatrix reads what is shown.
+    QString ColFormat(int col) const;
+    void setColFormat(int col, const QString& pattern);
+    // One pattern per column from column 0; "" leaves a column as it is.
+    void setColFormats(const QStringList& patterns);
+
     // Colours of the selected cell (OleColor values).
     quint32 BackColorSel() const { return backColorSel_; }
     void setBackColorSel(quint32 color);
@@ -189,9 +202,24 @@ private:
     bool syncing_ = false;
 };
 
+// The forms the lists show money and dates in where the screen gives none
+// of its own.
+inline constexpr QLatin1StringView kMoneyForm{"0.00"};
+inline constexpr QLatin1StringView kDateForm{"mm/dd/yyyy"};
+
+// A value as a column with `pattern` shows it (see setColFormat): numbers
+// and numeric text through Format, stored dates through FormatDate; Null
+// and values of no such kind as they are.
+QString CellText(const QVariant& value, const QString& pattern);
+// True for a pattern of figures (its cells stand to the right), false for a
+// date pattern or none.
+bool IsFigureForm(const QString& pattern);
+
 // Shows a list as the program's lists have always shown a query: bound to
 // the recordset when it has rows, otherwise emptied to its headings and one
-// blank row; then `formatString` sets the headings and alignments again.
-void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString);
+// blank row; then `formatString` sets the headings and alignments again, and
+// `columnFormats` the form of each column's values (see setColFormats).
+void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatString,
+              const QStringList& columnFormats = {});
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -336,7 +339,13 @@ void centreOn(QWidget* window, const QWidget* owner) {
     // Client areas: the window's frame is not known before it is shown, and
     // the desktop gives both windows the same frame.
     QRect placed(QPoint(), window->size());
-    placed.moveCenter(owner->geometry().center());
+    // A window asked to open maximised gets its size from the window manager
+    // a moment after it shows; a dialog it opens at once (the shift asked
+    // after log-on) is centred on where it will stand, the screen's room.
+    const QScreen* ownerScreen = owner->screen();
+    const bool maximising = (owner->windowState() & Qt::WindowMaximized) && ownerScreen &&
+                            owner->frameGeometry().width() < ownerScreen->availableGeometry().width();
+    placed.moveCenter(maximising ? ownerScreen->availableGeometry().center() : owner->geometry().center());
     // Kept on the owner's screen where it is larger than the owner.
     if (const QScreen* screen = owner->screen()) {
         const QRect room = screen->availableGeometry();
@@ -346,6 +355,36 @@ void centreOn(QWidget* window, const QWidget* owner) {
         if (placed.top() < room.top()) placed.moveTop(room.top());
     }
     window->setGeometry(placed);
+}
+
+namespace {
+// The covers laid, each with its window, in the order the windows were shown.
+QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& windowCovers() {
+    static QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> covers;
+    return covers;
+}
+}  // namespace
+
+void CoverWindows(bool covered, const QWidget* except) {
+    const auto laid = std::exchange(windowCovers(), {});
+    for (const auto& [window, cover] : laid) {
+        if (cover) delete cover.data();
+        // Whatever was shown meanwhile (an announcement character) goes back
+        // beneath the screens it lay under; the last shown comes out on top.
+        if (window && window->isVisible()) window->raise();
+    }
+    if (!covered) return;
+    for (Form* shown : std::as_const(shownStack())) {
+        QWidget* top = shown->window();
+        if (!top || top == except || !top->isVisible()) continue;
+        auto* cover = new QWidget(top);
+        cover->setObjectName(QStringLiteral("lockCover"));
+        cover->setAutoFillBackground(true);
+        cover->setGeometry(top->rect());
+        cover->raise();
+        cover->show();
+        windowCovers().append(std::make_pair(QPointer<QWidget>(top), QPointer<QWidget>(cover)));
+    }
 }
 
 void ShowModal(Form& form) {

@@ -192,6 +192,14 @@ void setModalHandler(ModalHandler handler);
 // screen.
 void centreOn(QWidget* window, const QWidget* owner);
 
+// While the session is locked no window of the program but the lock screen
+// may show a patient's data: true lays a blank cover over every shown
+// window of a Form other than `except`, false takes the covers away.  The
+// windows stay shown as they were (a screen shown modally goes on where it
+// stood, its controls and focus untouched); taking the covers away raises
+// them again in the order they were shown, over anything shown meanwhile.
+void CoverWindows(bool covered, const QWidget* except);
+
 // Converts twips (1/1440 inch) to pixels at 15 twips to a pixel.
 constexpr int twips(int value) {
     return (value + (value >= 0 ? 7 : -7)) / 15;

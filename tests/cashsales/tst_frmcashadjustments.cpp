@@ -262,6 +262,47 @@ private Q_SLOTS:
         QCOMPARE(p.ItemID, QStringLiteral("PARA500"));
     }
 
+    // The picker's lines read as the pharmacist reads them: the day of the
+    // sale, unit prices and amounts to the cent and to the right (the
+    // look-up hands back 2.5 and 150), under the picker's own headings; the
+    // chosen line's figures are the receipt's own.
+    void pickerShowsDaysAndMoney() {
+        const QString day = vb::dateText(vb::fromDb(c().scalar(
+            QStringLiteral("SELECT MIN(TransDate) FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?"),
+            {receipt_})));
+        QVERIFY(!day.isEmpty());
+        frmPostedOR& p = frmPostedOR::instance();
+        p.ORNum = receipt_;
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [day](ui::Form& f) {
+            auto* g = f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"));
+            QCOMPARE(vb::Trim(g->TextMatrix(0, 0)), QStringLiteral("TransDate"));
+            QCOMPARE(vb::Trim(g->TextMatrix(0, 4)), QStringLiteral("UniPrice"));
+            const QStringList columns{QStringLiteral("TransDate"), QStringLiteral("Code"),
+                                      QStringLiteral("UniPrice"), QStringLiteral("Quantity"),
+                                      QStringLiteral("Amount")};
+            const QList<QStringList> rows{{day, QStringLiteral("AMOX500"), QStringLiteral("15.00"),
+                                           QStringLiteral("10"), QStringLiteral("150.00")},
+                                          {day, QStringLiteral("PARA500"), QStringLiteral("2.50"),
+                                           QStringLiteral("20"), QStringLiteral("50.00")}};
+            const int at[] = {0, 2, 4, 5, 7};
+            for (int r = 0; r < rows.size(); ++r)
+                for (int i = 0; i < columns.size(); ++i) QCOMPARE(g->TextMatrix(r + 1, at[i]), rows[r][i]);
+            for (int col : {4, 7}) {
+                const auto align = g->model()->index(0, col).data(Qt::TextAlignmentRole).toInt();
+                QVERIFY2(align & Qt::AlignRight, qPrintable(g->TextMatrix(0, col)));
+            }
+            g->setRow(2);
+            click(f, QStringLiteral("cmdSelect"));
+        });
+        ui::ShowModal(p);
+        VERIFY_MODALS(modals);
+        QCOMPARE(p.ItemID, QStringLiteral("PARA500"));
+        QCOMPARE(p.UnitPrice, 2.5);
+        QCOMPARE(p.Amount, 50.0);
+        QCOMPARE(p.TransDate, day);
+    }
+
     // Closing with a line ready to save asks nothing and saves nothing.
     void creditAdviceClosesWithoutAsking() {
         frmReturnCash& s = frmReturnCash::instance();

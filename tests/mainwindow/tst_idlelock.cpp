@@ -315,14 +315,27 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmOptions"), [&](ui::Form& options) {
             idleFor(61000);
             w.TimerAutoLock_Timer();  // returns when the lock screen closed
-            // The window beneath the lock screen is there as it was.
+            // The window beneath the lock screen is there as it was,
+            // uncovered.
             QVERIFY(options.isVisible());
             QCOMPARE(ui::activeForm(), &options);
+            QVERIFY(!options.window()->findChild<QWidget*>(QStringLiteral("lockCover")));
             pressKey(options, QStringLiteral("txtRefreshRate"), Qt::Key_Escape);
         });
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& lock) {
             QCOMPARE(ui::activeForm(), &lock);
             QVERIFY(frmOptions::instance().isVisible());
+            // Nothing of the window beneath shows through: a blank cover
+            // lies over all of it; the lock screen and the main window (its
+            // list hidden) have none.
+            QWidget* beneath = frmOptions::instance().window();
+            auto* cover = beneath->findChild<QWidget*>(QStringLiteral("lockCover"));
+            QVERIFY(cover && cover->isVisible());
+            QCOMPARE(cover->geometry(), beneath->rect());
+            for (const QPoint at : {beneath->rect().center(), QPoint(5, 5)})
+                QCOMPARE(beneath->childAt(at), cover);
+            QVERIFY(!lock.window()->findChild<QWidget*>(QStringLiteral("lockCover")));
+            QVERIFY(!w.window()->findChild<QWidget*>(QStringLiteral("lockCover")));
             // Ticks while the lock screen is shown open no second one.
             idleFor(120000);
             w.TimerAutoLock_Timer();

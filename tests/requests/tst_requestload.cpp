@@ -15,7 +15,6 @@
 #include "core/mdlMain.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/FlexGrid.h"
-#include "posting/EntryShellRules.h"
 #include "posting/UpDown.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -379,9 +378,8 @@ private Q_SLOTS:
         const quint32 colour = f.vipColour();
         f.timerB_Timer();
         QVERIFY(f.vipColour() != colour);
+        // No request line came: closing has nothing to ask about.
         Messages messages;
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
-                        ui::vbYes);
         QVERIFY(f.Unload());
         VERIFY_MESSAGES(messages);
 

@@ -661,12 +661,22 @@ private Q_SLOTS:
         QVERIFY(!frmCommEntryPres::instance().isLoaded());
     }
 
+    // The blank line the screen opens on loses nothing: closing asks
+    // nothing, though the screen's rule would let the grid be saved (with
+    // lines on it, closing asks: exitFromTheMainWindow).
+    void closingABlankGridAsksNothing() {
+        frmCommEntryPres& f = open(QStringLiteral("26009999"));
+        QVERIFY(f.CanSave());
+        Messages none;
+        QVERIFY(f.Unload());
+        VERIFY_MESSAGES(none);
+    }
+
     // A patient without open lines (or one not admitted) opens on one blank
-    // line; it counts as one to save, and saving it posts nothing.
+    // line; it counts as one to save, saving it posts nothing, and the
+    // screen then closes without asking about the empty line.
     void nothingToDispense() {
         Messages messages;
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
-                        ui::vbYes);
         frmCommEntryPres& f = open(QStringLiteral("26009999"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 2);
         f.control<QLineEdit>(QStringLiteral("txtDocCode"))->setText(QStringLiteral("D1"));

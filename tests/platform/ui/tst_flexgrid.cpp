@@ -197,6 +197,67 @@ private Q_SLOTS:
         QCOMPARE(g.TextMatrix(1, 0), QString());
     }
 
+    // A column's form shows each kind of value a query hands back: money to
+    // the cent and to the right whether the backend gives a double or
+    // numeric text; stored dates (text or typed) as the day; values of no
+    // such kind, and Null, as they are.
+    void boundColumnForms_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("right");
+        const QString money = ui::kMoneyForm, day = ui::kDateForm;
+        QTest::newRow("whole money") << QVariant(688.0) << money << "688.00" << true;
+        QTest::newRow("money") << QVariant(12.5) << money << "12.50" << true;
+        QTest::newRow("negative money") << QVariant(-87.456) << money << "-87.46" << true;
+        QTest::newRow("money as text") << QVariant(QStringLiteral("12.5")) << money << "12.50" << true;
+        QTest::newRow("Null money") << QVariant() << money << "" << true;
+        QTest::newRow("a Part's form") << QVariant(0.5) << QStringLiteral("####.00") << ".50" << true;
+        QTest::newRow("stored date") << QVariant(QStringLiteral("2026-03-09 10:15:00")) << day << "03/09/2026"
+                                     << false;
+        QTest::newRow("typed date") << QVariant(QDateTime(QDate(2026, 3, 9), QTime(10, 15))) << day
+                                    << "03/09/2026" << false;
+        QTest::newRow("date with time")
+            << QVariant(QStringLiteral("2026-03-09 14:05:09")) << QStringLiteral("mm/dd/yyyy hh:nn:ss")
+            << "03/09/2026 14:05:09" << false;
+        QTest::newRow("date shown already")
+            << QVariant(QStringLiteral("03/09/2026")) << day << "03/09/2026" << false;
+        // Without a form the column keeps its format string's alignment.
+        QTest::newRow("no form") << QVariant(262.5) << QString() << "262.5" << false;
+    }
+    void boundColumnForms() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, form);
+        QFETCH(QString, shown);
+        QFETCH(bool, right);
+        FlexGrid g;
+        ui::ShowList(g, recordset({"Code", "Value"}, {{"A1", value}}), QStringLiteral("<Code |<Value"),
+                     {QString(), form});
+        QCOMPARE(g.TextMatrix(1, 1), shown);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Value"));
+        if (!shown.isEmpty()) {
+            const int align = g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt();
+            QCOMPARE(bool(align & Qt::AlignRight), right);
+        }
+        // The heading keeps the alignment its format string gives.
+        QVERIFY(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+    }
+
+    // A form belongs to the bound list: what the program writes is shown as
+    // written, and another list bound to the grid shows its own values.
+    void columnFormsStayWithTheirList() {
+        FlexGrid g;
+        g.setDataSource(recordset({"Amount", "Remark"}, {{262.5, "x"}, {87.0, "y"}}));
+        g.setColFormat(0, ui::kMoneyForm);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("262.50"));
+        g.setTextMatrix(2, 0, QStringLiteral("Discontinued"));
+        QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("Discontinued"));
+        QVERIFY(g.model()->index(1, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+        g.setDataSource(recordset({"Quantity", "Remark"}, {{21.0, "z"}}));
+        QCOMPARE(g.ColFormat(0), QString());
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("21"));
+    }
+
     // What the program writes into a bound list shows in the grid and
     // leaves the recordset as it was; a refill shows the new rows only, with
     // no text or mark of the old ones.
