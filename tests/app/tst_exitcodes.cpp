@@ -5,7 +5,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "tests/core/AccessFixture.h"
 #include "tests/support/DbTestCase.h"

@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 #include "app/Program.h"

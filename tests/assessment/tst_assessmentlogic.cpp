@@ -3,7 +3,7 @@
 // procedures, the screen's variants by client and option flag, and the
 // pricing rules by buyer class.
 
-#include <QtTest>
+#include <QTest>
 
 #include "assessment/AssessmentLine.h"
 #include "assessment/CashEntryVariant.h"

@@ -4,7 +4,7 @@
 // twice), taking the discounts off, the recomputation each choice runs, the
 // substitute's prices, and each saved line's class, rate and values.
 
-#include <QtTest>
+#include <QTest>
 
 #include "assessment/AssessmentSave.h"
 #include "assessment/DiscountModel.h"

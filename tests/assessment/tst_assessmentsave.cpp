@@ -7,7 +7,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 

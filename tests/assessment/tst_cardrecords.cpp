@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "assessment/AssessmentNumbers.h"
 #include "platform/base/AppError.h"

@@ -3,7 +3,7 @@
 // pricing of a line at entry, the totals, the tendered cash and change, the
 // rate box, and how a sale's lines split into official receipts.
 
-#include <QtTest>
+#include <QTest>
 
 #include "cashsales/CashReceipts.h"
 #include "cashsales/CashSaleDiscounts.h"

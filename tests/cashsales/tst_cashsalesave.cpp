@@ -6,7 +6,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 

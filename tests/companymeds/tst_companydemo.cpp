@@ -3,7 +3,7 @@
 // medicines to an in-patient and to an out-patient at a mark-up, and the
 // slips print.
 
-#include <QtTest>
+#include <QTest>
 
 #include "companymeds/CompanyScreens.h"
 #include "companymeds/frmEntryMarkup.h"

@@ -3,7 +3,7 @@
 // priced by, the quantity commit with its stock prompt, the save with the
 // rows it writes, and the printed slip; opened from the main window's menu.
 
-#include <QtTest>
+#include <QTest>
 
 #include "companymeds/CompanyScreens.h"
 #include "companymeds/frmEntryMarkup.h"

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "companymeds/frmEntryOPMarkUp.h"
 #include "posting/EntryDiscount.h"

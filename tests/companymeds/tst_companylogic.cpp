@@ -3,7 +3,7 @@
 // the zero-value check, and what the two grids show and let the editor
 // open on.
 
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 #include "companymeds/CompanyLines.h"

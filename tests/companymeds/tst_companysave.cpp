@@ -3,7 +3,7 @@
 // it claims, the lines it cannot post, and that a failure part way leaves
 // nothing written.
 
-#include <QtTest>
+#include <QTest>
 
 #include "companymeds/CompanySave.h"
 #include "hospitaldb/procs/Procs.h"

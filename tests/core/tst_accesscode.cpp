@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmDeletePassword.h"
 #include "core/mdlMain.h"

@@ -2,7 +2,7 @@
 // without the focus, the total of a column, and the duplicate-item check of
 // the entry screens.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmLogOff.h"
 #include "core/mdlMain.h"

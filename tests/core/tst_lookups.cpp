@@ -5,7 +5,7 @@
 // client gates that send nothing, the failure sources, and the answers on
 // the demo hospital.
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <optional>
 

@@ -3,7 +3,7 @@
 // lengths, the round trip of every code that survives it, and the texts that
 // give nothing.
 
-#include <QtTest>
+#include <QTest>
 
 #include "platform/base/PasswordCipher.h"
 

@@ -3,7 +3,7 @@
 // the dump flag picks the preview area, and users or workstations staging
 // for the same patient at the same time keep their rows apart.
 
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 #include "core/mdlMain.h"

@@ -2,7 +2,7 @@
 // takes from its table, and how Null, a missing row and a missing switch
 // read.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmBuildDiscount.h"
 #include "core/frmOptions.h"

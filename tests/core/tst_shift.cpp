@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/clsShift.h"
 #include "core/frmShift.h"

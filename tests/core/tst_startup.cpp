@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmShift.h"
 #include "core/frmSplash.h"

@@ -2,7 +2,7 @@
 // transcribed order, the used-number checks with the number protocol of the
 // saving screens, and the cancelling of request lines.
 
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 #include "core/mdlMain.h"

@@ -4,7 +4,7 @@
 // stores it.
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmDeletePassword.h"
 #include "core/frmLogOff.h"

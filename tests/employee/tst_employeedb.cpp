@@ -5,7 +5,7 @@
 // discount, approver and account, the choice log, the lines left out, a
 // person without a visit, and a failure half-way that leaves nothing.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmShift.h"
 #include "core/mdlMainProcs.h"

@@ -3,7 +3,7 @@
 // takes the employee's account, charges medicines within the account's
 // credit limit and prints the slip; a slip beyond the limit is refused.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmShift.h"
 #include "core/mdlMainProcs.h"

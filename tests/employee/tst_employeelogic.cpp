@@ -5,7 +5,7 @@
 // save, and the grid's columns.  Figures are those the pharmacists know
 // from the screen.
 
-#include <QtTest>
+#include <QTest>
 
 #include "employee/EmployeeLines.h"
 #include "employee/EmployeePricing.h"

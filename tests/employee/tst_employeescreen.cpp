@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmShift.h"
 #include "core/mdlMainProcs.h"

@@ -3,7 +3,7 @@
 // that the look-ups and prefix searches are served by their indexes on the
 // backend this run tests.
 
-#include <QtTest>
+#include <QTest>
 
 #include "hospitaldb/Schema.h"
 #include "platform/base/AppError.h"

@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"

@@ -4,7 +4,7 @@
 // planner needs no statistics, that each list reads through its index.
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/demo/Demo.h"

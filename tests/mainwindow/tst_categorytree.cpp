@@ -3,7 +3,7 @@
 // each node loads and with what, the sort code, the screen a double-click
 // opens, the menus loading changes per client, and the layout's measures.
 
-#include <QtTest>
+#include <QTest>
 
 #include "mainwindow/CategoryTree.h"
 #include "mainwindow/PharmaLayout.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "mainwindow/DischargeAnnouncement.h"

@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include "core/clsShift.h"
 #include "core/frmShift.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmDeletePassword.h"
 #include "core/frmLogOff.h"

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 #include "core/mdlMain.h"

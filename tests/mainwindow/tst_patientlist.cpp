@@ -15,7 +15,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "cashsales/frmEntryCash.h"
 #include "core/frmLogOff.h"

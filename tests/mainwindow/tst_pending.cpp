@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"

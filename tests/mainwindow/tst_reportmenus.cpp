@@ -8,7 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"

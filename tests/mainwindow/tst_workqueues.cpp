@@ -4,7 +4,7 @@
 // requests and their processing, and the checks the main window polls of
 // the same stores.
 
-#include <QtTest>
+#include <QTest>
 
 #include "mainwindow/WorkQueues.h"
 #include "platform/base/AppError.h"

@@ -3,7 +3,7 @@
 // confirmation, the amount and the totals, the substitute picked at the
 // stock prompt, and the stock prompt's answer the line keeps for the save.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "posting/EntryDiscount.h"

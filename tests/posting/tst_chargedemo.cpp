@@ -2,7 +2,8 @@
 // visit meets the check its billing state calls for, and a pharmacist finds
 // a patient, a doctor and an account and prices lines.
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "core/mdlMainSettings.h"
 #include "posting/EntryDiscount.h"

@@ -3,7 +3,8 @@
 // (package, room class and mark-up, foundation), the previous orders, the
 // doctor look-up, the in-patient prices and the fixed-charge marks.
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "posting/frmEntry.h"
 #include "tests/posting/ChargeFixture.h"

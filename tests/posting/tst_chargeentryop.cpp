@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMainProcs.h"
 #include "platform/libraries/HospitalNumberFormat.h"

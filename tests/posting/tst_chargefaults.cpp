@@ -6,7 +6,7 @@
 
 #include <QSemaphore>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/frmShift.h"

@@ -2,7 +2,7 @@
 // in-patient price rules in their order (and which database questions each
 // costs), the line amount with a fixed charge, and how the lines are marked.
 
-#include <QtTest>
+#include <QTest>
 
 #include "posting/ChargeLine.h"
 #include "posting/ChargePricing.h"

@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "posting/ChargeSlipPosting.h"
 

@@ -4,7 +4,7 @@
 // and the in-patient's bar-code slip with a number a reader scans.
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/frmShift.h"
 #include "core/mdlMainSettings.h"

@@ -2,7 +2,7 @@
 // claims, the lines' marks in the same transaction, and what it refuses; a
 // save whose answer the connection lost is reported as what it was.
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 

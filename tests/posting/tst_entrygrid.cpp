@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/ui/FlexGrid.h"

@@ -3,7 +3,7 @@
 // row checks and totals of the charge lines, the price override's rules and
 // the discount types A and B.
 
-#include <QtTest>
+#include <QTest>
 
 #include "posting/ChargeLine.h"
 #include "posting/DiscountTypes.h"

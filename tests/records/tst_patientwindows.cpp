@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/ui/FlexGrid.h"

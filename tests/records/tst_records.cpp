@@ -3,7 +3,7 @@
 // and its look-ups, the cash assessment lists of every tree leaf, the
 // revoke, and the hospital header the reports take from the cash records.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "hospitaldb/procs/Procs.h"

@@ -6,7 +6,7 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"

@@ -4,7 +4,7 @@
 // typed "%", "_" or "\" matches itself.
 
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <optional>
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMainReports.h"
 #include "platform/libraries/PickListDialog.h"

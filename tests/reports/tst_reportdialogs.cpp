@@ -8,7 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"

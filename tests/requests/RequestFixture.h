@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/libraries/DrugCatalog.h"

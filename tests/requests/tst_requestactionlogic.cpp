@@ -4,7 +4,7 @@
 // look-up's code comes from, the bar-code comparison, the line filled from
 // a replacing item, and the walk of the scans down the lines.
 
-#include <QtTest>
+#include <QTest>
 
 #include "posting/ScanWalk.h"
 #include "requests/RequestActions.h"

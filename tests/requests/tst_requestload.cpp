@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/libraries/DrugCatalog.h"

@@ -3,7 +3,7 @@
 // row checks the editing, closing and save ask, the grid's layout, the lines
 // a load makes of the request list, and the marks from the item master.
 
-#include <QtTest>
+#include <QTest>
 
 #include "requests/RequestLines.h"
 #include "requests/RequestMarks.h"

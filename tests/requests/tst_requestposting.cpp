@@ -5,7 +5,7 @@
 // supervisor), a failure at each statement leaving its walk unposted, the
 // prints' values and the prescription rows.  On SQLite and PostgreSQL.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainShift.h"

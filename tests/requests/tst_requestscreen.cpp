@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"

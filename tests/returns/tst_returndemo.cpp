@@ -4,7 +4,7 @@
 // posted-medicines lists show what came back and what was corrected.
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"

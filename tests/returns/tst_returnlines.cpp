@@ -2,7 +2,7 @@
 // it moves, what a typed quantity may be, how the lines show their figures,
 // and the row and form checks the save relies on.
 
-#include <QtTest>
+#include <QTest>
 
 #include "returns/ReturnLine.h"
 #include "returns/ReturnPosting.h"

@@ -5,7 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"

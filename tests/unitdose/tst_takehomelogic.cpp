@@ -2,7 +2,7 @@
 // what the cells show, the row and form checks, the senior-citizen toggle
 // and the checks of the save.
 
-#include <QtTest>
+#include <QTest>
 
 #include "unitdose/TakeHomeLine.h"
 

@@ -4,7 +4,7 @@
 // the prescription lines and the doctor's signature file.  On SQLite and
 // PostgreSQL.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"

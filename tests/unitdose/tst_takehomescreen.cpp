@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"

@@ -1,7 +1,7 @@
 // The unit-dose lines without a window: the list built from a patient's
 // standing orders, the states a line takes, the row checks and the total.
 
-#include <QtTest>
+#include <QTest>
 
 #include "unitdose/UnitDoseLines.h"
 

@@ -3,7 +3,7 @@
 // nothing posted; with the library members and procedures it reads and
 // writes through.
 
-#include <QtTest>
+#include <QTest>
 
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"

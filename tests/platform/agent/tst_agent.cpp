@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/AgentPictures.h"

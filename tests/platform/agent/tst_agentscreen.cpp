@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 
 #include "platform/agent/AgentCharacter.h"

@@ -6,7 +6,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <random>

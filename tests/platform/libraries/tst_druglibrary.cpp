@@ -2,7 +2,7 @@
 // (brand and generic), on the demo hospital.
 
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/libraries/DrugCatalog.h"

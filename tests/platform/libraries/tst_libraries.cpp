@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/IdleTracker.h"
