@@ -31,17 +31,14 @@ endfunction()
 
 # Every target `target` links, directly or through the targets it links.
 # Entries that are no target (a generator expression, a plain library file)
-# are passed over; $<LINK_ONLY:x> counts as x.  With USAGE, only the targets
-# whose usage requirements (definitions, include folders) reach `target`:
-# what it links itself and, below that, what is linked publicly.
+# are passed over; $<LINK_ONLY:x> counts as x.
 function(_pharmacy_link_closure target out)
-  set(usage ${ARGN})
   set(seen)
   set(queue ${target})
   while(queue)
     list(POP_FRONT queue current)
     get_target_property(imported ${current} IMPORTED)
-    if(imported OR (usage AND NOT current STREQUAL target))
+    if(imported)
       get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
     else()
       get_target_property(links ${current} LINK_LIBRARIES)
@@ -50,9 +47,6 @@ function(_pharmacy_link_closure target out)
       continue()
     endif()
     foreach(link IN LISTS links)
-      if(usage AND link MATCHES "^\\$<LINK_ONLY:")
-        continue()
-      endif()
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
       if(TARGET "${link}" AND NOT link IN_LIST seen)
         get_target_property(aliased ${link} ALIASED_TARGET)
