@@ -11,9 +11,12 @@ case "${1:-}" in
   tests)
     dir=build-tests
     # No optimisation and no debug information (quick to compile and to
-    # link), the libraries shared and compiled in batches (CMakeLists.txt).
+    # link), the libraries shared and compiled in batches (CMakeLists.txt),
+    # and no precompiled header: with every core compiling, loading it cost
+    # more than the parsing it saved (a clean build took 4 minutes without
+    # it, 5.5 with it, on 8 cores).
     flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_SHARED_LIBS=ON
-           -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10)
+           -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10 -DPHARMACY_PCH=OFF)
     ;;
   program)
     dir=build
