@@ -11,12 +11,9 @@ case "${1:-}" in
   tests)
     dir=build-tests
     # No optimisation and no debug information (quick to compile and to
-    # link), the libraries shared and compiled in batches (CMakeLists.txt),
-    # and no precompiled header: with every core compiling, loading it cost
-    # more than the parsing it saved (a clean build took 4 minutes without
-    # it, 5.5 with it, on 8 cores).
+    # link), the libraries shared and compiled in batches (CMakeLists.txt).
     flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_SHARED_LIBS=ON
-           -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10 -DPHARMACY_PCH=OFF)
+           -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=10)
     ;;
   program)
     dir=build
@@ -41,5 +38,7 @@ if [[ -f "$dir/CMakeCache.txt" ]] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$gener
 fi
 # PHARMACY_CCACHE=1 compiles through ccache (see CMakeLists.txt).
 [[ "${PHARMACY_CCACHE:-}" == 1 ]] && flags+=(-DPHARMACY_USE_CCACHE=ON) || flags+=(-DPHARMACY_USE_CCACHE=OFF)
-cmake -S . -B "$dir" -G "$generator" "${flags[@]}" -DPHARMACY_WERROR=ON >/dev/null
+# Without the precompiled header (CMakeLists.txt), also in a folder set up
+# when it was the default.
+cmake -S . -B "$dir" -G "$generator" "${flags[@]}" -DPHARMACY_PCH=OFF -DPHARMACY_WERROR=ON >/dev/null
 cmake --build "$dir" -j"${PHARMACY_JOBS:-$(nproc)}" "${targets[@]}"
