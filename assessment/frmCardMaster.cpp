@@ -11,8 +11,8 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
-#include "records/CardRecords.h"
-#include "records/modLookup.h"
+#include "cards/CardRecords.h"
+#include "cards/modLookup.h"
 
 using mdlMain::Db;
 

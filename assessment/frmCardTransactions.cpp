@@ -7,8 +7,8 @@
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
-#include "records/clsCardNumber.h"
-#include "records/modLookup.h"
+#include "cards/clsCardNumber.h"
+#include "cards/modLookup.h"
 #include "reports/frmView.h"
 
 using mdlMain::Db;

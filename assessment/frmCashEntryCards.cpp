@@ -11,8 +11,8 @@
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
-#include "records/CardRecords.h"
-#include "records/clsCardNumber.h"
+#include "cards/CardRecords.h"
+#include "cards/clsCardNumber.h"
 
 using namespace mdlMain;
 

@@ -21,7 +21,7 @@
 #include "platform/libraries/CompanyAccount.h"
 #include "platform/libraries/CompanyPicker.h"
 #include "platform/ui/MsgBox.h"
-#include "records/clsBusinessClass.h"
+#include "cards/clsBusinessClass.h"
 #include "reports/ReportDialogData.h"
 #include "reports/ReportDialogKit.h"
 #include "reports/ReportDialogRules.h"

@@ -1,8 +1,8 @@
-#include "records/clsBusinessClass.h"
+#include "cards/clsBusinessClass.h"
 
 #include "core/mdlMain.h"
-#include "records/CardRecords.h"
-#include "records/modLookup.h"
+#include "cards/CardRecords.h"
+#include "cards/modLookup.h"
 
 void clsBusinessClass::clear() {
     Code.clear();

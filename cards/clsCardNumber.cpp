@@ -1,8 +1,8 @@
-#include "records/clsCardNumber.h"
+#include "cards/clsCardNumber.h"
 
 #include "core/mdlMain.h"
-#include "records/CardRecords.h"
-#include "records/modLookup.h"
+#include "cards/CardRecords.h"
+#include "cards/modLookup.h"
 
 void clsCardNumber::clear() {
     Code.clear();

@@ -1,4 +1,4 @@
-#include "records/frmLookup.h"
+#include "cards/frmLookup.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +12,8 @@
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "records/CardRecords.h"
-#include "records/modLookup.h"
+#include "cards/CardRecords.h"
+#include "cards/modLookup.h"
 
 namespace {
 

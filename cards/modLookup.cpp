@@ -1,12 +1,12 @@
-#include "records/modLookup.h"
+#include "cards/modLookup.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
-#include "records/clsCardType.h"
-#include "records/frmLookup.h"
+#include "cards/clsCardType.h"
+#include "cards/frmLookup.h"
 
 namespace modLookup {
 

@@ -1,8 +1,8 @@
-#include "records/clsCardType.h"
+#include "cards/clsCardType.h"
 
 #include "core/mdlMain.h"
-#include "records/CardRecords.h"
-#include "records/modLookup.h"
+#include "cards/CardRecords.h"
+#include "cards/modLookup.h"
 
 void clsCardType::clear() {
     Code = 0;

@@ -1,4 +1,4 @@
-#include "records/CardRecords.h"
+#include "cards/CardRecords.h"
 
 #include <cmath>
 #include <limits>
