@@ -477,6 +477,7 @@ private:
         if (g.field.isEmpty()) fail(QStringLiteral("a group without a field"));
         g.tree = templ(has(QStringLiteral("tree")) ? attr(QStringLiteral("tree"))
                                                    : QStringLiteral("{%1}").arg(g.field));
+        g.repeat = flag(QStringLiteral("repeat"));
         while (xml_.readNextStartElement()) {
             if (xml_.name() == QLatin1String("header"))
                 g.header = readBand();

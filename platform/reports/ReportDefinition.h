@@ -101,6 +101,9 @@ struct Group {
     Template tree;  // the entry in the viewer's group tree
     Band header;
     Band footer;
+    // The header printed again, marked "(continued)", at the top of every
+    // page the group continues on.
+    bool repeat = false;
 };
 
 // Where the report's data comes from: portable SQL with named parameters,

@@ -176,6 +176,7 @@ public:
         const Ctx first{rows > 0 ? 0 : -1, &grand_, 1};
         footerHeight_ = bandHeight(def_.pageFooter, first);
         bottom_ = doc_.pageSizePoints.height() - def_.marginBottom - footerHeight_;
+        prepareContinued(first);
 
         // The export starts with the headers, once.
         sheetBand(def_.reportHeader, first);
@@ -210,23 +211,36 @@ public:
         const int levels = int(def_.groups.size());
         for (int r = 0; r < rows; ++r) {
             const int brk = breakLevel(r);
+            const int next = r + 1 < rows ? breakLevel(r + 1) : 0;
+            // The line and the totals it closes (the report's too, after the
+            // last line) go on one page, so that no page begins with a total.
+            const bool closes = next < levels || r + 1 == rows;
+            const double tail = closes ? keptTail(r, next) : 0;
             for (int level = brk; level < levels; ++level) {
-                const Ctx c{r, &groupScope_[level][groupIndex_[level][r]], 0};
+                const Ctx c{r, scopeOf(level, r), 0};
                 const Group& g = def_.groups[level];
-                // A group header keeps its first line of detail with it.
-                const double need = bandHeight(g.header, c) + (level == levels - 1 ? detailHeight(r) : 0);
+                // A group header keeps the headers inside it and its first
+                // line of detail with it (with what that line closes).
+                double need = 0;
+                for (int inner = level; inner < levels; ++inner)
+                    need += bandHeight(def_.groups[inner].header, Ctx{r, scopeOf(inner, r), 0});
+                need += closes ? tail : detailHeight(r);
+                if (need > freshRoom_)
+                    need = bandHeight(g.header, c) + (level == levels - 1 ? detailHeight(r) : 0);
                 if (y_ + need > bottom_ && hasBody_) newPage(r);
                 doc_.groupTree << GroupTreeEntry{level, evaluate(g.tree, c).simplified(),
                                                  int(doc_.pages.size()) - 1};
                 placeBand(g.header, c);
                 sheetBand(g.header, c);
+                open_[level] = r;
             }
+            if (brk >= levels && closes && y_ + tail > bottom_ && hasBody_) newPage(r);
             placeDetail(r);
-            const int next = r + 1 < rows ? breakLevel(r + 1) : 0;
             for (int level = levels - 1; level >= next && levels > 0; --level) {
-                const Ctx c{r, &groupScope_[level][groupIndex_[level][r]], 0};
+                const Ctx c{r, scopeOf(level, r), 0};
                 placeBand(def_.groups[level].footer, c);
                 sheetBand(def_.groups[level].footer, c);
+                open_[level] = -1;
             }
         }
 
@@ -238,6 +252,66 @@ public:
     }
 
 private:
+    // ---- groups across pages
+
+    const Scope* scopeOf(int level, int row) const { return &groupScope_[level][groupIndex_[level][row]]; }
+
+    // The headers that a continuation page repeats, each marked
+    // "(continued)" after the text of its first line, and the room that a
+    // continuation page leaves below its headers at most.
+    void prepareContinued(const Ctx& first) {
+        const int levels = int(def_.groups.size());
+        open_ = QList<int>(levels, -1);
+        double top = def_.marginTop + bandHeight(def_.pageHeader, first) + headingsHeight();
+        for (const Group& g : def_.groups) {
+            Band band = g.header;
+            if (g.repeat) {
+                TemplatePart mark;
+                mark.text = QStringLiteral(" (continued)");
+                auto it = std::find_if(band.items.begin(), band.items.end(), [](const BandItem& item) {
+                    return (item.kind == BandItem::Text || item.kind == BandItem::Row) && !item.cells.isEmpty();
+                });
+                if (it != band.items.end()) {
+                    it->cells.first().text.parts << mark;
+                } else {
+                    BandItem line;
+                    Cell cell;
+                    mark.text = mark.text.trimmed();
+                    cell.text.parts << mark;
+                    line.cells << cell;
+                    band.items.prepend(line);
+                }
+                if (first.row >= 0) top += bandHeight(band, first);
+            }
+            continued_ << band;
+        }
+        freshRoom_ = bottom_ - top;
+    }
+
+    // The height of line `r` with the group footers it closes (`next` is
+    // the outermost group the following line starts) and, after the last
+    // line, the report footer: as much of that as a continuation page holds.
+    double keptTail(int r, int next) const {
+        const double line = detailHeight(r);
+        double footers = 0;
+        for (int level = int(def_.groups.size()) - 1; level >= next; --level)
+            footers += bandHeight(def_.groups[level].footer, Ctx{r, scopeOf(level, r), 0});
+        const double report = r + 1 == rs_.recordCount() ? bandHeight(def_.reportFooter, Ctx{r, &grand_, 0}) : 0;
+        if (line + footers + report <= freshRoom_) return line + footers + report;
+        if (line + footers <= freshRoom_) return line + footers;
+        return line;
+    }
+
+    // At the top of a continuation page, the headers of the groups that go
+    // on from the page before.
+    void placeContinued() {
+        for (int level = 0; level < open_.size(); ++level) {
+            if (open_[level] < 0 || !def_.groups[level].repeat) continue;
+            const Ctx c{open_[level], scopeOf(level, open_[level]), int(doc_.pages.size())};
+            for (const BandItem& item : continued_[level].items) placeItem(item, c, false);
+        }
+    }
+
     Document finish() {
         const QString total = QString::number(doc_.pages.size());
         for (Page& p : doc_.pages)
@@ -727,16 +801,29 @@ private:
         for (const BandItem& item : band.items) placeItem(item, c, true);
     }
 
-    void placeHeadings() {
-        if (def_.columns.isEmpty() || !def_.columnHeadings) return;
+    QList<Piece> headingPieces(double* height) const {
         QList<Piece> pieces;
-        double h = 0;
+        *height = 0;
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
             pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width - gapAfter(i),
                             col.align, true, kColumnPad);
-            h = std::max(h, pieces.last().height);
+            *height = std::max(*height, pieces.last().height);
         }
+        return pieces;
+    }
+
+    double headingsHeight() const {
+        if (def_.columns.isEmpty() || !def_.columnHeadings) return 0;
+        double h = 0;
+        headingPieces(&h);
+        return h + 4.0;
+    }
+
+    void placeHeadings() {
+        if (def_.columns.isEmpty() || !def_.columnHeadings) return;
+        double h = 0;
+        const QList<Piece> pieces = headingPieces(&h);
         emitPieces(pieces, y_ + 1.0);
         y_ += h + 2.0;
         doc_.pages.last().lines << LineOp{QLineF(left_, y_, left_ + width_, y_), 0.5};
@@ -776,6 +863,7 @@ private:
             for (const BandItem& item : def_.reportHeader.items) placeItem(item, c, false);
         for (const BandItem& item : def_.pageHeader.items) placeItem(item, c, false);
         if (headings) placeHeadings();
+        doc_.pages.last().bodyTop = y_;
     }
 
     void finishPage(int row) {
@@ -789,6 +877,7 @@ private:
     void newPage(int row) {
         finishPage(row);
         startPage(row, false);
+        placeContinued();
     }
 
     // ---- export
@@ -843,6 +932,9 @@ private:
     QList<ColumnBox> cols_;
     double left_ = 0, width_ = 0, y_ = 0, bottom_ = 0, footerHeight_ = 0;
     bool hasBody_ = false;
+    QList<Band> continued_;  // by group: the header a continuation page repeats
+    QList<int> open_;        // by group: the first line of the group open now, or -1
+    double freshRoom_ = 0;   // the room of a continuation page below its headers
 };
 
 }  // namespace

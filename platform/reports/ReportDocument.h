@@ -43,6 +43,9 @@ struct Page {
     QList<TextOp> texts;
     QList<LineOp> lines;
     QList<ImageOp> images;
+    // Where the page's body begins: below the report and page headers and
+    // the column headings (a group's repeated heading is body).
+    double bodyTop = 0;
     // The page's text in reading order: one line per line of print, the
     // pieces of a line separated by two blanks.
     QString text() const;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/reports/Report.h"
+#include "platform/reports/ReportDefinition.h"
 #include "platform/reports/ReportViewer.h"
 #include "reports/frmView.h"
 #include "tests/support/Printouts.h"
@@ -29,6 +30,11 @@ struct Shown {
     QString printed;  // the spooled PDF's text, blanks folded
     QString layout;   // the same as pdftotext -layout gives it
     QString path;     // the report file's full path
+    // By page of the laid-out report: the first line below the page's
+    // headers and column headings, and whether a group starts on the page.
+    QStringList firstLines;
+    QList<bool> groupStarts;
+    QStringList footerPrefixes;  // how the lines of the groups' and the report's footers begin
     bool modalsOk = false;
     QString modalsReport;
 };
@@ -40,8 +46,32 @@ inline void clearSpool(const QString& folder) {
 
 // Hands for the report window: read what it shows into `s`, print it from
 // the viewer (unless `print` is false) and close it.
-inline std::function<void(ui::Form&)> readAndPrint(Shown& s, bool print = true) {
-    return [&s, print](ui::Form& f) {
+inline void readPages(Shown& s, reports::Report& report) {
+    const reports::Document& doc = report.document();
+    for (const reports::Page& page : doc.pages) {
+        reports::Page body;
+        for (const reports::TextOp& t : page.texts)
+            if (t.rect.top() >= page.bodyTop - 0.5) body.texts << t;
+        s.firstLines << body.text().section(QLatin1Char('\n'), 0, 0);
+        s.groupStarts << false;
+    }
+    for (const reports::GroupTreeEntry& e : doc.groupTree) s.groupStarts[e.page] = true;
+    const reports::ReportDefinition def = reports::ReportDefinition::load(report.filePath());
+    QList<const reports::Band*> footers{&def.reportFooter};
+    for (const reports::Group& g : def.groups) footers << &g.footer;
+    for (const reports::Band* band : footers)
+        for (const reports::BandItem& item : band->items) {
+            const reports::Template& t = item.kind == reports::BandItem::Totals ? item.label
+                                         : item.cells.isEmpty()                ? reports::Template()
+                                                                               : item.cells.first().text;
+            if (!t.parts.isEmpty() && t.parts.first().kind == reports::TemplatePart::Literal &&
+                !t.parts.first().text.trimmed().isEmpty())
+                s.footerPrefixes << t.parts.first().text.simplified();
+        }
+}
+
+inline std::function<void(ui::Form&)> readAndPrint(Shown& s, bool print = true, bool pages = false) {
+    return [&s, print, pages](ui::Form& f) {
         auto& view = static_cast<frmView&>(f);
         s.caption = view.Caption();
         s.file = QFileInfo(view.reportFilePath()).fileName();
@@ -54,6 +84,7 @@ inline std::function<void(ui::Form&)> readAndPrint(Shown& s, bool print = true) 
             s.tables << t.logOnDatabase() + QLatin1Char('|') + t.Location().section(QLatin1Char('.'), 0, 0);
         for (const reports::ParameterField& p : view.report()->ParameterFields())
             if (p.hasCurrentValue()) s.values.insert(p.ParameterFieldName(), p.CurrentValue());
+        if (pages) readPages(s, *view.report());
         if (print)
             QTest::mouseClick(view.CRViewer1->findChild<QToolButton*>(QStringLiteral("cmdPrintReport")),
                               Qt::LeftButton);
@@ -81,14 +112,14 @@ inline void readPrintout(Shown& s, const QString& spoolFolder, int number) {
 // fills, shows the window modally, prints from the viewer and closes the
 // window.
 inline Shown showAndPrint(const QString& spoolFolder, int number, const std::function<void(frmView&)>& set,
-                          bool print = true) {
+                          bool print = true, bool pages = false) {
     clearSpool(spoolFolder);
     frmView& v = frmView::instance();
     v.WhatReport = qint16(number);
     if (set) set(v);
     Shown s;
     testsupport::Modals modals;
-    modals.on(QStringLiteral("frmView"), readAndPrint(s, print));
+    modals.on(QStringLiteral("frmView"), readAndPrint(s, print, pages));
     ShowReportWindow(true);
     s.modalsOk = modals.ok();
     s.modalsReport = modals.report();

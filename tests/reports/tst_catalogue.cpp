@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "core/mdlMain.h"
@@ -387,13 +388,8 @@ private:
         return reportwindow::showAndPrint(db_.spoolFolder(), number, set, print);
     }
 
-private slots:
-    void initTestCase() {
-        db_.reset();
-        db_.loadDemo();
-        session_ = std::make_unique<Session>(db_);
-        mdlMain::gHospitalName = QStringLiteral("San Isidro General Hospital");
-        mdlMain::gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
+    // What the report window's callers prepare before some reports.
+    void prepare() {
         // The income summaries print what the date-range dialog prepared
         // for this workstation: the month, by the default client's sequence
         // and one client's second part.
@@ -408,6 +404,16 @@ private slots:
                {QStringLiteral("1001"), QStringLiteral("PH1043"), QStringLiteral("BIOGESIC 500 MG"), 10.0,
                 21.38, QStringLiteral("CASH"), QStringLiteral("PARA500"), 2.25, 1.12, 5.0, QString(),
                 QString(), QString()});
+    }
+
+private slots:
+    void initTestCase() {
+        db_.reset();
+        db_.loadDemo();
+        session_ = std::make_unique<Session>(db_);
+        mdlMain::gHospitalName = QStringLiteral("San Isidro General Hospital");
+        mdlMain::gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
+        prepare();
     }
 
     void cleanupTestCase() { session_.reset(); }
@@ -530,6 +536,10 @@ private slots:
         QTest::newRow("20 by dispenser") << 20 << 5;
         QTest::newRow("66 issuance") << 66 << 5;
         QTest::newRow("78 consumption") << 78 << 7;
+        QTest::newRow("31 cash by day") << 31 << 4;
+        QTest::newRow("41 out-patients by day") << 41 << 4;
+        QTest::newRow("42 out-patients by day of a shift") << 42 << 4;
+        QTest::newRow("45 in-patients by day") << 45 << 4;
     }
 
     void totalsAddUp() {
@@ -578,6 +588,8 @@ private slots:
                 QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
             else if (number == 61)  // the same, without the count of documents
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
+            else if (number == 31)  // counter and transcribed sales less their discounts
+                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3]) < 0.005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost
@@ -588,6 +600,21 @@ private slots:
             }
         }
         QVERIFY2(lines > 0 && totals > 0, qPrintable(s.layout));
+        // The days counted are the days with charges, not a day with only
+        // a return or a correction.
+        static const QRegularExpression days(QStringLiteral("Days with charges: (\\d+)"));
+        if (const QRegularExpressionMatch m = days.match(s.layout); m.hasMatch()) {
+            int charged = 0;
+            for (const QString& line : s.layout.split(QLatin1Char('\n'))) {
+                const QList<double> n = numbersOf(line);
+                if (n.size() >= figures && !line.trimmed().startsWith(QLatin1String("TOTAL")) &&
+                    qAbs(n[n.size() - figures]) >= 0.005)
+                    ++charged;
+            }
+            QCOMPARE(m.captured(1).toInt(), charged);
+            if (number == 41)  // the demo has days with only a return or a correction
+                QVERIFY2(charged < lines, qPrintable(s.layout));
+        }
     }
 
     // What each entry hands over, from one state of the window's
@@ -852,6 +879,43 @@ private slots:
         std::sort(expected.begin(), expected.end());
         QCOMPARE(numbers, expected);
         for (int n : {8, 12, 15, 19, 21, 30, 49, 68, 75, 76, 79}) QVERIFY(!frmViewCatalogue::find(n));
+    }
+
+    // Every report on the demo at twenty times its size (a month of a real
+    // hospital), read page by page as laid out in the viewer: no page
+    // begins with a total, and a page that goes on with a group names it.
+    // Last, since it leaves the bigger hospital behind.
+    void everyReportReadsAcrossPages() {
+        db_.reset();
+        db_.loadDemo(20);
+        prepare();
+        int overPages = 0;
+        for (const Case& k : cases()) {
+            if (k.number == 71 &&
+                !hospitaldb::Schema::instance().find(QStringLiteral("Inventory.tbPharmaPackageRequest")))
+                continue;
+            const reportwindow::Shown s = reportwindow::showAndPrint(db_.spoolFolder(), k.number, k.set, false, true);
+            QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+            const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
+            const bool repeats = std::any_of(def.groups.begin(), def.groups.end(),
+                                             [](const reports::Group& g) { return g.repeat; });
+            for (int p = 1; p < s.firstLines.size(); ++p) {
+                const QString where =
+                    QStringLiteral("report %1, page %2 of %3 begins \"%4\"")
+                        .arg(k.number)
+                        .arg(p + 1)
+                        .arg(s.firstLines.size())
+                        .arg(s.firstLines[p]);
+                for (const QString& total : s.footerPrefixes)
+                    QVERIFY2(!s.firstLines[p].startsWith(total), qPrintable(where));
+                if (repeats)
+                    QVERIFY2(s.firstLines[p].contains(QLatin1String("(continued)")) || s.groupStarts[p],
+                             qPrintable(where));
+            }
+            if (s.firstLines.size() > 1) ++overPages;
+        }
+        // Most of the catalogue runs over pages at this size.
+        QVERIFY2(overPages >= 20, qPrintable(QString::number(overPages)));
     }
 };
 

@@ -185,11 +185,11 @@ void TestDatabase::reset() {
     tx.commit();
 }
 
-void TestDatabase::loadDemo() {
+void TestDatabase::loadDemo(int scale) {
     // The demo's employees go into the password table: the owner's to write.
     db::Connection& o = owner();
     db::Transaction tx(o);
-    hospitaldb::demo::fill(o, {1, cipherKey(), cipherSeed()});
+    hospitaldb::demo::fill(o, {scale, cipherKey(), cipherSeed()});
     tx.commit();
 }
 

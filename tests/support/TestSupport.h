@@ -52,8 +52,8 @@ public:
     QString programRole() const { return programRole_; }
     // Empties every table and puts the clock back to the fixed test time.
     void reset();
-    // The demo hospital (what "pharmacy-db demo" creates), scale 1.
-    void loadDemo();
+    // The demo hospital (what "pharmacy-db demo --scale N" creates).
+    void loadDemo(int scale = 1);
     // Settings of a new, empty place for hospital databases (a folder on
     // SQLite, an empty database on PostgreSQL, under the owner role),
     // cleaned up with this object.

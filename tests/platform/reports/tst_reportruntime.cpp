@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "platform/base/AppError.h"
 #include "platform/reports/Report.h"
@@ -101,6 +103,36 @@ QString narrowReport(const QString& noData) {
 )")
         .arg(noData);
 }
+
+// Wards and patients on pages of a few lines: both groups repeat their
+// heading on the pages they continue on.  {?N} limits the first patient's
+// lines, so that a run of N moves every break across the report.
+const char* kWardsReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Wards">
+  <page width="100" height="%1" margin="5"/>
+  <font size="8"/>
+  <parameters><parameter name="N" type="number"/></parameters>
+  <data>
+    <query>SELECT IdNum, Slip, ItemID, ItemName, Quantity, Amount FROM Inventory.tstReportLines
+            WHERE Slip &lt;&gt; 'P1' OR Quantity &lt;= {?N} ORDER BY IdNum, Slip, ItemID</query>
+  </data>
+  <pageHeader><text>Wards page {#PAGE}</text></pageHeader>
+  <columns>
+    <column field="ItemID" heading="Code" width="20"/>
+    <column field="ItemName" heading="Description"/>
+    <column field="Amount" heading="Amount" width="20" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="IdNum" repeat="yes">
+    <header><text bold="yes">Ward {IdNum}</text></header>
+    <footer><totals label="Ward total {IdNum}"/></footer>
+  </group>
+  <group field="Slip" repeat="yes">
+    <header><text italic="yes">Patient {Slip}</text></header>
+    <footer><totals label="Total {Slip}"/><rule/></footer>
+  </group>
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>
+)";
 
 QString unzipEntry(const QString& path, const QString& entry) {
     QProcess p;
@@ -346,6 +378,102 @@ private slots:
 
         r->PrintOut();
         QCOMPARE(pdfPages(r->lastSpoolFile()), doc.pageCount());
+    }
+
+    // Wards of patients on pages of a few lines, laid out with the first
+    // patient growing a line at a time, so that a page breaks at every place
+    // in turn: just before a patient's total, just after a heading, inside a
+    // patient whose lines run over three pages.  Wherever it breaks, a page
+    // never begins with a total, a total never stands on a page without a
+    // line of its group, and a line always stands under its ward's and its
+    // patient's heading (repeated "(continued)" on the pages they go on to).
+    void keepsTotalsWithTheirLinesAndGroupsAcrossPages_data() {
+        QTest::addColumn<int>("pageHeight");
+        QTest::newRow("short pages") << 62;
+        QTest::newRow("taller pages") << 85;
+    }
+    void keepsTotalsWithTheirLinesAndGroupsAcrossPages() {
+        QFETCH(int, pageHeight);
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
+        const QList<std::tuple<QString, QString, int>> patients = {{QStringLiteral("W1"), QStringLiteral("P1"), 45},
+                                                                   {QStringLiteral("W1"), QStringLiteral("P2"), 3},
+                                                                   {QStringLiteral("W2"), QStringLiteral("P3"), 2},
+                                                                   {QStringLiteral("W2"), QStringLiteral("P4"), 1}};
+        {
+            db::Transaction tx(c());
+            for (const auto& [ward, patient, lines] : patients)
+                for (int i = 1; i <= lines; ++i)
+                    addLine(ward, patient, QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("Line %1-%2").arg(patient).arg(i), i, 1.5, d);
+            tx.commit();
+        }
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Wards.rpt"),
+                                           QString::fromUtf8(kWardsReport).arg(pageHeight));
+        const QRegularExpression heading(QStringLiteral("^(Ward|Patient) (\\S+)( \\(continued\\))?$"));
+        const QRegularExpression detail(QStringLiteral("^L\\d+  Line (P\\d)-\\d+  1\\.50$"));
+        const QRegularExpression total(QStringLiteral("^(Ward total|Total|Grand total)\\b"));
+        const QHash<QString, QString> wardOf = {{QStringLiteral("P1"), QStringLiteral("W1")},
+                                                {QStringLiteral("P2"), QStringLiteral("W1")},
+                                                {QStringLiteral("P3"), QStringLiteral("W2")},
+                                                {QStringLiteral("P4"), QStringLiteral("W2")}};
+        bool lineMovedWithItsTotal = false, headingBeganAPage = false, overThreePages = false;
+        for (int n = 1; n <= 45; ++n) {
+            auto r = open(path);
+            r->parameter(QStringLiteral("N")).SetCurrentValue(double(n));
+            const reports::Document& doc = r->document();
+            int printed = 0;
+            QHash<QString, QSet<int>> pagesOf;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                const QString where = QStringLiteral("first patient of %1 lines, page %2:\n%3")
+                                          .arg(n)
+                                          .arg(p + 1)
+                                          .arg(doc.pages[p].text());
+                QStringList body = doc.pages[p].text().split(QLatin1Char('\n'));
+                QVERIFY2(body.size() > 2 && body[0] == QStringLiteral("Wards page %1").arg(p + 1), qPrintable(where));
+                QCOMPARE(body[1], QStringLiteral("Code  Description  Amount"));
+                body = body.mid(2);
+                QString ward, patient;
+                int lines = 0, continued = 0;
+                for (int i = 0; i < body.size(); ++i) {
+                    const QString& l = body[i];
+                    if (const auto h = heading.match(l); h.hasMatch()) {
+                        // "(continued)" only heads a page, before any line.
+                        QVERIFY2(h.captured(3).isEmpty() || (i == continued && lines == 0), qPrintable(where));
+                        if (!h.captured(3).isEmpty()) ++continued;
+                        if (h.captured(1) == QLatin1String("Ward")) {
+                            ward = h.captured(2);
+                            patient.clear();
+                        } else {
+                            patient = h.captured(2);
+                        }
+                        if (i == 0 && p > 0 && h.captured(3).isEmpty()) headingBeganAPage = true;
+                        QVERIFY2(i + 1 < body.size(), qPrintable(where));  // never a heading alone at the foot
+                    } else if (const auto m = detail.match(l); m.hasMatch()) {
+                        QCOMPARE(patient, m.captured(1));
+                        QCOMPARE(ward, wardOf.value(patient));
+                        pagesOf[patient].insert(p);
+                        ++lines;
+                        ++printed;
+                    } else if (total.match(l).hasMatch()) {
+                        QVERIFY2(lines > 0, qPrintable(where));
+                        if (p > 0 && lines == 1 && i == continued + 1 && continued == 2)
+                            lineMovedWithItsTotal = true;
+                    } else {
+                        QFAIL(qPrintable(QStringLiteral("unexpected line \"%1\" on %2").arg(l, where)));
+                    }
+                }
+                // A continuation page names its group before its first line.
+                if (p > 0) QVERIFY2(!body.isEmpty() && heading.match(body[0]).hasMatch(), qPrintable(where));
+            }
+            QCOMPARE(printed, n + 6);
+            if (pagesOf.value(QStringLiteral("P1")).size() >= 3) overThreePages = true;
+            QVERIFY(doc.pages.last().text().endsWith(QStringLiteral("Grand total  %1").arg(
+                QString::number((n + 6) * 1.5, 'f', 2))));
+        }
+        QVERIFY(lineMovedWithItsTotal);
+        QVERIFY(headingBeganAPage);
+        QVERIFY(overThreePages);
     }
 
     // Each parameter type takes what it should and refuses what it should,
