@@ -33,8 +33,13 @@ struct Shown {
     // By page of the laid-out report: the first line below the page's
     // headers and column headings, and whether a group starts on the page.
     QStringList firstLines;
+    QStringList firstContent;  // the first line below the repeated group headings
     QList<bool> groupStarts;
     QStringList footerPrefixes;  // how the lines of the groups' and the report's footers begin
+    // On the first page: how far the column headings reach, where the right
+    // margin is (points), and how many values of the lines wrap.
+    double headingsRight = 0, rightMargin = 0;
+    int wrappedValues = 0;
     bool modalsOk = false;
     QString modalsReport;
 };
@@ -52,11 +57,30 @@ inline void readPages(Shown& s, reports::Report& report) {
         reports::Page body;
         for (const reports::TextOp& t : page.texts)
             if (t.rect.top() >= page.bodyTop - 0.5) body.texts << t;
-        s.firstLines << body.text().section(QLatin1Char('\n'), 0, 0);
+        const QStringList lines = body.text().split(QLatin1Char('\n'));
+        s.firstLines << lines.first();
+        // Below the groups' headings repeated from the page before.
+        int i = 0;
+        while (i + 1 < lines.size() && lines[i].contains(QLatin1String("(continued)"))) ++i;
+        s.firstContent << lines[i];
         s.groupStarts << false;
     }
     for (const reports::GroupTreeEntry& e : doc.groupTree) s.groupStarts[e.page] = true;
     const reports::ReportDefinition def = reports::ReportDefinition::load(report.filePath());
+    s.rightMargin = doc.pageSizePoints.width() - def.marginRight;
+    if (!doc.pages.isEmpty()) {
+        const reports::Page& first = doc.pages.first();
+        QStringList headings;
+        for (const reports::Column& c : def.columns) headings << c.heading;
+        double line = 1e9;
+        for (const reports::TextOp& t : first.texts)
+            if (t.rect.top() >= first.bodyTop - 0.5) line = std::min(line, t.rect.height());
+        for (const reports::TextOp& t : first.texts) {
+            if (t.rect.bottom() <= first.bodyTop && headings.contains(t.text))
+                s.headingsRight = std::max(s.headingsRight, t.rect.right());
+            if (t.rect.top() >= first.bodyTop - 0.5 && t.rect.height() > 1.5 * line) ++s.wrappedValues;
+        }
+    }
     QList<const reports::Band*> footers{&def.reportFooter};
     for (const reports::Group& g : def.groups) footers << &g.footer;
     for (const reports::Band* band : footers)

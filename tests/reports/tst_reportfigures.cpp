@@ -207,7 +207,9 @@ const QList<Figures>& figures() {
          month,
          {"Total of PH90000002 2.00 88.00", "TOTAL CASH SALES 11.00 139.00"}},
         {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 139.00"}},
-        {"31 cash income by day", 31, month, {"TOTAL 115.00 24.00 11.00 139.00"}},
+        // Counter and transcribed sales before their discounts, less the
+        // discounts, give the total paid.
+        {"31 cash income by day", 31, month, {"03/09/2026 120.00 30.00 11.00 139.00", "TOTAL 120.00 30.00 11.00 139.00"}},
         {"33 discounted cash sales", 33, dayOfCash, {"TOTAL 80.00 11.00 69.00"}},
         {"62 senior citizens' purchases", 62, dayOfCash, {"TOTAL 60.00 9.00 51.00", "Purchases: 2"}},
         {"59 card purchases", 59, month, {"Total of card DC-1 3.00 27.00", "TOTAL 3.00 27.00"}},
