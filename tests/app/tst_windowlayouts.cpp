@@ -209,7 +209,7 @@ QStringList accessKeyProblems(QWidget* window) {
     }
     for (QMenuBar* bar : window->findChildren<QMenuBar*>()) menuKeyProblems(bar, out);
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window)) out << QStringLiteral("%1 is not active").arg(window->objectName());
     const QString keys = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
     for (QChar key : keys) {
         const QList<ui::AccessKeyTarget> targets = ui::accessKeyTargets(window, key);
@@ -222,9 +222,21 @@ QStringList accessKeyProblems(QWidget* window) {
             for (int j = 0; j < 4; ++j) QCoreApplication::processEvents();
             reached << window->focusWidget();
         }
+        QStringList names;
+        for (QWidget* w : std::as_const(reached)) names << (w ? w->objectName() : QStringLiteral("<none>"));
+        // A grid reached hands the focus on to its cell editor, which lies
+        // inside the grid's frame.
+        const auto isReached = [&reached](const ui::AccessKeyTarget& t) {
+            return std::any_of(reached.cbegin(), reached.cend(), [&t](QWidget* w) {
+                return w && (w == t.focus || t.focus->isAncestorOf(w) ||
+                             (qobject_cast<QGroupBox*>(t.owner) && t.owner->isAncestorOf(w)));
+            });
+        };
         for (const ui::AccessKeyTarget& t : targets)
-            if (!reached.contains(t.focus))
-                out << QStringLiteral("Alt+%1 does not reach %2").arg(key.toUpper()).arg(where(t.owner));
+            if (!isReached(t))
+                out << QStringLiteral("Alt+%1 does not reach %2 (%3 reached, in turn: %4)")
+                           .arg(key.toUpper())
+                           .arg(where(t.owner), t.focus->objectName(), names.join(QStringLiteral(", ")));
     }
     return out;
 }
