@@ -93,6 +93,12 @@ class TestFrmCashAdjustments : public DbTestCase {
         screenWindow = nullptr;
     }
     int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
+    // The stock-card lines a replacement posted under the receipt.
+    int stockLinesOfReceipt() {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                    "TransType IS NULL"),
+                     {receipt_});
+    }
 
     // Looks the receipt up on the replacement screen and enters `code` ×
     // `quantity` on line `row` through the drug picker.
@@ -169,10 +175,7 @@ private Q_SLOTS:
         s.cmdPrintSave_Click();
         VERIFY_MESSAGES(none);
         QVERIFY(!s.isLoaded());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
-                                      "TransType IS NULL"),
-                       {receipt_}),
-                 3);
+        QCOMPARE(stockLinesOfReceipt(), 3);
         const QString text = onlySpooledText(tdb->spoolFolder());
         for (const QString& part :
              {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. ") + receipt_,
@@ -222,10 +225,7 @@ private Q_SLOTS:
         }
         VERIFY_MESSAGES(none);
         QVERIFY(!s.isLoaded());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
-                                      "TransType IS NULL"),
-                       {receipt_}),
-                 3);
+        QCOMPARE(stockLinesOfReceipt(), 3);
         QCOMPARE(QDir(tdb->spoolFolder()).entryList(QDir::Files).isEmpty(), !printed);
     }
 
