@@ -122,7 +122,7 @@ void giveAccessKeys(QWidget* window) {
     QSet<QChar> taken;
     QList<QMenuBar*> bars;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window) continue;
+        if (w->window() != window || !w->isVisibleTo(window)) continue;
         if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             bars << bar;
             for (QAction* a : bar->actions()) taken.insert(accessKeyOf(a->text()));
@@ -133,18 +133,23 @@ void giveAccessKeys(QWidget* window) {
         if (!caption.isEmpty()) taken.insert(accessKeyOf(caption));
     }
     taken.remove(QChar());
-    // Buttons in the tab order, the ones shown first.
+    // Buttons in the tab order: the ones shown first, then the hidden ones
+    // (which the window may show later) with what is left.
     const QHash<const QWidget*, int> places = tabPlaces(window);
-    QList<QPushButton*> buttons;
+    QList<QPushButton*> shown, hidden;
     for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->window() == window && b->icon().isNull()) buttons << b;
-    std::stable_sort(buttons.begin(), buttons.end(), [&](const QPushButton* a, const QPushButton* b) {
-        const bool aShown = a->isVisibleTo(a->window()), bShown = b->isVisibleTo(b->window());
-        if (aShown != bShown) return aShown;
+        if (b->window() == window && b->icon().isNull()) (b->isVisibleTo(window) ? shown : hidden) << b;
+    const auto inTabOrder = [&places](const QPushButton* a, const QPushButton* b) {
         return places.value(a, INT_MAX) < places.value(b, INT_MAX);
-    });
-    giveKeys(buttons, taken, [](QPushButton* b) { return b->text(); },
-             [](QPushButton* b, const QString& t) { b->setText(t); });
+    };
+    std::stable_sort(shown.begin(), shown.end(), inTabOrder);
+    std::stable_sort(hidden.begin(), hidden.end(), inTabOrder);
+    const auto text = [](QPushButton* b) { return b->text(); };
+    const auto setText = [](QPushButton* b, const QString& t) { b->setText(t); };
+    giveKeys(shown, taken, text, setText);
+    for (QPushButton* b : std::as_const(shown)) taken.insert(accessKeyOf(b->text()));
+    taken.remove(QChar());
+    giveKeys(hidden, taken, text, setText);
     for (QMenuBar* bar : std::as_const(bars)) {
         giveMenuKeys(bar);
         for (QAction* a : bar->actions())

@@ -346,6 +346,9 @@ private Q_SLOTS:
         QTest::newRow("take-home's Print/Save beside Print")
             << QStringList{"&Print", "Print/Save", "E&xit"} << QStringList{}
             << QStringList{"&Print", "P&rint/Save", "E&xit"} << QStringList{};
+        QTest::newRow("a hidden button's key is not taken")
+            << QStringList{"hidden:&Print", "Print/Save", "&Close"} << QStringList{}
+            << QStringList{"&Print", "&Print/Save", "&Close"} << QStringList{};
         QTest::newRow("the label's key is taken")
             << QStringList{"label:&Search", "Save", "OK", "Cancel"} << QStringList{}
             << QStringList{"S&ave", "&OK", "&Cancel"} << QStringList{};
@@ -375,8 +378,10 @@ private Q_SLOTS:
                     box(w, QStringLiteral("txtFind"), QRect(390, 10, 80, 20));
                     continue;
                 }
-                auto* b = new QPushButton(caption, w);
+                const bool hide = caption.startsWith(QLatin1String("hidden:"));
+                auto* b = new QPushButton(hide ? caption.mid(7) : caption, w);
                 b->setGeometry(10, y, 120, 24);
+                b->setHidden(hide);
                 made << b;
                 y += 30;
             }
