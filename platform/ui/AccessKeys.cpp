@@ -122,12 +122,14 @@ void giveAccessKeys(QWidget* window) {
     QSet<QChar> taken;
     QList<QMenuBar*> bars;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisibleTo(window)) continue;
+        if (w->window() != window) continue;
+        // A menu bar hidden at first is shown by the window later.
         if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             bars << bar;
             for (QAction* a : bar->actions()) taken.insert(accessKeyOf(a->text()));
             continue;
         }
+        if (!w->isVisibleTo(window)) continue;
         if (qobject_cast<QPushButton*>(w)) continue;
         const QString caption = captionOf(w);
         if (!caption.isEmpty()) taken.insert(accessKeyOf(caption));
