@@ -144,7 +144,11 @@ bool frmLookup::txtSearch_KeyDown(QKeyEvent* event) {
         return true;
     }
     if (event->key() == Qt::Key_Down) {
+        // The list takes the focus and its selection moves on from the row
+        // it shows chosen, as Down does in the list itself.
+        if (!grdLookup->isEnabled()) return true;
         grdLookup->setFocus(Qt::OtherFocusReason);
+        if (grdLookup->Row() + 1 < grdLookup->Rows()) grdLookup->setRow(grdLookup->Row() + 1);
         return true;
     }
     return false;

@@ -641,8 +641,10 @@ bool frmPharma::Form_KeyDown(QKeyEvent* event) {
 
 void frmPharma::Form_QueryUnload(bool& cancel, int) {
     if (gSkipExitPrompt) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbYesNo + ui::vbInformation,
-                   QStringLiteral("MESSAGE")) == ui::vbNo)
+    // No is the default (and Esc answers No): an Enter or an Esc meant for
+    // something else never ends the session.
+    if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"),
+                   ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, QStringLiteral("MESSAGE")) != ui::vbYes)
         cancel = true;
 }
 
@@ -1366,6 +1368,13 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmPharma::treCategory_KeyDown(QKeyEvent* event) {
+    // Right opens a closed node first, as in every tree; on an open node or
+    // a leaf it goes over to the list.
+    QTreeWidgetItem* node = treCategory->currentItem();
+    if (event->key() == Qt::Key_Right && node && node->childCount() > 0 && !node->isExpanded()) {
+        node->setExpanded(true);
+        return true;
+    }
     if (event->key() == Qt::Key_Right && flexMSHList->isEnabled()) {
         flexMSHList->setFocus();
         return true;

@@ -69,6 +69,7 @@ struct UnitDoseLine {
     // Issued today (All view) or by-passed: never edited, never posted.
     bool isLocked() const;
     bool isDiscontinued() const { return dosage == kDiscontinued; }
+    bool operator==(const UnitDoseLine&) const = default;
 };
 
 using UnitDoseLines = posting::LineTable<UnitDoseLine>;

@@ -205,6 +205,7 @@ bool frmUDEntry::reported(const QString& source, const std::function<void()>& f)
 void frmUDEntry::Form_Load() {
     saved_ = printing_ = saveDone_ = printDone_ = false;
     filter_.clear();
+    loadedLines_.clear();
     previousOrders_ = db::Recordset();
     if (!PatientID.isEmpty()) {
         reported(QStringLiteral("frmUDEntry.Form_Load"), [this] {
@@ -269,6 +270,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
     // A failed load shows no line: nothing half-read is issued.
     lines_.lines() = ok ? list.lines : QList<UnitDoseLine>();
     if (lines_.lines().isEmpty()) lines_.lines().append(UnitDoseLine{});
+    loadedLines_ = lines_.lines();
     grid().setLineCount(int(lines_.lines().size()));
     grid().refresh();
     showTotal(false);
@@ -644,7 +646,15 @@ void frmUDEntry::PrintChargeSlip() {
 
 void frmUDEntry::Form_QueryUnload(bool& cancel, int) {
     if (AllByPassed(lines_.lines()) || !lines_.CanSave() || saved_) return;
-    if (ui::MsgBox(kExitQuestion, ui::vbYesNo + ui::vbQuestion) == ui::vbNo) cancel = true;
+    // Lines as the orders loaded them lose nothing on closing: asked only
+    // when a line was changed, No the default (Esc answers No).
+    // (An empty line the grid added for a new entry changes nothing.)
+    const auto filled = [](QList<UnitDoseLine> lines) {
+        while (!lines.isEmpty() && lines.last() == UnitDoseLine{}) lines.removeLast();
+        return lines;
+    };
+    if (filled(lines_.lines()) == filled(loadedLines_)) return;
+    if (ui::MsgBox(kExitQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes) cancel = true;
 }
 
 void frmUDEntry::Form_Unload(bool&) {

@@ -108,6 +108,9 @@ private:
     // The previous orders of the current drug, shown by flexMSHPrevious.
     db::Recordset previousOrders_;
     QString filter_;
+    // The lines as the last load of the list left them: closing loses
+    // nothing while they are unchanged (the orders load them again).
+    QList<unitdose::UnitDoseLine> loadedLines_;
     bool saved_ = false;
     bool printing_ = false;
     bool saveDone_ = false;

@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QList>
@@ -17,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 
 namespace ui {
@@ -38,41 +38,44 @@ QList<std::function<void()>>& resets() {
     return r;
 }
 
+// The control a shared access key moved the focus to last.
+QPointer<QWidget>& reachedByKey() {
+    static QPointer<QWidget> reached;
+    return reached;
+}
+
 // Enter on a push button that has the focus presses it.  Qt gives Enter
 // to a button only when it is a dialog's default; pharmacists press the
 // button they tabbed to with Enter as well as with Space.  A button that
-// takes Enter itself (a default one) is left to do so.
+// takes Enter itself (a default one) is left to do so.  A tick box that a
+// shared access key reached is ticked by Enter as well.
 bool pressFocusedButton(QObject* watched, FormWindow* window, const QKeyEvent* key) {
     const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    auto* button = enter ? qobject_cast<QPushButton*>(watched) : nullptr;
-    if (!button || button != window->focusWidget() || button->autoDefault() || button->isDefault() ||
-        !button->isEnabled())
-        return false;
+    auto* button = enter ? qobject_cast<QAbstractButton*>(watched) : nullptr;
+    if (!button || button != window->focusWidget() || !button->isEnabled()) return false;
+    auto* push = qobject_cast<QPushButton*>(button);
+    if (push ? push->autoDefault() || push->isDefault() : button != reachedByKey().data()) return false;
     button->click();
     return true;
 }
 
-// The one shown, enabled button of `window` whose access key Alt+`key` is;
-// nullptr when none is or several are.
-QAbstractButton* accessKeyButton(QWidget* window, const QKeyEvent* key) {
-    if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z) return nullptr;
-    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
-    QAbstractButton* found = nullptr;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != pressed) continue;
-        if (found) return nullptr;
-        found = b;
-    }
-    return found;
+// The access key Alt+`key` names (in small letters); null for another key.
+QChar accessKeyPressed(const QKeyEvent* key) {
+    if (key->modifiers() != Qt::AltModifier) return QChar();
+    const int k = key->key();
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return QChar(k).toLower();
+    return QChar();
 }
 
 // Key preview: a window whose KeyPreview is set sees each key before the
 // control that has the focus, as on the old platform.
 //
-// Access keys: a button's access key presses it, also while a box or the
-// grid's cell editor has the focus, and also where a frame or a label of
-// the window has the same key (those only move the focus).
+// Access keys (AccessKeys.h): a button's access key presses it, also while
+// a box or the grid's cell editor has the focus; a key that several
+// controls share moves the focus from one to the next.  They are taken
+// here, before Qt's own shortcuts, so that the cell editor or a box never
+// keeps them.
 class KeyPreviewFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -81,7 +84,7 @@ public:
             // going to Qt's shortcuts.
             auto* key = static_cast<QKeyEvent*>(event);
             if (qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window()) &&
-                accessKeyButton(static_cast<QWidget*>(watched)->window(), key)) {
+                !accessKeyTargets(static_cast<QWidget*>(watched)->window(), accessKeyPressed(key)).isEmpty()) {
                 key->accept();
                 return true;
             }
@@ -96,9 +99,9 @@ public:
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (QAbstractButton* button = accessKeyButton(fw, key)) {
-            button->setFocus(Qt::ShortcutFocusReason);
-            button->click();
+        QWidget* reached = nullptr;
+        if (useAccessKey(fw, accessKeyPressed(key), &reached)) {
+            reachedByKey() = reached;
             return true;
         }
         // Only the first delivery of a key counts: a key the focused control
@@ -243,6 +246,7 @@ void Form::Load() {
     if (designHeightTwips_ > 0) w->resize(w->width(), twips(designHeightTwips_));
     Form_Load();
     // Form_Load may have unloaded the window again.
+    if (window_) giveAccessKeys(window_);
     if (window_) fitCaptions(window_);
 }
 

@@ -109,12 +109,14 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     box.setDefaultButton(buttons.value(qMin(defaultIndex, int(buttons.size()) - 1)));
     // Esc and the close box give Cancel where there is one, otherwise the
-    // only button of an OK box; a Yes/No box cannot be dismissed without an
-    // answer, as on the old platform.
+    // only button of an OK box.  A Yes/No question whose default is No (one
+    // whose Yes loses work) is answered No by Esc as well; any other Yes/No
+    // box cannot be dismissed without an answer, as on the old platform.
     int escapeAnswer = 0;
     for (const Choice& c : choices)
         if (c.answer == vbCancel) escapeAnswer = vbCancel;
     if (choices.size() == 1) escapeAnswer = vbOK;
+    if ((style & 0x0f) == vbYesNo && defaultIndex == 1) escapeAnswer = vbNo;
     if (escapeAnswer) {
         for (int i = 0; i < choices.size(); ++i)
             if (choices[i].answer == escapeAnswer) box.setEscapeButton(buttons[i]);

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,9 +21,11 @@
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include "app/Program.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
@@ -178,6 +182,65 @@ private:
     QList<QPointer<QWidget>> order_;
 };
 
+bool hasLetter(const QString& caption) {
+    return std::any_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// (Each menu is opened first: it gives its entries their keys then.)
+void menuKeyProblems(QWidget* menu, QStringList& out) {
+    if (auto* m = qobject_cast<QMenu*>(menu)) Q_EMIT m->aboutToShow();
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        if (hasLetter(a->text()) && ui::accessKeyOf(a->text()).isNull())
+            out << QStringLiteral("menu entry \"%1\" has no access key").arg(a->text());
+        if (a->menu()) menuKeyProblems(a->menu(), out);
+    }
+}
+
+// What keeps a command of a shown window from the keyboard: a push button
+// or a menu entry with a caption but no access key, a key that several
+// controls share but that does not reach each of them in turn.
+QStringList accessKeyProblems(QWidget* window) {
+    QStringList out;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->window() != window || !b->isVisible() || !b->icon().isNull()) continue;
+        if (hasLetter(b->text()) && ui::accessKeyOf(b->text()).isNull())
+            out << QStringLiteral("%1 \"%2\" has no access key").arg(where(b), b->text());
+    }
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) menuKeyProblems(bar, out);
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) out << QStringLiteral("%1 is not active").arg(window->objectName());
+    const QString keys = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    for (QChar key : keys) {
+        const QList<ui::AccessKeyTarget> targets = ui::accessKeyTargets(window, key);
+        if (targets.size() < 2) continue;
+        const Qt::Key qtKey = key.isDigit() ? Qt::Key(Qt::Key_0 + key.digitValue())
+                                            : Qt::Key(Qt::Key_A + (key.unicode() - 'a'));
+        QList<QWidget*> reached;
+        for (int i = 0; i < targets.size() && window->isVisible(); ++i) {
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, qtKey, Qt::AltModifier);
+            for (int j = 0; j < 4; ++j) QCoreApplication::processEvents();
+            reached << window->focusWidget();
+        }
+        QStringList names;
+        for (QWidget* w : std::as_const(reached)) names << (w ? w->objectName() : QStringLiteral("<none>"));
+        // A grid reached hands the focus on to its cell editor, which lies
+        // inside the grid's frame.
+        const auto isReached = [&reached](const ui::AccessKeyTarget& t) {
+            return std::any_of(reached.cbegin(), reached.cend(), [&t](QWidget* w) {
+                return w && (w == t.focus || t.focus->isAncestorOf(w) ||
+                             (qobject_cast<QGroupBox*>(t.owner) && t.owner->isAncestorOf(w)));
+            });
+        };
+        for (const ui::AccessKeyTarget& t : targets)
+            if (!isReached(t))
+                out << QStringLiteral("Alt+%1 does not reach %2 (%3 reached, in turn: %4)")
+                           .arg(key.toUpper())
+                           .arg(where(t.owner), t.focus->objectName(), names.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
 // The window the screens are opened from (the main window stands aside).
 class PlainForm : public ui::SingleForm<PlainForm> {
 public:
@@ -285,6 +348,40 @@ private Q_SLOTS:
         escapeProof.removeDuplicates();
         for (const QString& name : escapeProof)
             if (!kEscapeKeptOpen.contains(name)) problems << QStringLiteral("%1 stays open on Esc").arg(name);
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Every command of every screen, dialog and picker is reached from the
+    // keyboard: each push button and menu entry has an access key, and a
+    // key that several controls share reaches each of them in turn.
+    void everyCommandHasAnAccessKey_data() { everyScreen_data(); }
+    void everyCommandHasAnAccessKey() {
+        QFETCH(QString, screen);
+        PlainForm& opener = PlainForm::instance();
+        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
+        opener.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
+        // Every question gets the answer that changes nothing.
+        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
+            return int(call.buttons() == ui::vbOKOnly ? ui::vbOK
+                       : call.buttons() == ui::vbYesNo ? ui::vbNo
+                                                      : ui::vbCancel);
+        });
+        QStringList problems;
+        int shown = 0;
+        ui::setModalHandler([&](ui::Form& form) {
+            if (++shown <= 12) problems << accessKeyProblems(form.window());
+            form.Unload(ui::vbFormCode);
+            if (form.isLoaded()) form.Hide();
+        });
+        try {
+            ui::openScreen(screen);
+        } catch (const std::exception&) {
+            // What it showed before refusing was looked at.
+        }
+        opener.Unload();
         problems.removeDuplicates();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }

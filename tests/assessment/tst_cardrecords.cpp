@@ -362,12 +362,22 @@ private Q_SLOTS:
     }
 
     // In the list a letter starts a new search text and Backspace shortens
-    // it, without searching; Down in the box goes back to the list.
+    // it, without searching; Down in the box goes back to the list and
+    // moves its selection on, as Down in the list does.
     void keysOfTheList() {
         Modals modals;
         modals.on("frmLookup", [](ui::Form& f) {
             QLineEdit* box = searchBox(f);
+            QCOMPARE(grid(f)->Row(), 1);
             QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(focusOf(f), QStringLiteral("grdLookup"));
+            QCOMPARE(grid(f)->Row(), 2);
+            QVERIFY(grid(f)->selectionModel()->isRowSelected(1, QModelIndex()));
+            QTest::keyClick(grid(f), Qt::Key_Down);
+            QCOMPARE(grid(f)->Row(), 3);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(grid(f)->Row(), 3);  // the last row stays chosen
             QCOMPARE(focusOf(f), QStringLiteral("grdLookup"));
             QTest::keyClick(grid(f), Qt::Key_H);
             QCOMPARE(box->text(), QStringLiteral("H"));

@@ -5,6 +5,7 @@
 // and its slip printed.
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,12 @@ class TestFrmCashAdjustments : public DbTestCase {
         screenWindow = nullptr;
     }
     int count(const QString& sql, const QVariantList& values = {}) { return c().scalar(sql, values).toInt(); }
+    // The stock-card lines a replacement posted under the receipt.
+    int stockLinesOfReceipt() {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                    "TransType IS NULL"),
+                     {receipt_});
+    }
 
     // Looks the receipt up on the replacement screen and enters `code` ×
     // `quantity` on line `row` through the drug picker.
@@ -168,10 +175,7 @@ private Q_SLOTS:
         s.cmdPrintSave_Click();
         VERIFY_MESSAGES(none);
         QVERIFY(!s.isLoaded());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
-                                      "TransType IS NULL"),
-                       {receipt_}),
-                 3);
+        QCOMPARE(stockLinesOfReceipt(), 3);
         const QString text = onlySpooledText(tdb->spoolFolder());
         for (const QString& part :
              {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. ") + receipt_,
@@ -188,6 +192,41 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QString());
         QCOMPARE(s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"))->TextMatrix(1, 1), QString());
+    }
+
+    // The buttons' access keys work while a cell editor is open: Save's
+    // own key presses it; Print shares its key with Apply, so the key
+    // takes the focus to Print and Enter presses it.
+    void accessKeysWithTheCellEditorOpen_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("Alt+S, Save's own key") << int(Qt::Key_S) << false;
+        QTest::newRow("Alt+P, shared with Apply") << int(Qt::Key_P) << true;
+    }
+    void accessKeysWithTheCellEditorOpen() {
+        QFETCH(int, key);
+        QFETCH(bool, printed);
+        frmCashReplace& s = frmCashReplace::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        enterLine(s, 1, "GAUZE", "7");  // 175.00
+        editCell(s.grid(), 1, 4);
+        QVERIFY(s.grid().txtEntry()->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        Messages none;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        settle();
+        if (printed) {
+            // Reached, not pressed.
+            QVERIFY(s.isLoaded());
+            QCOMPARE(focusName(), QStringLiteral("cmdPrintSave"));
+            press(Qt::Key_Return);
+        }
+        VERIFY_MESSAGES(none);
+        QVERIFY(!s.isLoaded());
+        QCOMPARE(stockLinesOfReceipt(), 3);
+        QCOMPARE(QDir(tdb->spoolFolder()).entryList(QDir::Files).isEmpty(), !printed);
     }
 
     // A credit advice: the receipt confirmed, a line picked, more than is

@@ -178,7 +178,7 @@ private Q_SLOTS:
         gOptions->Load();
         Messages messages;
         messages.expect(QStringLiteral("Are you sure to close this program?"),
-                        ui::vbYesNo + ui::vbInformation, QStringLiteral("MESSAGE"), ui::vbNo);
+                        ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, QStringLiteral("MESSAGE"), ui::vbNo);
         QVERIFY(!w.window()->close());
         QVERIFY(w.isLoaded());
         QVERIFY(gUser && gDrug);

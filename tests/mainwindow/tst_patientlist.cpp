@@ -30,6 +30,7 @@
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Timer.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -688,6 +689,19 @@ private Q_SLOTS:
         QTRY_VERIFY(grid(w)->hasFocus());
         QTest::keyClick(grid(w), Qt::Key_Left);
         QTRY_VERIFY(tree(w)->hasFocus());
+        // Right opens a closed node and stays in the tree; on the open node
+        // it goes over to the list.
+        QTreeWidgetItem* inPatients = w.node(QStringLiteral("_1.1"))->parent();
+        QVERIFY(inPatients && inPatients->childCount() > 0);
+        inPatients->setExpanded(false);
+        tree(w)->setCurrentItem(inPatients);
+        tree(w)->setFocus();
+        QTest::keyClick(tree(w), Qt::Key_Right);
+        QVERIFY(inPatients->isExpanded());
+        QVERIFY(tree(w)->hasFocus());
+        QCOMPARE(tree(w)->currentItem(), inPatients);
+        select(w, QStringLiteral("_1.1"));
+        tree(w)->setFocus();
         // A list without rows is not entered.
         answers.insert(kPending, patients({}));
         w.mnuRefresh_Click();
@@ -930,6 +944,35 @@ private Q_SLOTS:
             QVERIFY(!bar.contains(w.window()->findChild<QMenu*>(QString::fromLatin1(name))->title()));
     }
 
+    // Every entry of the menus has an access key: one whose caption marks
+    // none gets the first letter free in its menu as the menu opens.
+    void everyMenuEntryHasAnAccessKey() {
+        stations();
+        gCompanyMarkup = true;
+        frmPharma& w = *open();
+        QStringList missing;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            Q_EMIT menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible()) continue;
+                if (ui::accessKeyOf(a->text()).isNull()) missing << a->text();
+                if (a->menu()) walk(a->menu());
+            }
+        };
+        for (QAction* a : w.control<QMenuBar>(QStringLiteral("mnuPharma"))->actions())
+            if (a->menu()) walk(a->menu());
+        QCOMPARE(missing, QStringList());
+        const QList<std::pair<const char*, const char*>> given = {
+            {"mnuCompany", "&Company Medicines"},
+            {"mnuCompanyMeds", "&In-Patient"},
+            {"mnuCash", "&Cash"},
+            {"mnuCashAdjustment", "Cash Ad&justment"},
+            {"mnuConfirmMeds", "C&onfirm Return Meds by station"}};
+        for (const auto& [name, text] : given)
+            QCOMPARE(w.menuEntry(QString::fromLatin1(name))->text(), QString::fromLatin1(text));
+        gCompanyMarkup = false;
+    }
+
     void activationAfterAModalWindowReloadsOnce() {
         stations();
         recordLists(patients(someRows(2)));
@@ -1013,7 +1056,7 @@ private Q_SLOTS:
         QVERIFY(gListDrugs->DrugsOrCsr);
         Messages messages;
         messages.expect(QStringLiteral("Are you sure to close this program?"),
-                        ui::vbYesNo + ui::vbInformation, QStringLiteral("MESSAGE"), ui::vbNo);
+                        ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, QStringLiteral("MESSAGE"), ui::vbNo);
         QTest::keyClick(grid(w), Qt::Key_Escape);
         VERIFY_MESSAGES(messages);
         QVERIFY(w.isLoaded());

@@ -546,13 +546,30 @@ private Q_SLOTS:
         QVERIFY(!screen().isLoaded());
     }
 
+    // Closing asks only when a line was changed (the lines as the orders
+    // loaded them lose nothing), with No as the default.
+    void closingQuestion_data() {
+        QTest::addColumn<QString>("quantity");  // typed on line 1; empty: nothing typed
+        QTest::newRow("nothing changed") << QString();
+        QTest::newRow("a quantity changed") << QStringLiteral("2");
+    }
     void closingQuestion() {
+        QFETCH(QString, quantity);
         open();
+        if (!quantity.isEmpty()) {
+            editAt(1, 5);
+            type(quantity);
+            press(Qt::Key_Return);
+            QVERIFY(rows().at(0).startsWith(QStringLiteral("1|AMLO5|Amlodipine 5 mg tablet|OD||2|40|17.00|")));
+        }
         Messages messages;
-        messages.expect(kExit, ui::vbYesNo + ui::vbQuestion, ui::programTitle(), ui::vbNo);
-        press(Qt::Key_Escape);
-        QVERIFY(screen().isLoaded());
-        messages.expect(kExit, ui::vbYes);
+        if (!quantity.isEmpty()) {
+            messages.expect(kExit, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
+                            ui::vbNo);
+            press(Qt::Key_Escape);
+            QVERIFY(screen().isLoaded());
+            messages.expect(kExit, ui::vbYes);
+        }
         button("cmdClose")->click();
         VERIFY_MESSAGES(messages);
         QVERIFY(!screen().isLoaded());

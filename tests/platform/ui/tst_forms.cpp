@@ -237,6 +237,45 @@ private Q_SLOTS:
         }
     }
 
+    // Esc answers a Yes/No question No where No is its default (a question
+    // whose Yes loses work); a Yes/No question with Yes as its default is
+    // not dismissed by Esc; Enter gives the default answer.
+    void keysOnAQuestion_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");  // 0: the key leaves the box up
+        QTest::newRow("Esc, No the default")
+            << int(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) << int(Qt::Key_Escape) << int(ui::vbNo);
+        QTest::newRow("Enter, No the default")
+            << int(ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2) << int(Qt::Key_Return) << int(ui::vbNo);
+        QTest::newRow("Esc, Yes the default") << int(ui::vbYesNo + ui::vbQuestion) << int(Qt::Key_Escape) << 0;
+        QTest::newRow("Enter, Yes the default")
+            << int(ui::vbYesNo + ui::vbQuestion) << int(Qt::Key_Return) << int(ui::vbYes);
+        QTest::newRow("Esc, Yes/No/Cancel with No the default")
+            << int(ui::vbYesNoCancel + ui::vbDefaultButton2) << int(Qt::Key_Escape) << int(ui::vbCancel);
+    }
+    void keysOnAQuestion() {
+        QFETCH(int, style);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        bool stayedUp = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+            stayedUp = box->isVisible();
+            if (!stayedUp) return;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("&No")) b->click();
+        });
+        const int given = ui::MsgBox(QStringLiteral("Data will not be saved, do you wish to exit?"), style);
+        QCOMPARE(stayedUp, answer == 0);
+        QCOMPARE(given, answer == 0 ? int(ui::vbNo) : answer);
+    }
+
     // A key the focused control leaves goes on to the window; the preview
     // still sees it once.
     void keyPreviewSeesEachKeyOnce() {

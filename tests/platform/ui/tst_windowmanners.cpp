@@ -10,10 +10,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Form.h"
 #include "tests/support/KeyHands.h"
@@ -190,8 +194,9 @@ private Q_SLOTS:
         QVERIFY(drawn(last) != literal.grab().toImage());
     }
 
-    // A button's access key presses it from a text box that has the focus,
-    // also where a frame has the same key (the frame only moves the focus).
+    // A button's access key presses it from a text box that has the focus;
+    // where a frame has the same key, the key moves the focus between the
+    // two and Enter presses the button.
     void aButtonsAccessKeyPressesItFromAnyBox() {
         int printed = 0;
         Owner& f = Owner::instance();
@@ -213,15 +218,189 @@ private Q_SLOTS:
         settle();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
         settle();
-        QCOMPARE(printed, 1);
+        // Print comes next after the box in the tab order: it takes the
+        // focus, Enter presses it.
+        QCOMPARE(printed, 0);
+        QCOMPARE(focusName(), QStringLiteral("cmdPrint"));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtEntry"))->text(), QString());
+        press(Qt::Key_Return);
+        QCOMPARE(printed, 1);
+        // The key goes round to the frame.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        settle();
+        QCOMPARE(focusName(), QStringLiteral("txtName"));
+        QCOMPARE(printed, 1);
+        // Print alone with its key: pressed from the box.
+        f.control<QWidget>(QStringLiteral("fraPatInfo"))->setEnabled(false);
+        f.control<QWidget>(QStringLiteral("txtEntry"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        settle();
+        QCOMPARE(printed, 2);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtEntry"))->text(), QString());
+        f.control<QWidget>(QStringLiteral("fraPatInfo"))->setEnabled(true);
         // A disabled Print leaves the key to the frame.
         f.control<QWidget>(QStringLiteral("cmdPrint"))->setEnabled(false);
         f.control<QWidget>(QStringLiteral("txtEntry"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
         settle();
-        QCOMPARE(printed, 1);
+        QCOMPARE(printed, 2);
         QCOMPARE(focusName(), QStringLiteral("txtName"));
+    }
+
+    // Controls that share an access key are each reached by it, in the tab
+    // order from the control that has the focus, round to the first again;
+    // Enter presses the button (ticks the box) the key reached.  The
+    // controls are given in their tab order as kind:name:caption, the first
+    // a box that has the focus to begin with.
+    void aSharedAccessKeyReachesEachOfItsControls_data() {
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<QStringList>("reached");  // focus after each press
+        QTest::newRow("a button and a tick box (in-patient posted list)")
+            << QStringList{"box:txtFind:", "check:chkPatientsMed:&Patients Med", "button:cdmPrintPosted:&Print List"}
+            << QStringList{"chkPatientsMed", "cdmPrintPosted", "chkPatientsMed"};
+        QTest::newRow("a button and a frame (request screens)")
+            << QStringList{"box:txtFind:", "button:cmdPosted:&List of Posted Medicines",
+                           "frame:fraList:&List of Requests", "box:grdList:"}
+            << QStringList{"cmdPosted", "grdList", "cmdPosted"};
+        QTest::newRow("a label and two buttons")
+            << QStringList{"label:lblAmount:&Amount", "box:txtAmount:", "button:cmdApply:&Apply",
+                           "button:cmdAll:Clear &All"}
+            << QStringList{"cmdApply", "cmdAll", "txtAmount", "cmdApply"};
+    }
+    void aSharedAccessKeyReachesEachOfItsControls() {
+        QFETCH(QStringList, controls);
+        QFETCH(QStringList, reached);
+        QStringList pressed;
+        QChar key;
+        Owner& f = Owner::instance();
+        f.build = [&](QWidget* w) {
+            w->resize(500, 300);
+            QWidget* parent = w;
+            int y = 10;
+            for (const QString& spec : controls) {
+                const QStringList part = spec.split(QLatin1Char(':'));
+                const QString kind = part.at(0), name = part.at(1), caption = part.at(2);
+                QWidget* made = nullptr;
+                if (kind == QLatin1String("box")) {
+                    made = box(parent, name, QRect(10, y, 100, 20));
+                } else if (kind == QLatin1String("label")) {
+                    made = label(parent, name, caption, QRect(10, y, 100, 14));
+                } else if (kind == QLatin1String("frame")) {
+                    auto* frame = new QGroupBox(caption, w);
+                    frame->setGeometry(200, 10, 250, 200);
+                    parent = made = frame;
+                } else {
+                    QAbstractButton* b = kind == QLatin1String("check")
+                                             ? static_cast<QAbstractButton*>(new QCheckBox(caption, w))
+                                             : new QPushButton(caption, w);
+                    b->setGeometry(10, y, 150, 24);
+                    QObject::connect(b, &QAbstractButton::clicked, [&pressed, name] { pressed << name; });
+                    made = b;
+                }
+                made->setObjectName(name);
+                if (key.isNull() && caption.contains(QLatin1Char('&')))
+                    key = caption.at(caption.indexOf(QLatin1Char('&')) + 1);
+                y += 30;
+            }
+        };
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        // The focus starts on the first control that takes it.
+        for (const QString& spec : controls) {
+            auto* w = f.control<QWidget>(spec.section(QLatin1Char(':'), 1, 1));
+            if (w->focusPolicy() & Qt::TabFocus) {
+                w->setFocus();
+                break;
+            }
+        }
+        settle();
+        const auto altKey = Qt::Key(Qt::Key_A + (key.toUpper().unicode() - 'A'));
+        for (const QString& expected : reached) {
+            QTest::keyClick(QApplication::focusWidget(), altKey, Qt::AltModifier);
+            settle();
+            QCOMPARE(focusName(), expected);
+        }
+        // Nothing was pressed by the key; Enter presses what it reached.
+        QCOMPARE(pressed, QStringList());
+        for (const QString& spec : controls) {
+            const QStringList part = spec.split(QLatin1Char(':'));
+            if (part.at(0) != QLatin1String("button") && part.at(0) != QLatin1String("check")) continue;
+            for (int i = 0; i < controls.size() && focusName() != part.at(1); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), altKey, Qt::AltModifier);
+                settle();
+            }
+            press(Qt::Key_Return);
+            QCOMPARE(pressed.value(pressed.size() - 1), part.at(1));
+        }
+        if (auto* tick = f.control<QCheckBox>(QStringLiteral("chkPatientsMed"))) QVERIFY(tick->isChecked());
+    }
+
+    // A button or a menu entry whose caption marks no key gets the first
+    // letter of its caption that no other control of the window (no other
+    // entry of its menu) has; captions that mark one keep it.
+    void captionsWithoutAKeyGetTheFirstFreeLetter_data() {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("menu");
+        QTest::addColumn<QStringList>("buttonsAfter");
+        QTest::addColumn<QStringList>("menuAfter");
+        QTest::newRow("take-home's Print/Save beside Print")
+            << QStringList{"&Print", "Print/Save", "E&xit"} << QStringList{}
+            << QStringList{"&Print", "P&rint/Save", "E&xit"} << QStringList{};
+        QTest::newRow("a hidden button's key is not taken")
+            << QStringList{"hidden:&Print", "Print/Save", "&Close"} << QStringList{}
+            << QStringList{"&Print", "&Print/Save", "&Close"} << QStringList{};
+        QTest::newRow("the label's key is taken")
+            << QStringList{"label:&Search", "Save", "OK", "Cancel"} << QStringList{}
+            << QStringList{"S&ave", "&OK", "&Cancel"} << QStringList{};
+        QTest::newRow("the Others menu")
+            << QStringList{} << QStringList{"&Post Returned Medicines", "&Correction Entry", "Cash Adjustment",
+                                            "Confirm Return Meds by station", "&List of Medicines Posted"}
+            << QStringList{} << QStringList{"&Post Returned Medicines", "&Correction Entry", "C&ash Adjustment",
+                                            "C&onfirm Return Meds by station", "&List of Medicines Posted"};
+        QTest::newRow("no letter left, an && kept")
+            << QStringList{"&A", "&B", "AB", "&&C"} << QStringList{"Cash", "&Cash"}
+            << QStringList{"&A", "&B", "AB", "&&&C"} << QStringList{"C&ash", "&Cash"};
+    }
+    void captionsWithoutAKeyGetTheFirstFreeLetter() {
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, menu);
+        QFETCH(QStringList, buttonsAfter);
+        QFETCH(QStringList, menuAfter);
+        Owner& f = Owner::instance();
+        QList<QPointer<QPushButton>> made;
+        QPointer<QMenu> others;
+        f.build = [&](QWidget* w) {
+            w->resize(500, 300);
+            int y = 40;
+            for (const QString& caption : buttons) {
+                if (caption.startsWith(QLatin1String("label:"))) {
+                    label(w, QStringLiteral("lblFind"), caption.mid(6), QRect(300, 10, 80, 14));
+                    box(w, QStringLiteral("txtFind"), QRect(390, 10, 80, 20));
+                    continue;
+                }
+                const bool hide = caption.startsWith(QLatin1String("hidden:"));
+                auto* b = new QPushButton(hide ? caption.mid(7) : caption, w);
+                b->setGeometry(10, y, 120, 24);
+                b->setHidden(hide);
+                made << b;
+                y += 30;
+            }
+            if (menu.isEmpty()) return;
+            auto* bar = new QMenuBar(w);
+            others = bar->addMenu(QStringLiteral("&Others"));
+            for (const QString& entry : menu) others->addAction(entry);
+        };
+        f.Load();
+        // A menu's entries get theirs as it opens.
+        if (others) Q_EMIT others->aboutToShow();
+        QStringList after;
+        for (const auto& b : made) after << b->text();
+        QCOMPARE(after, buttonsAfter);
+        QStringList entries;
+        if (others)
+            for (QAction* a : others->actions()) entries << a->text();
+        QCOMPARE(entries, menuAfter);
+        f.Unload();
     }
 
     // A modal window opens centred on the window that opened it, wherever
