@@ -83,6 +83,10 @@ void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool 
     ui::ShowModal(*window);
 }
 
+QString SlipAccount(const QString& number, const QString& name) {
+    return QLatin1Char('(') + vb::Trim(number) + QStringLiteral(") ") + vb::Trim(name);
+}
+
 SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
     const QString visit = vb::Trim(h.visit);
     const QString slip = vb::Trim(h.slip);

@@ -284,8 +284,7 @@ QString chargedAccount(const QString& IdNum, const QString& RefNum) {
                        "ORDER BY s.StockCardID LIMIT 1"),
         {vb::Trim(IdNum), vb::Trim(RefNum)});
     if (rs.eof()) return QString();
-    return QStringLiteral("(") + vb::Trim(rs.text(QStringLiteral("AccountNum"))) + QStringLiteral(") ") +
-           vb::Trim(rs.text(QStringLiteral("Company")));
+    return SlipAccount(rs.text(QStringLiteral("AccountNum")), rs.text(QStringLiteral("Company")));
 }
 
 }  // namespace
@@ -311,8 +310,7 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
             // company slip takes from the company, not from the visit.
             QString account = chargedAccount(IdNum, RefNum);
             if (account.isEmpty())
-                account = QStringLiteral("(") + vb::Trim(p.AccountNumber) + QStringLiteral(") ") +
-                          vb::Trim(p.AccountName);
+                account = SlipAccount(p.AccountNumber, p.AccountName);
             const SlipValues values{
                 {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
                 {QStringLiteral("ADMNUM"), vb::Trim(p.OPDNumber)},

@@ -57,7 +57,7 @@ void frmCommEntryOP::printSlip(const QString& file) {
     h.room = patInfo(3);
     h.slip = patInfo(5);
     h.transType = QStringLiteral("CF");
-    h.account = patInfo(8);
+    h.account = SlipAccount(accountNumber_, patInfo(8));
     h.age = patInfo(9);
     h.sex = patInfo(10);
     h.issuedBy = FirstLineNurse(lines());

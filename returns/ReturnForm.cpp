@@ -256,6 +256,13 @@ void ReturnForm::createControls(QWidget* w) {
         cmdDocCode_Click();
         return true;
     });
+    // Enter in the received-by box looks the code up as Find Name does, as
+    // the doctor's box does its own.
+    controlevents::onKeyDown(c.txtIssued, [this](QKeyEvent* k) {
+        if (!controlevents::isEnter(k)) return false;
+        cmdIssued_Click();
+        return true;
+    });
 }
 
 void ReturnForm::screenControlsDestroyed() {

@@ -512,6 +512,20 @@ private slots:
                      qPrintable(QLatin1String(e) + QLatin1Char('\n') + drug.printed));
         QVERIFY2(!drug.layout.contains(QRegularExpression(QStringLiteral("Issued\\s.*\\s-\\d"))),
                  qPrintable(drug.layout));
+
+        // The dispenser's report of the replacement's day names the line
+        // that came back as the drug report does.
+        const reportwindow::Shown dispenser = reportwindow::showAndPrint(db_.spoolFolder(), 11, [](frmView& v) {
+            v.ReportDate = QStringLiteral("03/13/2026");
+            v.DispenserCode = QStringLiteral("1001");
+            v.Shift = QString();
+        });
+        QVERIFY2(dispenser.modalsOk, qPrintable(dispenser.modalsReport));
+        for (const char* e : {"PH90000007 Returned CASH", "PH90000007 Issued CASH"})
+            QVERIFY2(dispenser.printed.contains(QLatin1String(e)),
+                     qPrintable(QLatin1String(e) + QLatin1Char('\n') + dispenser.printed));
+        QVERIFY2(!dispenser.layout.contains(QRegularExpression(QStringLiteral("Issued\\s.*\\s-\\d"))),
+                 qPrintable(dispenser.layout));
     }
 };
 

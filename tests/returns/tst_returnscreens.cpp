@@ -725,24 +725,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");  // "-": no list; "": closed
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byEnter");  // Enter in the box instead of Find Name
         QTest::newRow("a code") << "1002"
                                 << "-"
                                 << "1002"
-                                << "Ana C. Dela Cruz";
+                                << "Ana C. Dela Cruz" << false;
+        QTest::newRow("a code, Enter") << "1002"
+                                       << "-"
+                                       << "1002"
+                                       << "Ana C. Dela Cruz" << true;
         QTest::newRow("a name") << "Ana"
                                 << "1002"
                                 << "1002"
-                                << "Ana C. Dela Cruz";
+                                << "Ana C. Dela Cruz" << false;
+        QTest::newRow("a name, Enter") << "Ana"
+                                       << "1002"
+                                       << "1002"
+                                       << "Ana C. Dela Cruz" << true;
         QTest::newRow("nobody chosen") << "Zed"
                                        << ""
                                        << "Zed"
-                                       << "";
+                                       << "" << false;
     }
     void receivedBy() {
         QFETCH(QString, typed);
         QFETCH(QString, picked);
         QFETCH(QString, code);
         QFETCH(QString, name);
+        QFETCH(bool, byEnter);
         Messages messages;
         Modals modals;
         ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("2"));
@@ -751,7 +761,10 @@ private Q_SLOTS:
             modals.on(QStringLiteral("frmDispenserList"),
                       picked.isEmpty() ? Modals::Hands(cancelList) : returnfixture::pickRow({picked}));
         box(f, "txtIssued")->setText(typed);
-        button(f, "cmdIssued")->click();
+        if (byEnter)
+            QTest::keyClick(box(f, "txtIssued"), Qt::Key_Return);
+        else
+            button(f, "cmdIssued")->click();
         settle();
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
