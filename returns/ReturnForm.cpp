@@ -34,6 +34,7 @@
 #include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
 #include "returns/Returns.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using posting::num;
@@ -674,7 +675,7 @@ bool ReturnForm::pickItem(int row) {
     }
     records::ChooseDrugListLocation();
     if (!drug.SearchDrug(editor->text(), gLocationID)) return false;
-    l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = drug.Invent.StockOnHand;
     if (issued.IssuedQuantity > 0) l.unitAmount = vb::Val(GetActualAmount(vb::Trim(slip), code));
     l.qtyIssued = issued.IssuedQuantity;
