@@ -53,6 +53,11 @@ void LogStockChoice(db::Connection& c, const QString& choice, const QString& ite
     c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"), {choice, itemCode, quantity, stock, employee});
 }
 
+double DiscountTaken(bool discounted, double amountBefore, double charged) {
+    if (!discounted || amountBefore <= charged) return 0;
+    return vb::RoundFormat(amountBefore - charged, 2);
+}
+
 void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {
     const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
     card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity, sign)

@@ -118,4 +118,11 @@ void LogStockChoice(db::Connection& c, const QString& choice, const QString& ite
 // lines checks them with this.
 void CheckStockCardLine(const StockCardPosting& line, db::Sign sign = db::Sign::NotNegative);
 
+// The discount a line charged net of its senior-citizen discount stores
+// beside its amount, so that every list of posted lines shows the amount,
+// the discount and the total its slip printed: the amount before the
+// discount less the amount charged, to the centavo; 0 for a line without
+// the discount.
+double DiscountTaken(bool discounted, double amountBefore, double charged);
+
 }  // namespace posting

@@ -340,7 +340,7 @@ private Q_SLOTS:
                            {"HOSPITALADDRESS", address},
                            {"DATEREQUEST", "03/07/2026 08:00 AM"},
                            {"TITLE", hospital}}
-            << QStringList{"BIOGESIC 500MG TAB 40 100.00"};
+            << QStringList{"BIOGESIC 500MG TAB 40 80.00"};
         QTest::newRow("out-patient charge slip")
             << false << "26000201B"
             << "S2"
