@@ -104,7 +104,7 @@ SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
         {QStringLiteral("@REFNUMBER"), slip},
         {QStringLiteral("@IDNUM"), visit},
         {QStringLiteral("@VARUSERID"), h.user},
-        {QStringLiteral("STATION"), QString()},
+        {QStringLiteral("STATION"), vb::Trim(h.station)},
         {QStringLiteral("AGE"), vb::Trim(h.age)},
         {QStringLiteral("SEX"), vb::Trim(h.sex)},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},

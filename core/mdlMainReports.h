@@ -61,6 +61,7 @@ struct OutPatientSlip {
     QString issuedBy;
     QString transType;  // "MP" (manual posting), "CF" (dispensed requests)
     QString account;    // the charge account as the screen shows it
+    QString station;    // the station the slip's lines were posted for
     QString user;       // who posted the slip's lines; empty when none were found
     QString slip;
     QString age;

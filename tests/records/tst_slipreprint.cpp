@@ -280,7 +280,7 @@ private Q_SLOTS:
                            {"TRANSDATE", "03/08/2026 02:07 PM"},
                            {"DOCTOR", "Dr. Alfredo M. Lim"},
                            {"COMPANY", "HMO-1 - Maxicare"},
-                           {"STATION", " 2W - 2nd Floor West"},
+                           {"STATION", "2W - 2nd Floor West"},
                            {"AGE", "76"},
                            {"SEX", "M"},
                            {"HOSPITALNAME", hospital},

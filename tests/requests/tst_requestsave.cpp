@@ -23,6 +23,7 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/SaveChecks.h"
+#include "records/PostedSlipReprint.h"
 #include "records/frmListPosted.h"
 #include "requests/RequestScreens.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -536,10 +537,27 @@ private Q_SLOTS:
                          .toString());
         QVERIFY(slipAmounts(c(), slip, patient).size() >= 2);
         QVERIFY2(texts.first().contains(slip), qPrintable(texts.first()));
-        // The request screens give the slip no station (its room line names
-        // the ward); every other field is filled.
-        QCOMPARE(slipFaults(texts.first(), slipAmounts(c(), slip, patient), {QStringLiteral("Station:")}),
-                 QString());
+        // Every field is filled.
+        QCOMPARE(slipFaults(texts.first(), slipAmounts(c(), slip, patient)), QString());
+
+        // The reprint from the posted list prints the same particulars,
+        // read from the same posted rows.
+        clearSpool(spool());
+        records::PostedListSelection list;
+        list.findText = QLatin1Char(' ') + patient;
+        list.refNumCell = slip;
+        if (inPatient)
+            records::ReprintInPatientChargeSlip(list, patient, slip);
+        else
+            records::ReprintOutPatientChargeSlip(list, patient, slip);
+        const QStringList again = printed(spool());
+        QCOMPARE(again.size(), 1);
+        QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
+        if (!inPatient) labels << QStringLiteral("Account:");
+        for (const QString& label : labels) {
+            QVERIFY2(slipField(texts.first(), label) != QLatin1String("<none>"), qPrintable(label));
+            QCOMPARE(slipField(again.first(), label), slipField(texts.first(), label));
+        }
     }
 
     // The demo's senior citizen: the S.C. discount put on a line (and, in
