@@ -47,6 +47,10 @@ QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
         .arg(before, after);
 }
 
+QString SavedUnderSlipMessage(const QString& posted) {
+    return QStringLiteral("These lines were saved under charge slip # %1.").arg(vb::Trim(posted));
+}
+
 void LogStockChoice(db::Connection& c, const QString& choice, const QString& itemCode,
                     const QString& quantity, const QString& stock, const QString& employee) {
     if (choice.isEmpty()) return;

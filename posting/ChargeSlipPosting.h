@@ -92,6 +92,9 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 // (another workstation took that number meanwhile); empty when the screen
 // showed none or the same (blanks and leading zeros aside).
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
+// What the pharmacist is told when a save posted lines an earlier save of
+// his left under a new number, which the screen did not show.
+QString SavedUnderSlipMessage(const QString& posted);
 
 // What a save reads of an item in the drug catalogue: its selling prices.
 struct CataloguePrices {
