@@ -516,7 +516,7 @@ private slots:
         // The dispenser's report of the replacement's day names the line
         // that came back as the drug report does.
         const reportwindow::Shown dispenser = reportwindow::showAndPrint(db_.spoolFolder(), 11, [](frmView& v) {
-            v.ReportDate = QStringLiteral("03/13/2026");
+            v.ReportDate = on(13, 0);
             v.DispenserCode = QStringLiteral("1001");
             v.Shift = QString();
         });
