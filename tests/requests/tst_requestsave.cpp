@@ -327,11 +327,20 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 2);
         const QStringList items{QStringLiteral("Amoxicillin tablet"),
                                 QStringLiteral("Sodium chloride tablet")};
+        // Issued by the pharmacist who posted the lines, as the reprint says.
+        const QString poster =
+            c().scalar(QStringLiteral("SELECT COALESCE(MIN(u.DispenserName), MIN(s.UserID)) FROM "
+                                      "Inventory.tbInvStockcard s LEFT JOIN Build_File.tbPharmaDispenser u "
+                                      "ON u.Code = s.UserID WHERE s.IdNum = ?"),
+                       {kAdmission})
+                .toString()
+                .trimmed();
+        QVERIFY(!poster.isEmpty());
         for (int i = 0; i < 2; ++i) {
             const QString slip = QStringLiteral("%1").arg(first + i, 7, 10, QLatin1Char('0'));
             for (const QString& wanted :
                  {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. ") + slip, QStringLiteral("Dela Cruz"),
-                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: N104"), items.at(i),
+                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: ") + poster, items.at(i),
                   QStringLiteral("CF - printed")})
                 QVERIFY2(texts.at(i).contains(wanted),
                          qPrintable(wanted + QStringLiteral(" in:\n") + texts.at(i)));
