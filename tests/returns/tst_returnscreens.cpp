@@ -583,7 +583,8 @@ private Q_SLOTS:
                                                                "50.00",
                                                                "Received by: Ana C. Dela Cruz",
                                                                "Encoded by: Maria L. Santos",
-                                                               "Reason / Remarks: Expired"};
+                                                               "Reason / Remarks: Expired",
+                                                               "Workstation: "};
         QTest::newRow("out-patient adjustment slip") << false << 2 << "OPDAdjustSlip.rpt"
                                                      << "AS000003"
                                                      << QStringList{"ADJUSTMENT SLIP",
@@ -592,7 +593,8 @@ private Q_SLOTS:
                                                                     "Hospital No.: H-26000201B",
                                                                     "AMOXIL 500MG CAP",
                                                                     "50.00",
-                                                                    "Corrected by: Ana C. Dela Cruz"};
+                                                                    "Corrected by: Ana C. Dela Cruz",
+                                                                    "Workstation: "};
     }
     void printSave() {
         QFETCH(bool, inPatient);
