@@ -40,10 +40,13 @@ bool checkBoxForm(const DiscountContext& d) {
 
 // The card rate a line records, with whether it was sold under the card:
 // under the manufacturer's or the card type, the card's rate of the item,
-// else the manufacturer's per cent or amount.
+// else the manufacturer's per cent or amount.  A line the card discounted
+// records the rate it was discounted at.
 double cardRateOf(const AssessmentLine& l, const DiscountContext& d) {
     if (!d.chosen(DiscountOption::Manufacturer) && !d.chosen(DiscountOption::Cards)) return 0;
-    if (num(l.cardPercent) != 0) return num(l.cardPercent);
+    const bool manufacturersOwn = d.chosen(DiscountOption::Manufacturer) && d.pharmaOptDiscountType &&
+                                  !d.isClient("XEF") && (num(l.manuPercent) != 0 || num(l.manuAmount) != 0);
+    if (num(l.cardPercent) != 0 && !manufacturersOwn) return num(l.cardPercent);
     if (num(l.manuPercent) != 0) return num(l.manuPercent);
     return num(l.manuAmount);
 }

@@ -270,6 +270,12 @@ double DiscountRate(const DiscountContext& d) {
     return 0;
 }
 
+double CardRateApplied(const AssessmentLine& line, const DiscountContext& d) {
+    if (d.isClient("QIV") || !d.cardNumberGiven) return 0;
+    if (!d.chosen(DiscountOption::Cards) && !d.chosen(DiscountOption::Manufacturer)) return 0;
+    return num(line.cardPercent);
+}
+
 double ComputeDiscount(const DiscountContext& d, double price) {
     return discountAt(DiscountRate(d), price);
 }
@@ -351,6 +357,9 @@ void ComputeAllDiscounts(QList<AssessmentLine>& lines, const DiscountContext& d)
         double discount = 0;
         if (zunt && (manufacturer || d.chosen(O::Cards)))
             discount = manuPercent != 0 || manuAmount != 0 ? ComputeDiscount(d, net) : 0;
+        else if (const double cardRate = CardRateApplied(l, d); cardRate != 0)
+            // The buyer's card gives the item its own rate.
+            discount = discountAt(cardRate, net);
         else if (d.excludeNonSenior && senior)
             discount = flagValue(l.seniorDiscounted) == 0 ? 0 : ComputeDiscount(d, net);
         else

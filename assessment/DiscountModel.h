@@ -94,6 +94,11 @@ double ComputeDiscount(const DiscountContext& d, double price);
 // The hospital's discount on every line (the rule families above).  A line
 // whose discount base is 0 or less (an empty line) keeps its figures.
 void ComputeAllDiscounts(QList<AssessmentLine>& lines, const DiscountContext& d);
+// The rate a line's discount card gives it under the Cards or the
+// Manufacturer type with a card in the box (0: none, and the type's own
+// rate applies).  The line is discounted at it, and saved and reported
+// with it.
+double CardRateApplied(const AssessmentLine& line, const DiscountContext& d);
 // Every discounted line (marked, or with a discount above 0) back to its
 // undiscounted amount (the in-patient amount with the dialysis box ticked,
 // else the out-patient amount) and unit price; discount and mark emptied.

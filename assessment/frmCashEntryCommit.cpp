@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/StockPrompts.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using assessment::AssessmentLine;
@@ -155,7 +156,7 @@ bool frmCashEntry::substituteItem(int row, const QString& picked) {
 
     AssessmentLine l = lines_.line(row);
     l.code = code;
-    l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = stock.StockOnHand;
     const assessment::SubstitutePrices prices = assessment::SubstitutePriceRule(item, buyer);
     l.unitPrice = prices.unit;

@@ -19,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/clsDrugInfo.h"
 #include "records/frmListDrugs.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using assessment::AssessmentLine;
@@ -186,7 +187,7 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     const assessment::PricingContext buyer = pricingContext(code);
 
     AssessmentLine l = lines_.line(row);
-    l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     const assessment::UnitPrice unit = assessment::UnitPriceRule(item, buyer);
     l.unitPrice = unit.value;
     l.unitPriceAsGiven = unit.asGiven;

@@ -3,6 +3,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "posting/EntryLines.h"
 
 namespace cashsales {
 
@@ -152,7 +153,7 @@ QString PrescriptionOrders(db::Connection& c, const QString& idNum) {
 void PutItem(CashSaleLine& line, const ChosenItem& item) {
     line.seniorItem = item.seniorDiscounted;
     line.code = item.code;
-    line.description = item.drugName + QLatin1Char(' ') + item.description;
+    line.description = posting::ItemDescription(item.drugName, item.description);
     line.stock = item.stockOnHand;
     line.priceIn = item.priceIn;
     line.priceOut = item.priceOut;

@@ -27,6 +27,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/StockPrompts.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using namespace cashsales;
@@ -68,7 +69,7 @@ const ReceiptColumn* receiptColumn(const QString& field) {
 // The item the drug catalogue found, on the line, priced out-patient.
 void putItem(ReplacementLine& l, const DrugRecord& d) {
     l.code = d.DrugCode;
-    l.description = d.DrugName + QLatin1Char(' ') + d.Description;
+    l.description = posting::ItemDescription(d.DrugName, d.Description);
     l.stock = d.Invent.StockOnHand;
     l.unitPrice = d.Invent.SellingPriceOut;
     l.catalogPrice = d.Invent.SellingPriceOut;

@@ -445,8 +445,7 @@ void frmEntryOPMarkUp::printSlip() {
         {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
         {QStringLiteral("INPUTUSERID"), user},
         {QStringLiteral("REFNUM"), slip},
-        {QStringLiteral("ACCOUNT"), QLatin1Char('(') + vb::Trim(c.txtAcctNum->text()) + QLatin1Char(')') +
-                                        vb::Trim(c.lblAccount->text())},
+        {QStringLiteral("ACCOUNT"), SlipAccount(c.txtAcctNum->text(), c.lblAccount->text())},
         {QStringLiteral("STATION"), station},
         {QStringLiteral("AGE"), vb::Trim(c.lblPatInfo[3]->text())},
         {QStringLiteral("SEX"), vb::Trim(c.lblPatInfo[2]->text())},

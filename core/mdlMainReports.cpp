@@ -83,6 +83,10 @@ void ShowReport(bool showGroupTree, const QString& caption, bool printNow, bool 
     ui::ShowModal(*window);
 }
 
+QString SlipAccount(const QString& number, const QString& name) {
+    return QLatin1Char('(') + vb::Trim(number) + QStringLiteral(") ") + vb::Trim(name);
+}
+
 SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
     const QString visit = vb::Trim(h.visit);
     const QString slip = vb::Trim(h.slip);
@@ -100,7 +104,7 @@ SlipValues OutPatientSlipValues(const OutPatientSlip& h) {
         {QStringLiteral("@REFNUMBER"), slip},
         {QStringLiteral("@IDNUM"), visit},
         {QStringLiteral("@VARUSERID"), h.user},
-        {QStringLiteral("STATION"), QString()},
+        {QStringLiteral("STATION"), vb::Trim(h.station)},
         {QStringLiteral("AGE"), vb::Trim(h.age)},
         {QStringLiteral("SEX"), vb::Trim(h.sex)},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},

@@ -46,6 +46,10 @@ void PointTablesAtInventory(reports::Report& report);
 // Parameter values of a slip by field name, as the slip reports name them.
 using SlipValues = QList<QPair<QString, QVariant>>;
 
+// The account as every slip prints it: "(C-MERALCO) Manila Electric
+// Company", the number in brackets, one blank, the name; each trimmed.
+QString SlipAccount(const QString& number, const QString& name);
+
 // The particulars of an out-patient charge slip ("OPDChargeSlip.rpt" and
 // its bar-code layout, the employees' slip), whose lines the report reads
 // from the print rows staged under the slip, the visit and the user.
@@ -57,6 +61,7 @@ struct OutPatientSlip {
     QString issuedBy;
     QString transType;  // "MP" (manual posting), "CF" (dispensed requests)
     QString account;    // the charge account as the screen shows it
+    QString station;    // the station the slip's lines were posted for
     QString user;       // who posted the slip's lines; empty when none were found
     QString slip;
     QString age;

@@ -197,7 +197,7 @@ void frmEmployee::printSlip() {
     h.hospitalNumber = c.lblPatInfo[1]->text();
     h.issuedBy = gEmployeeCode;
     h.transType = QStringLiteral("MP");
-    h.account = QLatin1Char('(') + account + QLatin1Char(')') + vb::Trim(c.lblAccount[0]->text());
+    h.account = SlipAccount(account, c.lblAccount[0]->text());
     h.user = user;
     h.slip = slip;
     h.age = c.lblPatInfo[3]->text();

@@ -20,6 +20,7 @@
 #include "posting/EntryLookup.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
+#include "posting/EntryLines.h"
 
 namespace posting {
 
@@ -222,7 +223,7 @@ const DrugRecord* ChargeEntryForm::substituteItem(ChargeLine& line, const QStrin
         return nullptr;
     }
     line.code = drug.DrugCode;
-    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    line.description = posting::ItemDescription(drug.DrugName, drug.Description);
     line.stock = drug.Invent.StockOnHand;
     return &drug;
 }
@@ -396,7 +397,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     }
     // From here on the item is carried as the catalogue keeps its code.
     editor->setText(drug.DrugCode);
-    line.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    line.description = posting::ItemDescription(drug.DrugName, drug.Description);
     if (gAllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
         ui::MsgBox(drug.DrugName +
                        QStringLiteral(" has no stocks left. The system can't process the specified item."),

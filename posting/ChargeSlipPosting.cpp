@@ -47,10 +47,19 @@ QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
         .arg(before, after);
 }
 
+QString SavedUnderSlipMessage(const QString& posted) {
+    return QStringLiteral("These lines were saved under charge slip # %1.").arg(vb::Trim(posted));
+}
+
 void LogStockChoice(db::Connection& c, const QString& choice, const QString& itemCode,
                     const QString& quantity, const QString& stock, const QString& employee) {
     if (choice.isEmpty()) return;
     c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"), {choice, itemCode, quantity, stock, employee});
+}
+
+double DiscountTaken(bool discounted, double amountBefore, double charged) {
+    if (!discounted || amountBefore <= charged) return 0;
+    return vb::RoundFormat(amountBefore - charged, 2);
 }
 
 void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {

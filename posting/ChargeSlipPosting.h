@@ -92,6 +92,9 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 // (another workstation took that number meanwhile); empty when the screen
 // showed none or the same (blanks and leading zeros aside).
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
+// What the pharmacist is told when a save posted lines an earlier save of
+// his left under a new number, which the screen did not show.
+QString SavedUnderSlipMessage(const QString& posted);
 
 // What a save reads of an item in the drug catalogue: its selling prices.
 struct CataloguePrices {
@@ -117,5 +120,12 @@ void LogStockChoice(db::Connection& c, const QString& choice, const QString& ite
 // naming the field (db::ValueCheck).  Every document that posts stock-card
 // lines checks them with this.
 void CheckStockCardLine(const StockCardPosting& line, db::Sign sign = db::Sign::NotNegative);
+
+// The discount a line charged net of its senior-citizen discount stores
+// beside its amount, so that every list of posted lines shows the amount,
+// the discount and the total its slip printed: the amount before the
+// discount less the amount charged, to the centavo; 0 for a line without
+// the discount.
+double DiscountTaken(bool discounted, double amountBefore, double charged);
 
 }  // namespace posting

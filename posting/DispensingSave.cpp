@@ -69,7 +69,10 @@ void TellChangedSlipNumber(const QString& shown, const QString& posted) {
                                    "UserID = ?"),
                     {vb::Trim(shown), mdlMain::gEmployeeCode})
             .toInt() > 0;
-    if (!ownEarlierSlip) ui::MsgBox(message, ui::vbInformation, QStringLiteral("Message"));
+    // Either way the number the lines went under is told: the screen showed
+    // another.
+    ui::MsgBox(ownEarlierSlip ? SavedUnderSlipMessage(posted) : message, ui::vbInformation,
+               QStringLiteral("Message"));
 }
 
 }  // namespace posting

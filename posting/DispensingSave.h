@@ -29,8 +29,9 @@ SaveClearance ClearForSave(QLineEdit* doctorCode, const QList<CheckedLine>& line
 bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines);
 
 // Tells the pharmacist when a save's first slip was posted under another
-// number than the one the screen showed (ChangedSlipNumberMessage), unless
-// the screen showed a slip the pharmacist had saved himself.
+// number than the one the screen showed: ChangedSlipNumberMessage, or
+// SavedUnderSlipMessage when the screen showed a slip the pharmacist had
+// saved himself (lines left over and saved again).
 void TellChangedSlipNumber(const QString& shown, const QString& posted);
 
 }  // namespace posting

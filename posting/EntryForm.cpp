@@ -121,6 +121,12 @@ void EntryForm::clearEntryLines() {
     grid_->refresh();
     grid_->txtEntry()->clear();
     grid_->hideEditor(false);
+    // The next entry starts on the first line, not where the last one ended.
+    ui::FlexGrid* g = grid_->flexMSEntry();
+    if (g->Rows() > 1) {
+        g->setRow(1);
+        g->setCol(1);
+    }
     controls_->cmdPrintSave->setEnabled(false);
     controls_->cmdSave->setEnabled(false);
 }

@@ -2,6 +2,10 @@
 
 namespace posting {
 
+QString ItemDescription(const QString& name, const QString& description) {
+    return vb::Trim(vb::Trim(name) + QLatin1Char(' ') + vb::Trim(description));
+}
+
 QString FigureText(const Figure& figure, const QString& format) {
     if (!figure) return QString();
     return format.isEmpty() ? vb::CStr(*figure) : vb::Format(*figure, format);

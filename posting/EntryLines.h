@@ -27,6 +27,11 @@ inline double num(const Figure& figure) {
 // the number in a format such as "###0.00".
 QString FigureText(const Figure& figure, const QString& format = QString());
 
+// An item as every entry grid and prompt describes it: its name and its
+// description, each without surrounding blanks, one blank between
+// ("Paracetamol 500 mg tablet").
+QString ItemDescription(const QString& name, const QString& description);
+
 // How a cell looks beside its text: bold, and text and background colours
 // (colour values as the program writes them, 0x00BBGGRR or a system colour
 // 0x800000nn); no colour is the grid's own.

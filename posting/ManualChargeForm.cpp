@@ -19,6 +19,7 @@
 #include "posting/DispensingSave.h"
 #include "posting/SaveChecks.h"
 #include "records/StockPrompts.h"
+#include "posting/EntryLines.h"
 
 namespace posting {
 
@@ -41,7 +42,7 @@ bool ManualChargeForm::takeSubstitute(ChargeLine& line, const QString& code) {
         return false;
     }
     line.code = drug.DrugCode;
-    line.description = QLatin1Char(' ') + drug.DrugName + drug.Description;
+    line.description = posting::ItemDescription(drug.DrugName, drug.Description);
     line.stock = drug.Invent.StockOnHand;
     priceSubstitute(line, drug);
     // The substitute is charged its own fixed charge, never the one of the

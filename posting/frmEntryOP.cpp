@@ -458,8 +458,7 @@ void frmEntryOP::printSlip() {
     // The slip's room shows the requesting doctor.
     h.room = c.lblDoctor->text();
     h.transType = QStringLiteral("MP");
-    h.account =
-        QLatin1Char('(') + vb::Trim(c.txtAcctNum->text()) + QLatin1Char(')') + vb::Trim(c.lblAccount->text());
+    h.account = SlipAccount(c.txtAcctNum->text(), c.lblAccount->text());
     h.user = user;
     h.slip = slip;
     h.age = c.lblPatInfo[3]->text();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,47 +103,23 @@ PostedTotals ComputePostedTotals(const ui::FlexGrid& grid, SlipPatient list) {
     PostedTotals t;
     for (int r = 1; r < grid.Rows(); ++r) {
         const QString kind = kindOf(grid, r);
-        const double amount = PostedAmount(cell(grid, r, kColAmount));
-        if (kind == QLatin1String("ISSUED"))
-            t.posted += amount;
-        else if (kind == QLatin1String("ADJUSTED")) {
-            if (list == SlipPatient::InPatient)
-                t.adjusted += amount;
-            else
-                t.posted -= amount;
-        } else
-            t.returned += amount;
+        const double net = PostedAmount(cell(grid, r, kColAmount));
+        // A line listed without its amount before the discount took none.
+        const QString grossText = cell(grid, r, kColGross);
+        const double gross = grossText.isEmpty() ? net : PostedAmount(grossText);
+        const bool issued = kind == QLatin1String("ISSUED");
+        if (issued)
+            t.posted += gross;
+        else if (kind == QLatin1String("ADJUSTED") && list == SlipPatient::InPatient)
+            t.adjusted += gross;
+        else if (kind == QLatin1String("ADJUSTED"))
+            t.posted -= gross;
+        else
+            t.returned += gross;
+        t.total += issued ? net : -net;
+        t.discount += issued ? gross - net : net - gross;
     }
     return t;
-}
-
-SeniorView SCDiscounter(ui::FlexGrid& grid, bool apply) {
-    SeniorView v;
-    const bool redraw = grid.Redraw();
-    grid.setRedraw(false);
-    // A patient's list names the same few items over and over: each item's
-    // flag is asked for once.
-    QHash<QString, bool> discountedItems;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString item = cell(grid, r, kColItem);
-        auto known = discountedItems.constFind(item);
-        if (known == discountedItems.constEnd())
-            known = discountedItems.insert(item, IsItemSeniorDiscounted(item));
-        const bool discounted = *known;
-        const double amount = PostedAmount(cell(grid, r, kColGross));
-        const double discount = apply && discounted ? gSCDiscount / 100.0 * amount : 0.0;
-        const double net = amount - discount;
-        if (kindOf(grid, r) == QLatin1String("ISSUED")) {
-            v.total += net;
-            v.discount += discount;
-        } else {
-            v.total -= net;
-            v.discount -= discount;
-        }
-        if (kColAmount < grid.Cols()) grid.setTextMatrix(r, kColAmount, PostedMoney(net));
-    }
-    grid.setRedraw(redraw);
-    return v;
 }
 
 QString SeniorCaption() {
@@ -464,15 +439,8 @@ void PostedListScreen::ComputeTotals() {
     lblTotalPosted->setText(PostedMoney(t.posted));
     lblTotalReturn->setText(PostedMoney(t.returned));
     if (lblAdjusted) lblAdjusted->setText(PostedMoney(t.adjusted));
-    lblTotal->setText(PostedMoney(t.total()));
-}
-
-void PostedListScreen::applySeniorDiscount(bool apply) {
-    const SeniorView v = SCDiscounter(*flexMSHList, apply);
-    // The amounts before the discount come back wider than the net ones.
-    if (list_.recordCount() > 0) flexMSHList->fitColumnsToContents();
-    lblDiscount->setText(PostedMoney(v.discount));
-    lblTotal->setText(PostedMoney(v.total));
+    lblDiscount->setText(PostedMoney(t.discount));
+    lblTotal->setText(PostedMoney(t.total));
 }
 
 void PostedListScreen::Find() {
@@ -611,19 +579,12 @@ void PostedListScreen::listLines() {
     ComputeTotals();
 }
 
-// The stored flag sets the box as the user would: a change recomputes the
-// amounts and writes the flag back; a box that stays checked discounts the
-// new patient's lines.
+// The stored flag sets the box as the user would: a change writes the flag
+// back.
 void PostedListScreen::setSeniorFromFind(bool flagged) {
     if (chkSenior->isChecked() != flagged) {
         chkSenior->setChecked(flagged);
         chkSenior_Click();
-    } else if (flagged) {
-        try {
-            applySeniorDiscount(true);
-        } catch (const AppError& e) {
-            reportError(e, "chkSenior_Click");
-        }
     }
     if (fraSC) fraSC->setVisible(flagged);
 }
@@ -659,7 +620,6 @@ void PostedListScreen::chkSenior_Click() {
     if (!chkSenior) return;
     const bool on = chkSenior->isChecked();
     try {
-        applySeniorDiscount(on);
         const QString table = inPatient() ? QStringLiteral("Patient_Data.tbPatient")
                                           : QStringLiteral("Patient_Data.tbOutPatient");
         Db().execute(QStringLiteral("UPDATE %1 SET PharmaSeniorDiscounted = ? WHERE IDNum = ?").arg(table),

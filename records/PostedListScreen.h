@@ -42,27 +42,25 @@ double PostedAmount(const QString& text);
 // An amount as the list's labels and column 7 show it ("###,###,##0.00").
 QString PostedMoney(double amount);
 
-// The totals of the lines by kind of transaction (column 5; any kind other
-// than "Issued" and "Adjusted" counts as returned), from the amounts of
-// column 7.  The out-patient list counts adjusted amounts off the posted
-// total instead of keeping them apart; both lists' Total is the same.
+// The list's figures, every one from what the lines stored: a line's
+// amount (column 7) is what its slip charged, column 13 the amount before
+// the discount the line was charged net of.  Posted, returned and adjusted
+// total the amounts before the discount by kind of transaction (column 5;
+// any kind other than "Issued" and "Adjusted" counts as returned); the
+// discount and the total are the net of issued lines less those of the
+// others, so the total is what the slips charged less what came back.  The
+// out-patient list counts adjusted amounts off the posted total instead of
+// keeping them apart; both lists' Total is the same.  The senior-citizen
+// box changes none of them: a line's discount was taken, or not, when it
+// was charged.
 struct PostedTotals {
     double posted = 0;
     double returned = 0;
     double adjusted = 0;
-    double total() const { return posted - adjusted - returned; }
+    double discount = 0;
+    double total = 0;
 };
 PostedTotals ComputePostedTotals(const ui::FlexGrid& grid, SlipPatient list);
-
-// The senior-citizen view: each line's amount before the discount (column
-// 13) less gSCDiscount percent when `apply` and the item takes the
-// discount, written to column 7; issued lines add to the total and the
-// discount, every other kind takes off.  Looks each line's item up.
-struct SeniorView {
-    double total = 0;
-    double discount = 0;
-};
-SeniorView SCDiscounter(ui::FlexGrid& grid, bool apply);
 
 // The caption of the senior box with the session's discount percentage:
 // "&Senior Citizen ( 20 %)".
@@ -92,7 +90,6 @@ public:
     void ClearAll();
     void Find();
     void ComputeTotals();
-    void applySeniorDiscount(bool apply);
     void GetParameters();
 
     // What a reprint reads of the window.

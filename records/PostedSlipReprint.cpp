@@ -185,6 +185,23 @@ QString GenericFirstDescription(const QString& drugName, const QString& descript
     return vb::Trim(drugName) + QLatin1Char(' ') + vb::Trim(description);
 }
 
+PostedSlipRows PostedSlipRowsOf(SlipPatient kind, const QString& patient, const QString& slip) {
+    PostedSlipRows rows;
+    const QString code = vb::Trim(GetStationID(vb::Trim(patient), vb::Trim(slip)));
+    QString otherwise = code;
+    if (kind == SlipPatient::InPatient && !code.isEmpty()) {
+        const QString name = vb::Trim(
+            Db().scalar(QStringLiteral("SELECT Station FROM Build_File.tbCoStation WHERE StationID = ?"), {code})
+                .toString());
+        if (!name.isEmpty()) otherwise = code + QStringLiteral(" - ") + name;
+    }
+    rows.station = stationText(code, otherwise);
+    db::Recordset rs =
+        Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {vb::Trim(patient), vb::Trim(slip)});
+    if (rs.recordCount() > 0) rows.issuedBy = vb::Trim(headerOf(rs, false).dispenserName);
+    return rows;
+}
+
 QString ChargeSlipReportFile(SlipPatient patient) {
     return patient == SlipPatient::InPatient ? QStringLiteral("ChargeSlip1.rpt")
                                              : QStringLiteral("OPDChargeSlipReprint.rpt");
@@ -199,7 +216,7 @@ QString CreditMemoReportFile(SlipPatient patient, qint16 kind) {
 void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
                                 const QString& RefNum) {
     const QString patient = list.patientNumber();
-    const QString station = stationText(GetStationID(patient, list.refNumCell), list.stationCaption);
+    const QString station = PostedSlipRowsOf(SlipPatient::InPatient, patient, list.refNumCell).station;
 
     deleteStagedRows(QStringLiteral("Inventory.tbPharmaChargePrint"), IdNum, RefNum);
     db::Recordset rs =
@@ -284,8 +301,7 @@ QString chargedAccount(const QString& IdNum, const QString& RefNum) {
                        "ORDER BY s.StockCardID LIMIT 1"),
         {vb::Trim(IdNum), vb::Trim(RefNum)});
     if (rs.eof()) return QString();
-    return QStringLiteral("(") + vb::Trim(rs.text(QStringLiteral("AccountNum"))) + QStringLiteral(") ") +
-           vb::Trim(rs.text(QStringLiteral("Company")));
+    return SlipAccount(rs.text(QStringLiteral("AccountNum")), rs.text(QStringLiteral("Company")));
 }
 
 }  // namespace
@@ -293,8 +309,7 @@ QString chargedAccount(const QString& IdNum, const QString& RefNum) {
 void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
                                  const QString& RefNum) {
     const QString patient = list.patientNumber();
-    QString station = SlipStationName(GetStationID(patient, list.refNumCell));
-    if (station.isEmpty()) station = GetStationID(patient, list.refNumCell);
+    const QString station = PostedSlipRowsOf(SlipPatient::OutPatient, patient, list.refNumCell).station;
 
     reportingAs([&] {
         db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {IdNum, RefNum});
@@ -311,8 +326,7 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
             // company slip takes from the company, not from the visit.
             QString account = chargedAccount(IdNum, RefNum);
             if (account.isEmpty())
-                account = QStringLiteral("(") + vb::Trim(p.AccountNumber) + QStringLiteral(") ") +
-                          vb::Trim(p.AccountName);
+                account = SlipAccount(p.AccountNumber, p.AccountName);
             const SlipValues values{
                 {QStringLiteral("NAME"), vb::Trim(p.PatientName)},
                 {QStringLiteral("ADMNUM"), vb::Trim(p.OPDNumber)},

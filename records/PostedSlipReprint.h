@@ -40,7 +40,6 @@ struct PostedListSelection {
     QString patientNumber() const;
 };
 
-enum class SlipPatient { InPatient, OutPatient };
 
 // ---- The rules the reprints print by.
 
@@ -61,6 +60,19 @@ QString GenericFirstDescription(const QString& drugName, const QString& descript
 // its name and description, the others by the generic name first.
 QString OutPatientSlipDescription(const QString& clientName, const QString& drugName,
                                   const QString& description, const QString& genericName);
+enum class SlipPatient { InPatient, OutPatient };
+
+// What a charge slip prints of the rows posted under it, on its first print
+// and on its reprint alike: the station its lines were posted for, by the
+// name the slips give it, else (in-patient) "2W - 2nd Floor West" as the
+// station file names it, else its code; and who posted them, as "Issued
+// by" names him.  Empty when no row carries the slip.
+struct PostedSlipRows {
+    QString station;
+    QString issuedBy;
+};
+PostedSlipRows PostedSlipRowsOf(SlipPatient kind, const QString& patient, const QString& slip);
+
 // The report file of a document: the charge slip, or the credit memo
 // (kind 1) or the adjustment slip (any other kind).
 QString ChargeSlipReportFile(SlipPatient patient);

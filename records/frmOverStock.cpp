@@ -161,8 +161,10 @@ bool frmOverStock::Form_KeyDown(QKeyEvent* event) {
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Enter logs its own text, in lower case "with", beside the
+            // click's "Proceed With Transaction".
             if (selection_ == 1)
-                answer(QStringLiteral("1"), QStringLiteral("Proceed With Transaction"));
+                answer(QStringLiteral("1"), QStringLiteral("Proceed with Transaction"));
             else if (selection_ == 2)
                 answer(QStringLiteral("2"), QStringLiteral("Find Substitute Drug"));
             else

@@ -72,6 +72,22 @@ public:
     // drug-profile print.
     static std::function<std::pair<QString, QString>()> PostedListAgeSex;
 
+    // While one lives, report 16 prints the age and sex given to it instead:
+    // a screen that prints its own patient's drug profile hands over that
+    // patient's, never the list's last one.
+    class ProfilePatient {
+    public:
+        ProfilePatient(QString age, QString sex) : saved_(PostedListAgeSex) {
+            PostedListAgeSex = [age = std::move(age), sex = std::move(sex)] { return std::pair(age, sex); };
+        }
+        ~ProfilePatient() { PostedListAgeSex = saved_; }
+        ProfilePatient(const ProfilePatient&) = delete;
+        ProfilePatient& operator=(const ProfilePatient&) = delete;
+
+    private:
+        std::function<std::pair<QString, QString>()> saved_;
+    };
+
     // The hospital name and address of the cash records (gCashInfo), which
     // eight reports print instead of the session's (see hospitalHeader in
     // frmView.cpp).  Until the cash records install it, those reports print

@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/StockPrompts.h"
 #include "requests/NurseRequestForm.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 
@@ -49,7 +50,7 @@ void NurseRequestForm::txtEntry_DblClick() {
             const InventRecord& i = drug.Invent;
             const LinePrices prices = laterPricesOf(ItemPricesOf(drug));
             l.code = drug.DrugCode;
-            l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+            l.description = posting::ItemDescription(drug.DrugName, drug.Description);
             l.stock = CellFigure::plain(i.StockOnHand);
             l.unitPrice = prices.unitPrice;
             l.priceOut = prices.priceOut;

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "platform/base/VbValues.h"
+#include "posting/EntryLines.h"
 
 namespace requests {
 
@@ -75,7 +76,7 @@ bool ScanAccepted(const QString& lineBarcode, const QString& scanned) {
 
 void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatientPriceTicked) {
     line.code = item.code;
-    line.description = item.name + QLatin1Char(' ') + item.description;
+    line.description = posting::ItemDescription(item.name, item.description);
     line.stock = CellFigure::plain(item.stockOnHand);
     line.unitPrice = item.prices.unitPrice;
     line.priceOut = item.prices.priceOut;

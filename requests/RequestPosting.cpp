@@ -51,6 +51,7 @@ StockCardPosting stockCardLine(const RequestLines& lines, const RequestSaveHeade
     s.quantity = l.issuedQuantity();
     s.qtyIssued = 0;
     s.amount = amount;
+    s.discount = posting::DiscountTaken(l.seniorDiscounted, l.oldAmount.number(), amount);
     s.userId = h.employeeCode;
     s.dosageId = vb::Trim(l.dosage);
     s.doctorId = vb::Trim(h.doctorCode);

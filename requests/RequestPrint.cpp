@@ -12,10 +12,6 @@ QString ChargeSlipFile(RequestScreen screen, bool barCode) {
     return barCode ? QStringLiteral("OPDChargeSlip_Barcode.rpt") : QStringLiteral("OPDChargeSlip.rpt");
 }
 
-QString FirstLineNurse(const RequestLines& lines) {
-    return lines.lineCount() >= 1 ? vb::Trim(lines.line(1).nurse) : QString();
-}
-
 void UpdateRequestQuantities(db::Connection& c, const QString& visitNumber, const RequestLines& lines) {
     for (const RequestLine& l : lines.lines()) {
         if (!l.isOpen() || !l.issued || vb::Trim(l.requestNumber).isEmpty()) continue;

@@ -20,10 +20,6 @@ namespace requests {
 // The slip's report file of a screen and layout.
 QString ChargeSlipFile(RequestScreen screen, bool barCode);
 
-// The requesting nurse of the first line ("" without lines): the slip's
-// "ISSUEDBY".
-QString FirstLineNurse(const RequestLines& lines);
-
 // The out-patient's request lines, open or served, carry the quantity issued
 // on their lines, each line by its own request (a cancelled or delayed line,
 // or one without a quantity, is left alone).

@@ -2,6 +2,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Recordset.h"
+#include "posting/EntryLines.h"
 
 namespace requests {
 
@@ -54,7 +55,7 @@ RequestLine ItemLine(const LineSettings& s, const RequestRow& row, int number, c
     RequestLine l = fromRequest(s, row);
     l.number = vb::Trim(vb::Str(number));
     l.code = item.code;
-    l.description = item.name + QLatin1Char(' ') + item.description;
+    l.description = posting::ItemDescription(item.name, item.description);
     l.stock = CellFigure::plain(item.stockOnHand);
     l.unitPrice = prices.unitPrice;
     l.priceOut = prices.priceOut;

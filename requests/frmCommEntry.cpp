@@ -162,25 +162,6 @@ void frmCommEntry::chkOPPrice_Click() {
     setPatInfo(6, QLatin1Char(' ') + TotalCharges());
 }
 
-namespace {
-
-// Report 16 prints the age and sex it is handed; while this screen shows it,
-// they are this patient's.
-class ProfilePatient {
-public:
-    ProfilePatient(QString age, QString sex) : saved_(frmView::PostedListAgeSex) {
-        frmView::PostedListAgeSex = [age = std::move(age), sex = std::move(sex)] {
-            return std::pair(age, sex);
-        };
-    }
-    ~ProfilePatient() { frmView::PostedListAgeSex = saved_; }
-
-private:
-    std::function<std::pair<QString, QString>()> saved_;
-};
-
-}  // namespace
-
 void frmCommEntry::cmdDrugProfile_Click() {
     frmView& view = frmView::instance();
     view.WhatReport = 16;
@@ -190,6 +171,6 @@ void frmCommEntry::cmdDrugProfile_Click() {
     view.Room = vb::Trim(patInfo(4));
     view.HospNum = vb::Trim(patInfo(0));
     view.Station = vb::Trim(patInfo(1));
-    const ProfilePatient patient(vb::Trim(patInfo(9)), vb::Trim(patInfo(10)));
+    const frmView::ProfilePatient patient(vb::Trim(patInfo(9)), vb::Trim(patInfo(10)));
     ui::ShowModal(view);
 }

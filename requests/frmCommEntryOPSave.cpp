@@ -57,10 +57,13 @@ void frmCommEntryOP::printSlip(const QString& file) {
     h.room = patInfo(3);
     h.slip = patInfo(5);
     h.transType = QStringLiteral("CF");
-    h.account = patInfo(8);
+    h.account = SlipAccount(accountNumber_, patInfo(8));
     h.age = patInfo(9);
     h.sex = patInfo(10);
-    h.issuedBy = FirstLineNurse(lines());
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, h.visit, h.slip);
+    h.station = rows.station;
+    h.issuedBy = rows.issuedBy;
     h.user = slipUser_;
     PrintSlip(file, OutPatientSlipValues(h));
 }

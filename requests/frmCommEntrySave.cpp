@@ -10,6 +10,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "records/DispensingPrints.h"
+#include "records/PostedSlipReprint.h"
 #include "requests/RequestPrint.h"
 #include "requests/frmCommEntry.h"
 
@@ -36,7 +37,10 @@ LinePrices frmCommEntry::laterPricesOf(const ItemPrices& item) {
 
 void frmCommEntry::printSlip(const QString& file) {
     records::SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
-    h.nurse = FirstLineNurse(lines());
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, h.slip);
+    h.station = rows.station;
+    h.nurse = rows.issuedBy;
     PrintSlip(file, records::ChargeSlipValues(h));
     CancelledForm = false;
 }

@@ -34,6 +34,7 @@
 #include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
 #include "returns/Returns.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using posting::num;
@@ -254,6 +255,13 @@ void ReturnForm::createControls(QWidget* w) {
     controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
         if (!controlevents::isEnter(k)) return false;
         cmdDocCode_Click();
+        return true;
+    });
+    // Enter in the received-by box looks the code up as Find Name does, as
+    // the doctor's box does its own.
+    controlevents::onKeyDown(c.txtIssued, [this](QKeyEvent* k) {
+        if (!controlevents::isEnter(k)) return false;
+        cmdIssued_Click();
         return true;
     });
 }
@@ -667,7 +675,7 @@ bool ReturnForm::pickItem(int row) {
     }
     records::ChooseDrugListLocation();
     if (!drug.SearchDrug(editor->text(), gLocationID)) return false;
-    l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = drug.Invent.StockOnHand;
     if (issued.IssuedQuantity > 0) l.unitAmount = vb::Val(GetActualAmount(vb::Trim(slip), code));
     l.qtyIssued = issued.IssuedQuantity;

@@ -5,6 +5,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DrugCatalog.h"
+#include "posting/EntryLines.h"
 
 namespace takehome {
 
@@ -26,7 +27,7 @@ QList<TakeHomeLine> LoadRequestLines(DrugRecord& drug, db::Recordset& requests, 
         l.number = int(out.size()) + 1;
         l.code = drug.DrugCode;
         l.loadedCode = drug.DrugCode;
-        l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+        l.description = posting::ItemDescription(drug.DrugName, drug.Description);
         l.dosage = requests.text(QStringLiteral("Dosage"));
         const double quantity = requests.number(QStringLiteral("Quantity"));
         l.requested = quantity;

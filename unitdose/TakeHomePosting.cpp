@@ -54,6 +54,7 @@ StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, d
     s.quantity = num(l.issued);
     s.qtyIssued = 0;
     s.amount = amount;
+    s.discount = posting::DiscountTaken(l.seniorDiscounted, num(l.oldAmount), amount);
     s.userId = h.employeeCode;
     s.dosageId = vb::Trim(l.dosage);
     s.doctorId = vb::Trim(h.doctorCode);

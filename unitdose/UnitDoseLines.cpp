@@ -1,6 +1,7 @@
 #include "unitdose/UnitDoseLines.h"
 
 #include "platform/base/VbValues.h"
+#include "posting/EntryLines.h"
 
 namespace unitdose {
 
@@ -114,7 +115,7 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
         UnitDoseLine l;
         l.number = QString::number(out.lines.size() + 1);
         l.code = drug->code;
-        l.description = drug->name + QLatin1Char(' ') + drug->description;
+        l.description = posting::ItemDescription(drug->name, drug->description);
         const bool issued = issuedToday(drug->code);
         if (issued && filter.isEmpty()) {
             // Issued today and listed with every drug: shown, never issued
@@ -137,7 +138,7 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
 
 void PutDrug(UnitDoseLine& line, const CatalogueDrug& drug) {
     line.code = drug.code;
-    line.description = drug.name + QLatin1Char(' ') + drug.description;
+    line.description = posting::ItemDescription(drug.name, drug.description);
     line.stock = drug.stock;
     line.stockMark.clear();
     line.unitPrice = drug.priceIn;

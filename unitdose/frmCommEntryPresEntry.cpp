@@ -22,6 +22,7 @@
 #include "records/frmListDrugs.h"
 #include "records/frmMessageBoxBarCode.h"
 #include "unitdose/frmCommEntryPres.h"
+#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 
@@ -164,7 +165,7 @@ bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
         ui::MsgBox(kInactive, ui::vbOKOnly);
         return false;
     }
-    l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+    l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = drug.Invent.StockOnHand;
     setUnitPrice(l,
                  UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));
@@ -274,7 +275,7 @@ void frmCommEntryPres::commitQuantity() {
         if (!drug.SearchDrug(code)) return true;
         TakeHomeLine& t = lines_.line(row);
         t.code = drug.DrugCode;
-        t.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
+        t.description = posting::ItemDescription(drug.DrugName, drug.Description);
         t.stock = drug.Invent.StockOnHand;
         setUnitPrice(
             t, UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));

@@ -520,6 +520,7 @@ void frmUDEntry::cmdDrugProfile_Click() {
     v.Room = vb::Trim(label(kRoom));
     v.HospNum = vb::Trim(label(kHospNum));
     v.Station = vb::Trim(label(kStation));
+    const frmView::ProfilePatient patient(vb::Trim(label(kAge)), vb::Trim(label(kSex)));
     ShowReportWindow(true);
 }
 

@@ -57,7 +57,7 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
     Q_UNUSED(mode);
     db::Recordset rs = catalog_.db().query(
         QStringLiteral("SELECT s.TransDate, s.RefNum, s.CreditMemoNum, s.DocKind, s.UserID, "
-                       "u.DispenserName, m.ItemName, m.Description, s.ItemID, s.Quantity, s.Amount, "
+                       "u.DispenserName, m.ItemName, m.Description, s.ItemID, s.Quantity, s.Amount, s.Discount, "
                        "s.DosageID, s.Shift, s.StationID, s.Remarks "
                        "FROM Inventory.tbInvStockcard s "
                        "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
@@ -73,15 +73,22 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
     db::RecordsetBuilder out(columns);
     auto put = [&](const QVariant& v) { out << v; };
     for (; !rs.eof(); rs.moveNext()) {
-        const int kind = int(rs.number(QStringLiteral("DocKind")));
+        int kind = int(rs.number(QStringLiteral("DocKind")));
+        // A line a replacement took back under its receipt is stored as the
+        // sale negated: it lists as returned, as the reports show it.
+        if (kind != 3 && rs.number(QStringLiteral("Quantity")) < 0) kind = 2;
         const bool issued = kind != 2 && kind != 3;
-        const QString amount =
-            vb::Format(std::fabs(rs.number(QStringLiteral("Amount"))), QStringLiteral("#,##0.00"));
+        const double charged = std::fabs(rs.number(QStringLiteral("Amount")));
+        const QString amount = vb::Format(charged, QStringLiteral("#,##0.00"));
+        // The amount before the discount the line was charged net of.
+        const QString gross = vb::Format(charged + std::fabs(rs.number(QStringLiteral("Discount"))),
+                                         QStringLiteral("#,##0.00"));
         const QString poster = rs.isNull(QStringLiteral("DispenserName"))
                                    ? rs.text(QStringLiteral("UserID"))
                                    : rs.text(QStringLiteral("DispenserName"));
         put(vb::dateTimeText(vb::fromDb(rs.field(QStringLiteral("TransDate")))));
-        put(issued ? rs.text(QStringLiteral("RefNum")) : rs.text(QStringLiteral("CreditMemoNum")));
+        put(issued || rs.isNull(QStringLiteral("CreditMemoNum")) ? rs.text(QStringLiteral("RefNum"))
+                                                                 : rs.text(QStringLiteral("CreditMemoNum")));
         put(poster);
         put(vb::Trim(rs.text(QStringLiteral("ItemName")) + QLatin1Char(' ') +
                      rs.text(QStringLiteral("Description"))));
@@ -96,7 +103,7 @@ db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
         put(rs.isNull(QStringLiteral("Shift")) ? QString() : vb::CStr(rs.number(QStringLiteral("Shift"))));
         put(rs.text(QStringLiteral("StationID")));
         put(rs.text(QStringLiteral("Remarks")));
-        put(amount);
+        put(gross);
     }
     return out.finish();
 }

@@ -97,15 +97,15 @@ public:
     //   4 "Drug Code"     item code
     //   5 "Transaction"   "Issued", "Returned" or "Adjusted"
     //   6 "Quantity"      the quantity, without sign
-    //   7 "Amount"        the amount, without sign, "#,##0.00"
+    //   7 "Amount"        the amount charged, without sign, "#,##0.00"
     //   8 "Dosage"
     //   9 "Charge Slip"   the slip the item was issued under
     //  10 "Shift"
     //  11 "Station"       the station the line was posted for (the in-patient
     //                     charge slip prints it before the room number)
     //  12 "Remarks"
-    //  13 "Gross Amount"  the amount as column 7, before any senior-citizen
-    //                     discount a list takes off there
+    //  13 "Gross Amount"  the amount before the discount the line was
+    //                     charged net of (column 7 plus the stored discount)
     // Returned and adjusted lines show what was taken off the patient's
     // charges: their quantity and amount are given without sign, whichever
     // sign the posting stored.

@@ -242,6 +242,25 @@ const QList<RuleCase>& hospitalCases() {
                       saleWith([](AssessmentLine& l) { l.unitPrice = 60; }),
                       {"100.8", "11.2", "*", "60"}};
         c << RuleCase{"None: a rate of 0", options(O::None), sale(), {"112", "0", "*", "56"}};
+        // The buyer's card gives an item it covers its own rate, the rate
+        // the save records and Card Transactions prints; the others keep
+        // the cash rate.
+        const auto card = [](O option) {
+            DiscountContext d = options(option);
+            d.cardNumberGiven = true;
+            d.validateCardNumber = true;
+            return d;
+        };
+        const AssessmentLine covered = saleWith([](AssessmentLine& l) { l.cardPercent = 15; });
+        c << RuleCase{"cards: the card's rate on an item it covers", card(O::Cards), covered,
+                      {"95.2", "16.8", "*", "56"}};
+        c << RuleCase{"cards: the cash rate on an item the card does not cover", card(O::Cards), sale(),
+                      {"106.4", "5.6", "*", "56"}};
+        c << RuleCase{"cards without a card in the box: the cash rate", options(O::Cards), covered,
+                      {"106.4", "5.6", "*", "56"}};
+        c << RuleCase{"manufacturer's type without his discount: the card's rate", card(O::Manufacturer),
+                      covered, {"95.2", "16.8", "*", "56"}};
+        c << RuleCase{"cash: no card rate", card(O::Cash), covered, {"106.4", "5.6", "*", "56"}};
         return c;
     }();
     return cases;
@@ -929,6 +948,11 @@ private Q_SLOTS:
         const GlobalAssessRecord manu = record(l, manufacturer);
         QCOMPARE((QVariantList{manu.cardNumber, manu.cardTypeId, manu.cardRate, manu.cashPrice}),
                  (QVariantList{"DC-000123", "1", 10.0, 0.0}));
+        // A line the manufacturer's own per cent discounted records that
+        // per cent, not a card rate it was not discounted at.
+        l.cardPercent = 12.5;
+        QCOMPARE(record(l, manufacturer).cardRate, 10.0);
+        QCOMPARE(record(l, options(O::Cards)).cardRate, 12.5);
 
         // What the employee price saves is recorded while its box is ticked.
         h.employeeDiscountPH = true;

@@ -92,7 +92,7 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         const QString text = onlySpooledText(tdb->spoolFolder());
         for (const char* part : {"No. 0012100", "26002002B", "Sterile water for injection", "11.00",
-                                 "(C-MERALCO)Manila Electric Company", "MP - printed"})
+                                 "(C-MERALCO) Manila Electric Company", "MP - printed"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
         QCOMPARE(slipFaults(
                      text, testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002002B")),

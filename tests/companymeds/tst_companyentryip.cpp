@@ -9,6 +9,7 @@
 #include "companymeds/frmEntryMarkup.h"
 #include "mainwindow/PharmaCommands.h"
 #include "platform/ui/Screens.h"
+#include "posting/ChargeSlipPosting.h"
 #include "records/frmPriceInOut.h"
 #include "tests/companymeds/CompanyFixture.h"
 #include "tests/records/PostedFixture.h"
@@ -363,7 +364,8 @@ private Q_SLOTS:
     }
 
     // A line the save could not post stays on the screen; once its item is
-    // stocked again, Save posts it under a slip of its own.
+    // stocked again, Save posts it under a slip of its own, shows that
+    // slip's number and says it.
     void lineLeftSavedLater() {
         frmEntryMarkup& f = ready();
         enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("3"));
@@ -383,6 +385,8 @@ private Q_SLOTS:
         c().execute(QStringLiteral("UPDATE Inventory.tbInvent SET LocationID = ? WHERE ItemID = ?"),
                     {location, kSaline});
         QVERIFY(f.shell().cmdSave->isEnabled());
+        m.expect(posting::SavedUnderSlipMessage(QStringLiteral("0012346")), ui::vbInformation,
+                 QStringLiteral("Message"));
         f.shell().cmdSave->click();
         settle();
         VERIFY_MESSAGES(m);
@@ -425,16 +429,17 @@ private Q_SLOTS:
     // ---- Printing.
 
     // Print saves the slip and prints what was posted under it, once; the
-    // screen is emptied.
+    // screen is emptied and the next slip starts on its first line.
     void print() {
         gHospitalName = QStringLiteral("San Isidro General Hospital");
         frmEntryMarkup& f = ready();
         enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("3"));
+        enterLine(f, 2, kSaline, QStringLiteral("OD"), QStringLiteral("2"));
         Messages none;
         f.shell().cmdPrintSave->click();
         settle();
         VERIFY_MESSAGES(none);
-        QCOMPARE(stockCard(c()).size(), 1);
+        QCOMPARE(stockCard(c()).size(), 2);
         const QString text = onlySpooledText(tdb->spoolFolder());
         for (const QString& part :
              {QStringLiteral("No. 0012345"), QStringLiteral("Admitted, 26100007 Santos"), kAdmNoClass,
@@ -444,6 +449,8 @@ private Q_SLOTS:
         QVERIFY(f.isPrinted);
         QVERIFY(f.controls().txtFind->text().isEmpty());
         QVERIFY(cell(f, 1, 1).isEmpty());
+        QCOMPARE(f.grid().flexMSEntry()->Row(), 1);
+        QCOMPARE(f.grid().flexMSEntry()->Col(), 1);
 
         // Once printed, Print does nothing until the next look-up.
         f.controls().txtDocCode->setText(QStringLiteral("D0031"));

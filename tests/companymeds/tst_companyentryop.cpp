@@ -409,7 +409,7 @@ private Q_SLOTS:
         for (const QString& part :
              {QStringLiteral("No. 0012345"), QStringLiteral("Navarro, Danilo Santos"), "OPD No.: " + posted,
               QStringLiteral("Amoxicillin 500 mg"), QStringLiteral("23.00"), QStringLiteral("MP - printed"),
-              QStringLiteral("(C-MERALCO)Manila Electric Company"),
+              QStringLiteral("(C-MERALCO) Manila Electric Company"),
               QStringLiteral("San Isidro General Hospital")})
             QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
         QVERIFY(f.isPrinted);
@@ -466,7 +466,7 @@ private Q_SLOTS:
                                    "TRANSTYPE=[MP]",
                                    "INPUTUSERID=[1001]",
                                    "REFNUM=[0012345]",
-                                   "ACCOUNT=[(C-MERALCO)Manila Electric Company]",
+                                   "ACCOUNT=[(C-MERALCO) Manila Electric Company]",
                                    "STATION=[" + printed + "]",
                                    "SEX=[F]",
                                    "HOSPITALNAME=[San Isidro General Hospital]",

@@ -83,7 +83,7 @@ private Q_SLOTS:
         for (const QString& expected :
              {QStringLiteral("EMPLOYEE CHARGE SLIP"), QStringLiteral("No. 0012100"),
               QStringLiteral("Employee: Salazar, Ricardo Dizon"), QStringLiteral("OPD No.: 26009001B"),
-              QStringLiteral("(EMP-RF)SIGH Employees - Rank and File"), QStringLiteral("119.00")})
+              QStringLiteral("(EMP-RF) SIGH Employees - Rank and File"), QStringLiteral("119.00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
         QCOMPARE(slipFaults(text, testrows::slipAmounts(c(), QStringLiteral("0012100"),
                                                         QStringLiteral("26009001B"))),

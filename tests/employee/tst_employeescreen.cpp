@@ -652,7 +652,7 @@ private Q_SLOTS:
              {QStringLiteral("San Isidro General Hospital"), QStringLiteral("EMPLOYEE CHARGE SLIP"),
               QStringLiteral("No. 0012345"), QStringLiteral("Employee: Mercado, Erlinda Santos"),
               QStringLiteral("OPD No.: ") + firstVisit(), QStringLiteral("Hospital No.: ") + kPersonEmployee,
-              QStringLiteral("(EMP-RF)Employees - Rank and File"), QStringLiteral("Amoxicillin 500 mg"),
+              QStringLiteral("(EMP-RF) Employees - Rank and File"), QStringLiteral("Amoxicillin 500 mg"),
               QStringLiteral("Co-trimoxazole 500 mg (Cotrimoxazole)"), QStringLiteral("22.50"),
               QStringLiteral("6.00"), QStringLiteral("28.50"), QStringLiteral("Encoded by: Maria L. Santos"),
               QStringLiteral("MP")})

@@ -187,8 +187,10 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         const posting::ChargeLine& line = f.entryLines().line(1);
         QCOMPARE(line.code, kShort);
-        QCOMPARE(cell(f, 1, 2), QStringLiteral(" Cefalexin500 mg"));
-        QCOMPARE(confirmed, QStringLiteral(" Cefalexin500 mg"));
+        // Described as every other path describes an item: name and
+        // description, one blank between, none before.
+        QCOMPARE(cell(f, 1, 2), QStringLiteral("Cefalexin 500 mg"));
+        QCOMPARE(confirmed, QStringLiteral("Cefalexin 500 mg"));
         QCOMPARE(cell(f, 1, 5), QStringLiteral("10"));
         QCOMPARE(cell(f, 1, 4), QStringLiteral("250"));
         QCOMPARE(cell(f, 1, 6), QStringLiteral("5000.00"));

@@ -12,6 +12,7 @@
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "platform/libraries/DocumentCounters.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/ManualChargePosting.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -144,10 +145,15 @@ private Q_SLOTS:
             QVERIFY(!f.isSaveDone);
 
             // Run again, the save ends as an uninterrupted one: no number
-            // lost, none given twice.
-            Messages none;
+            // lost, none given twice.  Lines left by a slip that went
+            // through go under the next number, which the pharmacist is
+            // told: the screen shows the first.
+            Messages again;
+            if (first)
+                again.expect(posting::SavedUnderSlipMessage(QStringLiteral("0012346")), ui::vbInformation,
+                             QStringLiteral("Message"));
             f.cmdSave_Click();
-            VERIFY_MESSAGES(none);
+            VERIFY_MESSAGES(again);
             QCOMPARE(slips(), whole);
             QCOMPARE(slipCounter(c()), qint64(12347));
             QCOMPARE(onHand(kPlenty), 498.0);

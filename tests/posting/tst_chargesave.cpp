@@ -465,7 +465,7 @@ private Q_SLOTS:
              {kHospital, QStringLiteral("No. 0012345"), QStringLiteral("Patient: Visit, 26000001B Santos"),
               QStringLiteral("OPD No.: 26000001B"), QStringLiteral("Hospital No.: H-26000001B"),
               QStringLiteral("Physician: Dr. Alfredo M. Lim"),
-              QStringLiteral("Account: (C-MERALCO)Manila Electric Company"),
+              QStringLiteral("Account: (C-MERALCO) Manila Electric Company"),
               QStringLiteral("Co-trimoxazole 500 mg (Cotrimoxazole)"), QStringLiteral("Cefalexin 500 mg"),
               QStringLiteral("TOTAL AMOUNT 85.00"), QStringLiteral("Encoded by: Maria L. Santos"),
               QStringLiteral("MP - printed")})

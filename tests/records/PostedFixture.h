@@ -59,7 +59,8 @@ inline QVariantMap posted(const QString& patient, const QString& item, const QSt
 // 26000101 Juan Cruz: slip S1 (amoxicillin 125.00, syringes 1,200.00),
 //   two capsules returned (CM1, 25.00), a syringe adjusted (AJ1, 600.00).
 // 26000102 flagged senior citizen, nothing posted.  26000103 flagged senior
-//   citizen: paracetamol 100.00 (S3).  26000104 nothing posted.
+//   citizen: paracetamol charged 80.00 net of its 20.00 senior-citizen
+//   discount (S3).  26000104 nothing posted.
 // 26000201B Ana Reyes (out-patient): slip S2 (paracetamol 40.00, syringes
 //   100.00), paracetamol returned (CM2, 10.00) and adjusted (AJ2, 10.00).
 inline void load(db::Connection& c) {
@@ -108,7 +109,11 @@ inline void load(db::Connection& c) {
          posted("26000101", "SYR", "S1", 2, 1200.00),
          posted("26000101", "AMOX", "CM1", 2, 25.00, 2, "S1", day(0, 9, 0)),
          posted("26000101", "SYR", "AJ1", 1, 600.00, 3, "S1", day(0, 9, 30)),
-         posted("26000103", "PARA", "S3", 40, 100.00, 0, QString(), day(-2, 8, 0), "ICU"),
+         [] {
+             QVariantMap line = posted("26000103", "PARA", "S3", 40, 80.00, 0, QString(), day(-2, 8, 0), "ICU");
+             line.insert(QStringLiteral("Discount"), 20.00);
+             return line;
+         }(),
          posted("26000201B", "PARA", "S2", 20, 40.00, 0, QString(), day(-1, 14, 7), "ER"),
          posted("26000201B", "SYR", "S2", 1, 100.00, 0, QString(), day(-1, 14, 7), "ER"),
          posted("26000201B", "PARA", "CM2", 5, 10.00, 2, "S2", day(0, 8, 0), "ER"),

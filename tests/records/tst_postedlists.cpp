@@ -175,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(label(f, QStringLiteral("lblPatInfo(6)")), QStringLiteral(" M"));
             QCOMPARE(column(f, 5), (QStringList{"Issued", "Issued", "Returned", "Adjusted"}));
             QCOMPARE(column(f, 1), (QStringList{"S1", "S1", "CM1", "AJ1"}));
-            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "", "700.00"}));
+            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             QVERIFY(box(f, QStringLiteral("chkSenior"))->isEnabled());
             QVERIFY(!box(f, QStringLiteral("chkSenior"))->isChecked());
@@ -211,7 +211,7 @@ private Q_SLOTS:
             QVERIFY(!f.control<QLabel>(QStringLiteral("lblAdjusted")));
             QVERIFY(!box(f, QStringLiteral("chkPatientsMed")));
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdDrugProfile")));
-            QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "", "120.00"}));
+            QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "0.00", "120.00"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             click(f, QStringLiteral("cmdClose"));
         });
@@ -273,27 +273,27 @@ private Q_SLOTS:
             QVERIFY(column(f, 7).contains(QStringLiteral("246.75")));
             QVERIFY(column(f, 7).contains(QStringLiteral("1,234,567.50")));
             whole(f, "listed");
-            // The senior-citizen view writes the net amounts, and clearing it
-            // the amounts before the discount again.
+            // The senior-citizen box leaves the amounts as they were charged.
             click(f, QStringLiteral("chkSenior"));
-            QVERIFY(column(f, 7).contains(QStringLiteral("197.40")));
-            whole(f, "discounted");
+            QVERIFY(column(f, 7).contains(QStringLiteral("246.75")));
+            whole(f, "senior box checked");
             click(f, QStringLiteral("chkSenior"));
             QVERIFY(column(f, 7).contains(QStringLiteral("1,234,567.50")));
-            whole(f, "discount cleared");
+            whole(f, "senior box cleared");
             click(f, QStringLiteral("cmdClose"));
         });
     }
 
     // ---- The senior-citizen view.
 
-    void seniorBoxDiscountsAndRecordsTheFlag() {
+    // The box records the flag; the figures stay what the slips charged (a
+    // line's discount was taken, or not, when it was charged: the list
+    // never takes one again).
+    void seniorBoxRecordsTheFlag() {
         openList(true, QStringLiteral("26000101"), [this](ui::Form& f) {
             click(f, QStringLiteral("chkSenior"));
-            // Amoxicillin takes the discount, syringes do not; the return
-            // and the correction take theirs off.
-            QCOMPARE(column(f, 7), (QStringList{"100.00", "1,200.00", "20.00", "600.00"}));
-            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "20.00", "680.00"}));
+            QCOMPARE(column(f, 7), (QStringList{"125.00", "1,200.00", "25.00", "600.00"}));
+            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
             QCOMPARE(stored(c(), "SELECT PharmaSeniorDiscounted FROM Patient_Data.tbPatient WHERE IDNum = ?",
                             "26000101")
                          .toInt(),
@@ -314,9 +314,51 @@ private Q_SLOTS:
         });
     }
 
-    // The senior-citizen view asks for each item's flag once, however many
-    // lines name it (four lines of two items here).
-    void seniorViewAsksEachItemOnce() {
+    // A day's slips of a senior citizen: a request slip that took the S.C.
+    // discount (stored net, with its discount), a manual slip without any
+    // and a return.  The list shows each line as its slip charged it, and
+    // its totals re-add the slips, with the box checked or not.
+    void listTotalsReAddTheSlips_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("in-patient") << true << "26000104"
+                                    << QStringList{"932.00", "21.00", "0.00", "52.50", "858.50"};
+        QTest::newRow("out-patient") << false << "26000201B"
+                                     << QStringList{"1,062.00", "31.00", "52.50", "978.50"};
+    }
+    void listTotalsReAddTheSlips() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, number);
+        QFETCH(QStringList, expected);
+        using namespace testrows;
+        QVariantMap discounted =
+            postedfixture::posted(number, QStringLiteral("AMOX"), QStringLiteral("S7"), 20, 210.00);
+        discounted.insert(QStringLiteral("Discount"), 52.50);
+        insert(c(), {discounted,
+                     postedfixture::posted(number, QStringLiteral("SYR"), QStringLiteral("S7"), 2, 309.50),
+                     postedfixture::posted(number, QStringLiteral("PARA"), QStringLiteral("S8"), 36, 360.00),
+                     postedfixture::posted(number, QStringLiteral("AMOX"), QStringLiteral("CM7"), 2, 21.00, 2,
+                                           QStringLiteral("S7"), day(0, 10, 0))});
+        openList(inPatient, number, [&](ui::Form& f) {
+            QVERIFY(column(f, 7).contains(QStringLiteral("210.00")));
+            QVERIFY(column(f, 13).contains(QStringLiteral("262.50")));
+            QVERIFY(column(f, 7).contains(QStringLiteral("360.00")));
+            QCOMPARE(totals(f), expected);
+            for (const char* state : {"checked", "cleared"}) {
+                click(f, QStringLiteral("chkSenior"));
+                QVERIFY2(column(f, 7).contains(QStringLiteral("210.00")) &&
+                             column(f, 7).contains(QStringLiteral("360.00")),
+                         state);
+                QCOMPARE(totals(f), expected);
+            }
+            click(f, QStringLiteral("cmdClose"));
+        });
+    }
+
+    // The figures come from the lines as stored: no item's senior-citizen
+    // flag is asked for, whatever the box shows.
+    void seniorBoxAsksNoItem() {
         QStringList asked;
         c().setStatementObserver([&](const QString& sql, const db::Params& p) {
             if (sql.contains(QLatin1String("IsSeniorDiscounted FROM Inventory.tbInvMaster")))
@@ -324,17 +366,16 @@ private Q_SLOTS:
         });
         openList(true, QStringLiteral("26000101"), [this](ui::Form& f) {
             click(f, QStringLiteral("chkSenior"));
-            QCOMPARE(column(f, 7), (QStringList{"100.00", "1,200.00", "20.00", "600.00"}));
+            QCOMPARE(column(f, 7), (QStringList{"125.00", "1,200.00", "25.00", "600.00"}));
             click(f, QStringLiteral("cmdClose"));
         });
         c().setStatementObserver({});
-        asked.sort();
-        QCOMPARE(asked, (QStringList{"AMOX", "SYR"}));
+        QCOMPARE(asked, QStringList());
     }
 
-    // Patients found one after the other in one opening: a stored flag
-    // shows the discounted amounts, also after another senior citizen; a
-    // patient without lines shows no totals of the patient before.
+    // Patients found one after the other in one opening: a line charged net
+    // of its discount shows what its slip charged, with the discount beside
+    // it; a patient without lines shows no totals of the patient before.
     void patientsOneAfterTheOther() {
         openList(true, QString(), [](ui::Form& f) {
             QVERIFY(f.control<QLineEdit>(QStringLiteral("txtFind"))->isEnabled());
@@ -342,7 +383,7 @@ private Q_SLOTS:
             QVERIFY(!box(f, QStringLiteral("chkSenior"))->isEnabled());
 
             findPatient(f, QStringLiteral("26000101"));
-            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "", "700.00"}));
+            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
             QCOMPARE(f.window()->focusWidget(), static_cast<QWidget*>(grid(f)));
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdFind"))->isEnabled());
 
@@ -357,12 +398,12 @@ private Q_SLOTS:
             QVERIFY(box(f, QStringLiteral("chkSenior"))->isChecked());
             QCOMPARE(column(f, 0), QStringList{""});
             QCOMPARE(grid(f)->TextMatrix(0, 0), QStringLiteral("Trans. Date "));
-            QCOMPARE(column(f, 7), QStringList{"0.00"});
-            QCOMPARE(totals(f), (QStringList{"", "", "", "0.00", "0.00"}));
+            QCOMPARE(column(f, 7), QStringList{""});
+            QCOMPARE(totals(f), (QStringList{"", "", "", "", ""}));
 
             findPatient(f, QStringLiteral("26000104"));
             QVERIFY(!box(f, QStringLiteral("chkSenior"))->isChecked());
-            QCOMPARE(totals(f), (QStringList{"", "", "", "0.00", "0.00"}));
+            QCOMPARE(totals(f), (QStringList{"", "", "", "", ""}));
             QVERIFY(!f.control<QGroupBox>(QStringLiteral("fraSC"))->isVisible());
             click(f, QStringLiteral("cmdClose"));
         });
@@ -381,11 +422,11 @@ private Q_SLOTS:
         c().execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET PharmaSeniorDiscounted = 1"));
         openList(false, QStringLiteral("26000201B"), [this](ui::Form& f) {
             QVERIFY(box(f, QStringLiteral("chkSenior"))->isChecked());
-            // Paracetamol is discounted, syringes are not, also after a
-            // discounted line.
-            QCOMPARE(column(f, 7), (QStringList{"32.00", "100.00", "8.00", "8.00"}));
-            QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "4.00", "116.00"}));
+            // Lines charged without a discount show as charged.
+            QCOMPARE(column(f, 7), (QStringList{"40.00", "100.00", "10.00", "10.00"}));
+            QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "0.00", "120.00"}));
             click(f, QStringLiteral("chkSenior"));
+            QCOMPARE(column(f, 7), (QStringList{"40.00", "100.00", "10.00", "10.00"}));
             QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "0.00", "120.00"}));
             QCOMPARE(
                 stored(c(), "SELECT PharmaSeniorDiscounted FROM Patient_Data.tbOutPatient WHERE IDNum = ?",
@@ -553,11 +594,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("adjusted");
         QTest::addColumn<double>("discount");
         QTest::newRow("in-patient list")
-            << true << "cdmPrintPosted" << 9 << "26000101" << 1325.0 << 25.0 << 600.0 << 20.0;
+            << true << "cdmPrintPosted" << 9 << "26000101" << 1325.0 << 25.0 << 600.0 << 0.0;
         QTest::newRow("senior-citizen list")
-            << true << "cmdPrintSeniorList" << 9 << "26000101" << 1325.0 << 25.0 << 600.0 << 20.0;
+            << true << "cmdPrintSeniorList" << 9 << "26000101" << 1325.0 << 25.0 << 600.0 << 0.0;
         QTest::newRow("out-patient list")
-            << false << "cdmPrintPosted" << 10 << "26000201B" << 130.0 << 10.0 << 0.0 << 4.0;
+            << false << "cdmPrintPosted" << 10 << "26000201B" << 130.0 << 10.0 << 0.0 << 0.0;
     }
     void printListPassesTheTotals() {
         QFETCH(bool, inPatient);

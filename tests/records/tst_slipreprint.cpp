@@ -280,7 +280,7 @@ private Q_SLOTS:
                            {"TRANSDATE", "03/08/2026 02:07 PM"},
                            {"DOCTOR", "Dr. Alfredo M. Lim"},
                            {"COMPANY", "HMO-1 - Maxicare"},
-                           {"STATION", " 2W - 2nd Floor West"},
+                           {"STATION", "2W - 2nd Floor West"},
                            {"AGE", "76"},
                            {"SEX", "M"},
                            {"HOSPITALNAME", hospital},
@@ -340,7 +340,7 @@ private Q_SLOTS:
                            {"HOSPITALADDRESS", address},
                            {"DATEREQUEST", "03/07/2026 08:00 AM"},
                            {"TITLE", hospital}}
-            << QStringList{"BIOGESIC 500MG TAB 40 100.00"};
+            << QStringList{"BIOGESIC 500MG TAB 40 80.00"};
         QTest::newRow("out-patient charge slip")
             << false << "26000201B"
             << "S2"

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logChoice");
         const int up = Qt::Key_Up, down = Qt::Key_Down, tab = Qt::Key_Tab, enter = Qt::Key_Return;
         QTest::newRow("Enter at once proceeds") << QList<int>{enter} << "1"
-                                                << "Proceed With Transaction";
+                                                << "Proceed with Transaction";
         QTest::newRow("Up from proceed wraps to cancel") << QList<int>{up, enter} << "X"
                                                          << "Cancel";
         QTest::newRow("Down marks find") << QList<int>{down, enter} << "2"
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::newRow("Tab moves down") << QList<int>{tab, tab, enter} << "X"
                                         << "Cancel";
         QTest::newRow("Down from cancel wraps to proceed") << QList<int>{down, down, down, enter} << "1"
-                                                           << "Proceed With Transaction";
+                                                           << "Proceed with Transaction";
         QTest::newRow("Up twice marks find") << QList<int>{up, up, enter} << "2"
                                              << "Find Substitute Drug";
         QTest::newRow("Enter on the keypad") << QList<int>{down, int(Qt::Key_Enter)} << "2"
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("logChoice");
         QTest::newRow("proceed by Enter")
-            << "Enter" << int(QuantityAnswer::Commit) << "Proceed With Transaction";
+            << "Enter" << int(QuantityAnswer::Commit) << "Proceed with Transaction";
         QTest::newRow("proceed by click")
             << "imgProceed(0)" << int(QuantityAnswer::Commit) << "Proceed With Transaction";
         QTest::newRow("cancel") << "imgCancel(0)" << int(QuantityAnswer::Abandon) << "Cancel";
@@ -429,7 +429,7 @@ private Q_SLOTS:
             VERIFY_MODALS(modals);
             QCOMPARE(out.answer, QuantityAnswer::Commit);
             QVERIFY(out.largeLineConfirmed);
-            QCOMPARE(out.logChoice, QStringLiteral("Proceed With Transaction"));
+            QCOMPARE(out.logChoice, QStringLiteral("Proceed with Transaction"));
         }
     }
 
@@ -473,7 +473,7 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);
         QCOMPARE(out.answer, refused ? QuantityAnswer::Refused : QuantityAnswer::Commit);
-        QCOMPARE(out.logChoice, refused ? QString() : QStringLiteral("Proceed With Transaction"));
+        QCOMPARE(out.logChoice, refused ? QString() : QStringLiteral("Proceed with Transaction"));
     }
 
     // Find Substitute: the picked item replaces the line's, the commit goes

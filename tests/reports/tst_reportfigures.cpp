@@ -507,13 +507,30 @@ private slots:
             QVERIFY2(cash.printed.contains(QLatin1String(e)),
                      qPrintable(QLatin1String(e) + QLatin1Char('\n') + cash.printed));
 
-        const reportwindow::Shown drug = reportwindow::showAndPrint(db_.spoolFolder(), 7, period);
-        QVERIFY2(drug.modalsOk, qPrintable(drug.modalsReport));
-        for (const char* e : {"PH90000007 Issued", "PH90000007 Returned"})
-            QVERIFY2(drug.printed.contains(QLatin1String(e)),
-                     qPrintable(QLatin1String(e) + QLatin1Char('\n') + drug.printed));
-        QVERIFY2(!drug.layout.contains(QRegularExpression(QStringLiteral("Issued\\s.*\\s-\\d"))),
-                 qPrintable(drug.layout));
+        // The drug report, and the dispenser's report of the replacement's
+        // day, show the replaced line coming back, never as an issue.
+        struct Listing {
+            int report;
+            std::function<void(frmView&)> set;
+            QStringList expected;
+        };
+        const QList<Listing> listings{
+            {7, period, {"PH90000007 Issued", "PH90000007 Returned"}},
+            {11,
+             [](frmView& v) {
+                 v.ReportDate = on(13, 0);
+                 v.DispenserCode = QStringLiteral("1001");
+                 v.Shift = QString();
+             },
+             {"PH90000007 Returned CASH", "PH90000007 Issued CASH"}}};
+        for (const Listing& listing : listings) {
+            const reportwindow::Shown shown = reportwindow::showAndPrint(db_.spoolFolder(), listing.report, listing.set);
+            QVERIFY2(shown.modalsOk, qPrintable(shown.modalsReport));
+            for (const QString& e : listing.expected)
+                QVERIFY2(shown.printed.contains(e), qPrintable(e + QLatin1Char('\n') + shown.printed));
+            QVERIFY2(!shown.layout.contains(QRegularExpression(QStringLiteral("Issued\\s.*\\s-\\d"))),
+                     qPrintable(shown.layout));
+        }
     }
 };
 

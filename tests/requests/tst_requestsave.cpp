@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/SaveChecks.h"
+#include "records/PostedSlipReprint.h"
 #include "records/frmListPosted.h"
 #include "requests/RequestScreens.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -325,11 +327,20 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 2);
         const QStringList items{QStringLiteral("Amoxicillin tablet"),
                                 QStringLiteral("Sodium chloride tablet")};
+        // Issued by the pharmacist who posted the lines, as the reprint says.
+        const QString poster =
+            c().scalar(QStringLiteral("SELECT COALESCE(MIN(u.DispenserName), MIN(s.UserID)) FROM "
+                                      "Inventory.tbInvStockcard s LEFT JOIN Build_File.tbPharmaDispenser u "
+                                      "ON u.Code = s.UserID WHERE s.IdNum = ?"),
+                       {kAdmission})
+                .toString()
+                .trimmed();
+        QVERIFY(!poster.isEmpty());
         for (int i = 0; i < 2; ++i) {
             const QString slip = QStringLiteral("%1").arg(first + i, 7, 10, QLatin1Char('0'));
             for (const QString& wanted :
                  {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. ") + slip, QStringLiteral("Dela Cruz"),
-                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: N104"), items.at(i),
+                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: ") + poster, items.at(i),
                   QStringLiteral("CF - printed")})
                 QVERIFY2(texts.at(i).contains(wanted),
                          qPrintable(wanted + QStringLiteral(" in:\n") + texts.at(i)));
@@ -535,16 +546,47 @@ private Q_SLOTS:
                          .toString());
         QVERIFY(slipAmounts(c(), slip, patient).size() >= 2);
         QVERIFY2(texts.first().contains(slip), qPrintable(texts.first()));
-        // The request screens give the slip no station (its room line names
-        // the ward); every other field is filled.
-        QCOMPARE(slipFaults(texts.first(), slipAmounts(c(), slip, patient), {QStringLiteral("Station:")}),
-                 QString());
+        // Every field is filled.
+        QCOMPARE(slipFaults(texts.first(), slipAmounts(c(), slip, patient)), QString());
+
+        // The reprint from the posted list prints the same particulars,
+        // read from the same posted rows.
+        clearSpool(spool());
+        records::PostedListSelection list;
+        list.findText = QLatin1Char(' ') + patient;
+        list.refNumCell = slip;
+        if (inPatient)
+            records::ReprintInPatientChargeSlip(list, patient, slip);
+        else
+            records::ReprintOutPatientChargeSlip(list, patient, slip);
+        const QStringList again = printed(spool());
+        QCOMPARE(again.size(), 1);
+        QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
+        if (!inPatient) labels << QStringLiteral("Account:");
+        for (const QString& label : labels) {
+            QVERIFY2(slipField(texts.first(), label) != QLatin1String("<none>"), qPrintable(label));
+            QCOMPARE(slipField(again.first(), label), slipField(texts.first(), label));
+        }
     }
 
-    // The demo's senior citizen: a line's discount taken off, then its
+    // The demo's senior citizen: the S.C. discount put on a line (and, in
+    // the other rows, taken off and put back, or taken off again), then its
     // quantity committed.  The line is charged, posted and printed at the
-    // discounted amount, which a put-back before the save would undo.
+    // amount the screen shows, and the posted-medicines list shows that
+    // amount, the discount the slip took and the patient's total as the
+    // stored lines add up, never a second discount.
+    void demoSeniorCharged_data() {
+        QTest::addColumn<int>("clicks");  // double-clicks on the S.C. Discount cell
+        QTest::addColumn<double>("charged");
+        QTest::addColumn<double>("discount");
+        QTest::newRow("discount put on") << 1 << 200.0 << 50.0;
+        QTest::newRow("taken off and put back") << 3 << 200.0 << 50.0;
+        QTest::newRow("put on and taken off") << 2 << 250.0 << 0.0;
+    }
     void demoSeniorCharged() {
+        QFETCH(int, clicks);
+        QFETCH(double, charged);
+        QFETCH(double, discount);
         loadDemoHospital();
         mdlMain::gSCDiscount = 20;
         Messages messages;
@@ -557,25 +599,53 @@ private Q_SLOTS:
         for (RequestLine& l : f.lines().lines())
             if (l.genericRequest || l.code != QLatin1String("AMOX500")) l.state = LineState::Delayed;
         f.refreshLines();
-        doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
+        for (int i = 0; i < clicks; ++i) doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 14), discount != 0 ? QStringLiteral("*") : QString());
         enterAt(f, 1, 5, QStringLiteral("20"));
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("200"));
-        QCOMPARE(cell(f, 1, 15), QStringLiteral("250.00"));
-        QCOMPARE(header(f, 6), QStringLiteral(" 200.00"));
+        QCOMPARE(f.lines().line(1).amount.number(), charged);
+        QCOMPARE(header(f, 6), QLatin1Char(' ') + vb::Format(charged, QStringLiteral("0.00")));
         button(f, "cmdPrintSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE RequestNum = "
-                                           "'R2600001'"))
-                     .toDouble(),
-                 200.0);
+        const db::Recordset line = c().query(QStringLiteral(
+            "SELECT RefNum, Amount, Discount FROM Inventory.tbInvStockcard WHERE RequestNum = 'R2600001'"));
+        QCOMPARE(line.number(QStringLiteral("Amount")), charged);
+        QCOMPARE(line.number(QStringLiteral("Discount")), discount);
+        const QString slip = vb::Trim(line.text(QStringLiteral("RefNum")));
         const QStringList texts = printed(spool());
         QCOMPARE(texts.size(), 1);
-        for (const QString& wanted : {QStringLiteral("10.00"), QStringLiteral("200.00")})
-            QVERIFY2(texts.first().contains(wanted),
-                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
-        QVERIFY2(!texts.first().contains(QStringLiteral("250.00")), qPrintable(texts.first()));
+        const QString chargedText = vb::Format(charged, QStringLiteral("0.00"));
+        QVERIFY2(texts.first().contains(chargedText), qPrintable(chargedText + QStringLiteral(" in:\n") + texts.first()));
+        if (discount != 0) QVERIFY2(!texts.first().contains(QStringLiteral("250.00")), qPrintable(texts.first()));
+
+        // The list: the line at what the slip charged, the discount the
+        // slips took, and a total that re-adds the stored lines.
+        const double stored =
+            c().scalar(QStringLiteral("SELECT SUM(CASE WHEN DocKind IN (2, 3) THEN -ABS(Amount) ELSE Amount END) "
+                                      "FROM Inventory.tbInvStockcard WHERE IdNum = '26001001'"))
+                .toDouble();
+        const double storedDiscount =
+            c().scalar(QStringLiteral("SELECT SUM(COALESCE(Discount, 0)) FROM Inventory.tbInvStockcard "
+                                      "WHERE IdNum = '26001001' AND COALESCE(DocKind, 0) NOT IN (2, 3)"))
+                .toDouble();
+        QString listed, listedDiscount, listedTotal;
+        Modals modals;
+        modals.on(QStringLiteral("frmListPosted"), [&](ui::Form& p) {
+            auto* g = p.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+            for (int r = 1; r < g->Rows(); ++r)
+                if (vb::Trim(g->TextMatrix(r, 1)) == slip && g->TextMatrix(r, 4) == QLatin1String("AMOX500"))
+                    listed = g->TextMatrix(r, 7);
+            listedDiscount = p.control<QLabel>(QStringLiteral("lblDiscount"))->text();
+            listedTotal = p.control<QLabel>(QStringLiteral("lblTotal"))->text();
+            pressKey(p, QStringLiteral("flexMSHList"), Qt::Key_Escape);
+        });
+        frmListPosted::instance().IDNum = QStringLiteral("26001001");
+        ui::ShowModal(frmListPosted::instance());
+        settle();
+        VERIFY_MODALS(modals);
+        QCOMPARE(listed, vb::Format(charged, QStringLiteral("#,##0.00")));
+        QCOMPARE(listedDiscount, vb::Format(storedDiscount, QStringLiteral("###,###,##0.00")));
+        QCOMPARE(listedTotal, vb::Format(stored, QStringLiteral("###,###,##0.00")));
     }
 };
 

@@ -583,7 +583,8 @@ private Q_SLOTS:
                                                                "50.00",
                                                                "Received by: Ana C. Dela Cruz",
                                                                "Encoded by: Maria L. Santos",
-                                                               "Reason / Remarks: Expired"};
+                                                               "Reason / Remarks: Expired",
+                                                               "Workstation: "};
         QTest::newRow("out-patient adjustment slip") << false << 2 << "OPDAdjustSlip.rpt"
                                                      << "AS000003"
                                                      << QStringList{"ADJUSTMENT SLIP",
@@ -592,7 +593,8 @@ private Q_SLOTS:
                                                                     "Hospital No.: H-26000201B",
                                                                     "AMOXIL 500MG CAP",
                                                                     "50.00",
-                                                                    "Corrected by: Ana C. Dela Cruz"};
+                                                                    "Corrected by: Ana C. Dela Cruz",
+                                                                    "Workstation: "};
     }
     void printSave() {
         QFETCH(bool, inPatient);
@@ -725,24 +727,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");  // "-": no list; "": closed
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byEnter");  // Enter in the box instead of Find Name
         QTest::newRow("a code") << "1002"
                                 << "-"
                                 << "1002"
-                                << "Ana C. Dela Cruz";
+                                << "Ana C. Dela Cruz" << false;
+        QTest::newRow("a code, Enter") << "1002"
+                                       << "-"
+                                       << "1002"
+                                       << "Ana C. Dela Cruz" << true;
         QTest::newRow("a name") << "Ana"
                                 << "1002"
                                 << "1002"
-                                << "Ana C. Dela Cruz";
+                                << "Ana C. Dela Cruz" << false;
+        QTest::newRow("a name, Enter") << "Ana"
+                                       << "1002"
+                                       << "1002"
+                                       << "Ana C. Dela Cruz" << true;
         QTest::newRow("nobody chosen") << "Zed"
                                        << ""
                                        << "Zed"
-                                       << "";
+                                       << "" << false;
     }
     void receivedBy() {
         QFETCH(QString, typed);
         QFETCH(QString, picked);
         QFETCH(QString, code);
         QFETCH(QString, name);
+        QFETCH(bool, byEnter);
         Messages messages;
         Modals modals;
         ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("2"));
@@ -751,7 +763,10 @@ private Q_SLOTS:
             modals.on(QStringLiteral("frmDispenserList"),
                       picked.isEmpty() ? Modals::Hands(cancelList) : returnfixture::pickRow({picked}));
         box(f, "txtIssued")->setText(typed);
-        button(f, "cmdIssued")->click();
+        if (byEnter)
+            QTest::keyClick(box(f, "txtIssued"), Qt::Key_Return);
+        else
+            button(f, "cmdIssued")->click();
         settle();
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);

@@ -84,6 +84,13 @@ QString slipFaults(const QString& text, const QList<double>& amounts, const QStr
     return faults.isEmpty() ? QString() : faults.join(QStringLiteral("; ")) + QStringLiteral(" in:\n") + text;
 }
 
+QString slipField(const QString& text, const QString& label) {
+    const QRegularExpression field(QRegularExpression::escape(label) +
+                                   QStringLiteral("[ \\t]?(\\S+(?: \\S+)*)?"));
+    const QRegularExpressionMatch m = field.match(text);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+
 QString scannedBarcode(const QString& pdfPath) {
     QTemporaryDir dir;
     QProcess render;

@@ -31,6 +31,11 @@ QStringList missingAmounts(const QString& text, const QList<double>& amounts);
 // total) that it does not print.
 QString slipFaults(const QString& text, const QList<double>& amounts, const QStringList& leftEmpty = {});
 
+// The value a slip prints after `label` (given with its colon, "Station:"):
+// the rest of its line up to the gap before the next cell; "<none>" when
+// the label is not printed.
+QString slipField(const QString& text, const QString& label);
+
 // What a bar-code reader (zbarimg, of Debian's zbar-tools) reads on the
 // first page of a PDF rendered at 300 dots per inch; a text in angle
 // brackets when it cannot be read at all.

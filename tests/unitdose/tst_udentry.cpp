@@ -801,15 +801,19 @@ private Q_SLOTS:
     }
 
     // The drug profile and the posted medicines are the patient's of the
-    // header, trimmed.
+    // header, trimmed; the profile prints this patient's age and sex, also
+    // after the posted list showed another patient.
     void profileAndPostedList() {
         open();
+        const auto before = frmView::PostedListAgeSex;
+        frmView::PostedListAgeSex = [] { return std::pair(QStringLiteral("7"), QStringLiteral("M")); };
         Modals modals;
         QStringList given;
         modals.on(QStringLiteral("frmView"), [&given](ui::Form& f) {
             const frmView& v = static_cast<frmView&>(f);
+            const auto ageSex = frmView::PostedListAgeSex();
             given << QString::number(v.WhatReport) << v.PatientName << v.Doctor << v.AdmNum << v.Room
-                  << v.HospNum << v.Station;
+                  << v.HospNum << v.Station << ageSex.first << ageSex.second;
             f.Unload();
         });
         modals.on(QStringLiteral("frmListPosted"), [&given](ui::Form& f) {
@@ -821,8 +825,13 @@ private Q_SLOTS:
         button("cmdPosted")->click();
         settle();
         VERIFY_MODALS(modals);
+        const QString age = label(8).trimmed();
+        QVERIFY(!age.isEmpty() && age != QLatin1String("7"));
         QCOMPARE(given, (QStringList{"16", "Dela Cruz, Juana Reyes", "Dr. Ramon C. Villanueva", "26009001",
-                                     "402 - Private", "00109001", "4P - 4th Floor Pay", "26009001"}));
+                                     "402 - Private", "00109001", "4P - 4th Floor Pay", age, "F", "26009001"}));
+        // The list's own reader is back once the profile is printed.
+        QCOMPARE(frmView::PostedListAgeSex().first, QStringLiteral("7"));
+        frmView::PostedListAgeSex = before;
     }
 
     // The main window opens the screen by name with the admission number
