@@ -124,13 +124,15 @@ void frmView::offerExport() {
     const QString folder = !profile.isEmpty()
                                ? QDir(profile).filePath(QStringLiteral("My Documents"))
                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The export writes an Excel 2007 workbook: its name says so, or a
+    // spreadsheet program warns that format and extension differ.
+    const QString extension = QStringLiteral(".xlsx");
     const QString name = QFileInfo(reportPath_).completeBaseName() + QLatin1Char('.') +
-                         Db().serverNow().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-                         QStringLiteral(".xls");
+                         Db().serverNow().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) + extension;
     const QString path = QDir(folder).filePath(name);
 
-    if (ui::MsgBox(QStringLiteral("Do you want to export the file?"), ui::vbYesNo + ui::vbInformation) !=
-        ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Do you want to export the file as an Excel workbook (%1)?").arg(extension),
+                   ui::vbYesNo + ui::vbInformation) != ui::vbYes)
         return;
     reports::ReportExportOptions& o = crReport_->ExportOptions();
     o.DiskFileName = path;

@@ -830,7 +830,7 @@ private slots:
         mdlMain::gClientName = client;
         Messages messages;
         if (asked)
-            messages.expect(QStringLiteral("Do you want to export the file?"),
+            messages.expect(QStringLiteral("Do you want to export the file as an Excel workbook (.xlsx)?"),
                             ui::vbYesNo + ui::vbInformation, ui::programTitle(), ui::vbNo);
         const reportwindow::Shown s = show(
             number,
