@@ -665,7 +665,7 @@ bool ReturnForm::pickItem(int row) {
         ui::MsgBox(DuplicateLineMessage(position));
         return false;
     }
-    records::ChooseDrugListLocation();
+    if (!records::ChooseDrugListLocation()) return false;
     if (!drug.SearchDrug(editor->text(), gLocationID)) return false;
     l.description = drug.DrugName + QLatin1Char(' ') + drug.Description;
     l.stock = drug.Invent.StockOnHand;
