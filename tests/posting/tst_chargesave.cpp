@@ -540,6 +540,7 @@ private Q_SLOTS:
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(pdfs.at(0).startsWith(QLatin1String("ChargeSlip_BarCode.")), qPrintable(pdfs.at(0)));
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("0012345"));
+        QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("Charge slip 0012345"));
         const QString slip = textOf(spool(), pdfs.at(0));
         for (const QString& expected :
              {QStringLiteral("No. 0012345"), QStringLiteral("Cefalexin 500 mg"), QStringLiteral("TOTAL AMOUNT 40.00")})

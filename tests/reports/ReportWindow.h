@@ -29,6 +29,7 @@ struct Shown {
     QString printed;  // the spooled PDF's text, blanks folded
     QString layout;   // the same as pdftotext -layout gives it
     QString path;     // the report file's full path
+    QString job;      // the print job's name (the spooled PDF's title)
     bool modalsOk = false;
     QString modalsReport;
 };
@@ -69,6 +70,7 @@ inline void readPrintout(Shown& s, const QString& spoolFolder, int number) {
     if (pdfs.size() != 1) return;
     const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
     s.layout = testsupport::pdfText(pdf);
+    s.job = testsupport::pdfTitle(pdf);
     s.printed = s.layout.simplified();
     // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
     // look at the pages themselves.

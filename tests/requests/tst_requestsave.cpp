@@ -430,6 +430,8 @@ private Q_SLOTS:
         QCOMPARE(pdfs.size(), 1);
         const QString pdf = QDir(spool()).filePath(pdfs.first());
         QCOMPARE(scannedBarcode(pdf), slip);
+        // The print queue names the job by the slip.
+        QCOMPARE(pdfTitle(pdf), QStringLiteral("Charge slip ") + slip);
         const QString text = pdfText(pdf);
         for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("Amoxicillin")})
             QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + text));

@@ -30,6 +30,15 @@ int pdfPages(const QString& path) {
     return -1;
 }
 
+QString pdfTitle(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:"))) return line.mid(6).trimmed();
+    return QString();
+}
+
 int pdfPictures(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
