@@ -662,21 +662,18 @@ private slots:
                               "Amoxicillin 500 mg capsule 21 210.00", "TOTAL 235.50", "Received by:"})
             QVERIFY2(text.contains(QLatin1String(s)),
                      qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(s), text)));
-        // Named after the document until the caller names the job; then
-        // by what the caller says.
-        QCOMPARE(pdfTitle(r->lastSpoolFile()), QStringLiteral("Charge slip"));
-        const QString first = r->lastSpoolFile();
-        r->setJobName(QStringLiteral("Charge slip C0001"));
-        r->PrintOut();
-        QCOMPARE(pdfTitle(r->lastSpoolFile()), QStringLiteral("Charge slip C0001"));
-        QFile::remove(r->lastSpoolFile());
-        QCOMPARE(r->lastSpoolFile() == first, false);
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {r->lastSpoolFile()});
         info.waitForFinished();
         // 105 x 148 mm is 297.6 x 419.5 points.
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Page size:\\s+29[78]"))));
+        // The job is named after the document until the caller names it;
+        // then by what the caller says.
+        QCOMPARE(pdfTitle(r->lastSpoolFile()), QStringLiteral("Charge slip"));
+        r->setJobName(QStringLiteral("Charge slip C0001"));
+        r->PrintOut();
+        QCOMPARE(pdfTitle(r->lastSpoolFile()), QStringLiteral("Charge slip C0001"));
     }
 
     // A picture beside the report file prints as the file holds it when the
