@@ -313,7 +313,7 @@ private Q_SLOTS:
     // discharged on an earlier day has left both.
     void aPatientClearedTodayIsListedAsOneClearedYesterday() {
         c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET DcrDate = ? WHERE IDNum = '26000002'"),
-                    {day(-1, 11)});
+                    {testrows::day(-1, 11)});
         showClearance(QStringLiteral("26000002"), [](ui::Form& f) {
             Messages saved;
             saved.expect(QStringLiteral("Patient has been cleared for discharge."));
