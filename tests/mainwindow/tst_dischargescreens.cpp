@@ -326,7 +326,7 @@ private Q_SLOTS:
             QStringList listed;
             for (int i = 0; i < noticeList(f)->topLevelItemCount(); ++i)
                 listed << noticeList(f)->topLevelItem(i)->text(2);
-            QCOMPARE(listed, (QStringList{"26000003", "26000001", "26000002"}));
+            QCOMPARE(listed.join(QLatin1Char(',')), QStringLiteral("26000003,26000001,26000002"));
             for (const char* cleared : {"26000002", "26000003"})
                 QVERIFY2(sameImage(rowOf(f, QLatin1String(cleared))->icon(0), clear), cleared);
             click(f, QStringLiteral("cmdPrint"));

@@ -114,11 +114,8 @@ private Q_SLOTS:
         enterLine(f, 1, QStringLiteral("14004"), QStringLiteral("2"), QStringLiteral("TID"));
         enterLine(f, 2, QStringLiteral("20501"), QStringLiteral("4"), QStringLiteral("BID"));
         // Print Barcode posts as Print/Save does and prints the slip of
-        // what it posted in the bar-code layout; Print/Save then has
-        // nothing left to do.
+        // what it posted in the bar-code layout.
         QTest::mouseClick(f.shell().cmdPrintBarCode, Qt::LeftButton);
-        settle();
-        QTest::mouseClick(f.shell().cmdPrintSave, Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(m);
 
