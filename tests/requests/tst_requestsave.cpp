@@ -406,7 +406,8 @@ private Q_SLOTS:
             for (RequestLine& l : f.lines().lines()) l.state = LineState::Delayed;
             f.refreshLines();
         }
-        const QString slip = vb::Trim(header(f, 5));
+        // The number the save takes: the one the screen shows.
+        const QString slip = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
         const bool posts = when == QLatin1String("before a save");
         Messages messages;
         if (!posts) messages.expect(posting::kNothingToPost, ui::vbInformation);
@@ -431,7 +432,8 @@ private Q_SLOTS:
         const QString pdf = QDir(spool()).filePath(pdfs.first());
         QCOMPARE(scannedBarcode(pdf), slip);
         // The print queue names the job by the slip.
-        QCOMPARE(pdfTitle(pdf), QStringLiteral("Charge slip ") + slip);
+        QCOMPARE(pdfTitle(pdf),
+                 (inPatient ? QStringLiteral("Charge slip ") : QStringLiteral("Out-patient charge slip ")) + slip);
         const QString text = pdfText(pdf);
         for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("Amoxicillin")})
             QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + text));
