@@ -20,6 +20,7 @@ namespace reportwindow {
 
 struct Shown {
     QString caption;
+    QString job;  // the print job's name (the spooled PDF's title)
     QString file;                    // the report file's name
     QStringList tables;              // "logged-on database|location's database" by table
     QMap<QString, QVariant> values;  // parameter field -> value (only the fields the entry filled)
@@ -29,7 +30,6 @@ struct Shown {
     QString printed;  // the spooled PDF's text, blanks folded
     QString layout;   // the same as pdftotext -layout gives it
     QString path;     // the report file's full path
-    QString job;      // the print job's name (the spooled PDF's title)
     bool modalsOk = false;
     QString modalsReport;
 };
