@@ -124,7 +124,7 @@ void frmCashEntry::cmdEntry_Click() {
         if (!vb::IsNumeric(editor->text())) {
             QString picked;
             if (isClient("QJ")) {
-                records::ChooseDrugListLocation();
+                if (!records::ChooseDrugListLocation()) return closeLookup(false, QString());
                 picked = gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID);
             } else if (gByGeneric) {
                 picked = gListDrugs->ShowList();

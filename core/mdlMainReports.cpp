@@ -59,6 +59,12 @@ void PrintReportFile(const QString& path, const SlipValues& values, const QStrin
             }
         }
     }
+    // The print queue names the slip by its number.
+    for (const auto& value : values) {
+        const QString number = vb::Trim(value.second.toString());
+        if (value.first == QLatin1String("REFNUM") && !number.isEmpty())
+            report->setJobName(report->documentName() + QLatin1Char(' ') + number);
+    }
     report->EnableParameterPrompting = false;
     PointTablesAtInventory(*report);
     report->PrintOut();

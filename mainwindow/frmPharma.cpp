@@ -750,8 +750,11 @@ void frmPharma::afterLockScreen() {
         Unload();
         return;
     }
-    // Whoever logged on works with their own rights from now on: the income
-    // summary follows their rights text, the menus their row of rights.
+    // Whoever logged on works with their own rights from now on: the status
+    // bar names them at once (a screen open over this window may keep it
+    // from being activated for a while), the income summary follows their
+    // rights text, the menus their row of rights.
+    sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
     if (QAction* summary = menuEntry(QStringLiteral("mnuIncomeSummary")))
         summary->setVisible(frmLogOff::instance().Rights.contains(QLatin1Char('S')));
     gCanProcessRequest = false;

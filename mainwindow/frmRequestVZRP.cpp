@@ -72,10 +72,11 @@ void frmRequestVZRP::createControls(QWidget* w) {
     cmdExit->setText(QStringLiteral("E&xit"));
     for (QPushButton* b : {cmdRefresh, cmdProcess, cmdExit}) b->setAutoDefault(false);
 
-    QObject::connect(dtTransDate, &QDateEdit::dateChanged, w,
-                     [this] { reported("dtTransDate_Change", [this] { Load_VZRPRequest(); }); });
-    QObject::connect(cmdRefresh, &QPushButton::clicked, w,
-                     [this] { reported("cmdRefresh_Click", [this] { Load_VZRPRequest(); }); });
+    // A new day or a refresh lists the requests again, and the items shown
+    // are those of the request now current: a request processed meanwhile
+    // leaves both lists.
+    QObject::connect(dtTransDate, &QDateEdit::dateChanged, w, [this] { reloadWithDetails(); });
+    QObject::connect(cmdRefresh, &QPushButton::clicked, w, [this] { reloadWithDetails(); });
     for (QRadioButton* option : optPending)
         QObject::connect(option, &QRadioButton::clicked, w, [this] { reloadWithDetails(); });
     controlevents::onKeyDown(txtSearchPackage, [this](QKeyEvent* e) {
@@ -151,7 +152,10 @@ void frmRequestVZRP::Load_VZRPRequestDetails(const QString& ChargeSlip) {
 
 void frmRequestVZRP::showCurrentDetails() {
     const QString slip = currentChargeSlip();
-    if (!slip.isEmpty()) Load_VZRPRequestDetails(slip);
+    if (!slip.isEmpty())
+        Load_VZRPRequestDetails(slip);
+    else
+        ui::ShowList(*grdDetails, db::Recordset(), kDetailFormat);  // no request, no items
 }
 
 void frmRequestVZRP::reloadWithDetails() {

@@ -372,10 +372,18 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
 
 ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     QLineEdit* editor = grid().txtEntry();
-    editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
-    if (rules_.chooseDrugListLocation) records::ChooseDrugListLocation();
-    // A name (anything but a number) is looked for in the drug list.
-    if (!vb::IsNumeric(editor->text())) {
+    const QString typed = vb::Trim(editor->text());
+    editor->setText(GetItemIdByBarcode(typed));
+    const bool scanned = !typed.isEmpty() && editor->text() != typed;
+    // Esc on the pharmacy's choice cancels the look-up.
+    if (rules_.chooseDrugListLocation && !records::ChooseDrugListLocation()) return Outcome::NotFound;
+    DrugRecord& drug = gDrug->Drug;
+    auto search = [&](const QString& code) {
+        return rules_.searchAtSessionLocation ? drug.SearchDrug(code, gLocationID) : drug.SearchDrug(code);
+    };
+    // A name (anything but a number) is looked for in the drug list; a
+    // scanned bar code or a code that names one item is that item at once.
+    if (!vb::IsNumeric(editor->text()) && !scanned && !search(editor->text())) {
         gListDrugs->DrugsOrCsr = true;
         editor->setText(PickDrug(editor->text()));
     }
@@ -387,10 +395,7 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     }
     if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
 
-    DrugRecord& drug = gDrug->Drug;
-    const bool found = rules_.searchAtSessionLocation ? drug.SearchDrug(editor->text(), gLocationID)
-                                                      : drug.SearchDrug(editor->text());
-    if (!found) return Outcome::NotFound;
+    if (!search(editor->text())) return Outcome::NotFound;
     if (drug.isInactive()) {
         ui::MsgBox(rules_.inactiveMessage, ui::vbInformation, QStringLiteral("MESSAGE"));
         return Outcome::NotFound;

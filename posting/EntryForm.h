@@ -83,8 +83,9 @@ public:
     virtual void cmdClose_Click();
     // Opens the list of posted medicines for the number on the screen.
     void cmdPosted_Click();
-    // Marks the bar-code layout and prints the charge slip.
-    void cmdPrintBarCode_Click();
+    // Marks the bar-code layout and prints the charge slip; the screens that
+    // post their lines first say so.
+    virtual void cmdPrintBarCode_Click();
     // Empties the current line after the question, hides the editor and
     // refreshes the totals (RefreshTotals).
     virtual void cmdClearRow_Click();

@@ -110,7 +110,7 @@ ManualChargeForm::SaveEnd ManualChargeForm::postLines(const QString& approver) {
         TellChangedSlipNumber(shown, pass.number);
         shown.clear();
         if (isPrintAfterSave) {
-            isBarCodePrint = false;
+            isBarCodePrint = barCodeSlips_;
             printSlip();
         }
     }
@@ -179,6 +179,16 @@ void ManualChargeForm::cmdPrintSave_Click() {
         grid().refresh();
         refreshEntryButtons();
     }
+}
+
+void ManualChargeForm::cmdPrintBarCode_Click() {
+    if (!CheckUnPrinted()) {
+        ui::MsgBox(kNothingToPost, ui::vbInformation);
+        return;
+    }
+    barCodeSlips_ = true;
+    cmdPrintSave_Click();
+    barCodeSlips_ = false;
 }
 
 void ManualChargeForm::PrintChargeSlip() {

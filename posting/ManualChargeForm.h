@@ -31,6 +31,10 @@ public:
     // (isPrintSaveDone).  A save that stopped at a check or left lines
     // keeps the screen as it is and may be run again.
     void cmdPrintSave_Click() override;
+    // Print Barcode: Print/Save, each slip the save completes printed in
+    // the bar-code layout (the slip's number as its bar code).  With no line
+    // waiting to be posted it says so and prints nothing.
+    void cmdPrintBarCode_Click() override;
     // Some line waits to be posted (an item code and no saved-line mark).
     bool CheckUnPrinted() const;
     // Prints the charge slip the slip label shows; a failure is reported.
@@ -82,6 +86,8 @@ private:
     // The posting passes; Done when no line is left.
     SaveEnd postLines(const QString& approver);
     ChargeSlipRules slipRules() const;
+    // The slips of the running save print in the bar-code layout.
+    bool barCodeSlips_ = false;
 };
 
 }  // namespace posting

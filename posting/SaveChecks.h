@@ -35,6 +35,9 @@ inline const QString kZeroValues =
     QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!");
 inline const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
 inline const QString kInvalidPassword = QStringLiteral("Invalid Password.");
+// Print Barcode with no line waiting to be posted: no slip is printed.
+inline const QString kNothingToPost =
+    QStringLiteral("There is nothing to post.  The bar-code slip prints the lines as they are posted.");
 // "Drug in line  2 was set to inactive." and the advice on a second line.
 QString InactiveLineMessage(int line);
 

@@ -39,17 +39,24 @@ void frmListDrugs::controlsDestroyed() {
 }
 
 void frmListDrugs::Form_Load() {
+    Confirmed = false;
     // The focus starts on OK.
     Command1->setFocus();
 }
 
 void frmListDrugs::Command1_Click() {
     LocationID = Option1[0]->isChecked() ? QStringLiteral("20") : QStringLiteral("109");
+    Confirmed = true;
     Unload();
 }
 
 bool frmListDrugs::Form_KeyDown(QKeyEvent* event) {
-    // Any key typed on the options confirms the choice (Enter and Esc
+    // Esc cancels the look-up, wherever the focus is.
+    if (event->key() == Qt::Key_Escape) {
+        Unload();
+        return true;
+    }
+    // Any other key typed on the options confirms the choice (Enter
     // included); the arrow keys only move between the options.
     QWidget* focus = window() ? window()->focusWidget() : nullptr;
     const bool onOption = focus == Option1[0] || focus == Option1[1];
@@ -64,12 +71,14 @@ bool frmListDrugs::Form_KeyDown(QKeyEvent* event) {
 
 namespace records {
 
-void ChooseDrugListLocation() {
+bool ChooseDrugListLocation() {
     using namespace mdlMain;
-    if (gClientName != QLatin1String("QJ")) return;
+    if (gClientName != QLatin1String("QJ")) return true;
     frmListDrugs& prompt = frmListDrugs::instance();
     ui::ShowModal(prompt);
-    if (!prompt.LocationID.isEmpty()) gLocationID = prompt.LocationID;
+    if (!prompt.Confirmed) return false;
+    gLocationID = prompt.LocationID;
+    return true;
 }
 
 }  // namespace records

@@ -17,6 +17,9 @@ public:
 
     // "20" or "109": the last confirmed choice; empty until the first.
     QString LocationID;
+    // This showing was confirmed (OK, or a key typed on the options); Esc
+    // and the close box leave it false.
+    bool Confirmed = false;
 
 protected:
     void createControls(QWidget* window) override;
@@ -37,8 +40,9 @@ namespace records {
 // What the item look-ups do first: for client QJ the pharmacist chooses the
 // pharmacy in frmListDrugs and the choice becomes the session's location
 // (gLocationID) for this and every later look-up and posting until the next
-// choice.  Other clients: nothing is shown and the location stays.  A window
-// closed before any choice was ever confirmed leaves the location as it was.
-void ChooseDrugListLocation();
+// choice.  Other clients: nothing is shown and the location stays.  Esc or
+// the close box cancel: the location stays as it was and the answer is
+// false, on which the caller abandons its look-up.
+bool ChooseDrugListLocation();
 
 }  // namespace records

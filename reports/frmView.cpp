@@ -9,6 +9,7 @@
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
@@ -90,15 +91,28 @@ void frmView::buildReport() {
         params.append({QStringLiteral("HOSPITALADDRESS"),
                        [header](const frmView&) { return QVariant(header.second); }});
     }
+    // A print of the report is named in the print queue by the report and
+    // the days it covers.
+    QStringList period;
     for (reports::ParameterField& field : crReport_->ParameterFields()) {
         const QString name = frmViewCatalogue::comparedName(field.ParameterFieldName(), entry->match);
         for (const frmViewCatalogue::Param& p : params) {
             if (p.name == name && (!p.when || p.when())) {
-                field.SetCurrentValue(p.value(*this));
+                const QVariant value = p.value(*this);
+                field.SetCurrentValue(value);
+                const QString day = value.userType() == QMetaType::QDateTime ? vb::dateText(value.toDateTime())
+                                    : value.userType() == QMetaType::QDate
+                                        ? vb::dateText(value.toDate().startOfDay())
+                                        : vb::Trim(value.toString());
+                if (name.toUpper().contains(QLatin1String("DATE")) && !day.isEmpty() && !period.contains(day))
+                    period << day;
                 break;
             }
         }
     }
+    crReport_->setJobName(period.isEmpty() ? crReport_->documentName()
+                                           : crReport_->documentName() + QLatin1Char(' ') +
+                                                 period.join(QStringLiteral(" - ")));
 
     if (entry->groupTreeOff) CRViewer1->setDisplayGroupTree(false);
 
@@ -124,13 +138,15 @@ void frmView::offerExport() {
     const QString folder = !profile.isEmpty()
                                ? QDir(profile).filePath(QStringLiteral("My Documents"))
                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The export writes an Excel 2007 workbook: its name says so, or a
+    // spreadsheet program warns that format and extension differ.
+    const QString extension = QStringLiteral(".xlsx");
     const QString name = QFileInfo(reportPath_).completeBaseName() + QLatin1Char('.') +
-                         Db().serverNow().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-                         QStringLiteral(".xls");
+                         Db().serverNow().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) + extension;
     const QString path = QDir(folder).filePath(name);
 
-    if (ui::MsgBox(QStringLiteral("Do you want to export the file?"), ui::vbYesNo + ui::vbInformation) !=
-        ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Do you want to export the file as an Excel workbook (%1)?").arg(extension),
+                   ui::vbYesNo + ui::vbInformation) != ui::vbYes)
         return;
     reports::ReportExportOptions& o = crReport_->ExportOptions();
     o.DiskFileName = path;

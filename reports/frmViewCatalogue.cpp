@@ -218,9 +218,11 @@ QMap<int, Entry> build() {
                {QStringLiteral("AGE"), postedListAge()},
                {QStringLiteral("SEX"), postedListSex()}}));
 
-    // The patients with a discharge notice keep the window's caption.
+    // The patients with a discharge notice keep the window's caption; those
+    // cleared on the report's day are listed whether discharged or not.
     Entry dischargeNotices = entry(17, QString(), fixed(QStringLiteral("\\PatientsWithDischargeNotice.rpt")),
-                                   {{QStringLiteral("@DEPARTMENTID"), literal(QStringLiteral("PH"))}});
+                                   {{QStringLiteral("@DEPARTMENTID"), literal(QStringLiteral("PH"))},
+                                    {QStringLiteral("@REPORTDATE"), reportDate}});
     dischargeNotices.groupTreeOff = true;
     add(std::move(dischargeNotices));
 

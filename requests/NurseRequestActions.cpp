@@ -175,8 +175,7 @@ bool NurseRequestForm::lookUpCode() {
     // The numeric-code flag: whether the code came as a code (typed, or
     // chosen for a generic request) rather than from a name.
     bool numericCode = screen_ == RequestScreen::InPatient;
-    records::ChooseDrugListLocation();
-    if (!c_) return false;
+    if (!records::ChooseDrugListLocation() || !c_) return false;
     const std::optional<CodeSource> source = resolveTypedCode(numericCode);
     if (!source || !c_) return false;
     if (checkBarCode()) return checkScan(numericCode);

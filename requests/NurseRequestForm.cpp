@@ -567,9 +567,11 @@ void NurseRequestForm::Form_Activate() {
         firstActivate_ = false;
         // With bar-code checking the load opened the editor on line 1's
         // code: the scanner's first code goes there, not into the doctor's
-        // box that would take the focus first.
+        // box that would take the focus first.  So also for a senior
+        // citizen on the out-patient screen, whose grid waits for the
+        // discount to be confirmed while the editor is open for the scan.
         QLineEdit* editor = grid().txtEntry();
-        if (editor->isVisible() && grid().flexMSEntry()->isEnabled()) editor->setFocus(Qt::OtherFocusReason);
+        if (editor->isVisible() && editor->isEnabled()) editor->setFocus(Qt::OtherFocusReason);
     }
     if (screen_ != RequestScreen::InPatient) return;
     // The Medicare marking: lines whose item Medicare does not cover take

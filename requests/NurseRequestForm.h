@@ -121,6 +121,8 @@ public:
     // printed (the load clears it too).
     bool printSaveMark = false;
     bool readyToPrint = false;
+    // Print Barcode started the save running.
+    bool barCodeSlips = false;
     // With bar-code checking, the grid row last entered.
     int scanRow = 0;
 
@@ -162,9 +164,13 @@ public:
     // Print/Save: the doctor and zero-value checks, then the save, printing
     // the slip after each walk.
     void cmdPrintSave_Click() override;
+    // Print Barcode: Print/Save, each slip of the save printed in the
+    // bar-code layout (the slip's number as its bar code).  With no line
+    // waiting to be posted it says so and prints nothing.
+    void cmdPrintBarCode_Click() override;
     // The charge slip of the lines just posted, while the last save passed
-    // its inactive-item check (readyToPrint); in the bar-code layout after
-    // Print Barcode.
+    // its inactive-item check (readyToPrint); in the bar-code layout when
+    // Print Barcode started the save.
     void PrintChargeSlip() override;
 
     // The pictures of the grid (ilsGrid): unticked and ticked discount box,

@@ -67,7 +67,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
                 setPatInfo(5, QLatin1Char(' ') + slip);
                 refreshLines();
                 if (printSaveMark) {
-                    isBarCodePrint = false;
+                    isBarCodePrint = barCodeSlips;
                     PrintChargeSlip();
                 }
             });
@@ -102,6 +102,17 @@ void NurseRequestForm::cmdPrintSave_Click() {
     shell().cmdPrintSave->setEnabled(false);
     printSaveMark = true;
     printSaveDone(save());
+}
+
+void NurseRequestForm::cmdPrintBarCode_Click() {
+    if (!c_) return;
+    if (!CheckUnPrinted()) {
+        ui::MsgBox(posting::kNothingToPost, ui::vbInformation);
+        return;
+    }
+    barCodeSlips = true;
+    cmdPrintSave_Click();
+    barCodeSlips = false;
 }
 
 void NurseRequestForm::PrintChargeSlip() {

@@ -673,7 +673,7 @@ bool ReturnForm::pickItem(int row) {
         ui::MsgBox(DuplicateLineMessage(position));
         return false;
     }
-    records::ChooseDrugListLocation();
+    if (!records::ChooseDrugListLocation()) return false;
     if (!drug.SearchDrug(editor->text(), gLocationID)) return false;
     l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = drug.Invent.StockOnHand;

@@ -127,8 +127,7 @@ void frmCommEntryPres::lookUpItem() {
     posting::EntryGrid& g = grid();
     QLineEdit* editor = g.txtEntry();
     // The pharmacy the items come from, asked at every look-up.
-    records::ChooseDrugListLocation();
-    if (!c_) return;
+    if (!records::ChooseDrugListLocation() || !c_) return;
     if (!vb::IsNumeric(editor->text())) {
         const QString picked = posting::PickDrug(editor->text());
         if (!c_) return;

@@ -32,11 +32,13 @@ QString itemText(const db::Recordset& rs) {
 // ---- Discharge notices.
 
 // The notices of a department that the pharmacy still has to see: every
-// notice not yet cleared, and the cleared ones of patients still in the
-// hospital.  A notice leaves the list once its patient is both cleared and
-// discharged, so the list never grows with the years of notices.  Each half
-// is read through its own index (the department's uncleared notices; the
-// admissions without a discharge date).
+// notice not yet cleared, the cleared ones of patients still in the
+// hospital, and every notice cleared today.  A notice leaves the list once
+// its patient is both cleared and discharged, from the day after its
+// clearance (a clearance just made stays in sight that day, whenever the
+// discharge was recorded), so the list never grows with the years of
+// notices.  Each part is read through its own index (the department's
+// notices by clearance; the admissions without a discharge date).
 void loadDischargeNotices(db::ProcCall& call) {
     const QString department = key(call, 0);
     const QString columns = QStringLiteral(
@@ -55,12 +57,21 @@ void loadDischargeNotices(db::ProcCall& call) {
                            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
                            "WHERE p.DcrDate IS NULL AND n.ClearDate IS NOT NULL"),
         {department});
+    // Those of patients discharged already (or no longer on file), cleared
+    // today; the others are in the part above.
+    db::Recordset clearedToday = call.db.query(
+        columns + QStringLiteral("FROM Station.tbDischargeNotice n "
+                                 "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = n.IDNum "
+                                 "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                                 "WHERE n.DepartmentID = ? AND n.ClearDate >= ? "
+                                 "AND (p.IDNum IS NULL OR p.DcrDate IS NOT NULL)"),
+        {department, call.now().date().startOfDay()});
     struct Notice {
         QString sortKey;
         QVariantList row;
     };
     QList<Notice> notices;
-    for (db::Recordset* rs : {&uncleared, &cleared}) {
+    for (db::Recordset* rs : {&uncleared, &cleared, &clearedToday}) {
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const QString name = rs->isNull(QStringLiteral("LastName")) ? QString() : fullName(*rs);
             // The oldest notice first; a notice without a time after those

@@ -18,7 +18,7 @@ class Document;
 void writePdf(const Document& document, const QString& path, const QString& title);
 
 // Prints `document` once on the program's printer (see PrinterSetup),
-// without a dialog.
+// without a dialog, as a job titled `jobName`.
 void printToDefaultPrinter(const Document& document, const QString& jobName);
 
 // The printer set-up of the main window's Options menu: the print dialog,

@@ -113,19 +113,29 @@ const Document& Report::document() {
     return *document_;
 }
 
+QString Report::documentName() const {
+    const QString title = definition_.title.simplified();
+    if (title.isEmpty()) return QFileInfo(definition_.path).completeBaseName();
+    return title.left(1).toUpper() + title.mid(1).toLower();
+}
+
+QString Report::jobName() const {
+    return jobName_.trimmed().isEmpty() ? documentName() : jobName_.trimmed();
+}
+
 void Report::PrintOut() {
     const Document& doc = document();
     const QString base = QFileInfo(definition_.path).completeBaseName();
     const QString spool = connection_.settings().spoolFolder;
     lastSpoolFile_.clear();
     if (spool.isEmpty()) {
-        printToDefaultPrinter(doc, base);
+        printToDefaultPrinter(doc, jobName());
         return;
     }
     if (!QDir().mkpath(spool))
         throw AppError(QString(), QStringLiteral("The spool folder \"%1\" cannot be created.").arg(spool));
     const QString file = spoolFileName(spool, base, QDateTime::currentDateTime());
-    writePdf(doc, file, ReportTitle.isEmpty() ? base : ReportTitle);
+    writePdf(doc, file, jobName());
     lastSpoolFile_ = file;
 }
 

@@ -124,6 +124,16 @@ public:
     // went to a printer).
     QString lastSpoolFile() const { return lastSpoolFile_; }
 
+    // The title a print job carries, so that a print queue says which slip
+    // or report it is ("Charge slip 0012104"); the spooled PDF carries it
+    // too.  The caller names what it knows (a slip's number, a period);
+    // until it does, the job is named after the document.
+    void setJobName(const QString& name) { jobName_ = name; }
+    QString jobName() const;
+    // What the document is: the report file's own title in ordinary case
+    // ("CHARGE SLIP" is "Charge slip"), or the file's name without one.
+    QString documentName() const;
+
     // Writes the report to ExportOptions().DiskFileName as a spreadsheet.
     // Only a disk file in the spreadsheet format is offered.  The file is
     // complete or absent: it is written under a temporary name first.
@@ -138,6 +148,7 @@ private:
 
     ReportDefinition definition_;
     db::Connection& connection_;
+    QString jobName_;
     QList<ParameterField> parameters_;
     QList<DatabaseTable> tables_;
     ReportExportOptions exportOptions_;

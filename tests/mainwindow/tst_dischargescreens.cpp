@@ -308,6 +308,47 @@ private Q_SLOTS:
                  2);
     }
 
+    // A patient discharged already and cleared today stays in the list and
+    // its report as the one cleared yesterday does; one cleared and
+    // discharged on an earlier day has left both.
+    void aPatientClearedTodayIsListedAsOneClearedYesterday() {
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET DcrDate = ? WHERE IDNum = '26000002'"),
+                    {testrows::day(-1, 11)});
+        showClearance(QStringLiteral("26000002"), [](ui::Form& f) {
+            Messages saved;
+            saved.expect(QStringLiteral("Patient has been cleared for discharge."));
+            click(f, QStringLiteral("cmdSave"));
+            VERIFY_MESSAGES(saved);
+        });
+        Modals modals;
+        modals.on(QStringLiteral("frmDischargeNotice"), [](ui::Form& f) {
+            const QIcon clear = frmDischargeNotice::StatusImage(QStringLiteral("clear"));
+            QStringList listed;
+            for (int i = 0; i < noticeList(f)->topLevelItemCount(); ++i)
+                listed << noticeList(f)->topLevelItem(i)->text(2);
+            QCOMPARE(listed.join(QLatin1Char(',')), QStringLiteral("26000003,26000001,26000002"));
+            for (const char* cleared : {"26000002", "26000003"})
+                QVERIFY2(sameImage(rowOf(f, QLatin1String(cleared))->icon(0), clear), cleared);
+            click(f, QStringLiteral("cmdPrint"));
+            click(f, QStringLiteral("cmdClose"));
+        });
+        modals.on(QStringLiteral("frmView"), [](ui::Form& f) {
+            auto& view = static_cast<frmView&>(f);
+            QTest::mouseClick(view.CRViewer1->findChild<QToolButton*>(QStringLiteral("cmdPrintReport")),
+                              Qt::LeftButton);
+            pressKey(f, QStringLiteral("CRViewer1"), Qt::Key_Return);
+        });
+        pharma->OpenDischargeNotice();
+        VERIFY_MODALS(modals);
+        const QString printed = workqueuefixture::printed(tdb->spoolFolder());
+        for (const char* expected :
+             {"1 patient(s) Not Cleared", "26000003 Santos, Roberto Garcia", "26000002 Reyes, Maria Clara",
+              "2 patient(s) Cleared", "Patients with discharge notice: 3"})
+            QVERIFY2(printed.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + "\n" + printed));
+        QVERIFY(!printed.contains(QLatin1String("26000004")));
+    }
+
     void printingTheListGivesReport17() {
         Messages messages;
         Modals modals;

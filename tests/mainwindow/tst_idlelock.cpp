@@ -320,6 +320,9 @@ private Q_SLOTS:
             QVERIFY(options.isVisible());
             QCOMPARE(ui::activeForm(), &options);
             QVERIFY(!options.window()->findChild<QWidget*>(QStringLiteral("lockCover")));
+            // The status bar names who logged on while the window is still
+            // open, not only once it closes.
+            QCOMPARE(statusText(w), QStringLiteral(" Jose P. Reyes"));
             pressKey(options, QStringLiteral("txtRefreshRate"), Qt::Key_Escape);
         });
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& lock) {

@@ -352,15 +352,17 @@ private Q_SLOTS:
             QCOMPARE(column(f, "grdList", 4), QStringList{"PK1"});
             QCOMPARE(column(f, "grdDetails", 1), (QStringList{"PK1", "PK1"}));
 
-            // A day without requests: the header list is emptied, the items
-            // shown stay.
+            // A day without requests: both lists are emptied, headings kept.
             typeInto(f, QStringLiteral("txtSearchPackage"), QString());
             setDay(f, "dtTransDate", fixedNow().date().addDays(-3));
             QCOMPARE(column(f, "grdList", 4), QStringList{""});
-            QCOMPARE(column(f, "grdDetails", 2), (QStringList{"OMEP", "PARA"}));
-            // The day's refresh finds yesterday's request.
+            QCOMPARE(column(f, "grdDetails", 2), QStringList{""});
+            QCOMPARE(grid(f, "grdDetails")->TextMatrix(0, 0), QStringLiteral("   "));
+            // The day's refresh finds yesterday's request and its items.
             setDay(f, "dtTransDate", fixedNow().date().addDays(-1));
             QCOMPARE(column(f, "grdList", 4), QStringList{"PK9"});
+            QCOMPARE(column(f, "grdDetails", 1).filter(QStringLiteral("PK9")).size(),
+                     column(f, "grdDetails", 1).size());
             click(f, QStringLiteral("cmdExit"));
         });
     }
@@ -370,11 +372,16 @@ private Q_SLOTS:
         openPackages(
             [&](ui::Form& f) {
                 grid(f, "grdList")->setRow(2);
+                QCOMPARE(column(f, "grdDetails", 1), QStringList{"PK2"});
                 click(f, QStringLiteral("cmdProcess"));
                 // The lists are not read again until asked.
                 QCOMPARE(column(f, "grdList", 4), (QStringList{"PK1", "PK2"}));
                 click(f, QStringLiteral("cmdRefresh"));
+                // The processed request leaves both lists: the items shown
+                // are the pending request's now current.
                 QCOMPARE(column(f, "grdList", 4), QStringList{"PK1"});
+                QCOMPARE(column(f, "grdDetails", 1), (QStringList{"PK1", "PK1"}));
+                QCOMPARE(column(f, "grdDetails", 6), (QStringList{"Pending", "Pending"}));
                 click(f, QStringLiteral("cmdExit"));
             },
             printReport([](frmView& view) {

@@ -227,7 +227,8 @@ private Q_SLOTS:
 
         // The one client offered the spreadsheet of every report declines it.
         if (client == QLatin1String("QJ"))
-            messages.expect(QStringLiteral("Do you want to export the file?"), ui::vbNo);
+            messages.expect(QStringLiteral("Do you want to export the file as an Excel workbook (.xlsx)?"),
+                            ui::vbNo);
         Modals modals;
         reportwindow::Shown shown;
         int asked = -1;

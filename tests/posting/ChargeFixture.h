@@ -54,7 +54,7 @@ inline const QString kAmox = QStringLiteral("10001");    // antibiotic class 1, 
 inline const QString kSaline = QStringLiteral("10002");  // fixed charge 95
 inline const QString kInactive = QStringLiteral("10003");
 inline const QString kNoStock = QStringLiteral("10004");
-inline const QString kNamed = QStringLiteral("PARA500");      // a code that is no number
+inline const QString kNamed = QStringLiteral("PARA500");      // a code that is no number, barcode 4800000000024
 inline const QString kGenericItem = QStringLiteral("10005");  // of generic "7701"
 inline const QString kECartLocation = QStringLiteral("99");
 
@@ -182,7 +182,7 @@ inline void fill(db::Connection& c) {
     insert(c, {item(kAmox, "Amoxicillin", {{"Barcode", "4800000000017"}, {"AntiBioticClassID", "1"}}),
                item(kSaline, "Sodium chloride", {{"Description", "1 L"}}),
                item(kInactive, "Ranitidine", {{"Status", 1}}), item(kNoStock, "Vitamin K"),
-               item(kNamed, "Paracetamol"), item(kGenericItem, "Cotrimoxazole", {{"GenericID", "7701"}}),
+               item(kNamed, "Paracetamol", {{"Barcode", "4800000000024"}}), item(kGenericItem, "Cotrimoxazole", {{"GenericID", "7701"}}),
                row(QStringLiteral("Inventory.tbInvGeneric"),
                    {{"GenericID", "7701"}, {"GenericName", "Co-trimoxazole"}})});
     insert(c, {stock(kAmox, "20", 100), stock(kAmox, kECartLocation, 5), stock(kAmox, "109", 7),

@@ -399,6 +399,17 @@ private Q_SLOTS:
                                    << "100" << false;
         QTest::newRow("barcode") << "4800000000017" << false << "-" << none << kAmox << "Amoxicillin 500 mg"
                                  << "100" << false;
+        // A code that names one item is that item, with no list to confirm
+        // it: typed in any case, or scanned from its bar code.
+        QTest::newRow("a code that is no number") << kNamed << false << "-" << none << kNamed
+                                                  << "Paracetamol 500 mg"
+                                                  << "500" << false;
+        QTest::newRow("a code that is no number, in small letters")
+            << kNamed.toLower() << false << "-" << none << kNamed << "Paracetamol 500 mg"
+            << "500" << false;
+        QTest::newRow("the barcode of such a code") << "4800000000024" << false << "-" << none << kNamed
+                                                    << "Paracetamol 500 mg"
+                                                    << "500" << false;
         QTest::newRow("a name opens the drug list")
             << "para" << false << "PARA" << none << kNamed << "Paracetamol 500 mg"
             << "500" << false;
@@ -492,6 +503,18 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QCOMPARE(gLocationID, QStringLiteral("109"));
         QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
+
+        // Esc on the choice cancels the look-up: no drug list, the line and
+        // the location as they were, the editor kept with what was typed.
+        modals.on(QStringLiteral("frmListDrugs"),
+                  [](ui::Form& l) { pressKey(l, QStringLiteral("Command1"), Qt::Key_Escape); });
+        lookUpCell(f, 2, 1, QStringLiteral("para"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown().count(QStringLiteral("frmDrugList")), 0);
+        QCOMPARE(gLocationID, QStringLiteral("109"));
+        QVERIFY(f.entryLines().line(2).code.isEmpty());
+        QCOMPARE(f.grid().Col(), 1);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("para"));
 
         gClientName.clear();
         gByGeneric = true;

@@ -503,25 +503,70 @@ private Q_SLOTS:
         QVERIFY2(slip.contains(QLatin1String("TOTAL AMOUNT 32.50")), qPrintable(slip));
     }
 
-    // The in-patient slip reads its lines itself; the bar-code button
-    // prints the number the label shows as a bar code a reader scans, and a
-    // Print/Save after it prints the ordinary layout.
-    void inPatientSlips() {
+    // Print Barcode saves the lines as Print/Save does, under the number
+    // shown, and prints the slip of what was posted in the bar-code layout:
+    // the number as a bar code a reader scans, the lines in the body.  With
+    // nothing waiting to be posted (nothing entered, or the lines saved
+    // already) it says so and prints nothing.
+    void inPatientBarCodeSlip_data() {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before a save") << "before a save";
+        QTest::newRow("after a save") << "after a save";
+        QTest::newRow("nothing entered") << "nothing entered";
+    }
+    void inPatientBarCodeSlip() {
+        QFETCH(QString, when);
         frmEntry& f = inPatientScreen(c());
-        enterLine(f, 1, kShort, QStringLiteral("2"));
+        if (when != QLatin1String("nothing entered")) enterLine(f, 1, kShort, QStringLiteral("2"));
+        if (when == QLatin1String("after a save")) {
+            f.cmdSave_Click();
+            settle();
+            QCOMPARE(stockCardRows(c()), 1);
+        }
+        const int rows = stockCardRows(c());
+        const bool posts = when == QLatin1String("before a save");
+        Messages m;
+        if (!posts) m.expect(posting::kNothingToPost, ui::vbInformation);
         QTest::mouseClick(f.shell().cmdPrintBarCode, Qt::LeftButton);
         settle();
-        QStringList pdfs = printed(spool());
+        VERIFY_MESSAGES(m);
+        const QStringList pdfs = printed(spool());
+        if (!posts) {
+            QVERIFY2(pdfs.isEmpty(), qPrintable(pdfs.join(QLatin1Char(' '))));
+            QCOMPARE(stockCardRows(c()), rows);
+            return;
+        }
+        QCOMPARE(stockCardRows(c()), 1);
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(pdfs.at(0).startsWith(QLatin1String("ChargeSlip_BarCode.")), qPrintable(pdfs.at(0)));
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("0012345"));
+        QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("Charge slip 0012345"));
+        const QString slip = textOf(spool(), pdfs.at(0));
+        for (const QString& expected :
+             {QStringLiteral("No. 0012345"), QStringLiteral("Cefalexin 500 mg"), QStringLiteral("TOTAL AMOUNT 40.00")})
+            QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+        QVERIFY(!slip.contains(QLatin1String("There is nothing to print.")));
+        // The screen is emptied as after Print/Save: a second press has
+        // nothing to post.
+        Messages again;
+        again.expect(posting::kNothingToPost, ui::vbInformation);
+        QTest::mouseClick(f.shell().cmdPrintBarCode, Qt::LeftButton);
+        settle();
+        VERIFY_MESSAGES(again);
+        QCOMPARE(printed(spool()).size(), 1);
+    }
 
+    // The in-patient slip reads its lines itself; Print/Save prints the
+    // ordinary layout.
+    void inPatientSlips() {
+        frmEntry& f = inPatientScreen(c());
+        enterLine(f, 1, kShort, QStringLiteral("2"));
         QTest::mouseClick(f.shell().cmdPrintSave, Qt::LeftButton);
         settle();
         QVERIFY(!f.isBarCodePrint);
-        pdfs = printed(spool());
-        QCOMPARE(pdfs.size(), 2);
-        const QString normal = pdfs.at(0).startsWith(QLatin1String("ChargeSlip.")) ? pdfs.at(0) : pdfs.at(1);
+        const QStringList pdfs = printed(spool());
+        QCOMPARE(pdfs.size(), 1);
+        const QString normal = pdfs.at(0);
         QVERIFY2(normal.startsWith(QLatin1String("ChargeSlip.")), qPrintable(pdfs.join(QLatin1Char(' '))));
         const QString slip = textOf(spool(), normal);
         for (const QString& expected :

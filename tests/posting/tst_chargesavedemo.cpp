@@ -113,18 +113,17 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         enterLine(f, 1, QStringLiteral("14004"), QStringLiteral("2"), QStringLiteral("TID"));
         enterLine(f, 2, QStringLiteral("20501"), QStringLiteral("4"), QStringLiteral("BID"));
+        // Print Barcode posts as Print/Save does and prints the slip of
+        // what it posted in the bar-code layout.
         QTest::mouseClick(f.shell().cmdPrintBarCode, Qt::LeftButton);
-        settle();
-        QTest::mouseClick(f.shell().cmdPrintSave, Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(m);
 
         QStringList pdfs = spooledPdfs(spool());
-        QCOMPARE(pdfs.size(), 2);
+        QCOMPARE(pdfs.size(), 1);
         const QString barCode = pdfs.filter(QStringLiteral("ChargeSlip_BarCode.")).value(0);
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(barCode)), QStringLiteral("0012100"));
-        const QString laidOut = pdfText(QDir(spool()).filePath(
-            pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
+        const QString laidOut = pdfText(QDir(spool()).filePath(barCode));
         QCOMPARE(slipFaults(laidOut,
                             testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
                             {QStringLiteral("Issued by:")}),

@@ -202,8 +202,12 @@ private Q_SLOTS:
                                                      << "109";
         QTest::newRow("a letter typed on the options") << "letter"
                                                        << "20";
+        // Esc cancels the look-up, from the options or from OK: the
+        // location stays as it was.
         QTest::newRow("Esc on the options") << "esc"
-                                            << "20";
+                                            << "186";
+        QTest::newRow("Esc on OK") << "esc on OK"
+                                   << "186";
     }
     void drugListLocation() {
         QFETCH(QString, way);
@@ -225,13 +229,17 @@ private Q_SLOTS:
                 pressKey(f, QStringLiteral("Option1(1)"), Qt::Key_Return);
             } else if (way == QLatin1String("letter")) {
                 pressKey(f, QStringLiteral("Option1(0)"), Qt::Key_A);
+            } else if (way == QLatin1String("esc")) {
+                click(f, QStringLiteral("Option1(1)"));
+                pressKey(f, QStringLiteral("Option1(1)"), Qt::Key_Escape);
             } else {
-                pressKey(f, QStringLiteral("Option1(0)"), Qt::Key_Escape);
+                pressKey(f, QStringLiteral("Command1"), Qt::Key_Escape);
             }
         });
-        records::ChooseDrugListLocation();
+        const bool chosen = records::ChooseDrugListLocation();
         VERIFY_MODALS(modals);
-        QCOMPARE(frmListDrugs::instance().LocationID, location);
+        QCOMPARE(chosen, !way.startsWith(QLatin1String("esc")));
+        QCOMPARE(frmListDrugs::instance().Confirmed, chosen);
         QCOMPARE(gLocationID, location);
     }
 
@@ -273,7 +281,7 @@ private Q_SLOTS:
         gLocationID = QStringLiteral("20");
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), closeBox);
-        records::ChooseDrugListLocation();
+        QVERIFY(!records::ChooseDrugListLocation());
         VERIFY_MODALS(modals);
         QCOMPARE(gLocationID, QStringLiteral("20"));
     }

@@ -21,6 +21,7 @@ namespace reportwindow {
 
 struct Shown {
     QString caption;
+    QString job;  // the print job's name (the spooled PDF's title)
     QString file;                    // the report file's name
     QStringList tables;              // "logged-on database|location's database" by table
     QMap<QString, QVariant> values;  // parameter field -> value (only the fields the entry filled)
@@ -124,6 +125,7 @@ inline void readPrintout(Shown& s, const QString& spoolFolder, int number) {
     if (pdfs.size() != 1) return;
     const QString pdf = QDir(spoolFolder).filePath(pdfs.first());
     s.layout = testsupport::pdfText(pdf);
+    s.job = testsupport::pdfTitle(pdf);
     s.printed = s.layout.simplified();
     // PHARMACY_REPORT_COPY_DIR keeps a copy of every printed report, to
     // look at the pages themselves.

@@ -451,6 +451,29 @@ private slots:
         QVERIFY(!s.exportOffered);
     }
 
+    // A print job is named after the report and the days it covers, so
+    // that a print queue tells the jobs apart.
+    void printJobNames_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("job");
+        QTest::newRow("no days") << 1 << "Admission list";
+        QTest::newRow("one day") << 4 << "Daily income report (in-patient) 03/09/2026";
+        QTest::newRow("a period") << 6 << "Income summary report 03/01/2026 - 03/31/2026";
+        QTest::newRow("a period to the end of its last day")
+            << 7 << "Drug consumption report 03/01/2026 - 03/31/2026";
+    }
+    void printJobNames() {
+        QFETCH(int, number);
+        QFETCH(QString, job);
+        for (const Case& k : cases()) {
+            if (k.number != number) continue;
+            const reportwindow::Shown s = show(k.number, k.set);
+            QCOMPARE(s.job, job);
+            return;
+        }
+        QFAIL("no such case");
+    }
+
     // Every report read as a supervisor reads the page: the hospital's name
     // on top, no heading run into the next, no value cut short, and a
     // shift named wherever the page says "Shift:".
@@ -857,7 +880,7 @@ private slots:
         mdlMain::gClientName = client;
         Messages messages;
         if (asked)
-            messages.expect(QStringLiteral("Do you want to export the file?"),
+            messages.expect(QStringLiteral("Do you want to export the file as an Excel workbook (.xlsx)?"),
                             ui::vbYesNo + ui::vbInformation, ui::programTitle(), ui::vbNo);
         const reportwindow::Shown s = show(
             number,

@@ -312,10 +312,10 @@ private slots:
         mdlMain::gClientName = client;
         const QString file =
             QDir(profile.path())
-                .filePath(QStringLiteral("My Documents/PostedByIndividual.2026.03.09.10.15.00.xls"));
+                .filePath(QStringLiteral("My Documents/PostedByIndividual.2026.03.09.10.15.00.xlsx"));
         Messages messages;
         if (answer) {
-            messages.expect(QStringLiteral("Do you want to export the file?"),
+            messages.expect(QStringLiteral("Do you want to export the file as an Excel workbook (.xlsx)?"),
                             ui::vbYesNo + ui::vbInformation, ui::programTitle(), answer);
             if (answer == ui::vbYes)
                 messages.expect(QStringLiteral("Report was successfully exported to ") + file,
@@ -334,6 +334,19 @@ private slots:
         QCOMPARE(QDir(profile.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(),
                  answer != ui::vbYes);
         if (answer == ui::vbYes) {
+            // The name tells the format written: an Excel 2007 workbook (a
+            // zip package with a workbook part), never the older ".xls".
+            QVERIFY(file.endsWith(QLatin1String(".xlsx")));
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.read(4), QByteArray("PK\x03\x04", 4));
+            written.close();
+            QProcess list;
+            list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+            list.waitForFinished();
+            QVERIFY(QString::fromUtf8(list.readAllStandardOutput())
+                        .split(QLatin1Char('\n'))
+                        .contains(QLatin1String("xl/workbook.xml")));
             QProcess unzip;
             unzip.start(QStringLiteral("unzip"),
                         {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml")});

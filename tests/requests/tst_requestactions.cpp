@@ -550,11 +550,22 @@ private Q_SLOTS:
     // that follows one whose scans had reached line 3.
     void firstScanOnOpening_data() {
         QTest::addColumn<bool>("inPatient");
-        QTest::newRow("in-patient") << true;
-        QTest::newRow("out-patient") << false;
+        QTest::addColumn<bool>("senior");
+        QTest::newRow("in-patient") << true << false;
+        QTest::newRow("out-patient") << false << false;
+        QTest::newRow("in-patient, a senior citizen") << true << true;
+        // The out-patient screen's grid waits for the discount box, but
+        // the editor the load opened takes the scan, not the doctor's box.
+        QTest::newRow("out-patient, a senior citizen") << false << true;
     }
     void firstScanOnOpening() {
         QFETCH(bool, inPatient);
+        QFETCH(bool, senior);
+        if (senior) {
+            c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET PharmaSeniorDiscounted = 1"));
+            c().execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET PharmaSeniorDiscounted = 1"));
+            gSCDiscount = 20;
+        }
         gCheckBarCode = true;
         NurseRequestForm& earlier = shown(inPatient);
         editAt(earlier, 3, 1);
@@ -563,9 +574,14 @@ private Q_SLOTS:
         earlier.Unload(ui::vbFormCode);
         settle();
         NurseRequestForm& f = shown(inPatient);
+        const QString doctor = f.controls().txtDocCode->text();
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("AMOX500"));
         type(kAmoxBarcode);
+        // The keys landed in the Code cell's editor, none in the doctor's
+        // box.
+        QCOMPARE(f.grid().txtEntry()->text(), kAmoxBarcode);
+        QCOMPARE(f.controls().txtDocCode->text(), doctor);
         press(Qt::Key_Return);
         QCOMPARE(cell(f, 1, ColumnsOf(f.screen()).scanFlag), QStringLiteral("1"));
         QCOMPARE(f.lines().line(1).scanPicture, ScanPicture::Checked);

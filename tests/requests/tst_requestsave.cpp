@@ -353,20 +353,26 @@ private Q_SLOTS:
     void refusedPrintSaveStaysOpen() {
         mdlMain::gHasValidation = true;
         Modals modals;
-        modals.on(QStringLiteral("frmDeletePassword"), [](ui::Form& p) { p.Unload(ui::vbFormControlMenu); });
+        // Print/Save, then Print Barcode: each asks for the approval, and
+        // each is refused.
+        for (int i = 0; i < 2; ++i)
+            modals.on(QStringLiteral("frmDeletePassword"),
+                      [](ui::Form& p) { p.Unload(ui::vbFormControlMenu); });
         Messages messages;
-        messages.expect(posting::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
+        messages.expect(posting::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"))
+            .expect(posting::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
         NurseRequestForm& f = focused(true);
         button(f, "cmdPrintSave")->click();
+        settle();
+        QVERIFY(f.isLoaded());
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(cell(f, 2, 1), QStringLiteral("PNSS1L"));
+        // Print Barcode saves as Print does: refused too, it prints nothing.
+        button(f, "cmdPrintBarCode")->click();
         settle();
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QVERIFY(f.isLoaded());
-        QVERIFY(spooledPdfs(spool()).isEmpty());
-        QCOMPARE(cell(f, 2, 1), QStringLiteral("PNSS1L"));
-        // Print Barcode now prints nothing either: no save passed.
-        button(f, "cmdPrintBarCode")->click();
-        settle();
         QVERIFY(spooledPdfs(spool()).isEmpty());
         // A plain Save in the same opening goes on as Print/Save: it prints
         // the slip and leaves the screen open.
@@ -375,30 +381,74 @@ private Q_SLOTS:
         settle();
         QVERIFY(f.isLoaded());
         QCOMPARE(printed(spool()).filter(QStringLiteral("CHARGE SLIP")).size(), 1);
+        // In the normal layout: the refused Print Barcode left no mark.
+        QCOMPARE(pdfPictures(QDir(spool()).filePath(spooledPdfs(spool()).first())), 0);
         QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 2);
         f.Unload(ui::vbFormCode);
     }
 
-    // Print Barcode once a save passed its checks: the bar-code layout with
-    // the slip number as bars and text; the next save-driven print is the
-    // normal layout again.
-    void barCodeLayout() {
-        NurseRequestForm& f = focused(true);
+    // Print Barcode saves the lines as Print does, under the number shown,
+    // and prints the bar-code slip of what was posted: its number read back
+    // from the bars, its lines in the body, then the screen closes.  With
+    // nothing waiting to be posted (in an opening after a save, or every
+    // line put off) it says so, prints nothing and posts nothing.
+    void printBarcode_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("in-patient, before a save") << true << "before a save";
+        QTest::newRow("out-patient, before a save") << false << "before a save";
+        QTest::newRow("in-patient, after a save") << true << "after a save";
+        QTest::newRow("out-patient, after a save") << false << "after a save";
+        QTest::newRow("in-patient, every line put off") << true << "nothing issued";
+    }
+    void printBarcode() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, when);
+        if (when == QLatin1String("after a save")) {
+            NurseRequestForm& earlier = focused(inPatient);
+            earlier.cmdSave_Click();
+            settle();
+            QVERIFY(!earlier.isLoaded());
+            QVERIFY(spooledPdfs(spool()).isEmpty());
+        }
+        const int stockLines = scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
+        NurseRequestForm& f = focused(inPatient);
+        if (when == QLatin1String("nothing issued")) {
+            for (RequestLine& l : f.lines().lines()) l.state = LineState::Delayed;
+            f.refreshLines();
+        }
+        // The number the save takes: the one the screen shows.
         const QString slip = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
-        f.readyToPrint = true;
-        f.controls().lblPatInfo[5]->setText(QLatin1Char(' ') + slip);
+        const bool posts = when == QLatin1String("before a save");
+        Messages messages;
+        if (!posts) messages.expect(posting::kNothingToPost, ui::vbInformation);
         button(f, "cmdPrintBarCode")->click();
         settle();
-        QStringList pdfs = spooledPdfs(spool());
+        VERIFY_MESSAGES(messages);
+        if (!posts) {
+            QVERIFY(f.isLoaded());
+            QVERIFY(spooledPdfs(spool()).isEmpty());
+            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), stockLines);
+            f.entrySaved = true;
+            f.Unload(ui::vbFormCode);
+            return;
+        }
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                            {slip})
+                     .toInt(),
+                 2);
+        const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
-        QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.first())), 1);
-        QVERIFY(printed(spool()).first().contains(slip));
-        clearSpool(spool());
-        button(f, "cmdPrintSave")->click();
-        settle();
-        pdfs = spooledPdfs(spool());
-        QCOMPARE(pdfs.size(), 1);
-        QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.first())), 0);
+        const QString pdf = QDir(spool()).filePath(pdfs.first());
+        QCOMPARE(scannedBarcode(pdf), slip);
+        // The print queue names the job by the slip.
+        QCOMPARE(pdfTitle(pdf),
+                 (inPatient ? QStringLiteral("Charge slip ") : QStringLiteral("Out-patient charge slip ")) + slip);
+        const QString text = pdfText(pdf);
+        for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("Amoxicillin")})
+            QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + text));
+        QVERIFY(!text.contains(QLatin1String("There is nothing to print.")));
     }
 
     // Out-patient Print/Save of client QJ (its second Print/Save button):

@@ -21,13 +21,29 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int pdfPages(const QString& path) {
+namespace {
+
+// One field of what pdfinfo says of a PDF ("Pages", "Title"); null when it
+// says nothing of it.
+QString pdfInfo(const QString& path, const QString& field) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     p.waitForFinished(30000);
+    const QString prefix = field + QLatin1Char(':');
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
+        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed();
+    return QString();
+}
+
+}  // namespace
+
+int pdfPages(const QString& path) {
+    const QString pages = pdfInfo(path, QStringLiteral("Pages"));
+    return pages.isNull() ? -1 : pages.toInt();
+}
+
+QString pdfTitle(const QString& path) {
+    return pdfInfo(path, QStringLiteral("Title"));
 }
 
 int pdfPictures(const QString& path) {

@@ -12,6 +12,8 @@ QStringList spooledPdfs(const QString& folder);
 // The text of a PDF as pdftotext lays it out.
 QString pdfText(const QString& path);
 int pdfPages(const QString& path);
+// The title a spooled PDF carries: the print job's name.
+QString pdfTitle(const QString& path);
 // The pictures of a PDF (a signature, a logo); -1 when pdfimages fails.
 int pdfPictures(const QString& path);
 // The text of the only PDF in the folder ("" and a warning when there is

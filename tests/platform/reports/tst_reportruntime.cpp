@@ -796,6 +796,12 @@ private slots:
         // 105 x 148 mm is 297.6 x 419.5 points.
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Page size:\\s+29[78]"))));
+        // The job is named after the document until the caller names it;
+        // then by what the caller says.
+        QCOMPARE(pdfTitle(r->lastSpoolFile()), QStringLiteral("Charge slip"));
+        r->setJobName(QStringLiteral("Charge slip C0001"));
+        r->PrintOut();
+        QCOMPARE(pdfTitle(r->lastSpoolFile()), QStringLiteral("Charge slip C0001"));
     }
 
     // A picture beside the report file prints as the file holds it when the
