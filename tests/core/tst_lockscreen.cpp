@@ -128,6 +128,27 @@ private Q_SLOTS:
         QVERIFY(!frmLogOff::instance().isLoaded());
     }
 
+    // An employee who typed too many wrong passwords is told to wait, and
+    // the session stays as it was; another employee still logs on.
+    void anEmployeeWhoMustWaitIsToldSo() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
+        lockOut(tdb->owner(), QStringLiteral("2001"));
+        Messages messages;
+        messages.expect(mustWaitMessage(QStringLiteral("2001")), ui::vbExclamation, ui::programTitle());
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
+            logOn(f, QStringLiteral("2001"), QStringLiteral("SUPER"));
+            QVERIFY(f.isVisible());
+            expectSessionOfMaria();
+            logOn(f, QStringLiteral("1001"), QStringLiteral("PHARMA"));
+        });
+        ui::ShowModal(frmLogOff::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(frmLogOff::instance().Entered);
+        expectSessionOfMaria();
+    }
+
     void anotherEmployeeTakesTheSessionOver() {
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"),
