@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
+#include "platform/libraries/SessionUser.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "tests/support/TestSupport.h"

@@ -99,14 +99,23 @@ private Q_SLOTS:
         QTest::newRow("quote in the number") << "2001' OR '1'='1"
                                              << "SUPER"
                                              << "Invalid identification entry!" << warn;
+        // Too many wrong passwords were typed for the employee, who is told
+        // to wait (the server keeps the limit).
+        QTest::newRow("employee who must wait") << "2001"
+                                                << "SUPER" << mustWaitMessage(QStringLiteral("2001")) << warn;
     }
     void refusalsLeaveTheSessionAlone() {
         QFETCH(QString, employee);
         QFETCH(QString, password);
         QFETCH(QString, message);
         QFETCH(int, style);
+        const bool mustWait = message == mustWaitMessage(employee);
+        if (mustWait) {
+            if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
+            lockOut(tdb->owner(), employee);
+        }
         Messages messages;
-        messages.expect(message, style, QStringLiteral("MESSAGE"));
+        messages.expect(message, style, mustWait ? ui::programTitle() : QStringLiteral("MESSAGE"));
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
             logOn(f, employee, password);
@@ -126,27 +135,6 @@ private Q_SLOTS:
         QVERIFY(frmLogOff::instance().Entered);
         QCOMPARE(frmLogOff::instance().Rights, QStringLiteral("A"));
         QVERIFY(!frmLogOff::instance().isLoaded());
-    }
-
-    // An employee who typed too many wrong passwords is told to wait, and
-    // the session stays as it was; another employee still logs on.
-    void anEmployeeWhoMustWaitIsToldSo() {
-        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
-        lockOut(tdb->owner(), QStringLiteral("2001"));
-        Messages messages;
-        messages.expect(mustWaitMessage(QStringLiteral("2001")), ui::vbExclamation, ui::programTitle());
-        Modals modals;
-        modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
-            logOn(f, QStringLiteral("2001"), QStringLiteral("SUPER"));
-            QVERIFY(f.isVisible());
-            expectSessionOfMaria();
-            logOn(f, QStringLiteral("1001"), QStringLiteral("PHARMA"));
-        });
-        ui::ShowModal(frmLogOff::instance());
-        VERIFY_MODALS(modals);
-        VERIFY_MESSAGES(messages);
-        QVERIFY(frmLogOff::instance().Entered);
-        expectSessionOfMaria();
     }
 
     void anotherEmployeeTakesTheSessionOver() {

@@ -34,6 +34,14 @@ Modals::Hands logOnAs(const QString& id, const QString& password) {
     };
 }
 
+// The current user's log-on for the pharmacy, as the start-up shows it.
+std::unique_ptr<SessionUser> showLogOn() {
+    auto u = std::make_unique<SessionUser>();
+    u->PasswordDeptCode = QStringLiteral("15");
+    u->ShowMain();
+    return u;
+}
+
 const QString kWrong =
     QStringLiteral("The employee number or the password is not correct.  Please try again.");
 const QString kLast =
@@ -348,12 +356,10 @@ private Q_SLOTS:
             });
             Messages messages;
             messages.expect(wait, ui::vbExclamation, ui::programTitle());
-            SessionUser u;
-            u.PasswordDeptCode = QStringLiteral("15");
-            u.ShowMain();
+            const auto u = showLogOn();
             VERIFY_MODALS(modals);
             VERIFY_MESSAGES(messages);
-            QVERIFY(!u.Connected());
+            QVERIFY(!u->Connected());
         }
         // Another employee is not kept waiting.
         QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("2001"), QStringLiteral("SUPER"),
