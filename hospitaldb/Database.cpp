@@ -200,14 +200,13 @@ QStringList passwordCheckStatements() {
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(decipher),
         // The slow derivation both sides compute (passwordProof): the
         // SHA-256 of the salt and the secret, hashed again and again.
-        QStringLiteral(
-            "CREATE FUNCTION %1(salt text, secret text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
-            "SET search_path = pg_catalog, pg_temp AS $fn$\n"
-            "DECLARE h bytea := sha256(convert_to(salt || secret, 'UTF8'));\n"
-            "BEGIN\n"
-            "  FOR i IN 2..%2 LOOP h := sha256(h); END LOOP;\n"
-            "  RETURN encode(h, 'hex');\n"
-            "END $fn$")
+        QStringLiteral("CREATE FUNCTION %1(salt text, secret text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
+                       "SET search_path = pg_catalog, pg_temp AS $fn$\n"
+                       "DECLARE h bytea := sha256(convert_to(salt || secret, 'UTF8'));\n"
+                       "BEGIN\n"
+                       "  FOR i IN 2..%2 LOOP h := sha256(h); END LOOP;\n"
+                       "  RETURN encode(h, 'hex');\n"
+                       "END $fn$")
             .arg(kProof)
             .arg(kPasswordProofRounds),
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(kProof),
@@ -249,7 +248,8 @@ QStringList passwordCheckStatements() {
             "  SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds FROM %2 p LIMIT 1;\n"
             "  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;\n"
             "  DELETE FROM %3 a WHERE a.Issued < clock_timestamp() - interval '10 minutes';\n"
-            "  IF EXISTS (SELECT 1 FROM password.tbpasswordmain m WHERE upper(rtrim(m.EmployeeId)) = who) THEN\n"
+            "  IF EXISTS (SELECT 1 FROM password.tbpasswordmain m\n"
+            "             WHERE upper(rtrim(m.EmployeeId)) = who) THEN\n"
             "    INSERT INTO %4 (Employee, Failures) VALUES (who, 0) ON CONFLICT DO NOTHING;\n"
             "    SELECT f.Failures, f.LockedUntil INTO wrong, locked FROM %4 f WHERE f.Employee = who "
             "FOR UPDATE;\n"
@@ -504,14 +504,15 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
 
 QString passwordProof(const QString& salt, const QString& secret) {
     QByteArray h = QCryptographicHash::hash((salt + secret).toUtf8(), QCryptographicHash::Sha256);
-    for (int i = 2; i <= kPasswordProofRounds; ++i) h = QCryptographicHash::hash(h, QCryptographicHash::Sha256);
+    for (int i = 2; i <= kPasswordProofRounds; ++i)
+        h = QCryptographicHash::hash(h, QCryptographicHash::Sha256);
     return QString::fromLatin1(h.toHex());
 }
 
 void clearPasswordChecks(db::Connection& owner) {
     if (owner.dialect().isSQLite()) return;
-    for (const QString& table :
-         {kPasswordCheckFailures, kPasswordCheckRefusals, QStringLiteral("password.pharmacy_password_attempts")})
+    for (const QString& table : {kPasswordCheckFailures, kPasswordCheckRefusals,
+                                 QStringLiteral("password.pharmacy_password_attempts")})
         owner.execute(QStringLiteral("DELETE FROM ") + table);
 }
 

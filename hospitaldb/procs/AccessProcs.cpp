@@ -84,9 +84,10 @@ void registerAccessProcs() {
                 call.result = db::RecordsetBuilder(columns).finish();
                 return;
             }
-            call.result = call.db.queryApart(
-                QStringLiteral("SELECT %1 FROM %2(?)").arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
-                {attempt.field(QStringLiteral("Attempt"))});
+            call.result =
+                call.db.queryApart(QStringLiteral("SELECT %1 FROM %2(?)")
+                                       .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                                   {attempt.field(QStringLiteral("Attempt"))});
             return;
         }
         QStringList marks;

@@ -1,5 +1,8 @@
 #include "platform/db/Connection.h"
 
+#include <libpq-fe.h>
+#include <sys/stat.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +16,10 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
-#include <libpq-fe.h>
-#include <sys/stat.h>
-#include <QCoreApplication>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
-#include <cstdio>
 #include <vector>
 
 #include "platform/base/AppError.h"
@@ -303,8 +303,8 @@ public:
             // The notice is heard on the program's own thread.
             if (!damaged.isEmpty() && QCoreApplication::instance())
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [shared, folder] { tell(*shared, folder); }, Qt::QueuedConnection);
+                    QCoreApplication::instance(), [shared, folder] { tell(*shared, folder); },
+                    Qt::QueuedConnection);
         });
     }
     ~IntegrityWatch() {
@@ -1079,10 +1079,15 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
                              name = settings_.databaseName.toUtf8(), user = settings_.user.toUtf8(),
                              password = settings_.password.toUtf8(),
                              application = applicationName(hostId_.value_or(QString())).toUtf8();
-            std::vector<const char*> keys = {"host", "port", "dbname", "user", "application_name",
-                                             "connect_timeout", "client_encoding"};
-            std::vector<const char*> given = {host.constData(), port.constData(), name.constData(),
-                                              user.constData(), application.constData(), "10", "UTF8"};
+            std::vector<const char*> keys = {
+                "host", "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding"};
+            std::vector<const char*> given = {host.constData(),
+                                              port.constData(),
+                                              name.constData(),
+                                              user.constData(),
+                                              application.constData(),
+                                              "10",
+                                              "UTF8"};
             if (!password.isEmpty()) {
                 keys.push_back("password");
                 given.push_back(password.constData());
@@ -1096,7 +1101,8 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
                 lastFailedStatement_ = sql;
                 lost(false);
             }
-            PQsetNoticeProcessor(apart_, [](void*, const char*) {}, nullptr);
+            PQsetNoticeProcessor(
+                apart_, [](void*, const char*) {}, nullptr);
         }
         PGresult* r = PQexecParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
                                    nullptr, nullptr, 0);

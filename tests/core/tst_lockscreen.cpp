@@ -111,7 +111,8 @@ private Q_SLOTS:
         QFETCH(int, style);
         const bool mustWait = message == mustWaitMessage(employee);
         if (mustWait) {
-            if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
+            if (tdb->settings().backend != db::Backend::PostgreSQL)
+                QSKIP("the server keeps the failure limit");
             lockOut(tdb->owner(), employee);
         }
         Messages messages;

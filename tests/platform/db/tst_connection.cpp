@@ -564,9 +564,10 @@ private Q_SLOTS:
         program->startIntegrityCheck();
         const auto save = [&](const QString& remark) {
             db::Transaction tx(*program);
-            program->execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (ItemID, TransDate, Remarks) "
-                                            "VALUES ('AMOX500', ?, ?)"),
-                             {testsupport::fixedNow(), remark});
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbInvStockcard (ItemID, TransDate, Remarks) "
+                               "VALUES ('AMOX500', ?, ?)"),
+                {testsupport::fixedNow(), remark});
             tx.commit();
         };
         if (whileRunning) {
@@ -575,10 +576,12 @@ private Q_SLOTS:
             QVERIFY(testsupport::storage::damagePages(damagedFile, page, page));
         }
         const QString expected =
-            QStringLiteral("The database file %1 is damaged.  Stop working with the program and ask the EDP "
-                           "staff to restore it from the last backup (\"pharmacy-db check\" tells every damaged "
-                           "file).")
-                .arg(QDir::toNativeSeparators(QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))));
+            QStringLiteral(
+                "The database file %1 is damaged.  Stop working with the program and ask the EDP "
+                "staff to restore it from the last backup (\"pharmacy-db check\" tells every damaged "
+                "file).")
+                .arg(QDir::toNativeSeparators(
+                    QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))));
         for (int tries = 0; tries < 2; ++tries) {
             const auto refused = testsupport::failureOf([&] { save(QStringLiteral("after")); });
             QCOMPARE(refused.second, dbErrStorage);
@@ -588,11 +591,13 @@ private Q_SLOTS:
         QVERIFY2(told.first().startsWith(expected), qPrintable(told.first()));
         // Nothing of the refused saves is on file.
         QCOMPARE(program
-                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'after'"))
+                     ->scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'after'"))
                      .toInt(),
                  0);
         QCOMPARE(program
-                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'before'"))
+                     ->scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'before'"))
                      .toInt(),
                  whileRunning ? 1 : 0);
     }
@@ -610,7 +615,8 @@ private Q_SLOTS:
                                        "VALUES ('AMOX500', ?, 'own')"),
                         {testsupport::fixedNow()});
             tx.commit();
-            c().execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = 'own' WHERE Remarks = 'own'"));
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = 'own' WHERE Remarks = 'own'"));
         }
         QVERIFY(c().integrityChecked());
         QVERIFY(told.isEmpty());

@@ -279,10 +279,11 @@ private Q_SLOTS:
     // it has run, for the log-on, the lock screen and the approvals.
     void aPasswordCheckShowsOtherSessionsNoValue() {
         if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("PostgreSQL's list of sessions");
-        user(QStringLiteral("7001"), QStringLiteral("15"), QStringLiteral("Quokka9"), QStringLiteral("Ana Cruz"),
-             QStringLiteral("Pharmacist"), 0);
-        tdb->owner().execute(QStringLiteral("UPDATE password.tbpasswordmain SET Right_Code1 = 'A', "
-                                            "Right_Code2 = 'S' WHERE EmployeeId = '7001'"));
+        user(QStringLiteral("7001"), QStringLiteral("15"), QStringLiteral("Quokka9"),
+             QStringLiteral("Ana Cruz"), QStringLiteral("Pharmacist"), 0);
+        tdb->owner().execute(
+            QStringLiteral("UPDATE password.tbpasswordmain SET Right_Code1 = 'A', "
+                           "Right_Code2 = 'S' WHERE EmployeeId = '7001'"));
         auto otherWorkstation = db::Connection::open(tdb->settings());
         QStringList seen;
         const auto look = [&] {
@@ -304,20 +305,23 @@ private Q_SLOTS:
             {{QStringLiteral("7001"), QStringLiteral("15,00"), true, false}, QStringLiteral("Quokka9")},
         };
         for (const Check& check : checks) {
-            const db::Recordset rs = LogOnDialog::PasswordRows(c(), check.query, check.typed,
-                                                               TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+            const db::Recordset rs = LogOnDialog::PasswordRows(
+                c(), check.query, check.typed, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
             QCOMPARE(rs.recordCount(), 1);
             look();
         }
         c().setStatementObserver(nullptr);
         const QString all = seen.join(QLatin1Char('\n'));
         // The checks' own statements were seen, without their values.
-        QVERIFY2(all.contains(QStringLiteral("pharmacy_password_attempt($1, $2, $3, $4, $5, $6)")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("pharmacy_password_attempt($1, $2, $3, $4, $5, $6)")),
+                 qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("pharmacy_check_password($1)")), qPrintable(all));
-        const QString cipher = modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
-                                                             QStringLiteral("Quokka9"), TestDatabase::cipherSeed());
-        for (const QString& secret : {QStringLiteral("Quokka9"), QStringLiteral("QUOKKA9"), QStringLiteral("quokka9"),
-                                      cipher, TestDatabase::cipherKey(), QStringLiteral("'7001'")})
+        const QString cipher =
+            modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
+                                          QStringLiteral("Quokka9"), TestDatabase::cipherSeed());
+        for (const QString& secret :
+             {QStringLiteral("Quokka9"), QStringLiteral("QUOKKA9"), QStringLiteral("quokka9"), cipher,
+              TestDatabase::cipherKey(), QStringLiteral("'7001'")})
             QVERIFY2(!all.contains(secret), qPrintable(secret + QStringLiteral(" in: ") + all));
         // No salt, proof or token (long runs of hex digits), and nothing in
         // the driver's form that carries the values.
@@ -362,8 +366,9 @@ private Q_SLOTS:
             QVERIFY(!u->Connected());
         }
         // Another employee is not kept waiting.
-        QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("2001"), QStringLiteral("SUPER"),
-                                           TestDatabase::cipherKey(), TestDatabase::cipherSeed()));
+        QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("2001"),
+                                           QStringLiteral("SUPER"), TestDatabase::cipherKey(),
+                                           TestDatabase::cipherSeed()));
         const db::Recordset refusals = tdb->owner().query(
             QStringLiteral("SELECT Reason, Workstation FROM %1 WHERE Employee = '1001' ORDER BY RefusedAt")
                 .arg(hospitaldb::kPasswordCheckRefusals));
@@ -373,7 +378,8 @@ private Q_SLOTS:
             QCOMPARE(refusals.value(row, 1).toString(),
                      db::Connection::applicationName(c().hostId().value_or(QString())));
         }
-        QCOMPARE(reasons, QStringList(5, QStringLiteral("wrong password")) + QStringList(2, QStringLiteral("waiting")));
+        QCOMPARE(reasons, QStringList(5, QStringLiteral("wrong password")) +
+                              QStringList(2, QStringLiteral("waiting")));
         // The program role cannot shorten the wait, nor read what is kept.
         for (const QString& sql :
              {QStringLiteral("UPDATE %1 SET LockedUntil = NULL").arg(hospitaldb::kPasswordCheckFailures),
@@ -400,13 +406,15 @@ private Q_SLOTS:
             salt, modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
                                                 QStringLiteral("PHARMA"), TestDatabase::cipherSeed()));
         db::Transaction tx(c());
-        const QVariant token = c().scalar(
-            QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)").arg(hospitaldb::kPasswordAttemptFunction),
-            {QStringLiteral("1001"), QStringLiteral("15"), 0, salt, proof, QVariant(QMetaType::fromType<QString>())});
+        const QVariant token = c().scalar(QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)")
+                                              .arg(hospitaldb::kPasswordAttemptFunction),
+                                          {QStringLiteral("1001"), QStringLiteral("15"), 0, salt, proof,
+                                           QVariant(QMetaType::fromType<QString>())});
         QVERIFY(!token.toString().isEmpty());
-        QVERIFY(c().query(QStringLiteral("SELECT EmployeeId FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
-                          {token})
-                    .eof());
+        QVERIFY(
+            c().query(QStringLiteral("SELECT EmployeeId FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                      {token})
+                .eof());
         tx.rollback();
     }
 
