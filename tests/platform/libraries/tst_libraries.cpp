@@ -19,9 +19,11 @@
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
+namespace storage = testsupport::storage;
 
 namespace {
 
@@ -416,6 +418,48 @@ private Q_SLOTS:
                       {token})
                 .eof());
         tx.rollback();
+    }
+
+    // A password file found damaged at the log-on ends the log-on at once
+    // (and with it the start-up) after the plain message: nobody types on
+    // into damaged databases.
+    void aDamagedPasswordFileEndsTheLogOn() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        const int page = c().scalar(QStringLiteral("SELECT rootpage FROM password.sqlite_master "
+                                                   "WHERE name = 'tbpasswordmain'"))
+                             .toInt();
+        QTemporaryDir copy;
+        const QString folder = tdb->settings().dataFolder;
+        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        QVERIFY(storage::damagePages(copy.filePath(QStringLiteral("password.db")), page, page));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = copy.path();
+        settings.save(settingsPath());
+        bool stayedOpen = false;
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+            stayedOpen = f.isVisible();
+            if (stayedOpen) click(f, QStringLiteral("cmdCancel"));
+        });
+        QStringList shown;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            shown << call.prompt;
+            return int(ui::vbOK);
+        });
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.OnDamagedFile = [&](const QString& message) { shown << message; };
+        u.ShowMain();
+        ui::setMsgBoxHandler(nullptr);
+        VERIFY_MODALS(modals);
+        QVERIFY(!stayedOpen);
+        QVERIFY(!u.Connected());
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.first().startsWith(QStringLiteral("The database file %1 is damaged.")
+                                              .arg(QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db")))),
+                 qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
     void anAbandonedLogOnLeavesNoConnection_data() {
