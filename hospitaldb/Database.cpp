@@ -27,6 +27,8 @@ const QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner
 // Where a creation builds its files before they go into place; the process
 // number tells a creation that still runs from one that was killed.
 const QString kStagingPrefix = QStringLiteral(".creating-");
+// The password checks asked for and not yet answered (the owner's).
+const QString kPasswordAttempts = QStringLiteral("password.pharmacy_password_attempts");
 
 QStringList sqliteFiles() {
     QStringList files;
@@ -160,15 +162,16 @@ void explainingRights(db::Connection& c, F&& f) {
     }
 }
 
-// The owner's password check (kPasswordCheckFunction), and the deciphering
-// it uses, which nobody else may run.  The cipher as modEncryption writes it:
+// The owner's password check (kPasswordAttemptFunction, then
+// kPasswordCheckFunction) with its failure limit, and the deciphering and
+// derivation it uses, which nobody else may run.  The cipher as modEncryption writes it:
 // two hex digits of the chaining value, then two per character (a blank
 // before a single digit), each the character plus the chaining value
 // (modulo 255) combined with the next key character.
 QStringList passwordCheckStatements() {
     const QString decipher = QStringLiteral("password.pharmacy_decipher");
-    const QString kProof = QStringLiteral("password.pharmacy_password_proof");
-    const QString kAttempts = QStringLiteral("password.pharmacy_password_attempts");
+    const QString proof = QStringLiteral("password.pharmacy_password_proof");
+    const QString& attempts = kPasswordAttempts;
     return {
         QStringLiteral(
             "CREATE FUNCTION %1(stored text, cipher_key text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
@@ -207,9 +210,9 @@ QStringList passwordCheckStatements() {
                        "  FOR i IN 2..%2 LOOP h := sha256(h); END LOOP;\n"
                        "  RETURN encode(h, 'hex');\n"
                        "END $fn$")
-            .arg(kProof)
+            .arg(proof)
             .arg(kPasswordProofRounds),
-        QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(kProof),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(proof),
         // The failure limit and what it keeps, the owner's alone: how many
         // wrong passwords in a row an employee may type (MaxFailures) and how
         // long the checks then answer nothing (WaitSeconds); each employee's
@@ -224,7 +227,7 @@ QStringList passwordCheckStatements() {
         QStringLiteral("CREATE TABLE %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
                        "Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
                        "Issued timestamptz NOT NULL)")
-            .arg(kAttempts),
+            .arg(attempts),
         QStringLiteral("CREATE TABLE %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
                        "ClientAddress inet, Reason text NOT NULL)")
             .arg(kPasswordCheckRefusals),
@@ -271,7 +274,7 @@ QStringList passwordCheckStatements() {
             "pg_current_xact_id(), clock_timestamp());\n"
             "  RETURN QUERY SELECT token, 0;\n"
             "END $fn$")
-            .arg(kPasswordAttemptFunction, kPasswordCheckPolicy, kAttempts, kPasswordCheckFailures,
+            .arg(kPasswordAttemptFunction, kPasswordCheckPolicy, attempts, kPasswordCheckFailures,
                  kPasswordCheckRefusals),
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text, integer, text, text, text) FROM PUBLIC")
             .arg(kPasswordAttemptFunction),
@@ -310,7 +313,7 @@ QStringList passwordCheckStatements() {
             "'wrong password');\n"
             "  END IF;\n"
             "END $fn$")
-            .arg(kPasswordCheckFunction, kAttempts, kProof, decipher, kPasswordCheckFailures,
+            .arg(kPasswordCheckFunction, attempts, proof, decipher, kPasswordCheckFailures,
                  kPasswordCheckRefusals),
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text) FROM PUBLIC").arg(kPasswordCheckFunction),
     };
@@ -511,8 +514,7 @@ QString passwordProof(const QString& salt, const QString& secret) {
 
 void clearPasswordChecks(db::Connection& owner) {
     if (owner.dialect().isSQLite()) return;
-    for (const QString& table : {kPasswordCheckFailures, kPasswordCheckRefusals,
-                                 QStringLiteral("password.pharmacy_password_attempts")})
+    for (const QString& table : {kPasswordCheckFailures, kPasswordCheckRefusals, kPasswordAttempts})
         owner.execute(QStringLiteral("DELETE FROM ") + table);
 }
 

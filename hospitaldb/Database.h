@@ -44,8 +44,9 @@ void registerProcedures();
 // and the program role, under which every workstation connects.  The program
 // role reads and writes the rows of the hospital databases, reads the
 // password table but its password column (it checks a password through
-// kPasswordCheckFunction) and the schema version, and has no right on the tables'
-// definitions (it cannot create, alter, drop or empty a table).
+// kPasswordAttemptFunction and kPasswordCheckFunction) and the schema
+// version, and has no right on the tables' definitions (it cannot create,
+// alter, drop or empty a table).
 
 // Whether `role` is a name the grants accept: lower-case letters, digits and
 // "_", starting with a letter or "_" (how PostgreSQL folds unquoted names).
