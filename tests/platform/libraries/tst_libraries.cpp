@@ -382,10 +382,12 @@ private Q_SLOTS:
         }
         QCOMPARE(reasons, QStringList(5, QStringLiteral("wrong password")) +
                               QStringList(2, QStringLiteral("waiting")));
-        // The program role cannot shorten the wait, nor read what is kept.
+        // The program role cannot shorten the wait, nor read what is kept
+        // (the proofs of checks not yet answered among it).
         for (const QString& sql :
              {QStringLiteral("UPDATE %1 SET LockedUntil = NULL").arg(hospitaldb::kPasswordCheckFailures),
               QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckRefusals),
+              QStringLiteral("SELECT Proof FROM password.pharmacy_password_attempts"),
               QStringLiteral("UPDATE %1 SET WaitSeconds = 0").arg(hospitaldb::kPasswordCheckPolicy)}) {
             const auto [message, number] = failureOf([&] { c().query(sql); });
             QVERIFY2(number == dbErrPermission, qPrintable(sql + QStringLiteral(": ") + message));
