@@ -66,6 +66,10 @@ void registerAccessProcs() {
             return;
         }
         if (!call.db.dialect().isSQLite()) {
+            // The session's own connection first: a server that restarted
+            // or went away under it is told as at any statement, and the
+            // session that will carry on after the log-on is reopened.
+            call.db.scalar(QStringLiteral("SELECT 1"));
             QByteArray random(16, Qt::Uninitialized);
             QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), 4);
             const QString salt = QString::fromLatin1(random.toHex());
