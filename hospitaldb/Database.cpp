@@ -1,6 +1,7 @@
 #include "hospitaldb/Database.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,8 @@ const QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner
 // Where a creation builds its files before they go into place; the process
 // number tells a creation that still runs from one that was killed.
 const QString kStagingPrefix = QStringLiteral(".creating-");
+// The password checks asked for and not yet answered (the owner's).
+const QString kPasswordAttempts = QStringLiteral("password.pharmacy_password_attempts");
 
 QStringList sqliteFiles() {
     QStringList files;
@@ -159,13 +162,16 @@ void explainingRights(db::Connection& c, F&& f) {
     }
 }
 
-// The owner's password check (kPasswordCheckFunction), and the deciphering
-// it uses, which nobody else may run.  The cipher as modEncryption writes it:
+// The owner's password check (kPasswordAttemptFunction, then
+// kPasswordCheckFunction) with its failure limit, and the deciphering and
+// derivation it uses, which nobody else may run.  The cipher as modEncryption writes it:
 // two hex digits of the chaining value, then two per character (a blank
 // before a single digit), each the character plus the chaining value
 // (modulo 255) combined with the next key character.
 QStringList passwordCheckStatements() {
     const QString decipher = QStringLiteral("password.pharmacy_decipher");
+    const QString proof = QStringLiteral("password.pharmacy_password_proof");
+    const QString& attempts = kPasswordAttempts;
     return {
         QStringLiteral(
             "CREATE FUNCTION %1(stored text, cipher_key text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
@@ -195,27 +201,121 @@ QStringList passwordCheckStatements() {
             "END $fn$")
             .arg(decipher),
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(decipher),
-        // Only whether it matches: the rows of the employee whose password
-        // it is, never the password.  The employee is found as codes are
-        // (db::codeEquals), through the table's code index.
+        // The slow derivation both sides compute (passwordProof): the
+        // SHA-256 of the salt and the secret, hashed again and again.
+        QStringLiteral("CREATE FUNCTION %1(salt text, secret text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
+                       "SET search_path = pg_catalog, pg_temp AS $fn$\n"
+                       "DECLARE h bytea := sha256(convert_to(salt || secret, 'UTF8'));\n"
+                       "BEGIN\n"
+                       "  FOR i IN 2..%2 LOOP h := sha256(h); END LOOP;\n"
+                       "  RETURN encode(h, 'hex');\n"
+                       "END $fn$")
+            .arg(proof)
+            .arg(kPasswordProofRounds),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(proof),
+        // The failure limit and what it keeps, the owner's alone: how many
+        // wrong passwords in a row an employee may type (MaxFailures) and how
+        // long the checks then answer nothing (WaitSeconds); each employee's
+        // wrong passwords; the checks asked for and not yet answered; every
+        // refusal with the workstation that asked.
+        QStringLiteral("CREATE TABLE %1 (MaxFailures integer NOT NULL, WaitSeconds integer NOT NULL)")
+            .arg(kPasswordCheckPolicy),
+        QStringLiteral("INSERT INTO %1 (MaxFailures, WaitSeconds) VALUES (5, 300)").arg(kPasswordCheckPolicy),
+        QStringLiteral("CREATE TABLE %1 (Employee text PRIMARY KEY, Failures integer NOT NULL, "
+                       "LockedUntil timestamptz)")
+            .arg(kPasswordCheckFailures),
+        QStringLiteral("CREATE TABLE %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
+                       "Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
+                       "Issued timestamptz NOT NULL)")
+            .arg(attempts),
+        QStringLiteral("CREATE TABLE %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
+                       "ClientAddress inet, Reason text NOT NULL)")
+            .arg(kPasswordCheckRefusals),
+        // The first half of a check: the typed employee, where to look and
+        // the proof, kept for the second half under a token of its own.  It
+        // counts as a wrong password until the second half finds it right,
+        // so a check whose answer is thrown away (a transaction rolled back)
+        // still counts.  An employee who has typed MaxFailures wrong
+        // passwords gets no token but the seconds left to wait, and the
+        // refusal is noted.
         QStringLiteral(
             "CREATE FUNCTION %1(employee text, departments text, supervisors integer, salt text, proof text, "
-            "cipher_key text) RETURNS TABLE (EmployeeId text, departmentid text, Name text, \"position\" text, "
-            "Rights text, CanUserSettings integer) LANGUAGE sql STABLE SECURITY DEFINER "
-            "SET search_path = pg_catalog, pg_temp AS $fn$\n"
-            "SELECT p.EmployeeId, p.departmentid, p.Name, p.Position, p.Rights, p.CanUserSettings::integer "
-            "FROM password.tbpasswordmain p "
-            "WHERE upper(rtrim(p.EmployeeId)) = upper(rtrim(employee)) "
-            "AND p.departmentid = ANY (string_to_array(departments, ',')) "
-            "AND (supervisors = 0 OR (p.Right_Code1 = 'A' AND p.Right_Code2 = 'S')) "
-            "AND coalesce(p.Password, '') <> '' "
-            "AND encode(sha256(convert_to(salt || CASE WHEN cipher_key IS NULL THEN p.Password "
-            "ELSE upper(%2(p.Password, cipher_key)) END, 'UTF8')), 'hex') = proof "
-            "ORDER BY p.departmentid DESC, p.EmployeeId\n"
-            "$fn$")
-            .arg(kPasswordCheckFunction, decipher),
+            "cipher_key text) RETURNS TABLE (Attempt text, WaitSeconds integer) LANGUAGE plpgsql VOLATILE "
+            "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$\n"
+            "#variable_conflict use_column\n"
+            "DECLARE\n"
+            "  who text := upper(rtrim(coalesce(employee, '')));\n"
+            "  max_failures integer; wait_seconds integer; wrong integer; locked timestamptz;\n"
+            "  token text;\n"
+            "BEGIN\n"
+            "  SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds FROM %2 p LIMIT 1;\n"
+            "  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;\n"
+            "  DELETE FROM %3 a WHERE a.Issued < clock_timestamp() - interval '10 minutes';\n"
+            "  IF EXISTS (SELECT 1 FROM password.tbpasswordmain m\n"
+            "             WHERE upper(rtrim(m.EmployeeId)) = who) THEN\n"
+            "    INSERT INTO %4 (Employee, Failures) VALUES (who, 0) ON CONFLICT DO NOTHING;\n"
+            "    SELECT f.Failures, f.LockedUntil INTO wrong, locked FROM %4 f WHERE f.Employee = who "
+            "FOR UPDATE;\n"
+            "    IF locked > clock_timestamp() THEN\n"
+            "      INSERT INTO %5 (RefusedAt, Employee, Workstation, ClientAddress, Reason) VALUES "
+            "(clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting');\n"
+            "      RETURN QUERY SELECT NULL::text, greatest(1, ceil(extract(epoch FROM locked - "
+            "clock_timestamp()))::integer);\n"
+            "      RETURN;\n"
+            "    END IF;\n"
+            "    IF locked IS NOT NULL THEN wrong := 0; END IF;\n"
+            "    wrong := wrong + 1;\n"
+            "    UPDATE %4 f SET Failures = wrong, LockedUntil = CASE WHEN wrong >= max_failures "
+            "THEN clock_timestamp() + make_interval(secs => wait_seconds) END WHERE f.Employee = who;\n"
+            "  END IF;\n"
+            "  token := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');\n"
+            "  INSERT INTO %3 (Attempt, Employee, Departments, Supervisors, Salt, Proof, CipherKey, TxId, "
+            "Issued) VALUES (token, who, departments, supervisors, salt, proof, cipher_key, "
+            "pg_current_xact_id(), clock_timestamp());\n"
+            "  RETURN QUERY SELECT token, 0;\n"
+            "END $fn$")
+            .arg(kPasswordAttemptFunction, kPasswordCheckPolicy, attempts, kPasswordCheckFailures,
+                 kPasswordCheckRefusals),
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text, integer, text, text, text) FROM PUBLIC")
-            .arg(kPasswordCheckFunction),
+            .arg(kPasswordAttemptFunction),
+        // The second half: whether the proof kept under the token is the
+        // employee's, answered once, and only once the first half is on
+        // file (never in the transaction that asked it).  Only whether it
+        // matches: the rows of the employee whose password it is, never the
+        // password.  A right password clears the employee's wrong ones; a
+        // wrong one is noted.
+        QStringLiteral(
+            "CREATE FUNCTION %1(attempt_token text) RETURNS TABLE (EmployeeId text, departmentid text, "
+            "Name text, \"position\" text, Rights text, CanUserSettings integer) LANGUAGE plpgsql VOLATILE "
+            "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$\n"
+            "#variable_conflict use_column\n"
+            "DECLARE a record; found_rows integer;\n"
+            "BEGIN\n"
+            "  SELECT * INTO a FROM %2 t WHERE t.Attempt = attempt_token;\n"
+            "  IF NOT FOUND OR a.TxId = pg_current_xact_id_if_assigned() THEN RETURN; END IF;\n"
+            "  DELETE FROM %2 t WHERE t.Attempt = attempt_token;\n"
+            "  RETURN QUERY SELECT p.EmployeeId::text, p.departmentid::text, p.Name::text, p.Position::text, "
+            "p.Rights::text, p.CanUserSettings::integer "
+            "FROM password.tbpasswordmain p "
+            "WHERE upper(rtrim(p.EmployeeId)) = a.Employee "
+            "AND p.departmentid = ANY (string_to_array(a.Departments, ',')) "
+            "AND (a.Supervisors = 0 OR (p.Right_Code1 = 'A' AND p.Right_Code2 = 'S')) "
+            "AND coalesce(p.Password, '') <> '' "
+            "AND %3(a.Salt, CASE WHEN a.CipherKey IS NULL THEN p.Password "
+            "ELSE upper(%4(p.Password, a.CipherKey)) END) = a.Proof "
+            "ORDER BY p.departmentid DESC, p.EmployeeId;\n"
+            "  GET DIAGNOSTICS found_rows = ROW_COUNT;\n"
+            "  IF found_rows > 0 THEN\n"
+            "    UPDATE %5 f SET Failures = 0, LockedUntil = NULL WHERE f.Employee = a.Employee;\n"
+            "  ELSE\n"
+            "    INSERT INTO %6 (RefusedAt, Employee, Workstation, ClientAddress, Reason) VALUES "
+            "(clock_timestamp(), a.Employee, current_setting('application_name'), inet_client_addr(), "
+            "'wrong password');\n"
+            "  END IF;\n"
+            "END $fn$")
+            .arg(kPasswordCheckFunction, attempts, proof, decipher, kPasswordCheckFailures,
+                 kPasswordCheckRefusals),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1(text) FROM PUBLIC").arg(kPasswordCheckFunction),
     };
 }
 
@@ -383,7 +483,8 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         // Rights granted before on the whole table go first.
         QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(passwordTable.join(QStringLiteral(", ")), role),
         QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text, text, integer, text, text, text) TO %2")
-            .arg(kPasswordCheckFunction, role),
+            .arg(kPasswordAttemptFunction, role),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(kPasswordCheckFunction, role),
         // The schema version is the owner's to write.
         QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON Inventory.pharmacy_schema FROM %1").arg(role),
         QStringLiteral(
@@ -402,6 +503,19 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         for (const QString& sql : statements) owner.execute(sql);
         tx.commit();
     });
+}
+
+QString passwordProof(const QString& salt, const QString& secret) {
+    QByteArray h = QCryptographicHash::hash((salt + secret).toUtf8(), QCryptographicHash::Sha256);
+    for (int i = 2; i <= kPasswordProofRounds; ++i)
+        h = QCryptographicHash::hash(h, QCryptographicHash::Sha256);
+    return QString::fromLatin1(h.toHex());
+}
+
+void clearPasswordChecks(db::Connection& owner) {
+    if (owner.dialect().isSQLite()) return;
+    for (const QString& table : {kPasswordCheckFailures, kPasswordCheckRefusals, kPasswordAttempts})
+        owner.execute(QStringLiteral("DELETE FROM ") + table);
 }
 
 // ---------------------------------------------------------------------------

@@ -44,18 +44,43 @@ void registerProcedures();
 // and the program role, under which every workstation connects.  The program
 // role reads and writes the rows of the hospital databases, reads the
 // password table but its password column (it checks a password through
-// kPasswordCheckFunction) and the schema version, and has no right on the tables'
-// definitions (it cannot create, alter, drop or empty a table).
+// kPasswordAttemptFunction and kPasswordCheckFunction) and the schema
+// version, and has no right on the tables' definitions (it cannot create,
+// alter, drop or empty a table).
 
 // Whether `role` is a name the grants accept: lower-case letters, digits and
 // "_", starting with a letter or "_" (how PostgreSQL folds unquoted names).
 bool isRoleName(const QString& role);
 
-// The owner's function that tells the program role whether an employee's
+// The owner's functions that tell the program role whether an employee's
 // password matches, without letting it read the password column (see the
-// procedure password.dbo.Pharma_CheckPassword).  Made with the databases on
-// PostgreSQL; the program role gets EXECUTE on it and nothing else of it.
+// procedure password.dbo.Pharma_CheckPassword).  A check has two halves,
+// each its own transaction: kPasswordAttemptFunction takes the proof (and
+// refuses an employee who must wait), kPasswordCheckFunction answers it.
+// Made with the databases on PostgreSQL; the program role gets EXECUTE on
+// the two and nothing else of them.
+inline const QString kPasswordAttemptFunction = QStringLiteral("password.pharmacy_password_attempt");
 inline const QString kPasswordCheckFunction = QStringLiteral("password.pharmacy_check_password");
+// The failure limit (one row: MaxFailures, WaitSeconds), each employee's
+// wrong passwords in a row (Employee in capitals, Failures, LockedUntil) and
+// every refusal (RefusedAt, Employee, Workstation, ClientAddress, Reason):
+// the owner's tables, which the program role can neither read nor write.
+inline const QString kPasswordCheckPolicy = QStringLiteral("password.pharmacy_password_policy");
+inline const QString kPasswordCheckFailures = QStringLiteral("password.pharmacy_password_failures");
+inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
+
+// What a password check sends instead of the password: a slow derivation of
+// the secret (the password's cipher, or its capitals for a check in any
+// case) under a random salt, the SHA-256 of salt and secret hashed
+// kPasswordProofRounds times in all, in hex.  The server derives the same
+// from the stored password; a value seen on its way costs as many hashes
+// per guessed password.
+inline constexpr int kPasswordProofRounds = 100000;
+QString passwordProof(const QString& salt, const QString& secret);
+
+// Empties what the failure limit keeps, the refusals noted included (the
+// owner's connection): every employee may try again at once.
+void clearPasswordChecks(db::Connection& owner);
 
 // Grants the program role its rights, run as the owner role on the
 // databases it created; tables created later by the owner get the same

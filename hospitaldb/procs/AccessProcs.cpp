@@ -1,5 +1,4 @@
-#include <QCryptographicHash>
-#include <QUuid>
+#include <QRandomGenerator>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/procs/ProcSupport.h"
@@ -10,6 +9,23 @@
 #include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
+
+namespace {
+
+// What the log-on, the lock screen and the approvals say of an employee who
+// typed too many wrong passwords.
+QString mustWait(const QString& employee, int seconds) {
+    const int minutes = (seconds + 59) / 60;
+    const QString span = seconds < 60   ? QStringLiteral("%1 seconds").arg(seconds)
+                         : minutes == 1 ? QStringLiteral("1 minute")
+                                        : QStringLiteral("%1 minutes").arg(minutes);
+    return QStringLiteral(
+               "Too many wrong passwords were typed for employee %1.  The employee must wait %2 before "
+               "the password can be tried again.")
+        .arg(employee, span);
+}
+
+}  // namespace
 
 void registerAccessProcs() {
     // The password-table rows of an employee whose password is the one
@@ -24,12 +40,15 @@ void registerAccessProcs() {
     // value.  A row without a password lets nobody in.
     //
     // On PostgreSQL the program role cannot read the password column: the
-    // owner's function (kPasswordCheckFunction) compares on the server.  It
-    // receives a proof, never the password: the SHA-256 of a random salt
-    // and the typed password's cipher (or, in any case, of its capitals, the
-    // function deciphering the stored text with the cipher key, which every
-    // workstation's settings hold anyway).  On SQLite the file is the
-    // owner's, and the program compares.
+    // owner's functions compare on the server, in two halves each its own
+    // transaction, on a session of the connection's own whose values no
+    // other session sees (Connection::queryApart).  They receive a proof,
+    // never the password: a slow derivation (passwordProof) under a random
+    // salt of the typed password's cipher (or, in any case, of its capitals,
+    // the function deciphering the stored text with the cipher key, which
+    // every workstation's settings hold anyway).  After too many wrong
+    // passwords the employee must wait: dbErrTooManyTries, saying how long.
+    // On SQLite the file is the owner's, and the program compares.
     db::ProcedureRegistry::add(QStringLiteral("password.dbo.Pharma_CheckPassword"), [](db::ProcCall& call) {
         const QString employee = key(call, 0);
         const QStringList departments = call.text(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -47,17 +66,32 @@ void registerAccessProcs() {
             return;
         }
         if (!call.db.dialect().isSQLite()) {
-            const QString salt = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            // The session's own connection first: a server that restarted
+            // or went away under it is told as at any statement, and the
+            // session that will carry on after the log-on is reopened.
+            call.db.scalar(QStringLiteral("SELECT 1"));
+            QByteArray random(16, Qt::Uninitialized);
+            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), 4);
+            const QString salt = QString::fromLatin1(random.toHex());
             const QString secret =
                 anyCase ? typed.toUpper()
                         : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
-            const QString proof = QString::fromLatin1(
-                QCryptographicHash::hash((salt + secret).toUtf8(), QCryptographicHash::Sha256).toHex());
+            const db::Recordset attempt = call.db.queryApart(
+                QStringLiteral("SELECT Attempt, WaitSeconds FROM %1(?, ?, ?, ?, ?, ?)")
+                    .arg(kPasswordAttemptFunction),
+                {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt,
+                 passwordProof(salt, secret),
+                 anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>())});
+            const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
+            if (wait > 0) throw AppError(QString(), mustWait(employee, wait), dbErrTooManyTries);
+            if (attempt.eof() || attempt.isNull(QStringLiteral("Attempt"))) {
+                call.result = db::RecordsetBuilder(columns).finish();
+                return;
+            }
             call.result =
-                call.db.query(QStringLiteral("SELECT %1 FROM %2(?, ?, ?, ?, ?, ?)")
-                                  .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
-                              {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof,
-                               anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>())});
+                call.db.queryApart(QStringLiteral("SELECT %1 FROM %2(?)")
+                                       .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                                   {attempt.field(QStringLiteral("Attempt"))});
             return;
         }
         QStringList marks;

@@ -26,6 +26,9 @@ inline constexpr int dbErrConnectionLost = -2147467259;
 // be written, a damaged file); the description says in plain words which
 // folder or file and what to do, the database's own text only as a detail.
 inline constexpr int dbErrStorage = -2147467260;
+// Too many wrong passwords were typed for the employee, who must wait before
+// the password is checked again; the description says so and for how long.
+inline constexpr int dbErrTooManyTries = -2147467261;
 
 // The program's one error type.  It carries what VB's Err object carried
 // (Source, Description, Number) so that the handlers can show the same

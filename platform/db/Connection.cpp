@@ -1,6 +1,10 @@
 #include "platform/db/Connection.h"
 
+#include <libpq-fe.h>
+#include <sys/stat.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
@@ -12,7 +16,11 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/base/AppError.h"
 #include "platform/db/PathWatch.h"
@@ -220,6 +228,191 @@ const QString kNul = QStringLiteral(
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// The check of a data folder's files for damage (Connection::startIntegrityCheck).
+
+namespace {
+
+// Whether SQLite's quick check finds the file damaged, read through a
+// connection of its own (the session's keeps pages it read before in its
+// cache).  A file that is only busy is not called damaged.
+bool fileDamaged(const QString& path) {
+    const QString name = QStringLiteral("integrity-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool damaged = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!db.open()) {
+            damaged = storageFault(Backend::SQLite, db.lastError()) == Storage::Damaged;
+        } else {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA quick_check(1)")))
+                damaged = !(q.next() && q.value(0).toString() == QLatin1String("ok"));
+            else
+                damaged = storageFault(Backend::SQLite, q.lastError()) == Storage::Damaged;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return damaged;
+}
+
+}  // namespace
+
+// What tells a file changed since it was last looked at.
+struct FileStamp {
+    qint64 size = -1, inode = -1, modified = -1, changed = -1;
+    static FileStamp of(const QString& path) {
+        struct stat st {};
+        FileStamp f;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return f;
+        f.size = qint64(st.st_size);
+        f.inode = qint64(st.st_ino);
+        f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        f.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        return f;
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+class IntegrityWatch {
+public:
+    IntegrityWatch(const QString& folder, Connection::DamageNotice notice)
+        : folder_(QDir(folder).absolutePath()), shared_(std::make_shared<Shared>()) {
+        shared_->notice = std::move(notice);
+        for (const QString& name : QStringList{QStringLiteral("pharmacy")} + hospitalDatabases())
+            files_ << name + QStringLiteral(".db");
+        restamp();
+        std::shared_ptr<Shared> shared = shared_;
+        thread_ = std::thread([shared, folder = folder_, files = files_] {
+            QStringList damaged;
+            for (const QString& f : files) {
+                {
+                    std::lock_guard lock(shared->m);
+                    if (shared->stop) break;
+                }
+                if (fileDamaged(QDir(folder).filePath(f))) damaged << f;
+            }
+            {
+                std::lock_guard lock(shared->m);
+                shared->damaged += damaged;
+                shared->done = true;
+            }
+            shared->cv.notify_all();
+            // The notice is heard on the program's own thread.
+            if (!damaged.isEmpty() && QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [shared, folder] { tell(*shared, folder); },
+                    Qt::QueuedConnection);
+        });
+    }
+    ~IntegrityWatch() {
+        {
+            std::lock_guard lock(shared_->m);
+            shared_->stop = true;
+            shared_->notice = nullptr;
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void setNotice(Connection::DamageNotice notice) {
+        std::lock_guard lock(shared_->m);
+        shared_->notice = std::move(notice);
+    }
+
+    bool checked() const {
+        std::lock_guard lock(shared_->m);
+        return shared_->done && (shared_->damaged.isEmpty() || shared_->told);
+    }
+
+    // The files found damaged, once the check has ended, with the files
+    // that changed since they were last stamped checked again.
+    QStringList damaged() {
+        std::unique_lock lock(shared_->m);
+        shared_->cv.wait(lock, [this] { return shared_->done; });
+        lock.unlock();
+        QStringList again;
+        for (const QString& f : files_) {
+            const FileStamp now = FileStamp::of(QDir(folder_).filePath(f));
+            if (now == stamps_.value(f)) continue;
+            stamps_[f] = now;
+            if (fileDamaged(QDir(folder_).filePath(f))) again << f;
+        }
+        lock.lock();
+        for (const QString& f : again)
+            if (!shared_->damaged.contains(f)) shared_->damaged << f;
+        return shared_->damaged;
+    }
+
+    // After this connection wrote: what the files are now is its own doing.
+    void restamp() {
+        for (const QString& f : files_) stamps_[f] = FileStamp::of(QDir(folder_).filePath(f));
+    }
+
+    static QString message(const QString& folder, const QStringList& damaged, bool interrupted) {
+        QStringList paths;
+        for (const QString& f : damaged) paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(f));
+        return storageMessage(Storage::Damaged,
+                              QStringLiteral("the database file %1").arg(paths.join(QStringLiteral(", "))),
+                              QString(), interrupted);
+    }
+
+    // Tells the notice of the damage, once.
+    void tellNow() { tell(*shared_, folder_); }
+
+private:
+    struct Shared {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        bool stop = false;
+        bool told = false;
+        QStringList damaged;
+        Connection::DamageNotice notice;
+    };
+    static void tell(Shared& shared, const QString& folder) {
+        Connection::DamageNotice notice;
+        QStringList damaged;
+        {
+            std::lock_guard lock(shared.m);
+            if (shared.told || shared.damaged.isEmpty() || !shared.notice) return;
+            shared.told = true;
+            notice = shared.notice;
+            damaged = shared.damaged;
+        }
+        notice(message(folder, damaged, false));
+    }
+
+    QString folder_;
+    QStringList files_;
+    QHash<QString, FileStamp> stamps_;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+};
+
+void Connection::startIntegrityCheck() {
+    if (!dialect_.isSQLite() || integrity_) return;
+    integrity_ = std::make_unique<IntegrityWatch>(settings_.dataFolder, damageNotice_);
+}
+
+void Connection::setDamageNotice(DamageNotice notice) {
+    damageNotice_ = notice;
+    if (integrity_) integrity_->setNotice(std::move(notice));
+}
+
+bool Connection::integrityChecked() const {
+    return !integrity_ || integrity_->checked();
+}
+
+void Connection::ensureSound() {
+    if (!integrity_) return;
+    const QStringList damaged = integrity_->damaged();
+    if (damaged.isEmpty()) return;
+    integrity_->tellNow();
+    throw AppError(QString(), IntegrityWatch::message(settings_.dataFolder, damaged, true), dbErrStorage);
+}
+
 const QStringList& hospitalDatabases() {
     static const QStringList names = {QStringLiteral("Inventory"), QStringLiteral("Patient_Data"),
                                       QStringLiteral("Billing"),   QStringLiteral("Build_File"),
@@ -248,6 +441,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
 }
 
 Connection::~Connection() {
+    if (apart_) PQfinish(apart_);
     {
         QMutexLocker lock(&connectionsMutex());
         openConnections().removeAll(this);
@@ -722,6 +916,8 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
             local.reset();
             fail(e, sql, params);
         }
+        if (integrity_ && txDepth_ == 0 && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            integrity_->restamp();
         return *local;
     }
     Statement& s = prepared(sql);
@@ -733,6 +929,8 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         q.finish();
         fail(e, sql, params);
     }
+    if (integrity_ && txDepth_ == 0 && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        integrity_->restamp();
     return s;
 }
 
@@ -836,12 +1034,116 @@ Recordset Connection::call(const QString& procedure, const Params& params) {
     return ProcedureRegistry::run(*this, procedure, params);
 }
 
+namespace {
+
+// The statement with its "?" marks numbered as PostgreSQL's protocol wants
+// them ("$1", "$2"...); a mark inside a quoted literal stays.
+QByteArray numberedMarks(const QString& sql) {
+    QString out;
+    int n = 0;
+    QChar quote;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += ch;
+    }
+    return out.toUtf8();
+}
+
+}  // namespace
+
+Recordset Connection::queryApart(const QString& sql, const Params& params) {
+    if (dialect_.isSQLite()) return query(sql, params);
+    if (observer_ || trace_) trace(sql, params);
+    for (const QVariant& v : params)
+        if (holdsNul(v)) throw AppError(QString(), kNul);
+    const QByteArray text = numberedMarks(sql);
+    std::vector<QByteArray> values;
+    std::vector<const char*> pointers;
+    values.reserve(params.size());
+    for (const QVariant& v : params) {
+        values.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
+        pointers.push_back(v.isNull() ? nullptr : values.back().constData());
+    }
+    // A session closed under it is opened again once.
+    for (int attempt = 0;; ++attempt) {
+        if (!apart_ || PQstatus(apart_) != CONNECTION_OK) {
+            if (apart_) PQfinish(apart_);
+            const QByteArray host = settings_.host.toUtf8(), port = QByteArray::number(settings_.port),
+                             name = settings_.databaseName.toUtf8(), user = settings_.user.toUtf8(),
+                             password = settings_.password.toUtf8(),
+                             application = applicationName(hostId_.value_or(QString())).toUtf8();
+            std::vector<const char*> keys = {
+                "host", "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding"};
+            std::vector<const char*> given = {host.constData(),
+                                              port.constData(),
+                                              name.constData(),
+                                              user.constData(),
+                                              application.constData(),
+                                              "10",
+                                              "UTF8"};
+            if (!password.isEmpty()) {
+                keys.push_back("password");
+                given.push_back(password.constData());
+            }
+            keys.push_back(nullptr);
+            given.push_back(nullptr);
+            apart_ = PQconnectdbParams(keys.data(), given.data(), 0);
+            if (PQstatus(apart_) != CONNECTION_OK) {
+                PQfinish(apart_);
+                apart_ = nullptr;
+                lastFailedStatement_ = sql;
+                lost(false);
+            }
+            PQsetNoticeProcessor(
+                apart_, [](void*, const char*) {}, nullptr);
+        }
+        PGresult* r = PQexecParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
+                                   nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            QStringList columns;
+            const int n = PQnfields(r);
+            for (int i = 0; i < n; ++i) columns << QString::fromUtf8(PQfname(r, i));
+            RecordsetBuilder out(columns);
+            for (int row = 0; row < PQntuples(r); ++row)
+                for (int i = 0; i < n; ++i)
+                    out << (PQgetisnull(r, row, i) ? QVariant(QMetaType::fromType<QString>())
+                                                   : QVariant(QString::fromUtf8(PQgetvalue(r, row, i))));
+            PQclear(r);
+            return out.finish();
+        }
+        const auto field = [r](int code) {
+            const char* v = r ? PQresultErrorField(r, code) : nullptr;
+            return v ? QString::fromUtf8(v) : QString();
+        };
+        const QString state = field(PG_DIAG_SQLSTATE);
+        QString message = field(PG_DIAG_MESSAGE_PRIMARY);
+        if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(apart_)).trimmed();
+        PQclear(r);
+        if (PQstatus(apart_) != CONNECTION_OK) {
+            if (attempt == 0) continue;
+            lastFailedStatement_ = sql;
+            lost(false);
+        }
+        fail(QSqlError(QString(), message, QSqlError::StatementError, state), sql, params);
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 Transaction::Transaction(Connection& connection)
     : c_(connection), level_(connection.txDepth_), generation_(connection.generation_) {
     if (level_ == 0) {
         c_.document_.clear();
+        // Nothing is saved into a damaged file.
+        c_.ensureSound();
         c_.execute(c_.dialect().beginWrite());
     } else
         c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
@@ -906,6 +1208,7 @@ void Transaction::commit() {
     done_ = true;
     c_.txDepth_ = level_;
     if (level_ == 0) c_.document_.clear();
+    if (level_ == 0 && c_.integrity_) c_.integrity_->restamp();
 }
 
 void Transaction::rollback() {
@@ -914,9 +1217,10 @@ void Transaction::rollback() {
     done_ = true;
     c_.txDepth_ = level_;
     if (level_ == 0) c_.document_.clear();
-    if (level_ == 0)
+    if (level_ == 0) {
         c_.execute(QStringLiteral("ROLLBACK"));
-    else
+        if (c_.integrity_) c_.integrity_->restamp();
+    } else
         c_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(level_));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/db/Recordset.h"
 
 class QSqlDriver;
+struct pg_conn;
 
 namespace db {
 
@@ -109,6 +110,7 @@ private:
 // and its guard neither commits nor rolls back, so a save lands whole or not
 // at all.  When the reopening failed, the next statement tries once again.
 class PathWatch;
+class IntegrityWatch;
 
 class Connection {
 public:
@@ -147,6 +149,13 @@ public:
     // Runs a stored procedure of the registry with positional values (the
     // form "Inventory..Pharma_X 'a', 'b'" of the old code).
     Recordset call(const QString& procedure, const Params& params = {});
+    // Runs a statement on a server session of this connection's own, as a
+    // transaction of its own whatever this connection has begun, its values
+    // sent apart from its text (PostgreSQL's extended protocol), so that no
+    // other session sees them: the server's list of sessions
+    // (pg_stat_activity) shows "$1", "$2"...  Every value reaches the
+    // statement as text and comes back as text.  On SQLite, query().
+    Recordset queryApart(const QString& sql, const Params& params = {});
 
     // "Now" as the server sees it; statements never ask the database for the
     // time.  Tests fix it with setClock.
@@ -174,6 +183,22 @@ public:
     // fails ("Inventory.db"), in the order they are attached, the main
     // file "pharmacy.db" first.  Empty on PostgreSQL.
     QStringList damagedFiles();
+    // SQLite: checks every file of the data folder (SQLite's quick check,
+    // each file read to its last page) on a thread of its own, so that a
+    // large database does not hold the start-up up.  From then on a save
+    // (the outermost transaction) first waits for that check, and checks
+    // again any file that changed since this connection last wrote to it;
+    // a damaged file stops the save before it begins (dbErrStorage, the
+    // message naming the file), and every later save.  The damage notice
+    // hears of a damaged file once, as soon as it is found (from the
+    // program's event loop when the thread finds it).  Nothing on
+    // PostgreSQL, whose server checks its own pages.
+    void startIntegrityCheck();
+    using DamageNotice = std::function<void(const QString& message)>;
+    void setDamageNotice(DamageNotice notice);
+    // Whether the check startIntegrityCheck began has ended, and a damaged
+    // file it found was told.
+    bool integrityChecked() const;
     // ---- A save's own outcome.
     //
     // A save that posts a document names it inside its transaction (the
@@ -303,6 +328,12 @@ private:
     QString lastToken_;
     // PostgreSQL: the server's process serving this connection.
     std::optional<qint64> serverPid_;
+    // SQLite: the check of the files for damage (startIntegrityCheck).
+    std::unique_ptr<IntegrityWatch> integrity_;
+    DamageNotice damageNotice_;
+    void ensureSound();
+    // PostgreSQL: the session of queryApart, opened at its first statement.
+    pg_conn* apart_ = nullptr;
     SaveNotice saveNotice_;
 };
 

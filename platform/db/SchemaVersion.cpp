@@ -21,7 +21,9 @@ int stored(Connection& connection) {
             return v.isNull() ? -1 : v.toInt();
         }
     } catch (const AppError& e) {
-        if (e.number() == dbErrConnectionLost) throw;
+        // A damaged file or a disk that fails is not a database of
+        // another program.
+        if (e.number() == dbErrConnectionLost || e.number() == dbErrStorage) throw;
     }
     return -1;
 }

@@ -118,6 +118,9 @@ void LogOnDialog::cmdOK_Click() {
                              cipherSeed_);
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
+        // Databases that cannot be used (a damaged file) end the log-on,
+        // and with it the start-up.
+        if (e.number() == dbErrStorage) Unload();
         return;
     }
     if (user) {

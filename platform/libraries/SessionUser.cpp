@@ -1,11 +1,21 @@
 #include "platform/libraries/SessionUser.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/base/AppError.h"
 #include "platform/db/SchemaVersion.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/ui/MsgBox.h"
 
-SessionUser::SessionUser() = default;
+SessionUser::SessionUser()
+    : OnDamagedFile([](const QString& message) {
+          ui::MsgBox(message, ui::vbCritical);
+          // Nothing more may be done with damaged databases; whatever was
+          // begun is undone by the database when it is next opened.
+          std::fflush(nullptr);
+          std::_Exit(1);
+      }) {}
 SessionUser::~SessionUser() = default;
 
 void SessionUser::ShowMain() {
@@ -19,6 +29,9 @@ void SessionUser::ShowMain() {
         settings = db::ConnectionSettings::load(db::ConnectionSettings::defaultPath());
         connection = db::Connection::open(settings);
         if (RequiredSchemaVersion > 0) db::schema_version::require(*connection, RequiredSchemaVersion);
+        // The files are checked for damage while the user logs on.
+        connection->setDamageNotice(OnDamagedFile);
+        connection->startIntegrityCheck();
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -49,6 +50,10 @@ public:
 
     // The schema version the program needs of the databases; 0 = not checked.
     int RequiredSchemaVersion = 0;
+    // Told when a file of the databases the log-on opened is found damaged
+    // (db::Connection::startIntegrityCheck): by default the message, then
+    // the program ends at once with exit code 1.
+    std::function<void(const QString& message)> OnDamagedFile;
 
     // Makes `connection` the session's connection (owned, or borrowed from
     // a test fixture).

@@ -156,6 +156,11 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbCritical);
         return;
     }
+    // Nor is a password check that must wait.
+    if (error.number() == dbErrTooManyTries) {
+        MsgBox(error.description(), vbExclamation);
+        return;
+    }
     ReportError(error.source(), error.description());
 }
 

@@ -4,7 +4,7 @@
 // given up when they are not set), the shift dialog takes the first shift,
 // every message is printed ("MSG <title> | <text>") and answered OK or Yes,
 // and once the main window is up it prints "MAIN <code> <name>" and closes
-// it.
+// it (once the check of the files for damage has ended).
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainStartup.h"
+#include "platform/libraries/SessionUser.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "tests/support/TestSupport.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         if (!mdlMain::gMainWindow || !mdlMain::gMainWindow->isVisible() ||
             ui::activeForm() != mdlMain::gMainWindow)
             return;
+        // The check of the files for damage has had its say.
+        if (mdlMain::gUser && mdlMain::gUser->Connected() && !mdlMain::Db().integrityChecked()) return;
         watch.stop();
         std::printf("MAIN %s %s\n", qPrintable(mdlMain::gEmployeeCode), qPrintable(mdlMain::gEmployeeName));
         std::fflush(stdout);

@@ -101,6 +101,13 @@ private Q_SLOTS:
         QTest::newRow("damaged file")
             << "damaged"
             << "MSG Pharmacy Dispensing | The database file %1/Patient_Data.db is damaged.";
+        // A page that neither the log-on nor the start-up need reads: the
+        // check of the files finds it all the same.
+        for (const QString& file : db::hospitalDatabases())
+            QTest::addRow("damaged page of %s", qPrintable(file))
+                << QStringLiteral("page ") + file
+                << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
+                       QStringLiteral(".db is damaged.");
     }
     void aStartUpThatCannotUseItsDatabasesStops() {
         QFETCH(QString, fault);
@@ -125,6 +132,15 @@ private Q_SLOTS:
         s.save(settings);
         if (fault == QLatin1String("damaged"))
             QVERIFY(storage::damagePages(QDir(data).filePath(QStringLiteral("Patient_Data.db")), 1, 1));
+        if (fault.startsWith(QLatin1String("page "))) {
+            const QString file = fault.mid(5);
+            const int page = c().scalar(QStringLiteral("SELECT MAX(rootpage) FROM %1.sqlite_master WHERE "
+                                                       "type = 'table'")
+                                            .arg(file))
+                                 .toInt();
+            QVERIFY(page > 1);
+            QVERIFY(storage::damagePages(QDir(data).filePath(file + QStringLiteral(".db")), page, page));
+        }
         storage::openToAll(folder.path());
         storage::handOver(settings);
         storage::handOver(data);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "hospitaldb/Database.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
@@ -33,6 +34,23 @@ inline void addEmployee(db::Connection& c, const QString& id, const QString& dep
                        "Position, Rights, Right_Code1, Right_Code2, CanUserSettings) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {id, department, stored, name, position, rights, rightCode1, rightCode2, canUserSettings ? 1 : 0});
+}
+
+// The employee has typed too many wrong passwords: the server answers no
+// check of theirs for five minutes (PostgreSQL, as the owner).
+inline void lockOut(db::Connection& owner, const QString& id) {
+    owner.execute(QStringLiteral("INSERT INTO %1 (Employee, Failures, LockedUntil) VALUES (?, 5, now() + "
+                                 "interval '300 seconds')")
+                      .arg(hospitaldb::kPasswordCheckFailures),
+                  {id.toUpper()});
+}
+
+// What the log-on, the lock screen and the supervisor prompt then say.
+inline QString mustWaitMessage(const QString& id) {
+    return QStringLiteral(
+               "Too many wrong passwords were typed for employee %1.  The employee must wait 5 minutes "
+               "before the password can be tried again.")
+        .arg(id);
 }
 
 // While it lives, `schema.table` is renamed away, so every statement on it

@@ -148,6 +148,26 @@ private Q_SLOTS:
                  approver);
     }
 
+    // A supervisor who typed too many wrong passwords is told to wait; the
+    // prompt stays for another supervisor.
+    void aSupervisorWhoMustWaitIsToldSo() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
+        lockOut(tdb->owner(), QStringLiteral("2001"));
+        Modals modals;
+        Messages messages;
+        messages.expect(mustWaitMessage(QStringLiteral("2001")), ui::vbExclamation, ui::programTitle());
+        modals.on(QStringLiteral("frmDeletePassword"), [](ui::Form& f) {
+            signIn(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
+            QVERIFY(f.isVisible());
+            QVERIFY(!frmDeletePassword::instance().OKCharge);
+            pressKey(f, QStringLiteral("txtPassword"), Qt::Key_Escape);
+        });
+        const auto approval = frmDeletePassword::Ask(frmDeletePassword::Purpose::SaveValidation);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!approval);
+    }
+
     void aSecondTryAfterARefusalIsApproved() {
         Modals modals;
         Messages messages;

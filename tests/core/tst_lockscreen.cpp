@@ -99,14 +99,24 @@ private Q_SLOTS:
         QTest::newRow("quote in the number") << "2001' OR '1'='1"
                                              << "SUPER"
                                              << "Invalid identification entry!" << warn;
+        // Too many wrong passwords were typed for the employee, who is told
+        // to wait (the server keeps the limit).
+        QTest::newRow("employee who must wait") << "2001"
+                                                << "SUPER" << mustWaitMessage(QStringLiteral("2001")) << warn;
     }
     void refusalsLeaveTheSessionAlone() {
         QFETCH(QString, employee);
         QFETCH(QString, password);
         QFETCH(QString, message);
         QFETCH(int, style);
+        const bool mustWait = message == mustWaitMessage(employee);
+        if (mustWait) {
+            if (tdb->settings().backend != db::Backend::PostgreSQL)
+                QSKIP("the server keeps the failure limit");
+            lockOut(tdb->owner(), employee);
+        }
         Messages messages;
-        messages.expect(message, style, QStringLiteral("MESSAGE"));
+        messages.expect(message, style, mustWait ? ui::programTitle() : QStringLiteral("MESSAGE"));
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
             logOn(f, employee, password);

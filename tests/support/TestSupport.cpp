@@ -182,6 +182,7 @@ void TestDatabase::reset() {
     db::Connection& o = owner();
     db::Transaction tx(o);
     hospitaldb::Schema::instance().clear(o);
+    hospitaldb::clearPasswordChecks(o);
     tx.commit();
 }
 

@@ -525,6 +525,104 @@ private Q_SLOTS:
         QCOMPARE(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbAssessmentNum")).toInt(), 0);
     }
 
+    // A damaged page of any hospital file, even one no save reads, stops
+    // every save before it begins, with the plain message naming the file;
+    // the damage notice hears of it once.  Damaged before the check of the
+    // files began (as at a start-up) or while the program ran (after a
+    // first save went through).
+    void aSaveStopsAtADamagedFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("whileRunning");
+        for (const QString& file : db::hospitalDatabases()) {
+            QTest::addRow("%s, at start-up", qPrintable(file)) << file << false;
+            QTest::addRow("%s, while running", qPrintable(file)) << file << true;
+        }
+    }
+    void aSaveStopsAtADamagedFile() {
+        QFETCH(QString, file);
+        QFETCH(bool, whileRunning);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        // A page of the file that the save does not touch: the first
+        // table's but the stock card's.
+        const int page =
+            c().scalar(QStringLiteral("SELECT MIN(rootpage) FROM %1.sqlite_master WHERE type = 'table' "
+                                      "AND name <> 'tbInvStockcard' AND rootpage > 1")
+                           .arg(file))
+                .toInt();
+        QVERIFY(page > 1);
+        QTemporaryDir copy;
+        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
+        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        const QString damagedFile = copy.filePath(file + QStringLiteral(".db"));
+        if (!whileRunning) QVERIFY(testsupport::storage::damagePages(damagedFile, page, page));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = copy.path();
+        auto program = db::Connection::open(settings);
+        QStringList told;
+        program->setDamageNotice([&](const QString& message) { told << message; });
+        program->startIntegrityCheck();
+        const auto save = [&](const QString& remark) {
+            db::Transaction tx(*program);
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbInvStockcard (ItemID, TransDate, Remarks) "
+                               "VALUES ('AMOX500', ?, ?)"),
+                {testsupport::fixedNow(), remark});
+            tx.commit();
+        };
+        if (whileRunning) {
+            QTRY_VERIFY(program->integrityChecked());
+            save(QStringLiteral("before"));
+            QVERIFY(testsupport::storage::damagePages(damagedFile, page, page));
+        }
+        const QString expected =
+            QStringLiteral(
+                "The database file %1 is damaged.  Stop working with the program and ask the EDP "
+                "staff to restore it from the last backup (\"pharmacy-db check\" tells every damaged "
+                "file).")
+                .arg(QDir::toNativeSeparators(
+                    QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))));
+        for (int tries = 0; tries < 2; ++tries) {
+            const auto refused = testsupport::failureOf([&] { save(QStringLiteral("after")); });
+            QCOMPARE(refused.second, dbErrStorage);
+            QCOMPARE(refused.first, expected + QStringLiteral("  What you were doing was not completed."));
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(expected), qPrintable(told.first()));
+        // Nothing of the refused saves is on file.
+        QCOMPARE(program
+                     ->scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'after'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(program
+                     ->scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'before'"))
+                     .toInt(),
+                 whileRunning ? 1 : 0);
+    }
+
+    // Its own saves, and what else it writes, are not taken for damage:
+    // every file is checked once, and saves go on.
+    void theProgramsOwnWritesAreNotTakenForDamage() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QStringList told;
+        c().setDamageNotice([&](const QString& message) { told << message; });
+        c().startIntegrityCheck();
+        for (int i = 0; i < 3; ++i) {
+            db::Transaction tx(c());
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (ItemID, TransDate, Remarks) "
+                                       "VALUES ('AMOX500', ?, 'own')"),
+                        {testsupport::fixedNow()});
+            tx.commit();
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = 'own' WHERE Remarks = 'own'"));
+        }
+        QVERIFY(c().integrityChecked());
+        QVERIFY(told.isEmpty());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 3);
+    }
+
     void connectionIsFoundByItsConnectionString() {
         QCOMPARE(db::Connection::find(c().connectionString()), &c());
         QVERIFY(!c().connectionString().contains(QStringLiteral("assword")));

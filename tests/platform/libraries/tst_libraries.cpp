@@ -3,6 +3,7 @@
 // dispenser look-up and picker, and the workstation's two local options.
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,9 +19,11 @@
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
+namespace storage = testsupport::storage;
 
 namespace {
 
@@ -31,6 +34,14 @@ Modals::Hands logOnAs(const QString& id, const QString& password) {
         typeInto(f, QStringLiteral("txtPassword"), password);
         click(f, QStringLiteral("cmdOK"));
     };
+}
+
+// The current user's log-on for the pharmacy, as the start-up shows it.
+std::unique_ptr<SessionUser> showLogOn() {
+    auto u = std::make_unique<SessionUser>();
+    u->PasswordDeptCode = QStringLiteral("15");
+    u->ShowMain();
+    return u;
 }
 
 const QString kWrong =
@@ -261,6 +272,196 @@ private Q_SLOTS:
         QVERIFY(user);
         QCOMPARE(user->employeeCode, QStringLiteral("1001"));
         QCOMPARE(user->name, QStringLiteral("Maria L. Santos"));
+    }
+
+    // No other session of the server sees what a password check sends: the
+    // server's list of sessions shows the statements with "$1"..., never
+    // the password, its cipher, the salt or the proof.  Another workstation
+    // (a session of the program role) looks while each check runs and once
+    // it has run, for the log-on, the lock screen and the approvals.
+    void aPasswordCheckShowsOtherSessionsNoValue() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("PostgreSQL's list of sessions");
+        user(QStringLiteral("7001"), QStringLiteral("15"), QStringLiteral("Quokka9"),
+             QStringLiteral("Ana Cruz"), QStringLiteral("Pharmacist"), 0);
+        tdb->owner().execute(
+            QStringLiteral("UPDATE password.tbpasswordmain SET Right_Code1 = 'A', "
+                           "Right_Code2 = 'S' WHERE EmployeeId = '7001'"));
+        auto otherWorkstation = db::Connection::open(tdb->settings());
+        QStringList seen;
+        const auto look = [&] {
+            const db::Recordset rs = otherWorkstation->query(
+                QStringLiteral("SELECT query FROM pg_stat_activity WHERE datname = current_database() "
+                               "AND pid <> pg_backend_pid()"));
+            for (int row = 0; row < rs.recordCount(); ++row) seen << rs.value(row, 0).toString();
+        };
+        c().setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql.contains(QLatin1String("pharmacy_"))) look();
+        });
+        struct Check {
+            LogOnDialog::PasswordQuery query;
+            QString typed;
+        };
+        const QList<Check> checks = {
+            {{QStringLiteral("7001"), QStringLiteral("15"), false, false}, QStringLiteral("Quokka9")},
+            {{QStringLiteral("7001"), QStringLiteral("15"), false, true}, QStringLiteral("quokka9")},
+            {{QStringLiteral("7001"), QStringLiteral("15,00"), true, false}, QStringLiteral("Quokka9")},
+        };
+        for (const Check& check : checks) {
+            const db::Recordset rs = LogOnDialog::PasswordRows(
+                c(), check.query, check.typed, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+            QCOMPARE(rs.recordCount(), 1);
+            look();
+        }
+        c().setStatementObserver(nullptr);
+        const QString all = seen.join(QLatin1Char('\n'));
+        // The checks' own statements were seen, without their values.
+        QVERIFY2(all.contains(QStringLiteral("pharmacy_password_attempt($1, $2, $3, $4, $5, $6)")),
+                 qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("pharmacy_check_password($1)")), qPrintable(all));
+        const QString cipher =
+            modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
+                                          QStringLiteral("Quokka9"), TestDatabase::cipherSeed());
+        for (const QString& secret :
+             {QStringLiteral("Quokka9"), QStringLiteral("QUOKKA9"), QStringLiteral("quokka9"), cipher,
+              TestDatabase::cipherKey(), QStringLiteral("'7001'")})
+            QVERIFY2(!all.contains(secret), qPrintable(secret + QStringLiteral(" in: ") + all));
+        // No salt, proof or token (long runs of hex digits), and nothing in
+        // the driver's form that carries the values.
+        QVERIFY2(!all.contains(QRegularExpression(QStringLiteral("[0-9a-fA-F]{24}"))), qPrintable(all));
+        QVERIFY2(!all.contains(QLatin1String("qpsqlpstmt")), qPrintable(all));
+    }
+
+    // After five wrong passwords in a row the server answers nothing for the
+    // employee until the wait is over, the right password included, and the
+    // log-on says the employee must wait; each refusal is noted with the
+    // workstation.  A check whose answer a transaction would take back gets
+    // no answer.  The program role can neither read nor clear what the
+    // limit keeps.
+    void wrongPasswordsMakeTheEmployeeWait() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
+        const auto check = [&](const QString& password) {
+            return LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"), password,
+                                              TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        };
+        for (int i = 0; i < 5; ++i) QVERIFY(!check(QStringLiteral("WRONG%1").arg(i)));
+        const QString wait = QStringLiteral(
+            "Too many wrong passwords were typed for employee 1001.  The employee must wait 5 minutes before "
+            "the password can be tried again.");
+        {
+            const auto [message, number] = failureOf([&] { check(QStringLiteral("PHARMA")); });
+            QCOMPARE(number, dbErrTooManyTries);
+            QCOMPARE(message, wait);
+        }
+        // The log-on window says so, and the try does not count as wrong.
+        {
+            Modals modals;
+            modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+                logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+                QVERIFY(f.isVisible());
+                click(f, QStringLiteral("cmdCancel"));
+            });
+            Messages messages;
+            messages.expect(wait, ui::vbExclamation, ui::programTitle());
+            const auto u = showLogOn();
+            VERIFY_MODALS(modals);
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!u->Connected());
+        }
+        // Another employee is not kept waiting.
+        QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("2001"),
+                                           QStringLiteral("SUPER"), TestDatabase::cipherKey(),
+                                           TestDatabase::cipherSeed()));
+        const db::Recordset refusals = tdb->owner().query(
+            QStringLiteral("SELECT Reason, Workstation FROM %1 WHERE Employee = '1001' ORDER BY RefusedAt")
+                .arg(hospitaldb::kPasswordCheckRefusals));
+        QStringList reasons;
+        for (int row = 0; row < refusals.recordCount(); ++row) {
+            reasons << refusals.value(row, 0).toString();
+            QCOMPARE(refusals.value(row, 1).toString(),
+                     db::Connection::applicationName(c().hostId().value_or(QString())));
+        }
+        QCOMPARE(reasons, QStringList(5, QStringLiteral("wrong password")) +
+                              QStringList(2, QStringLiteral("waiting")));
+        // The program role cannot shorten the wait, nor read what is kept
+        // (the proofs of checks not yet answered among it).
+        for (const QString& sql :
+             {QStringLiteral("UPDATE %1 SET LockedUntil = NULL").arg(hospitaldb::kPasswordCheckFailures),
+              QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckRefusals),
+              QStringLiteral("SELECT Proof FROM password.pharmacy_password_attempts"),
+              QStringLiteral("UPDATE %1 SET WaitSeconds = 0").arg(hospitaldb::kPasswordCheckPolicy)}) {
+            const auto [message, number] = failureOf([&] { c().query(sql); });
+            QVERIFY2(number == dbErrPermission, qPrintable(sql + QStringLiteral(": ") + message));
+        }
+        // The wait is over (the owner moves its end): the right password
+        // is taken, and the count starts again.
+        tdb->owner().execute(QStringLiteral("UPDATE %1 SET LockedUntil = now() - interval '1 second'")
+                                 .arg(hospitaldb::kPasswordCheckFailures));
+        QVERIFY(check(QStringLiteral("PHARMA")));
+        QCOMPARE(tdb->owner()
+                     .scalar(QStringLiteral("SELECT Failures FROM %1 WHERE Employee = '1001'")
+                                 .arg(hospitaldb::kPasswordCheckFailures))
+                     .toInt(),
+                 0);
+        // Both halves of a check in one transaction: no answer, even for the
+        // right password, so a transaction rolled back cannot take a wrong
+        // guess off the count.
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(
+            salt, modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
+                                                QStringLiteral("PHARMA"), TestDatabase::cipherSeed()));
+        db::Transaction tx(c());
+        const QVariant token = c().scalar(QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)")
+                                              .arg(hospitaldb::kPasswordAttemptFunction),
+                                          {QStringLiteral("1001"), QStringLiteral("15"), 0, salt, proof,
+                                           QVariant(QMetaType::fromType<QString>())});
+        QVERIFY(!token.toString().isEmpty());
+        QVERIFY(
+            c().query(QStringLiteral("SELECT EmployeeId FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                      {token})
+                .eof());
+        tx.rollback();
+    }
+
+    // A password file found damaged at the log-on ends the log-on at once
+    // (and with it the start-up) after the plain message: nobody types on
+    // into damaged databases.
+    void aDamagedPasswordFileEndsTheLogOn() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        const int page = c().scalar(QStringLiteral("SELECT rootpage FROM password.sqlite_master "
+                                                   "WHERE name = 'tbpasswordmain'"))
+                             .toInt();
+        QTemporaryDir copy;
+        const QString folder = tdb->settings().dataFolder;
+        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        QVERIFY(storage::damagePages(copy.filePath(QStringLiteral("password.db")), page, page));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = copy.path();
+        settings.save(settingsPath());
+        bool stayedOpen = false;
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+            stayedOpen = f.isVisible();
+            if (stayedOpen) click(f, QStringLiteral("cmdCancel"));
+        });
+        QStringList shown;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            shown << call.prompt;
+            return int(ui::vbOK);
+        });
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.OnDamagedFile = [&](const QString& message) { shown << message; };
+        u.ShowMain();
+        ui::setMsgBoxHandler(nullptr);
+        VERIFY_MODALS(modals);
+        QVERIFY(!stayedOpen);
+        QVERIFY(!u.Connected());
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.first().startsWith(QStringLiteral("The database file %1 is damaged.")
+                                              .arg(QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db")))),
+                 qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
     void anAbandonedLogOnLeavesNoConnection_data() {
