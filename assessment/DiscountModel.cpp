@@ -62,11 +62,11 @@ void replaceUnitPrice(AssessmentLine& l, double price) {
     l.unitPriceAsGiven = false;
 }
 
-// Unit Price back at a price before discounts.
+// Unit Price back at a price before discounts, in two decimals as the
+// other lines show theirs ("8.00", never "8" beside "13.25").
 void restoreUnitPrice(AssessmentLine& l, const Figure& price) {
-    // Unit Price takes the working price's text as that column shows it.
     l.unitPrice = price;
-    l.unitPriceAsGiven = true;
+    l.unitPriceAsGiven = false;
     l.undiscountedPrice.reset();
 }
 

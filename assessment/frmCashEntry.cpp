@@ -24,6 +24,7 @@
 #include "core/mdlMainSettings.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -341,9 +342,9 @@ void frmCashEntry::createDiscountAreas(QWidget* area) {
     label(c.Frame3, QStringLiteral("lblTotalCaption"), QStringLiteral("Total Amount"), 120, 750, 1300);
     c.lblTotal = label(c.Frame3, QStringLiteral("lblTotal"), QString(), 1500, 690, 2160, 390);
     c.lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont big = c.lblTotal->font();
+    // Three tenths larger than the window's 8 points.
+    QFont big = ui::grownFont(c.lblTotal->font(), 2.4);
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
     c.lblTotal->setFont(big);
 }
 
@@ -540,7 +541,9 @@ void frmCashEntry::ClearAll(bool clearTotal) {
     lines_.clearAll();
     grid().refresh();
     grid().hideEditor(false);
-    if (clearTotal) c.lblTotal->clear();
+    // A cleared total shows what an empty assessment comes to ("0.00"), as
+    // the discount below does.
+    if (clearTotal) c.lblTotal->setText(TotalCharges());
     ui::FlexGrid* g = grid().flexMSEntry();
     g->setRow(1);
     g->setCol(1);
@@ -571,6 +574,7 @@ void frmCashEntry::ClearAll(bool clearTotal) {
     }
     setChecked(c.chkTypeA, false);
     ResetWalkIn();
+    c.lblDiscount->setText(TotalDiscount());
     if (!gPharmaOptDiscountType) c.txtSCNumber->setReadOnly(false);
 }
 

@@ -465,6 +465,9 @@ void PostedListScreen::ComputeTotals() {
     lblTotalReturn->setText(PostedMoney(t.returned));
     if (lblAdjusted) lblAdjusted->setText(PostedMoney(t.adjusted));
     lblTotal->setText(PostedMoney(t.total()));
+    // A list without a senior citizen's discount has none to show: 0.00,
+    // never an empty box.
+    if (lblDiscount->text().isEmpty()) lblDiscount->setText(PostedMoney(0));
 }
 
 void PostedListScreen::applySeniorDiscount(bool apply) {

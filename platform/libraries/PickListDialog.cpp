@@ -86,14 +86,37 @@ void PickListDialog::fill(const QString& text) {
     }
 }
 
+namespace {
+
+bool isFigure(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void PickListDialog::showRows(const db::Recordset& rs) {
     flexList->setRowCount(rs.recordCount());
     flexList->setColumnCount(rs.fieldCount());
     flexList->setHorizontalHeaderLabels(rs.fieldNames());
     for (int r = 0; r < rs.recordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c) {
-            auto* item = new QTableWidgetItem(ui::CellText(rs.value(r, c), Formats.value(c)));
-            if (ui::IsFigureForm(Formats.value(c))) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            const QVariant value = rs.value(r, c);
+            auto* item = new QTableWidgetItem(ui::CellText(value, Formats.value(c)));
+            // Figures stand to the right (a stock, a quantity issued), also
+            // where no form is given for them; the code handed back stays
+            // where codes stand.
+            if (ui::IsFigureForm(Formats.value(c)) || (c > 0 && Formats.value(c).isEmpty() && isFigure(value)))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             flexList->setItem(r, c, item);
         }
     if (rs.recordCount() > 0) flexList->selectRow(0);

@@ -69,7 +69,8 @@ QStringList keysOf(const db::Recordset& rs) {
     QStringList out;
     for (int r = 0; r < rs.recordCount(); ++r) {
         QString key = vb::NullText(rs.value(r, 1));
-        if (rs.fieldCount() > 2) key += QLatin1Char('/') + vb::NullText(rs.value(r, 2));
+        if (rs.fieldNames().contains(QLatin1String("CardTypeID")))
+            key += QLatin1Char('/') + vb::NullText(rs.value(r, rs.fieldNames().indexOf(QLatin1String("CardTypeID"))));
         out << key;
     }
     return out;
@@ -143,11 +144,15 @@ private Q_SLOTS:
     }
 
     void lookupHeadings() {
+        // Captions the pharmacist reads, and the type by its name; the
+        // type's number comes last, for the screen (the list hides it).
         QCOMPARE(assessment::LookupRows(c(), assessment::kLookupCardType, "1").fieldNames(),
-                 (QStringList{"CardTypeName", "Code"}));
+                 (QStringList{"Card Type", "Code"}));
         const db::Recordset cards = assessment::LookupRows(c(), assessment::kLookupCardNumber, "5555");
-        QCOMPARE(cards.fieldNames(), (QStringList{"CardHolder Name", "Code", "CardTypeID"}));
-        QCOMPARE(cards.text("CardHolder Name"), QStringLiteral("Salonga, Ricardo "));
+        QCOMPARE(cards.fieldNames(), (QStringList{"Card Holder", "Code", "Card Type", "CardTypeID"}));
+        QCOMPARE(cards.text("Card Holder"), QStringLiteral("Salonga, Ricardo "));
+        QCOMPARE(cards.text("Card Type"), QStringLiteral("Heart Care Card"));
+        QCOMPARE(cards.text("CardTypeID"), QStringLiteral("2"));
         QCOMPARE(assessment::LookupRows(c(), assessment::kLookupBusinessClass, "01").fieldNames(),
                  (QStringList{"Description", "Code"}));
     }
