@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -86,24 +87,6 @@ void PickListDialog::fill(const QString& text) {
     }
 }
 
-namespace {
-
-bool isFigure(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 void PickListDialog::showRows(const db::Recordset& rs) {
     flexList->setRowCount(rs.recordCount());
     flexList->setColumnCount(rs.fieldCount());
@@ -115,7 +98,9 @@ void PickListDialog::showRows(const db::Recordset& rs) {
             // Figures stand to the right (a stock, a quantity issued), also
             // where no form is given for them; the code handed back stays
             // where codes stand.
-            if (ui::IsFigureForm(Formats.value(c)) || (c > 0 && Formats.value(c).isEmpty() && isFigure(value)))
+            const bool figure = Formats.value(c).isEmpty() ? c > 0 && vb::IsNumberValue(value)
+                                                           : ui::IsFigureForm(Formats.value(c));
+            if (figure)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             flexList->setItem(r, c, item);
         }

@@ -79,8 +79,10 @@ QStringList keysOf(const db::Recordset& rs) {
 QStringList gridKeys(ui::FlexGrid* grid) {
     QStringList out;
     for (int r = 1; r < grid->Rows(); ++r) {
+        // A card's key is its number and its type's number (in the column
+        // the list hides, after the type's name).
         QString key = grid->TextMatrix(r, 1);
-        if (grid->Cols() > 2) key += QLatin1Char('/') + grid->TextMatrix(r, 2);
+        if (grid->Cols() > 3) key += QLatin1Char('/') + grid->TextMatrix(r, 3);
         out << key;
     }
     return out;
@@ -289,6 +291,11 @@ private Q_SLOTS:
             QCOMPARE(searchBox(f)->text(), QStringLiteral("SAL"));
             QTest::keyClick(searchBox(f), Qt::Key_Return);
             QCOMPARE(gridKeys(grid(f)), (QStringList{"1234/1", "5555/2"}));
+            // Captions, and the type by its name; its number is not shown.
+            QCOMPARE(grid(f)->TextMatrix(0, 0), QStringLiteral("Card Holder"));
+            QCOMPARE(grid(f)->TextMatrix(0, 2), QStringLiteral("Card Type"));
+            QCOMPARE(grid(f)->TextMatrix(1, 2), QStringLiteral("Diabetes Care Card"));
+            QCOMPARE(grid(f)->ColWidth(3), 0);
             QCOMPARE(focusOf(f), QStringLiteral("grdLookup"));
             QVERIFY(find(f, "cmdOptions(1)")->isEnabled());
             QCOMPARE(grid(f)->ColWidth(0), 4200);

@@ -175,7 +175,8 @@ private Q_SLOTS:
             QCOMPARE(label(f, QStringLiteral("lblPatInfo(6)")), QStringLiteral(" M"));
             QCOMPARE(column(f, 5), (QStringList{"Issued", "Issued", "Returned", "Adjusted"}));
             QCOMPARE(column(f, 1), (QStringList{"S1", "S1", "CM1", "AJ1"}));
-            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "", "700.00"}));
+            // No discount to show: 0.00, never an empty box.
+            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             QVERIFY(box(f, QStringLiteral("chkSenior"))->isEnabled());
             QVERIFY(!box(f, QStringLiteral("chkSenior"))->isChecked());
@@ -211,7 +212,7 @@ private Q_SLOTS:
             QVERIFY(!f.control<QLabel>(QStringLiteral("lblAdjusted")));
             QVERIFY(!box(f, QStringLiteral("chkPatientsMed")));
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdDrugProfile")));
-            QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "", "120.00"}));
+            QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "0.00", "120.00"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             click(f, QStringLiteral("cmdClose"));
         });
@@ -342,7 +343,7 @@ private Q_SLOTS:
             QVERIFY(!box(f, QStringLiteral("chkSenior"))->isEnabled());
 
             findPatient(f, QStringLiteral("26000101"));
-            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "", "700.00"}));
+            QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
             QCOMPARE(f.window()->focusWidget(), static_cast<QWidget*>(grid(f)));
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdFind"))->isEnabled());
 
