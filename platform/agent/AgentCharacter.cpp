@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -77,12 +78,13 @@ public:
     }
 
 protected:
-    // The owner's window shrinking, or moving, takes the character with it.
+    // The owner's window shrinking, or moving, takes the character with it,
+    // once the owner has laid out its controls (its status bar) anew.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && isVisible() &&
             (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
              event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show))
-            c_.placeWindow();
+            QTimer::singleShot(0, this, [this] { c_.placeWindow(); });
         return QWidget::eventFilter(watched, event);
     }
     void paintEvent(QPaintEvent*) override {

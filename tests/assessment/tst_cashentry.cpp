@@ -602,9 +602,9 @@ private Q_SLOTS:
                                    << QStringList{"14.00", "35.00", "35.00", "35.00"};
         // Client TURZO opens with its cash discount ticked: the new amount is
         // discounted at once, and the unit price shown is the buyer class's
-        // again, as the working price's column shows it.
+        // again, in two decimals as every line shows its price.
         QTest::newRow("TURZO adds the VAT")
-            << "TURZO" << true << 3 << true << QStringList{"11", "35.28", "39.20", "35.00"};
+            << "TURZO" << true << 3 << true << QStringList{"11.00", "35.28", "39.20", "35.00"};
         QTest::newRow("closed without Proceed") << "" << true << 3 << false << untouched;
         QTest::newRow("not allowed") << "" << false << 3 << false << untouched;
         QTest::newRow("another column") << "" << true << 6 << false << untouched;
