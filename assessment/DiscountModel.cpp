@@ -62,11 +62,13 @@ void replaceUnitPrice(AssessmentLine& l, double price) {
     l.unitPriceAsGiven = false;
 }
 
-// Unit Price back at a price before discounts.
+// Unit Price back at a price before discounts.  A price a rule replaced
+// comes back in two decimals, as the other lines show theirs ("8.00", never
+// "8" beside "13.25"); one no rule touched keeps the form it was given in
+// (client TURZO's catalogue price).
 void restoreUnitPrice(AssessmentLine& l, const Figure& price) {
-    // Unit Price takes the working price's text as that column shows it.
     l.unitPrice = price;
-    l.unitPriceAsGiven = true;
+    if (l.undiscountedPrice) l.unitPriceAsGiven = false;
     l.undiscountedPrice.reset();
 }
 

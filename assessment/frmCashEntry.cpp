@@ -24,6 +24,7 @@
 #include "core/mdlMainSettings.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -37,6 +38,11 @@ namespace {
 constexpr int kWidth = 11670;
 constexpr int kHeight = 8565;
 constexpr quint32 kBlue = 0xFF0000;
+
+// How much higher than designed the legend's row stands (and the grid
+// above it is shorter), in twips: at the designed place the frame's
+// bottom edge cut the row in half.
+constexpr int kLegendRise = 240;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height = 255) {
@@ -128,14 +134,16 @@ void frmCashEntry::createControls(QWidget* w) {
     c.Frame1 = ui::makeControl<QGroupBox>(area, QStringLiteral("Frame1"), 120, 2310, 11430, 3495);
     c.Frame1->setTitle(QStringLiteral("&2. List of Drugs "));
     createEntryControls(w, c.Frame1, assessment::AssessmentLayout(gClientName), lines_);
-    ui::placeTwips(grid().flexMSEntry(), 120, 240, 11190, 3135);
+    // The legend's row lies whole inside the frame, under the grid.
+    ui::placeTwips(grid().flexMSEntry(), 120, 240, 11190, 3135 - kLegendRise);
     grid().setUp();
-    c.lblLegend = label(c.Frame1, QStringLiteral("lblLegend"), QStringLiteral("Legend :"), 120, 3405, 800);
-    c.Label3 = label(c.Frame1, QStringLiteral("Label3"), QStringLiteral("Regular Price"), 960, 3405, 1500);
+    const int legendTop = 3405 - kLegendRise;
+    c.lblLegend = label(c.Frame1, QStringLiteral("lblLegend"), QStringLiteral("Legend :"), 120, legendTop, 800);
+    c.Label3 = label(c.Frame1, QStringLiteral("Label3"), QStringLiteral("Regular Price"), 960, legendTop, 1500);
     setColour(c.Label3, QPalette::Window, assessment::kRegularPriceColour);
-    c.Label4 = label(c.Frame1, QStringLiteral("Label4"), QStringLiteral("Fixed Price"), 2520, 3405, 1500);
+    c.Label4 = label(c.Frame1, QStringLiteral("Label4"), QStringLiteral("Fixed Price"), 2520, legendTop, 1500);
     setColour(c.Label4, QPalette::Window, assessment::kFixedPriceColour);
-    c.Label5 = label(c.Frame1, QStringLiteral("Label5"), QStringLiteral("MDRP"), 4080, 3405, 1500);
+    c.Label5 = label(c.Frame1, QStringLiteral("Label5"), QStringLiteral("MDRP"), 4080, legendTop, 1500);
     setColour(c.Label5, QPalette::Window, assessment::kMdrpColour);
     c.Label5->hide();
 
@@ -341,9 +349,9 @@ void frmCashEntry::createDiscountAreas(QWidget* area) {
     label(c.Frame3, QStringLiteral("lblTotalCaption"), QStringLiteral("Total Amount"), 120, 750, 1300);
     c.lblTotal = label(c.Frame3, QStringLiteral("lblTotal"), QString(), 1500, 690, 2160, 390);
     c.lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont big = c.lblTotal->font();
+    // Three tenths larger than the window's 8 points.
+    QFont big = ui::grownFont(c.lblTotal->font(), 2.4);
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
     c.lblTotal->setFont(big);
 }
 
@@ -436,8 +444,9 @@ void frmCashEntry::loadSteps() {
         c.lblCardTypeID->hide();
         ui::placeTwips(c.Frame4, 120, 60, 11430, 1650);
         ui::placeTwips(c.Frame1, 120, 1680, 11430, 4095);
-        ui::placeTwips(grid().flexMSEntry(), 120, 240, 11190, 3705);
-        for (QLabel* l : {c.lblLegend, c.Label3, c.Label4, c.Label5}) l->move(l->x(), ui::twips(3975));
+        ui::placeTwips(grid().flexMSEntry(), 120, 240, 11190, 3705 - kLegendRise);
+        for (QLabel* l : {c.lblLegend, c.Label3, c.Label4, c.Label5})
+            l->move(l->x(), ui::twips(3975 - kLegendRise));
         grid().setUp();
     }
 
@@ -540,7 +549,9 @@ void frmCashEntry::ClearAll(bool clearTotal) {
     lines_.clearAll();
     grid().refresh();
     grid().hideEditor(false);
-    if (clearTotal) c.lblTotal->clear();
+    // A cleared total shows what an empty assessment comes to ("0.00"), as
+    // the discount below does.
+    if (clearTotal) c.lblTotal->setText(TotalCharges());
     ui::FlexGrid* g = grid().flexMSEntry();
     g->setRow(1);
     g->setCol(1);
@@ -571,6 +582,7 @@ void frmCashEntry::ClearAll(bool clearTotal) {
     }
     setChecked(c.chkTypeA, false);
     ResetWalkIn();
+    c.lblDiscount->setText(TotalDiscount());
     if (!gPharmaOptDiscountType) c.txtSCNumber->setReadOnly(false);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // The holder as the lists name a card: "Last, First Middle".
 const QString kHolder = QStringLiteral(
-    "COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') || ' ' || COALESCE(MiddleName, '')");
+    "COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, '')");
 
 // The texts the search compares: trimmed and in capitals.
 QString searchKey(const QString& searchText) {
@@ -32,12 +32,12 @@ db::Recordset noRows(const QStringList& columns) {
 
 db::Recordset cardTypeRows(db::Connection& c, const QString& searchText) {
     QString sql = QStringLiteral(
-        "SELECT DISTINCT CardTypeName AS \"CardTypeName\", CardTypeID AS \"Code\" FROM "
+        "SELECT DISTINCT CardTypeName AS \"Card Type\", CardTypeID AS \"Code\" FROM "
         "Inventory.tbPharmaCardType WHERE ");
     db::Params params;
     if (vb::IsNumeric(searchText)) {
         const std::optional<qint16> id = CardTypeNumber(searchText);
-        if (!id) return noRows({QStringLiteral("CardTypeName"), QStringLiteral("Code")});
+        if (!id) return noRows({QStringLiteral("Card Type"), QStringLiteral("Code")});
         sql += QStringLiteral("CardTypeID = ?");
         params << int(*id);
     } else {
@@ -49,16 +49,20 @@ db::Recordset cardTypeRows(db::Connection& c, const QString& searchText) {
     return c.query(sql, params);
 }
 
+// The cards: the holder, the number and the type by its name; the type's
+// number, which the screen takes with the card, last (the list hides it).
 db::Recordset cardRows(db::Connection& c, const QString& searchText) {
     QString sql = QStringLiteral(
-                      "SELECT DISTINCT %1 AS \"CardHolder Name\", CardNum AS \"Code\", CardTypeID AS "
-                      "\"CardTypeID\" FROM Inventory.tbPharmaCardMaster WHERE ")
+                      "SELECT DISTINCT %1 AS \"Card Holder\", m.CardNum AS \"Code\", "
+                      "COALESCE(t.CardTypeName, '') AS \"Card Type\", m.CardTypeID AS \"CardTypeID\" "
+                      "FROM Inventory.tbPharmaCardMaster m LEFT JOIN Inventory.tbPharmaCardType t "
+                      "ON t.CardTypeID = m.CardTypeID WHERE ")
                       .arg(kHolder);
     if (startsWithNumber(searchText))
-        sql += db::codeEquals(QStringLiteral("CardNum"));
+        sql += db::codeEquals(QStringLiteral("m.CardNum"));
     else
-        sql += db::startsWith(c.dialect(), QStringLiteral("LastName"));
-    sql += QStringLiteral(" ORDER BY 1, 2, 3");
+        sql += db::startsWith(c.dialect(), QStringLiteral("m.LastName"));
+    sql += QStringLiteral(" ORDER BY 1, 2, 4");
     const QString key = searchKey(searchText);
     return c.query(sql, {startsWithNumber(searchText) ? key : db::prefixPattern(key)});
 }

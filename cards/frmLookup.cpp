@@ -17,9 +17,10 @@
 
 namespace {
 
-// The grid's key column and, for cards, the card-type column.
+// The grid's key column and, for cards, the card type's number, which the
+// list hides (its name shows before it).
 constexpr int kKeyColumn = 1;
-constexpr int kCardTypeColumn = 2;
+constexpr int kCardTypeColumn = 3;
 constexpr int kFirstColumnWidth = 4200;  // twips
 
 }  // namespace
@@ -102,6 +103,8 @@ bool frmLookup::Search(const QString& text) {
     }
     grdLookup->setDataSource(rs_);
     if (grdLookup->Cols() > 0) grdLookup->setColWidth(0, kFirstColumnWidth);
+    if (LookupType == assessment::kLookupCardNumber && grdLookup->Cols() > kCardTypeColumn)
+        grdLookup->setColWidth(kCardTypeColumn, 0);
     grdLookup->setEnabled(any);
     cmdSelect->setEnabled(any);
     return any;

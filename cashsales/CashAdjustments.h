@@ -149,7 +149,7 @@ public:
 };
 constexpr int kAdviceLines = 30;
 inline const QString kAdviceFormat = QStringLiteral(
-    "<OR Number |<Code |<Product Description |<Qty. Issued |<Quantity |<Unit Price |<Stock |<Amount");
+    "<OR Number |<Code |<Product Description |<Qty. Issued |<Quantity |>Unit Price |<Stock |>Amount");
 // The designed grid: no fixed column; only Code (filled by the look-up
 // button, nothing typed) and Quantity (spinner, 5 characters) take the
 // editor.

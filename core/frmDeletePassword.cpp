@@ -12,6 +12,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/TextMatch.h"
 #include "platform/libraries/LogOnDialog.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/MsgBox.h"
 
 using namespace mdlMain;
@@ -74,9 +75,8 @@ void frmDeletePassword::createControls(QWidget* w) {
     lblHeading[0]->setAlignment(Qt::AlignCenter);
     lblHeading[0]->setAutoFillBackground(true);
     lblHeading[0]->setStyleSheet(QStringLiteral("color: white; background: #000080;"));
-    QFont heading = lblHeading[0]->font();
+    QFont heading = ui::grownFont(lblHeading[0]->font(), 2);
     heading.setBold(true);
-    heading.setPointSize(heading.pointSize() + 2);
     lblHeading[0]->setFont(heading);
 
     lblHeading[1] = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading(1)"), 120, 480, 3450, 255);

@@ -12,6 +12,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 
@@ -49,8 +50,7 @@ void frmClearPatient::createControls(QWidget* w) {
 
     auto* heading = ui::makeControl<QLabel>(w, QStringLiteral("lblHeading"), 120, 60, 9120, 420);
     heading->setText(QStringLiteral("Clear Patient for Discharge"));
-    QFont f = heading->font();
-    f.setPointSize(f.pointSize() + 3);
+    QFont f = ui::grownFont(heading->font(), 3);
     f.setBold(true);
     heading->setFont(f);
 

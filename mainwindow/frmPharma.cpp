@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
+#include "core/ControlEvents.h"
 #include "core/clsShift.h"
 #include "core/frmBuildDiscount.h"
 #include "core/frmLogOff.h"
@@ -130,6 +131,21 @@ QString keyOf(const QTreeWidgetItem* item) {
     return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 
+// The toolbar's buttons take their full size where the row has room for
+// every one of them beside the pending strip; on a narrower screen (1024
+// pixels) they take the small size, so that they stay in sight instead of
+// going behind the toolbar's "››".
+void fitToolbarButtons(QToolBar* bar, const QWidget* row, const QWidget* strip) {
+    if (!bar || !row || !strip) return;
+    const QSize full(24, 24);
+    const QSize small(16, 16);
+    // The width every button takes at full size, measured while they have it.
+    if (bar->iconSize() == full) bar->setProperty("fullWidth", bar->sizeHint().width());
+    const int room = row->width() - (strip->isVisible() ? strip->sizeHint().width() : 0);
+    const QSize wanted = bar->property("fullWidth").toInt() <= room ? full : small;
+    if (wanted != bar->iconSize()) bar->setIconSize(wanted);
+}
+
 }  // namespace
 
 frmPharma::frmPharma() = default;
@@ -191,7 +207,15 @@ void frmPharma::createControls(QWidget* w) {
     toolbarLine->setSpacing(0);
     buildToolbar(toolbarRow);
     toolbarLine->addWidget(tbrPharma, 1);
-    toolbarLine->addWidget(buildIndicators(toolbarRow), 0, Qt::AlignVCenter);
+    QWidget* strip = buildIndicators(toolbarRow);
+    toolbarLine->addWidget(strip, 0, Qt::AlignVCenter);
+    // The strip grows and shrinks with what waits; the row with the window.
+    for (QWidget* watched : {static_cast<QWidget*>(toolbarRow), strip})
+        controlevents::on(watched, [this, watched, strip](QEvent* e) {
+            if (e->type() == QEvent::Resize || (watched == strip && e->type() == QEvent::LayoutRequest))
+                QTimer::singleShot(0, strip, [this, strip] { fitToolbarButtons(tbrPharma, toolbarRow, strip); });
+            return false;
+        });
 
     fraCategory = new QGroupBox(QStringLiteral("&Category"), frmArea);
     fraCategory->setObjectName(QStringLiteral("fraCategory"));

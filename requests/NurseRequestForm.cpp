@@ -250,8 +250,12 @@ void NurseRequestForm::placeControls(QWidget* window) {
         ui::placeTwips(c.lblTargetLocationID, 11640, 1200, 700, 255);
         ui::placeTwips(c.lblRoomClass, 12400, 1200, 1300, 255);
         ui::placeTwips(c.lblMarkUp, 13760, 1200, 700, 255);
-        ui::placeTwips(c.lblTeskari, 13000, 300, 2000, 255);
-        ui::placeTwips(c.lblExecPackage, 12500, 600, 2500, 255);
+        // The patient's tags stand in the frame's title row, to the right
+        // of its title, where they cover no value (the charge slip, the
+        // total charges).
+        ui::placeTwips(c.lblTeskari, 5040, 20, 2000, 225);
+        ui::placeTwips(c.lblExecPackage, 10620, 20, 4380, 225);
+        for (QLabel* tag : {c.lblTeskari, c.lblExecPackage}) tag->setAutoFillBackground(true);
         ui::placeTwips(shell().lblVIP, 14400, 1200, 600, 255);
         shell().lblVIP->setParent(c.fraPatInfo);
     } else {
@@ -398,7 +402,36 @@ void NurseRequestForm::showColourLegend() {
         c_->lblOrange->setText(QStringLiteral("- ") + rs.text(QStringLiteral("ORANGE")));
     }
     rs.close();
+    fitColourLegend();
     MarkAntiBiotic();
+}
+
+// The hospital names its colours at will: each name takes the room it needs
+// inside the legend's frame, and only one that finds none there is drawn
+// elided (with the whole name as its tool tip).
+void NurseRequestForm::fitColourLegend() {
+    Controls& c = *c_;
+    const int inside = c.Frame4->width() - ui::twips(120);
+    auto needs = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 4; };
+    if (screen_ == RequestScreen::InPatient) {
+        for (QLabel* l : {c.lblRed, c.lblBlue, c.lblGreen, c.lblOrange})
+            l->setGeometry(l->x(), l->y(), inside - l->x(), l->height());
+        return;
+    }
+    QLabel* row[] = {c.Label7, c.lblRed, c.Label8, c.lblBlue, c.Label9, c.lblGreen, c.lblOrangeL, c.lblOrange};
+    const int gap = ui::twips(60);
+    int wanted = ui::twips(120);
+    for (QLabel* l : row) wanted += needs(l) + gap;
+    if (wanted > inside) return;
+    // The room left over goes to the names, so they line up as designed
+    // where they are short.
+    const int spare = (inside - wanted) / 4;
+    int left = ui::twips(120);
+    for (int i = 0; i < 8; ++i) {
+        const int width = needs(row[i]) + (i % 2 ? spare : 0);
+        row[i]->setGeometry(left, row[i]->y(), width, row[i]->height());
+        left += width + gap;
+    }
 }
 
 void NurseRequestForm::startBarCodeScan() {

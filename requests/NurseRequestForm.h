@@ -209,6 +209,7 @@ protected:
     // The colour legend, shown by the screen's own way; then the
     // antibiotic marks.
     void showColourLegend();
+    void fitColourLegend();
     // Bar-code checking: the editor opens on line 1's code, ready for a scan.
     void startBarCodeScan();
     // The senior-citizen state of step "senior citizen".

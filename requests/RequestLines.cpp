@@ -14,15 +14,15 @@ using posting::KeyFilter;
 const QString kOutPatientFormat = QStringLiteral(
     "< |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock |>Amount |<Remarks "
     "|<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting Nurse |<Request Date |<Mark |<OldAmount "
-    "||||<Generic Request||||||<BarCode");
+    "||||<Generic Request||||>Fixed Charge|^Posted|<BarCode");
 const QString kInPatientFormat = QStringLiteral(
     "< |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock |>Amount |<Remarks "
     "|<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting Nurse |<Request Date |<Mark |<OldAmount "
-    "||||<Generic Request|||||||<BarCode");
+    "||||<Generic Request|||||>Fixed Charge|^Posted|<BarCode");
 const QString kZokwebFormat = QStringLiteral(
     "< |<Code |<Product Description |<Dosage Frq. |>Qty Requested|>Qty Issued |>Stock |>Amount |<Remarks "
     "|<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting Nurse |<Request Date |<Mark |<OldAmount "
-    "||||<Generic Request|||||||<BarCode");
+    "||||<Generic Request|||||>Fixed Charge|^Posted|<BarCode");
 
 ColumnWidth twips(int value) {
     return {value, 0, 1};
@@ -66,7 +66,9 @@ posting::EntryLayout RequestLayout(RequestScreen screen, const QString& clientNa
                                  U(5),       {},   {},   V(1, 300), U(5),       V(2),       {},         {},
                                  {},         {},   {},   V(5),      {},         {}};
     if (in) widths.append(ColumnWidth{});  // the in-patient screen's spare column
-    widths += QList<ColumnWidth>{{}, twips(500), twips(500), V(1), {}};
+    // The fixed charge and the posted mark show under captions of their
+    // own, as wide as the captions.
+    widths += QList<ColumnWidth>{{}, twips(1000), twips(700), V(1), {}};
     for (int col = 0; col < c.count; ++col) {
         EntryColumn column;
         column.width = widths.at(col);

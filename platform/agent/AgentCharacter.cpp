@@ -6,8 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/agent/AgentPictures.h"
 #include "platform/base/AppError.h"
@@ -19,6 +23,8 @@ namespace {
 constexpr int kPictureSize = 128;
 constexpr int kBalloonWidth = 190;
 constexpr int kBalloonHeight = 78;
+// The balloon starts a third of the way into the picture.
+constexpr int kBalloonLeft = kPictureSize / 3;
 
 }  // namespace
 
@@ -32,7 +38,9 @@ public:
         setObjectName(QStringLiteral("agent.") + character.id());
         // Announcing never takes the keyboard from the screen being typed in.
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setFixedSize(kPictureSize + kBalloonWidth / 2, kPictureSize + kBalloonHeight + 12);
+        // Wide enough for the whole balloon, its outline included.
+        setFixedSize(std::max(kPictureSize, kBalloonLeft + kBalloonWidth), kPictureSize + kBalloonHeight + 12);
+        if (owner) owner->installEventFilter(this);
         setToolTip(character.picture() == Picture::Wizard ? QStringLiteral("Merlin")
                                                           : QStringLiteral("Peedy"));
         reshape();
@@ -50,7 +58,35 @@ public:
         update();
     }
 
+    // Where the window stands to show its top left corner at `wanted`: inside
+    // what shows of its owner (the owner's window on its screen, above its
+    // status bar), so neither the figure nor its balloon is cut off or
+    // covers the status bar.
+    QPoint placeFor(const QPoint& wanted) const {
+        const QWidget* owner = parentWidget();
+        if (!owner || !owner->isVisible()) return wanted;
+        QRect stage(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        if (const QScreen* screen = owner->screen()) stage &= screen->availableGeometry();
+        for (const QStatusBar* bar : owner->findChildren<QStatusBar*>())
+            if (bar->isVisible()) stage.setBottom(std::min(stage.bottom(), bar->mapToGlobal(QPoint(0, 0)).y() - 1));
+        QRect placed(wanted, size());
+        if (placed.right() > stage.right()) placed.moveRight(stage.right());
+        if (placed.bottom() > stage.bottom()) placed.moveBottom(stage.bottom());
+        if (placed.left() < stage.left()) placed.moveLeft(stage.left());
+        if (placed.top() < stage.top()) placed.moveTop(stage.top());
+        return placed.topLeft();
+    }
+
 protected:
+    // The owner's window shrinking, or moving, takes the character with it,
+    // once the owner has laid out its controls (its status bar) anew.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && isVisible() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+             event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show))
+            QTimer::singleShot(0, this, [this] { c_.placeWindow(); });
+        return QWidget::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -94,7 +130,7 @@ protected:
 
 private:
     static QRectF balloonBox() {
-        return QRectF(kPictureSize / 3.0, 2, kBalloonWidth - 4, kBalloonHeight - 4);
+        return QRectF(kBalloonLeft + 2, 2, kBalloonWidth - 4, kBalloonHeight - 4);
     }
     static QPainterPath balloon() {
         const QRectF box = balloonBox();
@@ -134,11 +170,15 @@ bool Character::isVisible() const {
 void Character::showWindow() {
     if (!window_) return;
     if (shown_ && !held_) {
-        window_->move(placed_.value_or(position_));
+        placeWindow();
         window_->show();
     } else {
         window_->hide();
     }
+}
+
+void Character::placeWindow() {
+    if (window_) window_->move(window_->placeFor(placed_.value_or(position_)));
 }
 
 void Character::redraw() {
@@ -147,7 +187,7 @@ void Character::redraw() {
 
 void Character::draggedTo(const QPoint& topLeft) {
     placed_ = topLeft;
-    if (window_) window_->move(topLeft);
+    placeWindow();
 }
 
 void Character::setHeld(bool held) {
@@ -219,7 +259,7 @@ void Character::playNext() {
                 log_ << QStringLiteral("MoveTo %1,%2").arg(r.point.x()).arg(r.point.y());
                 position_ = r.point;
                 // A character the user put aside stays there.
-                if (window_ && !placed_) window_->move(position_);
+                if (!placed_) placeWindow();
                 break;
             case Request::Play:
                 log_ << QStringLiteral("Play ") + r.text;

@@ -11,7 +11,9 @@
 // compositor draws see-through windows.  It belongs to the window that owns
 // the character: it stays above its owner only, so the screens opened from
 // the owner come above it and it covers none of their controls.  The user
-// may drag it out of the way; it then stays where it was put.
+// may drag it out of the way; it then stays where it was put.  Wherever it
+// is moved or put, it stands inside what shows of its owner's window, above
+// the owner's status bar, and moves back inside when that window shrinks.
 //
 // What the program asks of a character (show, hide, move, play an
 // animation, speak) is queued and played one request after the other;
@@ -106,6 +108,9 @@ private:
     void finishPlaying();
     // The window follows what is shown, where, and what it says.
     void showWindow();
+    // Puts the window where it was moved or dragged, inside what shows of
+    // its owner.
+    void placeWindow();
     void redraw();
     void draggedTo(const QPoint& topLeft);
 

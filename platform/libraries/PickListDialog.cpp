@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
@@ -92,8 +93,15 @@ void PickListDialog::showRows(const db::Recordset& rs) {
     flexList->setHorizontalHeaderLabels(rs.fieldNames());
     for (int r = 0; r < rs.recordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c) {
-            auto* item = new QTableWidgetItem(ui::CellText(rs.value(r, c), Formats.value(c)));
-            if (ui::IsFigureForm(Formats.value(c))) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            const QVariant value = rs.value(r, c);
+            auto* item = new QTableWidgetItem(ui::CellText(value, Formats.value(c)));
+            // Figures stand to the right (a stock, a quantity issued), also
+            // where no form is given for them; the code handed back stays
+            // where codes stand.
+            const bool figure = Formats.value(c).isEmpty() ? c > 0 && vb::IsNumberValue(value)
+                                                           : ui::IsFigureForm(Formats.value(c));
+            if (figure)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             flexList->setItem(r, c, item);
         }
     if (rs.recordCount() > 0) flexList->selectRow(0);

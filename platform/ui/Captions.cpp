@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -131,7 +133,13 @@ bool widen(QWidget* w, int needed) {
         wider.setRight(g.right() + extra - extra / 2);
     } else
         wider.setRight(g.right() + extra);
-    if (wider.left() < leftLimit || wider.right() > rightLimit) return false;
+    if (wider.left() < leftLimit || wider.right() > rightLimit) {
+        // No room on its own side: the caption takes what room there is on
+        // the other side too, still covering where it stood.
+        if (rightLimit - leftLimit + 1 < needed) return false;
+        wider = QRect(std::clamp(wider.left(), leftLimit, rightLimit - needed + 1), g.top(), needed, g.height());
+        if (wider.left() > g.left() || wider.right() < g.right()) return false;
+    }
     w->setGeometry(wider);
     return true;
 }
@@ -291,6 +299,15 @@ QFont programFont() {
 
 void useProgramFont() {
     QApplication::setFont(programFont());
+}
+
+QFont grownFont(const QFont& font, double points) {
+    QFont grown = font;
+    if (font.pixelSize() > 0)
+        grown.setPixelSize(std::max(1, int(std::lround(font.pixelSize() + points * 96.0 / 72.0))));
+    else
+        grown.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+    return grown;
 }
 
 QString shownCaption(const QString& caption) {

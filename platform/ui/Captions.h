@@ -31,6 +31,10 @@ QFont programFont();
 // right after creating the application object).
 void useProgramFont();
 
+// `font` made `points` points larger (smaller when negative), whether it
+// was set in points or, as the program's font is, in pixels.
+QFont grownFont(const QFont& font, double points);
+
 // A caption as drawn: "&&" becomes "&", a single "&" (the access key's mark)
 // disappears.
 QString shownCaption(const QString& caption);

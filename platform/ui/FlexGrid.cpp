@@ -725,6 +725,10 @@ void ShowList(FlexGrid& grid, const db::Recordset& rows, const QString& formatSt
         grid.setRows(2);
     }
     grid.setFormatString(formatString);
+    // The headings give each column its least width; a column takes the
+    // room its values need, so none is cut while the grid has room (and
+    // the grid scrolls where it has not).
+    if (rows.recordCount() > 0) grid.fitColumnsToContents();
 }
 
 }  // namespace ui

@@ -1,8 +1,10 @@
 #include "platform/ui/Form.h"
 
+#include <optional>
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,6 +16,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "platform/ui/AccessKeys.h"
@@ -287,6 +292,7 @@ void Form::Show() {
     Load();
     if (!window_) return;
     const bool wasVisible = window_->isVisible();
+    if (!wasVisible) fitToScreen(window_);
     window_->show();
     if (!wasVisible) {
         shownStack().removeAll(this);
@@ -335,11 +341,184 @@ void Form::activate() {
 }
 
 // ---------------------------------------------------------------------------
+// Windows larger than the screen.
+//
+// The windows were drawn for a 1280 x 1024 desktop.  On a smaller one a
+// window that does not fit gives up room where it has some to spare: a
+// strip across it (a column, or a row) that no control lies in but frames
+// and lists, which get narrower (a list scrolls what no longer shows, a
+// frame gives up a strip of its own in turn); the controls beyond the strip
+// move in.  Every control then stays on the screen, in its order.
+
+namespace {
+
+enum class Axis { Across, Down };
+
+int lowEdge(const QRect& r, Axis a) {
+    return a == Axis::Across ? r.left() : r.top();
+}
+int extent(const QRect& r, Axis a) {
+    return a == Axis::Across ? r.width() : r.height();
+}
+int highEdge(const QRect& r, Axis a) {
+    return lowEdge(r, a) + extent(r, a);
+}
+int extent(const QSize& s, Axis a) {
+    return a == Axis::Across ? s.width() : s.height();
+}
+
+// The least a list or a frame keeps of itself when it gives up room.
+constexpr int kLeastKept = 60;
+
+// Frames and panels, whose controls move with them, and lists, which
+// scroll: what may give up room.
+bool givesRoom(const QWidget* w) {
+    if (qobject_cast<const QAbstractScrollArea*>(w)) return true;
+    if (qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
+        qobject_cast<const QStackedWidget*>(w))
+        return true;
+    const QMetaObject* kind = w->metaObject();
+    return kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
+}
+
+QList<QWidget*> placedChildren(const QWidget* parent) {
+    QList<QWidget*> out;
+    for (QObject* o : parent->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        // Hidden controls count: they may show later where they were put.
+        if (c && !c->isWindow()) out << c;
+    }
+    return out;
+}
+
+std::optional<int> freeStrip(const QWidget* parent, int cut, Axis a);
+
+// Whether `c` may give up `cut` pixels of itself.
+bool givesUp(const QWidget* c, int cut, Axis a) {
+    if (!givesRoom(c) || extent(c->geometry(), a) - cut < kLeastKept) return false;
+    // A list scrolls; a frame gives up a strip of its own.
+    return qobject_cast<const QAbstractScrollArea*>(c) || freeStrip(c, cut, a).has_value();
+}
+
+// Where `parent` has a free strip `cut` pixels wide (a column, or a row):
+// one that crosses only frames and lists which lie across it whole and may
+// give up room, as far as it can be from the controls on either side.
+std::optional<int> freeStrip(const QWidget* parent, int cut, Axis a) {
+    const int size = extent(parent->size(), a);
+    if (cut <= 0) return 0;
+    if (size - cut < kLeastKept) return std::nullopt;
+    const QList<QWidget*> children = placedChildren(parent);
+    QList<bool> gives;
+    QList<int> starts{0, size - cut};
+    for (const QWidget* c : children) {
+        const QRect g = c->geometry();
+        gives << givesUp(c, cut, a);
+        starts << lowEdge(g, a) << highEdge(g, a) << lowEdge(g, a) - cut << highEdge(g, a) - cut;
+    }
+    std::optional<int> best;
+    int bestSlack = -1;
+    for (const int from : std::as_const(starts)) {
+        if (from < 0 || from + cut > size) continue;
+        bool free = true;
+        int slack = size;
+        for (qsizetype i = 0; i < children.size() && free; ++i) {
+            const QRect g = children.at(i)->geometry();
+            const int lo = lowEdge(g, a);
+            const int hi = highEdge(g, a);
+            if (hi <= from)
+                slack = qMin(slack, from - hi);
+            else if (lo >= from + cut)
+                slack = qMin(slack, lo - from - cut);
+            else
+                free = gives.at(i) && lo <= from && hi >= from + cut;
+        }
+        if (free && slack > bestSlack) {
+            bestSlack = slack;
+            best = from;
+        }
+    }
+    return best;
+}
+
+void takeStrip(QWidget* parent, int cut, Axis a) {
+    const std::optional<int> from = freeStrip(parent, cut, a);
+    if (!from) return;
+    for (QWidget* c : placedChildren(parent)) {
+        QRect g = c->geometry();
+        if (lowEdge(g, a) >= *from + cut) {
+            g.translate(a == Axis::Across ? QPoint(-cut, 0) : QPoint(0, -cut));
+            c->setGeometry(g);
+        } else if (highEdge(g, a) > *from) {
+            if (a == Axis::Across)
+                g.setWidth(g.width() - cut);
+            else
+                g.setHeight(g.height() - cut);
+            const bool fixed = c->minimumSize() == c->maximumSize();
+            if (fixed) c->setMinimumSize(0, 0);
+            c->setGeometry(g);
+            if (fixed) c->setFixedSize(g.size());
+            if (!qobject_cast<QAbstractScrollArea*>(c)) takeStrip(c, cut, a);
+        }
+    }
+}
+
+// The room a window's frame takes on the desktop, before the window shows
+// its own (a title bar and thin borders).
+QMargins expectedFrame(const QWidget* window) {
+    if (window->isVisible()) {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        if (frame != client)
+            return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                            frame.right() - client.right(), frame.bottom() - client.bottom());
+    }
+    if (window->windowFlags() & Qt::FramelessWindowHint) return QMargins();
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(4, qMax(title, 24) + 6, 4, 4);
+}
+
+}  // namespace
+
+void fitToScreen(QWidget* window) {
+    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QRect room = screen->availableGeometry().marginsRemoved(expectedFrame(window));
+    const QSize size = window->size();
+    if (size.width() <= room.width() && size.height() <= room.height()) return;
+    if (window->layout()) {
+        // A window laid out by its layout shrinks as far as its layout lets it.
+        window->resize(size.boundedTo(room.size()));
+        return;
+    }
+    const int across = qMax(0, size.width() - room.width());
+    const int down = qMax(0, size.height() - room.height());
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    QSize fitted = size;
+    if (across > 0 && freeStrip(window, across, Axis::Across)) {
+        takeStrip(window, across, Axis::Across);
+        fitted.setWidth(size.width() - across);
+    }
+    if (down > 0 && freeStrip(window, down, Axis::Down)) {
+        takeStrip(window, down, Axis::Down);
+        fitted.setHeight(size.height() - down);
+    }
+    if (fitted == size) return;
+    if (fixed) {
+        window->setFixedSize(fitted);
+    } else {
+        window->setMinimumSize(window->minimumSize().boundedTo(fitted));
+        window->resize(fitted);
+    }
+}
 
 void centreOn(QWidget* window, const QWidget* owner) {
     // A window laid out by a layout takes its size from it as it is shown:
     // the layout sets it now, so the centring uses it.
     if (QLayout* layout = window->layout()) layout->activate();
+    fitToScreen(window);
     // Client areas: the window's frame is not known before it is shown, and
     // the desktop gives both windows the same frame.
     QRect placed(QPoint(), window->size());
@@ -403,6 +582,7 @@ void ShowModal(Form& form) {
     if (!form.window_) return;
     FormWindow* w = form.window_;
     if (!owner && QApplication::activeWindow() != w) owner = QApplication::activeWindow();
+    if (!w->isVisible()) fitToScreen(w);
     // A modal window opens centred on its opener, unless it placed itself
     // (the lock screen and the log-on centre themselves on the screen).
     if (owner && !w->isVisible() && (!w->testAttribute(Qt::WA_Moved) || form.centredOnOpener_)) {

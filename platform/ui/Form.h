@@ -189,8 +189,14 @@ using ModalHandler = std::function<void(Form&)>;
 void setModalHandler(ModalHandler handler);
 
 // Moves `window` so that it is centred on `owner`, kept on the owner's
-// screen.
+// screen (made to fit it first, as fitToScreen does).
 void centreOn(QWidget* window, const QWidget* owner);
+
+// Makes a window that is larger than its screen's free room fit it: its
+// lists and frames give up a strip of room where no other control lies, and
+// the controls beyond move in.  Form::Show and ShowModal run it before a
+// window shows.
+void fitToScreen(QWidget* window);
 
 // While the session is locked no window of the program but the lock screen
 // may show a patient's data: true lays a blank cover over every shown

@@ -4,7 +4,9 @@
 // given up when they are not set), the shift dialog takes the first shift,
 // every message is printed ("MSG <title> | <text>") and answered OK or Yes,
 // and once the main window is up it prints "MAIN <code> <name>" and closes
-// it (once the check of the files for damage has ended).
+// it (once the check of the files for damage has ended); with PROBE_SCREENS
+// set it first opens every screen the main window opens by name, each closed
+// again as it shows.
 
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Screens.h"
 #include "tests/support/TestSupport.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +61,16 @@ int main(int argc, char** argv) {
         watch.stop();
         std::printf("MAIN %s %s\n", qPrintable(mdlMain::gEmployeeCode), qPrintable(mdlMain::gEmployeeName));
         std::fflush(stdout);
+        if (!qEnvironmentVariableIsEmpty("PROBE_SCREENS")) {
+            for (const QString& screen : ui::registeredScreens()) {
+                try {
+                    ui::openScreen(screen);
+                } catch (const std::exception&) {
+                    // A screen that refuses without its opener's values.
+                }
+                if (!mdlMain::gMainWindow) return;
+            }
+        }
         mdlMain::gSkipExitPrompt = true;
         mdlMain::gMainWindow->Unload();
     });

@@ -17,22 +17,30 @@ namespace storage = testsupport::storage;
 class TestExitCodes : public DbTestCase {
     Q_OBJECT
     QTemporaryDir folder;
+    QTemporaryDir runtime;
 
     struct Run {
         int exitCode = -1;
         bool crashed = false;
         QString output;
+        QString errors;
     };
     Run runProgram(const QString& settings, const QString& employee, const QString& password,
-                   bool asFaultsUser = false) {
+                   bool asFaultsUser = false, bool errorsApart = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PHARMACY_SETTINGS"), settings);
         env.remove(QStringLiteral("PROBE_EMPLOYEE"));
         if (!employee.isEmpty()) env.insert(QStringLiteral("PROBE_EMPLOYEE"), employee);
         env.insert(QStringLiteral("PROBE_PASSWORD"), password);
+        // A session's own runtime folder, as a desktop gives one (without it
+        // Qt warns on standard error before the program starts).
+        if (errorsApart) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+            env.insert(QStringLiteral("PROBE_SCREENS"), QStringLiteral("1"));
+        }
         p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setProcessChannelMode(errorsApart ? QProcess::SeparateChannels : QProcess::MergedChannels);
         if (asFaultsUser)
             storage::start(p, QStringLiteral(PHARMACY_STARTUP_PROBE), {});
         else
@@ -44,7 +52,8 @@ class TestExitCodes : public DbTestCase {
         }
         r.exitCode = p.exitCode();
         r.crashed = p.exitStatus() != QProcess::NormalExit;
-        r.output = QString::fromUtf8(p.readAll());
+        r.output = QString::fromUtf8(p.readAllStandardOutput());
+        if (errorsApart) r.errors = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
 
@@ -154,6 +163,25 @@ private Q_SLOTS:
         QVERIFY2(!r.output.contains(QLatin1String("MAIN ")), qPrintable(r.output));
         // The database's own words only as a detail, never on their own.
         QVERIFY2(!r.output.contains(QLatin1String("| attempt to write")), qPrintable(r.output));
+    }
+
+    // A run on the demo hospital, from the log-on through every screen the
+    // main window opens to the main window's close, writes nothing to
+    // standard error: no warning of the program's own, nor of Qt about what
+    // the program asked of it (a font size).  The offscreen platform that
+    // stands in for the desktop says what it cannot do; that is left out.
+    void aDemoRunWritesNoWarning() {
+        tdb->loadDemo();
+        const QString settings = folder.filePath(QStringLiteral("demo.ini"));
+        QFile::remove(settings);
+        tdb->settings().save(settings);
+        const Run r = runProgram(settings, QStringLiteral("1001"), QStringLiteral("PHARMA"), false, true);
+        QVERIFY2(!r.crashed, qPrintable(r.output + r.errors));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.output.contains(QLatin1String("MAIN 1001 ")), qPrintable(r.output));
+        QStringList warnings = r.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        warnings.removeIf([](const QString& line) { return line.startsWith(QLatin1String("This plugin does not support ")); });
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 };
 

@@ -3,7 +3,8 @@
 // the program's font: no caption wider than its control (unless it is drawn
 // elided with the whole caption as its tool tip), no label drawing the "&"
 // of its access key, every modal window centred on the window that opened
-// it, and Esc closing each.
+// it, and Esc closing each.  It runs on a 1280 x 1024 screen and again on a
+// 1024 x 768 one, where no control may lie outside the screen's free room.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -133,10 +134,8 @@ QString placementProblem(const QWidget* window, const QWidget* owner) {
     QRect centred(QPoint(), g.size());
     centred.moveCenter(around.center());
     if (!room.contains(centred)) {
-        // Kept on the desktop; one larger than the desktop shows its top
-        // left corner (its title bar).
-        const bool larger = g.width() > room.width() || g.height() > room.height();
-        if (room.contains(g) || (larger && room.contains(g.topLeft()))) return QString();
+        // Kept on the desktop (a window larger than it is told apart).
+        if (room.contains(g)) return QString();
         return QStringLiteral("%1 is off the desktop at %2,%3")
             .arg(window->objectName())
             .arg(g.x())
@@ -154,6 +153,76 @@ QString placementProblem(const QWidget* window, const QWidget* owner) {
         .arg(around.y())
         .arg(around.width())
         .arg(around.height());
+}
+
+// The controls of a shown window that lie outside its screen's free room
+// (a window larger than the screen would hide its totals and its buttons).
+QStringList offScreenProblems(QWidget* window) {
+    QStringList out;
+    const QRect room = window->screen()->availableGeometry();
+    if (!room.contains(window->geometry()))
+        out << QStringLiteral("%1 (%2x%3 at %4,%5) does not fit the screen's %6x%7")
+                   .arg(window->objectName())
+                   .arg(window->width())
+                   .arg(window->height())
+                   .arg(window->x())
+                   .arg(window->y())
+                   .arg(room.width())
+                   .arg(room.height());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || w->objectName().isEmpty()) continue;
+        // What a list or a frame clips of its own controls is its business.
+        const QRect shown = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!room.contains(shown))
+            out << QStringLiteral("%1 lies off the screen at %2,%3").arg(where(w)).arg(shown.x()).arg(shown.y());
+    }
+    return out;
+}
+
+// Where the text of a control that shows one is drawn, in the window's
+// coordinates: a label's caption or value as aligned in it, a box's whole
+// inside.
+QRect drawnText(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (!plainLabel(l) || l->text().trimmed().isEmpty()) return QRect();
+        const QString shown = ui::shownCaption(l->text());
+        QRect text = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()), shown);
+        text &= l->contentsRect();
+        return QRect(l->mapTo(l->window(), text.topLeft()), text.size());
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text().isEmpty()) return QRect();
+        return QRect(e->mapTo(e->window(), QPoint(0, 0)), e->size());
+    }
+    return QRect();
+}
+
+bool shownWithin(QWidget* w, QWidget* window) {
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (p->isHidden()) return false;
+    return true;
+}
+
+// Texts drawn over one another: a caption over a value, a value over a
+// caption.
+QStringList overlapProblems(QWidget* window) {
+    QStringList out;
+    QList<std::pair<QWidget*, QRect>> texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!shownWithin(w, window) || w->isWindow()) continue;
+        const QRect r = drawnText(w);
+        if (!r.isEmpty()) texts.append({w, r});
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const QRect both = texts.at(i).second & texts.at(j).second;
+            // A pixel of the letters' outer edge touching is no overlap.
+            if (both.width() > 1 && both.height() > 1)
+                out << QStringLiteral("%1 \"%2\" is drawn over %3 \"%4\"")
+                           .arg(where(texts.at(i).first), ui::shownCaption(texts.at(i).first->property("text").toString()),
+                                where(texts.at(j).first), ui::shownCaption(texts.at(j).first->property("text").toString()));
+        }
+    return out;
 }
 
 // The windows in the order they were shown, so that a modal window's opener
@@ -319,6 +388,8 @@ private Q_SLOTS:
             // Drawn once, as the desktop draws a window that opens.
             w->grab();
             problems << captionProblems(w);
+            problems << offScreenProblems(w);
+            problems << overlapProblems(w);
             if (shown.size() > 12) {
                 problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
                 form.Unload(ui::vbFormCode);

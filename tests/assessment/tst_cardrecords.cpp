@@ -69,7 +69,8 @@ QStringList keysOf(const db::Recordset& rs) {
     QStringList out;
     for (int r = 0; r < rs.recordCount(); ++r) {
         QString key = vb::NullText(rs.value(r, 1));
-        if (rs.fieldCount() > 2) key += QLatin1Char('/') + vb::NullText(rs.value(r, 2));
+        if (rs.fieldNames().contains(QLatin1String("CardTypeID")))
+            key += QLatin1Char('/') + vb::NullText(rs.value(r, rs.fieldNames().indexOf(QLatin1String("CardTypeID"))));
         out << key;
     }
     return out;
@@ -78,8 +79,10 @@ QStringList keysOf(const db::Recordset& rs) {
 QStringList gridKeys(ui::FlexGrid* grid) {
     QStringList out;
     for (int r = 1; r < grid->Rows(); ++r) {
+        // A card's key is its number and its type's number (in the column
+        // the list hides, after the type's name).
         QString key = grid->TextMatrix(r, 1);
-        if (grid->Cols() > 2) key += QLatin1Char('/') + grid->TextMatrix(r, 2);
+        if (grid->Cols() > 3) key += QLatin1Char('/') + grid->TextMatrix(r, 3);
         out << key;
     }
     return out;
@@ -143,11 +146,15 @@ private Q_SLOTS:
     }
 
     void lookupHeadings() {
+        // Captions the pharmacist reads, and the type by its name; the
+        // type's number comes last, for the screen (the list hides it).
         QCOMPARE(assessment::LookupRows(c(), assessment::kLookupCardType, "1").fieldNames(),
-                 (QStringList{"CardTypeName", "Code"}));
+                 (QStringList{"Card Type", "Code"}));
         const db::Recordset cards = assessment::LookupRows(c(), assessment::kLookupCardNumber, "5555");
-        QCOMPARE(cards.fieldNames(), (QStringList{"CardHolder Name", "Code", "CardTypeID"}));
-        QCOMPARE(cards.text("CardHolder Name"), QStringLiteral("Salonga, Ricardo "));
+        QCOMPARE(cards.fieldNames(), (QStringList{"Card Holder", "Code", "Card Type", "CardTypeID"}));
+        QCOMPARE(cards.text("Card Holder"), QStringLiteral("Salonga, Ricardo "));
+        QCOMPARE(cards.text("Card Type"), QStringLiteral("Heart Care Card"));
+        QCOMPARE(cards.text("CardTypeID"), QStringLiteral("2"));
         QCOMPARE(assessment::LookupRows(c(), assessment::kLookupBusinessClass, "01").fieldNames(),
                  (QStringList{"Description", "Code"}));
     }
@@ -284,6 +291,11 @@ private Q_SLOTS:
             QCOMPARE(searchBox(f)->text(), QStringLiteral("SAL"));
             QTest::keyClick(searchBox(f), Qt::Key_Return);
             QCOMPARE(gridKeys(grid(f)), (QStringList{"1234/1", "5555/2"}));
+            // Captions, and the type by its name; its number is not shown.
+            QCOMPARE(grid(f)->TextMatrix(0, 0), QStringLiteral("Card Holder"));
+            QCOMPARE(grid(f)->TextMatrix(0, 2), QStringLiteral("Card Type"));
+            QCOMPARE(grid(f)->TextMatrix(1, 2), QStringLiteral("Diabetes Care Card"));
+            QCOMPARE(grid(f)->ColWidth(3), 0);
             QCOMPARE(focusOf(f), QStringLiteral("grdLookup"));
             QVERIFY(find(f, "cmdOptions(1)")->isEnabled());
             QCOMPARE(grid(f)->ColWidth(0), 4200);

@@ -160,8 +160,16 @@ private Q_SLOTS:
         QVERIFY(!ctl("txtKofnaCard")->isEnabled());
 
         // The grid's area grows where no card is validated.
-        const int gridHeight = screen().grid().flexMSEntry()->height();
-        QCOMPARE(gridHeight, ui::twips(gValidateCardNumber ? 3135 : 3705));
+        // The legend's row stands whole inside the frame, under the grid
+        // (which gives up a row's height for it).
+        ui::FlexGrid* grid = screen().grid().flexMSEntry();
+        const int gridHeight = grid->height();
+        QCOMPARE(gridHeight, ui::twips((gValidateCardNumber ? 3135 : 3705) - 240));
+        for (const char* legend : {"lblLegend", "Label3", "Label4"}) {
+            const QRect r = ctl(legend)->geometry();
+            QVERIFY2(ctl("Frame1")->rect().contains(r), legend);
+            QVERIFY2(r.top() >= grid->mapTo(ctl("Frame1"), QPoint(0, grid->height())).y(), legend);
+        }
         if (client == QLatin1String("XEF")) {
             QCOMPARE(ctl<QRadioButton>("optOthers")->text(), QStringLiteral("Others"));
             QCOMPARE(ctl("TypeB")->width(), ui::twips(6885));
@@ -337,7 +345,9 @@ private Q_SLOTS:
         QCOMPARE(text("txtDoctor"), QString());
         QCOMPARE(text("txtKofnaCard"), QString());
         QCOMPARE(text("lblCardTypeID"), QString());
-        QCOMPARE(text("lblTotal"), QString());
+        // The totals show what an empty assessment comes to, not an empty box.
+        QCOMPARE(text("lblTotal"), QStringLiteral("0.00"));
+        QCOMPARE(text("lblDiscount"), QStringLiteral("0.00"));
         QVERIFY(!ctl("lblMarkUp")->isVisible());
         QVERIFY(ctl("txtPatName")->isEnabled());
         QVERIFY(!ctl("fraMasterInfo")->isEnabled());
@@ -592,9 +602,9 @@ private Q_SLOTS:
                                    << QStringList{"14.00", "35.00", "35.00", "35.00"};
         // Client TURZO opens with its cash discount ticked: the new amount is
         // discounted at once, and the unit price shown is the buyer class's
-        // again, as the working price's column shows it.
+        // again, in two decimals as every line shows its price.
         QTest::newRow("TURZO adds the VAT")
-            << "TURZO" << true << 3 << true << QStringList{"11", "35.28", "39.20", "35.00"};
+            << "TURZO" << true << 3 << true << QStringList{"11.00", "35.28", "39.20", "35.00"};
         QTest::newRow("closed without Proceed") << "" << true << 3 << false << untouched;
         QTest::newRow("not allowed") << "" << false << 3 << false << untouched;
         QTest::newRow("another column") << "" << true << 6 << false << untouched;

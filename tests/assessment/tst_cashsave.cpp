@@ -266,8 +266,8 @@ private Q_SLOTS:
 
     // The figures as the grid shows them, a line of paracetamol (2.00 a
     // tablet, 2.25 in-patient) at each step: the committed amounts with two
-    // decimals; a discount that rewrites Unit Price shows it as the working
-    // price's column does ("2"), its line discount and the gross with two
+    // decimals; a discount that rewrites Unit Price shows it with two
+    // decimals as every other line does ("2.00"), its line discount and the gross with two
     // decimals; removed, Unit Price is again the working price's text.
     void theFiguresAsShown_data() {
         QTest::addColumn<int>("step");  // 0 committed, 1 discount applied, 2 removed, 3 DiscountItems
@@ -276,8 +276,8 @@ private Q_SLOTS:
         // out-patient amounts.
         QTest::newRow("committed") << 0 << QStringList{"2.00", "6.00", "", "", "6.00", "6.75", "6.00"};
         QTest::newRow("discount applied")
-            << 1 << QStringList{"2", "5.40", "*", "0.60", "6.00", "6.75", "6.00"};
-        QTest::newRow("discount removed") << 2 << QStringList{"2", "6.00", "", "", "6.00", "6.75", "6.00"};
+            << 1 << QStringList{"2.00", "5.40", "*", "0.60", "6.00", "6.75", "6.00"};
+        QTest::newRow("discount removed") << 2 << QStringList{"2.00", "6.00", "", "", "6.00", "6.75", "6.00"};
         // No line of this grid carries the family's discount mark.
         QTest::newRow("DiscountItems") << 3 << QStringList{"2.00", "6.00", "", "", "6.00", "6.75", "6.00"};
     }
@@ -699,7 +699,9 @@ private Q_SLOTS:
                 .toString(),
             QStringLiteral("2001"));
         QVERIFY(screen().BlankRow(1));
-        QCOMPARE(text("lblTotal"), QString());
+        // The cleared screen shows what an empty assessment comes to.
+        QCOMPARE(text("lblTotal"), QStringLiteral("0.00"));
+        QCOMPARE(text("lblDiscount"), QStringLiteral("0.00"));
         QCOMPARE(spooledPdfs(tdb->spoolFolder()), QStringList());
     }
 

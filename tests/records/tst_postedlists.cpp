@@ -175,6 +175,7 @@ private Q_SLOTS:
             QCOMPARE(label(f, QStringLiteral("lblPatInfo(6)")), QStringLiteral(" M"));
             QCOMPARE(column(f, 5), (QStringList{"Issued", "Issued", "Returned", "Adjusted"}));
             QCOMPARE(column(f, 1), (QStringList{"S1", "S1", "CM1", "AJ1"}));
+            // No discount to show: 0.00, never an empty box.
             QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             QVERIFY(box(f, QStringLiteral("chkSenior"))->isEnabled());

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include "platform/agent/AgentCharacter.h"
@@ -270,6 +271,55 @@ private Q_SLOTS:
         QCOMPARE(c.position(), QPoint(0, 600));
         QCOMPARE(w->pos(), QPoint(150, 400));
         QCOMPARE(c.log().mid(c.log().size() - 3), (QStringList{"MoveTo 0,600", "Hide", "Show"}));
+    }
+
+    // A character of a window stands inside what shows of it, above its
+    // status bar, wherever the program moves it (the spec's places are for a
+    // 1280 x 1024 desktop); when the window shrinks it moves back inside.
+    // The balloon is drawn whole inside the character's window.
+    void aCharacterStandsInsideItsWindow_data() {
+        QTest::addColumn<QPoint>("moveTo");
+        QTest::addColumn<QSize>("owner");
+        QTest::addColumn<QPoint>("expected");  // inside the owner, its top left at 0,0
+        // The owner is 800 x 560 with a status bar of 20 at its foot; the
+        // character's window is 232 x 218.
+        QTest::newRow("inside already") << QPoint(100, 100) << QSize(800, 560) << QPoint(100, 100);
+        QTest::newRow("below the status bar's top") << QPoint(0, 600) << QSize(800, 560) << QPoint(0, 540 - 218);
+        QTest::newRow("past the right edge") << QPoint(760, 100) << QSize(800, 560) << QPoint(800 - 232, 100);
+        QTest::newRow("both") << QPoint(760, 600) << QSize(800, 560) << QPoint(800 - 232, 540 - 218);
+    }
+    void aCharacterStandsInsideItsWindow() {
+        QFETCH(QPoint, moveTo);
+        QFETCH(QSize, owner);
+        QFETCH(QPoint, expected);
+        QWidget window;
+        window.setGeometry(QRect(QPoint(40, 30), owner));
+        auto* bar = new QStatusBar(&window);
+        bar->setGeometry(0, owner.height() - 20, owner.width(), 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+        Character c(QStringLiteral("peedy"), Picture::Parrot, &window);
+        c.Show();
+        c.MoveTo(origin.x() + moveTo.x(), origin.y() + moveTo.y());
+        QWidget* w = c.window();
+        QCOMPARE(w->size(), QSize(232, 218));
+        QCOMPARE(w->pos(), origin + expected);
+        // What the program asked stays its own.
+        QCOMPARE(c.position(), origin + moveTo);
+        // The window shrinks: the character comes back inside.
+        window.resize(owner.width() - 300, owner.height() - 200);
+        bar->setGeometry(0, window.height() - 20, window.width(), 20);
+        QCoreApplication::processEvents();
+        const QRect stage(origin, QSize(window.width(), window.height() - 20));
+        QVERIFY2(stage.contains(w->geometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(w->x()).arg(w->y())));
+        // The balloon, outline and all, lies inside the character's window.
+        c.Speak(QStringLiteral("You have a discharge notice!"));
+        QVERIFY2(QRect(QPoint(0, 0), w->size()).contains(w->mask().boundingRect()),
+                 qPrintable(QStringLiteral("balloon to x %1 in a window %2 wide")
+                                .arg(w->mask().boundingRect().right())
+                                .arg(w->width())));
     }
 
     void charactersLoadByTheirFilesName_data() {

@@ -100,21 +100,30 @@ private Q_SLOTS:
     }
 
     // A caption too wide for its control: widened into the free room beside
-    // it (towards its alignment's open side), else drawn elided with the
+    // it (towards its alignment's open side first, else to the other side
+    // too), and only where the window has no such room drawn elided with the
     // whole caption as tool tip while its text stays as set.  A caption
     // that fits again loses the tool tip it got.
     void captionsFitTheirControls_data() {
         QTest::addColumn<Qt::Alignment>("align");
         QTest::addColumn<int>("neighbourX");  // -1: none
+        QTest::addColumn<int>("otherX");      // a second box; -1: none
         QTest::addColumn<bool>("widened");
-        QTest::newRow("left aligned, room to the right") << Qt::Alignment(Qt::AlignLeft) << -1 << true;
-        QTest::newRow("left aligned, a box right after") << Qt::Alignment(Qt::AlignLeft) << 202 << false;
-        QTest::newRow("right aligned, room to the left") << Qt::Alignment(Qt::AlignRight) << 202 << true;
-        QTest::newRow("right aligned, a box right before") << Qt::Alignment(Qt::AlignRight) << 130 << false;
+        QTest::newRow("left aligned, room to the right") << Qt::Alignment(Qt::AlignLeft) << -1 << -1 << true;
+        QTest::newRow("left aligned, a box right after, room before")
+            << Qt::Alignment(Qt::AlignLeft) << 202 << -1 << true;
+        QTest::newRow("left aligned, boxes on both sides")
+            << Qt::Alignment(Qt::AlignLeft) << 202 << 130 << false;
+        QTest::newRow("right aligned, room to the left") << Qt::Alignment(Qt::AlignRight) << 202 << -1 << true;
+        QTest::newRow("right aligned, a box right before, room after")
+            << Qt::Alignment(Qt::AlignRight) << 130 << -1 << true;
+        QTest::newRow("right aligned, boxes on both sides")
+            << Qt::Alignment(Qt::AlignRight) << 130 << 202 << false;
     }
     void captionsFitTheirControls() {
         QFETCH(Qt::Alignment, align);
         QFETCH(int, neighbourX);
+        QFETCH(int, otherX);
         QFETCH(bool, widened);
         const QString caption = QStringLiteral("Patient/Business Name");
         Owner& f = Owner::instance();
@@ -122,6 +131,7 @@ private Q_SLOTS:
             w->resize(300, 100);
             label(w, QStringLiteral("lblName"), caption, QRect(150, 10, 50, 14))->setAlignment(align | Qt::AlignVCenter);
             if (neighbourX >= 0) box(w, QStringLiteral("txtName"), QRect(neighbourX, 8, 18, 20));
+            if (otherX >= 0) box(w, QStringLiteral("txtOther"), QRect(otherX, 8, 18, 20));
         };
         f.Show();
         auto* l = f.control<QLabel>(QStringLiteral("lblName"));
@@ -130,6 +140,8 @@ private Q_SLOTS:
         if (widened) {
             QVERIFY2(l->width() >= needed, qPrintable(QString::number(l->width())));
             QVERIFY(!l->geometry().intersects(QRect(neighbourX, 8, 18, 20)) || neighbourX < 0);
+            // It still covers where it was put.
+            QVERIFY(l->geometry().contains(QRect(150, 10, 50, 14)));
             QCOMPARE(l->toolTip(), QString());
             return;
         }
