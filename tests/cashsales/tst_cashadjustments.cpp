@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "cashsales/CashAdjustments.h"
 #include "cashsales/CashReceipts.h"
@@ -300,15 +301,15 @@ private Q_SLOTS:
         QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (nan).";
         // What the replacement grid's five-character quantity cannot be,
         // and shifts the hospital does not have.
-        const QList<std::pair<double, QString>> quantities{
-            {1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
-            {2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
-            {0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {-0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
+        const QList<std::tuple<const char*, double, QString>> quantities{
+            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
+            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
+            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
         };
-        for (const auto& [quantity, why] : quantities)
-            QTest::addRow("quantity %s", qPrintable(QString::number(quantity)))
+        for (const auto& [name, quantity, why] : quantities)
+            QTest::addRow("quantity %s", name)
                 << quantity << 2 << QStringLiteral("The quantity cannot be saved: ") + why;
         for (int shift : {0, 4, 40000})
             QTest::addRow("shift %d", shift)

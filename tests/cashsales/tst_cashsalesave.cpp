@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "cashsales/CashReceipts.h"
 #include "core/mdlMain.h"
@@ -264,15 +265,15 @@ private Q_SLOTS:
                                                 "\"dddddddddddddddddddddddddddddddddddddddd...\" is 101 "
                                                 "characters long; it can hold at most 100.";
         // What the sale screen's five-character quantity cannot be.
-        const QList<std::pair<double, QString>> quantities{
-            {1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
-            {2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
-            {0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {-0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
+        const QList<std::tuple<const char*, double, QString>> quantities{
+            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
+            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
+            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
         };
-        for (const auto& [quantity, why] : quantities)
-            QTest::addRow("quantity %s", qPrintable(QString::number(quantity)))
+        for (const auto& [name, quantity, why] : quantities)
+            QTest::addRow("quantity %s", name)
                 << quantity << 10.0 << buyer << doctor << day << QStringLiteral("The quantity cannot be saved: ") + why;
         QTest::newRow("buyer holding a NUL")
             << 1.0 << 10.0 << QStringLiteral("Reyes") + QChar(u'\0') + QStringLiteral("Juan") << doctor << day
