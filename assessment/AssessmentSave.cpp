@@ -2,6 +2,7 @@
 
 #include "assessment/AssessmentQueries.h"
 #include "assessment/CashSale.h"
+#include "core/PostedFigures.h"
 #include "core/PrintStaging.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -93,8 +94,8 @@ void recordLine(db::Connection& c, const GlobalAssessRecord& r, const Assessment
 // number, none below zero, each within its column, and every text within
 // its column.
 void checkRecord(const GlobalAssessRecord& r, const AssessmentHeader& h) {
-    const db::ValueCheck line(QStringLiteral("Billing.tbCashAssessment"));
-    line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), r.quantity)
+    static const db::ValueCheck line(QStringLiteral("Billing.tbCashAssessment"));
+    line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), r.quantity, mdlMain::kLineQuantity)
         .number(QStringLiteral("amount"), QStringLiteral("Amount"), r.amount)
         .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), r.unitPrice)
         .number(QStringLiteral("discount"), QStringLiteral("Discount"), r.discount)
@@ -325,6 +326,7 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
     return db::sourced(source, [&] {
         if (typed && o.typedNumber.isEmpty())
             throw AppError(QString(), QStringLiteral("No assessment number was given."));
+        mdlMain::CheckShift(h.shift);
         for (const AssessmentLine& l : lines.lines())
             if (!l.code.isEmpty()) checkRecord(LineRecord(o.typedNumber, h, l, d, o.kind), h);
         const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };

@@ -5,8 +5,8 @@
 //   - Saving it (the number claimed, a line record and a print row a line,
 //     one transaction) beside the same statements sent bare, on SQLite and
 //     on PostgreSQL.
-// Each figure is the best of its runs; the save must stay within 1.5 times
-// the bare statements.
+// Each figure is the best of its runs; the save must stay within 1.2 times
+// the bare statements, and send them and the save token's 2, no more.
 //
 // Usage: bench_assessment [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
@@ -31,7 +31,7 @@ namespace {
 constexpr int kLines = 35;
 constexpr int kRecomputes = 2000;
 constexpr int kSaves = 100;
-constexpr double kAllowed = 1.5;
+constexpr double kAllowed = 1.2;
 
 using assessment::AssessmentLine;
 using assessment::DiscountContext;
@@ -124,10 +124,12 @@ void recomputation() {
 // What a save sends, as bare statements: the counter locked and moved on,
 // the number's earlier print rows erased, then per line its generic name,
 // its line record and its print row.
-void bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
+int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
+    int statements = 2;  // BEGIN and COMMIT
     QSqlDatabase d = c.database();
     d.transaction();
     QSqlQuery q(d);
+    ++statements;
     q.exec(QStringLiteral("SELECT AssessmentNum FROM Billing.tbAssessmentNum LIMIT 1") +
            c.dialect().forUpdate());
     q.next();
@@ -139,9 +141,11 @@ void bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
     for (const QVariant& v :
          {QVariant(number), QVariant(number), QVariant(number), QVariant(QStringLiteral("PH"))})
         q.addBindValue(v);
+    ++statements;
     q.exec();
     q.prepare(QStringLiteral("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?"));
     q.addBindValue(n + 1);
+    ++statements;
     q.exec();
     q.prepare(
         QStringLiteral("DELETE FROM Inventory.tbPharmaChargePrint WHERE RefNum = ? AND IdNum = ? AND "
@@ -149,6 +153,7 @@ void bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
     for (const QVariant& v :
          {QVariant(number), QVariant(QStringLiteral("CASH")), QVariant(QStringLiteral("BENCH"))})
         q.addBindValue(v);
+    ++statements;
     q.exec();
     QSqlQuery generic(d), line(d), print(d);
     generic.prepare(
@@ -170,6 +175,7 @@ void bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
     const QString now = vb::dbDateTime(c.serverNow());
     for (const AssessmentLine& l : lines.lines()) {
         generic.addBindValue(l.code);
+        ++statements;
         generic.exec();
         const QString name = generic.next() ? generic.value(0).toString() : QString();
         for (const QVariant& v : {QVariant(number),
@@ -199,6 +205,7 @@ void bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
                                   QVariant(now),
                                   QVariant(QStringLiteral("BENCH"))})
             line.addBindValue(v);
+        ++statements;
         line.exec();
         for (const QVariant& v :
              {QVariant(QStringLiteral("BENCH")), QVariant(QStringLiteral("1001")), QVariant(number),
@@ -207,9 +214,11 @@ void bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
               QVariant(*l.unitPrice), QVariant(0.0), QVariant(0.0), QVariant(QString()), QVariant(QString()),
               QVariant(QString())})
             print.addBindValue(v);
+        ++statements;
         print.exec();
     }
     d.commit();
+    return statements;
 }
 
 bool saving(db::Connection& c, const char* label) {
@@ -235,10 +244,18 @@ bool saving(db::Connection& c, const char* label) {
         save = std::min(save, bench::bestOf(1, [&] { assessment::SaveAssessment(c, lines, d, h, o); }));
     }
     const double ratio = save / bare;
-    const bool ok = ratio <= kAllowed;
+    int saveStatements = 0;
+    c.setStatementObserver([&](const QString&, const db::Params&) { ++saveStatements; });
+    assessment::SaveAssessment(c, lines, d, h, o);
+    c.setStatementObserver({});
+    const int bareStatements = bareSave(c, lines);
+    const bool fewest = saveStatements == bareStatements + 2;
+    const bool ok = ratio <= kAllowed && fewest;
     std::printf(
-        "%-10s saving %d lines: %7.3f ms, the bare statements %7.3f ms, ratio %.2f (must be <= %.2f): %s\n",
-        label, kLines, save, bare, ratio, kAllowed, ok ? "ok" : "TOO SLOW");
+        "%-10s saving %d lines: %7.3f ms, the bare statements %7.3f ms, ratio %.2f (must be <= %.2f); "
+        "statements: save %d, bare %d + the save token's 2 = %d: %s\n",
+        label, kLines, save, bare, ratio, kAllowed, saveStatements, bareStatements, bareStatements + 2,
+        ok ? "ok" : (fewest ? "TOO SLOW" : "TOO MANY STATEMENTS"));
     return ok;
 }
 

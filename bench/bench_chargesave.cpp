@@ -125,7 +125,11 @@ public:
                                     "LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     }
 
+    // The statements the last save() ran.
+    int statements() const { return statements_; }
+
     void save() {
+        statements_ = 0;
         const posting::ManualCharge m = charge(c_);
         plain(c_.dialect().beginWrite());
         run(counter_, {QStringLiteral("DispensingChargeSlip")});
@@ -155,11 +159,13 @@ private:
         if (!q.prepare(sql)) throw AppError(QString(), q.lastError().text());
         return q;
     }
-    static void run(QSqlQuery& q, const QVariantList& values) {
+    void run(QSqlQuery& q, const QVariantList& values) {
+        ++statements_;
         for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
         if (!q.exec()) throw AppError(QString(), q.lastError().text());
     }
     void plain(const QString& sql) {
+        ++statements_;
         QSqlQuery q(d_);
         if (!q.exec(sql)) throw AppError(QString(), q.lastError().text());
     }
@@ -167,7 +173,17 @@ private:
     db::Connection& c_;
     QSqlDatabase d_;
     QSqlQuery counter_, used_, advance_, line_, stock_, verify_, choice_;
+    int statements_ = 0;
 };
+
+// The statements one save runs, as the connection sends them.
+int statementsOfSave(db::Connection& c) {
+    int n = 0;
+    c.setStatementObserver([&n](const QString&, const db::Params&) { ++n; });
+    viaSave(c);
+    c.setStatementObserver({});
+    return n;
+}
 
 void measure(db::Connection& c, const char* label) {
     fillItems(c);
@@ -177,9 +193,12 @@ void measure(db::Connection& c, const char* label) {
     bare.save();
     const double save = bench::bestOf(kRuns, [&] { viaSave(c); });
     const double direct = bench::bestOf(kRuns, [&] { bare.save(); });
+    const int saveStatements = statementsOfSave(c);
     std::printf(
-        "%-10s a %d-line slip: save %7.2f ms, bare statements %7.2f ms, ratio %.2f (must be <= 1.50)\n",
-        label, kLines, save, direct, save / direct);
+        "%-10s a %d-line slip: save %7.2f ms, bare statements %7.2f ms, ratio %.2f (must be <= 1.20); "
+        "statements: save %d, bare %d + the save token's 2 = %d%s\n",
+        label, kLines, save, direct, save / direct, saveStatements, bare.statements(), bare.statements() + 2,
+        saveStatements == bare.statements() + 2 ? "" : " (MORE)");
 }
 
 }  // namespace

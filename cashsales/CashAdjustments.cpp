@@ -2,6 +2,7 @@
 
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
+#include "core/PostedFigures.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -146,6 +147,7 @@ QString ReplacementDiscountTotal(const QList<ReplacementLine>& lines) {
 void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
                      const ReplacementHeader& h) {
     if (!receipt.found()) throw AppError(QString(), kReplacedMeanwhile);
+    mdlMain::CheckShift(h.shift);
     const PaidLine& first = receipt.lines.first();
     posting::ChargeSlipPosting slip;
     slip.ownNumber = [&] { return vb::Trim(receipt.refNum); };
@@ -290,17 +292,20 @@ namespace {
 
 // The advice's values, before anything is written.
 void checkAdvice(const QList<AdviceLine>& lines, const QString& payee, const QString& actingUser) {
-    const db::ValueCheck advice(QStringLiteral("Billing.tbCashCreditAdvise"));
+    static const db::ValueCheck advice(QStringLiteral("Billing.tbCashCreditAdvise"));
     advice.text(QStringLiteral("payee"), QStringLiteral("Payee"), vb::Trim(payee))
         .text(QStringLiteral("employee code"), QStringLiteral("UserID"), vb::Trim(actingUser));
     for (const AdviceLine& l : lines) {
         if (l.code.isEmpty()) continue;
-        advice.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), posting::num(l.quantity))
+        // A quantity of none in the screen's own words.
+        if (posting::num(l.quantity) == 0) throw AppError(QString(), kZeroQuantity);
+        advice
+            .number(QStringLiteral("quantity"), QStringLiteral("Quantity"), posting::num(l.quantity),
+                    mdlMain::kLineQuantity)
             .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), posting::num(l.unitPrice))
             .number(QStringLiteral("amount"), QStringLiteral("Amount"), posting::num(l.amount))
             .text(QStringLiteral("receipt number"), QStringLiteral("ORNumber"), vb::Trim(l.receipt))
             .text(QStringLiteral("item code"), QStringLiteral("ItemID"), vb::Trim(l.code));
-        if (posting::num(l.quantity) == 0) throw AppError(QString(), kZeroQuantity);
     }
 }
 

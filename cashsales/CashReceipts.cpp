@@ -1,6 +1,7 @@
 #include "cashsales/CashReceipts.h"
 
 #include "assessment/CashSale.h"
+#include "core/PostedFigures.h"
 #include "core/PrintStaging.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -112,6 +113,7 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     const QString host = vb::Trim(c.hostId().value_or(QString()));
     const auto used = [&c](const QString& n) { return FoundCISlip(c, n); };
     // Every line first: a refused one throws with nothing written.
+    mdlMain::CheckShift(h.shift);
     for (const CashReceipt& r : plan)
         for (int row : r.rows) mdlMain::CheckCashSaleLine(ReceiptLine(lines.at(row - 1), r, h, QString()));
     QList<CashReceipt> saved;

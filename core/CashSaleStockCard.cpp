@@ -1,5 +1,6 @@
 #include "core/CashSaleStockCard.h"
 
+#include "core/PostedFigures.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -44,8 +45,9 @@ QVariantList CashSaleStockCard::values() const {
 }
 
 void CheckCashSaleLine(const CashSaleStockCard& l) {
-    const db::ValueCheck line(QStringLiteral("Inventory.tbPharmaCashStockCard"));
-    line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), l.quantity)
+    static const db::ValueCheck line(QStringLiteral("Inventory.tbPharmaCashStockCard"));
+    CheckShift(l.shift);
+    line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), l.quantity, kLineQuantity)
         .number(QStringLiteral("amount"), QStringLiteral("Amount"), l.amount)
         .number(QStringLiteral("discount"), QStringLiteral("Discount"), vb::Val(l.discount))
         .text(QStringLiteral("buyer's name"), QStringLiteral("PatientName"), l.patientName)
@@ -55,8 +57,9 @@ void CheckCashSaleLine(const CashSaleStockCard& l) {
         .text(QStringLiteral("request number"), QStringLiteral("RequestNum"), vb::Trim(l.requestNum))
         .text(QStringLiteral("employee code"), QStringLiteral("UserID"), vb::Trim(l.userId))
         .text(QStringLiteral("location"), QStringLiteral("LocationID"), vb::Trim(l.locationId));
-    const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
-    card.number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), l.qtyIssued)
+    static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
+    card.number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), l.qtyIssued,
+                db::Bounds{0, kLineQuantity.most})
         .text(QStringLiteral("remarks"), QStringLiteral("Remarks"), l.remarks);
     if (l.quantity != 0)
         card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), l.amount / l.quantity);

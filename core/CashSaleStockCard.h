@@ -65,9 +65,10 @@ struct CashSaleStockCard {
 };
 
 // Refuses, before anything is written, a line whose figures are not finite
-// numbers, below zero or beyond their columns, whose texts are longer than
-// their columns, or whose cash business day is not a date: throws AppError
-// naming the field (db::ValueCheck).
+// numbers, below zero, beyond their columns or beyond what the screens take
+// (core/PostedFigures.h), whose texts are longer than their columns or hold
+// a NUL, or whose cash business day is not a date: throws AppError naming
+// the field (db::ValueCheck).
 void CheckCashSaleLine(const CashSaleStockCard& line);
 
 // Posts the line on `c`.  A failure passes on without a source.

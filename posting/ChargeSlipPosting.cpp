@@ -1,5 +1,6 @@
 #include "posting/ChargeSlipPosting.h"
 
+#include "core/PostedFigures.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -11,8 +12,8 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
     if (c.transactionDepth() > 0)
         throw AppError(QString(), QStringLiteral("A charge slip is posted in a transaction of its own."));
     for (const StockCardPosting& line : slip.lines) CheckStockCardLine(line, slip.sign);
-    db::ValueCheck(QStringLiteral("Inventory.tbInvStockcard"))
-        .text(QStringLiteral("approver"), QStringLiteral("VerifyID"), slip.approver);
+    static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
+    card.text(QStringLiteral("approver"), QStringLiteral("VerifyID"), slip.approver);
     return db::retryOnConflict(c, [&] {
         db::Transaction tx(c);
         QString number;
@@ -63,9 +64,13 @@ double DiscountTaken(bool discounted, double amountBefore, double charged) {
 }
 
 void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {
-    const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
-    card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity, sign)
-        .number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), p.qtyIssued, sign)
+    static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
+    const bool eitherSign = sign == db::Sign::Any;
+    const db::Bounds issued{0, mdlMain::kLineQuantity.most, sign};
+    mdlMain::CheckShift(p.shift);
+    card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity,
+                eitherSign ? mdlMain::kLineQuantityEitherSign : mdlMain::kLineQuantity)
+        .number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), p.qtyIssued, issued)
         .number(QStringLiteral("amount"), QStringLiteral("Amount"), p.amount, sign)
         .number(QStringLiteral("discount"), QStringLiteral("Discount"), p.discount, sign);
     // The posting keeps the unit price beside the amount.

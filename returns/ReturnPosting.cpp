@@ -68,10 +68,10 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
                          const ReturnDocument& d) {
     // Every value first: a refused one throws with nothing written.
     for (const ReturnEntry& e : d.entries) posting::CheckStockCardLine(stockCardLine(kind, d, e, QString()));
-    db::ValueCheck(QStringLiteral("Inventory.tbPharmaCMPrint"))
-        .text(QStringLiteral("remarks"), QStringLiteral("Remarks"), d.remarks);
-    db::ValueCheck(QStringLiteral("Inventory.tbInvStockcard"))
-        .text(QStringLiteral("approver"), QStringLiteral("VerifyID"), d.approver);
+    static const db::ValueCheck print(QStringLiteral("Inventory.tbPharmaCMPrint"));
+    static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
+    print.text(QStringLiteral("remarks"), QStringLiteral("Remarks"), d.remarks);
+    card.text(QStringLiteral("approver"), QStringLiteral("VerifyID"), d.approver);
     ReturnPostingResult result;
     QList<ReturnEntry> found;
     for (const ReturnEntry& e : d.entries) {

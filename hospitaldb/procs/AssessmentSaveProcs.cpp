@@ -14,11 +14,11 @@ namespace {
 
 // A text value that must fit its column of the assessed lines: refused
 // when longer, never cut (a cut code would name another doctor or card).
-QString fitted(const db::ProcCall& call, int index, const char* what, const char* column,
+QString fitted(const db::ProcCall& call, int index, const QString& what, const QString& column,
                bool trimmed = true) {
     const QString value = trimmed ? key(call, index) : call.text(index);
-    db::ValueCheck(QStringLiteral("Billing.tbCashAssessment"))
-        .text(QLatin1String(what), QLatin1String(column), value);
+    static const db::ValueCheck line(QStringLiteral("Billing.tbCashAssessment"));
+    line.text(what, column, value);
     return value;
 }
 
@@ -60,30 +60,31 @@ void globalAssess(db::ProcCall& call) {
             "AssessDate, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, "
             "?, ?)"),
-        {fitted(call, 0, "assessment number", "RefNum"),
-         fitted(call, 1, "buyer's name", "PatientName", false),
-         fitted(call, 2, "item code", "ItemID"),
-         fitted(call, 3, "revenue code", "RevenueID"),
+        {fitted(call, 0, QStringLiteral("assessment number"), QStringLiteral("RefNum")),
+         fitted(call, 1, QStringLiteral("buyer's name"), QStringLiteral("PatientName"), false),
+         fitted(call, 2, QStringLiteral("item code"), QStringLiteral("ItemID")),
+         fitted(call, 3, QStringLiteral("revenue code"), QStringLiteral("RevenueID")),
          number(call, 4),
          number(call, 5),
-         fitted(call, 7, "user", "UserID"),
-         fitted(call, 8, "patient identifier", "IdNum"),
-         fitted(call, 9, "hospital number", "HospNum"),
-         fitted(call, 10, "doctor's code", "DoctorID"),
+         fitted(call, 7, QStringLiteral("user"), QStringLiteral("UserID")),
+         fitted(call, 8, QStringLiteral("patient identifier"), QStringLiteral("IdNum")),
+         fitted(call, 9, QStringLiteral("hospital number"), QStringLiteral("HospNum")),
+         fitted(call, 10, QStringLiteral("doctor's code"), QStringLiteral("DoctorID")),
          number(call, 11),
          number(call, 12),
          number(call, 13),
-         fitted(call, 14, "discount class", "DiscountClass", false),
-         fitted(call, 15, "checker's code", "CheckerID"),
-         fitted(call, 16, "senior-citizen number", "SCNumber"),
-         fitted(call, 17, "card number", "CardNum"),
+         fitted(call, 14, QStringLiteral("discount class"), QStringLiteral("DiscountClass"), false),
+         fitted(call, 15, QStringLiteral("checker's code"), QStringLiteral("CheckerID")),
+         fitted(call, 16, QStringLiteral("senior-citizen number"), QStringLiteral("SCNumber")),
+         fitted(call, 17, QStringLiteral("card number"), QStringLiteral("CardNum")),
          int(number(call, 18)),
          cardType(call, 19),
          number(call, 20),
          number(call, 21),
          number(call, 22),
          full ? QVariant(number(call, 23) != 0) : QVariant(false),
-         full ? QVariant(fitted(call, 24, "GSIS number", "GSISNum")) : QVariant(),
+         full ? QVariant(fitted(call, 24, QStringLiteral("GSIS number"), QStringLiteral("GSISNum")))
+              : QVariant(),
          vb::dbDateTime(call.now()),
          call.hostId()});
 }
@@ -97,11 +98,15 @@ void globalAssessTransNote(db::ProcCall& call) {
             "INSERT INTO Billing.tbCashAssessment (RefNum, PatientName, ItemID, RevenueID, Quantity, "
             "Amount, UserID, IdNum, HospNum, RequestNum, DoctorID, AssessDate, HostID) VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {fitted(call, 0, "reference number", "RefNum"), fitted(call, 1, "buyer's name", "PatientName", false),
-         fitted(call, 2, "item code", "ItemID"), fitted(call, 3, "revenue code", "RevenueID"),
-         number(call, 4), number(call, 5), fitted(call, 7, "user", "UserID"),
-         fitted(call, 8, "patient identifier", "IdNum"), fitted(call, 9, "hospital number", "HospNum"),
-         fitted(call, 10, "request number", "RequestNum"), fitted(call, 11, "doctor's code", "DoctorID"),
+        {fitted(call, 0, QStringLiteral("reference number"), QStringLiteral("RefNum")),
+         fitted(call, 1, QStringLiteral("buyer's name"), QStringLiteral("PatientName"), false),
+         fitted(call, 2, QStringLiteral("item code"), QStringLiteral("ItemID")),
+         fitted(call, 3, QStringLiteral("revenue code"), QStringLiteral("RevenueID")), number(call, 4),
+         number(call, 5), fitted(call, 7, QStringLiteral("user"), QStringLiteral("UserID")),
+         fitted(call, 8, QStringLiteral("patient identifier"), QStringLiteral("IdNum")),
+         fitted(call, 9, QStringLiteral("hospital number"), QStringLiteral("HospNum")),
+         fitted(call, 10, QStringLiteral("request number"), QStringLiteral("RequestNum")),
+         fitted(call, 11, QStringLiteral("doctor's code"), QStringLiteral("DoctorID")),
          vb::dbDateTime(call.now()), call.hostId()});
 }
 

@@ -37,10 +37,17 @@ QVariant optionalKey(const db::ProcCall& call, int index) {
 QString newVisitOf(db::ProcCall& call, const QDateTime& when) {
     const QString hospitalNumber = key(call, 0);
     const QString slip = key(call, 4);
+    // Looked up once a save.
+    const QString kept = QStringLiteral("new visit of %1 on %2").arg(hospitalNumber, slip);
+    if (const std::optional<QVariant> visit = call.db.kept(kept)) return visit->toString();
     const db::Recordset posted = call.db.query(
         QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND HospNum = ? LIMIT 1"),
         {slip, hospitalNumber});
-    if (!posted.eof()) return vb::Trim(posted.text(QStringLiteral("IdNum")));
+    if (!posted.eof()) {
+        const QString visit = vb::Trim(posted.text(QStringLiteral("IdNum")));
+        call.db.keep(kept, visit);
+        return visit;
+    }
     NewVisit v;
     v.hospitalNumber = hospitalNumber;
     v.visitNumber = DrawVisitNumber(call.db) + QLatin1Char('B');
@@ -49,6 +56,7 @@ QString newVisitOf(db::ProcCall& call, const QDateTime& when) {
     v.registeredBy = key(call, 8);
     v.when = when;
     RegisterVisit(call.db, v);
+    call.db.keep(kept, v.visitNumber);
     return v.visitNumber;
 }
 
@@ -75,50 +83,66 @@ void appendStockCard(db::ProcCall& call) {
     if (call.db.transactionDepth() == 0) tx.emplace(call.db);
     QString patient = key(call, 1);
     if (patient == kNewVisit) patient = newVisitOf(call, when);
+    QVariantList values{optionalKey(call, 0),
+                        patient,
+                        key(call, 2),
+                        when,
+                        optionalKey(call, 4),
+                        quantity,
+                        call.number(6),
+                        amount,
+                        quantity != 0 ? QVariant(amount / quantity) : QVariant(),
+                        optionalKey(call, 8),
+                        optionalKey(call, 9),
+                        optionalKey(call, 10),
+                        optionalKey(call, 11),
+                        optionalKey(call, 12),
+                        optionalKey(call, 13),
+                        int(call.integer(14)),
+                        optionalText(call, 15),
+                        optionalText(call, 16),
+                        optionalText(call, 17),
+                        optionalText(call, 18),
+                        optionalText(call, 19),
+                        optionalKey(call, 20),
+                        optionalText(call, 21),
+                        call.integer(22) ? QVariant(int(call.integer(22))) : QVariant(),
+                        docKind ? QVariant(docKind) : QVariant(),
+                        optionalKey(call, 24),
+                        call.number(25),
+                        optionalKey(call, 26),
+                        optionalKey(call, 27),
+                        host.isEmpty() ? QVariant() : QVariant(host),
+                        optionalKey(call, 29)};
     // The line keeps the station the patient was at, which its slips and
-    // the posted lists print however the patient moves later.
-    const QString station = patientStation(call.db, patient);
-    call.db.execute(
+    // the posted lists print however the patient moves later.  The first
+    // line of a save finds it within its own statement and hands it back;
+    // the other lines of the save bind it.
+    constexpr int kStationAt = 15;
+    const QString kept = stationKey(patient);
+    const std::optional<QVariant> station = call.db.kept(kept);
+    if (station) {
+        values.insert(kStationAt, station->toString().isEmpty() ? QVariant() : *station);
+    } else {
+        values.insert(kStationAt, patient);
+        values.insert(kStationAt, patient);
+    }
+    const QString sql =
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
             "Quantity, QtyIssued, Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, "
-            "TargetLocationID, RoomID, StationID, Shift, DeptCode1, DeptCode2, TransCode, TransType, Remarks, "
+            "TargetLocationID, RoomID, StationID, Shift, DeptCode1, DeptCode2, TransCode, TransType, "
+            "Remarks, "
             "RequestNum, PatientType, SourceKind, DocKind, CreditMemoNum, Discount, OrigItemID, "
             "ReceivedBy, HostID, AccountNum) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)"),
-        {optionalKey(call, 0),
-         patient,
-         key(call, 2),
-         when,
-         optionalKey(call, 4),
-         quantity,
-         call.number(6),
-         amount,
-         quantity != 0 ? QVariant(amount / quantity) : QVariant(),
-         optionalKey(call, 8),
-         optionalKey(call, 9),
-         optionalKey(call, 10),
-         optionalKey(call, 11),
-         optionalKey(call, 12),
-         optionalKey(call, 13),
-         station.isEmpty() ? QVariant() : QVariant(station),
-         int(call.integer(14)),
-         optionalText(call, 15),
-         optionalText(call, 16),
-         optionalText(call, 17),
-         optionalText(call, 18),
-         optionalText(call, 19),
-         optionalKey(call, 20),
-         optionalText(call, 21),
-         call.integer(22) ? QVariant(int(call.integer(22))) : QVariant(),
-         docKind ? QVariant(docKind) : QVariant(),
-         optionalKey(call, 24),
-         call.number(25),
-         optionalKey(call, 26),
-         optionalKey(call, 27),
-         host.isEmpty() ? QVariant() : QVariant(host),
-         optionalKey(call, 29)});
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)")
+            .arg(station ? QStringLiteral("?") : patientStationSql());
+    if (station)
+        call.db.execute(sql, values);
+    else
+        call.db.keep(
+            kept, vb::Trim(call.db.scalar(sql + QStringLiteral(" RETURNING StationID"), values).toString()));
     if (!location.isEmpty()) {
         const bool takenBack = docKind == 2 || docKind == 3;
         call.db.execute(

@@ -79,8 +79,9 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
     QString lines =
         QStringLiteral(
             "SELECT StationID, IDNum, MAX(COALESCE(IsStat, 0)) AS IsStat, MIN(RequestDate) AS "
-            "FirstRequest FROM Station.tbNurseCommunicationFile q WHERE %1 AND %2")
-            .arg(work_queues::openPharmacyRequest(inPatient ? Patients::Admitted : Patients::OutPatient),
+            "FirstRequest FROM Station.tbNurseCommunicationFile q %1 WHERE %2 AND %3")
+            .arg(work_queues::knownRequestItemJoin(QStringLiteral("q")),
+                 work_queues::openPharmacyRequest(inPatient ? Patients::Admitted : Patients::OutPatient),
                  work_queues::knownRequestItem(QStringLiteral("q")));
     if (oneStation) {
         lines += QStringLiteral(" AND StationID = ?");

@@ -23,9 +23,10 @@ namespace {
 // department.  Binds the department three times.
 QString openRequestLines(const QString& columns) {
     const QString probe =
-        QStringLiteral("SELECT %1 FROM Station.tbNurseCommunicationFile q WHERE DepartmentID = ? AND %2 AND "
+        QStringLiteral("SELECT %1 FROM Station.tbNurseCommunicationFile q %2 WHERE DepartmentID = ? AND %3 AND "
                        "RecordStatus ")
-            .arg(columns, hospitaldb::work_queues::knownRequestItem(QStringLiteral("q")));
+            .arg(columns, hospitaldb::work_queues::knownRequestItemJoin(QStringLiteral("q")),
+                 hospitaldb::work_queues::knownRequestItem(QStringLiteral("q")));
     return probe + QStringLiteral("IS NULL UNION ALL ") + probe + QStringLiteral("= '' UNION ALL ") + probe +
            QStringLiteral("= ' '");
 }

@@ -81,17 +81,34 @@ QString slipTimeText(const QVariant& stored) {
     return vb::slipDateTimeText(vb::fromDb(stored));
 }
 
+QString stationKey(const QString& patient) {
+    return QStringLiteral("station of ") + patient;
+}
+
 QString patientStation(db::Connection& db, const QString& patient) {
+    // Every line of a slip is the one patient's: a save looks the station
+    // up once.
+    const QString key = stationKey(patient);
+    if (const std::optional<QVariant> kept = db.kept(key)) return kept->toString();
+    QString station;
     for (const QString& table :
          {QStringLiteral("Patient_Data.tbPatient"), QStringLiteral("Patient_Data.tbOutPatient")}) {
-        const QString station = vb::Trim(
+        station = vb::Trim(
             db.scalar(QStringLiteral("SELECT StationID FROM %1 WHERE IDNum = ? AND COALESCE(StationID, '') <> ''")
                           .arg(table),
                       {patient})
                 .toString());
-        if (!station.isEmpty()) return station;
+        if (!station.isEmpty()) break;
     }
-    return QString();
+    db.keep(key, station);
+    return station;
+}
+
+QString patientStationSql() {
+    const QString one = QStringLiteral(
+        "(SELECT TRIM(StationID) FROM %1 WHERE IDNum = ? AND TRIM(COALESCE(StationID, '')) <> '' LIMIT 1)");
+    return QStringLiteral("COALESCE(%1, %2)")
+        .arg(one.arg(QStringLiteral("Patient_Data.tbPatient")), one.arg(QStringLiteral("Patient_Data.tbOutPatient")));
 }
 
 }  // namespace hospitaldb::procs

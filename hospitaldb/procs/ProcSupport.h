@@ -105,7 +105,12 @@ QString dayText(const QVariant& stored);
 QString slipTimeText(const QVariant& stored);
 
 // The patient's own station: the admission's, else the out-patient
-// visit's; empty when neither names one.
+// visit's; empty when neither names one.  Looked up once in a transaction
+// (Connection::keep, under stationKey).
 QString patientStation(db::Connection& db, const QString& patient);
+QString stationKey(const QString& patient);
+// The same station as an expression of a statement, the patient's
+// identifier bound twice (Null when none).
+QString patientStationSql();
 
 }  // namespace hospitaldb::procs

@@ -616,6 +616,12 @@ void Connection::openPostgreSQL() {
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages = WARNING"));
+    // The program's statements are short look-ups and writes whose planned
+    // cost grows with the hospital's history, not with what they read; past
+    // the server's threshold each run would be compiled anew, which costs
+    // far more than the statement.  (A server without JIT refuses the
+    // setting, which changes nothing.)
+    q.exec(QStringLiteral("SET jit = off"));
     serverPid_.reset();
     if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next()) serverPid_ = q.value(0).toLongLong();
     driver_ = db.driver();
@@ -627,6 +633,7 @@ bool Connection::reopen() {
     staleGuards_ += txDepth_;
     txDepth_ = 0;
     document_.clear();
+    kept_.clear();
     forgetStatements();
     driver_ = nullptr;
     {
@@ -1136,6 +1143,16 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
     }
 }
 
+void Connection::keep(const QString& key, const QVariant& value) {
+    if (txDepth_ > 0) kept_.insert(key, value);
+}
+
+std::optional<QVariant> Connection::kept(const QString& key) const {
+    const auto it = kept_.constFind(key);
+    if (it == kept_.constEnd()) return std::nullopt;
+    return *it;
+}
+
 // ---------------------------------------------------------------------------
 
 Transaction::Transaction(Connection& connection)
@@ -1144,6 +1161,7 @@ Transaction::Transaction(Connection& connection)
         c_.document_.clear();
         // Nothing is saved into a damaged file.
         c_.ensureSound();
+        c_.kept_.clear();
         c_.execute(c_.dialect().beginWrite());
     } else
         c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
@@ -1207,7 +1225,10 @@ void Transaction::commit() {
     }
     done_ = true;
     c_.txDepth_ = level_;
-    if (level_ == 0) c_.document_.clear();
+    if (level_ == 0) {
+        c_.document_.clear();
+        c_.kept_.clear();
+    }
     if (level_ == 0 && c_.integrity_) c_.integrity_->restamp();
 }
 
@@ -1217,6 +1238,8 @@ void Transaction::rollback() {
     done_ = true;
     c_.txDepth_ = level_;
     if (level_ == 0) c_.document_.clear();
+    // What was looked up may have been read from what is undone.
+    c_.kept_.clear();
     if (level_ == 0) {
         c_.execute(QStringLiteral("ROLLBACK"));
         if (c_.integrity_) c_.integrity_->restamp();

@@ -179,6 +179,14 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // What stays the same for the rest of the transaction in progress (the
+    // patient's station while the lines of the patient's slip are posted),
+    // so that a save looks it up once: keep() holds an answer under `key`
+    // (nothing outside a transaction), kept() gives it back until the
+    // outermost transaction ends or a part of it is rolled back.
+    void keep(const QString& key, const QVariant& value);
+    std::optional<QVariant> kept(const QString& key) const;
+
     // SQLite: the files of the data folder whose quick integrity check
     // fails ("Inventory.db"), in the order they are attached, the main
     // file "pharmacy.db" first.  Empty on PostgreSQL.
@@ -326,6 +334,8 @@ private:
     QString document_;
     // The token of this connection's last save, removed at its next one.
     QString lastToken_;
+    // What keep() holds, for the transaction in progress.
+    QHash<QString, QVariant> kept_;
     // PostgreSQL: the server's process serving this connection.
     std::optional<qint64> serverPid_;
     // SQLite: the check of the files for damage (startIntegrityCheck).

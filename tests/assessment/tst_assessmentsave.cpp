@@ -414,31 +414,75 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("shift");
         const QString buyer = walkIn().buyerName;
         QTest::newRow("negative quantity")
-            << -5.0 << 18.0 << buyer << "The quantity cannot be saved: it is below zero (-5).";
-        QTest::newRow("NaN quantity")
-            << std::nan("") << 18.0 << buyer << "The quantity cannot be saved: it is not a number (nan).";
+            << -5.0 << 18.0 << buyer << "The quantity cannot be saved: it is below zero (-5)." << 1;
+        // What the screen cannot type: a quantity of more than five digits
+        // or of none, a shift the hospital does not have.
+        QTest::newRow("quantity 1e15")
+            << 1e15 << 18.0 << buyer
+            << "The quantity cannot be saved: 1e+15 is more than it may be (at most "
+               "99999)."
+            << 1;
+        QTest::newRow("quantity 1e308")
+            << 1e308 << 18.0 << buyer
+            << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
+               "99999)."
+            << 1;
+        QTest::newRow("quantity 2^31")
+            << 2147483648.0 << 18.0 << buyer
+            << "The quantity cannot be saved: 2147483648 is more than it may be (at "
+               "most 99999)."
+            << 1;
+        QTest::newRow("quantity 0")
+            << 0.0 << 18.0 << buyer
+            << "The quantity cannot be saved: 0 is less than it may be (at least 0.0001)." << 1;
+        QTest::newRow("quantity -0.0") << -0.0 << 18.0 << buyer
+                                       << "The quantity cannot be saved: 0 is less than it may be (at least "
+                                          "0.0001)."
+                                       << 1;
+        QTest::newRow("quantity 1e-9")
+            << 1e-9 << 18.0 << buyer
+            << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
+               "0.0001)."
+            << 1;
+        QTest::newRow("shift 0") << 10.0 << 18.0 << buyer
+                                 << "The shift cannot be saved: 0 is less than it may be (at least 1)." << 0;
+        QTest::newRow("shift 4") << 10.0 << 18.0 << buyer
+                                 << "The shift cannot be saved: 4 is more than it may be (at most 3)." << 4;
+        QTest::newRow("shift 40000") << 10.0 << 18.0 << buyer
+                                     << "The shift cannot be saved: 40000 is more than it may be (at most 3)."
+                                     << 40000;
+        QTest::newRow("buyer holding a NUL")
+            << 10.0 << 18.0 << QStringLiteral("CASH") + QChar(u'\0')
+            << "The buyer's name cannot be saved: it holds a character that cannot be stored (a NUL character)." << 1;
+        QTest::newRow("NaN quantity") << std::nan("") << 18.0 << buyer
+                                      << "The quantity cannot be saved: it is not a number (nan)." << 1;
         QTest::newRow("infinite amount") << 10.0 << std::numeric_limits<double>::infinity() << buyer
-                                         << "The amount cannot be saved: it is not a number (inf).";
+                                         << "The amount cannot be saved: it is not a number (inf)." << 1;
         QTest::newRow("amount beyond money")
             << 10.0 << 1e16 << buyer
-            << "The amount cannot be saved: 1e+16 is more than it can hold (at most 999999999999999.9999).";
+            << "The amount cannot be saved: 1e+16 is more than it can hold (at most 999999999999999.9999)."
+            << 1;
         QTest::newRow("buyer ten thousand long")
             << 10.0 << 18.0 << QString(10003, QLatin1Char('b'))
             << "The buyer's name cannot be saved: \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb...\" is 10003 "
-               "characters long; it can hold at most 80.";
+               "characters long; it can hold at most 80."
+            << 1;
     }
     void impossibleValuesAreRefused() {
         QFETCH(double, quantity);
         QFETCH(double, amount);
         QFETCH(QString, buyer);
         QFETCH(QString, message);
+        QFETCH(int, shift);
         AssessmentLines lines = sale();
         lines.line(3).quantity = quantity;
         lines.line(3).amount = amount;
         AssessmentHeader h = walkIn();
         h.buyerName = buyer;
+        if (shift != 1) h.shift = shift;
         QCOMPARE(
             testsupport::failureOf([&] { SaveAssessment(c(), lines, cashClass(), h, automatic()); }).first,
             message);

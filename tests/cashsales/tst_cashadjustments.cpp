@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "cashsales/CashAdjustments.h"
 #include "cashsales/CashReceipts.h"
@@ -294,12 +295,33 @@ private Q_SLOTS:
     // come back negated.
     void replacementRefusesImpossibleLines_data() {
         QTest::addColumn<double>("quantity");
+        QTest::addColumn<int>("shift");
         QTest::addColumn<QString>("message");
-        QTest::newRow("negative") << -4.0 << "The quantity cannot be saved: it is below zero (-4).";
-        QTest::newRow("NaN") << std::nan("") << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::newRow("negative") << -4.0 << 2 << "The quantity cannot be saved: it is below zero (-4).";
+        QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (nan).";
+        // What the replacement grid's five-character quantity cannot be,
+        // and shifts the hospital does not have.
+        const QList<std::tuple<const char*, double, QString>> quantities{
+            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
+            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
+            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
+        };
+        for (const auto& [name, quantity, why] : quantities)
+            QTest::addRow("quantity %s", name)
+                << quantity << 2 << QStringLiteral("The quantity cannot be saved: ") + why;
+        for (int shift : {0, 4, 40000})
+            QTest::addRow("shift %d", shift)
+                << 4.0 << shift
+                << QStringLiteral("The shift cannot be saved: %1 is %2.")
+                       .arg(shift)
+                       .arg(shift == 0 ? QStringLiteral("less than it may be (at least 1)")
+                                       : QStringLiteral("more than it may be (at most 3)"));
     }
     void replacementRefusesImpossibleLines() {
         QFETCH(double, quantity);
+        QFETCH(int, shift);
         QFETCH(QString, message);
         const QString receipt = paidReceipt();
         const double gauzeBefore = stock("GAUZE");
@@ -308,7 +330,7 @@ private Q_SLOTS:
         lines[0] = replacement("GAUZE", quantity, 100.00);
         const auto failure = failureOf([&] {
             SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
-                            ReplacementHeader{QStringLiteral("1001"), 2});
+                            ReplacementHeader{QStringLiteral("1001"), shift});
         });
         QCOMPARE(failure.first, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before);
@@ -333,6 +355,19 @@ private Q_SLOTS:
         QTest::newRow("infinite quantity") << std::numeric_limits<double>::infinity() << 15.0 << dizon
                                            << "The quantity cannot be saved: it is not a number (inf).";
         QTest::newRow("zero quantity") << 0.0 << 15.0 << dizon << kZeroQuantity;
+        QTest::newRow("quantity -0.0") << -0.0 << 15.0 << dizon << kZeroQuantity;
+        QTest::newRow("quantity 1e-9") << 1e-9 << 15.0 << dizon
+                                       << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
+                                          "0.0001).";
+        QTest::newRow("quantity 1e308") << 1e308 << 15.0 << dizon
+                                        << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
+                                           "99999).";
+        QTest::newRow("quantity 2^31") << 2147483648.0 << 15.0 << dizon
+                                       << "The quantity cannot be saved: 2147483648 is more than it may be (at "
+                                          "most 99999).";
+        QTest::newRow("payee holding a NUL")
+            << 1.0 << 15.0 << QStringLiteral("Diz") + QChar(u'\0') + QStringLiteral("on")
+            << "The payee cannot be saved: it holds a character that cannot be stored (a NUL character).";
         QTest::newRow("price beyond money") << 1.0 << 2e15 << dizon
                                             << "The unit price cannot be saved: 2e+15 is more than it can "
                                                "hold (at most 999999999999999.9999).";

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "cashsales/CashReceipts.h"
 #include "core/mdlMain.h"
@@ -263,6 +264,20 @@ private Q_SLOTS:
                                              << "The doctor's name cannot be saved: "
                                                 "\"dddddddddddddddddddddddddddddddddddddddd...\" is 101 "
                                                 "characters long; it can hold at most 100.";
+        // What the sale screen's five-character quantity cannot be.
+        const QList<std::tuple<const char*, double, QString>> quantities{
+            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
+            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
+            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
+        };
+        for (const auto& [name, quantity, why] : quantities)
+            QTest::addRow("quantity %s", name)
+                << quantity << 10.0 << buyer << doctor << day << QStringLiteral("The quantity cannot be saved: ") + why;
+        QTest::newRow("buyer holding a NUL")
+            << 1.0 << 10.0 << QStringLiteral("Reyes") + QChar(u'\0') + QStringLiteral("Juan") << doctor << day
+            << "The buyer's name cannot be saved: it holds a character that cannot be stored (a NUL character).";
         QTest::newRow("day of month 45") << 1.0 << 10.0 << buyer << doctor << "13/45/2026"
                                          << "The cash report date \"13/45/2026\" is not a date (mm/dd/yyyy).";
         QTest::newRow("day as text") << 1.0 << 10.0 << buyer << doctor << "today"
@@ -289,6 +304,27 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
         QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
         QCOMPARE(stock("AMOX500"), 100.0);
+    }
+
+    // A shift the hospital does not have is refused before anything is
+    // written, a second sale of the most a line may be leaves a finite stock.
+    void refusesAShiftTheHospitalHasNot_data() {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("0") << 0 << "The shift cannot be saved: 0 is less than it may be (at least 1).";
+        QTest::newRow("4") << 4 << "The shift cannot be saved: 4 is more than it may be (at most 3).";
+        QTest::newRow("40000") << 40000 << "The shift cannot be saved: 40000 is more than it may be (at most 3).";
+    }
+    void refusesAShiftTheHospitalHasNot() {
+        QFETCH(int, shift);
+        QFETCH(QString, message);
+        CashSaleHeader h = header();
+        h.shift = shift;
+        QCOMPARE(failureOf([&] { SaveCashSale(c(), {sold("AMOX500", "A", 2, 5.00)}, h); }).first, message);
+        QCOMPARE(cashLines(), QStringList());
+        QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
+        for (int i = 0; i < 2; ++i) SaveCashSale(c(), {sold("AMOX500", "A", 99999, 5.00)}, header());
+        QCOMPARE(stock("AMOX500"), 100.0 - 2 * 99999);
     }
 
     // Two workstations sell at once: every receipt number once, in one run,

@@ -78,6 +78,7 @@ class TestFrmCashAdjustments : public DbTestCase {
         gHasValidation = false;
         postedfixture::clearSpool(tdb->spoolFolder());
         CashSaleHeader h;
+        h.shift = 2;
         h.patientName = QStringLiteral("Dizon, Carmela V.");
         h.employeeCode = QStringLiteral("1001");
         h.locationId = QStringLiteral("20");

@@ -500,6 +500,7 @@ private Q_SLOTS:
     void closedOtherwiseTheShiftStaysButTheLocationIsSaved() {
         shiftTimes();
         at(16, 0);
+        const qint16 before = frmShift::instance().Shift;
         Modals modals;
         modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
             click(f, QStringLiteral("optThird"));
@@ -507,7 +508,7 @@ private Q_SLOTS:
         });
         ui::ShowModal(frmShift::instance());
         VERIFY_MODALS(modals);
-        QCOMPARE(frmShift::instance().Shift, qint16(0));
+        QCOMPARE(frmShift::instance().Shift, before);
         QCOMPARE(gLocationID, QStringLiteral("20"));
         QCOMPARE(savedLocation().toInt(), 0);
     }

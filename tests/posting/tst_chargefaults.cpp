@@ -191,6 +191,7 @@ private Q_SLOTS:
                 charge.employeeCode = host;
                 charge.locationId = QStringLiteral("20");
                 charge.hostId = host;
+                charge.shift = 1;
                 charge.now = testsupport::fixedNow();
                 posting::ChargeSlipRules rules;
                 rules.maxLines = 2;

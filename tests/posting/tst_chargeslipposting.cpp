@@ -40,6 +40,7 @@ StockCardPosting line(const char* item, double quantity) {
     p.quantity = quantity;
     p.amount = quantity * 2;
     p.locationId = QStringLiteral("20");
+    p.shift = 1;
     return p;
 }
 
@@ -147,7 +148,9 @@ private Q_SLOTS:
     // Every line keeps the station its patient was at when it was posted:
     // the admission's ward, the out-patient visit's station, none for a
     // buyer on no record.  A later transfer leaves posted lines alone, and
-    // the slip's station is read back from them.
+    // the slip's station is read back from them; the next slip takes the
+    // new station.  The save looks the station up once, within its first
+    // line's own statement.
     void stationOfThePatient_data() {
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("station");
@@ -162,22 +165,41 @@ private Q_SLOTS:
         QFETCH(QString, station);
         testrows::insert(c(), {testrows::admission(QStringLiteral("A1"), {{"StationID", "2W"}}),
                                testrows::visit(QStringLiteral("V1B"), {{"StationID", "ER"}})});
-        posting::ChargeSlipPosting slip;
-        slip.counter = series();
-        StockCardPosting l = line("AMOX500", 2);
-        l.idNum = patient;
-        slip.lines = {l};
-        const QString number = posting::PostChargeSlip(c(), slip);
-        const auto stored = [&] {
-            return c().scalar(QStringLiteral("SELECT COALESCE(StationID, '') FROM Inventory.tbInvStockcard "
-                                             "WHERE RefNum = ?"),
-                              {number})
-                .toString();
+        const auto slipOf = [&] {
+            posting::ChargeSlipPosting slip;
+            slip.counter = series();
+            for (const char* item : {"AMOX500", "PARA500", "AMOX500"}) {
+                StockCardPosting l = line(item, 2);
+                l.idNum = patient;
+                slip.lines << l;
+            }
+            return slip;
         };
-        QCOMPARE(stored(), station);
+        QStringList statements;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) { statements << sql; });
+        const QString number = posting::PostChargeSlip(c(), slipOf());
+        c().setStatementObserver({});
+        const QStringList lookingUp = statements.filter(QStringLiteral("Patient_Data"));
+        QCOMPARE(lookingUp.size(), 1);
+        QVERIFY(lookingUp.first().startsWith(QLatin1String("INSERT INTO Inventory.tbInvStockcard")));
+        QCOMPARE(statements.filter(QStringLiteral("INSERT INTO Inventory.tbInvStockcard")).size(), 3);
+        const auto stored = [&](const QString& slip) {
+            QStringList out;
+            for (db::Recordset rs = c().query(QStringLiteral("SELECT COALESCE(StationID, '') AS S FROM "
+                                                             "Inventory.tbInvStockcard WHERE RefNum = ?"),
+                                              {slip});
+                 !rs.eof(); rs.moveNext())
+                out << rs.text(QStringLiteral("S"));
+            return out;
+        };
+        QCOMPARE(stored(number), QStringList(3, station));
         c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET StationID = '3E'"));
         c().execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET StationID = 'OR'"));
-        QCOMPARE(stored(), station);
+        QCOMPARE(stored(number), QStringList(3, station));
+        const QString moved = patient == QLatin1String("A1")    ? QStringLiteral("3E")
+                              : patient == QLatin1String("V1B") ? QStringLiteral("OR")
+                                                                : QString();
+        QCOMPARE(stored(posting::PostChargeSlip(c(), slipOf())), QStringList(3, moved));
         if (!station.isEmpty())
             QCOMPARE(c().call(QStringLiteral("Inventory..Pharma_GetStation"), {patient, number})
                          .text(QStringLiteral("StationID")),
@@ -190,10 +212,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("posted");
         QTest::addColumn<bool>("told");
-        QTest::newRow("as shown") << " 0012345" << "0012345" << false;
-        QTest::newRow("as shown, without its zeros") << "12345" << "0012345" << false;
-        QTest::newRow("taken meanwhile") << " 0012345" << "0012346" << true;
-        QTest::newRow("no number shown") << "" << "0012346" << false;
+        QTest::newRow("as shown") << " 0012345"
+                                  << "0012345" << false;
+        QTest::newRow("as shown, without its zeros") << "12345"
+                                                     << "0012345" << false;
+        QTest::newRow("taken meanwhile") << " 0012345"
+                                         << "0012346" << true;
+        QTest::newRow("no number shown") << ""
+                                         << "0012346" << false;
     }
     void changedSlipNumber() {
         QFETCH(QString, shown);
@@ -249,7 +275,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("field");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
-        enum { Quantity, Amount, Doctor, Dosage, Remarks };
+        enum { Quantity, Amount, Doctor, Dosage, Remarks, Shift };
         const double inf = std::numeric_limits<double>::infinity();
         QTest::newRow("negative quantity")
             << int(Quantity) << QVariant(-5.0) << "The quantity cannot be saved: it is below zero (-5).";
@@ -270,6 +296,40 @@ private Q_SLOTS:
             << int(Dosage) << QVariant(QStringLiteral("1 tab ") + QString(10000, QLatin1Char('x')))
             << "The dosage cannot be saved: \"1 tab xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is 10006 "
                "characters long; it can hold at most 10.";
+        // What no screen can type: the grids take a quantity of five
+        // characters, and the hospital has three shifts.
+        QTest::newRow("quantity 1e308")
+            << int(Quantity) << QVariant(1e308)
+            << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
+               "99999).";
+        QTest::newRow("quantity 2^31")
+            << int(Quantity) << QVariant(2147483648.0)
+            << "The quantity cannot be saved: 2147483648 is more than it may be (at "
+               "most 99999).";
+        QTest::newRow("quantity one past five digits")
+            << int(Quantity) << QVariant(100000.0)
+            << "The quantity cannot be saved: 100000 is more than it may be (at most 99999).";
+        QTest::newRow("quantity of five digits") << int(Quantity) << QVariant(99999.0) << QString();
+        QTest::newRow("quantity 0")
+            << int(Quantity) << QVariant(0.0)
+            << "The quantity cannot be saved: 0 is less than it may be (at least 0.0001).";
+        QTest::newRow("quantity -0.0") << int(Quantity) << QVariant(-0.0)
+                                       << "The quantity cannot be saved: 0 is less than it may be (at least "
+                                          "0.0001).";
+        QTest::newRow("quantity 1e-9")
+            << int(Quantity) << QVariant(1e-9)
+            << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
+               "0.0001).";
+        QTest::newRow("quantity .0001") << int(Quantity) << QVariant(0.0001) << QString();
+        QTest::newRow("shift 0") << int(Shift) << QVariant(0)
+                                 << "The shift cannot be saved: 0 is less than it may be (at least 1).";
+        QTest::newRow("shift 4") << int(Shift) << QVariant(4)
+                                 << "The shift cannot be saved: 4 is more than it may be (at most 3).";
+        QTest::newRow("shift 3") << int(Shift) << QVariant(3) << QString();
+        // A NUL is named, never quoted, however long the text.
+        QTest::newRow("dosage holding a NUL")
+            << int(Dosage) << QVariant(QStringLiteral("TID") + QChar(u'\0') + QString(20, QLatin1Char('x')))
+            << "The dosage cannot be saved: it holds a character that cannot be stored (a NUL character).";
         QTest::newRow("remarks of any length")
             << int(Remarks) << QVariant(QString(5000, QLatin1Char('r'))) << QString();
         QTest::newRow("dosage that fits but for trailing blanks")
@@ -296,6 +356,9 @@ private Q_SLOTS:
             case 3:
                 bad.dosageId = value.toString();
                 break;
+            case 5:
+                bad.shift = qint16(value.toInt());
+                break;
             default:
                 bad.remarks = value.toString();
         }
@@ -317,15 +380,28 @@ private Q_SLOTS:
 
     // Only a slip that takes a sale back by posting it negated may carry
     // figures below zero; not-a-number is refused there too.
+    // The bounds of a quantity hold for its size either way.
     void aTakingBackSlipMayGoBelowZero() {
         posting::ChargeSlipPosting slip;
         slip.counter = series();
         slip.sign = db::Sign::Any;
         slip.lines = {line("AMOX500", -2)};
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
-        slip.lines = {line("AMOX500", std::nan(""))};
-        QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first,
-                 QStringLiteral("The quantity cannot be saved: it is not a number (nan)."));
+        const QList<std::pair<double, QString>> refused{
+            {std::nan(""), QStringLiteral("The quantity cannot be saved: it is not a number (nan).")},
+            {-1e308,
+             QStringLiteral("The quantity cannot be saved: -1e+308 is more than it may be (at most 99999).")},
+            {-100000,
+             QStringLiteral("The quantity cannot be saved: -100000 is more than it may be (at most 99999).")},
+            {-0.0,
+             QStringLiteral("The quantity cannot be saved: 0 is less than it may be (at least 0.0001).")},
+            {-1e-9, QStringLiteral(
+                        "The quantity cannot be saved: -1e-09 is less than it may be (at least 0.0001).")},
+        };
+        for (const auto& [quantity, message] : refused) {
+            slip.lines = {line("AMOX500", quantity)};
+            QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first, message);
+        }
         QCOMPARE(stockCard(), QStringList{QStringLiteral("S007 AMOX500")});
     }
 

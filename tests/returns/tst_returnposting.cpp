@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -302,6 +303,21 @@ private Q_SLOTS:
         QTest::newRow("amount beyond money")
             << 1.0 << 1e15 << d.doctorCode << d.receivedBy << d.remarks
             << "The amount cannot be saved: 1e+15 is more than it can hold (at most 999999999999999.9999).";
+        // What the return screens' five-character quantity cannot be.
+        const QList<std::tuple<const char*, double, QString>> quantities{
+            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
+            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
+            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
+            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
+        };
+        for (const auto& [name, quantity, why] : quantities)
+            QTest::addRow("quantity %s", name)
+                << quantity << 10.0 << d.doctorCode << d.receivedBy << d.remarks
+                << QStringLiteral("The quantity cannot be saved: ") + why;
+        QTest::newRow("remarks holding a NUL")
+            << 1.0 << 10.0 << d.doctorCode << d.receivedBy << QStringLiteral("torn") + QChar(u'\0')
+            << "The remarks cannot be saved: it holds a character that cannot be stored (a NUL character).";
         QTest::newRow("doctor one too long")
             << 1.0 << 10.0 << QString(21, QLatin1Char('D')) << d.receivedBy << d.remarks
             << "The doctor cannot be saved: \"DDDDDDDDDDDDDDDDDDDDD\" is 21 characters long; it can hold at "
@@ -337,6 +353,23 @@ private Q_SLOTS:
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
         QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
         QCOMPARE(stock(QStringLiteral("PARA")), 50.0);
+    }
+
+    // A shift the hospital does not have is refused the same way.
+    void aShiftTheHospitalHasNotIsRefused() {
+        const int before = stockCardRows();
+        for (const auto& [shift, message] :
+             QList<std::pair<qint16, QString>>{
+                 {0, QStringLiteral("The shift cannot be saved: 0 is less than it may be (at least 1).")},
+                 {4, QStringLiteral("The shift cannot be saved: 4 is more than it may be (at most 3).")}}) {
+            ReturnDocument d = inPatientDocument();
+            d.shift = shift;
+            d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("PARA"), 4, 1, 1.00)};
+            QCOMPARE(testsupport::failureOf([&] { PostCreditMemo(c(), SessionReturnRules(), d); }).first,
+                     message);
+        }
+        QCOMPARE(stockCardRows(), before);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
     }
 
     // A failure after the lines were written leaves none of them, nor the

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -210,6 +211,8 @@ Session::Session(TestDatabase& database, const QString& employeeCode, const QStr
     mdlMain::gLocationID = QStringLiteral("20");
     mdlMain::gReportPath = qEnvironmentVariable("PHARMACY_REPORTS_DIR");
     mdlMain::gClientReportPath = mdlMain::gReportPath + QLatin1Char('/');
+    // The shift chosen at log-on; what a session posts carries it.
+    frmShift::instance().Shift = 1;
 }
 
 Session::~Session() {

@@ -262,6 +262,45 @@ private Q_SLOTS:
         QCOMPARE(c().transactionDepth(), 0);
     }
 
+    // What a save keeps for its later lines lasts while its transaction
+    // does: a part rolled back, the end of the transaction or a statement
+    // outside one keeps nothing.
+    void whatASaveKeepsLastsItsTransaction() {
+        const QString key = QStringLiteral("station of A1");
+        c().keep(key, QStringLiteral("2W"));
+        QVERIFY(!c().kept(key));
+        {
+            db::Transaction tx(c());
+            QVERIFY(!c().kept(key));
+            c().keep(key, QStringLiteral("2W"));
+            {
+                db::Transaction inner(c());
+                QCOMPARE(c().kept(key).value_or(QVariant()).toString(), QStringLiteral("2W"));
+                c().keep(QStringLiteral("other"), 1);
+                inner.commit();
+            }
+            QCOMPARE(c().kept(QStringLiteral("other")).value_or(QVariant()).toInt(), 1);
+            {
+                db::Transaction undone(c());
+            }
+            QVERIFY(!c().kept(key));
+            c().keep(key, QStringLiteral("3E"));
+            tx.commit();
+        }
+        QVERIFY(!c().kept(key));
+        {
+            db::Transaction tx(c());
+            QVERIFY(!c().kept(key));
+        }
+    }
+
+    // No statement of the session is compiled by the server's JIT: the
+    // work queues' planned cost grows with the history, not their rows.
+    void theSessionTurnsJitOff() {
+        if (c().dialect().isSQLite()) QSKIP("a PostgreSQL setting");
+        QCOMPARE(c().scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+    }
+
     void aFailedStatementInsideATransactionLosesTheWholeSave() {
         try {
             db::Transaction tx(c());
