@@ -4,6 +4,7 @@
 // and the in-patient's bar-code slip with a number a reader scans.
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "core/frmShift.h"
@@ -12,6 +13,7 @@
 #include "posting/frmEntryOP.h"
 #include "records/frmListPosted.h"
 #include "records/frmListPostedOP.h"
+#include "records/PostedSlipReprint.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
@@ -38,6 +40,37 @@ QStringList listedCodes(const QString& formName, const QString& patient) {
     ui::ShowModal(List::instance());
     if (!modals.ok()) codes << modals.report();
     return codes;
+}
+
+// The slip printed by Print/Save against its reprint from the posted list:
+// the two read the same station, issuer, account, number and lines.  Empty
+// when they agree, else the fields that differ.
+QString reprintDiffers(const QString& spool, bool inPatient, const QString& patient, const QString& slip,
+                       const QString& printedSlip, const QList<double>& amounts) {
+    for (const QString& pdf : spooledPdfs(spool)) QFile::remove(QDir(spool).filePath(pdf));
+    records::PostedListSelection list;
+    list.findText = QLatin1Char(' ') + patient;
+    list.refNumCell = slip;
+    if (inPatient)
+        records::ReprintInPatientChargeSlip(list, patient, slip);
+    else
+        records::ReprintOutPatientChargeSlip(list, patient, slip);
+    const QStringList pdfs = spooledPdfs(spool);
+    if (pdfs.size() != 1) return QStringLiteral("%1 reprints").arg(pdfs.size());
+    const QString again = pdfText(QDir(spool).filePath(pdfs.first()));
+    QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
+    if (!inPatient) labels << QStringLiteral("Account:");
+    QStringList faults;
+    for (const QString& label : labels) {
+        const QString first = slipField(printedSlip, label);
+        if (first.isEmpty() || first == QLatin1String("<none>")) faults << label + QStringLiteral(" empty on the slip");
+        if (slipField(again, label) != first)
+            faults << label + QStringLiteral(" [") + first + QStringLiteral("] / [") + slipField(again, label) +
+                          QLatin1Char(']');
+    }
+    if (!again.contains(slip)) faults << slip + QStringLiteral(" not on the reprint");
+    if (!slipFaults(again, amounts, {}).isEmpty()) faults << slipFaults(again, amounts, {});
+    return faults.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -78,14 +111,11 @@ private Q_SLOTS:
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
         const QString laidOut = pdfText(QDir(spool()).filePath(pdfs.first()));
-        // Every field filled but those the manual screens leave empty (no
-        // requesting nurse issued the lines; the out-patient slip is given no
-        // station), and every amount charged printed.
-        QCOMPARE(
-            slipFaults(laidOut,
-                       testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B")),
-                       {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
-            QString());
+        // Every field filled, the station and the issuer as the posted rows
+        // give them, and every amount charged printed.
+        QCOMPARE(slipFaults(laidOut,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B"))),
+                 QString());
         const QString slip = laidOut.simplified();
         // Out-patient prices for the company: 3 x 11.00, the fixed 175.00,
         // 10 x 9.00.
@@ -95,6 +125,13 @@ private Q_SLOTS:
               QStringLiteral("Hydrocortisone 100 mg vial"),
               QStringLiteral("Co-trimoxazole 800/160 mg tablet"), QStringLiteral("TOTAL AMOUNT 298.00")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+
+        // The reprint reads the same as the slip.
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B"));
+        QCOMPARE(reprintDiffers(spool(), false, QStringLiteral("26002001B"), QStringLiteral("0012100"), laidOut,
+                                amounts),
+                 QString());
 
         const QStringList listed =
             listedCodes<frmListPostedOP>(QStringLiteral("frmListPostedOP"), QStringLiteral("26002001B"));
@@ -126,8 +163,7 @@ private Q_SLOTS:
         const QString laidOut = pdfText(QDir(spool()).filePath(
             pdfs.filter(QRegularExpression(QStringLiteral("^ChargeSlip\\."))).value(0)));
         QCOMPARE(slipFaults(laidOut,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
-                            {QStringLiteral("Issued by:")}),
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"))),
                  QString());
         const QString slip = laidOut.simplified();
         for (const QString& expected :
@@ -136,6 +172,13 @@ private Q_SLOTS:
               QStringLiteral("Co-trimoxazole 800/160 mg tablet"), QStringLiteral("TOTAL AMOUNT 62.00"),
               QStringLiteral("Original Copy")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+
+        // The reprint reads the same as the slip.
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"));
+        QCOMPARE(reprintDiffers(spool(), true, QStringLiteral("26001001"), QStringLiteral("0012100"), laidOut,
+                                amounts),
+                 QString());
 
         const QStringList listed =
             listedCodes<frmListPosted>(QStringLiteral("frmListPosted"), QStringLiteral("26001001"));
