@@ -4,7 +4,6 @@
 // and the in-patient's bar-code slip with a number a reader scans.
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include "core/frmShift.h"
@@ -13,8 +12,8 @@
 #include "posting/frmEntryOP.h"
 #include "records/frmListPosted.h"
 #include "records/frmListPostedOP.h"
-#include "records/PostedSlipReprint.h"
 #include "tests/posting/ChargeSaveFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
@@ -40,37 +39,6 @@ QStringList listedCodes(const QString& formName, const QString& patient) {
     ui::ShowModal(List::instance());
     if (!modals.ok()) codes << modals.report();
     return codes;
-}
-
-// The slip printed by Print/Save against its reprint from the posted list:
-// the two read the same station, issuer, account, number and lines.  Empty
-// when they agree, else the fields that differ.
-QString reprintDiffers(const QString& spool, bool inPatient, const QString& patient, const QString& slip,
-                       const QString& printedSlip, const QList<double>& amounts) {
-    for (const QString& pdf : spooledPdfs(spool)) QFile::remove(QDir(spool).filePath(pdf));
-    records::PostedListSelection list;
-    list.findText = QLatin1Char(' ') + patient;
-    list.refNumCell = slip;
-    if (inPatient)
-        records::ReprintInPatientChargeSlip(list, patient, slip);
-    else
-        records::ReprintOutPatientChargeSlip(list, patient, slip);
-    const QStringList pdfs = spooledPdfs(spool);
-    if (pdfs.size() != 1) return QStringLiteral("%1 reprints").arg(pdfs.size());
-    const QString again = pdfText(QDir(spool).filePath(pdfs.first()));
-    QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
-    if (!inPatient) labels << QStringLiteral("Account:");
-    QStringList faults;
-    for (const QString& label : labels) {
-        const QString first = slipField(printedSlip, label);
-        if (first.isEmpty() || first == QLatin1String("<none>")) faults << label + QStringLiteral(" empty on the slip");
-        if (slipField(again, label) != first)
-            faults << label + QStringLiteral(" [") + first + QStringLiteral("] / [") + slipField(again, label) +
-                          QLatin1Char(']');
-    }
-    if (!again.contains(slip)) faults << slip + QStringLiteral(" not on the reprint");
-    if (!slipFaults(again, amounts, {}).isEmpty()) faults << slipFaults(again, amounts, {});
-    return faults.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -129,8 +97,10 @@ private Q_SLOTS:
         // The reprint reads the same as the slip.
         const QList<double> amounts =
             testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B"));
-        QCOMPARE(reprintDiffers(spool(), false, QStringLiteral("26002001B"), QStringLiteral("0012100"), laidOut,
-                                amounts),
+        QCOMPARE(testsupport::reprintDiffers(spool(), false, QStringLiteral("26002001B"), QStringLiteral("0012100"),
+                                             laidOut, amounts,
+                                             {QStringLiteral("Station:"), QStringLiteral("Issued by:"),
+                                              QStringLiteral("Account:")}),
                  QString());
 
         const QStringList listed =
@@ -176,8 +146,9 @@ private Q_SLOTS:
         // The reprint reads the same as the slip.
         const QList<double> amounts =
             testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"));
-        QCOMPARE(reprintDiffers(spool(), true, QStringLiteral("26001001"), QStringLiteral("0012100"), laidOut,
-                                amounts),
+        QCOMPARE(testsupport::reprintDiffers(spool(), true, QStringLiteral("26001001"), QStringLiteral("0012100"),
+                                             laidOut, amounts,
+                                             {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
                  QString());
 
         const QStringList listed =
