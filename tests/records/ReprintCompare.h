@@ -43,7 +43,9 @@ inline QString reprintDiffers(const QString& spool, bool inPatient, const QStrin
                           QLatin1Char(']');
     }
     if (!again.contains(slip)) faults << slip + QStringLiteral(" not on the reprint");
-    if (!slipFaults(again, amounts, {}).isEmpty()) faults << slipFaults(again, amounts, {});
+    const QStringList missing = missingAmounts(again, amounts);
+    if (!missing.isEmpty()) faults << QStringLiteral("not reprinted: ") + missing.join(QStringLiteral(", "));
+    if (!faults.isEmpty()) faults << QStringLiteral("reprint:\n") + again;
     return faults.join(QStringLiteral("; "));
 }
 

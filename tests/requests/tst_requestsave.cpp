@@ -558,7 +558,6 @@ private Q_SLOTS:
                                 labels),
                  QString());
     }
-    }
 
     // The demo's senior citizen: the S.C. discount put on a line (and, in
     // the other rows, taken off and put back, or taken off again), then its

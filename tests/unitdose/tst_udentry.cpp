@@ -699,7 +699,7 @@ private Q_SLOTS:
                                    "HOSPNUM=[00109001]",
                                    "ROOM=[402 - Private]",
                                    "ENCODER=[Maria L. Santos]",
-                                   "ISSUEDBY=[Maria L. Santos]",
+                                   "ISSUEDBY=[1001]",
                                    "TRANSTYPE=[UD]",
                                    "INPUTUSERID=[" + vb::Trim(gHostID) + "]",
                                    "REFNUM=[0012001]",
