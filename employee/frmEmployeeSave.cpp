@@ -195,7 +195,10 @@ void frmEmployee::printSlip() {
     h.name = c.lblPatInfo[0]->text();
     h.visit = visit;
     h.hospitalNumber = c.lblPatInfo[1]->text();
-    h.issuedBy = gEmployeeCode;
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, visit, slip);
+    h.station = rows.station;
+    h.issuedBy = rows.issuedBy;
     h.transType = QStringLiteral("MP");
     h.account = SlipAccount(account, c.lblAccount[0]->text());
     h.user = user;

@@ -20,6 +20,7 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
 #include "records/DispensingPrints.h"
+#include "records/PostedSlipReprint.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -396,8 +397,11 @@ void frmEntry::printSlip() {
     h.slip = info(5);
     h.doctor = info(3);
     h.company = GetAccountDisplay(admission);
-    // The station keeps the caption's leading blank.
-    h.station = info(1);
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows =
+        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, h.slip);
+    h.station = rows.station;
+    h.nurse = rows.issuedBy;
     h.age = info(8);
     h.sex = info(9);
     h.package = GetExecutivePackage(admission);

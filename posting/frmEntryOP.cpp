@@ -463,6 +463,10 @@ void frmEntryOP::printSlip() {
     h.slip = slip;
     h.age = c.lblPatInfo[3]->text();
     h.sex = c.lblPatInfo[2]->text();
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, patient, slip);
+    h.station = rows.station;
+    h.issuedBy = rows.issuedBy;
     PrintSlip(QStringLiteral("OPDChargeSlip.rpt"), OutPatientSlipValues(h), &gHospitalName);
 }
 

@@ -199,6 +199,20 @@ PostedSlipRows PostedSlipRowsOf(SlipPatient kind, const QString& patient, const 
     db::Recordset rs =
         Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {vb::Trim(patient), vb::Trim(slip)});
     if (rs.recordCount() > 0) rows.issuedBy = vb::Trim(headerOf(rs, false).dispenserName);
+    if (kind == SlipPatient::InPatient) {
+        // A take-home slip is issued by the nurse who asked for its first
+        // medicine, on the slip and on its reprint alike.
+        const QString nurse = vb::Trim(
+            Db().scalar(QStringLiteral("SELECT r.RequestedBy FROM Inventory.tbInvStockcard s "
+                                       "JOIN (SELECT RequestNum, IdNum, RequestedBy FROM Station.tbNurseHomeMeds "
+                                       "UNION ALL SELECT RequestNum, IdNum, RequestedBy FROM "
+                                       "Inventory.tbInvPrescription WHERE Kind = 'R') r "
+                                       "ON r.RequestNum = s.RequestNum AND r.IdNum = s.IdNum "
+                                       "WHERE s.IdNum = ? AND s.RefNum = ? ORDER BY s.StockCardID LIMIT 1"),
+                        {vb::Trim(patient), vb::Trim(slip)})
+                .toString());
+        if (!nurse.isEmpty()) rows.issuedBy = nurse;
+    }
     return rows;
 }
 
@@ -216,7 +230,7 @@ QString CreditMemoReportFile(SlipPatient patient, qint16 kind) {
 void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
                                 const QString& RefNum) {
     const QString patient = list.patientNumber();
-    const QString station = PostedSlipRowsOf(SlipPatient::InPatient, patient, list.refNumCell).station;
+    const PostedSlipRows posted = PostedSlipRowsOf(SlipPatient::InPatient, patient, list.refNumCell);
 
     deleteStagedRows(QStringLiteral("Inventory.tbPharmaChargePrint"), IdNum, RefNum);
     db::Recordset rs =
@@ -236,14 +250,14 @@ void ReprintInPatientChargeSlip(const PostedListSelection& list, const QString& 
         {QStringLiteral("HOSPNUM"), vb::Trim(p.HospitalNumber)},
         {QStringLiteral("ROOM"), list.roomPrefix + QLatin1Char(' ') + vb::Trim(p.RoomNumber)},
         {QStringLiteral("ENCODER"), vb::Trim(h.encoder)},
-        {QStringLiteral("ISSUEDBY"), vb::Trim(h.dispenserName)},
+        {QStringLiteral("ISSUEDBY"), posted.issuedBy},
         {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
         {QStringLiteral("INPUTUSERID"), vb::Trim(h.user)},
         {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
         {QStringLiteral("TRANSDATE"), vb::Trim(h.dateTrans)},
         {QStringLiteral("DOCTOR"), vb::Trim(list.doctorCaption)},
         {QStringLiteral("COMPANY"), GetAccountDisplay(vb::Trim(p.AdmissionNumber))},
-        {QStringLiteral("STATION"), station},
+        {QStringLiteral("STATION"), posted.station},
         {QStringLiteral("AGE"), vb::Trim(list.ageCaption)},
         {QStringLiteral("SEX"), vb::Trim(list.sexCaption)},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},

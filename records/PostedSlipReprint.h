@@ -66,7 +66,8 @@ enum class SlipPatient { InPatient, OutPatient };
 // and on its reprint alike: the station its lines were posted for, by the
 // name the slips give it, else (in-patient) "2W - 2nd Floor West" as the
 // station file names it, else its code; and who posted them, as "Issued
-// by" names him.  Empty when no row carries the slip.
+// by" names him, or for a take-home slip the nurse who asked for its first
+// medicine.  Empty when no row carries the slip.
 struct PostedSlipRows {
     QString station;
     QString issuedBy;

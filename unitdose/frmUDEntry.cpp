@@ -23,6 +23,7 @@
 #include "platform/ui/Screens.h"
 #include "posting/DispensingSave.h"
 #include "posting/UpDown.h"
+#include "records/PostedSlipReprint.h"
 #include "records/StockPrompts.h"
 #include "reports/frmView.h"
 
@@ -596,19 +597,22 @@ bool frmUDEntry::slipShownHasLines() {
 
 void frmUDEntry::printSlip() {
     const QString admission = vb::Trim(label(kAdmission));
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows =
+        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, label(kSlip));
     const SlipValues values{
         {QStringLiteral("NAME"), vb::Trim(label(kName))},
         {QStringLiteral("ADMNUM"), admission},
         {QStringLiteral("HOSPNUM"), vb::Trim(label(kHospNum))},
         {QStringLiteral("ROOM"), vb::Trim(label(kRoom))},
         {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), QString()},
+        {QStringLiteral("ISSUEDBY"), rows.issuedBy},
         {QStringLiteral("TRANSTYPE"), QStringLiteral("UD")},
         {QStringLiteral("INPUTUSERID"), vb::Trim(gHostID)},
         {QStringLiteral("REFNUM"), vb::Trim(label(kSlip))},
         {QStringLiteral("DOCTOR"), vb::Trim(label(kDoctor))},
         {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
-        {QStringLiteral("STATION"), label(kStation)},
+        {QStringLiteral("STATION"), rows.station},
         {QStringLiteral("AGE"), vb::Trim(label(kAge))},
         {QStringLiteral("SEX"), vb::Trim(label(kSex))},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},

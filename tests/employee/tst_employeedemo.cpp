@@ -12,6 +12,7 @@
 #include "employee/frmEmployee.h"
 #include "posting/EntryDiscount.h"
 #include "tests/posting/ChargeFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
@@ -87,6 +88,13 @@ private Q_SLOTS:
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
         QCOMPARE(slipFaults(text, testrows::slipAmounts(c(), QStringLiteral("0012100"),
                                                         QStringLiteral("26009001B"))),
+                 QString());
+        // Its reprint reads the same issuer, account and lines (the
+        // employees' slip prints no station).
+        QCOMPARE(reprintDiffers(tdb->spoolFolder(), false, QStringLiteral("26009001B"), QStringLiteral("0012100"),
+                                text,
+                                testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26009001B")),
+                                {QStringLiteral("Issued by:"), QStringLiteral("Account:")}),
                  QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100' AND IdNum = '26009001B' AND AccountNum = 'EMP-RF'"))

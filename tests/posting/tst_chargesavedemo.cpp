@@ -13,6 +13,7 @@
 #include "records/frmListPosted.h"
 #include "records/frmListPostedOP.h"
 #include "tests/posting/ChargeSaveFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
@@ -78,14 +79,11 @@ private Q_SLOTS:
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
         const QString laidOut = pdfText(QDir(spool()).filePath(pdfs.first()));
-        // Every field filled but those the manual screens leave empty (no
-        // requesting nurse issued the lines; the out-patient slip is given no
-        // station), and every amount charged printed.
-        QCOMPARE(
-            slipFaults(laidOut,
-                       testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B")),
-                       {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
-            QString());
+        // Every field filled, the station and the issuer as the posted rows
+        // give them, and every amount charged printed.
+        QCOMPARE(slipFaults(laidOut,
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B"))),
+                 QString());
         const QString slip = laidOut.simplified();
         // Out-patient prices for the company: 3 x 11.00, the fixed 175.00,
         // 10 x 9.00.
@@ -95,6 +93,15 @@ private Q_SLOTS:
               QStringLiteral("Hydrocortisone 100 mg vial"),
               QStringLiteral("Co-trimoxazole 800/160 mg tablet"), QStringLiteral("TOTAL AMOUNT 298.00")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+
+        // The reprint reads the same as the slip.
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002001B"));
+        QCOMPARE(testsupport::reprintDiffers(spool(), false, QStringLiteral("26002001B"), QStringLiteral("0012100"),
+                                             laidOut, amounts,
+                                             {QStringLiteral("Station:"), QStringLiteral("Issued by:"),
+                                              QStringLiteral("Account:")}),
+                 QString());
 
         const QStringList listed =
             listedCodes<frmListPostedOP>(QStringLiteral("frmListPostedOP"), QStringLiteral("26002001B"));
@@ -125,8 +132,7 @@ private Q_SLOTS:
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(barCode)), QStringLiteral("0012100"));
         const QString laidOut = pdfText(QDir(spool()).filePath(barCode));
         QCOMPARE(slipFaults(laidOut,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
-                            {QStringLiteral("Issued by:")}),
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"))),
                  QString());
         const QString slip = laidOut.simplified();
         for (const QString& expected :
@@ -135,6 +141,14 @@ private Q_SLOTS:
               QStringLiteral("Co-trimoxazole 800/160 mg tablet"), QStringLiteral("TOTAL AMOUNT 62.00"),
               QStringLiteral("Original Copy")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+
+        // The reprint reads the same as the slip.
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"));
+        QCOMPARE(testsupport::reprintDiffers(spool(), true, QStringLiteral("26001001"), QStringLiteral("0012100"),
+                                             laidOut, amounts,
+                                             {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
+                 QString());
 
         const QStringList listed =
             listedCodes<frmListPosted>(QStringLiteral("frmListPosted"), QStringLiteral("26001001"));

@@ -27,6 +27,7 @@
 #include "records/frmListPosted.h"
 #include "requests/RequestScreens.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
@@ -601,22 +602,11 @@ private Q_SLOTS:
 
         // The reprint from the posted list prints the same particulars,
         // read from the same posted rows.
-        clearSpool(spool());
-        records::PostedListSelection list;
-        list.findText = QLatin1Char(' ') + patient;
-        list.refNumCell = slip;
-        if (inPatient)
-            records::ReprintInPatientChargeSlip(list, patient, slip);
-        else
-            records::ReprintOutPatientChargeSlip(list, patient, slip);
-        const QStringList again = printed(spool());
-        QCOMPARE(again.size(), 1);
         QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
         if (!inPatient) labels << QStringLiteral("Account:");
-        for (const QString& label : labels) {
-            QVERIFY2(slipField(texts.first(), label) != QLatin1String("<none>"), qPrintable(label));
-            QCOMPARE(slipField(again.first(), label), slipField(texts.first(), label));
-        }
+        QCOMPARE(reprintDiffers(spool(), inPatient, patient, slip, texts.first(), slipAmounts(c(), slip, patient),
+                                labels),
+                 QString());
     }
 
     // The demo's senior citizen: the S.C. discount put on a line (and, in

@@ -13,7 +13,9 @@
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
 #include "records/frmListDrugs.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/Rows.h"
 #include "tests/unitdose/TakeHomeDriver.h"
 #include "tests/unitdose/TakeHomeFixture.h"
 #include "unitdose/TakeHomeScreens.h"
@@ -480,9 +482,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("station");
         QTest::addColumn<QStringList>("slips");
         QTest::addColumn<QString>("stationShown");
-        QTest::newRow("one slip") << 15 << "3E" << QStringList{"0000120"} << "3E - 3rd Floor East";
+        QTest::addColumn<QStringList>("asReprinted");  // the fields the reprint reads the same
+        QTest::newRow("one slip") << 15 << "3E" << QStringList{"0000120"} << "3E - 3rd Floor East"
+                                  << QStringList{"Station:", "Issued by:"};
+        // The requesting station is not kept with the posted lines: the
+        // reprint names the patient's own.
         QTest::newRow("two slips, intensive care")
-            << 2 << "ICU" << QStringList{"0000120", "0000121"} << "Intensive Care Unit";
+            << 2 << "ICU" << QStringList{"0000120", "0000121"} << "Intensive Care Unit"
+            << QStringList{"Issued by:"};
     }
     void printSave() {
         Messages messages;
@@ -490,6 +497,7 @@ private Q_SLOTS:
         QFETCH(QString, station);
         QFETCH(QStringList, slips);
         QFETCH(QString, stationShown);
+        QFETCH(QStringList, asReprinted);
         mdlMain::gMaxReceiptEntry = qint16(maxLines);
         frmCommEntryPres& f = open(QStringLiteral("26000301"), station);
         f.CancelledForm = true;
@@ -520,6 +528,12 @@ private Q_SLOTS:
         QVERIFY(texts.at(slips.size()).contains(QStringLiteral("Amlodipine")));
         QVERIFY(texts.at(slips.size()).contains(QStringLiteral("#30")));
         QVERIFY(QFile::exists(signature()));
+        // Each slip's reprint names the same nurse, from the posted lines.
+        for (int i = 0; i < slips.size(); ++i)
+            QCOMPARE(reprintDiffers(spool(), true, QStringLiteral("26000301"), slips.at(i), texts.at(i),
+                                    testrows::slipAmounts(c(), slips.at(i), QStringLiteral("26000301")),
+                                    asReprinted),
+                     QString());
     }
 
     // A doctor without a signature on file prints none, not the signature

@@ -28,6 +28,7 @@
 #include "reports/frmView.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/records/PostedFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
@@ -698,12 +699,12 @@ private Q_SLOTS:
                                    "HOSPNUM=[00109001]",
                                    "ROOM=[402 - Private]",
                                    "ENCODER=[Maria L. Santos]",
-                                   "ISSUEDBY=[]",
+                                   "ISSUEDBY=[1001]",
                                    "TRANSTYPE=[UD]",
                                    "INPUTUSERID=[" + vb::Trim(gHostID) + "]",
                                    "REFNUM=[0012001]",
                                    "DOCTOR=[Dr. Ramon C. Villanueva]",
-                                   "STATION=[ 4P - 4th Floor Pay]",
+                                   "STATION=[4P - 4th Floor Pay]",
                                    "AGE=[75]",
                                    "SEX=[F]",
                                    "HOSPITALNAME=[San Isidro General Hospital]",
@@ -745,12 +746,16 @@ private Q_SLOTS:
         for (const char* part :
              {"No. 0012100", "Navarro, Lourdes Salazar", "Metformin 500 mg tablet", "46.50"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
-        // The unit-dose screen gives the slip no request date and no issuing
-        // nurse, and the patient has no account or package to charge to.
-        QCOMPARE(slipFaults(text,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001021")),
-                            {QStringLiteral("Requested:"), QStringLiteral("Issued by:"),
-                             QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+        // The unit-dose screen gives the slip no request date, and the
+        // patient has no account or package to charge to.
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001021"));
+        QCOMPARE(slipFaults(text, amounts,
+                            {QStringLiteral("Requested:"), QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+                 QString());
+        // Its reprint reads the same station, issuer and lines.
+        QCOMPARE(reprintDiffers(tdb->spoolFolder(), true, QStringLiteral("26001021"), QStringLiteral("0012100"),
+                                text, amounts, {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
                  QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100' AND IdNum = '26001021' AND TransCode = 'UD'"))
