@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
+#include "records/PostedSlipReprint.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -295,19 +296,22 @@ void frmEntryMarkup::printSlip() {
     const Controls& c = *c_;
     const InPatientAdmission& p = patient_;
     const QString admission = vb::Trim(p.AdmissionNumber);
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows =
+        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, vb::Trim(c.lblPatInfo[5]->text()));
     const SlipValues values{
         {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[2]->text())},
         {QStringLiteral("ADMNUM"), admission},
         {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[0]->text())},
         {QStringLiteral("ROOM"), QString()},
         {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), QString()},
+        {QStringLiteral("ISSUEDBY"), rows.issuedBy},
         {QStringLiteral("TRANSTYPE"), QStringLiteral("Original Copy")},
         {QStringLiteral("INPUTUSERID"), gHostID},
         {QStringLiteral("REFNUM"), vb::Trim(c.lblPatInfo[5]->text())},
         {QStringLiteral("DOCTOR"), vb::Trim(c.lblPatInfo[3]->text())},
         {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
-        {QStringLiteral("STATION"), QLatin1Char(' ') + p.StationID + QStringLiteral(" - ") + p.Station},
+        {QStringLiteral("STATION"), rows.station},
         {QStringLiteral("AGE"), vb::Trim(p.Age)},
         {QStringLiteral("SEX"), p.Sex.left(1)},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},

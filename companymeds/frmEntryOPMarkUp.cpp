@@ -34,14 +34,6 @@ constexpr int kHeight = 7700;
 const QString kNewPatient = QStringLiteral("NEW");
 const QString kNewVisit = QStringLiteral("NEWOPD");
 
-// The station a company out-patient slip prints: the rooms by name, any
-// other station by its code.
-QString slipStation(const QString& code) {
-    for (const char* room : {"OR", "ER", "DR", "RR"})
-        if (code == QLatin1String(room)) return records::SlipStationName(code);
-    return code;
-}
-
 }  // namespace
 
 // ---- Building.
@@ -431,7 +423,8 @@ void frmEntryOPMarkUp::printSlip() {
     // registered for him.
     if (c.txtHospNum->text() == kNewPatient) c.txtHospNum->setText(GetIdNumByRefNum(slip));
     const QString visit = vb::Trim(c.txtHospNum->text());
-    const QString station = slipStation(GetStationID(visit, QString()));
+    // The slip prints what its reprint prints, from the same posted rows.
+    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, visit, slip);
     const QString user = records::RestageChargeSlip(visit, slip, [](const DrugRecord& d) {
         return records::GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
     });
@@ -441,12 +434,12 @@ void frmEntryOPMarkUp::printSlip() {
         {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[1]->text())},
         {QStringLiteral("ROOM"), vb::Trim(c.lblDoctor->text())},
         {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), QString()},
+        {QStringLiteral("ISSUEDBY"), rows.issuedBy},
         {QStringLiteral("TRANSTYPE"), QStringLiteral("MP")},
         {QStringLiteral("INPUTUSERID"), user},
         {QStringLiteral("REFNUM"), slip},
         {QStringLiteral("ACCOUNT"), SlipAccount(c.txtAcctNum->text(), c.lblAccount->text())},
-        {QStringLiteral("STATION"), station},
+        {QStringLiteral("STATION"), rows.station},
         {QStringLiteral("AGE"), vb::Trim(c.lblPatInfo[3]->text())},
         {QStringLiteral("SEX"), vb::Trim(c.lblPatInfo[2]->text())},
         {QStringLiteral("HOSPITALNAME"), gHospitalName},

@@ -13,6 +13,7 @@
 #include "platform/ui/Screens.h"
 #include "tests/companymeds/CompanyFixture.h"
 #include "tests/records/PostedFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
@@ -64,11 +65,14 @@ private Q_SLOTS:
         for (const char* part : {"No. 0012100", "26001001", "Sterile water for injection", "Hydrocortisone",
                                  "88.00", "Original Copy"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
-        // Every field filled but the room and the issuing nurse, which the
-        // company screens give the slip empty; every amount charged printed.
-        QCOMPARE(slipFaults(text,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001")),
-                            {QStringLiteral("Room:"), QStringLiteral("Issued by:")}),
+        // Every field filled but the room, which the company screens give
+        // the slip empty; every amount charged printed.
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"));
+        QCOMPARE(slipFaults(text, amounts, {QStringLiteral("Room:")}), QString());
+        // The reprint reads the same as the slip.
+        QCOMPARE(reprintDiffers(tdb->spoolFolder(), true, QStringLiteral("26001001"), QStringLiteral("0012100"),
+                                text, amounts, {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
                  QString());
         QCOMPARE(companyRecords(c()).size(), 2);
     }
@@ -94,9 +98,13 @@ private Q_SLOTS:
         for (const char* part : {"No. 0012100", "26002002B", "Sterile water for injection", "11.00",
                                  "(C-MERALCO) Manila Electric Company", "MP - printed"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
-        QCOMPARE(slipFaults(
-                     text, testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002002B")),
-                     {QStringLiteral("Issued by:")}),
+        const QList<double> amounts =
+            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26002002B"));
+        QCOMPARE(slipFaults(text, amounts), QString());
+        // The reprint reads the same as the slip.
+        QCOMPARE(reprintDiffers(tdb->spoolFolder(), false, QStringLiteral("26002002B"), QStringLiteral("0012100"),
+                                text, amounts,
+                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"), QStringLiteral("Account:")}),
                  QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT VerifyID FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100'"))

@@ -509,12 +509,14 @@ private Q_SLOTS:
                                    "HOSPNUM=[H-26100007]",
                                    "ROOM=[]",
                                    "ENCODER=[Maria L. Santos]",
-                                   "ISSUEDBY=[]",
+                                   // Who posted the lines, as the reprint names him (this
+                                   // user has no name in the dispenser file).
+                                   "ISSUEDBY=[1001]",
                                    "TRANSTYPE=[Original Copy]",
                                    "INPUTUSERID=[" + gHostID + "]",
                                    "REFNUM=[0012345]",
                                    "DOCTOR=[Dr. Alfredo M. Yap]",
-                                   "STATION=[ 2W - 2nd Floor West]",
+                                   "STATION=[2W - 2nd Floor West]",
                                    "SEX=[F]",
                                    "HOSPITALNAME=[San Isidro General Hospital]",
                                    "HOSPITALADDRESS=[Manila]",

@@ -432,8 +432,9 @@ private Q_SLOTS:
                                         << "Operating Room";
         QTest::newRow("recovery room") << "RR"
                                        << "Recovery Room";
+        // Any other station by its name, as the reprint prints it.
         QTest::newRow("another station") << "ICU"
-                                         << "ICU";
+                                         << "Intensive Care Unit";
         QTest::newRow("no station") << ""
                                     << "";
     }
@@ -462,7 +463,9 @@ private Q_SLOTS:
                                    "HOSPNUM=[H-26000001B]",
                                    "ROOM=[Dr. Alfredo M. Lim]",
                                    "ENCODER=[Maria L. Santos]",
-                                   "ISSUEDBY=[]",
+                                   // Who posted the lines, as the reprint names him (this
+                                   // user has no name in the dispenser file).
+                                   "ISSUEDBY=[1001]",
                                    "TRANSTYPE=[MP]",
                                    "INPUTUSERID=[1001]",
                                    "REFNUM=[0012345]",
