@@ -18,6 +18,7 @@
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "tests/cashsales/CashSaleFixture.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
 
@@ -301,14 +302,7 @@ private Q_SLOTS:
         QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (nan).";
         // What the replacement grid's five-character quantity cannot be,
         // and shifts the hospital does not have.
-        const QList<std::tuple<const char*, double, QString>> quantities{
-            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
-            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
-            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
-        };
-        for (const auto& [name, quantity, why] : quantities)
+        for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
             QTest::addRow("quantity %s", name)
                 << quantity << 2 << QStringLiteral("The quantity cannot be saved: ") + why;
         for (int shift : {0, 4, 40000})

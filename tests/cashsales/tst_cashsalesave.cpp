@@ -17,6 +17,7 @@
 #include "platform/base/AppError.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Printouts.h"
 
@@ -265,14 +266,7 @@ private Q_SLOTS:
                                                 "\"dddddddddddddddddddddddddddddddddddddddd...\" is 101 "
                                                 "characters long; it can hold at most 100.";
         // What the sale screen's five-character quantity cannot be.
-        const QList<std::tuple<const char*, double, QString>> quantities{
-            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
-            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
-            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
-        };
-        for (const auto& [name, quantity, why] : quantities)
+        for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
             QTest::addRow("quantity %s", name)
                 << quantity << 10.0 << buyer << doctor << day << QStringLiteral("The quantity cannot be saved: ") + why;
         QTest::newRow("buyer holding a NUL")

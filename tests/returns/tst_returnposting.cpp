@@ -17,6 +17,7 @@
 #include "returns/Returns.h"
 #include "tests/core/AccessFixture.h"
 #include "tests/returns/ReturnFixture.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
 
 using namespace returns;
@@ -304,14 +305,7 @@ private Q_SLOTS:
             << 1.0 << 1e15 << d.doctorCode << d.receivedBy << d.remarks
             << "The amount cannot be saved: 1e+15 is more than it can hold (at most 999999999999999.9999).";
         // What the return screens' five-character quantity cannot be.
-        const QList<std::tuple<const char*, double, QString>> quantities{
-            {"1e308", 1e308, QStringLiteral("1e+308 is more than it may be (at most 99999).")},
-            {"2^31", 2147483648.0, QStringLiteral("2147483648 is more than it may be (at most 99999).")},
-            {"0", 0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {"-0.0", -0.0, QStringLiteral("0 is less than it may be (at least 0.0001).")},
-            {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001).")},
-        };
-        for (const auto& [name, quantity, why] : quantities)
+        for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
             QTest::addRow("quantity %s", name)
                 << quantity << 10.0 << d.doctorCode << d.receivedBy << d.remarks
                 << QStringLiteral("The quantity cannot be saved: ") + why;
