@@ -768,10 +768,20 @@ void Connection::setCommandTimeout(int seconds) {
 }
 
 QDateTime Connection::serverNow() const {
-    QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
     // Stored timestamps have whole seconds.
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return now;
+    const auto wholeSeconds = [](QDateTime now) {
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        return now;
+    };
+    if (clock_) return wholeSeconds(clock_());
+    // Every call within one second gives that second; only the first works
+    // out the local time (which looks at the time zone's file).
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != nowSecond_) {
+        now_ = wholeSeconds(QDateTime::currentDateTime());
+        nowSecond_ = second;
+    }
+    return now_;
 }
 
 void Connection::trace(const QString& sql, const Params& params) const {

@@ -303,6 +303,10 @@ private:
     Dialect dialect_;
     QString name_;
     std::function<QDateTime()> clock_;
+    // The local time of the whole second serverNow() last read: the time
+    // zone is worked out once a second, not once a line of a save.
+    mutable qint64 nowSecond_ = -1;
+    mutable QDateTime now_;
     std::optional<QString> hostId_;
     QString employeeCode_;
     int commandTimeout_ = 30;

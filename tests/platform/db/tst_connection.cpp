@@ -2,7 +2,9 @@
 // the client-side recordset, dates, transactions and the procedure registry.
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include "platform/base/AppError.h"
@@ -209,6 +211,34 @@ private Q_SLOTS:
         QCOMPARE(c().serverNow(), testsupport::fixedNow());
         c().setClock([] { return QDateTime(QDate(2030, 1, 1), QTime(1, 2, 3, 456)); });
         QCOMPARE(c().serverNow(), QDateTime(QDate(2030, 1, 1), QTime(1, 2, 3)));
+    }
+
+    // Without an injected clock: the workstation's local time in whole
+    // seconds, a new second once it has come, and a clock set later holds.
+    void serverNowWithoutAClockFollowsTheWorkstation() {
+        c().setClock({});
+        const auto restore = qScopeGuard([this] { c().setClock([] { return testsupport::fixedNow(); }); });
+        const auto wholeSecond = [](QDateTime t) { return t.addMSecs(-t.time().msec()); };
+        QDateTime first;
+        for (int look = 0; look < 2; ++look) {
+            const QDateTime before = wholeSecond(QDateTime::currentDateTime());
+            const QDateTime now = c().serverNow();
+            const QDateTime after = QDateTime::currentDateTime();
+            QCOMPARE(now.time().msec(), 0);
+            QCOMPARE(now.timeSpec(), before.timeSpec());
+            QVERIFY2(before <= now && now <= after, qPrintable(now.toString(Qt::ISODateWithMs)));
+            QCOMPARE(c().serverNow(), now);
+            if (look == 0) {
+                first = now;
+                // Past the next whole second.
+                QThread::msleep(1100);
+            } else {
+                QVERIFY2(now > first, qPrintable(first.toString(Qt::ISODate) + QLatin1String(" then ") +
+                                                 now.toString(Qt::ISODate)));
+            }
+        }
+        c().setClock([] { return QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6, 789)); });
+        QCOMPARE(c().serverNow(), QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6)));
     }
 
     void failuresCarryTheDatabaseMessageAndNoSource() {
