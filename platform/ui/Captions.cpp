@@ -427,8 +427,15 @@ void fitCaptions(QWidget* window) {
         if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
             continue;
         const int needed = neededWidth(w);
-        if (needed > w->width() && !widen(w, needed))
-            if (auto* button = qobject_cast<QPushButton*>(w)) fitButtonRow(button, neededWidth);
+        if (needed > w->width()) {
+            // A button of a row makes room within its row, whose hidden
+            // buttons keep their places.
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (!button || button->isWindow() || !button->parentWidget())
+                widen(w, needed);
+            else if (!fitButtonRow(button, neededWidth) && buttonRow(button).size() == 1)
+                widen(w, needed);
+        }
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             button->removeEventFilter(buttonPainter());
             button->installEventFilter(buttonPainter());
