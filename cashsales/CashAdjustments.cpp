@@ -218,7 +218,10 @@ AdviceLines::AdviceLines()
           kAdviceLines,
           {posting::textCell(&AdviceLine::receipt), posting::textCell(&AdviceLine::code),
            posting::textCell(&AdviceLine::description), posting::figureCell(&AdviceLine::qtyIssued),
-           posting::figureCell(&AdviceLine::quantity), posting::figureCell(&AdviceLine::unitPrice),
+           posting::figureCell(&AdviceLine::quantity),
+           // The receipt's price shown to the cent (the line keeps it as
+           // the receipt has it, and saves it so).
+           posting::figureCell(&AdviceLine::unitPrice, QStringLiteral("######0.00")),
            posting::figureCell(&AdviceLine::balance),
            posting::figureCell(&AdviceLine::amount, kAdviceAmountFormat)},
           [](const AdviceLine& l) {

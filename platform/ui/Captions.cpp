@@ -144,6 +144,96 @@ bool widen(QWidget* w, int needed) {
     return true;
 }
 
+// Whether `s` stands beside `g`, in the band of its rows.
+bool besideInBand(const QRect& g, const QRect& s) {
+    return s.bottom() >= g.top() && s.top() <= g.bottom();
+}
+
+// A row of command buttons: the push buttons of one parent on one line,
+// of one height, next to one another with no other control between them
+// (hidden ones keep their place, as they may show).  Ordered left to right.
+QList<QPushButton*> buttonRow(QPushButton* button) {
+    QWidget* parent = button->parentWidget();
+    const QRect g = button->geometry();
+    QList<QPushButton*> row;
+    QList<QRect> others;
+    for (QObject* o : parent->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s->isWindow()) continue;
+        auto* b = qobject_cast<QPushButton*>(s);
+        if (b && b->y() == g.y() && b->height() == g.height())
+            row << b;
+        else if (!s->isHidden() && besideInBand(g, s->geometry()))
+            others << s->geometry();
+    }
+    std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    // The stretch of the row without another control between its buttons.
+    qsizetype at = row.indexOf(button);
+    const auto between = [&others](const QWidget* a, const QWidget* b) {
+        return std::any_of(others.cbegin(), others.cend(), [&](const QRect& r) {
+            return r.left() > a->geometry().right() && r.right() < b->x();
+        });
+    };
+    qsizetype first = at, last = at;
+    while (first > 0 && !between(row.at(first - 1), row.at(first))) --first;
+    while (last + 1 < row.size() && !between(row.at(last), row.at(last + 1))) ++last;
+    return row.mid(first, last - first + 1);
+}
+
+// Re-spaces the row of command buttons `button` stands in so that each
+// shown button's caption fits on one line: the row takes the free room to
+// its right inside its parent (as far from the parent's edge as the row
+// starts from the other edge), then room the other buttons can spare
+// beyond their own captions; the gaps between the buttons stay.  Nothing
+// moves when the row cannot make room for every caption.
+bool fitButtonRow(QPushButton* button, int (*needs)(QWidget*)) {
+    QWidget* parent = button->parentWidget();
+    if (!parent || button->isWindow()) return false;
+    const QList<QPushButton*> row = buttonRow(button);
+    const QRect g = button->geometry();
+    int limit = parent->width() - row.first()->x();
+    for (QObject* o : parent->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s->isWindow() || s->isHidden() || row.contains(s)) continue;
+        const QRect r = s->geometry();
+        if (besideInBand(g, r) && r.left() > row.last()->geometry().right()) limit = qMin(limit, r.left() - 1);
+    }
+    limit = qMax(limit, row.last()->geometry().right() + 1);
+    QList<int> widths, least;
+    int wanted = 0, spare = 0;
+    for (QPushButton* b : row) {
+        // A hidden button keeps its room, and so does one without a caption
+        // (a picture button).
+        const int need = b->isHidden() || needs(b) <= 0 ? b->width() : needs(b);
+        widths << b->width();
+        least << qMin(b->width(), need);
+        wanted += qMax(0, need - b->width());
+        spare += b->width() - least.last();
+    }
+    const int free = limit - (row.last()->geometry().right() + 1);
+    if (wanted == 0 || wanted > free + spare) return false;
+    // What the free room does not give, the widest spare buttons give.
+    int toTake = qMax(0, wanted - free);
+    while (toTake > 0) {
+        qsizetype most = -1;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            if (widths.at(i) > least.at(i) && (most < 0 || widths.at(i) - least.at(i) > widths.at(most) - least.at(most)))
+                most = i;
+        if (most < 0) return false;
+        --widths[most];
+        --toTake;
+    }
+    int shift = 0;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        QPushButton* b = row.at(i);
+        if (!b->isHidden()) widths[i] = qMax(widths.at(i), needs(b));
+        const QRect was = b->geometry();
+        b->setGeometry(was.x() + shift, was.y(), widths.at(i), was.height());
+        shift += widths.at(i) - was.width();
+    }
+    return true;
+}
+
 QWidget* followingControl(QLabel* label) {
     QWidget* window = label->window();
     QWidget* hiddenOne = nullptr;
@@ -337,7 +427,15 @@ void fitCaptions(QWidget* window) {
         if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w))
             continue;
         const int needed = neededWidth(w);
-        if (needed > w->width()) widen(w, needed);
+        if (needed > w->width()) {
+            // A button of a row makes room within its row, whose hidden
+            // buttons keep their places.
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (!button || button->isWindow() || !button->parentWidget())
+                widen(w, needed);
+            else if (!fitButtonRow(button, neededWidth) && buttonRow(button).size() == 1)
+                widen(w, needed);
+        }
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             button->removeEventFilter(buttonPainter());
             button->installEventFilter(buttonPainter());

@@ -80,6 +80,25 @@ QStringList captionProblems(QWidget* window) {
                            .arg(where(l), shown)
                            .arg(room)
                            .arg(fm.horizontalAdvance(shown));
+            // What the label draws (elided to its room) shows whole: no
+            // frame or window it stands in cuts it off at its edge.
+            const int drawnWidth = qMin(fm.horizontalAdvance(shown), room);
+            const QRect inside = l->contentsRect();
+            int drawnLeft = inside.right() + 1 - room;  // where an elided caption starts
+            if (drawnWidth < room && (l->alignment() & Qt::AlignRight))
+                drawnLeft = inside.right() + 1 - (inside.width() - room) - drawnWidth;
+            else if (drawnWidth < room && (l->alignment() & Qt::AlignHCenter))
+                drawnLeft = inside.left() + (inside.width() - drawnWidth) / 2;
+            const QRect drawn(drawnLeft, inside.top(), drawnWidth, inside.height());
+            for (QWidget* p = l->parentWidget(); p; p = p->parentWidget()) {
+                const QRect inP(l->mapTo(p, drawn.topLeft()), drawn.size());
+                if (inP.right() >= p->width() || inP.left() < 0) {
+                    out << QStringLiteral("%1 \"%2\" is cut at the edge of %3 without \"…\"")
+                               .arg(where(l), shown, p->objectName());
+                    break;
+                }
+                if (p == window) break;
+            }
             continue;
         }
         if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -103,6 +122,26 @@ QStringList captionProblems(QWidget* window) {
                            .arg(where(b), b->text())
                            .arg(room.width())
                            .arg(room.height());
+            // Elided only where nothing can make room: not while its parent
+            // has the room beside the controls of its row (as far from its
+            // edge as the row starts from the other one).
+            if (fm.horizontalAdvance(shown) > room.width() && !wraps) {
+                int rowLeft = push->x(), rowRight = push->geometry().right();
+                for (QObject* o : push->parentWidget()->children()) {
+                    auto* s = qobject_cast<QWidget*>(o);
+                    if (!s || s->isWindow() || s->isHidden()) continue;
+                    const QRect r = s->geometry();
+                    if (r.bottom() < push->y() || r.top() > push->geometry().bottom()) continue;
+                    rowLeft = qMin(rowLeft, r.left());
+                    rowRight = qMax(rowRight, r.right());
+                }
+                const int free = push->parentWidget()->width() - rowLeft - (rowRight + 1);
+                const int wanted = fm.horizontalAdvance(shown) - room.width();
+                if (free >= wanted)
+                    out << QStringLiteral("%1 elides \"%2\" while %3 px lie free beside its row")
+                               .arg(where(b), shown)
+                               .arg(free);
+            }
             continue;
         }
         if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;

@@ -257,6 +257,8 @@ private Q_SLOTS:
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("PARA500"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("20"));
         QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("20"));
+        // The price the picker hands back as 2.5 reads to the cent.
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("2.50"));
         QCOMPARE(s.grid().Col(), 4);
         {
             Messages m;
@@ -268,6 +270,13 @@ private Q_SLOTS:
         s.grid().txtEntry()->setText(QStringLiteral("4"));
         press(Qt::Key_Return);
         QCOMPARE(g->TextMatrix(1, 7), QStringLiteral("10.00"));
+        // Money stands to the right, under headings that stand there too.
+        for (int col : {5, 7}) {
+            const auto heading = g->model()->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+            QVERIFY2(heading & Qt::AlignRight, qPrintable(g->TextMatrix(0, col)));
+            const auto align = g->model()->index(0, col).data(Qt::TextAlignmentRole).toInt();
+            QVERIFY2(align & Qt::AlignRight, qPrintable(g->TextMatrix(1, col)));
+        }
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("10.00 "));
         QVERIFY(s.shell().cmdPrintSave->isEnabled());
         Messages none;
@@ -328,10 +337,12 @@ private Q_SLOTS:
             const int at[] = {0, 2, 4, 5, 7};
             for (int r = 0; r < rows.size(); ++r)
                 for (int i = 0; i < columns.size(); ++i) QCOMPARE(g->TextMatrix(r + 1, at[i]), rows[r][i]);
-            for (int col : {4, 7}) {
-                const auto align = g->model()->index(0, col).data(Qt::TextAlignmentRole).toInt();
-                QVERIFY2(align & Qt::AlignRight, qPrintable(g->TextMatrix(0, col)));
-            }
+            // The figures of every line (the model's rows are the lines).
+            for (int row : {0, 1})
+                for (int col : {4, 7}) {
+                    const auto align = g->model()->index(row, col).data(Qt::TextAlignmentRole).toInt();
+                    QVERIFY2(align & Qt::AlignRight, qPrintable(g->TextMatrix(row + 1, col)));
+                }
             g->setRow(2);
             click(f, QStringLiteral("cmdSelect"));
         });

@@ -466,6 +466,42 @@ private Q_SLOTS:
         QCOMPARE(g->CellBackColor(3, 1), ui::OleColor(0xC0E0FF));
     }
 
+    // A colour's name longer than the legend has room for stays inside the
+    // legend's frame, drawn elided with the whole name as its tool tip;
+    // never cut off by the frame's edge.
+    void aLongLegendNameStaysInsideItsFrame_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("in-patient") << true;
+        QTest::newRow("out-patient") << false;
+    }
+    void aLongLegendNameStaysInsideItsFrame() {
+        QFETCH(bool, inPatient);
+        gShowColorAntibiotic = true;
+        const QString name = QStringLiteral("Restricted: infectious-disease clearance");
+        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaColorCoding SET RED = ?"), {name});
+        threeRequests(inPatient ? kAdmission : kVisit, inPatient ? "2W" : "ER");
+        NurseRequestForm& f = inPatient ? static_cast<NurseRequestForm&>(openInPatient())
+                                        : static_cast<NurseRequestForm&>(openOutPatient());
+        const NurseRequestForm::Controls& fc = f.controls();
+        QVERIFY(fc.Frame4->isVisible());
+        QCOMPARE(fc.lblRed->text(), QStringLiteral("- ") + name);
+        for (QLabel* l : {fc.lblRed, fc.lblBlue, fc.lblGreen, fc.lblOrange}) {
+            QVERIFY2(l->geometry().right() < fc.Frame4->width() && l->x() >= 0,
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a frame %4 wide")
+                                    .arg(l->objectName())
+                                    .arg(l->x())
+                                    .arg(l->geometry().right())
+                                    .arg(fc.Frame4->width())));
+        }
+        // The in-patient legend is too narrow for it: elided, the whole name
+        // its tool tip.  The out-patient row gives it its room.
+        const bool tooLong =
+            fc.lblRed->fontMetrics().horizontalAdvance(fc.lblRed->text()) > fc.lblRed->contentsRect().width();
+        QCOMPARE(tooLong, inPatient);
+        fc.lblRed->grab();
+        QCOMPARE(fc.lblRed->toolTip(), tooLong ? fc.lblRed->text() : QString());
+    }
+
     void legendOff() {
         gShowColorAntibiotic = false;
         threeRequests(kVisit, "ER");

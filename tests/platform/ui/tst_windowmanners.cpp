@@ -164,6 +164,73 @@ private Q_SLOTS:
         QCOMPARE(l->toolTip(), QStringLiteral("the buyer"));
     }
 
+    // A row of command buttons makes room for a caption too long for its
+    // button: the row takes the free room to its right (as far from the
+    // window's edge as it starts from the other), then what the other
+    // buttons spare beyond their own captions; the gaps stay, a hidden
+    // button keeps its width, every caption shows whole.  Where the row
+    // cannot make room nothing moves and the caption is elided.
+    void aButtonRowMakesRoomForItsCaptions_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QStringList>("captions");  // "" : a hidden button
+        QTest::addColumn<int>("boxX");              // a box after the row; -1: none
+        QTest::addColumn<bool>("fitted");
+        const QString longOne = QStringLiteral("List of Posted Medicines");
+        QTest::newRow("room to the right") << 400 << QStringList{longOne, "Save", "Exit"} << -1 << true;
+        QTest::newRow("no room to the right, the others spare")
+            << 320 << QStringList{longOne, "Save", "Exit"} << -1 << true;
+        QTest::newRow("a box after the row, the others spare")
+            << 500 << QStringList{longOne, "Save", "Exit"} << 320 << true;
+        QTest::newRow("a hidden button moves with the row")
+            << 420 << QStringList{longOne, "", "Exit"} << -1 << true;
+        QTest::newRow("no room anywhere") << 320 << QStringList{longOne, longOne, longOne} << -1 << false;
+    }
+    void aButtonRowMakesRoomForItsCaptions() {
+        QFETCH(int, windowWidth);
+        QFETCH(QStringList, captions);
+        QFETCH(int, boxX);
+        QFETCH(bool, fitted);
+        Owner& f = Owner::instance();
+        QList<QRect> designed;
+        f.build = [&](QWidget* w) {
+            w->resize(windowWidth, 60);
+            for (int i = 0; i < captions.size(); ++i) {
+                auto* b = new QPushButton(captions.at(i).isEmpty() ? QStringLiteral("Hidden") : captions.at(i), w);
+                b->setObjectName(QStringLiteral("cmd%1").arg(i));
+                designed << QRect(8 + i * 102, 20, 100, 25);
+                b->setGeometry(designed.last());
+                if (captions.at(i).isEmpty()) b->hide();
+            }
+            if (boxX >= 0) box(w, QStringLiteral("txtAfter"), QRect(boxX, 22, 60, 20));
+        };
+        f.Show();
+        QList<QPushButton*> row;
+        for (int i = 0; i < captions.size(); ++i) row << f.control<QPushButton>(QStringLiteral("cmd%1").arg(i));
+        if (!fitted) {
+            for (int i = 0; i < row.size(); ++i) QCOMPARE(row.at(i)->geometry(), designed.at(i));
+            drawn(row.first());
+            QVERIFY(row.first()->toolTip().startsWith(captions.first()));
+            return;
+        }
+        const int limit = boxX >= 0 ? boxX : windowWidth - 8;
+        for (int i = 0; i < row.size(); ++i) {
+            QPushButton* b = row.at(i);
+            const QRect g = b->geometry();
+            QCOMPARE(g.y(), 20);
+            QCOMPARE(g.height(), 25);
+            QVERIFY2(g.right() < limit, qPrintable(QStringLiteral("%1 ends at %2").arg(b->objectName()).arg(g.right())));
+            if (i > 0) QCOMPARE(g.x() - row.at(i - 1)->geometry().right(), 3);
+            if (b->isHidden()) {
+                QCOMPARE(g.width(), 100);
+                continue;
+            }
+            const int text = b->fontMetrics().horizontalAdvance(ui::shownCaption(b->text()));
+            QVERIFY2(text <= g.width() - 6, qPrintable(QStringLiteral("%1 is %2 wide for %3").arg(b->objectName()).arg(g.width()).arg(text)));
+            drawn(b);
+            QCOMPARE(b->toolTip(), QString());
+        }
+    }
+
     // A label's access key gives the focus to the control after it in the
     // tab order (skipping other labels and what takes no focus); the "&"
     // is never drawn, "&&" draws one "&"; a label whose caption has an "&"
