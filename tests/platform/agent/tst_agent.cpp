@@ -274,7 +274,7 @@ private Q_SLOTS:
     }
 
     // A character of a window stands inside what shows of it, above its
-    // status bar, wherever the program moves it (the spec's places are for a
+    // status bar, wherever the program moves it (the places it asks for are for a
     // 1280 x 1024 desktop); when the window shrinks it moves back inside.
     // The balloon is drawn whole inside the character's window.
     void aCharacterStandsInsideItsWindow_data() {

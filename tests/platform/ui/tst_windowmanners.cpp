@@ -356,8 +356,8 @@ private Q_SLOTS:
             w->resize(500, 300);
             QWidget* parent = w;
             int y = 10;
-            for (const QString& spec : controls) {
-                const QStringList part = spec.split(QLatin1Char(':'));
+            for (const QString& entry : controls) {
+                const QStringList part = entry.split(QLatin1Char(':'));
                 const QString kind = part.at(0), name = part.at(1), caption = part.at(2);
                 QWidget* made = nullptr;
                 if (kind == QLatin1String("box")) {
@@ -385,8 +385,8 @@ private Q_SLOTS:
         f.Show();
         QVERIFY(QTest::qWaitForWindowActive(f.window()));
         // The focus starts on the first control that takes it.
-        for (const QString& spec : controls) {
-            auto* w = f.control<QWidget>(spec.section(QLatin1Char(':'), 1, 1));
+        for (const QString& entry : controls) {
+            auto* w = f.control<QWidget>(entry.section(QLatin1Char(':'), 1, 1));
             if (w->focusPolicy() & Qt::TabFocus) {
                 w->setFocus();
                 break;
@@ -401,8 +401,8 @@ private Q_SLOTS:
         }
         // Nothing was pressed by the key; Enter presses what it reached.
         QCOMPARE(pressed, QStringList());
-        for (const QString& spec : controls) {
-            const QStringList part = spec.split(QLatin1Char(':'));
+        for (const QString& entry : controls) {
+            const QStringList part = entry.split(QLatin1Char(':'));
             if (part.at(0) != QLatin1String("button") && part.at(0) != QLatin1String("check")) continue;
             for (int i = 0; i < controls.size() && focusName() != part.at(1); ++i) {
                 QTest::keyClick(QApplication::focusWidget(), altKey, Qt::AltModifier);
