@@ -371,7 +371,6 @@ PostedListSelection PostedListScreen::selection() const {
     };
     if (inPatient()) {
         s.doctorCaption = caption(2);
-        s.stationCaption = caption(3);
         s.ageCaption = caption(5);
         s.sexCaption = caption(6);
     } else {

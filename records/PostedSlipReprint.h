@@ -28,10 +28,8 @@ struct PostedListSelection {
     QString transDate;
     QString refNumCell;
     QString roomPrefix;
-    // Header labels, each with its leading blank.  The station, doctor,
-    // age and sex of the in-patient list; the age and sex of the
-    // out-patient list.
-    QString stationCaption;
+    // Header labels, each with its leading blank.  The doctor, age and sex
+    // of the in-patient list; the age and sex of the out-patient list.
     QString doctorCaption;
     QString ageCaption;
     QString sexCaption;
