@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryShellRules.h"
+#include "posting/SaveChecks.h"
 #include "records/frmListPosted.h"
 #include "records/frmListPostedOP.h"
 #include "records/frmPriceInOut.h"
@@ -200,6 +201,16 @@ void EntryForm::cmdPosted_Click() {
 void EntryForm::cmdPrintBarCode_Click() {
     isBarCodePrint = true;
     PrintChargeSlip();
+}
+
+void EntryForm::postForBarCode(bool waiting, bool& barCodeSlips) {
+    if (!waiting) {
+        ui::MsgBox(kNothingToPost, ui::vbInformation);
+        return;
+    }
+    barCodeSlips = true;
+    cmdPrintSave_Click();
+    barCodeSlips = false;
 }
 
 void EntryForm::cmdClearRow_Click() {

@@ -134,6 +134,11 @@ protected:
     virtual void PrintChargeSlip() {}
     virtual void cmdSave_Click() {}
     virtual void cmdPrintSave_Click() {}
+    // Print Barcode on a screen that posts its lines first: with lines
+    // `waiting`, Print/Save's save with `barCodeSlips` set while it runs, so
+    // that each slip posted prints in the bar-code layout; with none, says
+    // so and prints nothing.
+    void postForBarCode(bool waiting, bool& barCodeSlips);
     // The screen's total labels after a line was cleared.
     virtual void RefreshTotals() {}
     // Each start of editing (the in-patient previous-orders list).

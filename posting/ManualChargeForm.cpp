@@ -182,13 +182,7 @@ void ManualChargeForm::cmdPrintSave_Click() {
 }
 
 void ManualChargeForm::cmdPrintBarCode_Click() {
-    if (!CheckUnPrinted()) {
-        ui::MsgBox(kNothingToPost, ui::vbInformation);
-        return;
-    }
-    barCodeSlips_ = true;
-    cmdPrintSave_Click();
-    barCodeSlips_ = false;
+    postForBarCode(CheckUnPrinted(), barCodeSlips_);
 }
 
 void ManualChargeForm::PrintChargeSlip() {

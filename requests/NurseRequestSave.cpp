@@ -106,13 +106,7 @@ void NurseRequestForm::cmdPrintSave_Click() {
 
 void NurseRequestForm::cmdPrintBarCode_Click() {
     if (!c_) return;
-    if (!CheckUnPrinted()) {
-        ui::MsgBox(posting::kNothingToPost, ui::vbInformation);
-        return;
-    }
-    barCodeSlips = true;
-    cmdPrintSave_Click();
-    barCodeSlips = false;
+    postForBarCode(CheckUnPrinted(), barCodeSlips);
 }
 
 void NurseRequestForm::PrintChargeSlip() {
