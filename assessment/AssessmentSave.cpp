@@ -327,8 +327,19 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
         if (typed && o.typedNumber.isEmpty())
             throw AppError(QString(), QStringLiteral("No assessment number was given."));
         mdlMain::CheckShift(h.shift);
-        for (const AssessmentLine& l : lines.lines())
-            if (!l.code.isEmpty()) checkRecord(LineRecord(o.typedNumber, h, l, d, o.kind), h);
+        // Each line's record, made and checked once; the number goes in
+        // when it is known.
+        QList<GlobalAssessRecord> records;
+        QList<const AssessmentLine*> filled;
+        for (const AssessmentLine& l : lines.lines()) {
+            if (l.code.isEmpty()) continue;
+            records.append(LineRecord(o.typedNumber, h, l, d, o.kind));
+            filled.append(&l);
+            checkRecord(records.last(), h);
+        }
+        const auto numbered = [&](const QString& number) {
+            for (GlobalAssessRecord& r : records) r.number = number;
+        };
         const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };
         const db::NumberCounter series = typed || o.preNumbered ? PreNumberedSeries() : AutomaticSeries();
         SaveResult r;
@@ -337,9 +348,9 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             r.number = db::peekNumber(c, series, isUsed);
             db::Transaction tx(c);
             eraseSlip(c, r.number, true);
-            for (const AssessmentLine& l : lines.lines())
-                if (!l.code.isEmpty())
-                    stagePrintRow(c, LineRecord(r.number, h, l, d, o.kind), l, d, o.kind, true);
+            numbered(r.number);
+            for (qsizetype i = 0; i < records.size(); ++i)
+                stagePrintRow(c, records.at(i), *filled.at(i), d, o.kind, true);
             tx.commit();
             r.saved = true;
             return r;
@@ -365,11 +376,10 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             if (typed || o.preNumbered)
                 r.nextTypedNumber = PreNumberedText(*AssessmentNumberValue(claimed) + 1);
             if (o.print) eraseSlip(c, r.number, false);
-            for (const AssessmentLine& l : lines.lines()) {
-                if (l.code.isEmpty()) continue;
-                const GlobalAssessRecord record = LineRecord(r.number, h, l, d, o.kind);
-                recordLine(c, record, h, l, o.kind);
-                if (o.print) stagePrintRow(c, record, l, d, o.kind, false);
+            numbered(r.number);
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                recordLine(c, records.at(i), h, *filled.at(i), o.kind);
+                if (o.print) stagePrintRow(c, records.at(i), *filled.at(i), d, o.kind, false);
             }
             tx.commit();
             r.saved = true;

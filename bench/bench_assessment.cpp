@@ -13,6 +13,7 @@
 // drops it at the end.  Exit status 1 when the save is slower than that.
 
 #include <QCoreApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -124,14 +125,21 @@ void recomputation() {
 // What a save sends, as bare statements: the counter locked and moved on,
 // the number's earlier print rows erased, then per line its generic name,
 // its line record and its print row.
+// Every bare statement must succeed: one refused would leave the rest of
+// the transaction failing at once, far cheaper than the work it stands for.
+void mustRun(bool ran, const QSqlQuery& q) {
+    if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q.lastError().text());
+}
+
 int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
     int statements = 2;  // BEGIN and COMMIT
     QSqlDatabase d = c.database();
-    d.transaction();
+    if (!d.transaction()) throw AppError(QString(), d.lastError().text());
     QSqlQuery q(d);
     ++statements;
-    q.exec(QStringLiteral("SELECT AssessmentNum FROM Billing.tbAssessmentNum LIMIT 1") +
-           c.dialect().forUpdate());
+    mustRun(q.exec(QStringLiteral("SELECT AssessmentNum FROM Billing.tbAssessmentNum LIMIT 1") +
+                   c.dialect().forUpdate()),
+            q);
     q.next();
     const qint64 n = q.value(0).toLongLong();
     const QString number = QStringLiteral("PH%1").arg(n);
@@ -142,11 +150,11 @@ int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
          {QVariant(number), QVariant(number), QVariant(number), QVariant(QStringLiteral("PH"))})
         q.addBindValue(v);
     ++statements;
-    q.exec();
+    mustRun(q.exec(), q);
     q.prepare(QStringLiteral("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?"));
     q.addBindValue(n + 1);
     ++statements;
-    q.exec();
+    mustRun(q.exec(), q);
     q.prepare(
         QStringLiteral("DELETE FROM Inventory.tbPharmaChargePrint WHERE RefNum = ? AND IdNum = ? AND "
                        "HostID = ?"));
@@ -154,7 +162,7 @@ int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
          {QVariant(number), QVariant(QStringLiteral("CASH")), QVariant(QStringLiteral("BENCH"))})
         q.addBindValue(v);
     ++statements;
-    q.exec();
+    mustRun(q.exec(), q);
     QSqlQuery generic(d), line(d), print(d);
     generic.prepare(
         QStringLiteral("SELECT g.GenericName FROM Inventory.tbInvMaster m JOIN Inventory.tbInvGeneric "
@@ -176,7 +184,7 @@ int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
     for (const AssessmentLine& l : lines.lines()) {
         generic.addBindValue(l.code);
         ++statements;
-        generic.exec();
+        mustRun(generic.exec(), generic);
         const QString name = generic.next() ? generic.value(0).toString() : QString();
         for (const QVariant& v : {QVariant(number),
                                   QVariant(QStringLiteral("CASH")),
@@ -200,13 +208,13 @@ int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
                                   QVariant(0.0),
                                   QVariant(0.0),
                                   QVariant(0.0),
-                                  QVariant(false),
+                                  QVariant(0),  // IsTeskari, bound as the program binds a flag
                                   QVariant(QString()),
                                   QVariant(now),
                                   QVariant(QStringLiteral("BENCH"))})
             line.addBindValue(v);
         ++statements;
-        line.exec();
+        mustRun(line.exec(), line);
         for (const QVariant& v :
              {QVariant(QStringLiteral("BENCH")), QVariant(QStringLiteral("1001")), QVariant(number),
               QVariant(l.code + QStringLiteral(" - ") + l.description + QLatin1Char(' ') + name),
@@ -215,9 +223,9 @@ int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
               QVariant(QString())})
             print.addBindValue(v);
         ++statements;
-        print.exec();
+        mustRun(print.exec(), print);
     }
-    d.commit();
+    if (!d.commit()) throw AppError(QString(), d.lastError().text());
     return statements;
 }
 

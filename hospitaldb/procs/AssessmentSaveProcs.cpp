@@ -85,7 +85,7 @@ void globalAssess(db::ProcCall& call) {
          full ? QVariant(number(call, 23) != 0) : QVariant(false),
          full ? QVariant(fitted(call, 24, QStringLiteral("GSIS number"), QStringLiteral("GSISNum")))
               : QVariant(),
-         vb::dbDateTime(call.now()),
+         call.nowText(),
          call.hostId()});
 }
 
@@ -107,7 +107,7 @@ void globalAssessTransNote(db::ProcCall& call) {
          fitted(call, 9, QStringLiteral("hospital number"), QStringLiteral("HospNum")),
          fitted(call, 10, QStringLiteral("request number"), QStringLiteral("RequestNum")),
          fitted(call, 11, QStringLiteral("doctor's code"), QStringLiteral("DoctorID")),
-         vb::dbDateTime(call.now()), call.hostId()});
+         call.nowText(), call.hostId()});
 }
 
 // The rows of an assessment slip this workstation staged in `table` under

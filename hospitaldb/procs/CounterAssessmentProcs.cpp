@@ -75,7 +75,7 @@ void registerCounterAssessmentProcs() {
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = ?, StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND Kind = ? AND "
                            "COALESCE(RecordStatus, '') = ''"),
-            {QStringLiteral("R"), key(call, 1), vb::dbDateTime(call.now()), key(call, 0),
+            {QStringLiteral("R"), key(call, 1), call.nowText(), key(call, 0),
              QStringLiteral("T")});
     });
 }

@@ -178,7 +178,7 @@ void registerMainWindowProcs() {
             return;
         call.db.execute(
             QStringLiteral("INSERT INTO Inventory.tbPharmaRx (IdNum, MarkedBy, MarkDate) VALUES (?, ?, ?)"),
-            {id, call.employeeCode(), vb::dbDateTime(call.now())});
+            {id, call.employeeCode(), call.nowText()});
     });
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_RxOff"), [](ProcCall& call) {
         call.db.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaRx WHERE IdNum = ?"),

@@ -20,18 +20,24 @@ void eraseStaged(db::ProcCall& call, const QString& table, const QString& refPar
          key(call, refParam, 2), call.hostId()});
 }
 
-void appendCharge(db::ProcCall& call, const QString& table) {
+// The statement that stages a charge slip's line in `table`.
+QString appendChargeSql(const QString& table) {
+    return QStringLiteral(
+               "INSERT INTO %1 (HostID, UserID, RefNum, Description, Quantity, Amount, IdNum, ItemID, "
+               "UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(table);
+}
+
+// `sql` is appendChargeSql's statement, made once for each table.
+void appendCharge(db::ProcCall& call, const QString& sql) {
     auto text = [&](const char* name, int i) {
         const QVariant v = call.arg(QLatin1String(name), i);
         return v.isNull() ? QString() : v.toString();
     };
     auto number = [&](const char* name, int i) { return call.arg(QLatin1String(name), i).toDouble(); };
     call.db.execute(
-        QStringLiteral(
-            "INSERT INTO %1 (HostID, UserID, RefNum, Description, Quantity, Amount, IdNum, ItemID, "
-            "UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(table),
+        sql,
         {call.hostId(), key(call, QStringLiteral("@strUserID"), 0),
          key(call, QStringLiteral("@strRefNum"), 1), text("@strDescription", 2), number("@intQuantity", 3),
          number("@monQuantity", 4), key(call, QStringLiteral("@strIdNum"), 5),
@@ -55,10 +61,12 @@ void registerPrintProcs() {
         eraseStaged(call, QStringLiteral("Inventory.tbPharmaCMPrint"), QStringLiteral("@strRefNum"));
     });
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_AppendCharge"), [](ProcCall& call) {
-        appendCharge(call, QStringLiteral("Inventory.tbPharmaChargePrint"));
+        static const QString sql = appendChargeSql(QStringLiteral("Inventory.tbPharmaChargePrint"));
+        appendCharge(call, sql);
     });
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_AppendCharge_dump"), [](ProcCall& call) {
-        appendCharge(call, QStringLiteral("Inventory.tbPharmaChargePrintDump"));
+        static const QString sql = appendChargeSql(QStringLiteral("Inventory.tbPharmaChargePrintDump"));
+        appendCharge(call, sql);
     });
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_AppendCM"), [](ProcCall& call) {
         const QVariant description = call.arg(QStringLiteral("@strDescription"), 2);

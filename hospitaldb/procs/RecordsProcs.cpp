@@ -343,7 +343,7 @@ void registerRecordsProcs() {
             QStringLiteral("UPDATE Billing.tbCashAssessment SET Status = 'R', RevokeDate = ?, RevokedBy = ? "
                            "WHERE RefNum = ? AND RevenueID = 'PH' AND PaidDate IS NULL AND "
                            "COALESCE(Status, '') <> 'R'"),
-            {vb::dbDateTime(call.now()), call.employeeCode(), key(call, 0)});
+            {call.nowText(), call.employeeCode(), key(call, 0)});
         if (changed == 0)
             throw AppError(QString(),
                            QStringLiteral("Assessment %1 is not an unpaid assessment.").arg(key(call, 0)));
@@ -445,7 +445,7 @@ void registerRecordsProcs() {
             QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
                            "StockOnHand, EmployeeID, HostID, LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {call.text(0), key(call, 1), call.text(2), call.text(3), key(call, 4), call.hostId(),
-             vb::dbDateTime(call.now())});
+             call.nowText()});
     });
 }
 

@@ -1,5 +1,4 @@
 #include "hospitaldb/procs/Procs.h"
-#include "platform/base/VbValues.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/TextMatch.h"
 
@@ -15,7 +14,7 @@ void registerStartupProcs() {
                            "COALESCE(SecondHr, 15) AS SecondHr, COALESCE(SecondMin, 0) AS SecondMin, "
                            "COALESCE(ThirdHr, 23) AS ThirdHr, COALESCE(ThirdMin, 0) AS ThirdMin, "
                            "CAST(? AS VARCHAR(19)) AS ServerDate FROM Inventory.tbShiftDesc LIMIT 1"),
-            {vb::dbDateTime(call.now())});
+            {call.nowText()});
     });
 
     // Whether the calling workstation dispenses as the satellite pharmacy;

@@ -508,7 +508,28 @@ bool isEmptyDate(const QVariant& value) {
 
 QString dbDateTime(const QDateTime& value) {
     if (!value.isValid()) return {};
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (date.year() < 1 || date.year() > 9999)
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Written digit by digit: a save writes a time on every line, and the
+    // general formatter looks at the calendar and the locale each time.
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    text[10] = u' ';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 QDateTime fromDb(const QVariant& value) {

@@ -590,9 +590,27 @@ bool CBool(const QVariant& value) {
 // Round(0.125, 2) is 0.12.  VB's Round may work on the binary value instead,
 // where 2.675 is 2.67499999...; we could not confirm which, and chose the
 // form that treats every typed price the same way Format does.
+namespace {
+
+// Whether rounding `value` to `digits` places gives it back: it is the
+// double nearest to a decimal of at most that many places and at most 15
+// digits, whose 15-digit form is that decimal again.  Most figures a save
+// rounds (prices, amounts already rounded) are; they skip the decimal form.
+// Zero keeps to the decimal path, which settles its sign.
+bool alreadyRounded(double value, int digits) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (digits < 0 || digits > 8 || value == 0) return false;
+    const double scaled = value * kPowers[digits];
+    if (!(std::fabs(scaled) < 1e15)) return false;
+    return std::nearbyint(scaled) == scaled && scaled / kPowers[digits] == value;
+}
+
+}  // namespace
+
 double Round(double value, int digits) {
     if (digits < 0) raise("Invalid procedure call or argument", vbErrInvalidProcedureCall);
     if (!std::isfinite(value)) return value;
+    if (alreadyRounded(value, digits)) return value;
     Decimal d = detail::toDecimal(value);
     detail::roundFraction(d, std::min(digits, 400), Rounding::HalfEven);
     const double rounded = detail::toDouble(d);
@@ -602,6 +620,7 @@ double Round(double value, int digits) {
 
 double RoundFormat(double value, int digits) {
     if (!std::isfinite(value)) return value;
+    if (alreadyRounded(value, digits)) return value;
     Decimal d = detail::toDecimal(value);
     detail::roundFraction(d, std::clamp(digits, 0, 400), Rounding::HalfAwayFromZero);
     const double rounded = detail::toDouble(d);

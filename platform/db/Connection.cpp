@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
 
@@ -47,7 +48,7 @@ QList<Connection*>& openConnections() {
 void bind(QSqlQuery& q, int index, const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::QDateTime:
-            q.bindValue(index, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            q.bindValue(index, vb::dbDateTime(v.toDateTime()));
             break;
         case QMetaType::QDate:
             q.bindValue(index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -744,14 +745,14 @@ bool Connection::placeGone() const {
            !QFileInfo::exists(QDir(settings_.dataFolder).absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
-void Connection::checkUsable() {
+void Connection::checkUsable(bool lookAtPlace) {
     // A statement of a save that the lost connection took with it.
     if (staleGuards_ > 0) lost(!broken_);
     // An open SQLite file keeps reading after its folder went away (only
     // writes fail then), so a statement cannot tell; a database whose
     // folder is gone is gone.  The folder is looked at when something
     // happened on its way, which the watch tells without looking.
-    if (!broken_ && isOpen() && !(place_ && place_->changed() && placeGone())) return;
+    if (!broken_ && isOpen() && !(lookAtPlace && place_ && place_->changed() && placeGone())) return;
     // Closed under the session, or the last reopening failed: try once.
     const bool inTransaction = txDepth_ > 0;
     if (!reopen()) lost(false);
@@ -784,6 +785,15 @@ QDateTime Connection::serverNow() const {
     return now_;
 }
 
+QString Connection::serverNowText() const {
+    const QDateTime now = serverNow();
+    if (now != nowOfText_ || nowText_.isEmpty()) {
+        nowText_ = vb::dbDateTime(now);
+        nowOfText_ = now;
+    }
+    return nowText_;
+}
+
 void Connection::trace(const QString& sql, const Params& params) const {
     if (observer_) {
         if (quiet_) {
@@ -805,6 +815,9 @@ void Connection::trace(const QString& sql, const Params& params) const {
 void Connection::fail(const QSqlError& e, const QString& sql, const Params& params) {
     lastFailedStatement_ = sql;
     if (trace_) std::fprintf(stderr, "[sql] FAILED: %s\n", qPrintable(describe(e)));
+    // A write of a transaction that failed because its folder went away
+    // is told as the folder gone, as a statement outside one would be.
+    if (txDepth_ > 0 && place_) checkUsable();
     if (isLost(e)) lost(reopen());
     const Storage storage = storageFault(settings_.backend, e);
     if (storage != Storage::None)
@@ -921,7 +934,12 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     if (observer_ || trace_) trace(sql, params);
     for (const QVariant& v : params)
         if (holdsNul(v)) throw AppError(QString(), kNul);
-    checkUsable();
+    // Inside a transaction the data folder is looked at when it began and
+    // before it commits (and when a statement fails, see fail()): a folder
+    // gone half-way stops the save at its COMMIT, rolled back whole, as it
+    // would have at its next statement.  The look is a system call, which
+    // on every statement of a long save was worth avoiding.
+    checkUsable(txDepth_ == 0 || sql == QLatin1String("COMMIT"));
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).

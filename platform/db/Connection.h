@@ -160,6 +160,9 @@ public:
     // "Now" as the server sees it; statements never ask the database for the
     // time.  Tests fix it with setClock.
     QDateTime serverNow() const;
+    // The same in the stored text form ("yyyy-MM-dd HH:mm:ss"), written
+    // once a second.
+    QString serverNowText() const;
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     // The workstation's identity as the server reports it; nullopt when the
@@ -276,7 +279,9 @@ private:
     bool reopen();
     bool isLost(const QSqlError& error) const;
     bool placeGone() const;
-    void checkUsable();
+    // `lookAtPlace`: also whether a SQLite data folder is still where it
+    // was (see run()).
+    void checkUsable(bool lookAtPlace = true);
     Statement& prepared(const QString& sql);
     void forgetStatements();
     Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local);
@@ -307,6 +312,8 @@ private:
     // zone is worked out once a second, not once a line of a save.
     mutable qint64 nowSecond_ = -1;
     mutable QDateTime now_;
+    mutable QDateTime nowOfText_;
+    mutable QString nowText_;
     std::optional<QString> hostId_;
     QString employeeCode_;
     int commandTimeout_ = 30;

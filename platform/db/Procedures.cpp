@@ -26,6 +26,14 @@ QVariant ProcCall::arg(int index) const {
 
 QVariant ProcCall::arg(const QString& name, int index) const {
     if (values_) return arg(index);
+    // Callers name their values in the procedure's order: the one at the
+    // place asked for is nearly always the one named.
+    if (index >= 0 && index < int(params_->size())) {
+        const Parameter& p = (*params_)[size_t(index)];
+        if (!p.name.isEmpty() && p.name.size() == name.size() &&
+            (p.name == name || p.name.compare(name, Qt::CaseInsensitive) == 0))
+            return p.value;
+    }
     for (const Parameter& p : *params_)
         if (!p.name.isEmpty() && p.name.compare(name, Qt::CaseInsensitive) == 0) return p.value;
     return arg(index);

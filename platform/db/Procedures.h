@@ -50,6 +50,8 @@ public:
     void setOutput(const QString& name, const QVariant& value);
 
     QDateTime now() const { return db.serverNow(); }
+    // The same as a stored timestamp's text.
+    QString nowText() const { return db.serverNowText(); }
     QString hostId() const { return db.hostId().value_or(QString()); }
     QString employeeCode() const { return db.employeeCode(); }
 

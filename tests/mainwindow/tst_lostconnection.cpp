@@ -89,6 +89,20 @@ class TestLostConnection : public QObject {
     int switches() {
         return c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt();
     }
+    void insertSwitch(const char* key) {
+        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                    {QString::fromLatin1(key)});
+    }
+    // Nothing of a save that was stopped is on file, and the next save
+    // goes through.
+    void nothingSavedAndTheSessionGoesOn() {
+        QCOMPARE(c().transactionDepth(), 0);
+        QCOMPARE(switches(), 0);
+        db::Transaction next(c());
+        insertSwitch("3");
+        next.commit();
+        QCOMPARE(switches(), 1);
+    }
 private Q_SLOTS:
     void initTestCase() {
         if (onPostgreSQL()) {
@@ -128,13 +142,9 @@ private Q_SLOTS:
     void aSaveInProgressIsRolledBackWhole() {
         {
             db::Transaction save(c());
-            c().execute(
-                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 1)"));
+            insertSwitch("1");
             interrupt();
-            const auto [message, number] = failureOf([&] {
-                c().execute(
-                    QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('2', 1)"));
-            });
+            const auto [message, number] = failureOf([&] { insertSwitch("2"); });
             QCOMPARE(message, kRestored);
             QCOMPARE(number, dbErrConnectionLost);
             // Nothing of it may land on the new connection.
@@ -143,12 +153,27 @@ private Q_SLOTS:
                 kRestored);
             QCOMPARE(failureOf([&] { save.commit(); }).first, kRestored);
         }
-        QCOMPARE(c().transactionDepth(), 0);
-        QCOMPARE(switches(), 0);
-        db::Transaction next(c());
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('3', 1)"));
-        next.commit();
-        QCOMPARE(switches(), 1);
+        nothingSavedAndTheSessionGoesOn();
+    }
+
+    // A database that goes half-way through a save (the server stopped, the
+    // data folder moved away): the save is stopped, at its COMMIT at the
+    // latest, nothing of it is on file when the database is back, and the
+    // session goes on.
+    void aSaveWhoseDatabaseWentHalfWayIsNotCommitted() {
+        {
+            db::Transaction save(c());
+            insertSwitch("1");
+            loseDatabase();
+            const auto [message, number] = failureOf([&] {
+                insertSwitch("2");
+                save.commit();
+            });
+            QCOMPARE(message, kLost);
+            QCOMPARE(number, dbErrConnectionLost);
+            bringBack();
+        }
+        nothingSavedAndTheSessionGoesOn();
     }
 
     // While the database is away every action is told so, under the

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbDecimal_p.h"
 #include "platform/base/VbValues.h"
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void round_data();
     void round();
     void roundRejectsNegativeDigits();
+    void roundGivesTheDecimalFormsAnswer();
     void roundFormat_data();
     void roundFormat();
     void ccur_data();
@@ -512,6 +514,44 @@ void TestVbValues::round() {
 
 void TestVbValues::roundRejectsNegativeDigits() {
     QCOMPARE(errorOf([] { vb::Round(1234.5, -1); }), vbErrInvalidProcedureCall);
+}
+
+// Every value rounds as its 15-digit decimal form does, also those that
+// already have no more places than asked for (which need not be written out
+// as decimals to be rounded): prices and amounts as a save meets them, the
+// largest that fit 15 digits, values a unit of the last place either side,
+// halves, and figures with noise from arithmetic.
+void TestVbValues::roundGivesTheDecimalFormsAnswer() {
+    using vb::detail::Rounding;
+    const auto onTheDecimalForm = [](double value, int digits, Rounding mode) {
+        vb::detail::Decimal d = vb::detail::toDecimal(value);
+        vb::detail::roundFraction(d, digits, mode);
+        const double rounded = vb::detail::toDouble(d);
+        return std::isfinite(rounded) ? rounded : value;
+    };
+    QList<double> values{0.01,  10.37,          114.24,           -114.24,         2.5,
+                         0.125, 1.005,          99999999999.9999, 999999999999999, 1e15,
+                         1e-9,  123456789.125,  0.1 + 0.2,        10.0 / 3,        -0.0,
+                         5e-324, 4503599627370496.5, 12.3456789,  1e300,           -7.77};
+    for (int i = 0; i < 20; ++i) {
+        const double v = values.at(i);
+        values << std::nextafter(v, 1e308) << std::nextafter(v, -1e308);
+    }
+    // Amounts of every cent up to 100.00 and their quarter cents.
+    for (int cents = 0; cents <= 10000; ++cents) {
+        values << cents / 100.0 << (cents * 25 + 12) / 10000.0 << cents * 1.1;
+    }
+    for (const double v : std::as_const(values))
+        for (int digits = 0; digits <= 9; ++digits) {
+            const double even = onTheDecimalForm(v, digits, Rounding::HalfEven);
+            const double away = onTheDecimalForm(v, digits, Rounding::HalfAwayFromZero);
+            const QByteArray where = QByteArray::number(v, 'g', 17) + " to " + QByteArray::number(digits);
+            QVERIFY2(vb::Round(v, digits) == even && std::signbit(vb::Round(v, digits)) == std::signbit(even),
+                     where.constData());
+            QVERIFY2(vb::RoundFormat(v, digits) == away &&
+                         std::signbit(vb::RoundFormat(v, digits)) == std::signbit(away),
+                     where.constData());
+        }
 }
 
 // Rounded as Format shows it: halves away from zero, on the decimal form.
@@ -1142,6 +1182,11 @@ void TestVbValues::dbDateTimeRoundTrip() {
     QCOMPARE(vb::fromDb(vb::dbDateTime(value)), value);
     QCOMPARE(vb::dbDateTime(at(2026, 3, 7, 14, 5, 9, 700)), QStringLiteral("2026-03-07 14:05:09"));
     QCOMPARE(vb::dbDateTime(QDateTime()), QString());
+    // Every field at its narrowest and widest, as the general formatter
+    // writes them.
+    for (const QDateTime& t : {at(2026, 1, 1, 0, 0, 0), at(1999, 12, 31, 23, 59, 59), at(1, 1, 1, 0, 0, 0),
+                               at(999, 9, 9, 9, 9, 9), at(9999, 12, 31, 23, 59, 59), at(10000, 1, 1, 0, 0, 0)})
+        QCOMPARE(vb::dbDateTime(t), t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void TestVbValues::fromDb_data() {

@@ -28,6 +28,13 @@ private Q_SLOTS:
                                                        "Inventory.tbPharmaSwitch WHERE IDKey = ?"),
                                         {call.text(0)});
         });
+        // Reads its values by name, each with the place the procedure
+        // declares it at, and tells what it read.
+        db::ProcedureRegistry::add(QStringLiteral("Billing..Test_Named"), [](db::ProcCall& call) {
+            call.setOutput(QStringLiteral("@Read"), call.arg(QStringLiteral("@First"), 0).toString() +
+                                                        call.arg(QStringLiteral("@Second"), 1).toString() +
+                                                        call.arg(QStringLiteral("@Third"), 2).toString());
+        });
         db::ProcedureRegistry::add(QStringLiteral("Billing..Test_Output"), [](db::ProcCall& call) {
             call.setOutput(QStringLiteral("@IdNum"), call.text(0) + QStringLiteral("-") + call.hostId());
         });
@@ -381,6 +388,30 @@ private Q_SLOTS:
         QCOMPARE(cmd.parameters().at(1).value.toDouble(), 12.3457);
         // The output is cut to its declared size too.
         QCOMPARE(cmd.outputValue(QStringLiteral("@idnum")).toString(), QStringLiteral("ABCDEFGHIJ-WS-"));
+    }
+
+    // A value is found by its name whatever its place and letter case; a
+    // value without a name is taken by its place.
+    void commandValuesAreFoundByName_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("read");
+        // The values are "a", "b", "c" in the order the names are given.
+        QTest::newRow("in the declared order") << QStringList{"@First", "@Second", "@Third"} << "abc";
+        QTest::newRow("in another letter case") << QStringList{"@FIRST", "@second", "@tHIRD"} << "abc";
+        QTest::newRow("in reverse") << QStringList{"@Third", "@Second", "@First"} << "cba";
+        QTest::newRow("shifted, in another case") << QStringList{"@third", "@FIRST", "@Second"} << "bca";
+        QTest::newRow("one unnamed, by its place") << QStringList{"@First", "", "@Third"} << "abc";
+        QTest::newRow("a name at another's place") << QStringList{"@Second", "@Other", "@Third"} << "aac";
+    }
+    void commandValuesAreFoundByName() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, read);
+        db::Command cmd(c(), QStringLiteral("Billing.dbo.Test_Named"));
+        const QStringList values{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        for (int i = 0; i < 3; ++i) cmd.text(names.at(i), values.at(i), 1);
+        cmd.output(QStringLiteral("@Read"), db::ParamType::Text, 10);
+        cmd.execute();
+        QCOMPARE(cmd.outputValue(QStringLiteral("@Read")).toString(), read);
     }
 
     // A pasted NUL character cannot cut a statement: the value is refused
