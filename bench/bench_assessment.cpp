@@ -132,10 +132,10 @@ void mustRun(bool ran, const QSqlQuery& q) {
 }
 
 int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
-    int statements = 2;  // BEGIN and COMMIT
+    int statements = 2;  // BEGIN and COMMIT, as the program sends them
     QSqlDatabase d = c.database();
-    if (!d.transaction()) throw AppError(QString(), d.lastError().text());
     QSqlQuery q(d);
+    mustRun(q.exec(c.dialect().beginWrite()), q);
     ++statements;
     mustRun(q.exec(QStringLiteral("SELECT AssessmentNum FROM Billing.tbAssessmentNum LIMIT 1") +
                    c.dialect().forUpdate()),
@@ -225,7 +225,7 @@ int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
         ++statements;
         mustRun(print.exec(), print);
     }
-    if (!d.commit()) throw AppError(QString(), d.lastError().text());
+    mustRun(q.exec(QStringLiteral("COMMIT")), q);
     return statements;
 }
 
