@@ -327,18 +327,20 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
         if (typed && o.typedNumber.isEmpty())
             throw AppError(QString(), QStringLiteral("No assessment number was given."));
         mdlMain::CheckShift(h.shift);
-        // Each line's record, made and checked once; the number goes in
-        // when it is known.
-        QList<GlobalAssessRecord> records;
-        QList<const AssessmentLine*> filled;
+        // Each filled line's record, made and checked once; the number
+        // goes in when it is known.
+        struct Filled {
+            const AssessmentLine* line;
+            GlobalAssessRecord record;
+        };
+        QList<Filled> filled;
         for (const AssessmentLine& l : lines.lines()) {
             if (l.code.isEmpty()) continue;
-            records.append(LineRecord(o.typedNumber, h, l, d, o.kind));
-            filled.append(&l);
-            checkRecord(records.last(), h);
+            filled.append({&l, LineRecord(o.typedNumber, h, l, d, o.kind)});
+            checkRecord(filled.last().record, h);
         }
         const auto numbered = [&](const QString& number) {
-            for (GlobalAssessRecord& r : records) r.number = number;
+            for (Filled& f : filled) f.record.number = number;
         };
         const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };
         const db::NumberCounter series = typed || o.preNumbered ? PreNumberedSeries() : AutomaticSeries();
@@ -349,8 +351,7 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             db::Transaction tx(c);
             eraseSlip(c, r.number, true);
             numbered(r.number);
-            for (qsizetype i = 0; i < records.size(); ++i)
-                stagePrintRow(c, records.at(i), *filled.at(i), d, o.kind, true);
+            for (const Filled& f : filled) stagePrintRow(c, f.record, *f.line, d, o.kind, true);
             tx.commit();
             r.saved = true;
             return r;
@@ -377,9 +378,9 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
                 r.nextTypedNumber = PreNumberedText(*AssessmentNumberValue(claimed) + 1);
             if (o.print) eraseSlip(c, r.number, false);
             numbered(r.number);
-            for (qsizetype i = 0; i < records.size(); ++i) {
-                recordLine(c, records.at(i), h, *filled.at(i), o.kind);
-                if (o.print) stagePrintRow(c, records.at(i), *filled.at(i), d, o.kind, false);
+            for (const Filled& f : filled) {
+                recordLine(c, f.record, h, *f.line, o.kind);
+                if (o.print) stagePrintRow(c, f.record, *f.line, d, o.kind, false);
             }
             tx.commit();
             r.saved = true;

@@ -584,12 +584,6 @@ bool CBool(const QVariant& value) {
     return CDbl(value) != 0;
 }
 
-// Round works on the value's 15-significant-digit decimal form, the same
-// digits CStr shows, and rounds half to even there.  So Round(2.675, 2) is
-// 2.68 (2.675 is the decimal a user typed), Round(2.665, 2) is 2.66 and
-// Round(0.125, 2) is 0.12.  VB's Round may work on the binary value instead,
-// where 2.675 is 2.67499999...; we could not confirm which, and chose the
-// form that treats every typed price the same way Format does.
 namespace {
 
 // Whether rounding `value` to `digits` places gives it back: it is the
@@ -607,6 +601,12 @@ bool alreadyRounded(double value, int digits) {
 
 }  // namespace
 
+// Round works on the value's 15-significant-digit decimal form, the same
+// digits CStr shows, and rounds half to even there.  So Round(2.675, 2) is
+// 2.68 (2.675 is the decimal a user typed), Round(2.665, 2) is 2.66 and
+// Round(0.125, 2) is 0.12.  VB's Round may work on the binary value instead,
+// where 2.675 is 2.67499999...; we could not confirm which, and chose the
+// form that treats every typed price the same way Format does.
 double Round(double value, int digits) {
     if (digits < 0) raise("Invalid procedure call or argument", vbErrInvalidProcedureCall);
     if (!std::isfinite(value)) return value;

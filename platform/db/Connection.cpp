@@ -787,7 +787,7 @@ QDateTime Connection::serverNow() const {
 
 QString Connection::serverNowText() const {
     const QDateTime now = serverNow();
-    if (now != nowOfText_ || nowText_.isEmpty()) {
+    if (now != nowOfText_) {
         nowText_ = vb::dbDateTime(now);
         nowOfText_ = now;
     }
