@@ -244,9 +244,8 @@ void frmCommEntryPres::createControls(QWidget* w) {
         hidden->hide();
 
     QObject::connect(c.cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
-    QObject::connect(c.cmdPrintPrescription, &QPushButton::clicked, w,
-                     [this] { cmdPrintPrescription_Click(); });
-    QObject::connect(c.cmdPinrtPresSave, &QPushButton::clicked, w, [this] { cmdPrintSave_Click(); });
+    onSaveOrPrint(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onSaveOrPrint(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
     QObject::connect(c.cmdDocCode, &QPushButton::clicked, w, [this] { cmdDocCode_Click(); });
     controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
         if (!controlevents::isEnter(k)) return false;

@@ -219,8 +219,10 @@ private Q_SLOTS:
         frmLogOff::instance().Entered = true;
         Messages messages;
         const QString question = QStringLiteral("Are you sure to exit this program?");
-        messages.expect(question, ui::vbYesNo + ui::vbQuestion, QStringLiteral("MESSAGE"), ui::vbNo);
-        messages.expect(question, ui::vbYesNo + ui::vbQuestion, QStringLiteral("MESSAGE"), ui::vbYes);
+        // Leaving ends what the screens under the lock held: No is the default.
+        const int style = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2;
+        messages.expect(question, style, QStringLiteral("MESSAGE"), ui::vbNo);
+        messages.expect(question, style, QStringLiteral("MESSAGE"), ui::vbYes);
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
             auto leave = [&] {

@@ -547,7 +547,8 @@ private Q_SLOTS:
 
         startAt(g, 2, 4, true);
         QVERIFY(f.shell().cmdClearRow->isEnabled());
-        messages.expect(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, kQuestionTitle, ui::vbNo);
+        messages.expect(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        kQuestionTitle, ui::vbNo);
         f.shell().cmdClearRow->click();
         settle();
         VERIFY_MESSAGES(messages);

@@ -194,7 +194,9 @@ private Q_SLOTS:
                 });
         Messages messages;
         if (answer)
-            messages.expect(cancel ? kCancelQuestion : kDelayQuestion, ui::vbYesNo + ui::vbQuestion,
+            // Cancelling a request cannot be undone: No is its default.
+            messages.expect(cancel ? kCancelQuestion : kDelayQuestion,
+                            ui::vbYesNo + ui::vbQuestion + (cancel ? ui::vbDefaultButton2 : 0),
                             ui::programTitle(), answer);
         if (refused)
             messages.expect(QStringLiteral("Lock request time out period exceeded."), ui::vbOKOnly,

@@ -320,8 +320,8 @@ private Q_SLOTS:
         // Cancel Request empties the line after the question.
         f.grid().flexMSEntry()->setRow(1);
         settle();
-        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbYes);
+        messages.expect(QStringLiteral("Are you sure to delete the request?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         button(f, "cmdClearRow")->click();
         settle();
         VERIFY_MESSAGES(messages);

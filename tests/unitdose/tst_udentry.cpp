@@ -427,8 +427,8 @@ private Q_SLOTS:
         editAt(2, 5);
         QVERIFY(!editor()->isVisible());
 
-        messages.expect(QStringLiteral("Are you sure to discontinue the drug?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbYes);
+        messages.expect(QStringLiteral("Are you sure to discontinue the drug?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         editAt(3, 5);
         button("cmdDiscontinue")->click();
         settle();
