@@ -308,9 +308,8 @@ void frmCashReplace::cmdEntry_Click() {
 
 bool frmCashReplace::chooseItem(int row) {
     QLineEdit* editor = grid().txtEntry();
-    // A scanned bar code and an item's code are taken at once; a name opens
+    // An item's code is taken at once (in any letter case); a name opens
     // the drug list.
-    editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
     if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), kMainPharmacy) && gListDrugs)
         editor->setText(gListDrugs->ShowList(editor->text()));
     if (!editor->text().isEmpty() && IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1) &&

@@ -435,9 +435,8 @@ void frmUDEntry::cmdEntry_Click() {
 
 bool frmUDEntry::lookUpCode(int row) {
     QLineEdit* editor = grid().txtEntry();
-    // A scanned bar code and an item's code are taken at once; a name opens
+    // An item's code is taken at once (in any letter case); a name opens
     // the drug list.
-    editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
     if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), gLocationID) && gListDrugs)
         editor->setText(gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
     if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {

@@ -177,6 +177,29 @@ private Q_SLOTS:
         QVERIFY(button(f, "cmdSave")->isEnabled());
     }
 
+    // Without bar-code checking a line's code is an item's code (any
+    // letter case) or its box's bar code, taken at once, or a name looked
+    // for in the drug list.
+    void codeNameOrBarCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("list");
+        QTest::newRow("an item's code") << "amlo5" << false;
+        QTest::newRow("a bar code") << "4806503220512" << false;
+        QTest::newRow("a name") << "Amlod" << true;
+    }
+    void codeNameOrBarCode() {
+        QFETCH(QString, typed);
+        QFETCH(bool, list);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        if (list) modals.on(QStringLiteral("frmDrugList"), firstListedItem);
+        enter(f, typed);
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMLO5"));
+        QCOMPARE(f.grid().Col(), 3);
+    }
+
     // The quantity's prompts and what each answer leaves.
     void quantityPrompts_data() {
         QTest::addColumn<int>("row");
