@@ -104,10 +104,10 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
 
     QObject::connect(c.cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     QObject::connect(c.cmdPosted, &QPushButton::clicked, this, [this] { cmdPosted_Click(); });
-    QObject::connect(c.cmdClearRow, &QPushButton::clicked, this, [this] { cmdClearRow_Click(); });
-    onSaveOrPrint(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
-    onSaveOrPrint(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
-    onSaveOrPrint(c.cmdSave, [this] { cmdSave_Click(); });
+    onEntryCommand(c.cmdClearRow, [this] { cmdClearRow_Click(); });
+    onEntryCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
+    onEntryCommand(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
+    onEntryCommand(c.cmdSave, [this] { cmdSave_Click(); });
     typingFocus_.clear();
     QObject::connect(qApp, &QApplication::focusChanged, window, [this, window](QWidget*, QWidget* now) {
         if (now && now->window() == window && !qobject_cast<QAbstractButton*>(now)) typingFocus_ = now;
@@ -116,7 +116,7 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     QObject::connect(c.timerB, &QTimer::timeout, this, [this] { timerB_Timer(); });
 }
 
-void EntryForm::onSaveOrPrint(QPushButton* button, std::function<void()> work) {
+void EntryForm::onEntryCommand(QPushButton* button, std::function<void()> work) {
     QObject::connect(button, &QPushButton::clicked, this, [this, b = QPointer<QPushButton>(button), work] {
         work();
         if (b) returnTypingFocus(b);

@@ -27,8 +27,8 @@ constexpr int kHeightWithLegend = 7530;
 void frmCommEntryOP::createControls(QWidget* window) {
     NurseRequestForm::createControls(window);
     window->setWindowTitle(QStringLiteral("Communication File Entry ( OUT-PATIENT )"));
-    onSaveOrPrint(controls().cmdPrintPresSave, [this] { cmdPrintPresSave_Click(); });
-    onSaveOrPrint(controls().cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onEntryCommand(controls().cmdPrintPresSave, [this] { cmdPrintPresSave_Click(); });
+    onEntryCommand(controls().cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
 }
 
 bool frmCommEntryOP::isForOutPrice(const QString& accountNumber) {

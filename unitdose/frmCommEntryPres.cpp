@@ -243,9 +243,9 @@ void frmCommEntryPres::createControls(QWidget* w) {
                             static_cast<QWidget*>(s.cmdPrintBarCode), static_cast<QWidget*>(s.lblPrice)})
         hidden->hide();
 
-    QObject::connect(c.cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
-    onSaveOrPrint(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
-    onSaveOrPrint(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
+    onEntryCommand(c.cmdCancel, [this] { cmdCancel_Click(); });
+    onEntryCommand(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onEntryCommand(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
     QObject::connect(c.cmdDocCode, &QPushButton::clicked, w, [this] { cmdDocCode_Click(); });
     controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
         if (!controlevents::isEnter(k)) return false;
