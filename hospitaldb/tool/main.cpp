@@ -18,6 +18,7 @@
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/Upgrade.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/db/SchemaVersion.h"
@@ -40,6 +41,8 @@ const char* kUsage =
     "                 create them and fill the demo hospital (N grows the busy tables)\n"
     "  check          tell whether the databases exist, hold every table and match this program,\n"
     "                 and whether any SQLite file is damaged\n"
+    "  upgrade        bring databases of an earlier release to this program's schema, keeping every\n"
+    "                 row (PostgreSQL: as the owner role; SQLite: a copy of each file is kept beside it)\n"
     "  grant ROLE     PostgreSQL: give the program role ROLE its rights (run as the owner role)\n"
     "  add-employee ID --name NAME --password -|TEXT [--position TEXT] [--department CODE]\n"
     "            [--supervisor] [--rights all|none|RIGHT,...]\n"
@@ -269,6 +272,34 @@ int check(Args& args, const QString& path) {
     return 0;
 }
 
+int upgrade(Args& args, const QString& path) {
+    args.noMore();
+    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    if (!hospitaldb::exists(s)) {
+        say(QStringLiteral("No hospital databases where %1 points.").arg(path));
+        return 1;
+    }
+    const hospitaldb::UpgradeResult r = hospitaldb::upgrade(s);
+    if (r.from == r.to) {
+        say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
+                .arg(place(s))
+                .arg(r.to));
+        return 0;
+    }
+    say(QStringLiteral("Upgraded the hospital databases from schema version %1 to %2.")
+            .arg(r.from)
+            .arg(r.to));
+    if (!r.copies.isEmpty()) {
+        say(
+            QStringLiteral("The files as they were are kept beside them, to be removed once the hospital "
+                           "works with this release:"));
+        for (const QString& copy : r.copies) say(QStringLiteral("  ") + QDir::toNativeSeparators(copy));
+    }
+    for (const QString& role : r.programRoles)
+        say(QStringLiteral("The role %1 may work in %2 as the program does.").arg(role, place(s)));
+    return 0;
+}
+
 int grant(Args& args, const QString& path) {
     if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
         throw UsageError{QStringLiteral("grant needs the program role's name")};
@@ -325,6 +356,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("init")) return create(args, path, false);
         if (command == QLatin1String("demo")) return create(args, path, true);
         if (command == QLatin1String("check")) return check(args, path);
+        if (command == QLatin1String("upgrade")) return upgrade(args, path);
         if (command == QLatin1String("grant")) return grant(args, path);
         if (command == QLatin1String("add-employee")) return addEmployee(args, path);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) return usage();
