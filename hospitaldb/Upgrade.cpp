@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 #include <cstdio>
 
@@ -142,18 +143,23 @@ void requireOwner(db::Connection& c) {
 }
 
 // Workstations still at work would go on with what the upgrade changes
-// under them.
+// under them.  A program just closed is given a moment to leave the
+// server's list of sessions.
 void requireNoWorkstations(db::Connection& c) {
     QStringList workstations;
-    c.forEach(
-        QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = current_database() "
-                       "AND pid <> pg_backend_pid() AND application_name LIKE 'pharmacy/%' "
-                       "ORDER BY application_name"),
-        {}, [&](const db::Row& r) {
-            const QString name = r.text(0).mid(int(qstrlen("pharmacy/")));
-            workstations << (name.isEmpty() ? QStringLiteral("(unnamed)") : name);
-        });
-    if (workstations.isEmpty()) return;
+    for (int look = 0; look < 20; ++look) {
+        if (look > 0) QThread::msleep(100);
+        workstations.clear();
+        c.forEach(
+            QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = current_database() "
+                           "AND pid <> pg_backend_pid() AND application_name LIKE 'pharmacy/%' "
+                           "ORDER BY application_name"),
+            {}, [&](const db::Row& r) {
+                const QString name = r.text(0).section(QLatin1Char('/'), 1);
+                workstations << (name.isEmpty() ? QStringLiteral("(unnamed)") : name);
+            });
+        if (workstations.isEmpty()) return;
+    }
     workstations.removeDuplicates();
     throw AppError(
         kSource,
