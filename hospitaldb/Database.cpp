@@ -215,14 +215,12 @@ QStringList passwordCheckStatements() {
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Employee text PRIMARY KEY, Failures integer NOT NULL, "
                        "LockedUntil timestamptz)")
             .arg(kPasswordCheckFailures),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, "
-                       "Departments text, "
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
                        "Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
                        "Issued timestamptz NOT NULL)")
             .arg(attempts),
-        QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
-            "ClientAddress inet, Reason text NOT NULL)")
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
+                       "ClientAddress inet, Reason text NOT NULL)")
             .arg(kPasswordCheckRefusals),
         // The first half of a check: the typed employee, where to look and
         // the proof, kept for the second half under a token of its own.  It
@@ -350,14 +348,13 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     auto c = db::Connection::open(settings);
     const QStringList found = existingSchemas(*c);
     if (!found.isEmpty())
-        throw AppError(
-            kSource,
-            QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
-                           "(schemas %2).  To start over, drop them as the owner role "
-                           "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
-                           "keeps an earlier release's databases and brings them up to date).")
-                .arg(settings.databaseName, found.join(QStringLiteral(", ")),
-                     found.join(QStringLiteral(", "))));
+        throw AppError(kSource,
+                       QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
+                                      "(schemas %2).  To start over, drop them as the owner role "
+                                      "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
+                                      "keeps an earlier release's databases and brings them up to date).")
+                           .arg(settings.databaseName, found.join(QStringLiteral(", ")),
+                                found.join(QStringLiteral(", "))));
     // PostgreSQL creates schemas and tables inside the transaction, so a
     // failure (or a killed run) leaves nothing behind.
     explainingRights(*c, [&] {

@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "hospitaldb/Database.h"
@@ -252,13 +253,20 @@ int create(Args& args, const QString& path, bool withDemo) {
     return 0;
 }
 
-int check(Args& args, const QString& path) {
+// The settings of `path` when they point at hospital databases; otherwise
+// says so.
+std::optional<db::ConnectionSettings> hospitalAt(Args& args, const QString& path) {
     args.noMore();
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
-    if (!hospitaldb::exists(s)) {
-        say(QStringLiteral("No hospital databases where %1 points.").arg(path));
-        return 1;
-    }
+    if (hospitaldb::exists(s)) return s;
+    say(QStringLiteral("No hospital databases where %1 points.").arg(path));
+    return std::nullopt;
+}
+
+int check(Args& args, const QString& path) {
+    const auto hospital = hospitalAt(args, path);
+    if (!hospital) return 1;
+    const db::ConnectionSettings& s = *hospital;
     auto c = hospitaldb::open(s);
     // Every page of every file read: a file damaged where no table of the
     // schema starts still opens.
@@ -273,12 +281,9 @@ int check(Args& args, const QString& path) {
 }
 
 int upgrade(Args& args, const QString& path) {
-    args.noMore();
-    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
-    if (!hospitaldb::exists(s)) {
-        say(QStringLiteral("No hospital databases where %1 points.").arg(path));
-        return 1;
-    }
+    const auto hospital = hospitalAt(args, path);
+    if (!hospital) return 1;
+    const db::ConnectionSettings& s = *hospital;
     const hospitaldb::UpgradeResult r = hospitaldb::upgrade(s);
     if (r.from == r.to) {
         say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")

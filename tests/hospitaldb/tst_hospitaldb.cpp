@@ -53,8 +53,7 @@ private Q_SLOTS:
 
     void everyTableOfTheSchemaExists() {
         for (const hospitaldb::Table& t : hospitaldb::Schema::instance().tables()) {
-            const QVariant n =
-                tdb->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.qualifiedName());
+            const QVariant n = tdb->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.qualifiedName());
             QCOMPARE(n.toInt(), 0);
         }
         QCOMPARE(db::schema_version::stored(tdb->connection()), hospitaldb::kSchemaVersion);
@@ -70,8 +69,7 @@ private Q_SLOTS:
         const db::ConnectionSettings place = tdb->emptyPlace();
         const QString why = describeFailure([&] {
             hospitaldb::create(place, [](db::Connection& c) {
-                c.execute(
-                    QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 1)"));
+                c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('1', 1)"));
                 throw AppError(QStringLiteral("demo"), QStringLiteral("disk full"));
             });
         });
@@ -91,16 +89,14 @@ private Q_SLOTS:
         const int v = hospitaldb::kSchemaVersion;
         QTest::newRow("the version before")
             << v - 1
-            << QStringLiteral(
-                   " has schema version %1, but this program needs version %2.  Bring it up to date "
-                   "with \"pharmacy-db upgrade\" (see the README's Upgrading section).")
+            << QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it up to date "
+                              "with \"pharmacy-db upgrade\" (see the README's Upgrading section).")
                    .arg(v - 1)
                    .arg(v);
         QTest::newRow("a later release's")
             << v + 41
-            << QStringLiteral(
-                   " has schema version %1, newer than this program knows (version %2): a later "
-                   "release made or upgraded it.  Use the program of that release.")
+            << QStringLiteral(" has schema version %1, newer than this program knows (version %2): a later "
+                              "release made or upgraded it.  Use the program of that release.")
                    .arg(v + 41)
                    .arg(v);
     }
@@ -167,31 +163,26 @@ private Q_SLOTS:
                      QString::fromLatin1(u.password));
         }
         // A supervisor can approve; the pharmacist cannot.
-        QCOMPARE(
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE Right_Code1 = 'A' "
-                                    "AND Right_Code2 = 'S'"))
-                .toInt(),
-            1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE Right_Code1 = 'A' "
+                                         "AND Right_Code2 = 'S'"))
+                     .toInt(),
+                 1);
     }
 
     void settingsFileProblemsAreNamed_data() {
         QTest::addColumn<QString>("ini");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no backend") << QStringLiteral("[cipher]\nkey=ABC\nseed=20\n")
-                                    << QStringLiteral("names no database backend");
+        QTest::newRow("no backend") << QStringLiteral("[cipher]\nkey=ABC\nseed=20\n") << QStringLiteral("names no database backend");
         QTest::newRow("unknown backend") << QStringLiteral("[database]\nbackend=oracle\n")
                                          << QStringLiteral("unknown database backend \"oracle\"");
-        QTest::newRow("no folder") << QStringLiteral(
-                                          "[database]\nbackend=sqlite\n[cipher]\nkey=ABC\nseed=20\n")
+        QTest::newRow("no folder") << QStringLiteral("[database]\nbackend=sqlite\n[cipher]\nkey=ABC\nseed=20\n")
                                    << QStringLiteral("names no data folder");
         QTest::newRow("no cipher") << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n")
                                    << QStringLiteral("has no password cipher");
-        QTest::newRow("bad seed")
-            << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n[cipher]\nkey=ABC\nseed=300\n")
-            << QStringLiteral("invalid cipher seed");
-        QTest::newRow("bad key")
-            << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n[cipher]\nkey=abc1\nseed=30\n")
-            << QStringLiteral("invalid cipher key");
+        QTest::newRow("bad seed") << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n[cipher]\nkey=ABC\nseed=300\n")
+                                  << QStringLiteral("invalid cipher seed");
+        QTest::newRow("bad key") << QStringLiteral("[database]\nbackend=sqlite\nfolder=/tmp/x\n[cipher]\nkey=abc1\nseed=30\n")
+                                 << QStringLiteral("invalid cipher key");
         QTest::newRow("bad port") << QStringLiteral("[database]\nbackend=postgresql\nname=p\nport=http\n")
                                   << QStringLiteral("invalid port");
     }
@@ -206,8 +197,7 @@ private Q_SLOTS:
     }
 
     void aMissingSettingsFileIsNamed() {
-        const QString why =
-            describeFailure([] { db::ConnectionSettings::load(QStringLiteral("/nonexistent/p.ini")); });
+        const QString why = describeFailure([] { db::ConnectionSettings::load(QStringLiteral("/nonexistent/p.ini")); });
         QVERIFY2(why.contains(QStringLiteral("does not exist")), qPrintable(why));
     }
 
@@ -244,8 +234,8 @@ private Q_SLOTS:
         QCOMPARE(rc, 1);
         QVERIFY2(out.contains(QStringLiteral("does not exist")), qPrintable(out));
 
-        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"),
-                       QStringLiteral("--folder"), dir.filePath(QStringLiteral("data"))},
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--folder"),
+                       dir.filePath(QStringLiteral("data"))},
                       &rc);
         QCOMPARE(rc, 0);
         out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("check")}, &rc);
@@ -261,8 +251,8 @@ private Q_SLOTS:
         QCOMPARE(rc, 1);
         QVERIFY2(out.contains(QStringLiteral("already holds")), qPrintable(out));
 
-        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"),
-                       QStringLiteral("--backend"), QStringLiteral("mysql"), QStringLiteral("--force")},
+        out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--backend"),
+                       QStringLiteral("mysql"), QStringLiteral("--force")},
                       &rc);
         QCOMPARE(rc, 2);
         QVERIFY2(out.contains(QStringLiteral("unknown backend \"mysql\"")), qPrintable(out));
