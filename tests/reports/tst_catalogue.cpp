@@ -596,6 +596,60 @@ private:
                                 .arg(counter)));
     }
 
+    // Every report of the catalogue on the demo at `scale` (loaded and
+    // prepared), read page by page as laid out in the viewer: nothing below
+    // a page's printable height and no value cut short, every page of a
+    // longer report numbered, no page begins with a total, and a page that
+    // goes on with a group names it; the cash sales of the month counted
+    // alike by every report that counts them; and, in the PostgreSQL run,
+    // the same text page for page as on a twin hospital on SQLite (the lines
+    // that tie on a sort key come in one order, and nothing else tells the
+    // backends apart).
+    void readsAsAWhole(int scale) {
+        const QList<reportwindow::Shown> shown = readCatalogue(db_);
+        int overPages = 0;
+        for (int i = 0; i < cases().size(); ++i) {
+            const Case& k = cases()[i];
+            const reportwindow::Shown& s = shown[i];
+            if (s.path.isEmpty()) continue;
+            QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+            QVERIFY2(
+                s.cut.isEmpty(),
+                qPrintable(
+                    QStringLiteral("report %1, cut: %2").arg(k.number).arg(s.cut.join(QLatin1Char('\n')))));
+            QVERIFY2(
+                !s.text.contains(QChar(0x2026)),
+                qPrintable(QStringLiteral("report %1, a value cut short:\n%2").arg(k.number).arg(s.text)));
+            const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
+            const bool repeats = std::any_of(def.groups.begin(), def.groups.end(),
+                                             [](const reports::Group& g) { return g.repeat; });
+            const QStringList pages = s.text.split(QLatin1Char('\f'));
+            for (int p = 0; p < s.firstLines.size(); ++p) {
+                const QString where = QStringLiteral("report %1, page %2 of %3 begins \"%4\"")
+                                          .arg(k.number)
+                                          .arg(p + 1)
+                                          .arg(s.firstLines.size())
+                                          .arg(s.firstLines[p]);
+                if (s.firstLines.size() > 1)
+                    QVERIFY2(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
+                             qPrintable(where + QLatin1String(": not numbered")));
+                if (p == 0) continue;
+                for (const QString& total : s.footerPrefixes)
+                    QVERIFY2(!s.firstContent[p].startsWith(total),
+                             qPrintable(QStringLiteral("%1, then \"%2\"").arg(where, s.firstContent[p])));
+                if (repeats)
+                    QVERIFY2(s.firstLines[p].contains(QLatin1String("(continued)")) || s.groupStarts[p],
+                             qPrintable(where));
+            }
+            if (s.firstLines.size() > 1) ++overPages;
+        }
+        // Most of the catalogue runs over pages at twenty times the demo.
+        if (scale >= 20) QVERIFY2(overPages >= 10, qPrintable(QString::number(overPages)));
+        cashSalesAgree(shown);
+        if (QTest::currentTestFailed()) return;
+        if (testsupport::backend() == db::Backend::PostgreSQL) compareWithSQLite(scale, shown);
+    }
+
 private slots:
     void initTestCase() {
         db_.reset();
@@ -1148,15 +1202,9 @@ private slots:
         QCOMPARE(s.wrappedValues, 0);
     }
 
-    // Every report of the catalogue the same, page for page, on SQLite and
-    // PostgreSQL: the lines that tie on a sort key come in one order, and
-    // nothing else tells the backends apart.  Run where the tests run on
-    // PostgreSQL, beside a twin hospital on SQLite.
-    void sameTextOnBothBackends() {
-        if (testsupport::backend() != db::Backend::PostgreSQL)
-            QSKIP("compared in the PostgreSQL run, against SQLite");
-        compareWithSQLite(1, readCatalogue(db_));
-    }
+    // Every report on the demo read page by page as laid out in the viewer
+    // (readsAsAWhole).
+    void everyReportReadsAsAWhole() { readsAsAWhole(1); }
 
     // Documents longer than a sheet, printed from the report window and read
     // back sheet by sheet from the PDF: a discharge notice's remark of 9,000
@@ -1270,57 +1318,14 @@ private slots:
         }
     }
 
-    // Every report on the demo at twenty times its size (a month of a real
-    // hospital), read page by page as laid out in the viewer: nothing below
-    // a page's printable height, every page of a longer report numbered, no
-    // page begins with a total, and a page that goes on with a group names
-    // it; the same pages on both backends; and the cash sales of the month
-    // counted alike by every report that counts them.  Last, since it leaves
+    // The same on the demo at twenty times its size (a month of a real
+    // hospital), where most reports run over pages.  Last, since it leaves
     // the bigger hospital behind.
     void everyReportReadsAcrossPages() {
         db_.reset();
         db_.loadDemo(20);
         prepare();
-        const QList<reportwindow::Shown> shown = readCatalogue(db_);
-        int overPages = 0;
-        for (int i = 0; i < cases().size(); ++i) {
-            const Case& k = cases()[i];
-            const reportwindow::Shown& s = shown[i];
-            if (s.path.isEmpty()) continue;
-            QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
-            QVERIFY2(
-                s.cut.isEmpty(),
-                qPrintable(
-                    QStringLiteral("report %1, cut: %2").arg(k.number).arg(s.cut.join(QLatin1Char('\n')))));
-            const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
-            const bool repeats = std::any_of(def.groups.begin(), def.groups.end(),
-                                             [](const reports::Group& g) { return g.repeat; });
-            const QStringList pages = s.text.split(QLatin1Char('\f'));
-            for (int p = 0; p < s.firstLines.size(); ++p) {
-                const QString where =
-                    QStringLiteral("report %1, page %2 of %3 begins \"%4\"")
-                        .arg(k.number)
-                        .arg(p + 1)
-                        .arg(s.firstLines.size())
-                        .arg(s.firstLines[p]);
-                if (s.firstLines.size() > 1)
-                    QVERIFY2(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
-                             qPrintable(where + QLatin1String(": not numbered")));
-                if (p == 0) continue;
-                for (const QString& total : s.footerPrefixes)
-                    QVERIFY2(!s.firstContent[p].startsWith(total),
-                             qPrintable(QStringLiteral("%1, then \"%2\"").arg(where, s.firstContent[p])));
-                if (repeats)
-                    QVERIFY2(s.firstLines[p].contains(QLatin1String("(continued)")) || s.groupStarts[p],
-                             qPrintable(where));
-            }
-            if (s.firstLines.size() > 1) ++overPages;
-        }
-        // Most of the catalogue runs over pages at this size.
-        QVERIFY2(overPages >= 10, qPrintable(QString::number(overPages)));
-        cashSalesAgree(shown);
-        if (QTest::currentTestFailed()) return;
-        if (testsupport::backend() == db::Backend::PostgreSQL) compareWithSQLite(20, shown);
+        readsAsAWhole(20);
     }
 };
 
