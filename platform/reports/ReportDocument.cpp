@@ -1004,6 +1004,7 @@ private:
             // What follows a line that fits a page was kept with it before.
             if (y_ + height > bottom_) newPage(row);
         } else {
+            bool begun = false;
             while (height + after > bottom_ - y_) {
                 Split s = split(pieces, bottom_ - y_, pad);
                 // All of it fits, but not with what follows it: its last
@@ -1012,12 +1013,13 @@ private:
                 if (s.head.isEmpty()) {
                     if (!hasBody_) break;  // a page that holds not one line
                     newPage(row);
-                    continueBlock();
+                    if (begun) continueBlock();
                     continue;
                 }
                 emitPieces(s.head, y_);
                 y_ += s.headHeight;
                 hasBody_ = true;
+                begun = true;
                 newPage(row);
                 continueBlock();
                 pieces = s.tail;

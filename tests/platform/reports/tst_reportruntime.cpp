@@ -524,10 +524,12 @@ private slots:
     }
 
     // A line taller than a page runs over as many pages as it needs, line
-    // by line of its text: every word once and in order, nothing below a
-    // page's printable height, each page it goes on to headed "(continued)"
-    // (by its ward's heading where the ward repeats it), and what it closes
-    // after its last line, on that line's page.
+    // by line of its text, wherever on its page it begins (short lines
+    // before it, one more at a time): every word once and in order,
+    // nothing below a page's printable height, each page it goes on to
+    // headed "(continued)" (by its ward's heading where the ward repeats
+    // it), the page it begins on not, no page begun by a total, and what
+    // it closes after its last line, on that line's page.
     void splitsLinesTallerThanAPage_data() {
         QTest::addColumn<int>("words");
         QTest::addColumn<bool>("wards");        // the lines in a repeated group with totals
@@ -540,15 +542,11 @@ private slots:
         QFETCH(int, words);
         QFETCH(bool, wards);
         QFETCH(int, pagesSpanned);
-        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportRemarks"));
         QStringList remark;
         for (int i = 1; i <= words; ++i)
             remark << QStringLiteral("w%1 kept.").arg(i, 4, 10, QLatin1Char('0'));
         const QString add = QStringLiteral(
             "INSERT INTO Inventory.tstReportRemarks (Ward, Patient, Remark, Amount) VALUES (?, ?, ?, 1.5)");
-        c().execute(add, {QStringLiteral("W1"), QStringLiteral("P1"), QStringLiteral("A short remark.")});
-        c().execute(add, {QStringLiteral("W1"), QStringLiteral("P2"), remark.join(QLatin1Char(' '))});
-        c().execute(add, {QStringLiteral("W2"), QStringLiteral("P3"), QStringLiteral("Another one.")});
         const QString group =
             wards ? QStringLiteral(
                         "<group field=\"Ward\" repeat=\"yes\"><header><text bold=\"yes\">Ward "
@@ -556,60 +554,82 @@ private slots:
                   : QString();
         const QString path = writeTextFile(reports_.path(), QStringLiteral("Remarks.rpt"),
                                            QString::fromUtf8(kRemarksReport).arg(100).arg(group));
-        auto r = open(path);
-        const reports::Document& doc = r->document();
-        const double top = reports::mm(6), bottom = doc.pageSizePoints.height() - reports::mm(6);
+        const QString heading = wards ? QStringLiteral("Ward W1 (continued)") : QStringLiteral("(continued)");
         const QRegularExpression word(QStringLiteral("w(\\d{4})"));
-        QList<int> read;
-        QList<int> spanned;
-        for (int p = 0; p < doc.pageCount(); ++p) {
-            const reports::Page& page = doc.pages[p];
-            const QString where = QStringLiteral("page %1:\n%2").arg(p + 1).arg(page.text());
-            for (const reports::TextOp& t : page.texts)
-                QVERIFY2(t.rect.top() >= top - 0.5 && t.rect.bottom() <= bottom + 0.5,
-                         qPrintable(QStringLiteral("\"%1\" at %2..%3 of %4; %5")
-                                        .arg(t.text.left(40))
-                                        .arg(t.rect.top())
-                                        .arg(t.rect.bottom())
-                                        .arg(bottom)
-                                        .arg(where)));
-            bool here = false;
-            for (auto m = word.globalMatch(page.text()); m.hasNext();) {
-                read << m.next().captured(1).toInt();
-                here = true;
-            }
-            if (here) spanned << p;
-            reports::Page body;
-            for (const reports::TextOp& t : page.texts)
-                if (t.rect.top() >= page.bodyTop - 0.5) body.texts << t;
-            const QStringList lines = body.text().split(QLatin1Char('\n'));
-            // A page the line goes on to says so first; no page begins
-            // with a total.
-            if (spanned.size() > 1 && spanned.last() == p)
-                QCOMPARE(lines.first(),
-                         wards ? QStringLiteral("Ward W1 (continued)") : QStringLiteral("(continued)"));
-            if (p > 0)
-                QVERIFY2(!lines.value(1).startsWith(QLatin1String("Ward total")) &&
-                             !lines.value(1).startsWith(QLatin1String("Grand total")),
-                         qPrintable(where));
-        }
         QList<int> expected;
         for (int i = 1; i <= words; ++i) expected << i;
-        QCOMPARE(read, expected);
-        QVERIFY2(spanned.size() >= pagesSpanned, qPrintable(QString::number(spanned.size())));
-        // The tall line begins under the line before it.
-        QCOMPARE(spanned.first(), 0);
-        if (wards) {
-            const QString last = doc.pages[spanned.last()].text();
-            QVERIFY2(last.contains(QLatin1String("Ward total  3.00")), qPrintable(last));
+        bool begunOnANewPage = false;
+        for (int before = 1; before <= 28; ++before) {
+            c().execute(QStringLiteral("DELETE FROM Inventory.tstReportRemarks"));
+            for (int i = 1; i <= before; ++i)
+                c().execute(add,
+                            {QStringLiteral("W1"), QStringLiteral("P1-%1").arg(i, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("A short remark.")});
+            c().execute(add, {QStringLiteral("W1"), QStringLiteral("P2"), remark.join(QLatin1Char(' '))});
+            c().execute(add, {QStringLiteral("W2"), QStringLiteral("P3"), QStringLiteral("Another one.")});
+            auto r = open(path);
+            const reports::Document& doc = r->document();
+            const double top = reports::mm(6), bottom = doc.pageSizePoints.height() - reports::mm(6);
+            QList<int> read;
+            QList<int> spanned;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                const reports::Page& page = doc.pages[p];
+                const QString where = QStringLiteral("%1 short lines before, page %2:\n%3")
+                                          .arg(before)
+                                          .arg(p + 1)
+                                          .arg(page.text());
+                for (const reports::TextOp& t : page.texts)
+                    QVERIFY2(t.rect.top() >= top - 0.5 && t.rect.bottom() <= bottom + 0.5,
+                             qPrintable(QStringLiteral("\"%1\" at %2..%3 of %4; %5")
+                                            .arg(t.text.left(40))
+                                            .arg(t.rect.top())
+                                            .arg(t.rect.bottom())
+                                            .arg(bottom)
+                                            .arg(where)));
+                bool here = false;
+                for (auto m = word.globalMatch(page.text()); m.hasNext();) {
+                    read << m.next().captured(1).toInt();
+                    here = true;
+                }
+                if (here) spanned << p;
+                reports::Page body;
+                for (const reports::TextOp& t : page.texts)
+                    if (t.rect.top() >= page.bodyTop - 0.5) body.texts << t;
+                const QStringList lines = body.text().split(QLatin1Char('\n'));
+                // A page the line goes on to says so first, the page it
+                // begins on not (but for its ward's heading); no page
+                // begins with a total.
+                if (here && spanned.size() > 1) QCOMPARE(lines.first(), heading);
+                if (here && spanned.size() == 1 && lines.first() != QLatin1String("Ward W1")) {
+                    QVERIFY2(wards || lines.first() != heading, qPrintable(where));
+                    begunOnANewPage = begunOnANewPage || lines.first().startsWith(QLatin1String("P2"));
+                }
+                const QString first =
+                    lines.value(lines.first().endsWith(QLatin1String("(continued)")) ? 1 : 0);
+                if (p > 0)
+                    QVERIFY2(!first.startsWith(QLatin1String("Ward total")) &&
+                                 !first.startsWith(QLatin1String("Grand total")),
+                             qPrintable(where));
+            }
+            QCOMPARE(read, expected);
+            QVERIFY2(spanned.size() >= pagesSpanned, qPrintable(QString::number(spanned.size())));
+            if (wards) {
+                const QString last = doc.pages[spanned.last()].text();
+                const QString total = QStringLiteral("Ward total  %1").arg((before + 1) * 1.5, 0, 'f', 2);
+                QVERIFY2(last.contains(total), qPrintable(total + QLatin1Char('\n') + last));
+            }
+            QVERIFY(doc.pages.last().text().endsWith(
+                QStringLiteral("Grand total  %1").arg((before + 2) * 1.5, 0, 'f', 2)));
+            if (before == 1) {
+                r->PrintOut();
+                QCOMPARE(pdfPages(r->lastSpoolFile()), doc.pageCount());
+                const QString printed = pdfText(r->lastSpoolFile());
+                for (int i : {1, words / 2, words})
+                    QVERIFY(printed.contains(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'))));
+            }
         }
-        QVERIFY(doc.pages.last().text().endsWith(QLatin1String("Grand total  4.50")));
-
-        r->PrintOut();
-        QCOMPARE(pdfPages(r->lastSpoolFile()), doc.pageCount());
-        const QString printed = pdfText(r->lastSpoolFile());
-        for (int i : {1, words / 2, words})
-            QVERIFY(printed.contains(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'))));
+        // Somewhere the page's foot held not one line of it.
+        QVERIFY(begunOnANewPage || wards);
     }
 
     // A slip that needs three sheets prints its header on each with the
