@@ -560,6 +560,7 @@ private slots:
         for (int i = 1; i <= words; ++i) expected << i;
         bool begunOnANewPage = false;
         for (int before = 1; before <= 28; ++before) {
+            db::Transaction tx(c());
             c().execute(QStringLiteral("DELETE FROM Inventory.tstReportRemarks"));
             for (int i = 1; i <= before; ++i)
                 c().execute(add,
@@ -567,6 +568,7 @@ private slots:
                              QStringLiteral("A short remark.")});
             c().execute(add, {QStringLiteral("W1"), QStringLiteral("P2"), remark.join(QLatin1Char(' '))});
             c().execute(add, {QStringLiteral("W2"), QStringLiteral("P3"), QStringLiteral("Another one.")});
+            tx.commit();
             auto r = open(path);
             const reports::Document& doc = r->document();
             const double top = reports::mm(6), bottom = doc.pageSizePoints.height() - reports::mm(6);
