@@ -12,7 +12,7 @@ namespace hospitaldb {
 
 // Bumped whenever a table, column or index changes; a database of another
 // version is refused at log-on.
-constexpr int kSchemaVersion = 24;
+constexpr int kSchemaVersion = 25;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT
