@@ -268,10 +268,9 @@ QStringList passwordCheckFunctions() {
             {"{decipher}", QStringLiteral("password.pharmacy_decipher")},
             // How long a check's first half waits for its second, at most.
             {"{lifetime}", QStringLiteral("interval '10 minutes'")},
-            {"{settings}",
-             QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
-                            "SET debug_print_parse = off SET debug_print_rewritten = off "
-                            "SET debug_print_plan = off")},
+            {"{settings}", QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
+                                          "SET debug_print_parse = off SET debug_print_rewritten = off "
+                                          "SET debug_print_plan = off")},
             // Whether the check `a` is among those the row `c` ended.
             {"{ended}", QStringLiteral("c.Employee = a.Employee AND c.Cleared <= clock_timestamp() AND "
                                        "(pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)")},
@@ -316,7 +315,8 @@ $fn$)")),
         // it, so that a transaction rolled back after the answer takes
         // neither back.  An employee who must wait gets no token but the
         // seconds left, and the refusal is noted.
-        named(QStringLiteral(R"(CREATE FUNCTION {attempt}(employee text, departments text, supervisors integer,
+        named(
+            QStringLiteral(R"(CREATE FUNCTION {attempt}(employee text, departments text, supervisors integer,
     salt text, proof text, cipher_key text) RETURNS TABLE (Attempt text, WaitSeconds integer)
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER {settings} AS $fn$
 #variable_conflict use_column
@@ -360,7 +360,8 @@ BEGIN
             token);
   RETURN QUERY SELECT token, 0;
 END $fn$)")),
-        named(QStringLiteral("REVOKE ALL ON FUNCTION {attempt}(text, text, integer, text, text, text) FROM PUBLIC")),
+        named(QStringLiteral(
+            "REVOKE ALL ON FUNCTION {attempt}(text, text, integer, text, text, text) FROM PUBLIC")),
         // The second half: whether the proof kept under the token is the
         // employee's, answered once, and only once the first half is on
         // file (never in the transaction that asked it).  Answer 'right'
@@ -639,25 +640,26 @@ void clearPasswordChecks(db::Connection& owner) {
 void upgradeTo25(db::Connection& owner) {
     if (owner.dialect().isSQLite()) return;
     // The roles that run the checks (the program role) run them again.
-    const db::Recordset runners = owner.query(QStringLiteral(
-        "SELECT DISTINCT r.rolname FROM pg_proc p CROSS JOIN aclexplode(p.proacl) x "
-        "JOIN pg_roles r ON r.oid = x.grantee "
-        "WHERE p.oid = to_regprocedure('password.pharmacy_check_password(text)') "
-        "AND x.privilege_type = 'EXECUTE' AND x.grantee <> p.proowner ORDER BY 1"));
+    const db::Recordset runners = owner.query(
+        QStringLiteral("SELECT DISTINCT r.rolname FROM pg_proc p CROSS JOIN aclexplode(p.proacl) x "
+                       "JOIN pg_roles r ON r.oid = x.grantee "
+                       "WHERE p.oid = to_regprocedure('password.pharmacy_check_password(text)') "
+                       "AND x.privilege_type = 'EXECUTE' AND x.grantee <> p.proowner ORDER BY 1"));
     QStringList statements = {
         QStringLiteral("DROP FUNCTION IF EXISTS %1(text)").arg(kPasswordCheckFunction),
         QStringLiteral("DROP FUNCTION IF EXISTS %1(text, text, integer, text, text, text)")
             .arg(kPasswordAttemptFunction),
         // Checks in progress are asked again; every employee's count starts
         // again.
-        QStringLiteral("DROP TABLE IF EXISTS password.pharmacy_password_failures, %1").arg(kPasswordCheckAttempts),
+        QStringLiteral("DROP TABLE IF EXISTS password.pharmacy_password_failures, %1")
+            .arg(kPasswordCheckAttempts),
         QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text").arg(kPasswordCheckRefusals),
     };
     statements << passwordCheckFunctions();
     for (int row = 0; row < runners.recordCount(); ++row) {
         QString role = runners.value(row, 0).toString();
-        statements << passwordCheckGrants(QLatin1Char('"') + role.replace(QLatin1Char('"'), QStringLiteral("\"\""))
-                                          + QLatin1Char('"'));
+        statements << passwordCheckGrants(
+            QLatin1Char('"') + role.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
     }
     explainingRights(owner, [&] {
         db::Transaction tx(owner);
@@ -669,8 +671,9 @@ void upgradeTo25(db::Connection& owner) {
 QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee) {
     const QString source = QStringLiteral("hospitaldb.unlockPasswordChecks");
     if (owner.dialect().isSQLite())
-        throw AppError(source, QStringLiteral("A SQLite installation keeps no count of wrong passwords: nobody "
-                                              "waits to try a password again."));
+        throw AppError(source,
+                       QStringLiteral("A SQLite installation keeps no count of wrong passwords: nobody "
+                                      "waits to try a password again."));
     const QString typed = employee.trimmed();
     if (typed.isEmpty()) throw AppError(source, QStringLiteral("No employee number was given."));
     QStringList found;

@@ -53,11 +53,10 @@ db::Recordset checkOnServer(db::Connection& c, const QStringList& columns, const
                             const QStringList& departments, bool supervisors, const QString& salt,
                             const QString& proof, const QVariant& cipherKey) {
     try {
-        const db::Recordset attempt =
-            c.queryApart(QStringLiteral("SELECT Attempt, WaitSeconds FROM %1(?, ?, ?, ?, ?, ?)")
-                             .arg(kPasswordAttemptFunction),
-                         {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof,
-                          cipherKey});
+        const db::Recordset attempt = c.queryApart(
+            QStringLiteral("SELECT Attempt, WaitSeconds FROM %1(?, ?, ?, ?, ?, ?)")
+                .arg(kPasswordAttemptFunction),
+            {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof, cipherKey});
         const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
         if (wait > 0) throw AppError(QString(), mustWait(employee, wait), dbErrTooManyTries);
         db::RecordsetBuilder rows(columns);
@@ -136,9 +135,9 @@ void registerAccessProcs() {
             const QString secret =
                 anyCase ? typed.toUpper()
                         : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
-            call.result = checkOnServer(call.db, columns, employee, departments, supervisors, salt,
-                                        passwordProof(salt, secret),
-                                        anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>()));
+            call.result = checkOnServer(
+                call.db, columns, employee, departments, supervisors, salt, passwordProof(salt, secret),
+                anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>()));
             return;
         }
         QStringList marks;

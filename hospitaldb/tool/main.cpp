@@ -321,7 +321,8 @@ int unlock(Args& args, const QString& path) {
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
     auto c = hospitaldb::open(s);
     const QStringList stored = hospitaldb::unlockPasswordChecks(*c, employee);
-    say(QStringLiteral("Employee %1 may try a password again at once.").arg(stored.join(QStringLiteral(", "))));
+    say(QStringLiteral("Employee %1 may try a password again at once.")
+            .arg(stored.join(QStringLiteral(", "))));
     return 0;
 }
 

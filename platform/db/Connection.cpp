@@ -613,10 +613,11 @@ void Connection::openPostgreSQL() {
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
     QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
-    options.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
-                         applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") + options +
-                         QLatin1Char('\''));
+                         applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
+                         options + QLatin1Char('\''));
     if (!db.open()) {
         // Say what the server answered: a log-on it refused is not a server
         // that cannot be reached.
@@ -1151,16 +1152,12 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
                              password = settings_.password.toUtf8(),
                              application = applicationName(hostId_.value_or(QString())).toUtf8();
             const QByteArray options = sessionOptions(kPasswordCheckTimeoutMs).toUtf8();
-            std::vector<const char*> keys = {"host",           "port",         "dbname",          "user",
-                                             "application_name", "connect_timeout", "client_encoding", "options"};
-            std::vector<const char*> given = {host.constData(),
-                                              port.constData(),
-                                              name.constData(),
-                                              user.constData(),
-                                              application.constData(),
-                                              "10",
-                                              "UTF8",
-                                              options.constData()};
+            std::vector<const char*> keys = {
+                "host",   "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding",
+                "options"};
+            std::vector<const char*> given = {host.constData(), port.constData(),        name.constData(),
+                                              user.constData(), application.constData(), "10",
+                                              "UTF8",           options.constData()};
             if (!password.isEmpty()) {
                 keys.push_back("password");
                 given.push_back(password.constData());

@@ -39,11 +39,12 @@ inline void addEmployee(db::Connection& c, const QString& id, const QString& dep
 // The employee has typed too many wrong passwords: the server answers no
 // check of theirs for five minutes (PostgreSQL, as the owner).
 inline void lockOut(db::Connection& owner, const QString& id) {
-    owner.execute(QStringLiteral("INSERT INTO %1 (Attempt, Employee, TxId, Issued, Answer, WaitUntil) "
-                                 "VALUES (gen_random_uuid()::text, upper(rtrim(?)), pg_current_xact_id(), now(), "
-                                 "'wrong', now() + interval '300 seconds')")
-                      .arg(hospitaldb::kPasswordCheckAttempts),
-                  {id});
+    owner.execute(
+        QStringLiteral("INSERT INTO %1 (Attempt, Employee, TxId, Issued, Answer, WaitUntil) "
+                       "VALUES (gen_random_uuid()::text, upper(rtrim(?)), pg_current_xact_id(), now(), "
+                       "'wrong', now() + interval '300 seconds')")
+            .arg(hospitaldb::kPasswordCheckAttempts),
+        {id});
 }
 
 // What the log-on, the lock screen and the supervisor prompt then say.

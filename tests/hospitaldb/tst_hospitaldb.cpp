@@ -153,13 +153,15 @@ private Q_SLOTS:
         asProgram.password = tdb->settings().password;
         auto program = hospitaldb::open(asProgram);
         const auto check = [&](const QString& password) {
-            return LogOnDialog::CheckPassword(*program, QStringLiteral("15"), QStringLiteral("1001"), password,
-                                              TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+            return LogOnDialog::CheckPassword(*program, QStringLiteral("15"), QStringLiteral("1001"),
+                                              password, TestDatabase::cipherKey(),
+                                              TestDatabase::cipherSeed());
         };
         QVERIFY(!check(QStringLiteral("PHARMX")));
         QVERIFY(check(QStringLiteral("PHARMA")));
-        const db::Recordset refusals = owner->query(
-            QStringLiteral("SELECT Workstation, Reason FROM %1 ORDER BY RefusedAt").arg(hospitaldb::kPasswordCheckRefusals));
+        const db::Recordset refusals =
+            owner->query(QStringLiteral("SELECT Workstation, Reason FROM %1 ORDER BY RefusedAt")
+                             .arg(hospitaldb::kPasswordCheckRefusals));
         QCOMPARE(refusals.recordCount(), 2);
         QCOMPARE(refusals.value(0, 0).toString(), QStringLiteral("pharmacy/WS-24"));
         QCOMPARE(refusals.value(1, 1).toString(), QStringLiteral("wrong password"));
@@ -168,11 +170,13 @@ private Q_SLOTS:
         const auto described = [](db::Connection& c) {
             QStringList lines;
             for (const char* sql :
-                 {"SELECT table_name || '.' || column_name || ' ' || data_type FROM information_schema.columns "
+                 {"SELECT table_name || '.' || column_name || ' ' || data_type FROM "
+                  "information_schema.columns "
                   "WHERE table_schema = 'password' AND table_name LIKE 'pharmacy_password%' "
                   "ORDER BY table_name, ordinal_position",
                   "SELECT indexdef FROM pg_indexes WHERE schemaname = 'password' ORDER BY indexname",
-                  "SELECT pg_get_functiondef(p.oid) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "SELECT pg_get_functiondef(p.oid) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                  "p.pronamespace "
                   "WHERE n.nspname = 'password' ORDER BY p.proname",
                   "SELECT p.proname || ' ' || coalesce(r.rolname, 'PUBLIC') || ' ' || x.privilege_type "
                   "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "

@@ -464,7 +464,8 @@ private Q_SLOTS:
         if (!onPostgreSQL()) {
             const Tool t = tool(owner, {QStringLiteral("unlock"), typed});
             QCOMPARE(t.exitCode, 1);
-            QVERIFY2(t.output.contains(QStringLiteral("keeps no count of wrong passwords")), qPrintable(t.output));
+            QVERIFY2(t.output.contains(QStringLiteral("keeps no count of wrong passwords")),
+                     qPrintable(t.output));
             return;
         }
         tdb->reset();
@@ -477,10 +478,13 @@ private Q_SLOTS:
         const auto logsOn = [&](const QString& password) {
             std::optional<LogOnDialog::User> user;
             const QString message = failureOf([&] {
-                user = LogOnDialog::CheckPassword(tdb->connection(), QStringLiteral("15"), typed, password,
-                                                  TestDatabase::cipherKey(), TestDatabase::cipherSeed());
-            }).first;
-            return message != QLatin1String("<no error>") ? message : user ? user->employeeCode : QStringLiteral("nobody");
+                                        user = LogOnDialog::CheckPassword(
+                                            tdb->connection(), QStringLiteral("15"), typed, password,
+                                            TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+                                    }).first;
+            return message != QLatin1String("<no error>") ? message
+                   : user                                 ? user->employeeCode
+                                                          : QStringLiteral("nobody");
         };
         for (int i = 0; i < 4; ++i) QCOMPARE(logsOn(QStringLiteral("wrong")), QStringLiteral("nobody"));
         QVERIFY(logsOn(QStringLiteral("wrong")).contains(QStringLiteral("must now wait 5 minutes")));
@@ -494,11 +498,13 @@ private Q_SLOTS:
         QVERIFY(logsOn(QStringLiteral("Boss 5")).contains(QStringLiteral("must wait 5 minutes")));
         t = tool(owner, {QStringLiteral("unlock"), QStringLiteral("PH06")});
         QCOMPARE(t.exitCode, 1);
-        QVERIFY2(t.output.contains(QStringLiteral("The password table has no employee PH06.")), qPrintable(t.output));
+        QVERIFY2(t.output.contains(QStringLiteral("The password table has no employee PH06.")),
+                 qPrintable(t.output));
 
         t = tool(owner, {QStringLiteral("unlock"), typed});
         QVERIFY2(t.exitCode == 0, qPrintable(t.output));
-        QCOMPARE(t.output.trimmed(), QStringLiteral("Employee %1 may try a password again at once.").arg(stored));
+        QCOMPARE(t.output.trimmed(),
+                 QStringLiteral("Employee %1 may try a password again at once.").arg(stored));
         QCOMPARE(logsOn(QStringLiteral("Boss 5")), stored);
         // The count starts again from there.
         for (int i = 0; i < 4; ++i) QCOMPARE(logsOn(QStringLiteral("wrong")), QStringLiteral("nobody"));
@@ -539,18 +545,20 @@ private Q_SLOTS:
         };
         {
             db::Transaction tx(tdb->owner());
-            tdb->owner().execute(
-                QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(hospitaldb::kPasswordCheckAttempts));
+            tdb->owner().execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE")
+                                     .arg(hospitaldb::kPasswordCheckAttempts));
             const auto [message, number] = failureOf([&] { check(); });
             QCOMPARE(number, dbErrPasswordUnchecked);
-            QCOMPARE(message, QStringLiteral("The password of employee 1001 could not be checked: the hospital "
-                                             "database did not answer in time.  Please try again in a moment; if "
-                                             "this message comes again, ask the EDP staff to check the database."));
+            QCOMPARE(message,
+                     QStringLiteral("The password of employee 1001 could not be checked: the hospital "
+                                    "database did not answer in time.  Please try again in a moment; if "
+                                    "this message comes again, ask the EDP staff to check the database."));
             tx.rollback();
         }
         QVERIFY(check());
         const QString logged = QString::fromUtf8(log.readAll());
-        QVERIFY2(logged.contains(QStringLiteral("canceling statement due to lock timeout")), qPrintable(logged));
+        QVERIFY2(logged.contains(QStringLiteral("canceling statement due to lock timeout")),
+                 qPrintable(logged));
         for (const QString& value : {QStringLiteral("parameters:"), QStringLiteral("PLANNEDSTMT"),
                                      QStringLiteral("Quokka"), QStringLiteral("QUOKKA")})
             QVERIFY2(!logged.contains(value), qPrintable(value + QStringLiteral(" in: ") + logged));

@@ -52,7 +52,8 @@ const QString kMustWait = QStringLiteral(
     "Too many wrong passwords were typed for employee 1001.  The employee must wait 5 minutes before the "
     "password can be tried again.");
 const QString kWaitBegun = QStringLiteral(
-    "The password is not correct, and it was the last wrong password allowed in a row for employee 1001.  The "
+    "The password is not correct, and it was the last wrong password allowed in a row for employee 1001.  "
+    "The "
     "employee must now wait 5 minutes before the password can be tried again.");
 
 // The two halves of a check as any session of the program role may ask
@@ -65,7 +66,8 @@ QString askCheck(db::Connection& c, const QString& employee, const QString& pass
         salt, modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(), password,
                                             TestDatabase::cipherSeed()));
     return c
-        .scalar(QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)").arg(hospitaldb::kPasswordAttemptFunction),
+        .scalar(QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)")
+                    .arg(hospitaldb::kPasswordAttemptFunction),
                 {employee, QStringLiteral("15"), 0, salt, proof, QVariant(QMetaType::fromType<QString>())})
         .toString();
 }
@@ -86,10 +88,10 @@ class TestLibraries : public QObject {
     bool onPostgreSQL() const { return tdb->settings().backend == db::Backend::PostgreSQL; }
     // The reasons of the employee's refusals, oldest first.
     QStringList refusalsOf(const QString& employee) {
-        const db::Recordset rs = tdb->owner().query(
-            QStringLiteral("SELECT Reason FROM %1 WHERE Employee = ? ORDER BY RefusedAt")
-                .arg(hospitaldb::kPasswordCheckRefusals),
-            {employee});
+        const db::Recordset rs =
+            tdb->owner().query(QStringLiteral("SELECT Reason FROM %1 WHERE Employee = ? ORDER BY RefusedAt")
+                                   .arg(hospitaldb::kPasswordCheckRefusals),
+                               {employee});
         QStringList reasons;
         for (int row = 0; row < rs.recordCount(); ++row) reasons << rs.value(row, 0).toString();
         return reasons;
@@ -446,7 +448,8 @@ private Q_SLOTS:
         // Both halves of a check in one transaction: no answer, even for the
         // right password, so a transaction rolled back cannot take a wrong
         // guess off the count.
-        tdb->owner().execute(QStringLiteral("UPDATE %1 SET WaitUntil = NULL").arg(hospitaldb::kPasswordCheckAttempts));
+        tdb->owner().execute(
+            QStringLiteral("UPDATE %1 SET WaitUntil = NULL").arg(hospitaldb::kPasswordCheckAttempts));
         db::Transaction tx(c());
         const QString token = askCheck(c(), QStringLiteral("1001"), QStringLiteral("PHARMA"));
         QVERIFY(!token.isEmpty());
@@ -468,7 +471,8 @@ private Q_SLOTS:
         if (!onPostgreSQL()) QSKIP("the server keeps the failure limit");
         auto workstation = db::Connection::open(tdb->settings());
         for (int i = 0; i < 5; ++i) {
-            const QString token = askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG%1").arg(i));
+            const QString token =
+                askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG%1").arg(i));
             QVERIFY(!token.isEmpty());
             if (!answered) continue;
             db::Transaction tx(*workstation);
@@ -480,8 +484,9 @@ private Q_SLOTS:
         // The right password is answered no more, and the wait begins.
         for (int i = 0; i < 2; ++i) {
             const auto [message, number] = failureOf([&] {
-                LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"), QStringLiteral("PHARMA"),
-                                           TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+                LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"),
+                                           QStringLiteral("PHARMA"), TestDatabase::cipherKey(),
+                                           TestDatabase::cipherSeed());
             });
             QCOMPARE(number, dbErrTooManyTries);
             QCOMPARE(message, kMustWait);
@@ -507,8 +512,9 @@ private Q_SLOTS:
         QFETCH(QString, held);
         QFETCH(QString, refusal);
         if (!onPostgreSQL()) QSKIP("the owner's functions on the server");
-        tdb->owner().execute(QStringLiteral(
-            "UPDATE password.tbpasswordmain SET Right_Code1 = 'A', Right_Code2 = 'S' WHERE EmployeeId = '2001'"));
+        tdb->owner().execute(
+            QStringLiteral("UPDATE password.tbpasswordmain SET Right_Code1 = 'A', Right_Code2 = 'S' WHERE "
+                           "EmployeeId = '2001'"));
         auto workstation = db::Connection::open(tdb->settings());
         const auto check = [&](const LogOnDialog::PasswordQuery& query, const QString& password) {
             return LogOnDialog::PasswordRows(c(), query, password, TestDatabase::cipherKey(),
@@ -520,7 +526,8 @@ private Q_SLOTS:
             QString told;
             try {
                 db::Recordset rs = check(query, password);
-                for (; !rs.eof(); rs.moveNext()) told += rs.text(QStringLiteral("EmployeeId")) + QLatin1Char(' ');
+                for (; !rs.eof(); rs.moveNext())
+                    told += rs.text(QStringLiteral("EmployeeId")) + QLatin1Char(' ');
             } catch (const AppError& e) {
                 told = e.description();
             }
@@ -531,16 +538,18 @@ private Q_SLOTS:
         if (held == QLatin1String("old checks")) {
             // Checks answered an hour ago, which the next check removes.
             QCOMPARE(check(logOn, QStringLiteral("PHARMA")).recordCount(), 1);
-            QCOMPARE(check({QStringLiteral("2001"), QStringLiteral("15"), false, false}, QStringLiteral("SUPER"))
-                         .recordCount(),
-                     1);
+            QCOMPARE(
+                check({QStringLiteral("2001"), QStringLiteral("15"), false, false}, QStringLiteral("SUPER"))
+                    .recordCount(),
+                1);
             tdb->owner().execute(QStringLiteral("UPDATE %1 SET Issued = Issued - interval '1 hour'")
                                      .arg(hospitaldb::kPasswordCheckAttempts));
             tdb->owner().execute(QStringLiteral("UPDATE %1 SET Cleared = Cleared - interval '2 days'")
                                      .arg(hospitaldb::kPasswordCheckClears));
         }
         if (held == QLatin1String("wait begun"))
-            for (int i = 0; i < 4; ++i) QCOMPARE(check(logOn, QStringLiteral("WRONG%1").arg(i)).recordCount(), 0);
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(check(logOn, QStringLiteral("WRONG%1").arg(i)).recordCount(), 0);
         if (held == QLatin1String("second half") || held == QLatin1String("wait begun"))
             token = askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG"));
         db::Transaction tx(*workstation);
@@ -548,16 +557,22 @@ private Q_SLOTS:
             for (const QString& employee : {QStringLiteral("1001"), QStringLiteral("2001")})
                 QVERIFY(!askCheck(*workstation, employee, QStringLiteral("WRONG")).isEmpty());
         } else {
-            QCOMPARE(answerCheck(*workstation, token).text(QStringLiteral("Answer")), QStringLiteral("wrong"));
+            QCOMPARE(answerCheck(*workstation, token).text(QStringLiteral("Answer")),
+                     QStringLiteral("wrong"));
         }
         if (held == QLatin1String("old checks"))
-            QCOMPARE(tdb->owner().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Issued < now() - interval '1 hour'")
-                                             .arg(hospitaldb::kPasswordCheckAttempts)).toInt(),
-                     2);
+            QCOMPARE(
+                tdb->owner()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Issued < now() - interval '1 hour'")
+                                .arg(hospitaldb::kPasswordCheckAttempts))
+                    .toInt(),
+                2);
         // Another workstation's log-on, and a supervisor's approval.
-        QCOMPARE(answer(logOn, QStringLiteral("PHARMA")), refusal.isEmpty() ? QStringLiteral("1001") : refusal);
-        QCOMPARE(answer({QStringLiteral("2001"), QStringLiteral("15,00"), true, false}, QStringLiteral("SUPER")),
-                 QStringLiteral("2001"));
+        QCOMPARE(answer(logOn, QStringLiteral("PHARMA")),
+                 refusal.isEmpty() ? QStringLiteral("1001") : refusal);
+        QCOMPARE(
+            answer({QStringLiteral("2001"), QStringLiteral("15,00"), true, false}, QStringLiteral("SUPER")),
+            QStringLiteral("2001"));
         tx.rollback();
     }
 
@@ -586,19 +601,23 @@ private Q_SLOTS:
             QStringLiteral("debug_print_plan = on"),
         };
         for (const QString& setting : settings) c().execute(scope + QStringLiteral("SET ") + setting);
-        QCOMPARE(c().scalar(QStringLiteral("SELECT array_length(s.setconfig, 1) FROM pg_db_role_setting s "
-                                           "JOIN pg_roles r ON r.oid = s.setrole WHERE r.rolname = current_user"))
-                     .toInt(),
-                 int(settings.size()));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT array_length(s.setconfig, 1) FROM pg_db_role_setting s "
+                                      "JOIN pg_roles r ON r.oid = s.setrole WHERE r.rolname = current_user"))
+                .toInt(),
+            int(settings.size()));
         auto workstation = db::Connection::open(tdb->settings());
         // Who logs on, "nobody", or what the check failed with.
         const auto logsOn = [&](const QString& password) {
             std::optional<LogOnDialog::User> user;
             const QString message = failureOf([&] {
-                user = LogOnDialog::CheckPassword(*workstation, QStringLiteral("15"), QStringLiteral("1001"),
-                                                  password, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
-            }).first;
-            return message != QLatin1String("<no error>") ? message : user ? user->employeeCode : QStringLiteral("nobody");
+                                        user = LogOnDialog::CheckPassword(
+                                            *workstation, QStringLiteral("15"), QStringLiteral("1001"),
+                                            password, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+                                    }).first;
+            return message != QLatin1String("<no error>") ? message
+                   : user                                 ? user->employeeCode
+                                                          : QStringLiteral("nobody");
         };
         QCOMPARE(logsOn(QStringLiteral("PHARMA")), QStringLiteral("1001"));
         QCOMPARE(logsOn(QStringLiteral("PHARMX")), QStringLiteral("nobody"));
@@ -606,7 +625,9 @@ private Q_SLOTS:
         for (const bool apart : {false, true}) {
             const auto show = [&](const QString& name) {
                 const QString sql = QStringLiteral("SELECT current_setting('%1')").arg(name);
-                return (apart ? workstation->queryApart(sql) : workstation->query(sql)).value(0, 0).toString();
+                return (apart ? workstation->queryApart(sql) : workstation->query(sql))
+                    .value(0, 0)
+                    .toString();
             };
             QCOMPARE(show(QStringLiteral("log_parameter_max_length_on_error")), QStringLiteral("0"));
             QCOMPARE(show(QStringLiteral("debug_print_plan")), QStringLiteral("off"));
