@@ -55,6 +55,22 @@ inline QString mustWaitMessage(const QString& id) {
         .arg(id);
 }
 
+// The title of what a prompt shows when the database fails under a password
+// check: on PostgreSQL the program's (the check tells it in plain words,
+// never in the server's), on SQLite the procedure that met the failure.
+inline QString checkFailureTitle(const QString& procedure) {
+    return testsupport::backend() == db::Backend::PostgreSQL ? ui::programTitle() : procedure;
+}
+
+// The plain words of a check the server did not answer.
+inline QString uncheckedMessage(const QString& id) {
+    return QStringLiteral(
+               "The password of employee %1 could not be checked: the hospital database did not answer in "
+               "time.  Please try again in a moment; if this message comes again, ask the EDP staff to check "
+               "the database.")
+        .arg(id);
+}
+
 // While it lives, `schema.table` is renamed away, so every statement on it
 // fails as a database failure would.
 class TableOutage {
