@@ -524,15 +524,8 @@ private Q_SLOTS:
         e.name = QStringLiteral("Maria L. Santos");
         e.password = QStringLiteral("Quokka-9");
         hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
-        const QString scope = QStringLiteral("ALTER ROLE %1 IN DATABASE %2 ")
-                                  .arg(tdb->programRole(), tdb->settings().databaseName);
-        struct Defaults {
-            db::Connection& c;
-            QString scope;
-            ~Defaults() { c.execute(scope + QStringLiteral("RESET ALL")); }
-        } defaults{tdb->connection(), scope};
-        for (const char* setting : {"log_parameter_max_length_on_error = -1", "debug_print_plan = on"})
-            tdb->connection().execute(scope + QStringLiteral("SET ") + QLatin1String(setting));
+        const ProgramRoleDefaults defaults(*tdb, {QStringLiteral("log_parameter_max_length_on_error = -1"),
+                                                  QStringLiteral("debug_print_plan = on")});
         QFile log(server->log);
         QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(server->log));
         log.seek(log.size());

@@ -584,13 +584,6 @@ private Q_SLOTS:
     void roleDefaultsChangeNoCheck() {
         if (!onPostgreSQL()) QSKIP("PostgreSQL's role defaults");
         if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
-        const QString scope = QStringLiteral("ALTER ROLE %1 IN DATABASE %2 ")
-                                  .arg(tdb->programRole(), tdb->settings().databaseName);
-        struct Defaults {
-            db::Connection& c;
-            QString scope;
-            ~Defaults() { c.execute(scope + QStringLiteral("RESET ALL")); }
-        } defaults{c(), scope};
         const QStringList settings = {
             QStringLiteral("statement_timeout = '30ms'"),
             QStringLiteral("lock_timeout = '1ms'"),
@@ -600,7 +593,7 @@ private Q_SLOTS:
             QStringLiteral("log_parameter_max_length_on_error = -1"),
             QStringLiteral("debug_print_plan = on"),
         };
-        for (const QString& setting : settings) c().execute(scope + QStringLiteral("SET ") + setting);
+        const ProgramRoleDefaults defaults(*tdb, settings);
         QCOMPARE(
             c().scalar(QStringLiteral("SELECT array_length(s.setconfig, 1) FROM pg_db_role_setting s "
                                       "JOIN pg_roles r ON r.oid = s.setrole WHERE r.rolname = current_user"))
