@@ -86,7 +86,9 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
         if (dir.exists(f))
             throw AppError(kSource,
                            QStringLiteral("The data folder %1 already holds a hospital database (%2).  "
-                                          "Remove it first or choose another folder.")
+                                          "Remove it first or choose another folder (\"pharmacy-db "
+                                          "upgrade\" keeps an earlier release's databases and brings "
+                                          "them up to date).")
                                .arg(QDir::toNativeSeparators(settings.dataFolder), f));
     if (!folderExisted) {
         const QFileInfo info(settings.dataFolder);
@@ -143,26 +145,12 @@ QStringList existingSchemas(db::Connection& c) {
     return found;
 }
 
-// Runs `f`; a right the role lacks is told with the statement that needed
-// it (statements carry no values, so nothing secret shows).
-template <class F>
-void explainingRights(db::Connection& c, F&& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        if (e.number() != dbErrPermission) throw;
-        throw AppError(
-            e.source(),
-            QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
-                           "README's PostgreSQL section.")
-                .arg(e.description(), c.lastFailedStatement(), c.settings().user, c.settings().databaseName),
-            e.number());
-    }
-}
-
-// What the owner's password check uses that version 25 left as it was: the
+// What the owner's password check uses besides its two halves: the
 // deciphering and the derivation, which nobody else may run, the failure
-// limit and the refusals.  The cipher as modEncryption writes it:
+// limit and the refusals.  Tables are made where they are missing and a
+// column added later with ADD COLUMN IF NOT EXISTS, so that the statements
+// also bring the check of an existing database to this program's
+// (installPasswordCheck).  The cipher as modEncryption writes it:
 // two hex digits of the chaining value, then two per character (a blank
 // before a single digit), each the character plus the chaining value
 // (modulo 255) combined with the next key character.
@@ -213,13 +201,22 @@ QStringList passwordCheckFoundations() {
         // The failure limit, the owner's alone: how many wrong passwords in
         // a row an employee may type (MaxFailures) and how long the checks
         // then answer nothing (WaitSeconds).
-        QStringLiteral("CREATE TABLE %1 (MaxFailures integer NOT NULL, WaitSeconds integer NOT NULL)")
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (MaxFailures integer NOT NULL, WaitSeconds integer NOT NULL)")
             .arg(kPasswordCheckPolicy),
-        QStringLiteral("INSERT INTO %1 (MaxFailures, WaitSeconds) VALUES (5, 300)").arg(kPasswordCheckPolicy),
+        QStringLiteral(
+            "INSERT INTO %1 (MaxFailures, WaitSeconds) SELECT 5, 300 WHERE NOT EXISTS (SELECT 1 FROM %1)")
+            .arg(kPasswordCheckPolicy),
+        // Version 24 kept each employee's wrong passwords in a row apart;
+        // the checks on file count them now (an upgrade from it starts every
+        // count again).
+        QStringLiteral("DROP TABLE IF EXISTS password.pharmacy_password_failures"),
         // Every refusal, with the workstation that asked and the check it
         // belongs to ('not answered' until its answer settles it).
-        QStringLiteral("CREATE TABLE %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
-                       "ClientAddress inet, Reason text NOT NULL, Attempt text)")
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
+                       "Workstation text, ClientAddress inet, Reason text NOT NULL, Attempt text)")
+            .arg(kPasswordCheckRefusals),
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text")
             .arg(kPasswordCheckRefusals),
     };
 }
@@ -285,17 +282,21 @@ QStringList passwordCheckFunctions() {
         // its answer; Answer is 'right', 'wrong' or 'waiting' once given;
         // WaitUntil the end of the wait its answer began.
         named(QStringLiteral(
-            "CREATE TABLE {attempts} (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
-            "Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
+            "CREATE TABLE IF NOT EXISTS {attempts} (Attempt text PRIMARY KEY, Employee text NOT NULL, "
+            "Departments text, Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
             "Issued timestamptz NOT NULL, Answer text, WaitUntil timestamptz)")),
-        named(QStringLiteral("CREATE INDEX pharmacy_password_attempts_employee ON {attempts} (Employee)")),
+        named(QStringLiteral("ALTER TABLE {attempts} ADD COLUMN IF NOT EXISTS Answer text, "
+                             "ADD COLUMN IF NOT EXISTS WaitUntil timestamptz")),
+        named(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_employee ON {attempts} (Employee)")),
         // What ends an employee's run of wrong passwords from Cleared on:
         // the checks on file in the snapshot Seen, and those the transaction
         // Writer wrote.  Reason: 'right password', 'wait over', 'unlocked'.
-        named(QStringLiteral("CREATE TABLE {clears} (Employee text NOT NULL, Cleared timestamptz NOT NULL, "
-                             "Seen pg_snapshot NOT NULL, Writer xid8, Reason text NOT NULL)")),
-        named(QStringLiteral("CREATE INDEX pharmacy_password_clears_employee ON {clears} (Employee)")),
-        named(QStringLiteral("CREATE INDEX pharmacy_password_refusals_open ON {refusals} (Attempt) "
+        named(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS {clears} (Employee text NOT NULL, Cleared timestamptz NOT NULL, "
+            "Seen pg_snapshot NOT NULL, Writer xid8, Reason text NOT NULL)")),
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_clears_employee ON {clears} (Employee)")),
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_open ON {refusals} (Attempt) "
                              "WHERE Reason = 'not answered'")),
         // How an employee stands: the wrong passwords in a row (checks not
         // yet answered included) but `except_attempt`, and the seconds left
@@ -441,6 +442,39 @@ END $fn$)")),
     };
 }
 
+}  // namespace
+
+void installPasswordCheck(db::Connection& owner) {
+    if (owner.dialect().isSQLite()) return;
+    // The functions are made anew, whatever their arguments and answers
+    // were before; the program role's right to run them comes back with
+    // grantProgramRole.
+    QStringList functions;
+    owner.forEach(QStringLiteral("SELECT 'password.' || quote_ident(p.proname) || '(' || "
+                                 "pg_get_function_identity_arguments(p.oid) || ')' FROM pg_proc p "
+                                 "JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                 "WHERE n.nspname = 'password' AND p.proname LIKE 'pharmacy\\_%'"),
+                  {}, [&](const db::Row& r) { functions << r.text(0); });
+    for (const QString& f : functions) owner.execute(QStringLiteral("DROP FUNCTION ") + f);
+    for (const QString& sql : passwordCheckFoundations() + passwordCheckFunctions()) owner.execute(sql);
+}
+
+void explainingRights(db::Connection& c, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        if (e.number() != dbErrPermission) throw;
+        throw AppError(
+            e.source(),
+            QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
+                           "README's PostgreSQL section.")
+                .arg(e.description(), c.lastFailedStatement(), c.settings().user, c.settings().databaseName),
+            e.number());
+    }
+}
+
+namespace {
+
 std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& settings,
                                                  const std::function<void(db::Connection&)>& fill) {
     auto c = db::Connection::open(settings);
@@ -449,7 +483,8 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
         throw AppError(kSource,
                        QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
                                       "(schemas %2).  To start over, drop them as the owner role "
-                                      "(DROP SCHEMA %3 CASCADE;) or choose another database.")
+                                      "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
+                                      "keeps an earlier release's databases and brings them up to date).")
                            .arg(settings.databaseName, found.join(QStringLiteral(", ")),
                                 found.join(QStringLiteral(", "))));
     // PostgreSQL creates schemas and tables inside the transaction, so a
@@ -457,7 +492,7 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     explainingRights(*c, [&] {
         db::Transaction tx(*c);
         Schema::instance().create(*c);
-        for (const QString& sql : passwordCheckFoundations() + passwordCheckFunctions()) c->execute(sql);
+        installPasswordCheck(*c);
         db::schema_version::write(*c, kSchemaVersion);
         if (fill) fill(*c);
         // The server's planner knows the new tables at once, not only after
@@ -635,37 +670,6 @@ void clearPasswordChecks(db::Connection& owner) {
     if (owner.dialect().isSQLite()) return;
     for (const QString& table : {kPasswordCheckClears, kPasswordCheckRefusals, kPasswordCheckAttempts})
         owner.execute(QStringLiteral("DELETE FROM ") + table);
-}
-
-void upgradeTo25(db::Connection& owner) {
-    if (owner.dialect().isSQLite()) return;
-    // The roles that run the checks (the program role) run them again.
-    const db::Recordset runners = owner.query(
-        QStringLiteral("SELECT DISTINCT r.rolname FROM pg_proc p CROSS JOIN aclexplode(p.proacl) x "
-                       "JOIN pg_roles r ON r.oid = x.grantee "
-                       "WHERE p.oid = to_regprocedure('password.pharmacy_check_password(text)') "
-                       "AND x.privilege_type = 'EXECUTE' AND x.grantee <> p.proowner ORDER BY 1"));
-    QStringList statements = {
-        QStringLiteral("DROP FUNCTION IF EXISTS %1(text)").arg(kPasswordCheckFunction),
-        QStringLiteral("DROP FUNCTION IF EXISTS %1(text, text, integer, text, text, text)")
-            .arg(kPasswordAttemptFunction),
-        // Checks in progress are asked again; every employee's count starts
-        // again.
-        QStringLiteral("DROP TABLE IF EXISTS password.pharmacy_password_failures, %1")
-            .arg(kPasswordCheckAttempts),
-        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text").arg(kPasswordCheckRefusals),
-    };
-    statements << passwordCheckFunctions();
-    for (int row = 0; row < runners.recordCount(); ++row) {
-        QString role = runners.value(row, 0).toString();
-        statements << passwordCheckGrants(
-            QLatin1Char('"') + role.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
-    }
-    explainingRights(owner, [&] {
-        db::Transaction tx(owner);
-        for (const QString& sql : statements) owner.execute(sql);
-        tx.commit();
-    });
 }
 
 QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee) {

@@ -37,6 +37,11 @@ void verify(db::Connection& connection);
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
 
+// Runs `f`; a right the role lacks is told with the statement that needed
+// it (statements carry no values, so nothing secret shows) and the role
+// that must own the database.
+void explainingRights(db::Connection& connection, const std::function<void()>& f);
+
 // ---- PostgreSQL roles.
 //
 // An installation has two roles: the owner role, which owns the database and
@@ -74,6 +79,17 @@ inline const QString kPasswordCheckAttempts = QStringLiteral("password.pharmacy_
 inline const QString kPasswordCheckClears = QStringLiteral("password.pharmacy_password_clears");
 inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
 
+// Makes the owner's password check (the two functions above, what they use
+// and the tables of the failure limit) as this program has it, on new
+// databases and on those of an earlier schema version alike: the functions
+// named "pharmacy_..." in the password database are made anew, the tables
+// made where they are missing (version 24's count of wrong passwords, which
+// the checks on file now keep, dropped), and their rows kept.  Runs in the caller's
+// transaction; nothing on SQLite, where the program checks passwords
+// itself.  A change of the check changes what this makes, and its upgrade
+// step calls it again.
+void installPasswordCheck(db::Connection& owner);
+
 // What a password check sends instead of the password: a slow derivation of
 // the secret (the password's cipher, or its capitals for a check in any
 // case) under a random salt, the SHA-256 of salt and secret hashed
@@ -92,16 +108,6 @@ void clearPasswordChecks(db::Connection& owner);
 // connection, PostgreSQL).  Returns the employee's numbers as the password
 // table stores them; throws AppError when it holds no such employee.
 QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee);
-
-// ---- Upgrades.
-
-// Schema version 25, from 24 (PostgreSQL; nothing changes on SQLite): the
-// password checks that no transaction left open stalls and no rollback
-// hides (kPasswordCheckAttempts and kPasswordCheckClears in place of the
-// failure counts, the refusals' Attempt, both functions anew, run again by
-// the roles that ran them).  The owner's connection, in a transaction of
-// its own; the caller writes the version.
-void upgradeTo25(db::Connection& owner);
 
 // Grants the program role its rights, run as the owner role on the
 // databases it created; tables created later by the owner get the same
