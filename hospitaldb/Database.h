@@ -84,9 +84,9 @@ inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_
 // databases and on those of an earlier schema version alike: the functions
 // named "pharmacy_..." in the password database are made anew, the tables
 // made where they are missing (version 24's count of wrong passwords, which
-// the checks on file now keep, dropped), and their rows kept.  Runs in the caller's
-// transaction; nothing on SQLite, where the program checks passwords
-// itself.  A change of the check changes what this makes, and its upgrade
+// the checks on file now keep, dropped), and their rows kept.  Runs in the
+// caller's transaction; nothing on SQLite, where the program checks
+// passwords itself.  A change of the check changes what this makes, and its upgrade
 // step calls it again.
 void installPasswordCheck(db::Connection& owner);
 

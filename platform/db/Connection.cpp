@@ -263,10 +263,6 @@ QString sessionOptions(int statementTimeoutMs) {
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
 
-}  // namespace
-
-namespace {
-
 // Whether SQLite's quick check finds the file damaged, read through a
 // connection of its own (the session's keeps pages it read before in its
 // cache).  A file that is only busy is not called damaged.
