@@ -195,6 +195,17 @@ void TestDatabase::loadDemo(int scale) {
     tx.commit();
 }
 
+ProgramRoleDefaults::ProgramRoleDefaults(TestDatabase& database, const QStringList& settings)
+    : c_(database.connection()),
+      scope_(QStringLiteral("ALTER ROLE %1 IN DATABASE %2 ")
+                 .arg(database.programRole(), database.settings().databaseName)) {
+    for (const QString& setting : settings) c_.execute(scope_ + QStringLiteral("SET ") + setting);
+}
+
+ProgramRoleDefaults::~ProgramRoleDefaults() {
+    c_.execute(scope_ + QStringLiteral("RESET ALL"));
+}
+
 // ---------------------------------------------------------------------------
 
 Session::Session(TestDatabase& database, const QString& employeeCode, const QString& employeeName,
