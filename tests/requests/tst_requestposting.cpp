@@ -2,7 +2,7 @@
 // checks, the walks into charge slips and their numbers (the series of
 // client XEF and of the others, numbers already taken skipped), the rows
 // written (stock card, requests served or revoked, choice log, approving
-// supervisor), a failure at each statement leaving its walk unposted, the
+// supervisor), a failure at each statement leaving the save unposted, the
 // prints' values and the prescription rows.  On SQLite and PostgreSQL.
 
 #include <QTest>
@@ -182,7 +182,8 @@ private Q_SLOTS:
 
     // Two lines a slip: three walks under three numbers of the series, the
     // delayed request left open, the cancelled one revoked, each posted
-    // request served, the stock taken off.
+    // request served, the stock taken off; the slips are shown (and
+    // printed) once the whole save has landed.
     void walksIntoSlips() {
         RequestLines lines = sevenLines();
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
@@ -201,7 +202,8 @@ private Q_SLOTS:
             return QStringLiteral("%1").arg(n + i, first.size(), 10, QLatin1Char('0'));
         };
         QCOMPARE(result.slips, QStringList({slip(0), slip(1), slip(2)}));
-        QCOMPARE(shown, QStringList({slip(0) + "/1,3", slip(1) + "/1,3,5,6", slip(2) + "/1,3,5,6,7"}));
+        QCOMPARE(shown,
+                 QStringList({slip(0) + "/1,3,5,6,7", slip(1) + "/1,3,5,6,7", slip(2) + "/1,3,5,6,7"}));
         QCOMPARE(stockCard(c()), QStringList({slip(0) + " AMOX500 21 262.50", slip(0) + " PNSS1L 2 15.00",
                                               slip(1) + " ASCO500 10 30.00", slip(1) + " AMOX500 3 37.50",
                                               slip(2) + " ASCO500 5 15.00"}));
@@ -319,10 +321,11 @@ private Q_SLOTS:
         QCOMPARE(none.notPosted, QList<int>({1}));
     }
 
-    // A failure at any statement of a walk leaves nothing of that walk: no
+    // A failure at any statement of any walk leaves nothing of the save: no
     // stock-card line, the stock, the requests and the series as they were,
-    // no answer logged; the walks before it stay posted.
-    void failureLeavesItsWalkUnposted_data() {
+    // no answer logged, no slip shown or printed, every line still waiting;
+    // the next save posts them all.
+    void failureLeavesNothing_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("occurrence");
         QTest::newRow("number counter") << "UPDATE Inventory.tbPharmaCounter" << 2;
@@ -334,13 +337,14 @@ private Q_SLOTS:
         QTest::newRow("supervisor") << "SET VerifyID" << 4;
         QTest::newRow("revocation") << "RecordStatus = 'R'" << 3;
     }
-    void failureLeavesItsWalkUnposted() {
+    void failureLeavesNothing() {
         QFETCH(QString, statement);
         QFETCH(int, occurrence);
         RequestLines lines = sevenLines();
         for (int r = 1; r <= lines.lineCount(); ++r) lines.line(r).stockChoice = QStringLiteral("Cancel");
         RequestSaveHeader h = header(RequestScreen::InPatient, 2);
         h.approver = QStringLiteral("2001");
+        const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         int seen = 0;
         c().setStatementObserver([&](const QString& sql, const db::Params&) {
             if (sql.contains(statement) && ++seen == occurrence)
@@ -351,21 +355,19 @@ private Q_SLOTS:
             failureOf([&] { postRequests(lines, h, [&](const QString& slip) { slips << slip; }); });
         c().setStatementObserver({});
         QCOMPARE(failure.first, QStringLiteral("The disk is full."));
-        // The first walk (lines 1 and 3) landed whole; the second left
-        // nothing.
-        QCOMPARE(slips.size(), 1);
-        QCOMPARE(stockCard(c()),
-                 QStringList({slips.first() + " AMOX500 21 262.50", slips.first() + " PNSS1L 2 15.00"}));
-        QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3: R4:R R5: R6: R7:"));
+        QVERIFY(slips.isEmpty());
+        QVERIFY(stockCard(c()).isEmpty());
+        QCOMPARE(statuses(c()), QStringLiteral("R1: R2: R3: R4: R5: R6: R7:"));
         QCOMPARE(stockOf(c(), "ASCO500"), 2500.0);
-        QCOMPARE(count(c(), "Inventory.tbPharmaChoiceLog"), 2);
-        QVERIFY(lines.line(1).posted && lines.line(3).posted && !lines.line(5).posted);
-        const qint64 next = slips.first().toLongLong() + 1;
-        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip().toLongLong(), next);
-        // The next save posts the rest under the number given back.
+        QCOMPARE(count(c(), "Inventory.tbPharmaChoiceLog"), 0);
+        for (int r = 1; r <= lines.lineCount(); ++r) QVERIFY(!lines.line(r).posted);
+        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip(), first);
+        // The next save posts every line, from the number given back.
         const posting::SlipWalksResult rest = postRequests(lines, h, {});
-        QCOMPARE(rest.slips.first().toLongLong(), next);
+        QCOMPARE(rest.slips.size(), 3);
+        QCOMPARE(rest.slips.first(), first);
         QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3:P R4:R R5: R6:P R7:P"));
+        QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
     }
 
     // ---- The prints.
