@@ -24,46 +24,6 @@ using namespace requests;
 
 namespace {
 
-RequestLine line(const QString& code, const QString& request, double issued, double amount,
-                 double stock = 1000) {
-    RequestLine l;
-    l.code = code;
-    l.description = code + QStringLiteral(" tablet");
-    l.dosage = QStringLiteral("TID");
-    l.requested = issued;
-    l.issued = issued;
-    l.stock = CellFigure::plain(stock);
-    l.amount = CellFigure::formatted(amount, QStringLiteral("#####0.00"));
-    l.unitPrice = CellFigure::plain(issued ? amount / issued : 0);
-    l.requestNumber = request;
-    l.requestedCode = code;
-    l.remarks = QStringLiteral("Rem ") + request;
-    l.nurse = QStringLiteral("N104");
-    return l;
-}
-
-RequestLines linesOf(RequestScreen screen, const QList<RequestLine>& list) {
-    RequestLines lines(screen);
-    lines.setLineCount(int(list.size()));
-    for (int i = 0; i < list.size(); ++i) lines.line(i + 1) = list.at(i);
-    return lines;
-}
-
-RequestSaveHeader header(RequestScreen screen, int maxLines = 15) {
-    RequestSaveHeader h;
-    const bool in = screen == RequestScreen::InPatient;
-    h.hospitalNumber = in ? QStringLiteral("H1") : QStringLiteral("H2");
-    h.patientNumber = in ? kAdmission : kVisit;
-    h.roomNumber = in ? QStringLiteral("201") : QStringLiteral("OPD");
-    h.doctorCode = QStringLiteral("D1");
-    h.employeeCode = QStringLiteral("1001");
-    h.locationId = QStringLiteral("20");
-    h.hostId = QStringLiteral("PHARM-WS-01");
-    h.shift = 2;
-    h.maxReceiptEntry = maxLines;
-    return h;
-}
-
 // Each stock-card line: "slip item quantity amount".
 QStringList stockCard(db::Connection& c) {
     db::Recordset rs = c.query(QStringLiteral(
@@ -123,14 +83,14 @@ class TestRequestPosting : public DbTestCase {
 
     // Five lines to post, a cancelled and a delayed one among them.
     RequestLines sevenLines() {
-        RequestLine cancelled = line("CEFU750", "R4", 1, 185);
+        RequestLine cancelled = issuedLine("CEFU750", "R4", 1, 185);
         cancelled.state = LineState::Cancelled;
-        RequestLine delayed = line("CEFU750", "R5", 2, 370);
+        RequestLine delayed = issuedLine("CEFU750", "R5", 2, 370);
         delayed.state = LineState::Delayed;
         return linesOf(
             RequestScreen::InPatient,
-            {line("AMOX500", "R1", 21, 262.5), cancelled, line("PNSS1L", "R2", 2, 15), delayed,
-             line("ASCO500", "R3", 10, 30), line("AMOX500", "R6", 3, 37.5), line("ASCO500", "R7", 5, 15)});
+            {issuedLine("AMOX500", "R1", 21, 262.5), cancelled, issuedLine("PNSS1L", "R2", 2, 15), delayed,
+             issuedLine("ASCO500", "R3", 10, 30), issuedLine("AMOX500", "R6", 3, 37.5), issuedLine("ASCO500", "R7", 5, 15)});
     }
 
 private Q_SLOTS:
@@ -167,12 +127,12 @@ private Q_SLOTS:
         QFETCH(double, issued);
         QFETCH(double, amount);
         QFETCH(double, stock);
-        RequestLine l = line(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
+        RequestLine l = issuedLine(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
         if (amount < 0) l.amount = CellFigure();
         if (state == QLatin1String("cancelled")) l.state = LineState::Cancelled;
         if (state == QLatin1String("delayed")) l.state = LineState::Delayed;
         const QList<posting::CheckedLine> checked =
-            CheckedLines(linesOf(RequestScreen::InPatient, {line("AMOX500", "R9", 1, 12.5), l}));
+            CheckedLines(linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R9", 1, 12.5), l}));
         QTEST(posting::HasLargeAmount(checked), "large");
         QTEST(posting::StockRefusal(checked).value_or(QString()), "stockRefusal");
         QTEST(posting::HasZeroValue(checked), "zero");
@@ -189,7 +149,7 @@ private Q_SLOTS:
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         QStringList shown;
         const posting::SlipWalksResult result =
-            postRequests(lines, header(RequestScreen::InPatient, 2), [&](const QString& slip) {
+            postRequests(lines, saveHeader(RequestScreen::InPatient, 2), [&](const QString& slip) {
                 QStringList marked;
                 for (int r = 1; r <= lines.lineCount(); ++r)
                     if (lines.line(r).posted) marked << QString::number(r);
@@ -227,7 +187,7 @@ private Q_SLOTS:
                               "1001", "PHARM-WS-01", ""}));
 
         // A second save passes over the posted lines.
-        QCOMPARE(postRequests(lines, header(RequestScreen::InPatient, 2), {}).slips, QStringList());
+        QCOMPARE(postRequests(lines, saveHeader(RequestScreen::InPatient, 2), {}).slips, QStringList());
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
     }
 
@@ -237,7 +197,7 @@ private Q_SLOTS:
         RequestLines lines = sevenLines();
         for (int r : {1, 3, 5, 6, 7}) lines.line(r).state = LineState::Delayed;
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
-        const posting::SlipWalksResult result = postRequests(lines, header(RequestScreen::InPatient), {});
+        const posting::SlipWalksResult result = postRequests(lines, saveHeader(RequestScreen::InPatient), {});
         QVERIFY(result.slips.isEmpty());
         QVERIFY(!result.handled);
         QCOMPARE(statuses(c()), QStringLiteral("R1: R2: R3: R4: R5: R6: R7:"));
@@ -258,8 +218,8 @@ private Q_SLOTS:
                                                : mdlMain::GetNextChargeSlipNo();
         insert(c(),
                stockLine({{"IdNum", "OTHER"}, {"ItemID", "AMOX500"}, {"RefNum", taken}, {"Quantity", 1.0}}));
-        RequestLines lines = linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5)});
-        RequestSaveHeader h = header(RequestScreen::InPatient);
+        RequestLines lines = linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5)});
+        RequestSaveHeader h = saveHeader(RequestScreen::InPatient);
         h.clientName = client;
         const QStringList slips = postRequests(lines, h, {}).slips;
         QCOMPARE(slips.size(), 1);
@@ -277,10 +237,10 @@ private Q_SLOTS:
     void approverAnswersAndOutPatient() {
         insert(c(),
                {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "ASCO500", 2, 2)});
-        RequestLine withAnswer = line("AMOX500", "V1", 4, 47);
+        RequestLine withAnswer = issuedLine("AMOX500", "V1", 4, 47);
         withAnswer.stockChoice = QStringLiteral("Proceed With Transaction");
-        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, line("ASCO500", "V2", 2, 5.5)});
-        RequestSaveHeader h = header(RequestScreen::OutPatient);
+        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, issuedLine("ASCO500", "V2", 2, 5.5)});
+        RequestSaveHeader h = saveHeader(RequestScreen::OutPatient);
         h.approver = QStringLiteral("2001");
         postRequests(lines, h, {});
         QCOMPARE(c().scalar(QStringLiteral(
@@ -306,8 +266,8 @@ private Q_SLOTS:
     // save stops after the walk that posts nothing, naming the line.
     void itemNotFoundStops() {
         RequestLines lines =
-            linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5), line("GONE", "R2", 1, 10)});
-        const posting::SlipWalksResult result = postRequests(lines, header(RequestScreen::InPatient), {});
+            linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5), issuedLine("GONE", "R2", 1, 10)});
+        const posting::SlipWalksResult result = postRequests(lines, saveHeader(RequestScreen::InPatient), {});
         QCOMPARE(result.slips.size(), 1);
         QCOMPARE(result.notPosted, QList<int>({2}));
         QCOMPARE(result.notFound, QList<int>({2}));
@@ -315,8 +275,8 @@ private Q_SLOTS:
                  QStringLiteral("The items of these lines are not found at this location and were not saved: "
                                 "line 2."));
         // A slip that may hold no line posts nothing and stops at once.
-        RequestLines more = linesOf(RequestScreen::InPatient, {line("ASCO500", "R3", 1, 3)});
-        const posting::SlipWalksResult none = postRequests(more, header(RequestScreen::InPatient, 0), {});
+        RequestLines more = linesOf(RequestScreen::InPatient, {issuedLine("ASCO500", "R3", 1, 3)});
+        const posting::SlipWalksResult none = postRequests(more, saveHeader(RequestScreen::InPatient, 0), {});
         QVERIFY(none.slips.isEmpty());
         QCOMPARE(none.notPosted, QList<int>({1}));
     }
@@ -342,7 +302,7 @@ private Q_SLOTS:
         QFETCH(int, occurrence);
         RequestLines lines = sevenLines();
         for (int r = 1; r <= lines.lineCount(); ++r) lines.line(r).stockChoice = QStringLiteral("Cancel");
-        RequestSaveHeader h = header(RequestScreen::InPatient, 2);
+        RequestSaveHeader h = saveHeader(RequestScreen::InPatient, 2);
         h.approver = QStringLiteral("2001");
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         int seen = 0;
@@ -408,11 +368,11 @@ private Q_SLOTS:
         insert(c(),
                {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "AMOX500", 5, 2),
                 request("V3", kVisit, "ER", "ASCO500", 6, 3)});
-        RequestLine delayed = line("AMOX500", "V2", 9, 90);
+        RequestLine delayed = issuedLine("AMOX500", "V2", 9, 90);
         delayed.state = LineState::Delayed;
         RequestLines lines = linesOf(RequestScreen::OutPatient,
-                                     {line("AMOX500", "V1", 3, 30), delayed, line("ASCO500", "V3", 7, 21)});
-        postRequests(lines, header(RequestScreen::OutPatient), {});
+                                     {issuedLine("AMOX500", "V1", 3, 30), delayed, issuedLine("ASCO500", "V3", 7, 21)});
+        postRequests(lines, saveHeader(RequestScreen::OutPatient), {});
         UpdateRequestQuantities(c(), QLatin1Char(' ') + kVisit, lines);
         db::Recordset rs =
             c().query(QStringLiteral("SELECT RequestNum, Quantity FROM Station.tbNurseCommunicationFile "
