@@ -145,7 +145,7 @@ QList<CashSaleLine> TranscribedLines(db::Connection& c, const QString& idNum, co
 QList<CashSaleLine> LinesStillWaiting(db::Connection& c, const QList<CashSaleLine>& lines) {
     QList<CashSaleLine> left;
     for (const CashSaleLine& l : lines) {
-        if (l.transcribed && !l.requestNum.isEmpty() &&
+        if (!l.requestNum.isEmpty() &&
             c.query(
                  QStringLiteral("SELECT RequestNum FROM Inventory.tbInvPrescription WHERE RequestNum = ? AND "
                                 "Kind = 'T' AND COALESCE(TRIM(RecordStatus), '') = ''"),

@@ -388,7 +388,6 @@ class TestWorkstationRaces : public DbTestCase {
         l.quantity = quantity;
         l.amount = amount;
         l.requestNum = QString::fromLatin1(request);
-        l.transcribed = !l.requestNum.isEmpty();
         return l;
     }
     static cashsales::CashSaleHeader buyer(db::Connection& ws) {
