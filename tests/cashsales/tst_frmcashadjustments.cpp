@@ -313,8 +313,7 @@ private Q_SLOTS:
         ui::FlexGrid* g = s.grid().flexMSEntry();
         QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("20"));
 
-        std::unique_ptr<db::Connection> other = db::Connection::open(tdb->settings());
-        other->setClock(fixedNow);
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
         AdviceLine theirs = s.lines().line(1);
         theirs.quantity = 18;
         theirs.amount = 45;

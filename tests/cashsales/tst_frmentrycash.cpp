@@ -127,11 +127,18 @@ class TestFrmEntryCash : public DbTestCase {
         press(Qt::Key_Return);
     }
 
-    std::unique_ptr<db::Connection> anotherWorkstation() {
-        std::unique_ptr<db::Connection> other = db::Connection::open(tdb->settings());
-        other->setHostId(QStringLiteral("WS-TEST-02"));
-        other->setClock(fixedNow);
-        return other;
+    // A sale of another workstation's: its lines (for `buyer`) on its own
+    // connection, under the receipts it answers.
+    QList<cashsales::CashReceipt> soldElsewhere(const QList<cashsales::CashSaleLine>& lines,
+                                                const QString& buyer) {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        cashsales::CashSaleHeader h;
+        h.patientName = buyer;
+        h.employeeCode = QStringLiteral("2001");
+        h.locationId = QStringLiteral("20");
+        h.cashReportDate = QStringLiteral("03/09/2026");
+        h.shift = 1;
+        return cashsales::SaveCashSale(*other, lines, h);
     }
 
     int cashLines(const QString& receipt) {
@@ -433,18 +440,12 @@ private Q_SLOTS:
         sell(1, "AMOX500");
         sell(2, "PARA500");
         sell(3, "GAUZE");
-        std::unique_ptr<db::Connection> other = anotherWorkstation();
         cashsales::CashSaleLine walkIn;
         walkIn.code = QStringLiteral("NOCLASS");
         walkIn.quantity = 1;
         walkIn.amount = 5;
-        cashsales::CashSaleHeader h;
-        h.patientName = QStringLiteral("CASH");
-        h.employeeCode = QStringLiteral("2001");
-        h.locationId = QStringLiteral("20");
-        h.cashReportDate = QStringLiteral("03/09/2026");
-        h.shift = 1;
-        QCOMPARE(cashsales::SaveCashSale(*other, {walkIn}, h).first().number, QStringLiteral("PH00000501"));
+        QCOMPARE(soldElsewhere({walkIn}, QStringLiteral("CASH")).first().number,
+                 QStringLiteral("PH00000501"));
         Messages messages;
         messages.expect(
             QStringLiteral("Official receipt # PH00000501 was taken by another workstation.  These lines "
@@ -466,15 +467,7 @@ private Q_SLOTS:
         sell(1, "AMOX500");
         sell(2, "PARA500");
         sell(3, "GAUZE");
-        std::unique_ptr<db::Connection> other = anotherWorkstation();
-        const cashsales::CashSaleLine amoxicillin = screen().lines().line(1);
-        cashsales::CashSaleHeader h;
-        h.patientName = QStringLiteral("Reyes, Pedro Santos");
-        h.employeeCode = QStringLiteral("2001");
-        h.locationId = QStringLiteral("20");
-        h.cashReportDate = QStringLiteral("03/09/2026");
-        h.shift = 1;
-        cashsales::SaveCashSale(*other, {amoxicillin}, h);
+        soldElsewhere({screen().lines().line(1)}, QStringLiteral("Reyes, Pedro Santos"));
         Messages messages;
         messages.expect(
             QStringLiteral("Transcription note T1 was already sold under official receipt PH00000501."),

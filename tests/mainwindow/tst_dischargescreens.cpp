@@ -293,8 +293,7 @@ private Q_SLOTS:
     // notice for clearing: Save says who cleared it and when, and the screen
     // then shows that clearance read-only.
     void aPatientClearedElsewhereIsTold() {
-        std::unique_ptr<db::Connection> other = db::Connection::open(tdb->settings());
-        other->setClock(fixedNow);
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
         Messages messages;
         messages.expect(
             QStringLiteral("Admission 26000002 was already cleared for discharge by 2001 on 03/09/2026 "

@@ -113,14 +113,6 @@ class TestMemosAndPackages : public DbTestCase {
 
     int count(const QString& sql) { return c().scalar(sql).toInt(); }
 
-    // A second workstation on the same hospital.
-    std::unique_ptr<db::Connection> anotherWorkstation() {
-        std::unique_ptr<db::Connection> other = db::Connection::open(tdb->settings());
-        other->setHostId(QStringLiteral("WS-TEST-02"));
-        other->setClock(fixedNow);
-        return other;
-    }
-
     void openMemos(Modals::Hands hands, Modals::Hands view = {}) {
         Modals modals;
         modals.on(QStringLiteral("frmListPharmaCommunication"), std::move(hands));
@@ -275,7 +267,7 @@ private Q_SLOTS:
     // the question: the confirmation says who confirmed it and when, prints
     // nothing, and the list shows the memo confirmed.
     void aMemoConfirmedElsewhereIsTold() {
-        std::unique_ptr<db::Connection> other = anotherWorkstation();
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
         QStringList shown;
         ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
             shown << call.prompt + QLatin1Char('|') + call.title;
@@ -450,7 +442,7 @@ private Q_SLOTS:
     // pending: Process says who processed it, posts and prints nothing, and
     // the lists are read again.
     void aRequestProcessedElsewhereIsTold() {
-        std::unique_ptr<db::Connection> other = anotherWorkstation();
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
         Messages messages;
         messages.expect(
             QStringLiteral("Package request PK1 was already processed by 2001 on 03/09/2026 10:15:00."),

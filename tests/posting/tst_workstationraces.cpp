@@ -123,9 +123,7 @@ class TestWorkstationRaces : public DbTestCase {
     void started() override {
         requestfixture::startSession(c());
         c().setEmployeeCode(QStringLiteral("1001"));
-        other_ = db::Connection::open(tdb->settings());
-        other_->setHostId(QStringLiteral("WS-TEST-02"));
-        other_->setClock(fixedNow);
+        other_ = anotherWorkstation(*tdb);
         other_->setEmployeeCode(QStringLiteral("2001"));
     }
     void finishing() override {
@@ -600,7 +598,6 @@ private Q_SLOTS:
                                                 kAdmission, QStringLiteral("2W"),
                                                 amox ? "AMOX500" : "ASCO500", quantity, i % 60));
         }
-        const db::ConnectionSettings settings = tdb->settings();
         QMutex lock;
         QStringList failures;
         int refusals = 0;
@@ -610,9 +607,7 @@ private Q_SLOTS:
             workstations.emplace_back(QThread::create([&, w] {
                 std::unique_ptr<db::Connection> ws;
                 try {
-                    ws = db::Connection::open(settings);
-                    ws->setHostId(QStringLiteral("RACE-WS-%1").arg(w + 1));
-                    ws->setClock(fixedNow);
+                    ws = anotherWorkstation(*tdb, QStringLiteral("RACE-WS-%1").arg(w + 1));
                 } catch (const AppError& e) {
                     QMutexLocker l(&lock);
                     failures << QStringLiteral("open: ") + e.description();

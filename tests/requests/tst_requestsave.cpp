@@ -311,9 +311,7 @@ private Q_SLOTS:
         const QString shown = vb::Trim(header(f, 5));
         QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
 
-        std::unique_ptr<db::Connection> other = db::Connection::open(tdb->settings());
-        other->setHostId(QStringLiteral("WS-TEST-02"));
-        other->setClock(fixedNow);
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
         RequestSaveHeader theirs = saveHeader(screen);
         theirs.employeeCode = QStringLiteral("2001");
         RequestLines served = linesOf(screen, {issuedLine(QStringLiteral("AMOX500"), first, 21, 262.5)});
