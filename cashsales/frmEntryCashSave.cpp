@@ -104,6 +104,10 @@ void frmEntryCash::cmdPrintSave_Click() {
 void frmEntryCash::keepLinesStillWaiting() {
     reported("cmdPrintSave_Click", [&] {
         const QList<CashSaleLine> left = LinesStillWaiting(Db(), lines_.lines());
+        // The editor held a cell of the lines before: no text of theirs
+        // stays.
+        grid().hideEditor(true);
+        grid().txtEntry()->clear();
         grid().setLineCount(std::max<int>(1, int(left.size())));
         for (int i = 0; i < left.size(); ++i) lines_.line(i + 1) = left.at(i);
         if (left.isEmpty()) lines_.clearLine(1);

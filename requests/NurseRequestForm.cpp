@@ -376,6 +376,9 @@ void NurseRequestForm::reloadLines() {
     const QString doctor = c_->txtDocCode->text();
     const QString doctorName = patInfo(3);
     db::Recordset list = listPendingRequests();
+    // The editor held a cell of the lines before: no text of theirs stays.
+    grid().hideEditor(true);
+    grid().txtEntry()->clear();
     grid().setLineCount(1);
     lines_.clearLine(1);
     loadRequestLines(list, pricingRules_);

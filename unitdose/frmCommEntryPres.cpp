@@ -410,6 +410,9 @@ void frmCommEntryPres::loadRequests() {
 
 void frmCommEntryPres::reloadRequests() {
     if (!c_) return;
+    // The editor held a cell of the lines before: no text of theirs stays.
+    grid().hideEditor(true);
+    grid().txtEntry()->clear();
     grid().setLineCount(1);
     lines_.clearAll();
     loadRequests();

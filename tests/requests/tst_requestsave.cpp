@@ -332,9 +332,11 @@ private Q_SLOTS:
         QVERIFY(f.isLoaded());
         QVERIFY(spooledPdfs(spool()).isEmpty());
         QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 1);
-        // What is left to do.
+        // What is left to do; the editor holds no text of the lines before.
         QCOMPARE(f.lines().lineCount(), 1);
         QCOMPARE(cell(f, 1, 1), left);
+        QLineEdit* editor = f.grid().txtEntry();
+        QVERIFY(!editor->isVisible() || editor->text() == cell(f, f.grid().Row(), f.grid().Col()));
 
         // Saved again, the line left goes out under the next number, which
         // the out-patient screen tells (it showed the number taken).
