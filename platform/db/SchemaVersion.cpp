@@ -42,6 +42,12 @@ void require(Connection& connection, int expected) {
                               ? QStringLiteral("The database in %1").arg(connection.settings().dataFolder)
                               : QStringLiteral("The database %1 on %2")
                                     .arg(connection.settings().databaseName, connection.settings().host);
+    if (found < 0) {
+        // A file emptied or replaced by another database is no database of
+        // another program: it is named.
+        const QString misfits = connection.misfitFiles();
+        if (!misfits.isEmpty()) throw AppError(QStringLiteral("Connection.open"), misfits, dbErrStorage);
+    }
     if (found < 0)
         throw AppError(QStringLiteral("Connection.open"),
                        where + QStringLiteral(" was not created by this program.  Create it with "

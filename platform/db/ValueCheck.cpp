@@ -84,6 +84,16 @@ ColumnShape declaredColumn(const QString& table, const QString& column) {
     undeclared(table, column);
 }
 
+QStringList declaredTables(const QString& database) {
+    const QString prefix = database.toLower() + QLatin1Char('.');
+    QStringList names;
+    QReadLocker lock(&columnsLock());
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it)
+        if (it.key().startsWith(prefix)) names << it.key().mid(prefix.size());
+    names.sort();
+    return names;
+}
+
 ValueCheck::ValueCheck(const QString& table) : table_(table) {
     QReadLocker lock(&columnsLock());
     const auto it = tables().constFind(table.toLower());

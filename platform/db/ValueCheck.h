@@ -25,6 +25,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <limits>
 
 namespace db {
@@ -51,6 +52,9 @@ struct ColumnShape {
 void declareColumn(const QString& table, const QString& column, ColumnShape shape);
 // Throws AppError for a column nobody declared (a fault of the program).
 ColumnShape declaredColumn(const QString& table, const QString& column);
+// The tables declared in one hospital database ("Inventory"), by name in
+// small letters ("tbinvstockcard"): what a file of that database must hold.
+QStringList declaredTables(const QString& database);
 
 // Whether a figure may be below zero.
 enum class Sign { NotNegative, Any };

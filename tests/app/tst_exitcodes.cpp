@@ -4,6 +4,8 @@
 // the end; a program that ran and was closed exits with 0.
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +119,18 @@ private Q_SLOTS:
                 << QStringLiteral("page ") + file
                 << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
                        QStringLiteral(".db is damaged.");
+        // A file emptied to nothing, or another database under a file's
+        // name: the program never works on them.
+        for (const QString& file : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases())
+            QTest::addRow("%s emptied", qPrintable(file))
+                << QStringLiteral("empty ") + file
+                << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
+                       QStringLiteral(".db is empty (it holds nothing at all).");
+        for (const QString& file : db::hospitalDatabases())
+            QTest::addRow("%s another database", qPrintable(file))
+                << QStringLiteral("foreign ") + file
+                << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
+                       QStringLiteral(".db does not hold the hospital database it is named after.");
     }
     void aStartUpThatCannotUseItsDatabasesStops() {
         QFETCH(QString, fault);
@@ -149,6 +163,20 @@ private Q_SLOTS:
                                  .toInt();
             QVERIFY(page > 1);
             QVERIFY(storage::damagePages(QDir(data).filePath(file + QStringLiteral(".db")), page, page));
+        }
+        if (fault.startsWith(QLatin1String("empty ")))
+            QVERIFY(QFile::resize(QDir(data).filePath(fault.mid(6) + QStringLiteral(".db")), 0));
+        if (fault.startsWith(QLatin1String("foreign "))) {
+            const QString file = QDir(data).filePath(fault.mid(8) + QStringLiteral(".db"));
+            QVERIFY(QFile::remove(file));
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                other.setDatabaseName(file);
+                QVERIFY(other.open());
+                QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE notes (note TEXT)")));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
         }
         storage::openToAll(folder.path());
         storage::handOver(settings);
