@@ -246,7 +246,6 @@ struct FaultyFile {
     FileFault fault = FileFault::None;
 };
 
-
 namespace {
 
 // The files, the main one first, in the order they are attached.
@@ -280,7 +279,8 @@ FileFault fileFault(const QString& path, const QStringList& tables, bool thoroug
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
         const auto damagedIf = [](const QSqlError& e) {
-            return storageFault(Backend::SQLite, e) == Storage::Damaged ? FileFault::Damaged : FileFault::None;
+            return storageFault(Backend::SQLite, e) == Storage::Damaged ? FileFault::Damaged
+                                                                        : FileFault::None;
         };
         if (!db.open()) {
             fault = damagedIf(db.lastError());
@@ -299,7 +299,7 @@ FileFault fileFault(const QString& path, const QStringList& tables, bool thoroug
             if (fault == FileFault::None && thorough) {
                 if (q.exec(QStringLiteral("PRAGMA quick_check(1)")))
                     fault = q.next() && q.value(0).toString() == QLatin1String("ok") ? FileFault::None
-                                                                                      : FileFault::Damaged;
+                                                                                     : FileFault::Damaged;
                 else
                     fault = damagedIf(q.lastError());
             }
@@ -314,7 +314,8 @@ FileFault fileFault(const QString& path, const QStringList& tables, bool thoroug
 // them, and what to do.
 QString faultMessage(const QString& folder, const QList<FaultyFile>& files, bool interrupted) {
     QStringList sentences;
-    for (const FileFault kind : {FileFault::Missing, FileFault::Empty, FileFault::Foreign, FileFault::Damaged}) {
+    for (const FileFault kind :
+         {FileFault::Missing, FileFault::Empty, FileFault::Foreign, FileFault::Damaged}) {
         QStringList paths;
         for (const FaultyFile& f : files)
             if (f.fault == kind) paths << nativePath(folder, f.file);
@@ -389,7 +390,8 @@ public:
                     std::lock_guard lock(shared->m);
                     if (shared->stop) break;
                 }
-                const FileFault fault = fileFault(QDir(folder).filePath(dataFiles().at(i)), tables.at(i), true);
+                const FileFault fault =
+                    fileFault(QDir(folder).filePath(dataFiles().at(i)), tables.at(i), true);
                 if (fault != FileFault::None) found << FaultyFile{dataFiles().at(i), fault};
             }
             {
@@ -562,14 +564,15 @@ void Connection::checkFilesBeforeCommit(const FileStamps& now) {
         q.exec(QStringLiteral("ROLLBACK"));
     }
     if (!reopen()) lost(false);
-    throw AppError(QString(),
-                   QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
-                                  "away or replaced, so nothing of the save was kept.  The program now works "
-                                  "with the files the folder holds; check what you were saving and save it "
-                                  "again (if nobody meant to change the folder, ask the EDP staff to look at "
-                                  "it first).")
-                       .arg(folder),
-                   dbErrConnectionLost);
+    throw AppError(
+        QString(),
+        QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
+                       "away or replaced, so nothing of the save was kept.  The program now works "
+                       "with the files the folder holds; check what you were saving and save it "
+                       "again (if nobody meant to change the folder, ask the EDP staff to look at "
+                       "it first).")
+            .arg(folder),
+        dbErrConnectionLost);
 }
 
 const QStringList& hospitalDatabases() {
@@ -1054,11 +1057,11 @@ void Connection::sqliteFileFault(const QSqlError& e) {
         if (!reopen()) lost(false);
         throw AppError(
             QString(),
-            QStringLiteral("The data folder %1 was changed%2: its database files were moved away or replaced.  "
-                           "What you were doing was not completed: the program now works with the files the "
-                           "folder holds, so please do it again.")
-                .arg(nativePath(settings_.dataFolder),
-                     inSave ? QStringLiteral(" while saving") : QString()),
+            QStringLiteral(
+                "The data folder %1 was changed%2: its database files were moved away or replaced.  "
+                "What you were doing was not completed: the program now works with the files the "
+                "folder holds, so please do it again.")
+                .arg(nativePath(settings_.dataFolder), inSave ? QStringLiteral(" while saving") : QString()),
             dbErrConnectionLost);
     }
     // A table missing from a session's database: a file that is not what it

@@ -170,7 +170,8 @@ private Q_SLOTS:
             const QString file = QDir(data).filePath(fault.mid(8) + QStringLiteral(".db"));
             QVERIFY(QFile::remove(file));
             {
-                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                QSqlDatabase other =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
                 other.setDatabaseName(file);
                 QVERIFY(other.open());
                 QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE notes (note TEXT)")));

@@ -6,8 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -642,18 +642,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("when");
         for (const QString& file : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases()) {
             const QByteArray f = file.toLatin1();
-            QTest::addRow("%s, at start-up", f.constData()) << file << "damaged" << "start-up";
-            QTest::addRow("%s, while running", f.constData()) << file << "damaged" << "running";
-            QTest::addRow("%s, then an erase", f.constData()) << file << "damaged" << "erase";
-            QTest::addRow("%s, during a save", f.constData()) << file << "damaged" << "saving";
-            QTest::addRow("%s emptied, while running", f.constData()) << file << "emptied" << "running";
-            QTest::addRow("%s emptied, then an erase", f.constData()) << file << "emptied" << "erase";
-            QTest::addRow("%s emptied, during a save", f.constData()) << file << "emptied" << "saving";
-            QTest::addRow("%s removed, while running", f.constData()) << file << "removed" << "running";
+            QTest::addRow("%s, at start-up", f.constData()) << file << "damaged"
+                                                            << "start-up";
+            QTest::addRow("%s, while running", f.constData()) << file << "damaged"
+                                                              << "running";
+            QTest::addRow("%s, then an erase", f.constData()) << file << "damaged"
+                                                              << "erase";
+            QTest::addRow("%s, during a save", f.constData()) << file << "damaged"
+                                                              << "saving";
+            QTest::addRow("%s emptied, while running", f.constData()) << file << "emptied"
+                                                                      << "running";
+            QTest::addRow("%s emptied, then an erase", f.constData()) << file << "emptied"
+                                                                      << "erase";
+            QTest::addRow("%s emptied, during a save", f.constData()) << file << "emptied"
+                                                                      << "saving";
+            QTest::addRow("%s removed, while running", f.constData()) << file << "removed"
+                                                                      << "running";
             // The main file holds no table: any database will do for it.
             if (file != QLatin1String("pharmacy")) {
-                QTest::addRow("%s foreign, at start-up", f.constData()) << file << "foreign" << "start-up";
-                QTest::addRow("%s foreign, while running", f.constData()) << file << "foreign" << "running";
+                QTest::addRow("%s foreign, at start-up", f.constData()) << file << "foreign"
+                                                                        << "start-up";
+                QTest::addRow("%s foreign, while running", f.constData()) << file << "foreign"
+                                                                          << "running";
             }
         }
     }
@@ -689,7 +699,8 @@ private Q_SLOTS:
                 // A database of something else under the file's name.
                 const QString other = copy.filePath(QStringLiteral("other.db"));
                 {
-                    QSqlDatabase odb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                    QSqlDatabase odb =
+                        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
                     odb.setDatabaseName(other);
                     QVERIFY(odb.open());
                     QVERIFY(QSqlQuery(odb).exec(QStringLiteral("CREATE TABLE notes (note TEXT)")));
@@ -700,8 +711,9 @@ private Q_SLOTS:
                 QVERIFY(QFile::rename(other, faulty));
             }
         };
-        const QString what = fault == QLatin1String("damaged")   ? QStringLiteral("is damaged")
-                             : fault == QLatin1String("emptied") ? QStringLiteral("is empty (it holds nothing at all)")
+        const QString what = fault == QLatin1String("damaged") ? QStringLiteral("is damaged")
+                             : fault == QLatin1String("emptied")
+                                 ? QStringLiteral("is empty (it holds nothing at all)")
                              : fault == QLatin1String("removed")
                                  ? QStringLiteral("is missing")
                                  : QStringLiteral("does not hold the hospital database it is named after");
@@ -709,7 +721,8 @@ private Q_SLOTS:
             QStringLiteral(
                 "The database file %1 %2.  Stop working with the program and ask the EDP staff to restore it "
                 "from the last backup (\"pharmacy-db check\" tells every damaged file).")
-                .arg(QDir::toNativeSeparators(QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))),
+                .arg(QDir::toNativeSeparators(
+                         QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))),
                      what);
         if (when == QLatin1String("start-up")) makeFault();
         db::ConnectionSettings settings = tdb->settings();
@@ -728,8 +741,8 @@ private Q_SLOTS:
         // Each save writes to a file other than the faulty one.
         const QString table = file == QLatin1String("Inventory") ? QStringLiteral("Billing.tbCashAssessment")
                                                                  : QStringLiteral("Inventory.tbPharmaSwitch");
-        const QString column = file == QLatin1String("Inventory") ? QStringLiteral("RefNum")
-                                                                  : QStringLiteral("IDKey");
+        const QString column =
+            file == QLatin1String("Inventory") ? QStringLiteral("RefNum") : QStringLiteral("IDKey");
         const auto write = [&](const QString& tag) {
             program->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {tag});
         };
@@ -775,7 +788,8 @@ private Q_SLOTS:
         if (fault == QLatin1String("removed") && file == QLatin1String("pharmacy")) return;
         // Nothing of the refused saves is on file.
         const auto saved = [&](const QString& tag) {
-            return program->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {tag})
+            return program
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {tag})
                 .toInt();
         };
         QCOMPARE(saved(QStringLiteral("after")), 0);
@@ -795,11 +809,13 @@ private Q_SLOTS:
         settings.dataFolder = copy.path();
         const auto refused = testsupport::failureOf([&] { db::Connection::open(settings); });
         QCOMPARE(refused.second, dbErrStorage);
-        QCOMPARE(refused.first,
-                 QStringLiteral("The database file %1 is empty (it holds nothing at all).  Stop working with the "
-                                "program and ask the EDP staff to restore it from the last backup (\"pharmacy-db "
-                                "check\" tells every damaged file).")
-                     .arg(QDir::toNativeSeparators(QDir(copy.path()).absoluteFilePath(QStringLiteral("Station.db")))));
+        QCOMPARE(
+            refused.first,
+            QStringLiteral("The database file %1 is empty (it holds nothing at all).  Stop working with the "
+                           "program and ask the EDP staff to restore it from the last backup (\"pharmacy-db "
+                           "check\" tells every damaged file).")
+                .arg(QDir::toNativeSeparators(
+                    QDir(copy.path()).absoluteFilePath(QStringLiteral("Station.db")))));
     }
 
     // A statement of the session that meets a table missing from its file
@@ -822,9 +838,10 @@ private Q_SLOTS:
         const auto refused = testsupport::failureOf(
             [&] { program->query(QStringLiteral("SELECT EmployeeID FROM password.tbPassword")); });
         QCOMPARE(refused.second, dbErrStorage);
-        QVERIFY2(refused.first.startsWith(QStringLiteral("The database file %1 is empty (it holds nothing at all).")
-                                              .arg(QDir::toNativeSeparators(
-                                                  QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db"))))),
+        QVERIFY2(refused.first.startsWith(
+                     QStringLiteral("The database file %1 is empty (it holds nothing at all).")
+                         .arg(QDir::toNativeSeparators(
+                             QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db"))))),
                  qPrintable(refused.first));
         QVERIFY(!refused.first.contains(QStringLiteral("no such table")));
         QCOMPARE(told.size(), 1);
@@ -862,8 +879,9 @@ private Q_SLOTS:
         program->startIntegrityCheck();
         QTRY_VERIFY(program->integrityChecked());
         const auto insert = [&](const char* key) {
-            program->execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
-                             {QString::fromLatin1(key)});
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
         };
         const auto save = [&](const char* key) {
             db::Transaction tx(*program);
@@ -876,8 +894,8 @@ private Q_SLOTS:
             s.dataFolder = where;
             auto reader = db::Connection::open(s);
             QStringList found;
-            for (db::Recordset rs =
-                     reader->query(QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
+            for (db::Recordset rs = reader->query(
+                     QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
                  !rs.eof(); rs.moveNext())
                 found << rs.text(QStringLiteral("IDKey"));
             return found;
@@ -889,13 +907,14 @@ private Q_SLOTS:
             swap();
             const auto refused = testsupport::failureOf([&] { tx.commit(); });
             QCOMPARE(refused.second, dbErrConnectionLost);
-            QCOMPARE(refused.first,
-                     QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
-                                    "away or replaced, so nothing of the save was kept.  The program now works "
-                                    "with the files the folder holds; check what you were saving and save it "
-                                    "again (if nobody meant to change the folder, ask the EDP staff to look at "
-                                    "it first).")
-                         .arg(QDir::toNativeSeparators(QDir(data).absolutePath())));
+            QCOMPARE(
+                refused.first,
+                QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
+                               "away or replaced, so nothing of the save was kept.  The program now works "
+                               "with the files the folder holds; check what you were saving and save it "
+                               "again (if nobody meant to change the folder, ask the EDP staff to look at "
+                               "it first).")
+                    .arg(QDir::toNativeSeparators(QDir(data).absolutePath())));
         }
         QCOMPARE(program->transactionDepth(), 0);
         save("3 next");
@@ -907,8 +926,9 @@ private Q_SLOTS:
         save("4 after a swap");
         swap();
         insert("5 outside a save");
-        QCOMPARE(keys(data), (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next"),
-                                          QStringLiteral("4 after a swap"), QStringLiteral("5 outside a save")}));
+        QCOMPARE(keys(data),
+                 (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next"),
+                              QStringLiteral("4 after a swap"), QStringLiteral("5 outside a save")}));
         QVERIFY(told.isEmpty());
     }
 
@@ -936,9 +956,10 @@ private Q_SLOTS:
         const QString to = root.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().rename(from, to));
         const QString expected =
-            QStringLiteral("%1 %2 cannot be found: it was removed or moved away.  What you were doing was not "
-                           "completed.  Ask the EDP staff to put it back where it was; the program goes on once it "
-                           "is there again.")
+            QStringLiteral(
+                "%1 %2 cannot be found: it was removed or moved away.  What you were doing was not "
+                "completed.  Ask the EDP staff to put it back where it was; the program goes on once it "
+                "is there again.")
                 .arg(gone.isEmpty() ? QStringLiteral("The data folder") : QStringLiteral("The database file"),
                      QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()));
         for (const bool inSave : {false, true}) {
