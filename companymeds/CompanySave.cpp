@@ -43,8 +43,11 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
     static const db::ValueCheck record(QStringLiteral("Inventory.tbPharmaCompanyMeds"));
     for (int row : rows) {
         const ChargeLine& l = lines.line(row);
-        record.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), num(l.unitPrice), mdlMain::kMoney)
-            .number(QStringLiteral("list cost"), QStringLiteral("ListCost"), num(l.listCost), mdlMain::kMoney);
+        record
+            .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), num(l.unitPrice),
+                    mdlMain::kMoney)
+            .number(QStringLiteral("list cost"), QStringLiteral("ListCost"), num(l.listCost),
+                    mdlMain::kMoney);
     }
     record.text(QStringLiteral("mark-up"), QStringLiteral("MarkUp"), vb::Trim(m.markUp));
 

@@ -117,8 +117,8 @@ const ValueCheck& ValueCheck::number(const QString& field, const QString& column
 void checkFigure(const QString& field, double value, const Bounds& bounds) {
     if (std::isnan(value)) refuse(field, QStringLiteral("it is not a number (NaN)."));
     if (std::isinf(value))
-        refuse(field, QStringLiteral("it is infinite (%1).").arg(value < 0 ? QStringLiteral("-inf")
-                                                                            : QStringLiteral("inf")));
+        refuse(field, QStringLiteral("it is infinite (%1).")
+                          .arg(value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf")));
     if (bounds.sign == Sign::NotNegative && value < 0)
         refuse(field, QStringLiteral("it is below zero (%1).").arg(figureText(value)));
     if (bounds.orZero && value == 0) return;

@@ -525,7 +525,8 @@ private Q_SLOTS:
             l.discount = value;
         else
             l.fixedPrice = value;
-        const auto saved = testsupport::failureOf([&] { SaveAssessment(c(), lines, cashClass(), walkIn(), automatic()); });
+        const auto saved =
+            testsupport::failureOf([&] { SaveAssessment(c(), lines, cashClass(), walkIn(), automatic()); });
         if (message.isEmpty()) {
             QCOMPARE(saved.second, 0);
             QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2);

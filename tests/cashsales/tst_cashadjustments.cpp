@@ -299,8 +299,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("shift");
         QTest::addColumn<QString>("message");
         QTest::addColumn<double>("amount");
-        QTest::newRow("negative") << -4.0 << 2 << "The quantity cannot be saved: it is below zero (-4)." << 100.0;
-        QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (NaN)." << 100.0;
+        QTest::newRow("negative") << -4.0 << 2 << "The quantity cannot be saved: it is below zero (-4)."
+                                  << 100.0;
+        QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (NaN)."
+                             << 100.0;
         // What the replacement grid's five-character quantity cannot be,
         // and shifts the hospital does not have.
         for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
@@ -316,8 +318,8 @@ private Q_SLOTS:
                 << 100.0;
         // Amounts the replacement grid cannot show.
         for (const auto& [name, amount, why] : testsupport::impossibleMoney())
-            QTest::addRow("amount %s", name) << 4.0 << 2 << QStringLiteral("The amount cannot be saved: ") + why
-                                             << amount;
+            QTest::addRow("amount %s", name)
+                << 4.0 << 2 << QStringLiteral("The amount cannot be saved: ") + why << amount;
     }
     void replacementRefusesImpossibleLines() {
         QFETCH(double, quantity);
@@ -368,8 +370,8 @@ private Q_SLOTS:
                                           "most 99999).";
         // Prices the advice grid cannot show.
         for (const auto& [name, price, why] : testsupport::impossibleMoney())
-            QTest::addRow("price %s", name) << 1.0 << price << dizon
-                                            << QStringLiteral("The unit price cannot be saved: ") + why;
+            QTest::addRow("price %s", name)
+                << 1.0 << price << dizon << QStringLiteral("The unit price cannot be saved: ") + why;
         QTest::newRow("payee holding a NUL")
             << 1.0 << 15.0 << QStringLiteral("Diz") + QChar(u'\0') + QStringLiteral("on")
             << "The payee cannot be saved: it holds a character that cannot be stored (a NUL character).";

@@ -259,8 +259,8 @@ private Q_SLOTS:
             << "The amount cannot be saved: 5e+15 is more than it may be (at most 9999999999.99).";
         // Money the sale grid cannot show.
         for (const auto& [name, amount, why] : testsupport::impossibleMoney())
-            QTest::addRow("amount %s", name)
-                << 1.0 << amount << buyer << doctor << day << QStringLiteral("The amount cannot be saved: ") + why;
+            QTest::addRow("amount %s", name) << 1.0 << amount << buyer << doctor << day
+                                             << QStringLiteral("The amount cannot be saved: ") + why;
         QTest::newRow("buyer ten thousand long")
             << 1.0 << 10.0 << QStringLiteral("Reyes ") + QString(9997, QLatin1Char('q')) << doctor << day
             << "The buyer's name cannot be saved: \"Reyes qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\" is 10003 "

@@ -292,9 +292,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("discount");
         QTest::addColumn<QString>("message");
         for (const auto& [name, discount, why] : impossibleMoney())
-            QTest::addRow("discount %s", name) << 10.0 << discount << QStringLiteral("The discount cannot be saved: ") + why;
+            QTest::addRow("discount %s", name)
+                << 10.0 << discount << QStringLiteral("The discount cannot be saved: ") + why;
         QTest::newRow("percentage above 100")
-            << 100.5 << 2.05 << "The discount percentage cannot be saved: 100.5 is more than it may be (at most 100).";
+            << 100.5 << 2.05
+            << "The discount percentage cannot be saved: 100.5 is more than it may be (at most 100).";
         QTest::newRow("percentage below zero")
             << -10.0 << 2.05 << "The discount percentage cannot be saved: it is below zero (-10).";
         QTest::newRow("percentage NaN")

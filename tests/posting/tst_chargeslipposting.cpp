@@ -329,7 +329,8 @@ private Q_SLOTS:
         QTest::newRow("shift 3") << int(Shift) << QVariant(3) << QString();
         // Money the grids cannot show, an amount and a discount alike; and
         // what they can.
-        for (const auto& [field, name] : {std::pair{int(Amount), "amount"}, std::pair{int(Discount), "discount"}}) {
+        for (const auto& [field, name] :
+             {std::pair{int(Amount), "amount"}, std::pair{int(Discount), "discount"}}) {
             for (const auto& [what, value, why] : impossibleMoney())
                 QTest::addRow("%s %s", name, what)
                     << field << QVariant(value) << QStringLiteral("The %1 cannot be saved: ").arg(name) + why;
@@ -342,8 +343,9 @@ private Q_SLOTS:
         QTest::newRow("quantity issued 1e-9")
             << int(QtyIssued) << QVariant(1e-9)
             << "The quantity issued cannot be saved: 1e-09 is less than it may be (at least 0.0001, or 0).";
-        QTest::newRow("quantity issued NaN") << int(QtyIssued) << QVariant(std::nan(""))
-                                             << "The quantity issued cannot be saved: it is not a number (NaN).";
+        QTest::newRow("quantity issued NaN")
+            << int(QtyIssued) << QVariant(std::nan(""))
+            << "The quantity issued cannot be saved: it is not a number (NaN).";
         // A NUL is named, never quoted, however long the text.
         QTest::newRow("dosage holding a NUL")
             << int(Dosage) << QVariant(QStringLiteral("TID") + QChar(u'\0') + QString(20, QLatin1Char('x')))

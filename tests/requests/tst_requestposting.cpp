@@ -237,7 +237,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("message");
         for (const auto& [name, amount, why] : impossibleMoney())
-            if (amount > 0) QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
+            if (amount > 0)
+                QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
     }
     void anAmountNoGridShowsIsRefused() {
         QFETCH(double, amount);
@@ -246,7 +247,8 @@ private Q_SLOTS:
         bad.amount = CellFigure::plain(amount);
         RequestLines lines = linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5), bad});
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
-        QCOMPARE(failureOf([&] { postRequests(lines, header(RequestScreen::InPatient), {}); }).first, message);
+        QCOMPARE(failureOf([&] { postRequests(lines, header(RequestScreen::InPatient), {}); }).first,
+                 message);
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 0);
         QCOMPARE(statuses(c()).left(9), QStringLiteral("R1: R2: R"));
         QCOMPARE(stockOf(c(), "AMOX500"), 1200.0);

@@ -374,7 +374,8 @@ private Q_SLOTS:
         d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("PARA"), 4, 1, 1.00),
                      entry(2, QStringLiteral("S1"), QStringLiteral("AMOX"), issued, 1, 12.50)};
         const auto post = [&] {
-            memo ? PostCreditMemo(c(), SessionReturnRules(), d) : PostAdjustmentSlip(c(), SessionReturnRules(), d);
+            memo ? PostCreditMemo(c(), SessionReturnRules(), d)
+                 : PostAdjustmentSlip(c(), SessionReturnRules(), d);
         };
         QCOMPARE(testsupport::failureOf(post).first, message);
         QCOMPARE(stockCardRows(), before);

@@ -32,8 +32,10 @@ inline QList<std::tuple<const char*, double, QString>> impossibleMoney() {
     const double inf = std::numeric_limits<double>::infinity();
     return {
         {"1e-9", 1e-9, QStringLiteral("1e-09 is less than it may be (at least 0.0001, or 0).")},
-        {"9.99e14", 9.99e14, QStringLiteral("999000000000000 is more than it may be (at most 9999999999.99).")},
-        {"eleven digits", 1e10, QStringLiteral("10000000000 is more than it may be (at most 9999999999.99).")},
+        {"9.99e14", 9.99e14,
+         QStringLiteral("999000000000000 is more than it may be (at most 9999999999.99).")},
+        {"eleven digits", 1e10,
+         QStringLiteral("10000000000 is more than it may be (at most 9999999999.99).")},
         {"below zero", -0.25, QStringLiteral("it is below zero (-0.25).")},
         {"inf", inf, QStringLiteral("it is infinite (inf).")},
         {"-inf", -inf, QStringLiteral("it is infinite (-inf).")},

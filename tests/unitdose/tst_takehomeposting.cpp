@@ -356,7 +356,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("message");
         for (const auto& [name, amount, why] : impossibleMoney())
-            if (amount > 0) QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
+            if (amount > 0)
+                QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
     }
     void anAmountNoGridShowsIsRefused() {
         QFETCH(double, amount);

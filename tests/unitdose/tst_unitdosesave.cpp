@@ -245,12 +245,15 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("message");
         for (const auto& [name, amount, why] : impossibleMoney())
-            if (amount > 0) QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
+            if (amount > 0)
+                QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
     }
     void anAmountNoGridShowsIsRefused() {
         QFETCH(double, amount);
         QFETCH(QString, message);
-        QCOMPARE(failureOf([&] { save({line("AMLO5", "OD", 2, 17), line("OMEP20", "OD", 1, amount)}); }).first,
+        QCOMPARE(failureOf([&] {
+                     save({line("AMLO5", "OD", 2, 17), line("OMEP20", "OD", 1, amount)});
+                 }).first,
                  message);
         QVERIFY(stockCard().isEmpty());
         QCOMPARE(stock("AMLO5"), 40.0);
