@@ -271,7 +271,9 @@ QString nativePath(const QString& folder, const QString& file = QString()) {
 FileFault fileFault(const QString& path, const QStringList& tables, bool thorough) {
     const FileStamp stamp = FileStamp::of(path);
     if (!stamp.exists()) return FileFault::Missing;
-    if (stamp.size == 0) return FileFault::Empty;
+    // SQLite takes an empty file for an empty database: what the main file
+    // is, and no hospital database.
+    if (stamp.size == 0) return tables.isEmpty() ? FileFault::None : FileFault::Empty;
     const QString name = QStringLiteral("integrity-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     FileFault fault = FileFault::None;
     {
@@ -655,11 +657,13 @@ void Connection::openSQLite(bool mustExist) {
                     QStringLiteral("The data folder %1 holds no hospital database (%2.db is missing).  "
                                    "Create it with \"pharmacy-db init\" or \"pharmacy-db demo\".")
                         .arg(QDir::toNativeSeparators(folder), name));
-        // SQLite would take a file emptied to nothing for a new database,
-        // whose tables are then missing at every statement.
+        // SQLite would take a hospital file emptied to nothing for a new
+        // database, whose tables are then missing at every statement.
         QList<FaultyFile> empty;
-        for (const QString& f : dataFiles())
+        for (const QString& name : hospitalDatabases()) {
+            const QString f = name + QStringLiteral(".db");
             if (QFileInfo(dir.absoluteFilePath(f)).size() == 0) empty << FaultyFile{f, FileFault::Empty};
+        }
         if (!empty.isEmpty()) throw AppError(openSource, faultMessage(folder, empty, false), dbErrStorage);
     } else if (!dir.exists() && !QDir().mkpath(folder)) {
         throw AppError(

@@ -119,9 +119,9 @@ private Q_SLOTS:
                 << QStringLiteral("page ") + file
                 << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
                        QStringLiteral(".db is damaged.");
-        // A file emptied to nothing, or another database under a file's
+        // A hospital file emptied to nothing, or another database under its
         // name: the program never works on them.
-        for (const QString& file : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases())
+        for (const QString& file : db::hospitalDatabases())
             QTest::addRow("%s emptied", qPrintable(file))
                 << QStringLiteral("empty ") + file
                 << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +

@@ -640,32 +640,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("when");
-        for (const QString& file : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases()) {
-            const QByteArray f = file.toLatin1();
-            QTest::addRow("%s, at start-up", f.constData()) << file << "damaged"
-                                                            << "start-up";
-            QTest::addRow("%s, while running", f.constData()) << file << "damaged"
-                                                              << "running";
-            QTest::addRow("%s, then an erase", f.constData()) << file << "damaged"
-                                                              << "erase";
-            QTest::addRow("%s, during a save", f.constData()) << file << "damaged"
-                                                              << "saving";
-            QTest::addRow("%s emptied, while running", f.constData()) << file << "emptied"
-                                                                      << "running";
-            QTest::addRow("%s emptied, then an erase", f.constData()) << file << "emptied"
-                                                                      << "erase";
-            QTest::addRow("%s emptied, during a save", f.constData()) << file << "emptied"
-                                                                      << "saving";
-            QTest::addRow("%s removed, while running", f.constData()) << file << "removed"
-                                                                      << "running";
-            // The main file holds no table: any database will do for it.
-            if (file != QLatin1String("pharmacy")) {
-                QTest::addRow("%s foreign, at start-up", f.constData()) << file << "foreign"
-                                                                        << "start-up";
-                QTest::addRow("%s foreign, while running", f.constData()) << file << "foreign"
-                                                                          << "running";
+        // Each fault, and when it is made; the main file holds no table, so
+        // any database will do for it, an empty one too.
+        const QList<std::pair<const char*, const char*>> cases{
+            {"damaged", "start-up"}, {"damaged", "running"}, {"damaged", "erase"}, {"damaged", "saving"},
+            {"removed", "running"},  {"emptied", "running"}, {"emptied", "erase"}, {"emptied", "saving"},
+            {"foreign", "start-up"}, {"foreign", "running"}};
+        const auto whenText = [](const char* when) {
+            const QString w = QString::fromLatin1(when);
+            return w == QLatin1String("start-up")  ? QStringLiteral("at start-up")
+                   : w == QLatin1String("running") ? QStringLiteral("while running")
+                   : w == QLatin1String("erase")   ? QStringLiteral("then an erase")
+                                                   : QStringLiteral("during a save");
+        };
+        for (const QString& file : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases())
+            for (const auto& [fault, when] : cases) {
+                const bool tableless = QLatin1String(fault) == QLatin1String("emptied") ||
+                                       QLatin1String(fault) == QLatin1String("foreign");
+                if (file == QLatin1String("pharmacy") && tableless) continue;
+                const QString name =
+                    QLatin1String(fault) == QLatin1String("damaged")
+                        ? QStringLiteral("%1, %2").arg(file, whenText(when))
+                        : QStringLiteral("%1 %2, %3").arg(file, QLatin1String(fault), whenText(when));
+                QTest::newRow(qPrintable(name))
+                    << file << QString::fromLatin1(fault) << QString::fromLatin1(when);
             }
-        }
     }
     void aSaveStopsAtAFaultyFile() {
         QFETCH(QString, file);
