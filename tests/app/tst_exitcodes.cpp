@@ -4,8 +4,6 @@
 // the end; a program that ran and was closed exits with 0.
 
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,17 +165,7 @@ private Q_SLOTS:
         if (fault.startsWith(QLatin1String("empty ")))
             QVERIFY(QFile::resize(QDir(data).filePath(fault.mid(6) + QStringLiteral(".db")), 0));
         if (fault.startsWith(QLatin1String("foreign "))) {
-            const QString file = QDir(data).filePath(fault.mid(8) + QStringLiteral(".db"));
-            QVERIFY(QFile::remove(file));
-            {
-                QSqlDatabase other =
-                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-                other.setDatabaseName(file);
-                QVERIFY(other.open());
-                QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE notes (note TEXT)")));
-                other.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+            QVERIFY(storage::otherDatabase(QDir(data).filePath(fault.mid(8) + QStringLiteral(".db"))));
         }
         storage::openToAll(folder.path());
         storage::handOver(settings);

@@ -174,13 +174,7 @@ private Q_SLOTS:
     // A line's amount that no grid can show stops the pass before its slip
     // begins: no line of it posted or marked, no number taken.  (A line
     // without an amount above 0 is no complete line, and waits.)
-    void anAmountNoGridShowsIsRefused_data() {
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<QString>("message");
-        for (const auto& [name, amount, why] : impossibleMoney())
-            if (amount > 0)
-                QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
-    }
+    void anAmountNoGridShowsIsRefused_data() { impossibleLineAmountRows(); }
     void anAmountNoGridShowsIsRefused() {
         QFETCH(double, amount);
         QFETCH(QString, message);

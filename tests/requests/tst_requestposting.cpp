@@ -233,13 +233,7 @@ private Q_SLOTS:
     // A line's amount that no grid can show stops the walk before its slip
     // begins: nothing posted, served or taken off the stock.  (A line
     // without an amount above 0 is charged at the catalogue's price.)
-    void anAmountNoGridShowsIsRefused_data() {
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<QString>("message");
-        for (const auto& [name, amount, why] : impossibleMoney())
-            if (amount > 0)
-                QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
-    }
+    void anAmountNoGridShowsIsRefused_data() { impossibleLineAmountRows(); }
     void anAmountNoGridShowsIsRefused() {
         QFETCH(double, amount);
         QFETCH(QString, message);

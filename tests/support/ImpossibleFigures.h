@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -41,6 +42,18 @@ inline QList<std::tuple<const char*, double, QString>> impossibleMoney() {
         {"-inf", -inf, QStringLiteral("it is infinite (-inf).")},
         {"NaN", std::nan(""), QStringLiteral("it is not a number (NaN).")},
     };
+}
+
+// The test data of a line's amount that no grid shows, with the whole
+// message (columns "amount" and "message"): the amounts above 0 only, as a
+// line without one is priced from the catalogue, or waits, on the screens
+// that post it.
+inline void impossibleLineAmountRows() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("message");
+    for (const auto& [name, amount, why] : impossibleMoney())
+        if (amount > 0)
+            QTest::addRow("%s", name) << amount << QStringLiteral("The amount cannot be saved: ") + why;
 }
 
 // Money at the edges of what the screens make: none, the least a money

@@ -3,8 +3,6 @@
 
 #include <QDir>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -683,9 +681,7 @@ private Q_SLOTS:
                       .toInt();
         QVERIFY(page >= 1);
         QTemporaryDir copy;
-        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, copy.path()));
         const QString faulty = copy.filePath(file + QStringLiteral(".db"));
         const auto makeFault = [&] {
             if (fault == QLatin1String("damaged")) {
@@ -695,19 +691,7 @@ private Q_SLOTS:
             } else if (fault == QLatin1String("removed")) {
                 QVERIFY(QFile::remove(faulty));
             } else {
-                // A database of something else under the file's name.
-                const QString other = copy.filePath(QStringLiteral("other.db"));
-                {
-                    QSqlDatabase odb =
-                        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-                    odb.setDatabaseName(other);
-                    QVERIFY(odb.open());
-                    QVERIFY(QSqlQuery(odb).exec(QStringLiteral("CREATE TABLE notes (note TEXT)")));
-                    odb.close();
-                }
-                QSqlDatabase::removeDatabase(QStringLiteral("other"));
-                QVERIFY(QFile::remove(faulty));
-                QVERIFY(QFile::rename(other, faulty));
+                QVERIFY(testsupport::storage::otherDatabase(faulty));
             }
         };
         const QString what = fault == QLatin1String("damaged") ? QStringLiteral("is damaged")
@@ -800,9 +784,7 @@ private Q_SLOTS:
     void anEmptiedFileIsNotOpened() {
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
         QTemporaryDir copy;
-        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, copy.path()));
         QVERIFY(QFile::resize(copy.filePath(QStringLiteral("Station.db")), 0));
         db::ConnectionSettings settings = tdb->settings();
         settings.dataFolder = copy.path();
@@ -823,9 +805,7 @@ private Q_SLOTS:
     void aMissingTableIsToldAsTheFileItBelongsTo() {
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
         QTemporaryDir copy;
-        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, copy.path()));
         db::ConnectionSettings settings = tdb->settings();
         settings.dataFolder = copy.path();
         auto program = db::Connection::open(settings);
@@ -856,16 +836,11 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString data = root.filePath(QStringLiteral("data"));
         const QString away = root.filePath(QStringLiteral("data.away"));
-        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
-        QVERIFY(QDir().mkpath(data));
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(f), QDir(data).filePath(f)));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
         // The folder moved away and a copy of its files put in its place.
         const auto swap = [&] {
             const QString next = root.filePath(QStringLiteral("data.next"));
-            QVERIFY(QDir().mkpath(next));
-            for (const QString& f : QDir(data).entryList({QStringLiteral("*.db")}, QDir::Files))
-                QVERIFY(QFile::copy(QDir(data).filePath(f), QDir(next).filePath(f)));
+            QVERIFY(testsupport::storage::copyDataFiles(data, next));
             QDir(away).removeRecursively();
             QVERIFY(QDir().rename(data, away));
             QVERIFY(QDir().rename(next, data));
@@ -944,10 +919,7 @@ private Q_SLOTS:
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
         QTemporaryDir root;
         const QString data = root.filePath(QStringLiteral("data"));
-        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
-        QVERIFY(QDir().mkpath(data));
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(f), QDir(data).filePath(f)));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
         db::ConnectionSettings settings = tdb->settings();
         settings.dataFolder = data;
         auto program = db::Connection::open(settings);
