@@ -903,6 +903,24 @@ private Q_SLOTS:
         QCOMPARE(keys(data),
                  (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next"),
                               QStringLiteral("4 after a swap"), QStringLiteral("5 outside a save")}));
+        // One file replaced by a copy alone: a write outside a save that
+        // meets it is not done and says so (never "cannot be written"), and
+        // the next one goes into the copy.
+        const QString inventory = QDir(data).filePath(QStringLiteral("Inventory.db"));
+        QVERIFY(QFile::copy(inventory, inventory + QStringLiteral(".copy")));
+        QVERIFY(QFile::remove(inventory));
+        QVERIFY(QFile::rename(inventory + QStringLiteral(".copy"), inventory));
+        const auto refused = testsupport::failureOf([&] { insert("6 refused"); });
+        QCOMPARE(refused.second, dbErrConnectionLost);
+        QCOMPARE(
+            refused.first,
+            QStringLiteral("The data folder %1 was changed: its database files were moved away or replaced.  "
+                           "What you were doing was not completed: the program now works with the files "
+                           "the folder holds, so please do it again.")
+                .arg(QDir::toNativeSeparators(QDir(data).absolutePath())));
+        insert("7 into the copy");
+        QCOMPARE(keys(data).last(), QStringLiteral("7 into the copy"));
+        QVERIFY(!keys(data).contains(QStringLiteral("6 refused")));
         QVERIFY(told.isEmpty());
     }
 
