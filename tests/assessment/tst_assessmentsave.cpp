@@ -501,16 +501,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("message");
-        for (const char* field : {"unit price", "discount", "fixed price"}) {
+        for (const QString& field :
+             {QStringLiteral("unit price"), QStringLiteral("discount"), QStringLiteral("fixed price")}) {
             for (const auto& [name, value, why] : testsupport::impossibleMoney()) {
                 // The unit price is kept to the cent: a fraction of one is 0.
-                if (QLatin1String(field) == QLatin1String("unit price") && std::fabs(value) < 0.005) continue;
-                QTest::addRow("%s %s", field, name)
-                    << QString::fromLatin1(field) << value
-                    << QStringLiteral("The %1 cannot be saved: ").arg(QLatin1String(field)) + why;
+                if (field == QLatin1String("unit price") && std::fabs(value) < 0.005) continue;
+                QTest::newRow(qPrintable(field + QLatin1Char(' ') + QLatin1String(name)))
+                    << field << value << QStringLiteral("The %1 cannot be saved: ").arg(field) + why;
             }
             for (const auto& [name, value] : testsupport::possibleMoney())
-                QTest::addRow("%s %s", field, name) << QString::fromLatin1(field) << value << QString();
+                QTest::newRow(qPrintable(field + QLatin1Char(' ') + QLatin1String(name)))
+                    << field << value << QString();
         }
     }
     void pricesAndDiscountsAreBoundedAsTheGridBoundsThem() {
