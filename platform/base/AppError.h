@@ -29,6 +29,10 @@ inline constexpr int dbErrStorage = -2147467260;
 // Too many wrong passwords were typed for the employee, who must wait before
 // the password is checked again; the description says so and for how long.
 inline constexpr int dbErrTooManyTries = -2147467261;
+// A password check got no answer from the database (it did not answer in
+// time, or refused); the description says so in plain words, without the
+// database's own text.
+inline constexpr int dbErrPasswordUnchecked = -2147467262;
 
 // The program's one error type.  It carries what VB's Err object carried
 // (Source, Description, Number) so that the handlers can show the same

@@ -156,8 +156,8 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbCritical);
         return;
     }
-    // Nor is a password check that must wait.
-    if (error.number() == dbErrTooManyTries) {
+    // Nor is a password check that must wait or got no answer.
+    if (error.number() == dbErrTooManyTries || error.number() == dbErrPasswordUnchecked) {
         MsgBox(error.description(), vbExclamation);
         return;
     }

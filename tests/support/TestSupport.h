@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Captions.h"
@@ -36,7 +37,9 @@ QString backendLabel();
 // owner, with a warning.
 class TestDatabase {
 public:
-    TestDatabase();
+    // On the backend this run tests on, or on `other` (a test that compares
+    // the two backends opens the second beside the first).
+    explicit TestDatabase(std::optional<db::Backend> other = std::nullopt);
     ~TestDatabase();
     // The session's connection (the program role's).
     db::Connection& connection() { return *connection_; }
@@ -78,6 +81,23 @@ private:
     QString pgDatabase_;
     QStringList extraPgDatabases_;
     QList<std::shared_ptr<QTemporaryDir>> extraFolders_;
+};
+
+// Defaults the program role gives itself in the test's database (ALTER ROLE
+// ... IN DATABASE ... SET "statement_timeout = '30ms'"), as any session of
+// the program role may do for every workstation; sessions opened from then
+// on start with them.  Taken back when it goes.  PostgreSQL with a program
+// role only.
+class ProgramRoleDefaults {
+public:
+    ProgramRoleDefaults(TestDatabase& database, const QStringList& settings);
+    ~ProgramRoleDefaults();
+    ProgramRoleDefaults(const ProgramRoleDefaults&) = delete;
+    ProgramRoleDefaults& operator=(const ProgramRoleDefaults&) = delete;
+
+private:
+    db::Connection& c_;
+    QString scope_;
 };
 
 // A logged-on session on a test database: the current user holds the test
