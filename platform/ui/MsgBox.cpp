@@ -161,6 +161,12 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbExclamation);
         return;
     }
+    // Nor is work another workstation did first: what was done, in plain
+    // words.
+    if (error.number() == dbErrWorkTaken) {
+        MsgBox(error.description(), vbExclamation, QStringLiteral("Message"));
+        return;
+    }
     ReportError(error.source(), error.description());
 }
 

@@ -38,6 +38,13 @@ QDateTime fixedNow() {
     return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0));
 }
 
+std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database, const QString& hostId) {
+    std::unique_ptr<db::Connection> ws = db::Connection::open(database.settings());
+    ws->setHostId(hostId);
+    ws->setClock(fixedNow);
+    return ws;
+}
+
 std::pair<QString, int> failureOf(const std::function<void()>& f) {
     try {
         f();

@@ -115,6 +115,12 @@ public:
 // The fixed "now" of every test: Monday 2026-03-09 10:15:00.
 QDateTime fixedNow();
 
+// Another workstation on the test database: a connection of its own, as
+// the session's role, under the workstation name given, on the fixed "now".
+// Opened (and to be closed) on the calling thread.
+std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database,
+                                                   const QString& hostId = QStringLiteral("WS-TEST-02"));
+
 // The description and number of the AppError `f` throws; "<no error>" and 0
 // when it throws none.
 std::pair<QString, int> failureOf(const std::function<void()>& f);
