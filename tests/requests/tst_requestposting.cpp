@@ -199,11 +199,11 @@ private Q_SLOTS:
     void anAmountNoGridShowsIsRefused() {
         QFETCH(double, amount);
         QFETCH(QString, message);
-        RequestLine bad = line("PNSS1L", "R2", 2, 15);
+        RequestLine bad = issuedLine("PNSS1L", "R2", 2, 15);
         bad.amount = CellFigure::plain(amount);
-        RequestLines lines = linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5), bad});
+        RequestLines lines = linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5), bad});
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
-        QCOMPARE(failureOf([&] { postRequests(lines, header(RequestScreen::InPatient), {}); }).first,
+        QCOMPARE(failureOf([&] { postRequests(lines, saveHeader(RequestScreen::InPatient), {}); }).first,
                  message);
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 0);
         QCOMPARE(statuses(c()).left(9), QStringLiteral("R1: R2: R"));
