@@ -336,11 +336,20 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
                                                                     const PricingRules& rules) {
     ListedRequests out;
     pricingRules_ = rules;
+    out.anyRow = list.recordCount() > 0;
+    const QList<RequestLine> written = linesOf(list);
+    out.lines = int(written.size());
+    if (written.isEmpty()) return out;
+    grid().setLineCount(int(written.size()));
+    lines_.lines() = written;
+    return out;
+}
+
+QList<RequestLine> NurseRequestForm::linesOf(db::Recordset& list) {
     DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
     const LineSettings settings{screen_, gMarkUpGroup, checkBarCode()};
     QList<RequestLine> written;
-    out.anyRow = list.recordCount() > 0;
-    if (out.anyRow) list.moveFirst();
+    if (list.recordCount() > 0) list.moveFirst();
     for (; !list.eof(); list.moveNext()) {
         const RequestRow row = ReadRequestRow(list);
         const int number = int(written.size()) + 1;
@@ -358,35 +367,69 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
             const double fixed = GetFixedCharge(row.drugCode);
             written.append(ItemLine(settings, row, number,
                                     {drug.DrugCode, drug.DrugName, drug.Description, drug.Invent.StockOnHand},
-                                    pricesOf(ItemPricesOf(drug), rules), fixed));
+                                    pricesOf(ItemPricesOf(drug), pricingRules_), fixed));
         }
         requestWritten(row);
     }
-    out.lines = int(written.size());
-    if (written.isEmpty()) return out;
+    if (written.isEmpty()) return written;
     MarkFixedPrices(written);
     if (checkBarCode()) MarkScanPictures(written);
-    grid().setLineCount(int(written.size()));
-    lines_.lines() = written;
-    return out;
+    return written;
 }
 
 void NurseRequestForm::reloadLines() {
     if (!c_) return;
     const QString doctor = c_->txtDocCode->text();
     const QString doctorName = patInfo(3);
+    ui::FlexGrid* g = grid().flexMSEntry();
+    QLineEdit* editor = grid().txtEntry();
+    // Where the pharmacist was: the current line, and what the cell editor
+    // holds (typed, perhaps not yet entered) while it is open.
+    const int row = g->Row(), col = g->Col();
+    const QString current =
+        row >= 1 && row <= lines_.lineCount() ? vb::Trim(lines_.line(row).requestNumber) : QString();
+    const bool editing = editor->isVisible();
+    const QString typed = editor->text();
+
     db::Recordset list = listPendingRequests();
-    // The editor held a cell of the lines before: no text of theirs stays.
-    grid().hideEditor(true);
-    grid().txtEntry()->clear();
-    grid().setLineCount(1);
-    lines_.clearLine(1);
-    loadRequestLines(list, pricingRules_);
+    QList<RequestLine> left = RequestLinesLeft(lines_.lines(), linesOf(list));
+    list.close();
     if (!c_) return;
+    // The out-patient load takes the doctor of each request listed: the
+    // doctor stays as the pharmacist left it.
     c_->txtDocCode->setText(doctor);
     setPatInfo(3, doctorName);
+
+    if (left.isEmpty()) {
+        grid().setLineCount(1);
+        lines_.clearLine(1);
+    } else {
+        grid().setLineCount(int(left.size()));
+        lines_.lines() = left;
+    }
+    if (gShowColorAntibiotic) MarkAntiBiotic();
     refreshLines();
-    showTotalAndProfile();
+    // The current line stays current wherever it now stands, with the text
+    // the cell editor held over it; a line another workstation took leaves
+    // no text of its own in the editor.
+    int at = 0;
+    for (int r = 1; r <= lines_.lineCount() && !current.isEmpty(); ++r)
+        if (vb::Trim(lines_.line(r).requestNumber) == current) at = r;
+    if (at == 0) {
+        grid().hideEditor(true);
+        editor->clear();
+    } else {
+        if (g->Row() != at) g->setRow(at);
+        if (editing) {
+            if (at != row || !editor->isVisible()) PutTextBox(at, col);
+            if (editor->text() != typed) editor->setText(typed);
+        } else {
+            grid().hideEditor(true);
+        }
+    }
+    if (checkBarCode() && scanRow != 0) scanRow = g->Row();
+    showTotal();
+    LoadListProfile(patInfo(7), lines_.cellText(g->Row(), 1), g->Row());
     refreshEntryButtons();
 }
 
