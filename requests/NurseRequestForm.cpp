@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "core/ControlEvents.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryGrid.h"
 #include "posting/EntryLookup.h"
 #include "posting/GridPictures.h"
 #include "posting/UpDown.h"
@@ -381,55 +383,27 @@ void NurseRequestForm::reloadLines() {
     if (!c_) return;
     const QString doctor = c_->txtDocCode->text();
     const QString doctorName = patInfo(3);
-    ui::FlexGrid* g = grid().flexMSEntry();
-    QLineEdit* editor = grid().txtEntry();
-    // Where the pharmacist was: the current line, and what the cell editor
-    // holds (typed, perhaps not yet entered) while it is open.
-    const int row = g->Row(), col = g->Col();
-    const QString current =
-        row >= 1 && row <= lines_.lineCount() ? vb::Trim(lines_.line(row).requestNumber) : QString();
-    const bool editing = editor->isVisible();
-    const QString typed = editor->text();
-
+    const auto requestOf = [this](int row) { return vb::Trim(lines_.line(row).requestNumber); };
+    const posting::EntryGrid::Place place = grid().place(requestOf);
     db::Recordset list = listPendingRequests();
-    QList<RequestLine> left = RequestLinesLeft(lines_.lines(), linesOf(list));
+    const QList<RequestLine> left = RequestLinesLeft(lines_.lines(), linesOf(list));
     list.close();
     if (!c_) return;
     // The out-patient load takes the doctor of each request listed: the
     // doctor stays as the pharmacist left it.
     c_->txtDocCode->setText(doctor);
     setPatInfo(3, doctorName);
-
-    if (left.isEmpty()) {
-        grid().setLineCount(1);
+    grid().setLineCount(std::max<int>(1, int(left.size())));
+    if (left.isEmpty())
         lines_.clearLine(1);
-    } else {
-        grid().setLineCount(int(left.size()));
+    else
         lines_.lines() = left;
-    }
     if (gShowColorAntibiotic) MarkAntiBiotic();
     refreshLines();
-    // The current line stays current wherever it now stands, with the text
-    // the cell editor held over it; a line another workstation took leaves
-    // no text of its own in the editor.
-    int at = 0;
-    for (int r = 1; r <= lines_.lineCount() && !current.isEmpty(); ++r)
-        if (vb::Trim(lines_.line(r).requestNumber) == current) at = r;
-    if (at == 0) {
-        grid().hideEditor(true);
-        editor->clear();
-    } else {
-        if (g->Row() != at) g->setRow(at);
-        if (editing) {
-            if (at != row || !editor->isVisible()) PutTextBox(at, col);
-            if (editor->text() != typed) editor->setText(typed);
-        } else {
-            grid().hideEditor(true);
-        }
-    }
-    if (checkBarCode() && scanRow != 0) scanRow = g->Row();
+    grid().returnTo(place, requestOf);
+    if (checkBarCode() && scanRow != 0) scanRow = grid().Row();
     showTotal();
-    LoadListProfile(patInfo(7), lines_.cellText(g->Row(), 1), g->Row());
+    LoadListProfile(patInfo(7), lines_.cellText(grid().Row(), 1), grid().Row());
     refreshEntryButtons();
 }
 
