@@ -348,35 +348,11 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
 }
 
 QList<RequestLine> NurseRequestForm::linesOf(db::Recordset& list) {
-    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
-    const LineSettings settings{screen_, gMarkUpGroup, checkBarCode()};
-    QList<RequestLine> written;
-    if (list.recordCount() > 0) list.moveFirst();
-    for (; !list.eof(); list.moveNext()) {
-        const RequestRow row = ReadRequestRow(list);
-        const int number = int(written.size()) + 1;
-        if (row.isGeneric) {
-            if (!drug.Generic.Search(vb::Val(row.drugCode))) continue;
-            const double fixed = GetFixedCharge(vb::CStr(vb::Val(row.drugCode)));
-            written.append(GenericLine(settings, row, number, drug.Generic.GenericName, fixed));
-        } else {
-            // The in-patient screen finds the item where this workstation
-            // dispenses; the out-patient screen at the main pharmacy.
-            const bool found = screen_ == RequestScreen::InPatient
-                                   ? drug.SearchDrug(row.drugCode, gLocationID)
-                                   : drug.SearchDrug(row.drugCode);
-            if (!found) continue;
-            const double fixed = GetFixedCharge(row.drugCode);
-            written.append(ItemLine(settings, row, number,
-                                    {drug.DrugCode, drug.DrugName, drug.Description, drug.Invent.StockOnHand},
-                                    pricesOf(ItemPricesOf(drug), pricingRules_), fixed));
-        }
-        requestWritten(row);
-    }
-    if (written.isEmpty()) return written;
-    MarkFixedPrices(written);
-    if (checkBarCode()) MarkScanPictures(written);
-    return written;
+    return SessionRequestLines(
+        list, {screen_, gMarkUpGroup, checkBarCode()},
+        screen_ == RequestScreen::InPatient ? std::optional<QString>(gLocationID) : std::nullopt,
+        [this](const ItemPrices& item) { return pricesOf(item, pricingRules_); },
+        [this](const RequestRow& row) { requestWritten(row); });
 }
 
 void NurseRequestForm::reloadLines() {

@@ -13,6 +13,7 @@
 #include "requests/RequestPosting.h"
 #include "requests/RequestPricing.h"
 #include "requests/RequestRows.h"
+#include "requests/RequestScreens.h"
 
 class DrugRecord;
 class QCheckBox;
@@ -27,9 +28,6 @@ class FlexGrid;
 }
 
 namespace requests {
-
-// The prices of the item the drug catalogue found last.
-ItemPrices ItemPricesOf(const DrugRecord& drug);
 
 // What the two request screens (frmCommEntry for an admission,
 // frmCommEntryOP for an out-patient visit) share: the patient header, the
@@ -198,7 +196,9 @@ protected:
         bool anyRow = false;
     };
     ListedRequests loadRequestLines(db::Recordset& list, const PricingRules& rules);
-    // The lines the load makes of the list, priced by the load's rules.
+    // The lines the load makes of the list (SessionRequestLines), priced
+    // by the load's rules: the in-patient screen finds each item where this
+    // workstation dispenses, the out-patient screen at the main pharmacy.
     QList<RequestLine> linesOf(db::Recordset& list);
     // The patient's open request lines as the drug catalogue lists them for
     // this screen.
