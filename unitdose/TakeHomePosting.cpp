@@ -145,7 +145,9 @@ std::optional<QString> TakeHomeTakenMessage(db::Connection& c, bool refills, con
     const QString what = refills ? QStringLiteral("Refill") : QStringLiteral("Take-home medicine");
     const QString table =
         refills ? QStringLiteral("Inventory.tbInvPrescription") : QStringLiteral("Station.tbNurseHomeMeds");
-    const auto taken = [&](const QString& done) { return QStringLiteral("%1 %2 %3.").arg(what, number, done); };
+    const auto taken = [&](const QString& done) {
+        return QStringLiteral("%1 %2 %3.").arg(what, number, done);
+    };
     // The request row held first: two saves of one line take turns here,
     // and the second reads what the first issued.
     const db::Recordset row =

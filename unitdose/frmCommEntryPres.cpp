@@ -426,7 +426,8 @@ void frmCommEntryPres::reloadRequests() {
     if (lines_.checkBarCode && scanRow_ != 0) scanRow_ = grid().Row();
     showTotal(vb::Str(lines_.amountTotal()));
     const int row = grid().Row();
-    LoadListProfile(patInfo(7), row >= 1 && row <= lines_.lineCount() ? lines_.line(row).code : QString(), row);
+    LoadListProfile(patInfo(7), row >= 1 && row <= lines_.lineCount() ? lines_.line(row).code : QString(),
+                    row);
     refreshEntryButtons();
 }
 

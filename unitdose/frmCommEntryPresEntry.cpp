@@ -16,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
+#include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
 #include "posting/ScanWalk.h"
 #include "records/StockPrompts.h"
@@ -23,7 +24,6 @@
 #include "records/frmMessageBoxBarCode.h"
 #include "unitdose/TakeHomePosting.h"
 #include "unitdose/frmCommEntryPres.h"
-#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 
@@ -353,8 +353,8 @@ bool frmCommEntryPres::cancelRequest() {
     // The take-home line (kind 1) of the patient and item is cancelled at
     // once; a refusal of the database was shown and changes nothing here.
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
-    const CancelOutcome outcome =
-        CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(lines_.line(row).code), user, 1);
+    const CancelOutcome outcome = CancelNursingRequest(admissionLabel(), QStringLiteral("PH"),
+                                                       vb::Trim(lines_.line(row).code), user, 1);
     if (outcome == CancelOutcome::Failed || !c_) return false;
     if (outcome == CancelOutcome::NothingOpen) {
         // Another workstation issued or cancelled the line first: what was

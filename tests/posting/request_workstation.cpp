@@ -44,7 +44,8 @@ void say(const QString& line) {
 
 int run(const QStringList& args) {
     if (args.size() != 9) {
-        say(QStringLiteral("ERROR usage: request_workstation SETTINGS WORKSTATION EMPLOYEE ADMISSION STATION "
+        say(
+            QStringLiteral("ERROR usage: request_workstation SETTINGS WORKSTATION EMPLOYEE ADMISSION STATION "
                            "FIRST COUNT LINES-PER-SLIP"));
         return 2;
     }
@@ -97,9 +98,11 @@ int run(const QStringList& args) {
             db::Recordset list =
                 Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.ListPendingRequests(admission, station);
             const requests::PricingRules rules;
-            const QList<requests::RequestLine> listed = requests::SessionRequestLines(
-                list, {requests::RequestScreen::InPatient, false, false}, gLocationID,
-                [&rules](const requests::ItemPrices& item) { return requests::InPatientPrices(item, rules); });
+            const QList<requests::RequestLine> listed =
+                requests::SessionRequestLines(list, {requests::RequestScreen::InPatient, false, false},
+                                              gLocationID, [&rules](const requests::ItemPrices& item) {
+                                                  return requests::InPatientPrices(item, rules);
+                                              });
             if (!waited) {
                 say(QStringLiteral("READY"));
                 in.readLine();

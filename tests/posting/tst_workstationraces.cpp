@@ -742,8 +742,8 @@ private Q_SLOTS:
     void twoProgramsSaveTheSameRequests() {
         requestfixture::fill(c());
         for (int i = 1; i <= 5; ++i)
-            insert(c(), requestfixture::request(QStringLiteral("R%1").arg(i), kAdmission, QStringLiteral("2W"),
-                                                i % 2 ? "AMOX500" : "ASCO500", i, i));
+            insert(c(), requestfixture::request(QStringLiteral("R%1").arg(i), kAdmission,
+                                                QStringLiteral("2W"), i % 2 ? "AMOX500" : "ASCO500", i, i));
         const QStringList outputs = runWorkstations({{0, 100, 3}, {0, 100, 3}});
         QStringList slips, taken;
         int posters = 0;
@@ -760,8 +760,10 @@ private Q_SLOTS:
         QCOMPARE(taken, QStringList({QStringLiteral("Request R1 was already served under charge slip %1.")
                                          .arg(slipOf(c(), "R1"))}));
         QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 5);
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")), 5);
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")), 2);
+        QCOMPARE(
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")), 5);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")),
+                 2);
         QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
                                            "RecordStatus = 'P'")),
                  5);

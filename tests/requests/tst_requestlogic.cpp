@@ -380,8 +380,9 @@ private Q_SLOTS:
             return l;
         };
         const QString genericNumber = in ? QStringLiteral("5+") : QString();
-        RequestLine served = line("R1", "1", 21), cancelled = line("R2", "2", 21), posted = line("R3", "3", 21),
-                    edited = line("R4", "4", 5), generic = line("R5", "", 21), blank;
+        RequestLine served = line("R1", "1", 21), cancelled = line("R2", "2", 21),
+                    posted = line("R3", "3", 21), edited = line("R4", "4", 5), generic = line("R5", "", 21),
+                    blank;
         generic.number = genericNumber;
         generic.genericRequest = true;
         cancelled.state = LineState::Cancelled;
@@ -399,7 +400,8 @@ private Q_SLOTS:
             numbers << l.number;
         }
         QCOMPARE(requests, QStringList({"R2", "R3", "R4", "R5", "R6"}));
-        QCOMPARE(numbers, in ? QStringList({"1", "2", "3", "4+", "5"}) : QStringList({"1", "2", "3", "", "5"}));
+        QCOMPARE(numbers,
+                 in ? QStringList({"1", "2", "3", "4+", "5"}) : QStringList({"1", "2", "3", "", "5"}));
         QCOMPARE(left.at(0).state, LineState::Cancelled);
         QVERIFY(left.at(1).posted);
         QCOMPARE(posting::num(left.at(2).issued), 5.0);

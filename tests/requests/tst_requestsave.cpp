@@ -424,13 +424,14 @@ private Q_SLOTS:
         RequestSaveHeader theirs = saveHeader(screen);
         theirs.employeeCode = QStringLiteral("2001");
         const RequestLine& theirLine = f.lines().line(takenRow);
-        RequestLines served =
-            linesOf(screen, {issuedLine(vb::Trim(theirLine.code), taken, 2, 50)});
-        const QString slip = PostRequests(*other, SessionRequestRules(theirs), served, theirs, {}).slips.first();
+        RequestLines served = linesOf(screen, {issuedLine(vb::Trim(theirLine.code), taken, 2, 50)});
+        const QString slip =
+            PostRequests(*other, SessionRequestRules(theirs), served, theirs, {}).slips.first();
         insert(c(), request("R6", patient, station, "ASCO500", 6, 4, false, "D2"));
 
-        messages.expect(QStringLiteral("Request %1 was already served under charge slip %2.").arg(taken, slip),
-                        ui::vbExclamation, QStringLiteral("Message"));
+        messages.expect(
+            QStringLiteral("Request %1 was already served under charge slip %2.").arg(taken, slip),
+            ui::vbExclamation, QStringLiteral("Message"));
         if (printSave)
             button(f, "cmdPrintSave")->click();
         else
@@ -471,16 +472,18 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
         // The out-patient screen showed the number the other workstation took.
         if (!inPatient)
-            messages.expect(QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
-                                           "saved under charge slip # %2.")
-                                .arg(slip, mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip()),
-                            ui::vbInformation, QStringLiteral("Message"));
+            messages.expect(
+                QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
+                               "saved under charge slip # %2.")
+                    .arg(slip, mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip()),
+                ui::vbInformation, QStringLiteral("Message"));
         button(f, "cmdSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
         const auto issued = [&](const QString& request) {
-            return c().scalar(QStringLiteral("SELECT Quantity FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
-                              {request});
+            return c().scalar(
+                QStringLiteral("SELECT Quantity FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
+                {request});
         };
         QCOMPARE(issued(keptRequest).toDouble(), 7.0);
         QCOMPARE(issued(QStringLiteral("R6")).toDouble(), 6.0);

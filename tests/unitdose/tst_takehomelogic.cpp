@@ -140,8 +140,8 @@ private Q_SLOTS:
             l.issuedBefore = before;
             return l;
         };
-        TakeHomeLine gone = request("H1", 30, 0), cancelled = request("H2", 10, 0), posted = request("H3", 5, 0),
-                     part = request("H4", 12, 0), edited = request("H5", 7, 0);
+        TakeHomeLine gone = request("H1", 30, 0), cancelled = request("H2", 10, 0),
+                     posted = request("H3", 5, 0), part = request("H4", 12, 0), edited = request("H5", 7, 0);
         CancelLine(cancelled);
         posted.posted = true;
         TakeHomeLine partLeft = request("H4", 20, 10), editedListed = request("H5", 30, 0),

@@ -454,23 +454,26 @@ private Q_SLOTS:
         if (issued) {
             issueElsewhere(QStringLiteral("H2"), 60);
         } else {
-            c().execute(QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'C', StatusBy = "
-                                       "'2001' WHERE RequestNum = 'H2'"));
+            c().execute(
+                QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'C', StatusBy = "
+                               "'2001' WHERE RequestNum = 'H2'"));
         }
         f.grid().flexMSEntry()->setRow(2);
         settle();
         Messages messages;
         messages.expect(takehome::kCancelQuestion, ui::vbYes)
-            .expect(issued ? QStringLiteral("Take-home medicine H2 was already issued under charge slip 0000120.")
-                           : QStringLiteral("Take-home medicine H2 was already cancelled."),
-                    ui::vbExclamation, QStringLiteral("Message"));
+            .expect(
+                issued ? QStringLiteral("Take-home medicine H2 was already issued under charge slip 0000120.")
+                       : QStringLiteral("Take-home medicine H2 was already cancelled."),
+                ui::vbExclamation, QStringLiteral("Message"));
         button(f, "cmdCancel")->click();
         settle();
         VERIFY_MESSAGES(messages);
         QCOMPARE(homeStatus(c(), QStringLiteral("H2")), issued ? QStringLiteral("P") : QStringLiteral("C"));
-        QCOMPARE(c().scalar(QStringLiteral("SELECT StatusBy FROM Station.tbNurseHomeMeds WHERE RequestNum = 'H2'"))
-                     .toString(),
-                 QStringLiteral("2001"));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT StatusBy FROM Station.tbNurseHomeMeds WHERE RequestNum = 'H2'"))
+                .toString(),
+            QStringLiteral("2001"));
         QCOMPARE(f.lines().lineCount(), 2);
         QCOMPARE(line(f, 1), first);
         QCOMPARE(line(f, 2), third);
@@ -519,7 +522,8 @@ private Q_SLOTS:
         const int at = inFull ? 1 : 2;
         QCOMPARE(f.lines().lineCount(), inFull ? 2 : 3);
         if (!inFull)
-            QCOMPARE(line(f, 1), QStringLiteral("AMLO5|Amlodipine 5 mg tablet|OD|20|20|190|170.00|Take-home"));
+            QCOMPARE(line(f, 1),
+                     QStringLiteral("AMLO5|Amlodipine 5 mg tablet|OD|20|20|190|170.00|Take-home"));
         QCOMPARE(line(f, at), second);
         QCOMPARE(line(f, at + 1), third);
         QCOMPARE(cell(f, at + 1, 0), QString::number(at + 1));
@@ -537,9 +541,10 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         QVERIFY(!f.isLoaded());
         const auto issued = [&](const QString& request) {
-            return c().scalar(QStringLiteral("SELECT SUM(Quantity) FROM Inventory.tbInvStockcard WHERE "
-                                             "RequestNum = ?"),
-                              {request})
+            return c()
+                .scalar(QStringLiteral("SELECT SUM(Quantity) FROM Inventory.tbInvStockcard WHERE "
+                                       "RequestNum = ?"),
+                        {request})
                 .toDouble();
         };
         QCOMPARE(issued(QStringLiteral("H1")), 30.0);
