@@ -201,6 +201,40 @@ class TestWorkstationRaces : public DbTestCase {
         return out;
     }
 
+    // One hundred open requests of one patient at 2W, amoxicillin and
+    // ascorbic acid in turn: how much of each they ask for.
+    std::pair<double, double> oneHundredRequests() {
+        requestfixture::fill(c());
+        double amoxicillin = 0, ascorbic = 0;
+        for (int i = 1; i <= 100; ++i) {
+            const bool amox = i % 2 == 1;
+            const double quantity = 1 + i % 5;
+            (amox ? amoxicillin : ascorbic) += quantity;
+            insert(c(), requestfixture::request(QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                kAdmission, QStringLiteral("2W"),
+                                                amox ? "AMOX500" : "ASCO500", quantity, i % 60));
+        }
+        return {amoxicillin, ascorbic};
+    }
+
+    // Every one of the hundred requests posted exactly once, no slip shared
+    // by two workstations, the stock moved once per line.
+    void eachPostedOnce(double amoxicillin, double ascorbic) {
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                           "COALESCE(TRIM(RecordStatus), '') = ''")),
+                 0);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 100);
+        QCOMPARE(
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")),
+            100);
+        QCOMPARE(count(c(), QStringLiteral(
+                                "SELECT COUNT(*) FROM (SELECT RefNum FROM Inventory.tbInvStockcard GROUP BY "
+                                "RefNum HAVING COUNT(DISTINCT HostID) > 1) shared")),
+                 0);
+        QCOMPARE(mainStock(c(), "AMOX500"), 1200 - amoxicillin);
+        QCOMPARE(mainStock(c(), "ASCO500"), 2500 - ascorbic);
+    }
+
     static Race requestRace(RequestScreen screen) {
         const bool in = screen == RequestScreen::InPatient;
         const QString patient = in ? kAdmission : kVisit;
@@ -648,16 +682,7 @@ private Q_SLOTS:
     // again and goes on.  Every line is posted exactly once, no slip number
     // is shared by two workstations, and the stock moves once per line.
     void eightWorkstationsOverOneHundredLines() {
-        requestfixture::fill(c());
-        double amoxicillin = 0, ascorbic = 0;
-        for (int i = 1; i <= 100; ++i) {
-            const bool amox = i % 2 == 1;
-            const double quantity = 1 + i % 5;
-            (amox ? amoxicillin : ascorbic) += quantity;
-            insert(c(), requestfixture::request(QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')),
-                                                kAdmission, QStringLiteral("2W"),
-                                                amox ? "AMOX500" : "ASCO500", quantity, i % 60));
-        }
+        const auto [amoxicillin, ascorbic] = oneHundredRequests();
         QMutex lock;
         QStringList failures;
         int refusals = 0;
@@ -720,19 +745,7 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         qInfo("%d saves were refused as overtaken", refusals);
 
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
-                                           "COALESCE(TRIM(RecordStatus), '') = ''")),
-                 0);
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 100);
-        QCOMPARE(
-            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")),
-            100);
-        QCOMPARE(count(c(), QStringLiteral(
-                                "SELECT COUNT(*) FROM (SELECT RefNum FROM Inventory.tbInvStockcard GROUP BY "
-                                "RefNum HAVING COUNT(DISTINCT HostID) > 1) shared")),
-                 0);
-        QCOMPARE(mainStock(c(), "AMOX500"), 1200 - amoxicillin);
-        QCOMPARE(mainStock(c(), "ASCO500"), 2500 - ascorbic);
+        eachPostedOnce(amoxicillin, ascorbic);
     }
 
     // Two programs, each a workstation of its own, hold the same five
@@ -777,16 +790,7 @@ private Q_SLOTS:
     // every request posted exactly once, no slip shared by two
     // workstations, the stock moved once per line.
     void eightProgramsOverOneHundredRequests() {
-        requestfixture::fill(c());
-        double amoxicillin = 0, ascorbic = 0;
-        for (int i = 1; i <= 100; ++i) {
-            const bool amox = i % 2 == 1;
-            const double quantity = 1 + i % 5;
-            (amox ? amoxicillin : ascorbic) += quantity;
-            insert(c(), requestfixture::request(QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')),
-                                                kAdmission, QStringLiteral("2W"),
-                                                amox ? "AMOX500" : "ASCO500", quantity, i % 60));
-        }
+        const auto [amoxicillin, ascorbic] = oneHundredRequests();
         QList<std::array<int, 3>> places;
         for (int w = 0; w < 8; ++w) places.append({w * 13, 30, 7});
         const QStringList outputs = runWorkstations(places);
@@ -799,21 +803,9 @@ private Q_SLOTS:
         }
         qInfo("%d slips posted, %d saves refused as overtaken", slips, refusals);
 
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
-                                           "COALESCE(TRIM(RecordStatus), '') = ''")),
-                 0);
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 100);
-        QCOMPARE(
-            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")),
-            100);
+        eachPostedOnce(amoxicillin, ascorbic);
         QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")),
                  slips);
-        QCOMPARE(count(c(), QStringLiteral(
-                                "SELECT COUNT(*) FROM (SELECT RefNum FROM Inventory.tbInvStockcard GROUP BY "
-                                "RefNum HAVING COUNT(DISTINCT HostID) > 1) shared")),
-                 0);
-        QCOMPARE(mainStock(c(), "AMOX500"), 1200 - amoxicillin);
-        QCOMPARE(mainStock(c(), "ASCO500"), 2500 - ascorbic);
     }
 };
 
