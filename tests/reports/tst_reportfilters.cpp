@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/reports/Report.h"
 #include "tests/support/Printouts.h"
@@ -143,20 +144,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("parameter");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("schema");
-        QTest::addColumn<QString>("index");
+        QTest::addColumn<QStringList>("indexes");  // any of them
         for (const char* file :
              {"DrugConsumptionReportZJV.rpt", "DistributionReport.rpt", "DistributionReportLogbook.rpt"})
             QTest::newRow(file) << file
                                 << (QLatin1String(file).startsWith(QLatin1String("Drug")) ? "@ITEMID"
                                                                                           : "@STRITEMID")
                                 << "AMOX500"
-                                << "Inventory"
-                                << "ix_tbInvStockcard_6";
-        QTest::newRow("CardDiscountReport.rpt") << "CardDiscountReport.rpt"
-                                                << "@CARDNUM"
-                                                << "DC-000123"
-                                                << "Billing"
-                                                << "ix_tbCashAssessment_8";
+                                << "Inventory" << QStringList{"ix_tbInvStockcard_6"};
+        // The card lines' own index, or the one of a card's purchases of an
+        // item, where the server finds that one cheaper.
+        QTest::newRow("CardDiscountReport.rpt")
+            << "CardDiscountReport.rpt"
+            << "@CARDNUM"
+            << "DC-000123"
+            << "Billing" << QStringList{"ix_tbCashAssessment_8", "ix_tbCashAssessment_2"};
     }
 
     void selectiveFiltersReadThroughTheirIndex() {
@@ -164,12 +166,16 @@ private Q_SLOTS:
         QFETCH(QString, parameter);
         QFETCH(QString, value);
         QFETCH(QString, schema);
-        QFETCH(QString, index);
+        QFETCH(QStringList, indexes);
         auto r = reports::Application(c()).OpenReport(QDir(reportsFolder()).filePath(file));
         fillTheRest(*r, {parameter});
         r->parameter(parameter).SetCurrentValue(value);
         const reports::Report::Statement s = r->statement();
-        QVERIFY2(testsupport::readsIndex(c(), s.sql, s.values, schema, index), qPrintable(s.sql));
+        QVERIFY2(std::any_of(indexes.begin(), indexes.end(),
+                             [&](const QString& index) {
+                                 return testsupport::readsIndex(c(), s.sql, s.values, schema, index);
+                             }),
+                 qPrintable(s.sql));
     }
 };
 
