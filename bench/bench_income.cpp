@@ -88,14 +88,10 @@ void fill(db::Connection& c, int rows) {
     c.execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
 }
 
-// A value as the runtime binds it (reports::Report::readData): a date at
-// the start of its day, or of the next day.
-QVariant bound(reports::Report& report, const QString& name, const QString& modifier, bool sqlite) {
-    const QVariant v = report.parameter(name).CurrentValue();
-    if (report.parameter(name).type() != reports::ParamType::Date) return v.toString();
-    QDateTime d(v.toDateTime().date(), QTime(0, 0));
-    if (modifier == QLatin1String("nextday")) d = d.addDays(1);
-    return sqlite ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(d);
+// A value as the connection binds it: dates as text on SQLite.
+QVariant bound(const QVariant& v, bool sqlite) {
+    if (!sqlite || v.typeId() != QMetaType::QDateTime) return v;
+    return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void time(db::Connection& c, const char* label, const QString& reports, const Timed& t) {
@@ -109,15 +105,13 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     };
 
     // The report's own statement, with the values the runtime binds.
-    auto report = open();
-    const QString sql = report->definition().data.sql;
+    const reports::Report::Statement statement = open()->statement();
     const double bare = bench::bestOf(7, [&] {
         QSqlQuery q(c.database());
         q.setForwardOnly(true);
-        q.prepare(sql);
+        q.prepare(statement.sql);
         int i = 0;
-        for (const auto& p : report->definition().data.sqlParameters)
-            q.bindValue(i++, bound(*report, p.first, p.second, c.dialect().isSQLite()));
+        for (const QVariant& v : statement.values) q.bindValue(i++, bound(v, c.dialect().isSQLite()));
         if (!q.exec()) std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
         const int n = q.record().count();
         qint64 count = 0;

@@ -264,9 +264,7 @@ bool frmEntry::lookUp() {
 
 void frmEntry::showPlan(const QString& admission) {
     Controls& c = *c_;
-    const QString package = GetExecutivePackage(admission);
-    c.lblExecPackage->setText(package);
-    c.lblExecPackage->setVisible(!package.isEmpty());
+    ShowExecutivePackage(c.lblExecPackage, admission);
     if (!gSocializePricing) return;
     struct RoomClass {
         QString markUp;
@@ -361,6 +359,7 @@ void frmEntry::ClearAll() {
     c.lblSC->clear();
     c.txtFind->clear();
     c.lblTeskari->hide();
+    ShowExecutivePackage(c.lblExecPackage, QString());
     clearEntryLines();
 }
 

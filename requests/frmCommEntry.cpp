@@ -15,6 +15,7 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
 #include "reports/frmView.h"
 #include "requests/RequestMarks.h"
@@ -53,9 +54,7 @@ void frmCommEntry::loadScreen() {
         ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     tag.close();
 
-    const QString package = GetExecutivePackage(admission);
-    c.lblExecPackage->setVisible(!package.isEmpty());
-    if (!package.isEmpty()) c.lblExecPackage->setText(package);
+    posting::ShowExecutivePackage(c.lblExecPackage, admission);
     if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(admission));
 
     setPatInfo(7, QLatin1Char(' ') + admission);

@@ -347,9 +347,7 @@ void frmCommEntryPres::loadPatient() {
         ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     if (!c_) return;
 
-    const QString package = GetExecutivePackage(admission_);
-    c.lblExecPackage->setText(package);
-    c.lblExecPackage->setVisible(!package.isEmpty());
+    posting::ShowExecutivePackage(c.lblExecPackage, admission_);
     if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(admission_));
 
     setPatInfo(0, QLatin1Char(' ') + p.HospitalNumber);
