@@ -149,6 +149,7 @@ void frmEmployee::buildDiscounts(QWidget* w) {
     };
     hooks.totalCharges = [this] { return TotalCharges().net(); };
     hooks.totalDiscount = [this] { return employee::TotalDiscount(lines_); };
+    hooks.linesGross = [this] { return TotalCharges().amount; };
     hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
     c.discount = new EntryDiscount(w, hooks);
     EntryDiscount::PercentFormats formats;

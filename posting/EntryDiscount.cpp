@@ -116,7 +116,6 @@ void EntryDiscount::showPercentTotals(double gross) {
 void EntryDiscount::showPercentTotals(double gross, const PercentFormats& formats) {
     if (!c_.txtDiscount) return;
     PercentTotals t = ApplyPercent(gross, percent());
-    gross_ = t.gross;
     if (percentInPrices_) {
         t.net = gross;
         t.discount = hooks_.totalDiscount ? vb::Val(hooks_.totalDiscount()) : 0.0;
@@ -199,7 +198,9 @@ bool EntryDiscount::eventFilter(QObject* watched, QEvent* event) {
                                [box = c_.txtDiscount] { box->setFocus(Qt::OtherFocusReason); });
             return false;
         }
-        showPercentTotals(gross_);
+        // The labels follow the lines shown, never a gross remembered from
+        // an earlier line or an earlier slip.
+        showPercentTotals(hooks_.linesGross ? hooks_.linesGross() : 0.0);
     }
     return false;
 }

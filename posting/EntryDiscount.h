@@ -50,6 +50,9 @@ public:
         std::function<void()> removeAll;                        // take every type discount off
         std::function<QString()> totalCharges;                  // for the net label after either
         std::function<QString()> totalDiscount;                 // for the discount label after either
+        // What the percentage is taken of when the box is left: the lines'
+        // amounts as they stand now (after an Apply, a cleared screen).
+        std::function<double()> linesGross;
         std::function<void()> focusGrid;                        // Enter in the percentage box
     };
 
@@ -93,7 +96,6 @@ public:
     // The gross, discount and net labels for a gross and the box's
     // percentage, each a blank and the figure in its format (" 005.00").
     void showPercentTotals(double gross);
-    double gross() const { return gross_; }
     // The formats of the three labels; a screen may show them its own way.
     struct PercentFormats {
         QString gross = QStringLiteral("####000.00");
@@ -128,7 +130,6 @@ private:
     Controls c_;
     Hooks hooks_;
     Options options_;
-    double gross_ = 0;
     PercentFormats formats_;
     bool percentInPrices_ = false;
 };

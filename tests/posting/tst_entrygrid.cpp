@@ -807,6 +807,9 @@ private Q_SLOTS:
         OutPatientHost& h = OutPatientHost::instance();
         posting::EntryForm& f = open(ChargeScreen::OutPatient);
         const posting::EntryDiscount::Controls& d = h.discount->controls();
+        // The labels are worked out from the lines shown.
+        h.lines.line(1) = complete(QStringLiteral("1001"), 1, 156.25);
+        h.grid().refresh();
         h.discount->showPercentTotals(156.25);
         QCOMPARE(d.lblGross->text(), QStringLiteral(" 156.25"));
         d.txtDiscount->setFocus();
