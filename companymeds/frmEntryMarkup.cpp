@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
+#include "records/DispensingPrints.h"
 #include "records/PostedSlipReprint.h"
 
 using namespace mdlMain;
@@ -295,33 +296,30 @@ QLineEdit* frmEntryMarkup::markUpBox() const {
 void frmEntryMarkup::printSlip() {
     const Controls& c = *c_;
     const InPatientAdmission& p = patient_;
-    const QString admission = vb::Trim(p.AdmissionNumber);
+    records::SlipHeader h;
+    h.name = c.lblPatInfo[2]->text();
+    h.admissionNumber = vb::Trim(p.AdmissionNumber);
+    h.hospitalNumber = c.lblPatInfo[0]->text();
+    h.room = p.RoomText();
+    h.transType = QStringLiteral("Original Copy");
+    h.slip = c.lblPatInfo[5]->text();
+    h.doctor = c.lblPatInfo[3]->text();
+    h.company = GetAccountDisplay(h.admissionNumber);
     // The slip prints what its reprint prints, from the same posted rows.
     const records::PostedSlipRows rows =
-        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, vb::Trim(c.lblPatInfo[5]->text()));
-    const SlipValues values{
-        {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[2]->text())},
-        {QStringLiteral("ADMNUM"), admission},
-        {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[0]->text())},
-        {QStringLiteral("ROOM"), QString()},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), rows.issuedBy},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("Original Copy")},
-        {QStringLiteral("INPUTUSERID"), gHostID},
-        {QStringLiteral("REFNUM"), vb::Trim(c.lblPatInfo[5]->text())},
-        {QStringLiteral("DOCTOR"), vb::Trim(c.lblPatInfo[3]->text())},
-        {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
-        {QStringLiteral("STATION"), rows.station},
-        {QStringLiteral("AGE"), vb::Trim(p.Age)},
-        {QStringLiteral("SEX"), p.Sex.left(1)},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("DATEREQUEST"),
-         vb::FormatDate(Db().serverNow(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"))},
-        {QStringLiteral("PACKAGE"), GetExecutivePackage(admission)},
-        {QStringLiteral("POSITION"), gPosition},
-    };
+        records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, vb::Trim(h.slip));
+    h.station = rows.station;
+    h.nurse = rows.issuedBy;
+    h.age = p.Age;
+    h.sex = p.Sex.left(1);
+    h.package = GetExecutivePackage(h.admissionNumber);
+    h.employeeName = gEmployeeName;
+    h.hostId = gHostID;
+    h.hospitalName = gHospitalName;
+    h.hospitalAddress = gHospitalAddress;
+    h.position = gPosition;
+    h.now = Db().serverNow();
     // The in-patient slip heads itself "CHARGE SLIP" and prints the hospital's
     // name from its parameter.
-    PrintSlip(QStringLiteral("ChargeSlip.rpt"), values);
+    PrintSlip(records::kChargeSlipFile, records::ChargeSlipValues(h));
 }

@@ -392,7 +392,7 @@ void frmEntry::printSlip() {
     h.name = info(2);
     h.admissionNumber = admission;
     h.hospitalNumber = info(0);
-    h.room = info(4);
+    if (gPatient) h.room = gPatient->RoomText();
     h.transType = QStringLiteral("Original Copy");
     h.slip = info(5);
     h.doctor = info(3);

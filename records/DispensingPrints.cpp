@@ -18,7 +18,6 @@ SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label) {
     h.name = label(2);
     h.admissionNumber = label(7);
     h.hospitalNumber = label(0);
-    h.room = label(4);
     h.slip = label(5);
     h.doctor = label(3);
     h.age = label(9);

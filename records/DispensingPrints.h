@@ -23,7 +23,7 @@ struct SlipHeader {
     QString name;
     QString admissionNumber;
     QString hospitalNumber;
-    QString room;  // requesting station and room
+    QString room;  // the admission's room (InPatientAdmission::RoomText)
     QString slip;
     QString doctor;
     QString station;
@@ -41,10 +41,10 @@ struct SlipHeader {
     QDateTime now;
 };
 // The slip's header as an in-patient dispensing screen shows it: its header
-// labels (`label` of an index: 0 hospital number, 2 name, 3 doctor, 4
-// station and room, 5 slip, 7 admission, 9 age, 10 sex), the admission's
-// account and package, and the session's values.  The nurse and the
-// station are the screen's to give.
+// labels (`label` of an index: 0 hospital number, 2 name, 3 doctor, 5
+// slip, 7 admission, 9 age, 10 sex), the admission's account and package,
+// and the session's values.  The room, the nurse and the station are the
+// screen's to give.
 SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label);
 // By the slip's field names (trimmed, capitalised).
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);

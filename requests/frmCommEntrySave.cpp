@@ -37,6 +37,7 @@ LinePrices frmCommEntry::laterPricesOf(const ItemPrices& item) {
 
 void frmCommEntry::printSlip(const QString& file) {
     records::SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+    h.room = Library(gPatient, "InPatientLib.InPatientRecord").RoomText();
     // The slip prints what its reprint prints, from the same posted rows.
     const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, h.slip);
     h.station = rows.station;

@@ -463,7 +463,7 @@ void ReturnForm::showPatient() {
         setPatInfo(x.station, QLatin1Char(' ') + p.StationID + QStringLiteral(" - ") + p.Station);
         setPatInfo(x.name, QLatin1Char(' ') + p.PatientName);
         setPatInfo(x.doctor, QLatin1Char(' ') + p.Doctor);
-        setPatInfo(x.room, QLatin1Char(' ') + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+        setPatInfo(x.room, QLatin1Char(' ') + p.RoomText());
         setPatInfo(x.age, QLatin1Char(' ') + p.Age);
         setPatInfo(x.sex, QLatin1Char(' ') + p.Sex.left(1));
         setPatInfo(x.number, QLatin1Char(' ') + (memo ? drug.Chargeslip.CurrentCreditMemo()

@@ -289,6 +289,7 @@ void frmCommEntryPres::Form_Load() {
     admission_.clear();
     hospitalNumber_.clear();
     roomNumber_.clear();
+    roomText_.clear();
     senior_ = false;
     rules_ = PriceRules{};
     lines_.checkBarCode = gCheckBarCode;
@@ -344,6 +345,7 @@ void frmCommEntryPres::loadPatient() {
     admission_ = p.AdmissionNumber;
     hospitalNumber_ = p.HospitalNumber;
     roomNumber_ = p.RoomNumber;
+    roomText_ = p.RoomText();
     if (IsTaggedPatientsMed(admission_))
         ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     if (!c_) return;

@@ -175,6 +175,7 @@ private:
     QString admission_;  // as stored; empty when no patient was loaded
     QString hospitalNumber_;
     QString roomNumber_;
+    QString roomText_;  // as the slip prints the room
     bool senior_ = false;
     PriceRules rules_;
 

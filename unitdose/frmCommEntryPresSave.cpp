@@ -131,6 +131,7 @@ void frmCommEntryPres::PrintChargeSlip() {
     if (!isSavePassed) return;
     try {
         SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+        h.room = roomText_;
         h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
         h.station = stationName_;
         PrintSlip(kChargeSlipFile, ChargeSlipValues(h));

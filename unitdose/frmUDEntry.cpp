@@ -218,7 +218,7 @@ void frmUDEntry::Form_Load() {
             setLabel(kStation, blank + p.StationID + QStringLiteral(" - ") + p.Station);
             setLabel(kName, blank + p.PatientName);
             setLabel(kDoctor, blank + p.Doctor);
-            setLabel(kRoom, blank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+            setLabel(kRoom, blank + p.RoomText());
             setLabel(kSlip, blank + drug().Chargeslip.CurrentDispensingChargeSlip());
             setLabel(kAge, blank + p.Age);
             setLabel(kSex, blank + p.Sex.left(1));

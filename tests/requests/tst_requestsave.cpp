@@ -604,6 +604,8 @@ private Q_SLOTS:
         // read from the same posted rows.
         QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
         if (!inPatient) labels << QStringLiteral("Account:");
+        // The room in the one form every in-patient slip prints it in.
+        if (inPatient) labels << QStringLiteral("Room:");
         QCOMPARE(reprintDiffers(spool(), inPatient, patient, slip, texts.first(), slipAmounts(c(), slip, patient),
                                 labels),
                  QString());

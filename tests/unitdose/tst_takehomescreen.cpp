@@ -484,12 +484,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stationShown");
         QTest::addColumn<QStringList>("asReprinted");  // the fields the reprint reads the same
         QTest::newRow("one slip") << 15 << "3E" << QStringList{"0000120"} << "3E - 3rd Floor East"
-                                  << QStringList{"Station:", "Issued by:"};
+                                  << QStringList{"Station:", "Issued by:", "Room:"};
         // The requesting station is not kept with the posted lines: the
         // reprint names the patient's own.
         QTest::newRow("two slips, intensive care")
             << 2 << "ICU" << QStringList{"0000120", "0000121"} << "Intensive Care Unit"
-            << QStringList{"Issued by:"};
+            << QStringList{"Issued by:", "Room:"};
     }
     void printSave() {
         Messages messages;
