@@ -98,7 +98,7 @@ const QList<Case>& cases() {
              v.AdmNum = QStringLiteral("26001001");
              v.TotalPosted = 410.5;
          },
-         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001", "Total Posted: 410.50"}},
+         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001", "Total Posted, before discount: 410.50"}},
         {10,
          [](frmView& v) { v.AdmNum = QStringLiteral("26002002B"); },
          {"LIST OF POSTED MEDICINES (OUT-PATIENT)", "Patient No.: 26002002B", "LOSA50"}},
