@@ -69,14 +69,20 @@ void frmEntryCash::cmdPrintSave_Click() {
                                                   : 0;
     // A failed save writes nothing; the button waits for the grid to
     // enable it again.
-    if (!reported("cmdPrintSave_Click", [&] { SaveCashSale(Db(), lines_.lines(), h); })) return;
+    QList<cashsales::CashReceipt> receipts;
+    if (!reported("cmdPrintSave_Click", [&] { receipts = SaveCashSale(Db(), lines_.lines(), h); })) return;
     EntrySaved = true;
     // The sale stands whatever becomes of its print: a failure is told, and
     // the screen closes all the same, so the sale cannot be saved twice.
     reported("cmdPrintSave_Click", [&] {
-        PrintSlip(kReceiptReport, {{QStringLiteral("@STRUSERID"), gHostID},
-                                   {QStringLiteral("REMARKS"), ReceiptRemarks(h.senior, gCashSeniorRate)},
-                                   {QStringLiteral("POSITION"), gPosition}});
+        // One print of the sale's receipts, named by their numbers.
+        QStringList numbers;
+        for (const cashsales::CashReceipt& r : receipts) numbers << r.number;
+        PrintSlip(kReceiptReport,
+                  {{QStringLiteral("@STRUSERID"), gHostID},
+                   {QStringLiteral("REMARKS"), ReceiptRemarks(h.senior, gCashSeniorRate)},
+                   {QStringLiteral("POSITION"), gPosition}},
+                  nullptr, numbers.join(QLatin1Char(' ')));
     });
     if (!c_) return;
     shell().cmdPrintSave->setEnabled(true);

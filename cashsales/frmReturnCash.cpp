@@ -222,9 +222,11 @@ void frmReturnCash::cmdPrintSave_Click() {
             return;
         }
         // The slip's fields are found by their names in capitals.
-        PrintSlip(kAdviceReport, {{QStringLiteral("@ORNUMBER"), receipt},
-                                  {QStringLiteral("@ADVISENO"), vb::Trim(lastAdvice_)},
-                                  {QStringLiteral("HOSPNAME"), gHospitalName}});
+        PrintSlip(kAdviceReport,
+                  {{QStringLiteral("@ORNUMBER"), receipt},
+                   {QStringLiteral("@ADVISENO"), vb::Trim(lastAdvice_)},
+                   {QStringLiteral("HOSPNAME"), gHospitalName}},
+                  nullptr, lastAdvice_);
     } catch (const AppError& e) {
         ui::ReportError(e);
     }

@@ -90,9 +90,9 @@ mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& l) {
     };
 }
 
-void PrintPrescription(const PrescriptionLine& line) {
+void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber) {
     mdlMain::PrintReportFile(mdlMain::gClientReportPath + QStringLiteral("\\DocPrescription.rpt"),
-                             PrescriptionValues(line));
+                             PrescriptionValues(line), nullptr, vb::Trim(patientNumber));
 }
 
 QString SignatureFile() {

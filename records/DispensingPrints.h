@@ -66,8 +66,9 @@ QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QS
 // By the prescription's field names, capitalised (the sheet's fields match
 // whatever their letter case): STwo fills "S2", isDocSign "isDoctor".
 mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& line);
-// Prints one sheet from the client's report folder.
-void PrintPrescription(const PrescriptionLine& line);
+// Prints one sheet from the client's report folder; the print job is named
+// by the patient's number.
+void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber);
 
 // The doctor's signature picture beside the prescription report.
 QString SignatureFile();

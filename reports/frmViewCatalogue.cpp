@@ -434,6 +434,13 @@ QMap<int, Entry> build() {
         78, QStringLiteral("Consumption Report"), file("\\ConsumptionReport.rpt"),
         {field("@LOCATIONID", kMainPharmacy), field("@STARTDATE", startDate), field("@ENDDATE", endDate)})));
 
+    // The reports of one document or one patient, named by its number when
+    // printed.
+    const std::pair<int, const char*> numbered[] = {
+        {9, "@STRIDNUM"},    {10, "@STRIDNUM"},   {16, "@IDNUM"}, {18, "@REFNUM"},
+        {57, "@CREDITMEMO"}, {72, "@CHARGESLIP"}, {74, "REFNUM"}};
+    for (const auto& [number, field] : numbered) c[number].numberField = QString::fromLatin1(field);
+
     return c;
 }
 

@@ -153,7 +153,7 @@ void frmCommEntryPres::cmdPrintPrescription_Click() {
         UpdateRequestQuantities();
         LoadDoctorSignature(c_->txtDocCode->text(), SignatureFile());
         for (const PrescriptionLine& line : PrescriptionLines(admissionLabel(), c_->txtDocCode->text())) {
-            PrintPrescription(line);
+            PrintPrescription(line, admissionLabel());
             CancelledForm = false;
         }
     } catch (const AppError& e) {

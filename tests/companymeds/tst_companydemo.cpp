@@ -73,7 +73,8 @@ private Q_SLOTS:
         // The reprint reads the same as the slip.
         QCOMPARE(reprintDiffers(tdb->spoolFolder(), true, QStringLiteral("26001001"), QStringLiteral("0012100"),
                                 text, amounts,
-                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"), QStringLiteral("Room:")}),
+                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"),
+                                 QStringLiteral("Room:")}),
                  QString());
         QCOMPARE(companyRecords(c()).size(), 2);
     }

@@ -301,7 +301,8 @@ private Q_SLOTS:
         QTest::newRow("no discount") << false << false << QStringList{"23.00", "0.00", "23.00"};
         QTest::newRow("after a type A discount") << true << false << QStringList{"23.00", "4.60", "18.40"};
         QTest::newRow("on a cleared screen") << false << true << QStringList{"0.00", "0.00", "0.00"};
-        QTest::newRow("cleared after a type A discount") << true << true << QStringList{"0.00", "0.00", "0.00"};
+        QTest::newRow("cleared after a type A discount")
+            << true << true << QStringList{"0.00", "0.00", "0.00"};
     }
     void footerFollowsTheLinesShown() {
         QFETCH(bool, applied);

@@ -98,7 +98,8 @@ const QList<Case>& cases() {
              v.AdmNum = QStringLiteral("26001001");
              v.TotalPosted = 410.5;
          },
-         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001", "Total Posted, before discount: 410.50"}},
+         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001",
+          "Total Posted, before discount: 410.50"}},
         {10,
          [](frmView& v) { v.AdmNum = QStringLiteral("26002002B"); },
          {"LIST OF POSTED MEDICINES (OUT-PATIENT)", "Patient No.: 26002002B", "LOSA50"}},
@@ -451,12 +452,17 @@ private slots:
         QVERIFY(!s.exportOffered);
     }
 
-    // A print job is named after the report and the days it covers, so
-    // that a print queue tells the jobs apart.
+    // A print job is named after the report, the document or patient it is
+    // of and the days it covers, so that a print queue tells the jobs apart.
     void printJobNames_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("job");
         QTest::newRow("no days") << 1 << "Admission list";
+        QTest::newRow("a credit memo") << 57 << "Credit memo CM2600102";
+        QTest::newRow("a verified document") << 18 << "Verification of reference number PH1040";
+        QTest::newRow("a package charge slip") << 72 << "Package charge slip PK26000499";
+        QTest::newRow("one admission's medicines") << 9 << "List of posted medicines (in-patient) 26001001";
+        QTest::newRow("an admission's drug profile") << 16 << "Pharmacy medication profile 26001001";
         QTest::newRow("one day") << 4 << "Daily income report (in-patient) 03/09/2026";
         QTest::newRow("a period") << 6 << "Income summary report 03/01/2026 - 03/31/2026";
         QTest::newRow("a period to the end of its last day")

@@ -129,7 +129,8 @@ private slots:
                            "Issued", "03/06/2026 08:20 AM C0000101 AMOX500 AMOXIL Amoxicillin",
                            "1 cap TID 21 1,420.00 1001", "Total Issued, after discount 1,640.50", "Returned",
                            "CM000012", "Total Returned, after discount 210.00",
-                           "Total Posted, before discount: 1,640.50", "Total Returned, before discount: 210.00",
+                           "Total Posted, before discount: 1,640.50",
+                           "Total Returned, before discount: 210.00",
                            "Total Adjusted, before discount: 12.50", "Total Discount: 82.03",
                            // What is left to pay: posted less returned, adjusted
                            // and discount.

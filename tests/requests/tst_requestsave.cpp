@@ -488,6 +488,12 @@ private Q_SLOTS:
         QVERIFY(sheets.at(0).contains(QStringLiteral("#12")));
         QVERIFY(sheets.at(1).contains(QStringLiteral("Ascorbic acid")));
         for (const QString& sheet : sheets) QVERIFY(sheet.contains(QStringLiteral("Dr. Cristina R. Yap")));
+        // Every print job is named by its number: the slip's, the patient's.
+        QStringList jobs;
+        for (const QString& pdf : spooledPdfs(spool())) jobs << pdfTitle(QDir(spool()).filePath(pdf));
+        jobs.sort();
+        QCOMPARE(jobs, (QStringList{QStringLiteral("Out-patient charge slip ") + slip,
+                                    QStringLiteral("Prescription ") + kVisit, QStringLiteral("Prescription ") + kVisit}));
         QCOMPARE(c().scalar(QStringLiteral("SELECT Quantity FROM Station.tbNurseCommunicationFile WHERE "
                                            "RequestNum = 'R3'"))
                      .toDouble(),

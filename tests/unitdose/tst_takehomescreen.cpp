@@ -521,6 +521,8 @@ private Q_SLOTS:
         QVERIFY(texts.at(0).contains(QStringLiteral("Amlodipine 5 mg tablet")));
         QVERIFY(texts.at(slips.size() - 1).contains(QStringLiteral("Hydrocortisone 100 mg vial")));
         for (int i = slips.size(); i < texts.size(); ++i) {
+            // Each prescription's print job is named by the patient.
+            QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(i))), QStringLiteral("Prescription 26000301"));
             QVERIFY(texts.at(i).contains(QStringLiteral("Dr. Alfredo M. Lim")));
             QVERIFY(texts.at(i).contains(QStringLiteral("Reyes, Ana Santos")));
             QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.at(i))), 1);
