@@ -866,9 +866,9 @@ private Q_SLOTS:
             for (const QString& d : documents) {
                 if (!text.contains(QStringLiteral("No. ") + d)) continue;
                 unmatched.removeAll(d);
-                // Every field filled but the account and the package of an
-                // admission that has none, and the document's lines as the
-                // stock card holds them.
+                // Every field filled (an admission without an account or a
+                // package is charged to his own account under none), and the
+                // document's lines as the stock card holds them.
                 const QList<double> amounts = testrows::amountsOf(
                     c(),
                     QStringLiteral(
@@ -876,9 +876,7 @@ private Q_SLOTS:
                         "(CreditMemoNum = ? OR (RefNum = ? AND COALESCE(DocKind, 0) NOT IN (2, 3))) "
                         "ORDER BY StockCardID"),
                     {patient, d, d});
-                QCOMPARE(
-                    slipFaults(text, amounts, {QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
-                    QString());
+                QCOMPARE(slipFaults(text, amounts), QString());
             }
         }
         QVERIFY2(unmatched.isEmpty(), qPrintable(unmatched.join(QLatin1Char(' '))));

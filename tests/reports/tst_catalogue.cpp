@@ -439,7 +439,9 @@ private slots:
         const reportwindow::Shown s = show(k.number, k.set);
         VERIFY_MESSAGES(messages);
         QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
-        QCOMPARE(s.caption, entry->caption.isEmpty() ? QStringLiteral("Form1") : entry->caption);
+        // Every report window is titled by what it shows.
+        QVERIFY(!entry->caption.isEmpty());
+        QCOMPARE(s.caption, entry->caption);
         QVERIFY2(!s.printed.isEmpty(), "nothing was printed");
         for (const QString& e : k.expected)
             QVERIFY2(s.printed.contains(e),

@@ -152,7 +152,7 @@ private slots:
             << QStringList{"Total Adjusted", "C0000101"};
         QTest::newRow("16 drug profile")
             << 16 << "0000123"
-            << "Form1"
+            << "Drug Profile"
             << "PharmacyMedicationProfile.rpt"
             << QStringList{"PHARMACY MEDICATION PROFILE",
                            "Name: DELA CRUZ, JUAN P. Hospital No.: H0045871 Admission No.: 0000123",

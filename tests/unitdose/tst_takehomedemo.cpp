@@ -110,10 +110,10 @@ private Q_SLOTS:
               QStringLiteral("Metformin 500 mg tablet"), QStringLiteral("Co-trimoxazole"),
               QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital")})
             QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
-        // The patient has no account and no package to charge to.
+        // Every field filled: the patient has no account and no package, and
+        // the slip says so.
         QCOMPARE(slipFaults(slip,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004")),
-                            {QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004"))),
                  QString());
         for (int i = 1; i < 4; ++i) {
             QVERIFY2(texts.at(i).contains(QStringLiteral("Dr. Benjamin T. Ocampo")), qPrintable(texts.at(i)));
