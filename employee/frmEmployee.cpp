@@ -149,13 +149,15 @@ void frmEmployee::buildDiscounts(QWidget* w) {
     };
     hooks.totalCharges = [this] { return TotalCharges().net(); };
     hooks.totalDiscount = [this] { return employee::TotalDiscount(lines_); };
-    hooks.linesGross = [this] { return TotalCharges().amount; };
+    hooks.refreshTotals = [this] { RefreshTotals(); };
     hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
     c.discount = new EntryDiscount(w, hooks);
+    // The footer's money in one form, two decimals after at least one digit
+    // ("0.00", never "00.00").
     EntryDiscount::PercentFormats formats;
-    formats.gross = kCreditFormat;
-    formats.discount = QStringLiteral("########00.00");
-    formats.net = QStringLiteral("#######00.00");
+    formats.gross = employee::kFooterFormat;
+    formats.discount = employee::kFooterFormat;
+    formats.net = employee::kFooterFormat;
     c.discount->setPercentFormats(formats);
     const EntryDiscount::Controls& d = c.discount->controls();
 

@@ -164,7 +164,7 @@ EntryDiscount* ChargeEntryForm::createDiscount(QWidget* window) {
     };
     hooks.totalCharges = [this] { return TotalCharges(); };
     hooks.totalDiscount = [this] { return posting::TotalDiscount(lines_.lines()); };
-    hooks.linesGross = [this] { return SumOf(lines_.lines(), &ChargeLine::amount); };
+    hooks.refreshTotals = [this] { RefreshTotals(); };
     hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
     return new EntryDiscount(window, hooks);
 }

@@ -200,7 +200,7 @@ bool EntryDiscount::eventFilter(QObject* watched, QEvent* event) {
         }
         // The labels follow the lines shown, never a gross remembered from
         // an earlier line or an earlier slip.
-        showPercentTotals(hooks_.linesGross ? hooks_.linesGross() : 0.0);
+        if (hooks_.refreshTotals) hooks_.refreshTotals();
     }
     return false;
 }

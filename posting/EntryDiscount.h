@@ -50,9 +50,10 @@ public:
         std::function<void()> removeAll;                        // take every type discount off
         std::function<QString()> totalCharges;                  // for the net label after either
         std::function<QString()> totalDiscount;                 // for the discount label after either
-        // What the percentage is taken of when the box is left: the lines'
-        // amounts as they stand now (after an Apply, a cleared screen).
-        std::function<double()> linesGross;
+        // Leaving the box: the screen shows its totals for the lines as they
+        // stand now (after an Apply, on a cleared screen), as it does after
+        // a line changed.
+        std::function<void()> refreshTotals;
         std::function<void()> focusGrid;                        // Enter in the percentage box
     };
 

@@ -372,7 +372,9 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QVERIFY(cell(f, 3, 1).isEmpty());
 
-        // Cancel Request blanks the line and takes it out of the totals.
+        // Cancel Request blanks the line and takes it out of the totals: the
+        // footer shows what the slip charges, as after a commit (the slip's
+        // 10 % is in the line's price already), its money in one form.
         expectAll(m, {{posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, {}, ui::vbYes}});
         f.grid().flexMSEntry()->setRow(2);
         f.shell().cmdClearRow->click();
@@ -380,8 +382,23 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QVERIFY(f.grid().BlankRow(2));
         QCOMPARE(d.lblGross->text(), QStringLiteral(" 22.50"));
-        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 02.25"));
-        QCOMPARE(d.lblNet->text(), QStringLiteral(" 20.25"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral("1.25"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 22.50"));
+        // Leaving the Discount box shows the same.
+        d.txtDiscount->setFocus();
+        settle();
+        f.controls().txtAcctNum->setFocus();
+        settle();
+        QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
+                 (QStringList{" 22.50", "1.25", " 22.50"}));
+        // The last line cancelled too: nothing left to charge.
+        expectAll(m, {{posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, {}, ui::vbYes}});
+        f.grid().flexMSEntry()->setRow(1);
+        f.shell().cmdClearRow->click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
+                 (QStringList{" 0.00", "0.00", " 0.00"}));
     }
 
     // A line typed without waiting for the screen: the code, Enter, the

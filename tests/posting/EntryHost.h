@@ -90,7 +90,7 @@ protected:
             };
             hooks.totalCharges = [this] { return TotalCharges(lines.lines()); };
             hooks.totalDiscount = [this] { return TotalDiscount(lines.lines()); };
-            hooks.linesGross = [this] { return SumOf(lines.lines(), &ChargeLine::amount); };
+            hooks.refreshTotals = [this] { RefreshTotals(); };
             hooks.focusGrid = [this] {
                 if (this->grid().flexMSEntry()->isEnabled()) this->grid().flexMSEntry()->setFocus();
             };
