@@ -63,7 +63,9 @@ QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QS
     db::Recordset rs =
         Db().call(QStringLiteral("INVENTORY..Pharma_GetPrescription"),
                   {vb::Trim(patientNumber), doctorCode,
-                   kind == PrescriptionKind::TakeHome ? QStringLiteral("1") : QStringLiteral("0")});
+                   kind == PrescriptionKind::TakeHome  ? QStringLiteral("1")
+                   : kind == PrescriptionKind::Refills ? QStringLiteral("2")
+                                                       : QStringLiteral("0")});
     QList<PrescriptionLine> out;
     for (; !rs.eof(); rs.moveNext()) {
         auto field = [&rs](const char* name) { return vb::Trim(rs.text(QLatin1String(name))); };

@@ -59,6 +59,7 @@ struct PrescriptionLine {
 enum class PrescriptionKind {
     Requests,  // the out-patient's issued request lines ('0')
     TakeHome,  // the take-home medicines of an admission ('1')
+    Refills,   // the refills of an admission ('2')
 };
 // The patient's prescription by the doctor (the code as typed, untrimmed).
 QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QString& doctorCode,

@@ -48,6 +48,10 @@ struct TakeHomeHeader {
     QString hostId;
     qint16 shift = 0;
     int maxReceiptEntry = 0;  // lines per charge slip
+    // The lines are the patient's refills (the screen opened from the
+    // Refill list), not his take-home medicines: their rows are closed, and
+    // a slip of them takes a number of its own.
+    bool refills = false;
 };
 
 // The slips posted, whether some line was handled (posted, revoked, left

@@ -344,13 +344,16 @@ bool frmCommEntryPres::cancelRequest() {
     const int row = g.Row();
     if (row < 1 || row > lines_.lineCount() || g.BlankRow(row) || lines_.line(row).cancelled) return false;
     if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return false;
-    // The take-home line (kind 1) of the patient and item is cancelled at
-    // once; a refusal of the database was shown and changes nothing here.
+    // The take-home line (kind 1) of the patient and item, or the refill
+    // (kind 2) of the line's number, is cancelled at once; a refusal of the
+    // database was shown and changes nothing here.
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
-    if (CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(lines_.line(row).code), user,
-                             1) == CancelOutcome::Failed ||
-        !c_)
-        return false;
+    const TakeHomeLine& line = lines_.line(row);
+    const CancelOutcome cancelled =
+        isHomeMed ? CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(line.code), user, 1)
+                  : CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(line.code), user, 2,
+                                         line.requestNumber);
+    if (cancelled == CancelOutcome::Failed || !c_) return false;
     CancelLine(lines_.line(row));
     showLines();
     showTotal(vb::Str(lines_.amountTotal()));

@@ -79,6 +79,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         h.hostId = gHostID;
         h.shift = frmShift::instance().Shift;
         h.maxReceiptEntry = gMaxReceiptEntry;
+        h.refills = !isHomeMed;
         TakeHomeSaveResult result;
         try {
             result = PostTakeHome(gDrug->Drug, lines_, h, [this](const QString& slip) {
@@ -150,9 +151,12 @@ void frmCommEntryPres::UpdateRequestQuantities() {
 void frmCommEntryPres::cmdPrintPrescription_Click() {
     if (!c_) return;
     try {
-        UpdateRequestQuantities();
+        // The ward's requests carry the quantities issued of them; refills are
+        // the pharmacy's own and no request of the ward.
+        if (isHomeMed) UpdateRequestQuantities();
         LoadDoctorSignature(c_->txtDocCode->text(), SignatureFile());
-        for (const PrescriptionLine& line : PrescriptionLines(admissionLabel(), c_->txtDocCode->text())) {
+        for (const PrescriptionLine& line :
+             PrescriptionLines(admissionLabel(), c_->txtDocCode->text(), !isHomeMed)) {
             PrintPrescription(line, admissionLabel());
             CancelledForm = false;
         }
