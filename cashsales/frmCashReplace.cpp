@@ -26,8 +26,9 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "records/StockPrompts.h"
 #include "posting/EntryLines.h"
+#include "posting/EntryLookup.h"
+#include "records/StockPrompts.h"
 
 using namespace mdlMain;
 using namespace cashsales;
@@ -307,7 +308,10 @@ void frmCashReplace::cmdEntry_Click() {
 
 bool frmCashReplace::chooseItem(int row) {
     QLineEdit* editor = grid().txtEntry();
-    if (!vb::IsNumeric(editor->text()) && gListDrugs) editor->setText(gListDrugs->ShowList(editor->text()));
+    // An item's code is taken at once (in any letter case); a name opens
+    // the drug list.
+    if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), kMainPharmacy) && gListDrugs)
+        editor->setText(gListDrugs->ShowList(editor->text()));
     if (!editor->text().isEmpty() && IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1) &&
         vb::Trim(lines_.line(row).code).compare(vb::Trim(editor->text()), Qt::CaseInsensitive) != 0) {
         ui::MsgBox(QStringLiteral("The same item was already requested"), ui::vbExclamation);
@@ -426,9 +430,23 @@ bool frmCashReplace::SaveReplacement() {
     }
     if (!ok || !c_) return false;
     const ReplacementHeader h{gEmployeeCode, frmShift::instance().Shift};
-    if (!reported("SaveReplacement", [&] { cashsales::SaveReplacement(Db(), receipt_, lines_.lines(), h); }))
-        return false;
-    return true;
+    bool overtaken = false;
+    const bool saved = reported("SaveReplacement", [&] {
+        try {
+            cashsales::SaveReplacement(Db(), receipt_, lines_.lines(), h);
+        } catch (const AppError& e) {
+            overtaken = e.number() == dbErrWorkTaken;
+            throw;
+        }
+    });
+    // Another workstation took the receipt's items back first: the receipt
+    // shows what is left of it to replace; the new items stay.
+    if (overtaken && c_)
+        reported("GetItemToReplace", [&] {
+            receipt_ = ProductsToReplace(Db(), receipt_.refNum);
+            if (c_) showReceipt();
+        });
+    return saved;
 }
 
 void frmCashReplace::cmdSave_Click() {

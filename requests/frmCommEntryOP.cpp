@@ -27,10 +27,8 @@ constexpr int kHeightWithLegend = 7530;
 void frmCommEntryOP::createControls(QWidget* window) {
     NurseRequestForm::createControls(window);
     window->setWindowTitle(QStringLiteral("Communication File Entry ( OUT-PATIENT )"));
-    QObject::connect(controls().cmdPrintPresSave, &QPushButton::clicked, this,
-                     [this] { cmdPrintPresSave_Click(); });
-    QObject::connect(controls().cmdPrintPrescription, &QPushButton::clicked, this,
-                     [this] { cmdPrintPrescription_Click(); });
+    onEntryCommand(controls().cmdPrintPresSave, [this] { cmdPrintPresSave_Click(); });
+    onEntryCommand(controls().cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
 }
 
 bool frmCommEntryOP::isForOutPrice(const QString& accountNumber) {
@@ -81,7 +79,7 @@ void frmCommEntryOP::loadScreen() {
 
     applySeniorCitizen(visit.SeniorCitizen);
 
-    db::Recordset list = drug.ListPendingRequests(PatientID, RequestedStationID, QStringLiteral("O"));
+    db::Recordset list = listPendingRequests();
     PricingRules rules;
     rules.clientName = gClientName;
     rules.markUpGroup = gMarkUpGroup;
@@ -117,6 +115,11 @@ void frmCommEntryOP::loadTail() {
 
 LinePrices frmCommEntryOP::pricesOf(const ItemPrices& item, const PricingRules& rules) {
     return OutPatientPrices(item, rules, outPrice_, PricingPlace::Load);
+}
+
+db::Recordset frmCommEntryOP::listPendingRequests() {
+    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    return drug.ListPendingRequests(PatientID, RequestedStationID, QStringLiteral("O"));
 }
 
 void frmCommEntryOP::requestWritten(const RequestRow& row) {

@@ -243,10 +243,9 @@ void frmCommEntryPres::createControls(QWidget* w) {
                             static_cast<QWidget*>(s.cmdPrintBarCode), static_cast<QWidget*>(s.lblPrice)})
         hidden->hide();
 
-    QObject::connect(c.cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
-    QObject::connect(c.cmdPrintPrescription, &QPushButton::clicked, w,
-                     [this] { cmdPrintPrescription_Click(); });
-    QObject::connect(c.cmdPinrtPresSave, &QPushButton::clicked, w, [this] { cmdPrintSave_Click(); });
+    onEntryCommand(c.cmdCancel, [this] { cmdCancel_Click(); });
+    onEntryCommand(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onEntryCommand(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
     QObject::connect(c.cmdDocCode, &QPushButton::clicked, w, [this] { cmdDocCode_Click(); });
     controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
         if (!controlevents::isEnter(k)) return false;
@@ -390,6 +389,11 @@ void frmCommEntryPres::loadPatient() {
         g->setColWidth(kDiscountColumn, 0);
     }
 
+    loadRequests();
+}
+
+void frmCommEntryPres::loadRequests() {
+    ui::FlexGrid* g = grid().flexMSEntry();
     db::Recordset requests = ListPendingPrescription(PatientID, isHomeMed);
     if (requests.recordCount() <= 0) return;
     const int row = g->Row(), col = g->Col();
@@ -403,6 +407,20 @@ void frmCommEntryPres::loadPatient() {
     if (gCheckBarCode) moveToCell(lines_.lineCount(), g->Col());
     showTotal(vb::Str(lines_.amountTotal()));
     LoadListProfile(patInfo(7), lines_.line(g->Row()).code, g->Row());
+}
+
+void frmCommEntryPres::reloadRequests() {
+    if (!c_) return;
+    // The editor held a cell of the lines before: no text of theirs stays.
+    grid().hideEditor(true);
+    grid().txtEntry()->clear();
+    grid().setLineCount(1);
+    lines_.clearAll();
+    loadRequests();
+    if (!c_) return;
+    if (gShowColorAntibiotic) MarkAntiBiotic();
+    showLines();
+    showTotal(vb::Str(lines_.amountTotal()));
 }
 
 void frmCommEntryPres::moveToCell(int row, int col) {

@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screens.h"
 #include "posting/DispensingSave.h"
+#include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
 #include "records/DispensingPrints.h"
 #include "records/PostedSlipReprint.h"
@@ -436,7 +437,9 @@ void frmUDEntry::cmdEntry_Click() {
 
 bool frmUDEntry::lookUpCode(int row) {
     QLineEdit* editor = grid().txtEntry();
-    if (!vb::IsNumeric(editor->text()) && gListDrugs)
+    // An item's code is taken at once (in any letter case); a name opens
+    // the drug list.
+    if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), gLocationID) && gListDrugs)
         editor->setText(gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
     if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {
         ui::MsgBox(QStringLiteral("The same medicine was already requested"), ui::vbExclamation);
@@ -494,8 +497,8 @@ void frmUDEntry::cmdCancel_Click() {
 
 void frmUDEntry::cmdDiscontinue_Click() {
     if (!controls_ || grid().flexMSEntry()->Rows() <= 1) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to discontinue the drug?"), ui::vbYesNo + ui::vbQuestion) !=
-        ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure to discontinue the drug?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
         return;
     if (!controls_) return;
     UnitDoseLine& l = lines_.line(grid().Row());
@@ -546,6 +549,7 @@ frmUDEntry::Saved frmUDEntry::save() {
         return Saved::Refused;
     }
     UnitDoseSaved saved;
+    bool overtaken = false;
     const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), [&] {
         if (printing_) EraseCharge(gEmployeeCode, vb::Trim(label(kAdmission)), slip, false);
         const InPatientRecord& p = *gPatient;
@@ -567,9 +571,19 @@ frmUDEntry::Saved frmUDEntry::save() {
             if (!d.SearchDrug(code)) return std::nullopt;
             return d.Invent.SellingPriceIn;
         };
-        saved = SaveUnitDose(Db(), lines_, session, rules);
+        try {
+            saved = SaveUnitDose(Db(), lines_, session, rules);
+        } catch (const AppError& e) {
+            overtaken = e.number() == dbErrWorkTaken;
+            throw;
+        }
     });
-    if (!ok) return Saved::Failed;
+    if (!ok) {
+        // Nothing was posted.  When another workstation issued a dose
+        // first, the list shows the orders as they stand now.
+        if (overtaken && controls_) LoadUnitDoseList(filter_);
+        return Saved::Failed;
+    }
     if (!saved.slip.isEmpty()) {
         const QString shown = label(kSlip);
         setLabel(kSlip, QStringLiteral(" ") + saved.slip);

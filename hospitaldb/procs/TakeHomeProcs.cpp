@@ -24,10 +24,13 @@ QString issuedUnder(const QString& since = QString()) {
         .arg(since);
 }
 
+// "Issued": what was issued under the line so far (the save's claim
+// compares it with what it finds then).
 QStringList pendingColumns() {
     return {QStringLiteral("Drug Code"),    QStringLiteral("Dosage"),        QStringLiteral("Quantity"),
             QStringLiteral("Remarks"),      QStringLiteral("RequestNumber"), QStringLiteral("user"),
-            QStringLiteral("Request Date"), QStringLiteral("Amount"),        QStringLiteral("barCode")};
+            QStringLiteral("Request Date"), QStringLiteral("Amount"),        QStringLiteral("barCode"),
+            QStringLiteral("Issued")};
 }
 
 QVariant dateText(const QVariant& stored) {
@@ -52,7 +55,7 @@ db::Recordset pendingTakeHome(db::ProcCall& call, const QString& patient) {
                      rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
                      rs.field(QStringLiteral("RequestedBy")),
                      dateText(rs.field(QStringLiteral("RequestDate"))), rs.field(QStringLiteral("Amount")),
-                     rs.field(QStringLiteral("Barcode"))});
+                     rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
     }
     return db::Recordset::fromRows(pendingColumns(), rows);
 }
@@ -75,7 +78,7 @@ db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
         rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")), left,
                      rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
                      rs.field(QStringLiteral("RequestedBy")), dateText(rs.field(QStringLiteral("RequestDate"))),
-                     QVariant(), rs.field(QStringLiteral("Barcode"))});
+                     QVariant(), rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
     }
     return db::Recordset::fromRows(pendingColumns(), rows);
 }

@@ -375,7 +375,10 @@ private Q_SLOTS:
         // Cancel Request blanks the line and takes it out of the totals: the
         // footer shows what the slip charges, as after a commit (the slip's
         // 10 % is in the line's price already), its money in one form.
-        expectAll(m, {{posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, {}, ui::vbYes}});
+        expectAll(m, {{posting::kClearLinePrompt,
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                       {},
+                       ui::vbYes}});
         f.grid().flexMSEntry()->setRow(2);
         f.shell().cmdClearRow->click();
         settle();
@@ -392,7 +395,10 @@ private Q_SLOTS:
         QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
                  (QStringList{" 22.50", "1.25", " 22.50"}));
         // The last line cancelled too: nothing left to charge.
-        expectAll(m, {{posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, {}, ui::vbYes}});
+        expectAll(m, {{posting::kClearLinePrompt,
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                       {},
+                       ui::vbYes}});
         f.grid().flexMSEntry()->setRow(1);
         f.shell().cmdClearRow->click();
         settle();

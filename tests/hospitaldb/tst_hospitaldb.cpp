@@ -2,29 +2,28 @@
 // tests, and the settings file they are found by.
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/Upgrade.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
+#include "platform/libraries/LogOnDialog.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
 
 using testsupport::TestDatabase;
 
 namespace {
 
 QString runTool(const QStringList& args, int* exitCode) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
-    p.waitForFinished(60000);
-    *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAll());
+    const testsupport::ToolRun run = testsupport::runProgram(QStringLiteral(PHARMACY_DB_TOOL), args);
+    *exitCode = run.exitCode;
+    return run.output;
 }
 
 QString writeIni(const QTemporaryDir& dir, const QString& body) {
@@ -83,34 +82,110 @@ private Q_SLOTS:
         QCOMPARE(db::schema_version::stored(*c), hospitaldb::kSchemaVersion);
     }
 
+    // Databases of another version are refused with what to do, not opened
+    // to run slowly or fail later: an earlier release's are upgraded, a
+    // later release's need its program.
+    void openRefusesAnotherSchemaVersion_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("advice");
+        const int v = hospitaldb::kSchemaVersion;
+        QTest::newRow("the version before")
+            << v - 1
+            << QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it up to date "
+                              "with \"pharmacy-db upgrade\" (see the README's Upgrading section).")
+                   .arg(v - 1)
+                   .arg(v);
+        QTest::newRow("a later release's")
+            << v + 41
+            << QStringLiteral(" has schema version %1, newer than this program knows (version %2): a later "
+                              "release made or upgraded it.  Use the program of that release.")
+                   .arg(v + 41)
+                   .arg(v);
+    }
     void openRefusesAnotherSchemaVersion() {
+        QFETCH(int, version);
+        QFETCH(QString, advice);
         const db::ConnectionSettings place = tdb->emptyPlace();
         {
             auto c = hospitaldb::create(place);
-            db::schema_version::write(*c, hospitaldb::kSchemaVersion + 41);
+            db::schema_version::write(*c, version);
         }
         const QString why = describeFailure([&] { hospitaldb::open(place); });
-        QVERIFY2(why.contains(QStringLiteral("schema version %1").arg(hospitaldb::kSchemaVersion + 41)),
-                 qPrintable(why));
+        QVERIFY2(why.startsWith(QStringLiteral("The database")) && why.endsWith(advice), qPrintable(why));
     }
 
-    // A database made by the program before this one (the last schema
-    // change added the work queues' indexes) is refused with its clear
-    // message, not opened to run slowly or fail later.
-    void openRefusesTheVersionBefore() {
+    // A database of schema version 24 takes the password checks of 25 with
+    // the upgrade (PostgreSQL; SQLite keeps no checks): the refusals kept,
+    // the program role checking passwords as before, and the checks'
+    // tables, indexes, functions and grants those of a hospital made now.
+    void anUpgradeFrom24GivesTheChecksOfANewHospital() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the password checks of a server");
+        if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
         const db::ConnectionSettings place = tdb->emptyPlace();
         {
-            auto c = hospitaldb::create(place);
-            db::schema_version::write(*c, hospitaldb::kSchemaVersion - 1);
+            auto owner = hospitaldb::create(place);
+            QFile f(QFINDTESTDATA("password-checks-24.sql"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            db::Transaction tx(*owner);
+            for (const QString& sql : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\n"))) {
+                if (sql.trimmed().startsWith(QLatin1String("--"))) continue;
+                owner->execute(sql);
+            }
+            db::schema_version::write(*owner, 24);
+            tx.commit();
+            hospitaldb::grantProgramRole(*owner, tdb->programRole());
+            hospitaldb::Employee e;
+            e.id = QStringLiteral("1001");
+            e.name = QStringLiteral("Maria L. Santos");
+            e.password = QStringLiteral("PHARMA");
+            hospitaldb::addEmployee(*owner, e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+            owner->execute(QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason) "
+                                          "VALUES (now(), '1001', 'pharmacy/WS-24', 'wrong password')")
+                               .arg(hospitaldb::kPasswordCheckRefusals));
         }
-        const QString why = describeFailure([&] { hospitaldb::open(place); });
-        QVERIFY2(
-            why.endsWith(QStringLiteral(" has schema version %1, but this program needs version %2.  Use the "
-                                        "program that matches it, or create a new database.")
-                             .arg(hospitaldb::kSchemaVersion - 1)
-                             .arg(hospitaldb::kSchemaVersion)),
-            qPrintable(why));
-        QVERIFY2(why.startsWith(QStringLiteral("The database")), qPrintable(why));
+
+        const hospitaldb::UpgradeResult r = hospitaldb::upgrade(place);
+        QCOMPARE(r.from, 24);
+        QCOMPARE(r.to, hospitaldb::kSchemaVersion);
+
+        db::ConnectionSettings asProgram = place;
+        asProgram.user = tdb->settings().user;
+        asProgram.password = tdb->settings().password;
+        auto program = hospitaldb::open(asProgram);
+        const auto check = [&](const QString& password) {
+            return LogOnDialog::CheckPassword(*program, QStringLiteral("15"), QStringLiteral("1001"), password,
+                                              TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        };
+        QVERIFY(!check(QStringLiteral("PHARMX")));
+        QVERIFY(check(QStringLiteral("PHARMA")));
+        auto owner = db::Connection::open(place);
+        const db::Recordset refusals =
+            owner->query(QStringLiteral("SELECT Workstation, Reason FROM %1 ORDER BY RefusedAt")
+                             .arg(hospitaldb::kPasswordCheckRefusals));
+        QCOMPARE(refusals.recordCount(), 2);
+        QCOMPARE(refusals.value(0, 0).toString(), QStringLiteral("pharmacy/WS-24"));
+        QCOMPARE(refusals.value(1, 1).toString(), QStringLiteral("wrong password"));
+
+        // What a hospital made now has of the checks, and the upgraded one.
+        const auto described = [](db::Connection& c) {
+            QStringList lines;
+            for (const char* sql :
+                 {"SELECT table_name || '.' || column_name || ' ' || data_type FROM information_schema.columns "
+                  "WHERE table_schema = 'password' AND table_name LIKE 'pharmacy_password%' "
+                  "ORDER BY table_name, ordinal_position",
+                  "SELECT indexdef FROM pg_indexes WHERE schemaname = 'password' ORDER BY indexname",
+                  "SELECT pg_get_functiondef(p.oid) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "WHERE n.nspname = 'password' ORDER BY p.proname",
+                  "SELECT p.proname || ' ' || coalesce(r.rolname, 'PUBLIC') || ' ' || x.privilege_type "
+                  "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "CROSS JOIN aclexplode(p.proacl) x LEFT JOIN pg_roles r ON r.oid = x.grantee "
+                  "WHERE n.nspname = 'password' AND x.grantee <> p.proowner ORDER BY 1"}) {
+                const db::Recordset rs = c.query(QString::fromLatin1(sql));
+                for (int row = 0; row < rs.recordCount(); ++row) lines << rs.value(row, 0).toString();
+            }
+            return lines;
+        };
+        QCOMPARE(described(*owner), described(tdb->owner()));
     }
 
     void openRefusesAPlaceWithoutDatabases() {

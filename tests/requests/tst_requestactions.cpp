@@ -194,7 +194,9 @@ private Q_SLOTS:
                 });
         Messages messages;
         if (answer)
-            messages.expect(cancel ? kCancelQuestion : kDelayQuestion, ui::vbYesNo + ui::vbQuestion,
+            // Cancelling a request cannot be undone: No is its default.
+            messages.expect(cancel ? kCancelQuestion : kDelayQuestion,
+                            ui::vbYesNo + ui::vbQuestion + (cancel ? ui::vbDefaultButton2 : 0),
                             ui::programTitle(), answer);
         if (refused)
             messages.expect(QStringLiteral("Lock request time out period exceeded."), ui::vbOKOnly,
@@ -228,6 +230,33 @@ private Q_SLOTS:
         }
     }
 
+    // Another workstation served line 1's request after the screen listed
+    // it: Cancel Request says so and lists the lines still waiting; the
+    // request stays served.
+    void cancelARequestServedElsewhere() {
+        NurseRequestForm& f = shown(true);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
+        c().execute(
+            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P', StatusBy = "
+                           "'2001' WHERE RequestNum = 'R1'"));
+        insert(c(), stockLine({{"IdNum", kAdmission},
+                               {"ItemID", "AMOX500"},
+                               {"RefNum", "0000777"},
+                               {"RequestNum", "R1"},
+                               {"Quantity", 21}}));
+        editAt(f, 1, 3);
+        Messages messages;
+        messages.expect(kCancelQuestion, ui::vbYes)
+            .expect(QStringLiteral("Request R1 was already served under charge slip 0000777."),
+                    ui::vbExclamation, QStringLiteral("Message"));
+        f.controls().cmdCancel->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("PNSS1L"));
+        QCOMPARE(f.lines().lineCount(), 3);
+        QCOMPARE(requestStatus(QStringLiteral("R1")), QStringLiteral("P|2001"));
+    }
+
     // ---- Replacing a line's item (without bar-code checking).
 
     void replaceItem_data() {
@@ -259,6 +288,30 @@ private Q_SLOTS:
                                               << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
                                               << "1"
                                               << " 3916.00";
+        // An item's code, in any letter case, or its bar code (scanned
+        // without bar-code checking) is the item at once: no list of one
+        // row to confirm it.
+        QTest::newRow("in: an item's code, no list")
+            << true << false << 1 << "cefu750"
+            << "-"
+            << ""
+            << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+            << "1"
+            << " 3916.00";
+        QTest::newRow("in: an item's code, by generic, no list")
+            << true << true << 1 << "CEFU750"
+            << "-"
+            << ""
+            << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+            << "1"
+            << " 3916.00";
+        QTest::newRow("in: a bar code, no list")
+            << true << false << 1 << "4800000007508"
+            << "-"
+            << ""
+            << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+            << "1"
+            << " 3916.00";
         QTest::newRow("in: nothing chosen in the list") << true << false << 1 << "Cef"
                                                         << ""
                                                         << "" << amoxIn << "1"
@@ -304,6 +357,8 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, total);
         if (byGeneric) byGenericName();
+        c().execute(QStringLiteral(
+            "UPDATE Inventory.tbInvMaster SET Barcode = '4800000007508' WHERE ItemID = 'CEFU750'"));
         NurseRequestForm& f = shown(inPatient);
         const QString before = prices(f, row);
         const QString request = cell(f, row, 10);

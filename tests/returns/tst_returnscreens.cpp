@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include "core/mdlMain.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientRecord.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
@@ -320,8 +322,8 @@ private Q_SLOTS:
         // Cancel Request empties the line after the question.
         f.grid().flexMSEntry()->setRow(1);
         settle();
-        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbYes);
+        messages.expect(QStringLiteral("Are you sure to delete the request?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         button(f, "cmdClearRow")->click();
         settle();
         VERIFY_MESSAGES(messages);
@@ -515,6 +517,46 @@ private Q_SLOTS:
                  qPrintable(returned.join('\n')));
     }
 
+    // Another workstation's document took the number the screen shows while
+    // the lines were entered: the save says under which number they went,
+    // in the charge screens' form.
+    void aNumberTakenElsewhereIsTold_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("credit memo")
+            << 1 << DocumentCounters::creditMemoCounter().key.toString()
+            << "Credit memo # CM000007 was taken by another workstation.  These lines were "
+               "saved under credit memo # CM000008."
+            << "CM000008";
+        QTest::newRow("adjustment slip")
+            << 2 << DocumentCounters::adjustmentSlipCounter().key.toString()
+            << "Adjustment slip # AS000003 was taken by another workstation.  These "
+               "lines were saved under adjustment slip # AS000004."
+            << "AS000004";
+    }
+    void aNumberTakenElsewhereIsTold() {
+        QFETCH(int, mode);
+        QFETCH(QString, series);
+        QFETCH(QString, message);
+        QFETCH(QString, saved);
+        Messages messages;
+        Modals modals;
+        ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("4"), qint16(mode));
+        box(f, "txtRemarks")->setText(QStringLiteral("Patient allergic"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = CounterValue + 1 WHERE "
+                           "CounterName = ?"),
+            {series});
+        messages.expect(message, ui::vbInformation, QStringLiteral("Message"));
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        QCOMPARE(documentRows(saved), 1);
+    }
+
     // With validation on, the save asks a supervisor first and records who
     // approved; a refused prompt posts nothing.
     void validation_data() {
@@ -614,9 +656,21 @@ private Q_SLOTS:
         pickIssued(modals, QStringLiteral("AMOX"), inPatient ? QStringLiteral("S1") : QStringLiteral("S3"));
         typeInEditor(f, QStringLiteral("4"));
         press(Qt::Key_Return);
-        box(f, "txtRemarks")->setText(QStringLiteral("Expired"));
         receiver(f, QStringLiteral("1002"));
-        button(f, "cmdPrintSave")->click();
+        // The buttons with pictures have their keys; the reason is typed,
+        // with a letter pressed with Alt that no control has, and
+        // Print/Save Entry pressed by its key from the reason box.
+        for (const char* name : {"cmdClearRow", "cmdPrintSave", "cmdSave", "cmdClose"})
+            QVERIFY2(!ui::accessKeyOf(button(f, name)->text()).isNull(), name);
+        QVERIFY(ui::accessKeyTargets(f.window(), QLatin1Char('z')).isEmpty());
+        QLineEdit* reason = box(f, "txtRemarks");
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("Expired"));
+        QTest::keyClick(reason, Qt::Key_Z, Qt::AltModifier);
+        settle();
+        QCOMPARE(reason->text(), QStringLiteral("Expired"));
+        const QChar key = ui::accessKeyOf(button(f, "cmdPrintSave")->text()).toUpper();
+        QTest::keyClick(reason, Qt::Key(key.unicode()), Qt::AltModifier);
         settle();
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);

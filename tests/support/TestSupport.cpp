@@ -38,6 +38,13 @@ QDateTime fixedNow() {
     return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0));
 }
 
+std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database, const QString& hostId) {
+    std::unique_ptr<db::Connection> ws = db::Connection::open(database.settings());
+    ws->setHostId(hostId);
+    ws->setClock(fixedNow);
+    return ws;
+}
+
 std::pair<QString, int> failureOf(const std::function<void()>& f) {
     try {
         f();
@@ -49,13 +56,13 @@ std::pair<QString, int> failureOf(const std::function<void()>& f) {
 
 // ---------------------------------------------------------------------------
 
-TestDatabase::TestDatabase() {
+TestDatabase::TestDatabase(std::optional<db::Backend> other) {
     hospitaldb::registerProcedures();
     settings_.cipherKey = cipherKey();
     settings_.cipherSeed = cipherSeed();
     settings_.workstation = QStringLiteral("WS-TEST-01");
     settings_.spoolFolder = spool_.path();
-    if (backend() == db::Backend::SQLite) {
+    if (other.value_or(backend()) == db::Backend::SQLite) {
         settings_.backend = db::Backend::SQLite;
         settings_.dataFolder = folder_.path() + QStringLiteral("/data");
         ownerSettings_ = settings_;
@@ -149,7 +156,7 @@ TestDatabase::~TestDatabase() {
 
 db::ConnectionSettings TestDatabase::emptyPlace() {
     db::ConnectionSettings s = ownerSettings_;
-    if (backend() == db::Backend::SQLite) {
+    if (s.backend == db::Backend::SQLite) {
         auto dir = std::make_shared<QTemporaryDir>();
         extraFolders_ << dir;
         s.dataFolder = dir->path() + QStringLiteral("/data");
@@ -193,6 +200,17 @@ void TestDatabase::loadDemo(int scale) {
     db::Transaction tx(o);
     hospitaldb::demo::fill(o, {scale, cipherKey(), cipherSeed()});
     tx.commit();
+}
+
+ProgramRoleDefaults::ProgramRoleDefaults(TestDatabase& database, const QStringList& settings)
+    : c_(database.connection()),
+      scope_(QStringLiteral("ALTER ROLE %1 IN DATABASE %2 ")
+                 .arg(database.programRole(), database.settings().databaseName)) {
+    for (const QString& setting : settings) c_.execute(scope_ + QStringLiteral("SET ") + setting);
+}
+
+ProgramRoleDefaults::~ProgramRoleDefaults() {
+    c_.execute(scope_ + QStringLiteral("RESET ALL"));
 }
 
 // ---------------------------------------------------------------------------

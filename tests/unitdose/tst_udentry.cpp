@@ -326,9 +326,10 @@ private Q_SLOTS:
                  QStringLiteral("2|LOSA50|Losartan 50 mg tablet|BID||4|60|53.00|With meals|13.25"));
     }
 
-    // The code look-up: the drug list opens for a text that is no number;
-    // the drug found takes the line, a duplicate, an inactive drug or
-    // nothing found leave it.
+    // The code look-up: the drug list opens for a name; an item's code (in
+    // any letter case) or a number is searched at once.  The
+    // drug found takes the line, a duplicate, an inactive drug or nothing
+    // found leave it.
     void codeLookUp_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("picked");  // in the drug list; "-" none opens, "" closed without a choice
@@ -339,6 +340,11 @@ private Q_SLOTS:
         QTest::newRow("another drug")
             << "CEF"
             << "CEFT1G"
+            << ""
+            << "1|CEFT1G|Ceftriaxone 1 g vial|OD||1|12|128.00|Per doctor's order|128";
+        QTest::newRow("an item's code, no list")
+            << "ceft1g"
+            << "-"
             << ""
             << "1|CEFT1G|Ceftriaxone 1 g vial|OD||1|12|128.00|Per doctor's order|128";
         QTest::newRow("already on line 3") << "OME"
@@ -427,8 +433,8 @@ private Q_SLOTS:
         editAt(2, 5);
         QVERIFY(!editor()->isVisible());
 
-        messages.expect(QStringLiteral("Are you sure to discontinue the drug?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbYes);
+        messages.expect(QStringLiteral("Are you sure to discontinue the drug?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         editAt(3, 5);
         button("cmdDiscontinue")->click();
         settle();
@@ -597,6 +603,29 @@ private Q_SLOTS:
         QVERIFY(screen().isLoaded());
         QCOMPARE(stockLines(), 0);
         QCOMPARE(label(5), QStringLiteral(" 0012001"));
+    }
+
+    // Another workstation issued the day's metformin after this screen
+    // listed it: Save is refused with what was done, nothing is posted, and
+    // the list shows the dose issued.
+    void overtakenByAnotherWorkstation() {
+        open();
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("METF500"));
+        QVERIFY(grid()->TextMatrix(2, 8) != QStringLiteral("--Issued--"));
+        issuedToday(c(), QStringLiteral("METF500"));
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Today's unit dose of Metformin 500 mg tablet was already issued under charge "
+                           "slip 0011999."),
+            ui::vbExclamation, QStringLiteral("Message"));
+        button("cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(screen().isLoaded());
+        QCOMPARE(stockLines(), 1);
+        QCOMPARE(label(5), QStringLiteral(" 0012001"));
+        QCOMPARE(grid()->TextMatrix(2, 8), QStringLiteral("--Issued--"));
+        screen().Unload(ui::vbFormCode);
     }
 
     // A drug gone from the catalogue after the list was loaded: its line
