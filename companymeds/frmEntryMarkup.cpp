@@ -296,29 +296,17 @@ QLineEdit* frmEntryMarkup::markUpBox() const {
 void frmEntryMarkup::printSlip() {
     const Controls& c = *c_;
     const InPatientAdmission& p = patient_;
-    records::SlipHeader h;
+    records::SlipHeader h = records::InPatientSlipHeader(vb::Trim(p.AdmissionNumber));
     h.name = c.lblPatInfo[2]->text();
-    h.admissionNumber = vb::Trim(p.AdmissionNumber);
     h.hospitalNumber = c.lblPatInfo[0]->text();
     h.room = p.RoomText();
     h.transType = QStringLiteral("Original Copy");
     h.slip = c.lblPatInfo[5]->text();
     h.doctor = c.lblPatInfo[3]->text();
-    h.company = GetAccountDisplay(h.admissionNumber);
-    // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows =
-        records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, vb::Trim(h.slip));
-    h.station = rows.station;
-    h.nurse = rows.issuedBy;
     h.age = p.Age;
     h.sex = p.Sex.left(1);
-    h.package = GetExecutivePackage(h.admissionNumber);
-    h.employeeName = gEmployeeName;
-    h.hostId = gHostID;
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
-    h.now = Db().serverNow();
+    // The slip prints what its reprint prints, from the same posted rows.
+    records::TakePostedStationAndIssuer(h);
     // The in-patient slip heads itself "CHARGE SLIP" and prints the hospital's
     // name from its parameter.
     PrintSlip(records::kChargeSlipFile, records::ChargeSlipValues(h));

@@ -8,30 +8,43 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/Report.h"
+#include "records/PostedSlipReprint.h"
 
 namespace records {
 
 using mdlMain::Db;
 
-SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label) {
+SlipHeader InPatientSlipHeader(const QString& admissionNumber) {
     SlipHeader h;
-    h.name = label(2);
-    h.admissionNumber = label(7);
-    h.hospitalNumber = label(0);
-    h.slip = label(5);
-    h.doctor = label(3);
-    h.age = label(9);
-    h.sex = label(10);
+    h.admissionNumber = admissionNumber;
     h.employeeName = mdlMain::gEmployeeName;
     h.hostId = mdlMain::gHostID;
     h.hospitalName = mdlMain::gHospitalName;
     h.hospitalAddress = mdlMain::gHospitalAddress;
     h.position = mdlMain::gPosition;
-    const QString admission = vb::Trim(h.admissionNumber);
+    const QString admission = vb::Trim(admissionNumber);
     h.company = mdlMain::GetAccountDisplay(admission);
     h.package = mdlMain::GetExecutivePackage(admission);
     h.now = Db().serverNow();
     return h;
+}
+
+SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label) {
+    SlipHeader h = InPatientSlipHeader(label(7));
+    h.name = label(2);
+    h.hospitalNumber = label(0);
+    h.slip = label(5);
+    h.doctor = label(3);
+    h.age = label(9);
+    h.sex = label(10);
+    return h;
+}
+
+void TakePostedStationAndIssuer(SlipHeader& h) {
+    const PostedSlipRows rows =
+        PostedSlipRowsOf(SlipPatient::InPatient, vb::Trim(h.admissionNumber), vb::Trim(h.slip));
+    h.station = rows.station;
+    h.nurse = rows.issuedBy;
 }
 
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h) {

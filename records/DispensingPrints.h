@@ -40,12 +40,18 @@ struct SlipHeader {
     QString position;
     QDateTime now;
 };
-// The slip's header as an in-patient dispensing screen shows it: its header
-// labels (`label` of an index: 0 hospital number, 2 name, 3 doctor, 5
-// slip, 7 admission, 9 age, 10 sex), the admission's account and package,
-// and the session's values.  The room, the nurse and the station are the
+// The slip's header as far as the session and the admission give it: the
+// encoder, the workstation, the hospital and the position, the admission's
+// account and package, and now.  The rest is the screen's to give.
+SlipHeader InPatientSlipHeader(const QString& admissionNumber);
+// The same, with what an in-patient dispensing screen's header labels show
+// (`label` of an index: 0 hospital number, 2 name, 3 doctor, 5 slip, 7
+// admission, 9 age, 10 sex).  The room, the nurse and the station are the
 // screen's to give.
 SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label);
+// The slip prints the station and the issuer its reprint prints, from the
+// same posted rows (of its admission and slip).
+void TakePostedStationAndIssuer(SlipHeader& h);
 // By the slip's field names (trimmed, capitalised).
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);
 inline const QString kChargeSlipFile = QStringLiteral("ChargeSlip.rpt");

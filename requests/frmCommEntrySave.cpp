@@ -39,9 +39,7 @@ void frmCommEntry::printSlip(const QString& file) {
     records::SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
     h.room = Library(gPatient, "InPatientLib.InPatientRecord").RoomText();
     // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, h.slip);
-    h.station = rows.station;
-    h.nurse = rows.issuedBy;
+    records::TakePostedStationAndIssuer(h);
     PrintSlip(file, records::ChargeSlipValues(h));
     CancelledForm = false;
 }

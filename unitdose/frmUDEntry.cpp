@@ -612,30 +612,18 @@ bool frmUDEntry::slipShownHasLines() {
 }
 
 void frmUDEntry::printSlip() {
-    records::SlipHeader h;
+    // Dispensed now: every field of the slip filled.
+    records::SlipHeader h = records::InPatientSlipHeader(vb::Trim(label(kAdmission)));
     h.name = label(kName);
-    h.admissionNumber = vb::Trim(label(kAdmission));
     h.hospitalNumber = label(kHospNum);
     h.room = label(kRoom);
     h.transType = QStringLiteral("UD");
     h.slip = label(kSlip);
     h.doctor = label(kDoctor);
-    h.company = GetAccountDisplay(h.admissionNumber);
-    // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows =
-        records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, label(kSlip));
-    h.station = rows.station;
-    h.nurse = rows.issuedBy;
     h.age = label(kAge);
     h.sex = label(kSex);
-    h.package = GetExecutivePackage(h.admissionNumber);
-    h.employeeName = gEmployeeName;
-    h.hostId = vb::Trim(gHostID);
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
-    // Dispensed now: every field of the slip filled.
-    h.now = Db().serverNow();
+    // The slip prints what its reprint prints, from the same posted rows.
+    records::TakePostedStationAndIssuer(h);
     mdlMain::PrintSlip(records::kChargeSlipFile, records::ChargeSlipValues(h));
 }
 

@@ -132,7 +132,14 @@ void PickListDialog::fitColumns() {
     const QScreen* screen = w->screen();
     const int room = screen ? screen->availableGeometry().width() - 2 * ui::twips(300) : w->width();
     const int width = qBound(w->width(), wanted + around, qMax(w->width(), room));
-    if (width != w->width()) w->resize(width, w->height());
+    if (width != w->width()) {
+        w->resize(width, w->height());
+        // Widened while up (a search typed): it stays on the screen.
+        if (screen && w->isVisible() && w->frameGeometry().right() > screen->availableGeometry().right())
+            w->move(qMax(screen->availableGeometry().left(),
+                         w->x() - (w->frameGeometry().right() - screen->availableGeometry().right())),
+                    w->y());
+    }
     int over = wanted + around - w->width();
     if (over <= 0) return;
     // Still too wide: the widest column of text (not the code, not the key)

@@ -533,6 +533,32 @@ protected:
     }
 };
 
+// Shows the window the screens are opened from; false when it did not show.
+bool showOpener() {
+    PlainForm& opener = PlainForm::instance();
+    opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
+    opener.Show();
+    return QTest::qWaitForWindowExposed(opener.window());
+}
+
+// Every question gets the answer that changes nothing; leaving a screen
+// without saving changes nothing.
+void answerWhatChangesNothing() {
+    ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+        if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
+        return int(call.buttons() == ui::vbOKOnly ? ui::vbOK
+                   : call.buttons() == ui::vbYesNo ? ui::vbNo
+                                                  : ui::vbCancel);
+    });
+}
+
+// A modal window not centred on the window that opened it.
+QStringList placedProblems(const ShowOrder& order, QWidget* window) {
+    QWidget* owner = order.openerOf(window);
+    const QString placed = owner ? placementProblem(window, owner) : QString();
+    return placed.isEmpty() ? QStringList() : QStringList{placed};
+}
+
 }  // namespace
 
 class tst_windowlayouts : public QObject {
@@ -566,43 +592,19 @@ private Q_SLOTS:
 
     void everyScreen() {
         QFETCH(QString, screen);
-        PlainForm& opener = PlainForm::instance();
-        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
         ShowOrder order;
-        opener.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
-
+        QVERIFY(showOpener());
         // Messages get the answer that changes nothing; every modal window
         // is looked at, then put away.
-        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
-            // Leaving a screen without saving changes nothing.
-            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
-            switch (call.buttons()) {
-                case ui::vbYesNo:
-                    return int(ui::vbNo);
-                case ui::vbOKOnly:
-                    return int(ui::vbOK);
-                default:
-                    return int(ui::vbCancel);
-            }
-        });
+        answerWhatChangesNothing();
         QStringList problems;
         QStringList shown;
         QStringList escapeProof;
         ui::setModalHandler([&](ui::Form& form) {
             QWidget* w = form.window();
             shown << form.formName();
-            if (QWidget* owner = order.openerOf(w)) {
-                const QString placed = placementProblem(w, owner);
-                if (!placed.isEmpty()) problems << placed;
-            }
-            // Drawn once, as the desktop draws a window that opens.
-            w->grab();
-            problems << captionProblems(w);
-            problems << offScreenProblems(w);
-            problems << overlapProblems(w);
-            problems << figureProblems(w);
-            problems << frameProblems(w);
+            problems << placedProblems(order, w);
+            problems << shownProblems(w);
             if (shown.size() > 12) {
                 problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
                 form.Unload(ui::vbFormCode);
@@ -627,7 +629,7 @@ private Q_SLOTS:
             // A screen that refuses without its opener's values still showed
             // what it showed.
         }
-        opener.Unload();
+        PlainForm::instance().Unload();
         if (!shown.contains(screen)) qInfo("%s did not open without an opener's values", qPrintable(screen));
         escapeProof.removeDuplicates();
         for (const QString& name : escapeProof)
@@ -642,17 +644,8 @@ private Q_SLOTS:
     void everyCommandHasAnAccessKey_data() { everyScreen_data(); }
     void everyCommandHasAnAccessKey() {
         QFETCH(QString, screen);
-        PlainForm& opener = PlainForm::instance();
-        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
-        opener.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
-        // Every question gets the answer that changes nothing.
-        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
-            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
-            return int(call.buttons() == ui::vbOKOnly ? ui::vbOK
-                       : call.buttons() == ui::vbYesNo ? ui::vbNo
-                                                      : ui::vbCancel);
-        });
+        QVERIFY(showOpener());
+        answerWhatChangesNothing();
         QStringList problems;
         int shown = 0;
         ui::setModalHandler([&](ui::Form& form) {
@@ -665,7 +658,7 @@ private Q_SLOTS:
         } catch (const std::exception&) {
             // What it showed before refusing was looked at.
         }
-        opener.Unload();
+        PlainForm::instance().Unload();
         problems.removeDuplicates();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
@@ -692,26 +685,15 @@ private Q_SLOTS:
         QFETCH(QString, picker);
         QFETCH(QString, key);
         connectLibraries(tdb->connection());
-        PlainForm& opener = PlainForm::instance();
-        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
         ShowOrder order;
-        opener.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
-        // Questions get the answer that changes nothing.
-        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
-            return int(call.buttons() == ui::vbYesNo ? ui::vbNo
-                       : call.buttons() == ui::vbOKOnly ? ui::vbOK
-                                                        : ui::vbCancel);
-        });
+        QVERIFY(showOpener());
+        answerWhatChangesNothing();
         QStringList problems;
         QStringList shown;
         ui::setModalHandler([&](ui::Form& form) {
             QWidget* w = form.window();
             shown << form.formName();
-            if (QWidget* owner = order.openerOf(w)) {
-                const QString placed = placementProblem(w, owner);
-                if (!placed.isEmpty()) problems << placed;
-            }
+            problems << placedProblems(order, w);
             if (form.formName() == QLatin1String("frmReturnCash")) {
                 // A receipt of ten tablets, its line taken back whole.
                 w->activateWindow();
@@ -767,7 +749,7 @@ private Q_SLOTS:
         } catch (const std::exception&) {
             // What it showed before it refused was looked at.
         }
-        opener.Unload();
+        PlainForm::instance().Unload();
         QVERIFY2(shown.contains(expected), qPrintable(shown.join(QLatin1Char(' '))));
         problems.removeDuplicates();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -451,7 +451,8 @@ private:
         const QString& text = s.printed;
         for (const QString& e : named) QVERIFY2(text.contains(e), qPrintable(e + QLatin1Char('\n') + text));
         auto body = [&](const char* kind) {
-            const double v = figureAfter(text, QStringLiteral("Total %1").arg(QLatin1String(kind)));
+            const double v =
+                figureAfter(text, QStringLiteral("Total %1, after discount").arg(QLatin1String(kind)));
             return qIsNaN(v) ? 0.0 : v;
         };
         auto block = [&](const char* label) {
@@ -459,8 +460,10 @@ private:
             if (qIsNaN(v)) qWarning("\"%s\" not printed", label);
             return v;
         };
-        const double beforeDiscount = block("Issued before discount:"), adjusted = block("Total Adjusted:"),
-                     posted = block("Total Posted:"), returned = block("Total Returned:"),
+        const double beforeDiscount = block("Issued before discount:"),
+                     adjusted = block("Total Adjusted, before discount:"),
+                     posted = block("Total Posted, before discount:"),
+                     returned = block("Total Returned, before discount:"),
                      discount = block("Total Discount:"), total = block("Total:");
         QVERIFY2(qAbs(beforeDiscount - adjusted - posted) < 0.005, qPrintable(text));
         QVERIFY2(qAbs(posted - returned - discount - total) < 0.005, qPrintable(text));
@@ -823,13 +826,17 @@ private slots:
         QTest::addColumn<QStringList>("named");
         QTest::newRow("10 from the out-patient list")
             << 10 << 0 << "26002002B"
-            << QStringList{"Total Issued 397.50",   "Total Adjusted 26.50", "Issued before discount: 397.50",
-                           "Total Adjusted: 26.50", "Total Posted: 371.00", "Total Returned: 66.25",
+            << QStringList{"Total Issued, after discount 397.50",
+                           "Total Adjusted, after discount 26.50",
+                           "Issued before discount: 397.50",
+                           "Total Adjusted, before discount: 26.50",
+                           "Total Posted, before discount: 371.00",
+                           "Total Returned, before discount: 66.25",
                            "Total: 304.75"};
         QTest::newRow("10 from the out-patient list, a discounted line")
             << 10 << 0 << "26002006B"
-            << QStringList{"Total Issued 40.50", "Issued before discount: 45.00", "Total Posted: 45.00",
-                           "Total Discount: 4.50", "Total: 32.40"};
+            << QStringList{"Total Issued, after discount 40.50", "Issued before discount: 45.00",
+                           "Total Posted, before discount: 45.00", "Total Discount: 4.50", "Total: 32.40"};
         QTest::newRow("6 income summary") << 6 << 6 << QString() << QStringList();
         QTest::newRow("61 income statement") << 61 << 5 << QString() << QStringList();
         QTest::newRow("20 by dispenser") << 20 << 5 << QString() << QStringList();
