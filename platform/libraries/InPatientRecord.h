@@ -28,9 +28,9 @@ struct InPatientAdmission {
     // pharmacy senior-citizen mark).
     bool SeniorCitizen = false;
 
-    // The room as every slip and screen labelled "Room" shows it: its number
-    // and what it is ("201-A - Private"), the number alone when the room is
-    // not described, empty when the admission has no room.
+    // The room as every slip and report prints it: its number and what it is
+    // ("201-A - Private"), the number alone when the room is not described,
+    // empty when the admission has no room.
     QString RoomText() const {
         const QString number = RoomNumber.trimmed();
         const QString kind = Room.trimmed();

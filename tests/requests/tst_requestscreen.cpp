@@ -430,7 +430,8 @@ private Q_SLOTS:
     }
 
     // The drug profile names this patient, each header label without its
-    // leading blank, and prints this patient's age and sex.
+    // leading blank, and prints this patient's age and sex; the room as every
+    // slip prints it, not the box's station with the room.
     void drugProfile() {
         frmCommEntry& f = static_cast<frmCommEntry&>(focused(true));
         const auto before = frmView::PostedListAgeSex;
@@ -447,7 +448,7 @@ private Q_SLOTS:
         settle();
         VERIFY_MODALS(modals);
         QCOMPARE(given, (QStringList{"16", "Dela Cruz, Juan Santos", "Dr. Alfredo M. Lim", "26000001",
-                                     "2W (201)", "H1", "2W - 2nd Floor West Wing", "67", "M"}));
+                                     "201 - Semi-Private", "H1", "2W - 2nd Floor West Wing", "67", "M"}));
         QVERIFY(!frmView::PostedListAgeSex == !before);
     }
 
