@@ -424,7 +424,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(DiscountChoice)
-
 QTEST_APPLESS_MAIN(TestEmployeeLogic)
 #include "tst_employeelogic.moc"
