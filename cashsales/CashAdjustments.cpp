@@ -102,7 +102,7 @@ PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt) {
 QString ReceiptTotalText(const QList<PaidLine>& lines) {
     double sum = 0;
     for (const PaidLine& l : lines) sum += l.amount;
-    return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("#########.00"));
+    return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("########0.00"));
 }
 
 void ReplacementLine::dropDiscount() {

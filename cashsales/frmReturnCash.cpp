@@ -113,7 +113,7 @@ void frmReturnCash::cmdORNumber_Click() {
     grid().flexMSEntry()->setEnabled(true);
     grid().refresh();
     grid().txtEntry()->clear();
-    c_->lblTotal->setText(posting::TotalCharges(lines_.lines(), QStringLiteral("#########.00")));
+    c_->lblTotal->setText(posting::TotalCharges(lines_.lines(), QStringLiteral("########0.00")));
     ui::FlexGrid* g = grid().flexMSEntry();
     g->setRow(1);
     g->setCol(1);

@@ -70,6 +70,8 @@ void frmEntryMarkup::createControls(QWidget* w) {
         c.lblPatInfo[i.index] =
             valueLabel(p, QStringLiteral("lblPatInfo(%1)").arg(i.index), i.left + 1280, i.top, i.width);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     captionLabel(p, QStringLiteral("Label1(5)"), QStringLiteral("Doctor"), 120, 1335, 1200);
     c.txtDocCode = ui::makeControl<QLineEdit>(p, QStringLiteral("txtDocCode"), 1400, 1320, 1100, 315);
     c.cmdDocCode = ui::makeControl<QPushButton>(p, QStringLiteral("cmdDocCode"), 2530, 1320, 315, 315);

@@ -54,9 +54,9 @@ void frmEmployee::amountChanged(ChargeLine& line) {
     const EntryDiscount::Controls& d = c_->discount->controls();
     const double gross = vb::Val(vb::Trim(d.lblGross->text()));
     d.lblDiscount->setText(QLatin1Char(' ') +
-                           vb::Format(c_->discount->percent() / 100 * gross, QStringLiteral("#######.00")));
+                           vb::Format(c_->discount->percent() / 100 * gross, QStringLiteral("######0.00")));
     d.lblNet->setText(QLatin1Char(' ') +
-                      vb::Format(gross - vb::Val(d.lblDiscount->text()), QStringLiteral("#######.00")));
+                      vb::Format(gross - vb::Val(d.lblDiscount->text()), QStringLiteral("######0.00")));
 }
 
 // ---- The commit of a cell.

@@ -110,10 +110,6 @@ double EntryDiscount::percent() const {
 }
 
 void EntryDiscount::showPercentTotals(double gross) {
-    showPercentTotals(gross, formats_);
-}
-
-void EntryDiscount::showPercentTotals(double gross, const PercentFormats& formats) {
     if (!c_.txtDiscount) return;
     PercentTotals t = ApplyPercent(gross, percent());
     if (percentInPrices_) {
@@ -121,9 +117,10 @@ void EntryDiscount::showPercentTotals(double gross, const PercentFormats& format
         t.discount = hooks_.totalDiscount ? vb::Val(hooks_.totalDiscount()) : 0.0;
         t.gross = t.net + t.discount;
     }
-    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats.gross));
-    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats.discount));
-    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats.net));
+    const QString money = QStringLiteral("###0.00");
+    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, money));
+    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, money));
+    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, money));
 }
 
 void EntryDiscount::showTypeTotals() {

@@ -84,6 +84,8 @@ void frmEntry::createControls(QWidget* w) {
         c.lblPatInfo[i.index] =
             valueLabel(patient, QStringLiteral("lblPatInfo(%1)").arg(i.index), i.left + 1280, i.top, i.width);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.lblRoomClass = valueLabel(patient, QStringLiteral("lblRoomClass"), 4300, 1650, 800);
     c.lblMarkUp = valueLabel(patient, QStringLiteral("lblMarkUp"), 5200, 1650, 700);
     c.lblRoomClass->hide();

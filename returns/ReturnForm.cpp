@@ -163,6 +163,8 @@ void ReturnForm::createControls(QWidget* w) {
         value->setFrameShadow(QFrame::Sunken);
         c.lblPatInfo << value;
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo.at(labels_.total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The doctor's code beside the doctor's name.
     const Detail& doctor = details.at(labels_.doctor);
     const int doctorLeft = doctor.left + doctor.captionWidth + doctor.valueWidth + 60;

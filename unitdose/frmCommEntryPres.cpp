@@ -133,6 +133,8 @@ void frmCommEntryPres::createControls(QWidget* w) {
                               d.left + d.captionWidth, d.top, d.valueWidth);
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
+        // The total is money: right-aligned, as every figure.
+        if (d.index == 6) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c.lblPatInfo[d.index] = value;
     }
     c.txtDocCode =
@@ -274,8 +276,9 @@ QString frmCommEntryPres::PostedListNumber() const {
     return patInfo(7);
 }
 
-void frmCommEntryPres::showTotal(const QString& text) {
-    setPatInfo(6, text);
+void frmCommEntryPres::showTotal() {
+    // One form whatever changed the lines: a blank and TotalCharges.
+    setPatInfo(6, QLatin1Char(' ') + TotalCharges());
 }
 
 // ---- Loading.
@@ -405,7 +408,7 @@ void frmCommEntryPres::loadRequests() {
     Mark_FixedPrice();
     moveToCell(row, col);
     if (gCheckBarCode) moveToCell(lines_.lineCount(), g->Col());
-    showTotal(vb::Str(lines_.amountTotal()));
+    showTotal();
     LoadListProfile(patInfo(7), lines_.line(g->Row()).code, g->Row());
 }
 
@@ -420,7 +423,7 @@ void frmCommEntryPres::reloadRequests() {
     if (!c_) return;
     if (gShowColorAntibiotic) MarkAntiBiotic();
     showLines();
-    showTotal(vb::Str(lines_.amountTotal()));
+    showTotal();
 }
 
 void frmCommEntryPres::moveToCell(int row, int col) {

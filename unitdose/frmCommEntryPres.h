@@ -156,7 +156,7 @@ private:
     void reloadRequests();
     void showLines();
     void showPictures(int row);
-    void showTotal(const QString& text);
+    void showTotal();
     void focusGrid();
     void moveToCell(int row, int col);
 

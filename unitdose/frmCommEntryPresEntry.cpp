@@ -177,7 +177,7 @@ bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
     l.barCode = drug.Invent.barCode;
     if (num(l.issued) > 0) {
         setAmount(l, entryAmount(l, drug.DrugCode, num(l.issued)));
-        showTotal(QLatin1Char(' ') + TotalCharges());
+        showTotal();
     }
     return true;
 }
@@ -299,7 +299,7 @@ void frmCommEntryPres::commitQuantity() {
     }
     setAmount(committed, entryAmount(committed, committed.code, quantity));
     committed.issued = vb::Trim(typed).isEmpty() ? Figure() : Figure(quantity);
-    showTotal(QLatin1Char(' ') + TotalCharges());
+    showTotal();
     showLines();
     g.cellDone();
 }
@@ -313,7 +313,7 @@ void frmCommEntryPres::flexMSEntry_DblClick() {
     if (row >= 1 && row <= lines_.lineCount() && mouseCol_ == kDiscountColumn && !g.BlankRow(row) &&
         !lines_.line(row).cancelled) {
         ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()));
-        showTotal(vb::Str(lines_.amountTotal()));
+        showTotal();
         showLines();
     }
     EntryForm::flexMSEntry_DblClick();
@@ -361,7 +361,7 @@ bool frmCommEntryPres::cancelRequest() {
     if (cancelled == CancelOutcome::Failed || !c_) return false;
     CancelLine(lines_.line(row));
     showLines();
-    showTotal(vb::Str(lines_.amountTotal()));
+    showTotal();
     c_->cmdCancel->setEnabled(false);
     g.hideEditor(false);
     focusGrid();

@@ -113,6 +113,8 @@ void frmUDEntry::createControls(QWidget* w) {
         c.lblPatInfo[i]->setFrameShape(QFrame::Panel);
         c.lblPatInfo[i]->setFrameShadow(QFrame::Sunken);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[kTotal]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.lblTeskari = ui::makeControl<QLabel>(c.fraPatInfo, QStringLiteral("lblTeskari"), 9120, 1080, 2400, 330);
     c.lblTeskari->setText(QStringLiteral("TESKARI  PATIENT"));
     QFont bold = c.lblTeskari->font();

@@ -294,9 +294,16 @@ bool isMoney(const QString& text) {
     return money.match(text.trimmed()).hasMatch();
 }
 
+// Money not written whole: no digit before the point (".50", ".00") or
+// zeros before the first digit ("005.00", "00.00").
+bool brokenMoney(const QString& text) {
+    static const QRegularExpression broken(QStringLiteral("^-?(\\.\\d\\d|0\\d[\\d,]*\\.\\d\\d)$"));
+    return broken.match(text.trimmed()).hasMatch();
+}
+
 // Figures that a list of a shown window does not show whole (cut by the
 // width of their column or by the edge of the list, as "53." for 53.00),
-// and amounts of money that do not stand to the right.  A column wholly
+// amounts of money that do not stand to the right or are not written whole.  A column wholly
 // beyond the list's edge is scrolled to, not cut.
 QStringList figureProblems(QWidget* window) {
     QStringList out;
@@ -319,6 +326,7 @@ QStringList figureProblems(QWidget* window) {
                 const QString cell =
                     QStringLiteral("%1 row %2 column %3 \"%4\"").arg(where(table)).arg(r).arg(c).arg(text);
                 if (isMoney(text) && !(align & Qt::AlignRight)) out << cell + QStringLiteral(" stands left");
+                if (brokenMoney(text)) out << cell + QStringLiteral(" is not written whole");
                 const int width = table->fontMetrics().horizontalAdvance(text.trimmed()) + margin;
                 if (width > table->columnWidth(c)) {
                     out << cell + QStringLiteral(" is cut by its column (%1 of %2 px)")
@@ -333,6 +341,39 @@ QStringList figureProblems(QWidget* window) {
                                        .arg(width);
             }
         }
+    }
+    return out;
+}
+
+// Boxes that show an amount of money and do not stand it to the right (a
+// framed value whose caption, just left of it on its line, names a total, a
+// gross, a net, an amount, a discount, a balance or change), or any framed
+// value of money not written whole.
+QStringList moneyBoxProblems(QWidget* window) {
+    static const QRegularExpression money(QStringLiteral(
+        "^(total|gross|net|amount|discount|balance|change)\\b"), QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (QLabel* box : window->findChildren<QLabel*>()) {
+        if (box->frameShape() == QFrame::NoFrame || !shownWithin(box, window)) continue;
+        if (brokenMoney(box->text())) out << QStringLiteral("%1 shows \"%2\"").arg(where(box), box->text());
+        const QRect place(box->mapTo(window, QPoint(0, 0)), box->size());
+        QLabel* caption = nullptr;
+        int gap = 0;
+        for (QLabel* l : box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->frameShape() != QFrame::NoFrame || !shownWithin(l, window) || !plainLabel(l)) continue;
+            const QRect r(l->mapTo(window, QPoint(0, 0)), l->size());
+            const int middle = r.center().y();
+            const int distance = place.left() - r.right();
+            if (middle < place.top() || middle > place.bottom() || distance < -2 || distance > 120) continue;
+            if (!caption || distance < gap) {
+                caption = l;
+                gap = distance;
+            }
+        }
+        if (!caption) continue;
+        const QString name = ui::shownCaption(caption->text()).trimmed();
+        if (money.match(name).hasMatch() && !(box->alignment() & Qt::AlignRight))
+            out << QStringLiteral("%1 (\"%2\") shows money standing left").arg(where(box), name);
     }
     return out;
 }
@@ -428,12 +469,12 @@ QStringList frameProblems(QWidget* window) {
 }
 
 // Everything looked at in a shown window but its place: captions, the
-// screen's room, texts over one another, figures, controls cut by their
-// frames.
+// screen's room, texts over one another, figures, boxes of money, controls
+// cut by their frames.
 QStringList shownProblems(QWidget* window) {
     window->grab();
     return captionProblems(window) + offScreenProblems(window) + overlapProblems(window) +
-           figureProblems(window) + frameProblems(window);
+           figureProblems(window) + moneyBoxProblems(window) + frameProblems(window);
 }
 
 // The windows in the order they were shown, so that a modal window's opener

@@ -262,7 +262,7 @@ private Q_SLOTS:
         s.cmdORNumber_Click();
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblPayee"))->text(), QStringLiteral("Dizon, Carmela V."));
         QVERIFY(!s.control<QLineEdit>(QStringLiteral("txtORNumber"))->isEnabled());
-        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral(".00"));
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("0.00"));
 
         // The picker: two lines, 200.00; the paracetamol taken.
         Modals modals;

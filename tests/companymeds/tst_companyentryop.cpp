@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QCOMPARE(cell(f, 1, 6), amount);
         QCOMPARE(cell(f, 1, 11), amount);
-        QCOMPARE(discount(f).lblGross->text(), QStringLiteral(" 0") + amount);
+        QCOMPARE(discount(f).lblGross->text(), QLatin1Char(' ') + amount);
     }
 
     // The footer shows what the slip charges, whenever the slip's
@@ -276,7 +276,7 @@ private Q_SLOTS:
         if (typedFirst) typePercent();
         enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
         if (!typedFirst) typePercent();
-        QCOMPARE(vb::Trim(d.lblNet->text()), QLatin1Char('0') + net);
+        QCOMPARE(vb::Trim(d.lblNet->text()), net);
         QCOMPARE(vb::Val(d.lblDiscount->text()), 0.0);
         QCOMPARE(vb::Val(d.lblGross->text()), vb::Val(net));
 
@@ -393,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 6), QStringLiteral("17.50"));
         QCOMPARE(cell(f, 1, 9), QStringLiteral("8.75"));
         QVERIFY(cell(f, 1, 10).isEmpty());
-        QCOMPARE(d.lblNet->text(), QStringLiteral(" 017.50"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 17.50"));
 
         f.controls().chkGSIS->setChecked(false);
         QCOMPARE(cell(f, 1, 8), QStringLiteral("11.5"));

@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(c.txtAcctNum->text(), kFringeAccount);
         QCOMPARE(c.lblAccount[0]->text(), QStringLiteral(" Employees' Fringe Benefits"));
         QCOMPARE(c.lblCredit->text(), QStringLiteral("20000.00"));
-        QCOMPARE(c.lblTotalCredit->text(), QStringLiteral("00.00"));
+        QCOMPARE(c.lblTotalCredit->text(), QStringLiteral("0.00"));
         QVERIFY(!c.lblCredit->isVisible());
 
         // Yes again on a ticked box: nothing changes, no list.
@@ -324,7 +324,7 @@ private Q_SLOTS:
                            "'EMP-RF'"));
         frmEmployee& f = withEmployee();
         const frmEmployee::Controls& c = controls(f);
-        QCOMPARE(c.lblCredit->text(), QStringLiteral("05.00"));
+        QCOMPARE(c.lblCredit->text(), QStringLiteral("5.00"));
         QCOMPARE(c.lblTotalCredit->text(), QStringLiteral("900.00"));
         QCOMPARE(f.creditLimit(), 5.0);
         QCOMPARE(f.chargesThisYear(), kChargedThisYear);

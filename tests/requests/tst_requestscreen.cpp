@@ -200,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(where(f), QStringLiteral("1,5"));
         } else {
             QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 5), QStringLiteral("0"));
-            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral(".00"));
+            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral("0.00"));
             QCOMPARE(where(f), QStringLiteral("2,1"));
         }
     }
@@ -563,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(codes, (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
         QCOMPARE(numbers, (QStringList{"1", "2", "3+", "4", "5"}));
         QCOMPARE(amounts, (QStringList{"262.50", "76.00", "", "190.00", "30.00"}));
-        QCOMPARE(total, QStringLiteral(" 558.5"));
+        QCOMPARE(total, QStringLiteral(" 558.50"));
         QCOMPARE(package, QStringLiteral("Executive Check-Up Package A"));
         QVERIFY(senior);
         QVERIFY(nonMedicare);

@@ -70,7 +70,7 @@ private Q_SLOTS:
         QStringList header;
         for (int i = 0; i <= 10; ++i) header << label(f, i);
         QCOMPARE(header, QStringList({" H-26000301", " 3E - 3rd Floor East", " Reyes, Ana Santos",
-                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905", " 26000301",
+                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905.00", " 26000301",
                                       " Maxicare Healthcare Corp.", " 64", " F"}));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), QStringLiteral("D1"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("68"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
-        QCOMPARE(label(f, 6), QStringLiteral(" 68"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 68.00"));
         QVERIFY(g->CellPicture(1, 11).toImage() ==
                 frmCommEntryPres::picture(takehome::DiscountMark::On).toImage());
         doubleClick(f, 1, 11);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("C"));
         QCOMPARE(line(f, 2),
                  QStringLiteral("METF500|Metformin 500 mg tablet|CANCELLED|XXX|XXX|XXX|XXX|CANCELLED"));
-        QCOMPARE(label(f, 6), QStringLiteral(" 605"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 605.00"));
         QVERIFY(!button(f, "cmdCancel")->isEnabled());
         // The editor never opens on it.
         f.grid().flexMSEntry()->setCol(1);
