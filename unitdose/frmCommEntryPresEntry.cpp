@@ -16,13 +16,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
+#include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
 #include "posting/ScanWalk.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
 #include "records/frmMessageBoxBarCode.h"
+#include "unitdose/TakeHomePosting.h"
 #include "unitdose/frmCommEntryPres.h"
-#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 
@@ -354,11 +355,26 @@ bool frmCommEntryPres::cancelRequest() {
     // database was shown and changes nothing here.
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
     const TakeHomeLine& line = lines_.line(row);
-    const CancelOutcome cancelled =
+    const CancelOutcome outcome =
         isHomeMed ? CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(line.code), user, 1)
                   : CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(line.code), user, 2,
                                          line.requestNumber);
-    if (cancelled == CancelOutcome::Failed || !c_) return false;
+    if (outcome == CancelOutcome::Failed || !c_) return false;
+    if (outcome == CancelOutcome::NothingOpen) {
+        // Another workstation issued or cancelled the line first: what was
+        // done, and the lines still waiting.
+        bool taken = false;
+        guarded("cmdCancel_Click", [&] {
+            const TakeHomeLine& l = lines_.line(row);
+            const std::optional<QString> done =
+                TakeHomeTakenMessage(Db(), !isHomeMed, admission_, l.requestNumber, l.issuedBefore);
+            if (!done) return;
+            taken = true;
+            ui::ReportError(AppError(QString(), *done, dbErrWorkTaken));
+            reloadRequests();
+        });
+        if (taken || !c_) return false;
+    }
     CancelLine(lines_.line(row));
     showLines();
     showTotal();
