@@ -16,7 +16,6 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
 #include "records/DispensingPrints.h"
-#include "records/PostedSlipReprint.h"
 
 using namespace mdlMain;
 using namespace posting;

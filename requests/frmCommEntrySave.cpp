@@ -10,7 +10,6 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "records/DispensingPrints.h"
-#include "records/PostedSlipReprint.h"
 #include "requests/RequestPrint.h"
 #include "requests/frmCommEntry.h"
 

@@ -25,7 +25,6 @@
 #include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
 #include "records/DispensingPrints.h"
-#include "records/PostedSlipReprint.h"
 #include "records/StockPrompts.h"
 #include "reports/frmView.h"
 
