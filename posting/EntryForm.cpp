@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "core/mdlMain.h"
@@ -148,8 +149,11 @@ void EntryForm::clearEntryLines() {
     grid_->refresh();
     grid_->txtEntry()->clear();
     grid_->hideEditor(false);
-    // The next entry starts on the first line, not where the last one ended.
+    // The next entry starts on the first line, not where the last one ended;
+    // the editor opens there when the grid is next used, not now, so that
+    // what is typed next goes where the focus is (the patient's number).
     ui::FlexGrid* g = grid_->flexMSEntry();
+    const QSignalBlocker quiet(g);
     if (g->Rows() > 1) {
         g->setRow(1);
         g->setCol(1);

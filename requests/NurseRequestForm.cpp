@@ -109,6 +109,8 @@ void NurseRequestForm::createControls(QWidget* window) {
         c.lblPatInfo[i]->setFrameShape(QFrame::Panel);
         c.lblPatInfo[i]->setFrameShadow(QFrame::Sunken);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.txtDocCode = ui::makeControl<QLineEdit>(c.fraPatInfo, QStringLiteral("txtDocCode"), 0, 0, 900, 285);
     c.cmdDocCode = ui::makeControl<QPushButton>(c.fraPatInfo, QStringLiteral("cmdDocCode"), 0, 0, 315, 285);
     c.cmdDocCode->setText(QStringLiteral("..."));

@@ -128,6 +128,7 @@ void frmCommEntryPres::PrintChargeSlip() {
     if (!isSavePassed) return;
     try {
         SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+        h.room = roomText_;
         h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
         h.station = stationName_;
         PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
@@ -146,10 +147,13 @@ void frmCommEntryPres::UpdateRequestQuantities() {
 void frmCommEntryPres::cmdPrintPrescription_Click() {
     if (!c_) return;
     try {
-        UpdateRequestQuantities();
+        // The ward's requests carry the quantities issued of them; refills are
+        // the pharmacy's own and no request of the ward.
+        if (isHomeMed) UpdateRequestQuantities();
         LoadDoctorSignature(c_->txtDocCode->text(), SignatureFile());
-        for (const PrescriptionLine& line : PrescriptionLines(admissionLabel(), c_->txtDocCode->text())) {
-            PrintPrescription(line);
+        for (const PrescriptionLine& line :
+             PrescriptionLines(admissionLabel(), c_->txtDocCode->text(), !isHomeMed)) {
+            PrintPrescription(line, admissionLabel());
             CancelledForm = false;
         }
     } catch (const AppError& e) {

@@ -709,6 +709,12 @@ private Q_SLOTS:
         QVERIFY(sheets.at(0).contains(QStringLiteral("#12")));
         QVERIFY(sheets.at(1).contains(QStringLiteral("Ascorbic acid")));
         for (const QString& sheet : sheets) QVERIFY(sheet.contains(QStringLiteral("Dr. Cristina R. Yap")));
+        // Every print job is named by its number: the slip's, the patient's.
+        QStringList jobs;
+        for (const QString& pdf : spooledPdfs(spool())) jobs << pdfTitle(QDir(spool()).filePath(pdf));
+        jobs.sort();
+        QCOMPARE(jobs, (QStringList{QStringLiteral("Out-patient charge slip ") + slip,
+                                    QStringLiteral("Prescription ") + kVisit, QStringLiteral("Prescription ") + kVisit}));
         QCOMPARE(c().scalar(QStringLiteral("SELECT Quantity FROM Station.tbNurseCommunicationFile WHERE "
                                            "RequestNum = 'R3'"))
                      .toDouble(),
@@ -825,6 +831,8 @@ private Q_SLOTS:
         // read from the same posted rows.
         QStringList labels{QStringLiteral("Station:"), QStringLiteral("Issued by:")};
         if (!inPatient) labels << QStringLiteral("Account:");
+        // The room in the one form every in-patient slip prints it in.
+        if (inPatient) labels << QStringLiteral("Room:");
         QCOMPARE(reprintDiffers(spool(), inPatient, patient, slip, texts.first(), slipAmounts(c(), slip, patient),
                                 labels),
                  QString());

@@ -114,7 +114,7 @@ private Q_SLOTS:
         QStringList header;
         for (int i = 0; i <= 10; ++i) header << label(f, i);
         QCOMPARE(header, QStringList({" H-26000301", " 3E - 3rd Floor East", " Reyes, Ana Santos",
-                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905", " 26000301",
+                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905.00", " 26000301",
                                       " Maxicare Healthcare Corp.", " 64", " F"}));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), QStringLiteral("D1"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("68"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
-        QCOMPARE(label(f, 6), QStringLiteral(" 68"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 68.00"));
         QVERIFY(g->CellPicture(1, 11).toImage() ==
                 frmCommEntryPres::picture(takehome::DiscountMark::On).toImage());
         doubleClick(f, 1, 11);
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("C"));
         QCOMPARE(line(f, 2),
                  QStringLiteral("METF500|Metformin 500 mg tablet|CANCELLED|XXX|XXX|XXX|XXX|CANCELLED"));
-        QCOMPARE(label(f, 6), QStringLiteral(" 605"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 605.00"));
         QVERIFY(!button(f, "cmdCancel")->isEnabled());
         // The editor never opens on it.
         f.grid().flexMSEntry()->setCol(1);
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(line(f, 1), first);
         QCOMPARE(line(f, 2), third);
         QCOMPARE(cell(f, 2, 0), QStringLiteral("2"));
-        QCOMPARE(label(f, 6), vb::Str(f.lines().amountTotal()));
+        QCOMPARE(label(f, 6), QLatin1Char(' ') + f.lines().TotalCharges());
     }
 
     // The pharmacist has set each line's quantity, and is typing one more,
@@ -660,12 +660,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stationShown");
         QTest::addColumn<QStringList>("asReprinted");  // the fields the reprint reads the same
         QTest::newRow("one slip") << 15 << "3E" << QStringList{"0000120"} << "3E - 3rd Floor East"
-                                  << QStringList{"Station:", "Issued by:"};
+                                  << QStringList{"Station:", "Issued by:", "Room:"};
         // The requesting station is not kept with the posted lines: the
         // reprint names the patient's own.
         QTest::newRow("two slips, intensive care")
             << 2 << "ICU" << QStringList{"0000120", "0000121"} << "Intensive Care Unit"
-            << QStringList{"Issued by:"};
+            << QStringList{"Issued by:", "Room:"};
     }
     void printSave() {
         Messages messages;
@@ -697,6 +697,8 @@ private Q_SLOTS:
         QVERIFY(texts.at(0).contains(QStringLiteral("Amlodipine 5 mg tablet")));
         QVERIFY(texts.at(slips.size() - 1).contains(QStringLiteral("Hydrocortisone 100 mg vial")));
         for (int i = slips.size(); i < texts.size(); ++i) {
+            // Each prescription's print job is named by the patient.
+            QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(i))), QStringLiteral("Prescription 26000301"));
             QVERIFY(texts.at(i).contains(QStringLiteral("Dr. Alfredo M. Lim")));
             QVERIFY(texts.at(i).contains(QStringLiteral("Reyes, Ana Santos")));
             QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.at(i))), 1);
