@@ -545,7 +545,12 @@ private Q_SLOTS:
         settle();
         VERIFY_MESSAGES(messages);
         QVERIFY(f.isLoaded());
-        const auto nothingDone = [&] {
+        // The button says `message`, and nothing is posted or printed.
+        const auto told = [&](const char* name, const QString& message) {
+            messages.expect(message, ui::vbInformation);
+            button(f, name)->click();
+            settle();
+            VERIFY_MESSAGES(messages);
             QVERIFY(f.isLoaded());
             QVERIFY(spooledPdfs(spool()).isEmpty());
             QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), posted);
@@ -556,13 +561,7 @@ private Q_SLOTS:
             editAt(f, 1, 5);
             for (const char* name : {"cmdSave", "cmdPrintSave"})
                 QVERIFY2(!button(f, name)->isEnabled(), name);
-            if (inPatient) {
-                messages.expect(posting::kNothingToPost, ui::vbInformation);
-                button(f, "cmdPrintBarCode")->click();
-                settle();
-                VERIFY_MESSAGES(messages);
-                nothingDone();
-            }
+            if (inPatient) told("cmdPrintBarCode", posting::kNothingToPost);
             button(f, "cmdClose")->click();
             settle();
             VERIFY_MESSAGES(messages);
@@ -576,18 +575,10 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 3), kDelayed);
         editAt(f, 1, 5);
         // Print/Save says so, whether a Print/Save ran before or not.
-        messages.expect(posting::kNoLineToPost, ui::vbInformation);
-        button(f, "cmdPrintSave")->click();
-        settle();
-        VERIFY_MESSAGES(messages);
-        nothingDone();
+        told("cmdPrintSave", posting::kNoLineToPost);
         if (printSave) {
             // Save after Print/Save keeps the screen open: it says so too.
-            messages.expect(posting::kNoLineToPost, ui::vbInformation);
-            button(f, "cmdSave")->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            nothingDone();
+            told("cmdSave", posting::kNoLineToPost);
             f.entrySaved = true;
             f.Unload(ui::vbFormCode);
             return;

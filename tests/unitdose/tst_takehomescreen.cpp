@@ -934,7 +934,13 @@ private Q_SLOTS:
         }
         const int posted =
             c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt();
-        const auto nothingDone = [&] {
+        // The button says there is nothing to post, and nothing is posted
+        // or printed.
+        const auto told = [&](const char* name) {
+            messages.expect(posting::kNoLineToPost, ui::vbInformation);
+            button(f, name)->click();
+            settle();
+            VERIFY_MESSAGES(messages);
             QVERIFY(f.isLoaded());
             QVERIFY(spooledPdfs(spool()).isEmpty());
             QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(),
@@ -954,11 +960,7 @@ private Q_SLOTS:
             QVERIFY(!button(f, "cmdSave")->isEnabled());
             // The visible Print/Save, which this screen never disables, says
             // there is nothing to post.
-            messages.expect(posting::kNoLineToPost, ui::vbInformation);
-            button(f, "cmdPinrtPresSave")->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            nothingDone();
+            told("cmdPinrtPresSave");
             button(f, "cmdClose")->click();
             settle();
             VERIFY_MESSAGES(messages);
@@ -978,18 +980,10 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         enterGrid();
         QVERIFY(button(f, "cmdSave")->isEnabled());
-        messages.expect(posting::kNoLineToPost, ui::vbInformation);
-        button(f, "cmdPinrtPresSave")->click();
-        settle();
-        VERIFY_MESSAGES(messages);
-        nothingDone();
+        told("cmdPinrtPresSave");
         if (!issuedElsewhere.isEmpty()) {
             // Save after Print/Save keeps the screen open: it says so too.
-            messages.expect(posting::kNoLineToPost, ui::vbInformation);
-            button(f, "cmdSave")->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            nothingDone();
+            told("cmdSave");
             messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
             button(f, "cmdClose")->click();
             settle();
