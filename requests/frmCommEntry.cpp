@@ -171,7 +171,8 @@ void frmCommEntry::cmdDrugProfile_Click() {
     view.PatientName = vb::Trim(patInfo(2));
     view.Doctor = vb::Trim(patInfo(3));
     view.AdmNum = vb::Trim(patInfo(7));
-    view.Room = vb::Trim(patInfo(4));
+    // The room as the slips print it; the box shows the requesting station with it.
+    view.Room = Library(gPatient, "InPatientLib.InPatientRecord").RoomText();
     view.HospNum = vb::Trim(patInfo(0));
     view.Station = vb::Trim(patInfo(1));
     const frmView::ProfilePatient patient(vb::Trim(patInfo(9)), vb::Trim(patInfo(10)));

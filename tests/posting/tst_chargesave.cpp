@@ -591,10 +591,13 @@ private Q_SLOTS:
         for (const QString& expected :
              {kHospital, QStringLiteral("No. 0012345"), QStringLiteral("Adm. No.: 26100001"),
               QStringLiteral("Hospital No.: H-26100001"), QStringLiteral("Station: 2W - 2nd Floor West"),
-              QStringLiteral("Room: 201 (2W)"), QStringLiteral("Requested: 03/09/2026 10:15 AM"),
+              QStringLiteral("Room: 201"), QStringLiteral("Requested: 03/09/2026 10:15 AM"),
               QStringLiteral("Package: Executive Package A"), QStringLiteral("Cefalexin 500 mg"),
               QStringLiteral("TOTAL AMOUNT 40.00"), QStringLiteral("Original Copy")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+        // The room as every in-patient slip prints it, not as this screen's
+        // label shows it with its station.
+        QVERIFY2(!slip.contains(QStringLiteral("(2W)")), qPrintable(slip));
     }
 
     // A save empties the header for the next patient, the package tag with
