@@ -28,10 +28,10 @@
 namespace {
 
 // The reports timed, each with the values its window hands it: the month's
-// in-patient income summary (one line a day), one dispenser's month by drug
-// and the month's cash sales by day (aggregates of a few lines each), and
-// three that list the period's lines one by one in a total order (one drug's
-// consumption, one dispenser's day, the day's cash sales).
+// in-patient income summary and the month's cash sales by day (a line a
+// day), and four that list lines in a total order: one drug's consumption
+// and one dispenser's day line by line, the day's cash sales, and one
+// dispenser's month a line per drug (some hundreds of drugs).
 struct Timed {
     const char* file;
     const char* what;
@@ -54,8 +54,7 @@ const QList<Timed>& timedReports() {
          {{"@STRTRANSDATE", "03/09/2026"}, {"@STRDISPENSERCODE", "1001"}, {"@SHIFT", "2"}}},
         {"DrugDistributionReport_User.rpt",
          "one dispenser's month by drug",
-         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@USERID", "1001"}},
-         true},
+         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@USERID", "1001"}}},
         {"CashdailySales.rpt", "day's cash sales", {{"@STARTDATE", "03/09/2026"}, {"@ENDDATE", "03/09/2026"}}},
         {"CashDailySalesSummary.rpt",
          "month's cash sales by day",
