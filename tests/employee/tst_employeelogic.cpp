@@ -17,6 +17,8 @@ using posting::ChargeLines;
 using posting::DiscountChoice;
 using posting::Figure;
 
+Q_DECLARE_METATYPE(DiscountChoice)
+
 namespace {
 
 // In-patient price 10.25, out-patient 11.75, cost 6.40, rate A 112 with
@@ -423,8 +425,6 @@ private Q_SLOTS:
         QVERIFY(!lines.CanSaveRow(3));
     }
 };
-
-Q_DECLARE_METATYPE(DiscountChoice)
 
 QTEST_APPLESS_MAIN(TestEmployeeLogic)
 #include "tst_employeelogic.moc"
