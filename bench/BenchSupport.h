@@ -2,17 +2,27 @@
 
 // What the benchmark programs share: the best of several timed runs, two
 // sides timed in turns, the settings of a scratch SQLite hospital, the
-// PostgreSQL server to use and a scratch hospital of its own there.
+// PostgreSQL server to use and a scratch hospital of its own there, a
+// year of stock-card history, and a save's bare statements.
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "hospitaldb/Database.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
 
@@ -92,10 +102,12 @@ inline QString postgresArgument(const QStringList& args) {
 }
 
 // Runs `run` on a hospital of its own on the PostgreSQL server `conninfo`
-// names (printing to `spoolFolder` when one is given); the database is
-// dropped afterwards, also when `run` fails.
+// names (printing to `spoolFolder` when one is given), filled by `fill`
+// when it is made; the database is dropped afterwards, also when `run`
+// fails.
 template <class F>
-void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& run) {
+void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& run,
+                       const std::function<void(db::Connection&)>& fill = {}) {
     const db::ConnectionSettings admin = db::ConnectionSettings::fromPostgresConnInfo(conninfo);
     const QString name = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
     auto server = db::Connection::open(admin);
@@ -110,8 +122,265 @@ void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& 
     db::ConnectionSettings s = admin;
     s.databaseName = name;
     s.spoolFolder = spoolFolder;
-    auto c = hospitaldb::create(s);
+    auto c = hospitaldb::create(s, fill);
     run(*c);
 }
+
+// Adds `rows` lines of stock-card history spread over the year 2026,
+// written by the database itself: a third of them out-patient lines, one in
+// fifty a return and one in ninety-seven a correction, one in ten at the
+// satellite, shifts in turn, 20,000 patients, 400 items, four lines a slip.
+// The table is ANALYZEd afterwards, as a hospital's server keeps it.
+inline void addStockCardYear(db::Connection& c, int rows) {
+    const QString columns = QStringLiteral(
+        "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, CreditMemoNum, "
+        "Quantity, Amount, UserID, LocationID, Shift, PatientType, DocKind) ");
+    const QString values = QStringLiteral(
+        "SELECT 'H' || %1, 'A' || %1, %2, %3, 'C' || (i / 4), CASE WHEN i % 50 = 0 THEN 'CM' || i WHEN "
+        "i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, '1001', CASE WHEN i % 10 = 0 THEN "
+        "'186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 THEN 'O' END, CASE WHEN i % 50 = 0 THEN 2 "
+        "WHEN "
+        "i % 97 = 0 THEN 3 ELSE 0 END ");
+    db::Transaction tx(c);
+    if (c.dialect().isSQLite()) {
+        c.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                .arg(rows - 1) +
+            columns +
+            values.arg(QStringLiteral("(i % 20000)"), QStringLiteral("printf('GEN%05d', i % 400)"),
+                       QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || (i % 365) || "
+                                      "' days', '+' || ((i / 365) % 24) || ' hours')")) +
+            QStringLiteral("FROM n"));
+    } else {
+        c.execute(columns +
+                  values.arg(
+                      QStringLiteral("(i % 20000)"), QStringLiteral("'GEN' || lpad((i % 400)::text, 5, '0')"),
+                      QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + (i % 365) * INTERVAL '1 day' + "
+                                     "((i / 365) % 24) * INTERVAL '1 hour'")) +
+                  QStringLiteral("FROM generate_series(0, %1) AS g(i)").arg(rows - 1));
+    }
+    tx.commit();
+    c.execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
+}
+
+// Every table of the hospital ANALYZEd, as a server that keeps its
+// statistics has them (SQLite keeps them per file).
+inline void analyzeAll(db::Connection& c) {
+    if (c.dialect().isSQLite()) {
+        for (const QString& name : db::hospitalDatabases()) c.execute(QStringLiteral("ANALYZE ") + name);
+    } else {
+        c.execute(QStringLiteral("ANALYZE"));
+    }
+}
+
+// ---- A save against its bare statements.
+//
+// The bare side of a save's benchmark sends the work the save must do,
+// which the benchmark declares (its number claimed, each line written...),
+// with the program's own statements and values: caught from a save of the
+// program, each statement with values prepared once on the same session,
+// bound as the program binds them (dates as their stored text, flags as 0
+// and 1), each one without values run as its text (as the program runs
+// BEGIN), every row read.  What the program sends beyond that work, other
+// than the save token's two statements, shows as extra.
+
+// A statement as the program sent it.
+struct Sent {
+    QString sql;
+    db::Params params;
+};
+
+// The statements `f` sends on `c`.
+template <class F>
+QList<Sent> sentBy(db::Connection& c, F&& f) {
+    QList<Sent> sent;
+    c.setStatementObserver([&sent](const QString& sql, const db::Params& params) {
+        sent << Sent{sql, params};
+    });
+    struct Stop {
+        db::Connection& c;
+        ~Stop() { c.setStatementObserver({}); }
+    } stop{c};
+    f();
+    return sent;
+}
+
+// One kind of statement of a save's work: found by its text (a regular
+// expression), `count` of them a save (0: one or more).
+struct Work {
+    const char* what;
+    QString pattern;
+    int count = 1;
+};
+
+// The document number a save claims from a counter row.  The bare side
+// claims its own each time: it reads the counter as the save did and binds
+// the number it read wherever the caught save bound the one it claimed (in
+// each of the texts `texts` gives of a counter value), and the counter's
+// values in the counter's own statements.
+struct Claim {
+    QString counterTable;                            // "Inventory.tbPharmaCounter"
+    std::function<QStringList(qint64 value)> texts;  // the number's texts for a counter value
+    qint64 claimed = 0;                              // the value the caught save claimed
+};
+
+class BareSave {
+public:
+    BareSave(db::Connection& c, const QList<Sent>& sent, const QList<Work>& work, Claim claim)
+        : d_(c.database()), claim_(std::move(claim)) {
+        static const QRegularExpression token(QRegularExpression::escape(db::kSaveOutcomeTable),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QList<QRegularExpression> patterns;
+        for (const Work& w : work)
+            patterns << QRegularExpression(w.pattern, QRegularExpression::CaseInsensitiveOption |
+                                                          QRegularExpression::DotMatchesEverythingOption);
+        QList<int> found(work.size(), 0);
+        QHash<QString, int> extra;
+        saveStatements_ = int(sent.size());
+        bool counterRead = false;
+        const QRegularExpression counter(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(claim_.counterTable)),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const Sent& s : sent) {
+            if (token.match(s.sql).hasMatch()) {
+                ++tokenStatements_;
+                continue;
+            }
+            int kind = -1;
+            for (int i = 0; i < work.size() && kind < 0; ++i)
+                if (patterns[i].match(s.sql).hasMatch() && (work[i].count == 0 || found[i] < work[i].count))
+                    kind = i;
+            if (kind < 0) {
+                ++extra[s.sql.simplified().left(90)];
+                continue;
+            }
+            ++found[kind];
+            Statement st;
+            st.sql = s.sql;
+            st.values = s.params;
+            st.onCounter = counter.match(s.sql).hasMatch();
+            st.readsCounter = !counterRead && st.onCounter &&
+                              s.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+            counterRead = counterRead || st.readsCounter;
+            if (!st.values.isEmpty() && !prepared_.contains(st.sql)) {
+                auto q = std::make_unique<QSqlQuery>(d_);
+                q->setForwardOnly(true);
+                q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+                if (!q->prepare(st.sql))
+                    throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+                prepared_.insert(st.sql, q.release());
+            }
+            statements_ << st;
+        }
+        for (int i = 0; i < work.size(); ++i)
+            if ((work[i].count > 0 && found[i] != work[i].count) || (work[i].count == 0 && found[i] == 0))
+                missing_ << QStringLiteral("%1 (%2 of %3)")
+                                .arg(QString::fromLatin1(work[i].what))
+                                .arg(found[i])
+                                .arg(work[i].count);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            extra_ << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key());
+        if (!counterRead)
+            throw AppError(QString(),
+                           QStringLiteral("the save read no counter of %1").arg(claim_.counterTable));
+        plain_ = std::make_unique<QSqlQuery>(d_);
+        plain_->setForwardOnly(true);
+        plain_->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    }
+    ~BareSave() { qDeleteAll(prepared_); }
+    BareSave(const BareSave&) = delete;
+    BareSave& operator=(const BareSave&) = delete;
+
+    // What the save sent, what the bare side sends, the save token's.
+    int saveStatements() const { return saveStatements_; }
+    int bareStatements() const { return int(statements_.size()); }
+    int tokenStatements() const { return tokenStatements_; }
+    // The statements the save sent beyond its work ("3 x SELECT ..."), and
+    // the work it did not send as declared.
+    const QStringList& extra() const { return extra_; }
+    const QStringList& missing() const { return missing_; }
+
+    // Sends the work once; answers the number it claimed.
+    QString run() {
+        QHash<QString, QVariant> texts, values;  // the caught save's -> this run's
+        QString number;
+        for (const Statement& s : statements_) {
+            QSqlQuery* q = plain_.get();
+            bool ran;
+            if (s.values.isEmpty()) {
+                ran = q->exec(s.sql);
+            } else {
+                q = prepared_.value(s.sql);
+                for (int i = 0; i < s.values.size(); ++i) {
+                    const QVariant& v = s.values.at(i);
+                    q->bindValue(i, boundAs(renumbered(v, s.onCounter, texts, values)));
+                }
+                ran = q->exec();
+            }
+            if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+            if (s.readsCounter) {
+                const qint64 value = q->next() ? q->value(0).toLongLong() : claim_.claimed;
+                const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
+                for (int i = 0; i < before.size(); ++i) texts.insert(before.at(i), now.value(i));
+                number = now.value(0);
+                values.insert(QString::number(claim_.claimed), value);
+                values.insert(QString::number(claim_.claimed + 1), value + 1);
+            }
+            if (q->isSelect()) {
+                const int n = q->record().count();
+                qint64 seen = 0;
+                while (q->next())
+                    for (int i = 0; i < n; ++i) seen += q->value(i).isValid();
+                sink_ += seen;
+            }
+            q->finish();
+        }
+        return number;
+    }
+
+    // A value in the form the program binds it.
+    static QVariant boundAs(const QVariant& v) {
+        switch (v.typeId()) {
+            case QMetaType::QDateTime:
+                return vb::dbDateTime(v.toDateTime());
+            case QMetaType::QDate:
+                return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            case QMetaType::Bool:
+                return v.toBool() ? 1 : 0;
+            default:
+                return v;
+        }
+    }
+
+private:
+    struct Statement {
+        QString sql;
+        db::Params values;
+        bool onCounter = false;
+        bool readsCounter = false;
+    };
+    static QVariant renumbered(const QVariant& v, bool onCounter, const QHash<QString, QVariant>& texts,
+                               const QHash<QString, QVariant>& values) {
+        if (v.typeId() == QMetaType::QString) {
+            const auto it = texts.constFind(v.toString());
+            return it == texts.cend() ? v : *it;
+        }
+        if (onCounter && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+            const auto it = values.constFind(v.toString());
+            return it == values.cend() ? v : *it;
+        }
+        return v;
+    }
+
+    QSqlDatabase d_;
+    Claim claim_;
+    QList<Statement> statements_;
+    QHash<QString, QSqlQuery*> prepared_;
+    std::unique_ptr<QSqlQuery> plain_;
+    int saveStatements_ = 0;
+    int tokenStatements_ = 0;
+    QStringList extra_, missing_;
+    qint64 sink_ = 0;
+};
 
 }  // namespace bench

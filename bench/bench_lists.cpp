@@ -5,7 +5,9 @@
 //    statements (the same statements run directly in a plain QSqlQuery loop);
 //  - the memory a listed row keeps (its recordset and the grid showing it);
 //  - for the lists and searches that show the same rows at every scale, how
-//    their time grows from the smallest scale to the largest.
+//    their time grows from the smallest scale to the largest, the two
+//    hospitals timed in turns.
+// Each scale's demo hospital is ANALYZEd once made.
 // Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
 // (or PHARMACY_TEST_PG; the role must be allowed to create databases).
 
@@ -292,25 +294,44 @@ private:
     QString pgAdmin_;
 };
 
+// The list of a case once, as the window shows it.
+void listOnce(db::Connection& c, const Case& k, ui::FlexGrid& g) {
+    db::Recordset rs = k.rows(c);
+    show(g, rs, k.kind);
+}
+
+struct Hospital {
+    int scale = 0;
+    Place place;
+    std::unique_ptr<db::Connection> c;
+};
+
 void run(const Backend& backend, const QList<int>& scales) {
     const QList<Case> all = cases();
-    // Times of the same-rows cases by scale, for the growth table.
-    QList<QList<Figures>> byScale;
+    // Every scale's hospital is made first, so that the growth from the
+    // smallest to the largest is timed in turns, not in phases a change of
+    // load would read as growth.
+    std::vector<Hospital> hospitals;
     for (int scale : scales) {
-        Place place = backend.newPlace(scale);
+        Hospital h;
+        h.scale = scale;
+        h.place = backend.newPlace(scale);
         QElapsedTimer made;
         made.start();
         hospitaldb::demo::Options options{scale, QStringLiteral("BENCHCIPHERKEY"), 11};
-        std::unique_ptr<db::Connection> c = hospitaldb::create(
-            place.settings, [&](db::Connection& x) { hospitaldb::demo::fill(x, options); });
-        std::printf("\n%s, demo at scale %d (made in %.1f s)\n", backend.label(), scale,
+        h.c = hospitaldb::create(h.place.settings,
+                                 [&](db::Connection& x) { hospitaldb::demo::fill(x, options); });
+        bench::analyzeAll(*h.c);
+        std::printf("%s, demo at scale %d made and ANALYZEd in %.1f s\n", backend.label(), scale,
                     made.elapsed() / 1000.0);
+        hospitals.push_back(std::move(h));
+    }
+    for (Hospital& h : hospitals) {
+        std::printf("\n%s, demo at scale %d\n", backend.label(), h.scale);
         std::printf("  %-38s %7s %9s %9s %9s %7s %6s %12s\n", "list or search", "rows", "list ms", "(grid)",
                     "bare ms", "ratio", "", "bytes/row");
-        QList<Figures> figures;
         for (const Case& k : all) {
-            const Figures f = measure(*c, k);
-            figures << f;
+            const Figures f = measure(*h.c, k);
             const bool memoryShown = f.rows >= kMemoryRows;
             std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %6s", k.name, f.rows, f.list, f.grid, f.bare,
                         f.ratio, mark(f.ratio <= kListAim));
@@ -319,26 +340,35 @@ void run(const Backend& backend, const QList<int>& scales) {
             else
                 std::printf("\n");
         }
-        byScale << figures;
-        c.reset();
-        backend.dropPlace(place);
     }
     std::printf(
         "  (aims: a work queue or a search within %.1fx of its bare statements; under %.0f bytes kept "
         "per listed row from %d rows)\n",
         kListAim, kBytesPerRowAim, kMemoryRows);
 
-    if (scales.size() < 2) return;
-    std::printf("\n%s, the same rows from scale %d to scale %d (aim: within %.1fx)\n", backend.label(),
-                scales.first(), scales.last(), kScaleAim);
-    for (int i = 0; i < all.size(); ++i) {
-        if (!all[i].sameRows) continue;
-        const Figures& small = byScale.first()[i];
-        const Figures& large = byScale.last()[i];
-        const double growth = small.list > 0 ? large.list / small.list : 0;
-        const bool same = small.rows == large.rows;
-        std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", all[i].name, large.rows,
-                    small.list, large.list, growth, mark(growth <= kScaleAim), same ? "" : "  (rows differ)");
+    if (hospitals.size() >= 2) {
+        Hospital& small = hospitals.front();
+        Hospital& large = hospitals.back();
+        std::printf(
+            "\n%s, the same rows from scale %d to scale %d, the two timed in turns (aim: within %.1fx)\n",
+            backend.label(), small.scale, large.scale, kScaleAim);
+        for (const Case& k : all) {
+            if (!k.sameRows) continue;
+            const int smallRows = k.rows(*small.c).recordCount();
+            const int largeRows = k.rows(*large.c).recordCount();
+            ui::FlexGrid gSmall, gLarge;
+            listOnce(*small.c, k, gSmall);
+            listOnce(*large.c, k, gLarge);
+            const bench::Pairs p = bench::interleaved(
+                15, [&] { listOnce(*large.c, k, gLarge); }, [&] { listOnce(*small.c, k, gSmall); });
+            std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows, p.plain,
+                        p.ours, p.ratio, mark(p.ratio <= kScaleAim),
+                        smallRows == largeRows ? "" : "  (rows differ)");
+        }
+    }
+    for (Hospital& h : hospitals) {
+        h.c.reset();
+        backend.dropPlace(h.place);
     }
 }
 
@@ -358,9 +388,14 @@ int main(int argc, char** argv) {
             for (const QString& s : args.at(i + 1).split(QLatin1Char(','))) scales << s.toInt();
         }
     }
+    if (!only.isEmpty() && only != QLatin1String("sqlite") && only != QLatin1String("postgresql")) {
+        std::fprintf(stderr, "bench_lists: --only takes sqlite or postgresql\n");
+        return 2;
+    }
     hospitaldb::registerProcedures();
     try {
-        run(Backend("sqlite", QString()), scales);
+        if (only.isEmpty() || only == QLatin1String("sqlite")) run(Backend("sqlite", QString()), scales);
+        if (only == QLatin1String("sqlite")) return 0;
         if (!pg.isEmpty())
             run(Backend("postgresql", pg), scales);
         else
