@@ -57,8 +57,9 @@ void CashSaleForm::cmdClearRow_Click() {
     posting::EntryGrid& g = grid();
     const int row = g.Row();
     if (g.BlankRow(row)) return;
-    if (ui::MsgBox(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !isLoaded())
-        return;
+    const int answer =
+        ui::MsgBox(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    if (answer != ui::vbYes || !isLoaded()) return;
     if (isTransNote) {
         try {
             db::sourced(formName() + QStringLiteral(".cmdClearRow_Click"), [&] {

@@ -17,9 +17,10 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryLines.h"
+#include "posting/EntryLookup.h"
 #include "records/clsDrugInfo.h"
 #include "records/frmListDrugs.h"
-#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using assessment::AssessmentLine;
@@ -118,21 +119,27 @@ void frmCashEntry::cmdEntry_Click() {
         if (g.Col() != assessment::col::Code) return closeLookup(false, QString());
         const int row = g.Row();
 
-        // A scanned barcode is its item's code; a name (or nothing) opens the
-        // drug picker.
-        editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
-        if (!vb::IsNumeric(editor->text())) {
-            QString picked;
-            if (isClient("QJ")) {
-                if (!records::ChooseDrugListLocation()) return closeLookup(false, QString());
-                picked = gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID);
-            } else if (gByGeneric) {
-                picked = gListDrugs->ShowList();
-            } else {
-                picked = gListDrugs->ShowList(editor->text());
-            }
+        // A scanned barcode is its item's code, and an item's code is taken
+        // at once; a name (or nothing) opens the drug picker.  Client QJ
+        // first chooses the pharmacy: Esc there leaves the editor as typed.
+        const QString scanned = GetItemIdByBarcode(vb::Trim(editor->text()));
+        if (!vb::IsNumeric(scanned)) {
+            if (isClient("QJ") && !records::ChooseDrugListLocation()) return closeLookup(false, QString());
             if (!c_) return;
-            editor->setText(picked);
+            editor->setText(scanned);
+            if (!posting::IsItemCode(scanned, gLocationID)) {
+                QString picked;
+                if (isClient("QJ"))
+                    picked = gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID);
+                else if (gByGeneric)
+                    picked = gListDrugs->ShowList();
+                else
+                    picked = gListDrugs->ShowList(editor->text());
+                if (!c_) return;
+                editor->setText(picked);
+            }
+        } else {
+            editor->setText(scanned);
         }
         ui::FlexGrid& flex = *g.flexMSEntry();
         auto duplicate = [&flex](const QString& code) {

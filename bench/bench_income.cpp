@@ -1,10 +1,11 @@
-// Prints what the month's income report costs over the aggregate query it
-// needs, on a stock card of 2,000,000 lines spread over a year: the monthly
-// in-patient income summary (one line a day of March) opened from its report
-// file, filled and laid out as the viewer shows it, and printed to the PDF
-// spool, against the same statement run bare through QSqlQuery with the
-// values the program binds; each side in turns with the bare one, the
-// ratios the medians of the pairs' ratios.
+// Prints what reports of a period cost over the query each runs, on a stock
+// card of 2,000,000 lines spread over a year: the monthly in-patient income
+// summary (one line a day of March), one drug's lines of the month and one
+// dispenser's day, each opened from its report file, filled and laid out as
+// the viewer shows it, and printed to the PDF spool, against the same
+// statement run bare through QSqlQuery with the values the program binds,
+// prepared once; each side in turns with the bare one, the ratios the
+// medians of the pairs' ratios.
 // Usage: bench_income [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--rows N]   (2,000,000 by default)
 
@@ -26,46 +27,56 @@
 
 namespace {
 
-const char* kReport = "MonthlyInPatientIncomeReportSummary.rpt";
+// The reports timed, each with the values its window hands it: the month's
+// in-patient income summary (one line a day), and two that list the
+// period's lines one by one in a total order (one drug's consumption, one
+// dispenser's day).
+struct Timed {
+    const char* file;
+    const char* what;
+    QList<QPair<const char*, const char*>> values;
+    // An aggregate of the period prints a few lines: the report should cost
+    // little more than its query.  A listing's cost is its lines' layout.
+    bool aggregate = false;
+};
+const QList<Timed>& timedReports() {
+    static const QList<Timed> list = {
+        {"MonthlyInPatientIncomeReportSummary.rpt",
+         "month's in-patient income summary",
+         {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", "03/31/2026 23:59:59.99"}, {"@LOCATIONID", "20"}},
+         true},
+        {"DrugConsumptionReportZJV.rpt",
+         "month's lines of one drug",
+         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@ITEMID", "GEN00007"}}},
+        {"PostedByDispenser.rpt",
+         "one dispenser's day",
+         {{"@STRTRANSDATE", "03/09/2026"}, {"@STRDISPENSERCODE", "1001"}, {"@SHIFT", "2"}}},
+    };
+    return list;
+}
 
-void run(db::Connection& c, const char* label, const QString& reportPath, int rows) {
-    QElapsedTimer filling;
-    filling.start();
-    bench::addStockCardYear(c, rows);
-    std::printf("%-10s %d stock-card lines written in %.1f s\n", label, rows, filling.elapsed() / 1000.0);
-
+void time(db::Connection& c, const char* label, const QString& reports, const Timed& t) {
     auto open = [&] {
-        auto report = reports::Application(c).OpenReport(reportPath);
-        report->parameter(QStringLiteral("@STRSTARTDATE")).SetCurrentValue(QStringLiteral("03/01/2026"));
-        report->parameter(QStringLiteral("@STRENDDATE"))
-            .SetCurrentValue(QStringLiteral("03/31/2026 23:59:59.99"));
-        report->parameter(QStringLiteral("@LOCATIONID")).SetCurrentValue(QStringLiteral("20"));
+        auto report = reports::Application(c).OpenReport(QDir(reports).filePath(QString::fromLatin1(t.file)));
+        for (const auto& [name, value] : t.values)
+            report->parameter(QString::fromLatin1(name)).SetCurrentValue(QString::fromLatin1(value));
         report->parameter(QStringLiteral("HOSPITALNAME"))
             .SetCurrentValue(QStringLiteral("San Isidro General Hospital"));
         return report;
     };
 
     // The report's own statement, with the values the runtime binds.
-    const QString sql = open()->definition().data.sql;
-    const QList<QPair<QString, QString>> bound = open()->definition().data.sqlParameters;
-    // Prepared once, as the program's connection keeps its statements.
+    auto report = open();
+    const QString sql = report->definition().data.sql;
+    db::Params values;
+    for (const bench::Sent& sent : bench::sentBy(c, [&] { open(); }))
+        if (sent.sql == sql) values = sent.params;
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(sql)) std::printf("bare query not prepared: %s\n", qPrintable(q.lastError().text()));
     const auto bare = [&] {
-        int i = 0;
-        for (const auto& p : bound) {
-            QVariant v;
-            if (p.first == QLatin1String("@STRSTARTDATE"))
-                v = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
-            else if (p.first == QLatin1String("@STRENDDATE"))
-                v = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-            else
-                v = QStringLiteral("20");
-            // As the program binds a date.
-            q.bindValue(i++, bench::BareSave::boundAs(v));
-        }
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, bench::BareSave::boundAs(values.at(i)));
         if (!q.exec()) std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
         const int n = q.record().count();
         qint64 count = 0;
@@ -74,23 +85,31 @@ void run(db::Connection& c, const char* label, const QString& reportPath, int ro
         q.finish();
         if (count == 0) std::puts("no rows?");
     };
-    int days = 0;
+    int lines = 0;
     const bench::Pairs shownPairs = bench::interleaved(
         7,
         [&] {
-            auto report = open();
-            days = 0;
-            for (const reports::SheetRow& r : report->document().sheet)
-                days += r.kind == reports::SheetRow::Detail;
+            auto r = open();
+            lines = 0;
+            for (const reports::SheetRow& row : r->document().sheet)
+                lines += row.kind == reports::SheetRow::Detail;
         },
         bare);
     const bench::Pairs printedPairs = bench::interleaved(
         7, [&] { open()->PrintOut(); }, bare);
-    const double shown = shownPairs.ours, printed = printedPairs.ours;
     std::printf(
-        "%-10s month's in-patient income summary (%d days): shown %.1f ms, printed to PDF %.1f ms; "
-        "bare aggregate query %.1f ms; ratio shown %.2f, printed %.2f (aim <= 1.20)\n",
-        label, days, shown, printed, shownPairs.plain, shownPairs.ratio, printedPairs.ratio);
+        "%-10s %s (%d lines): shown %.1f ms, printed to PDF %.1f ms; bare query %.1f ms; "
+        "ratio shown %.2f, printed %.2f%s\n",
+        label, t.what, lines, shownPairs.ours, printedPairs.ours, shownPairs.plain, shownPairs.ratio,
+        printedPairs.ratio, t.aggregate ? " (aim <= 1.20)" : "");
+}
+
+void run(db::Connection& c, const char* label, const QString& reports, int rows) {
+    QElapsedTimer filling;
+    filling.start();
+    bench::addStockCardYear(c, rows);
+    std::printf("%-10s %d stock-card lines written in %.1f s\n", label, rows, filling.elapsed() / 1000.0);
+    for (const Timed& t : timedReports()) time(c, label, reports, t);
 }
 
 }  // namespace
@@ -105,19 +124,18 @@ int main(int argc, char** argv) {
         rows = std::max(1000, args.at(at + 1).toInt());
     QString reports = qEnvironmentVariable("PHARMACY_REPORTS_DIR");
     if (reports.isEmpty()) reports = QStringLiteral(PHARMACY_SOURCE_REPORTS);
-    const QString reportPath = QDir(reports).filePath(QString::fromLatin1(kReport));
     try {
         QTemporaryDir dir;
         {
             auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
-            run(*c, "sqlite", reportPath, rows);
+            run(*c, "sqlite", reports, rows);
         }
         if (pg.isEmpty()) {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
             return 0;
         }
         bench::onScratchPostgres(pg, dir.path() + QStringLiteral("/spool"),
-                                 [&](db::Connection& c) { run(c, "postgresql", reportPath, rows); });
+                                 [&](db::Connection& c) { run(c, "postgresql", reports, rows); });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_income: %s\n", qPrintable(e.description()));
         return 1;

@@ -1,7 +1,8 @@
 // Prints what a long tabular report costs: 5,000 lines in groups with
 // totals, read through the session connection, laid out and written as a
 // PDF to the spool folder, as a time per page.
-// Usage: bench_reports   (runs offscreen; SQLite in a temporary folder)
+// Usage: bench_reports [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG; runs
+//        offscreen; SQLite in a temporary folder, PostgreSQL in a database of its own)
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,46 +46,59 @@ const char* kReport = R"(<report title="Bench: Lines by Slip">
   <reportFooter><totals label="Grand total"/></reportFooter>
 </report>)";
 
+void run(db::Connection& c, const char* label, const QString& folder) {
+    c.execute(
+        QStringLiteral("CREATE TABLE Inventory.benchReportLines (Slip VARCHAR(10), ItemID VARCHAR(10), "
+                       "ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), "
+                       "TransDate TIMESTAMP)"));
+    {
+        db::Transaction tx(c);
+        const QDateTime when(QDate(2026, 3, 1), QTime(8, 0));
+        for (int i = 0; i < kLines; ++i)
+            c.execute(QStringLiteral("INSERT INTO Inventory.benchReportLines VALUES (?, ?, ?, ?, ?, ?)"),
+                      {QStringLiteral("C%1").arg(i / kLinesPerSlip, 7, 10, QLatin1Char('0')),
+                       QStringLiteral("IT%1").arg(i % 997, 5, 10, QLatin1Char('0')),
+                       QStringLiteral("Paracetamol 500 mg tablet, box of 100, lot %1").arg(i),
+                       double(i % 9 + 1), (i % 1000) * 1.25, when.addSecs(i * 60)});
+        tx.commit();
+    }
+    QFile f(folder + QStringLiteral("/Bench.rpt"));
+    f.open(QIODevice::WriteOnly);
+    f.write(kReport);
+    f.close();
+
+    double best = 1e100;
+    int pages = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto report = reports::Application(c).OpenReport(f.fileName());
+        QElapsedTimer t;
+        t.start();
+        report->PrintOut();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        pages = report->document().pageCount();
+    }
+    std::printf("%-10s tabular report of %d lines in %d groups to PDF: %d pages, %.1f ms, %.2f ms per page\n",
+                label, kLines, kLines / kLinesPerSlip, pages, best, best / pages);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QString pg = bench::postgresArgument(app.arguments());
     try {
         QTemporaryDir dir;
-        auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
-        c->execute(
-            QStringLiteral("CREATE TABLE Inventory.benchReportLines (Slip VARCHAR(10), ItemID VARCHAR(10), "
-                           "ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), "
-                           "TransDate TIMESTAMP)"));
         {
-            db::Transaction tx(*c);
-            const QDateTime when(QDate(2026, 3, 1), QTime(8, 0));
-            for (int i = 0; i < kLines; ++i)
-                c->execute(QStringLiteral("INSERT INTO Inventory.benchReportLines VALUES (?, ?, ?, ?, ?, ?)"),
-                           {QStringLiteral("C%1").arg(i / kLinesPerSlip, 7, 10, QLatin1Char('0')),
-                            QStringLiteral("IT%1").arg(i % 997, 5, 10, QLatin1Char('0')),
-                            QStringLiteral("Paracetamol 500 mg tablet, box of 100, lot %1").arg(i),
-                            double(i % 9 + 1), (i % 1000) * 1.25, when.addSecs(i * 60)});
-            tx.commit();
+            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
+            run(*c, "sqlite", dir.path());
         }
-        QFile f(dir.path() + QStringLiteral("/Bench.rpt"));
-        f.open(QIODevice::WriteOnly);
-        f.write(kReport);
-        f.close();
-
-        double best = 1e100;
-        int pages = 0;
-        for (int run = 0; run < 3; ++run) {
-            auto report = reports::Application(*c).OpenReport(f.fileName());
-            QElapsedTimer t;
-            t.start();
-            report->PrintOut();
-            best = std::min(best, t.nsecsElapsed() / 1e6);
-            pages = report->document().pageCount();
+        if (pg.isEmpty()) {
+            std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
+            return 0;
         }
-        std::printf("tabular report of %d lines in %d groups to PDF: %d pages, %.1f ms, %.2f ms per page\n",
-                    kLines, kLines / kLinesPerSlip, pages, best, best / pages);
+        bench::onScratchPostgres(pg, dir.path() + QStringLiteral("/spool"),
+                                 [&](db::Connection& c) { run(c, "postgresql", dir.path()); });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.description()));
         return 1;

@@ -26,8 +26,9 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "records/StockPrompts.h"
 #include "posting/EntryLines.h"
+#include "posting/EntryLookup.h"
+#include "records/StockPrompts.h"
 
 using namespace mdlMain;
 using namespace cashsales;
@@ -307,7 +308,10 @@ void frmCashReplace::cmdEntry_Click() {
 
 bool frmCashReplace::chooseItem(int row) {
     QLineEdit* editor = grid().txtEntry();
-    if (!vb::IsNumeric(editor->text()) && gListDrugs) editor->setText(gListDrugs->ShowList(editor->text()));
+    // An item's code is taken at once (in any letter case); a name opens
+    // the drug list.
+    if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), kMainPharmacy) && gListDrugs)
+        editor->setText(gListDrugs->ShowList(editor->text()));
     if (!editor->text().isEmpty() && IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1) &&
         vb::Trim(lines_.line(row).code).compare(vb::Trim(editor->text()), Qt::CaseInsensitive) != 0) {
         ui::MsgBox(QStringLiteral("The same item was already requested"), ui::vbExclamation);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -50,6 +51,16 @@ void frmBuildDiscount::createControls(QWidget* w) {
     cmdSave->setText(QStringLiteral("SAVE"));
     cmdSave->setAutoDefault(false);
     QObject::connect(cmdSave, &QPushButton::clicked, w, [this] { cmdSave_Click(); });
+
+    // Enter in a box moves on to the next one, and from VAT to SAVE, where
+    // a further Enter saves: the percentages are typed one after the other
+    // and nothing is saved by an Enter pressed in a box.
+    const QList<QWidget*> order{txtCash, txtEmployee, txtSC, txtVAT, cmdSave};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        QWidget::setTabOrder(order.at(i), order.at(i + 1));
+        QWidget* next = order.at(i + 1);
+        controlevents::onEnter(order.at(i), [next] { next->setFocus(Qt::TabFocusReason); });
+    }
 }
 
 void frmBuildDiscount::controlsDestroyed() {

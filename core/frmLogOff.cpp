@@ -198,8 +198,8 @@ void frmLogOff::logOn() {
 }
 
 void frmLogOff::exitProgram() {
-    if (ui::MsgBox(QStringLiteral("Are you sure to exit this program?"), ui::vbYesNo + ui::vbQuestion,
-                   kTitle) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure to exit this program?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitle) != ui::vbYes)
         return;
     gSkipExitPrompt = true;
     Entered = false;

@@ -88,7 +88,9 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
         if (dir.exists(f))
             throw AppError(kSource,
                            QStringLiteral("The data folder %1 already holds a hospital database (%2).  "
-                                          "Remove it first or choose another folder.")
+                                          "Remove it first or choose another folder (\"pharmacy-db "
+                                          "upgrade\" keeps an earlier release's databases and brings "
+                                          "them up to date).")
                                .arg(QDir::toNativeSeparators(settings.dataFolder), f));
     if (!folderExisted) {
         const QFileInfo info(settings.dataFolder);
@@ -145,26 +147,12 @@ QStringList existingSchemas(db::Connection& c) {
     return found;
 }
 
-// Runs `f`; a right the role lacks is told with the statement that needed
-// it (statements carry no values, so nothing secret shows).
-template <class F>
-void explainingRights(db::Connection& c, F&& f) {
-    try {
-        f();
-    } catch (const AppError& e) {
-        if (e.number() != dbErrPermission) throw;
-        throw AppError(
-            e.source(),
-            QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
-                           "README's PostgreSQL section.")
-                .arg(e.description(), c.lastFailedStatement(), c.settings().user, c.settings().databaseName),
-            e.number());
-    }
-}
-
 // The owner's password check (kPasswordAttemptFunction, then
 // kPasswordCheckFunction) with its failure limit, and the deciphering and
-// derivation it uses, which nobody else may run.  The cipher as modEncryption writes it:
+// derivation it uses, which nobody else may run.  Its tables are made where
+// they are missing (a column added later is added with ADD COLUMN IF NOT
+// EXISTS), so that the statements also bring the check of an existing
+// database to this program's (installPasswordCheck).  The cipher as modEncryption writes it:
 // two hex digits of the chaining value, then two per character (a blank
 // before a single digit), each the character plus the chaining value
 // (modulo 255) combined with the next key character.
@@ -218,17 +206,20 @@ QStringList passwordCheckStatements() {
         // long the checks then answer nothing (WaitSeconds); each employee's
         // wrong passwords; the checks asked for and not yet answered; every
         // refusal with the workstation that asked.
-        QStringLiteral("CREATE TABLE %1 (MaxFailures integer NOT NULL, WaitSeconds integer NOT NULL)")
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (MaxFailures integer NOT NULL, WaitSeconds integer NOT NULL)")
             .arg(kPasswordCheckPolicy),
-        QStringLiteral("INSERT INTO %1 (MaxFailures, WaitSeconds) VALUES (5, 300)").arg(kPasswordCheckPolicy),
-        QStringLiteral("CREATE TABLE %1 (Employee text PRIMARY KEY, Failures integer NOT NULL, "
+        QStringLiteral(
+            "INSERT INTO %1 (MaxFailures, WaitSeconds) SELECT 5, 300 WHERE NOT EXISTS (SELECT 1 FROM %1)")
+            .arg(kPasswordCheckPolicy),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Employee text PRIMARY KEY, Failures integer NOT NULL, "
                        "LockedUntil timestamptz)")
             .arg(kPasswordCheckFailures),
-        QStringLiteral("CREATE TABLE %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
                        "Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
                        "Issued timestamptz NOT NULL)")
             .arg(attempts),
-        QStringLiteral("CREATE TABLE %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
                        "ClientAddress inet, Reason text NOT NULL)")
             .arg(kPasswordCheckRefusals),
         // The first half of a check: the typed employee, where to look and
@@ -319,6 +310,39 @@ QStringList passwordCheckStatements() {
     };
 }
 
+}  // namespace
+
+void installPasswordCheck(db::Connection& owner) {
+    if (owner.dialect().isSQLite()) return;
+    // The functions are made anew, whatever their arguments and answers
+    // were before; the program role's right to run them comes back with
+    // grantProgramRole.
+    QStringList functions;
+    owner.forEach(QStringLiteral("SELECT 'password.' || quote_ident(p.proname) || '(' || "
+                                 "pg_get_function_identity_arguments(p.oid) || ')' FROM pg_proc p "
+                                 "JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                 "WHERE n.nspname = 'password' AND p.proname LIKE 'pharmacy\\_%'"),
+                  {}, [&](const db::Row& r) { functions << r.text(0); });
+    for (const QString& f : functions) owner.execute(QStringLiteral("DROP FUNCTION ") + f);
+    for (const QString& sql : passwordCheckStatements()) owner.execute(sql);
+}
+
+void explainingRights(db::Connection& c, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        if (e.number() != dbErrPermission) throw;
+        throw AppError(
+            e.source(),
+            QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
+                           "README's PostgreSQL section.")
+                .arg(e.description(), c.lastFailedStatement(), c.settings().user, c.settings().databaseName),
+            e.number());
+    }
+}
+
+namespace {
+
 std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& settings,
                                                  const std::function<void(db::Connection&)>& fill) {
     auto c = db::Connection::open(settings);
@@ -327,7 +351,8 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
         throw AppError(kSource,
                        QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
                                       "(schemas %2).  To start over, drop them as the owner role "
-                                      "(DROP SCHEMA %3 CASCADE;) or choose another database.")
+                                      "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
+                                      "keeps an earlier release's databases and brings them up to date).")
                            .arg(settings.databaseName, found.join(QStringLiteral(", ")),
                                 found.join(QStringLiteral(", "))));
     // PostgreSQL creates schemas and tables inside the transaction, so a
@@ -335,7 +360,7 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     explainingRights(*c, [&] {
         db::Transaction tx(*c);
         Schema::instance().create(*c);
-        for (const QString& sql : passwordCheckStatements()) c->execute(sql);
+        installPasswordCheck(*c);
         db::schema_version::write(*c, kSchemaVersion);
         if (fill) fill(*c);
         // The server's planner knows the new tables at once, not only after

@@ -37,6 +37,11 @@ void verify(db::Connection& connection);
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
 
+// Runs `f`; a right the role lacks is told with the statement that needed
+// it (statements carry no values, so nothing secret shows) and the role
+// that must own the database.
+void explainingRights(db::Connection& connection, const std::function<void()>& f);
+
 // ---- PostgreSQL roles.
 //
 // An installation has two roles: the owner role, which owns the database and
@@ -68,6 +73,16 @@ inline const QString kPasswordCheckFunction = QStringLiteral("password.pharmacy_
 inline const QString kPasswordCheckPolicy = QStringLiteral("password.pharmacy_password_policy");
 inline const QString kPasswordCheckFailures = QStringLiteral("password.pharmacy_password_failures");
 inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
+
+// Makes the owner's password check (the two functions above, what they use
+// and the tables of the failure limit) as this program has it, on new
+// databases and on those of an earlier schema version alike: the functions
+// named "pharmacy_..." in the password database are made anew, the tables
+// made where they are missing, and their rows kept.  Runs in the caller's
+// transaction; nothing on SQLite, where the program checks passwords
+// itself.  A change of the check changes what this makes, and its upgrade
+// step calls it again.
+void installPasswordCheck(db::Connection& owner);
 
 // What a password check sends instead of the password: a slow derivation of
 // the secret (the password's cipher, or its capitals for a check in any

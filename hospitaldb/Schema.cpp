@@ -207,47 +207,56 @@ QString Schema::indexName(const Table& table, int index) {
     return QStringLiteral("ix_%1_%2").arg(table.name).arg(index + 1);
 }
 
-QStringList Schema::createStatements(const db::Connection& connection) const {
-    const bool sqlite = connection.dialect().isSQLite();
+QString Schema::columnDefinition(const Column& c, const db::Dialect& dialect) {
+    QString def = c.name + QLatin1Char(' ') + columnType(c, dialect.isSQLite());
+    if (c.notNull && c.type != ColType::Identity) def += QStringLiteral(" NOT NULL");
+    if (!c.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT ") + c.defaultSql;
+    return def;
+}
+
+QString Schema::indexStatement(const Table& t, int index, const db::Dialect& dialect, bool ifMissing) {
+    const Index& ix = t.indexes.at(index);
+    const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
+    const QString indexWord = ifMissing ? QStringLiteral("INDEX IF NOT EXISTS") : QStringLiteral("INDEX");
+    const QString cols = indexKey(ix, dialect);
+    const QString where = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
+    // SQLite qualifies the index, PostgreSQL the table.
+    if (dialect.isSQLite())
+        return QStringLiteral("CREATE %1%2 %3.%4 ON %5 (%6)%7")
+            .arg(uniqueWord, indexWord, t.database, indexName(t, index), t.name, cols, where);
+    return QStringLiteral("CREATE %1%2 %3 ON %4 (%5)%6")
+        .arg(uniqueWord, indexWord, indexName(t, index), t.qualifiedName(), cols, where);
+}
+
+QStringList Schema::tableStatements(const Table& t, const db::Dialect& dialect, bool ifMissing) {
+    const QString ifNotExists = ifMissing ? QStringLiteral(" IF NOT EXISTS") : QString();
     QStringList out;
-    if (!sqlite)
-        for (const QString& d : db::hospitalDatabases()) out << QStringLiteral("CREATE SCHEMA %1").arg(d);
-    for (const Table& t : tables_) {
-        QStringList parts;
-        bool hasIdentity = false;
-        for (const Column& c : t.columns) {
-            QString def = c.name + QLatin1Char(' ') + columnType(c, sqlite);
-            if (c.type == ColType::Identity) hasIdentity = true;
-            if (c.notNull && c.type != ColType::Identity) def += QStringLiteral(" NOT NULL");
-            if (!c.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT ") + c.defaultSql;
-            parts << def;
-        }
-        if (!t.primaryKey.isEmpty() && !hasIdentity)
-            parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
-        out << QStringLiteral("CREATE TABLE %1 (%2)")
-                   .arg(t.qualifiedName(), parts.join(QStringLiteral(", ")));
-        for (int i = 0; i < t.indexes.size(); ++i) {
-            const Index& ix = t.indexes.at(i);
-            const QString indexName = Schema::indexName(t, i);
-            const QString uniqueWord = ix.unique ? QStringLiteral("UNIQUE ") : QString();
-            const QString cols = indexKey(ix, connection.dialect());
-            const QString where = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
-            // SQLite qualifies the index, PostgreSQL the table.
-            if (sqlite)
-                out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)%6")
-                           .arg(uniqueWord, t.database, indexName, t.name, cols, where);
-            else
-                out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
-                           .arg(uniqueWord, indexName, t.qualifiedName(), cols, where);
-        }
-        // SQLite keeps no statistics of columns together.
-        if (!sqlite)
-            for (int i = 0; i < t.statistics.size(); ++i)
-                out << QStringLiteral("CREATE STATISTICS %1.st_%2_%3 (mcv) ON %4 FROM %5")
-                           .arg(t.database, t.name)
-                           .arg(i + 1)
-                           .arg(t.statistics.at(i).join(QStringLiteral(", ")), t.qualifiedName());
+    QStringList parts;
+    bool hasIdentity = false;
+    for (const Column& c : t.columns) {
+        if (c.type == ColType::Identity) hasIdentity = true;
+        parts << columnDefinition(c, dialect);
     }
+    if (!t.primaryKey.isEmpty() && !hasIdentity)
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+    out << QStringLiteral("CREATE TABLE%1 %2 (%3)")
+               .arg(ifNotExists, t.qualifiedName(), parts.join(QStringLiteral(", ")));
+    for (int i = 0; i < t.indexes.size(); ++i) out << indexStatement(t, i, dialect, ifMissing);
+    // SQLite keeps no statistics of columns together.
+    if (!dialect.isSQLite())
+        for (int i = 0; i < t.statistics.size(); ++i)
+            out << QStringLiteral("CREATE STATISTICS%1 %2.st_%3_%4 (mcv) ON %5 FROM %6")
+                       .arg(ifNotExists, t.database, t.name)
+                       .arg(i + 1)
+                       .arg(t.statistics.at(i).join(QStringLiteral(", ")), t.qualifiedName());
+    return out;
+}
+
+QStringList Schema::createStatements(const db::Connection& connection) const {
+    QStringList out;
+    if (!connection.dialect().isSQLite())
+        for (const QString& d : db::hospitalDatabases()) out << QStringLiteral("CREATE SCHEMA %1").arg(d);
+    for (const Table& t : tables_) out << tableStatements(t, connection.dialect());
     return out;
 }
 

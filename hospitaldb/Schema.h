@@ -6,12 +6,31 @@
 
 namespace db {
 class Connection;
-}
+class Dialect;
+}  // namespace db
 
 namespace hospitaldb {
 
-// Bumped whenever a table, column or index changes; a database of another
-// version is refused at log-on.
+// The version of the schema this program makes and works in; a database of
+// another version is refused at log-on, an older one with the command that
+// upgrades it ("pharmacy-db upgrade", Upgrade.h).
+//
+// A change of a table, column, index, function or grant comes with its step:
+//  1. change the schema where it is made (tables/, or installPasswordCheck
+//     in Database.cpp), for new databases;
+//  2. bump kSchemaVersion by one;
+//  3. add {version, function} at the end of upgradeSteps() in Upgrade.cpp:
+//     the function makes the same change on databases of the version before,
+//     keeping their rows.  It calls step::createTable, addColumn and
+//     createIndex (Upgrade.h), which make what the schema here defines, or
+//     a function of the change's own written so that it also applies to an
+//     existing database (CREATE OR REPLACE, ... IF NOT EXISTS).  It may meet
+//     what a step of an earlier version already made as this program has
+//     it, so it makes only what is missing.
+// tst_upgrade upgrades the databases of every released version
+// (tests/hospitaldb/released/) and compares them with new ones: a bump
+// without its step, or a step that misses something, fails it.  At a
+// release, add its databases there (see the README in that folder).
 constexpr int kSchemaVersion = 24;
 
 enum class ColType {
@@ -123,6 +142,15 @@ public:
 
     // CREATE statements for the connection's backend, in order.
     QStringList createStatements(const db::Connection& connection) const;
+    // The parts of them: a table with its indexes (and its statistics on
+    // PostgreSQL), one index of a table, one column as CREATE TABLE and
+    // ALTER TABLE ... ADD COLUMN write it.  `ifMissing`: each made only
+    // where it is not there yet (an upgrade step).
+    static QStringList tableStatements(const Table& table, const db::Dialect& dialect,
+                                       bool ifMissing = false);
+    static QString indexStatement(const Table& table, int index, const db::Dialect& dialect,
+                                  bool ifMissing = false);
+    static QString columnDefinition(const Column& column, const db::Dialect& dialect);
     // Creates every schema, table and index.  Runs inside the caller's
     // transaction when there is one.
     void create(db::Connection& connection) const;

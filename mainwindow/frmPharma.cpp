@@ -1193,7 +1193,8 @@ void frmPharma::mnuRevokeAssess_Click() {
 
 void frmPharma::RevokeAssessment(const QString& referenceNumber) {
     if (referenceNumber.isEmpty()) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this request?"), ui::vbYesNo + ui::vbQuestion,
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this request?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                    QStringLiteral("Message")) != ui::vbYes)
         return;
     gCashInfo->Revoke_Assessment(referenceNumber);

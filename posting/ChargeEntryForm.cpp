@@ -372,18 +372,18 @@ ChargeEntryForm::Outcome ChargeEntryForm::lookUpDosage(ChargeLine& line) {
 
 ChargeEntryForm::Outcome ChargeEntryForm::lookUpItem(ChargeLine& line) {
     QLineEdit* editor = grid().txtEntry();
+    // Esc on the pharmacy's choice cancels the look-up before anything of
+    // it shows: the editor keeps what was typed or scanned.
+    if (rules_.chooseDrugListLocation && !records::ChooseDrugListLocation()) return Outcome::NotFound;
     const QString typed = vb::Trim(editor->text());
     editor->setText(GetItemIdByBarcode(typed));
     const bool scanned = !typed.isEmpty() && editor->text() != typed;
-    // Esc on the pharmacy's choice cancels the look-up.
-    if (rules_.chooseDrugListLocation && !records::ChooseDrugListLocation()) return Outcome::NotFound;
     DrugRecord& drug = gDrug->Drug;
-    auto search = [&](const QString& code) {
-        return rules_.searchAtSessionLocation ? drug.SearchDrug(code, gLocationID) : drug.SearchDrug(code);
-    };
+    const QString location = rules_.searchAtSessionLocation ? gLocationID : DrugRecord::defaultLocation();
+    auto search = [&](const QString& code) { return drug.SearchDrug(code, location); };
     // A name (anything but a number) is looked for in the drug list; a
     // scanned bar code or a code that names one item is that item at once.
-    if (!vb::IsNumeric(editor->text()) && !scanned && !search(editor->text())) {
+    if (!vb::IsNumeric(editor->text()) && !scanned && !IsItemCode(editor->text(), location)) {
         gListDrugs->DrugsOrCsr = true;
         editor->setText(PickDrug(editor->text()));
     }

@@ -1,5 +1,7 @@
 #include "posting/EntryForm.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,12 +104,36 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
 
     QObject::connect(c.cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     QObject::connect(c.cmdPosted, &QPushButton::clicked, this, [this] { cmdPosted_Click(); });
-    QObject::connect(c.cmdClearRow, &QPushButton::clicked, this, [this] { cmdClearRow_Click(); });
-    QObject::connect(c.cmdPrintBarCode, &QPushButton::clicked, this, [this] { cmdPrintBarCode_Click(); });
-    QObject::connect(c.cmdPrintSave, &QPushButton::clicked, this, [this] { cmdPrintSave_Click(); });
-    QObject::connect(c.cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    onEntryCommand(c.cmdClearRow, [this] { cmdClearRow_Click(); });
+    onEntryCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
+    onEntryCommand(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
+    onEntryCommand(c.cmdSave, [this] { cmdSave_Click(); });
+    typingFocus_.clear();
+    QObject::connect(qApp, &QApplication::focusChanged, window, [this, window](QWidget*, QWidget* now) {
+        if (now && now->window() == window && !qobject_cast<QAbstractButton*>(now)) typingFocus_ = now;
+    });
     QObject::connect(c.TimerPrice, &QTimer::timeout, this, [this] { TimerPrice_Timer(); });
     QObject::connect(c.timerB, &QTimer::timeout, this, [this] { timerB_Timer(); });
+}
+
+void EntryForm::onEntryCommand(QPushButton* button, std::function<void()> work) {
+    QObject::connect(button, &QPushButton::clicked, this, [this, b = QPointer<QPushButton>(button), work] {
+        work();
+        if (b) returnTypingFocus(b);
+    });
+}
+
+void EntryForm::returnTypingFocus(QPushButton* button) {
+    QWidget* w = window();
+    if (!w || w->focusWidget() != button) return;
+    const auto takes = [w](const QWidget* c) {
+        return c && c->window() == w && c->isVisible() && c->isEnabled();
+    };
+    QWidget* back = typingFocus_;
+    // The cell editor closed meanwhile: the grid opens it again where the
+    // next key is typed.
+    if (!takes(back) && grid_) back = grid_->flexMSEntry();
+    if (takes(back)) back->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryForm::controlsDestroyed() {
@@ -217,7 +243,8 @@ void EntryForm::cmdClearRow_Click() {
     if (!grid_) return;
     const int row = grid_->Row();
     if (grid_->BlankRow(row)) return;
-    if (ui::MsgBox(kClearLinePrompt, ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
+    if (ui::MsgBox(kClearLinePrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+        return;
     if (!grid_) return;
     grid_->lines().clearLine(row);
     grid_->refresh();

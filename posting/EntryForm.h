@@ -119,6 +119,14 @@ protected:
     // buttons a screen adds beside the shell's.
     static QPushButton* shellButton(QWidget* parent, const QString& name, const QString& caption,
                                     const QString& tip);
+    // A button that saves, prints or clears a line runs `work` on its
+    // click.  Work that was refused or answered No (a message, a check,
+    // nothing to post) leaves the focus on the button: it goes back to the
+    // box or cell the pharmacist was typing or scanning into, so that the
+    // next scan's digits reach it and its Enter does not press the button
+    // again.  The shell's Save, Print, Print Barcode and Cancel Request are
+    // connected so; a screen connects its own this way.
+    void onEntryCommand(QPushButton* button, std::function<void()> work);
 
     // ---- What a screen supplies.
     // The commit of the editor's text into the current cell (Enter or a
@@ -172,8 +180,13 @@ private:
     bool nothingEntered() const;
     void controlsDestroyed() final;
 
+    void returnTypingFocus(QPushButton* button);
+
     PatientKind kind_;
     int priceOverrideColumn_;
+    // The control other than a button that last had the focus: where the
+    // pharmacist was typing or scanning.
+    QPointer<QWidget> typingFocus_;
     std::unique_ptr<Controls> controls_;
     QPointer<EntryGrid> grid_;
     quint32 vipColour_ = 0;

@@ -117,6 +117,11 @@ std::optional<FoundDosage> LookUpDosage(QLineEdit* editor) {
     return FoundDosage{dosage.DosageID, dosage.Frequency};
 }
 
+bool IsItemCode(const QString& text, const QString& location) {
+    const QString code = vb::Trim(text);
+    return !code.isEmpty() && Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.SearchDrug(code, location);
+}
+
 QString PickDrug(const QString& typed) {
     DrugPicker& picker = Library(gListDrugs, "DrugPickerLib.DrugPicker");
     return gByGeneric ? picker.ShowList() : picker.ShowList(typed, QVariant(), &gLocationID);

@@ -78,6 +78,12 @@ struct FoundDosage {
 };
 std::optional<FoundDosage> LookUpDosage(QLineEdit* editor);
 
+// Whether `text` is the code of an item the catalogue holds at `location`
+// (letter case and blanks aside).  Every item look-up takes such a code at
+// once, as it takes a number or a scanned bar code: only a name or a part
+// of a code opens the drug picker.
+bool IsItemCode(const QString& text, const QString& location);
+
 // The drug picker as an item look-up opens it for what was typed: when the
 // hospital works by generic, the generic names (answering a generic
 // identifier, which the caller turns into an item); otherwise the items

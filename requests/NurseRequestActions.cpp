@@ -84,7 +84,8 @@ bool NurseRequestForm::cancelRequest() {
     if (!c_) return false;
     const int row = grid().Row();
     if (row < 1 || row > lines_.lineCount() || lines_.BlankRow(row)) return false;
-    if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return false;
+    if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes || !c_)
+        return false;
     // The request is cancelled in the database at once, named by its number
     // (its item may have been replaced on the screen).  A refusal of the
     // database was shown; the line stays as it was.
@@ -176,6 +177,9 @@ bool NurseRequestForm::lookUpCode() {
     // chosen for a generic request) rather than from a name.
     bool numericCode = screen_ == RequestScreen::InPatient;
     if (!records::ChooseDrugListLocation() || !c_) return false;
+    // A bar code scanned without bar-code checking is its item's code (the
+    // check compares the scan itself with the line's bar code).
+    if (!checkBarCode()) editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
     const std::optional<CodeSource> source = resolveTypedCode(numericCode);
     if (!source || !c_) return false;
     if (checkBarCode()) return checkScan(numericCode);
@@ -206,7 +210,8 @@ std::optional<CodeSource> NurseRequestForm::resolveTypedCode(bool& numericCode) 
     QLineEdit* editor = grid().txtEntry();
     const QString typed = editor->text();
     const RequestLine& l = lines_.line(grid().Row());
-    const CodeSource source = CodeSourceOf(typed, l.genericPending, gByGeneric);
+    const bool itemCode = !vb::IsNumeric(typed) && posting::IsItemCode(typed, gLocationID);
+    const CodeSource source = CodeSourceOf(typed, l.genericPending, gByGeneric, itemCode);
     QString code;
     bool asCode = false;  // the answer counts as the code
     switch (source) {

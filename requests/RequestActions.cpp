@@ -62,11 +62,14 @@ DiscountKey DiscountBoxKey(int key, QChar typed) {
     return DiscountKey::Drop;
 }
 
-CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric) {
+CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric, bool itemCode) {
     if (vb::IsNumeric(typed)) {
         if (!genericPending) return CodeSource::Typed;
         return byGeneric ? CodeSource::GenericPicker : CodeSource::ItemsOfGeneric;
     }
+    // An item's code is taken at once, on a generic request's line too: no
+    // list of one row to confirm.
+    if (itemCode) return CodeSource::Typed;
     return byGeneric ? CodeSource::GenericPicker : CodeSource::ItemPicker;
 }
 

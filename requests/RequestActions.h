@@ -60,14 +60,14 @@ DiscountKey DiscountBoxKey(int key, QChar typed);
 
 // Where the code of a look-up comes from (`typed` the editor's text, the
 // line a generic request not yet given an item, the hospital working by
-// generic).
+// generic, `typed` the code of an item the catalogue holds).
 enum class CodeSource {
-    Typed,           // a number on an item line: the code as typed
+    Typed,           // a number on an item line, or an item's code: the code as typed
     GenericPicker,   // the generic names; the answer is a generic identifier
     ItemsOfGeneric,  // the items of the line's generic (the typed generic code)
     ItemPicker,      // the items whose code or name starts with the text
 };
-CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric);
+CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric, bool itemCode);
 
 // With bar-code checking: the scan is the line's own (the very text, letter
 // case counting), or the line has no bar code to compare with.

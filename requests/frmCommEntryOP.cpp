@@ -27,10 +27,8 @@ constexpr int kHeightWithLegend = 7530;
 void frmCommEntryOP::createControls(QWidget* window) {
     NurseRequestForm::createControls(window);
     window->setWindowTitle(QStringLiteral("Communication File Entry ( OUT-PATIENT )"));
-    QObject::connect(controls().cmdPrintPresSave, &QPushButton::clicked, this,
-                     [this] { cmdPrintPresSave_Click(); });
-    QObject::connect(controls().cmdPrintPrescription, &QPushButton::clicked, this,
-                     [this] { cmdPrintPrescription_Click(); });
+    onEntryCommand(controls().cmdPrintPresSave, [this] { cmdPrintPresSave_Click(); });
+    onEntryCommand(controls().cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
 }
 
 bool frmCommEntryOP::isForOutPrice(const QString& accountNumber) {

@@ -13,8 +13,12 @@ if ! status=$($db check 2>&1); then
   if [[ "$status" == "No hospital databases"* ]]; then
     $db demo
   else
-    # Databases of another version (an older demo, say): never removed here.
+    # Databases of another version (an older demo, say): never removed or
+    # changed here.
     echo "$status" >&2
+    if [[ "$status" == *"pharmacy-db upgrade"* ]]; then
+      echo "To keep it, run $db upgrade, then this command again." >&2
+    fi
     echo "To start over with a new demo hospital, remove the data folder named in" \
          "$settings and run this command again." >&2
     exit 1

@@ -243,10 +243,9 @@ void frmCommEntryPres::createControls(QWidget* w) {
                             static_cast<QWidget*>(s.cmdPrintBarCode), static_cast<QWidget*>(s.lblPrice)})
         hidden->hide();
 
-    QObject::connect(c.cmdCancel, &QPushButton::clicked, w, [this] { cmdCancel_Click(); });
-    QObject::connect(c.cmdPrintPrescription, &QPushButton::clicked, w,
-                     [this] { cmdPrintPrescription_Click(); });
-    QObject::connect(c.cmdPinrtPresSave, &QPushButton::clicked, w, [this] { cmdPrintSave_Click(); });
+    onEntryCommand(c.cmdCancel, [this] { cmdCancel_Click(); });
+    onEntryCommand(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onEntryCommand(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
     QObject::connect(c.cmdDocCode, &QPushButton::clicked, w, [this] { cmdDocCode_Click(); });
     controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
         if (!controlevents::isEnter(k)) return false;

@@ -128,7 +128,11 @@ void frmCommEntryPres::lookUpItem() {
     QLineEdit* editor = g.txtEntry();
     // The pharmacy the items come from, asked at every look-up.
     if (!records::ChooseDrugListLocation() || !c_) return;
-    if (!vb::IsNumeric(editor->text())) {
+    // A bar code scanned without bar-code checking is its item's code (the
+    // check compares the scan itself with the line's bar code); an item's
+    // code is taken at once.
+    if (!lines_.checkBarCode) editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
+    if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), gLocationID)) {
         const QString picked = posting::PickDrug(editor->text());
         if (!c_) return;
         editor->setText(picked);
@@ -343,7 +347,8 @@ bool frmCommEntryPres::cancelRequest() {
     posting::EntryGrid& g = grid();
     const int row = g.Row();
     if (row < 1 || row > lines_.lineCount() || g.BlankRow(row) || lines_.line(row).cancelled) return false;
-    if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return false;
+    if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes || !c_)
+        return false;
     // The take-home line (kind 1) of the patient and item is cancelled at
     // once; a refusal of the database was shown and changes nothing here.
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;

@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screens.h"
 #include "posting/DispensingSave.h"
+#include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
 #include "records/PostedSlipReprint.h"
 #include "records/StockPrompts.h"
@@ -434,7 +435,9 @@ void frmUDEntry::cmdEntry_Click() {
 
 bool frmUDEntry::lookUpCode(int row) {
     QLineEdit* editor = grid().txtEntry();
-    if (!vb::IsNumeric(editor->text()) && gListDrugs)
+    // An item's code is taken at once (in any letter case); a name opens
+    // the drug list.
+    if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), gLocationID) && gListDrugs)
         editor->setText(gListDrugs->ShowList(editor->text(), QVariant(), &gLocationID));
     if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {
         ui::MsgBox(QStringLiteral("The same medicine was already requested"), ui::vbExclamation);
@@ -492,8 +495,8 @@ void frmUDEntry::cmdCancel_Click() {
 
 void frmUDEntry::cmdDiscontinue_Click() {
     if (!controls_ || grid().flexMSEntry()->Rows() <= 1) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to discontinue the drug?"), ui::vbYesNo + ui::vbQuestion) !=
-        ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure to discontinue the drug?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
         return;
     if (!controls_) return;
     UnitDoseLine& l = lines_.line(grid().Row());

@@ -92,25 +92,66 @@ void fillHistory(db::Connection& c, const Options& o) {
     visits.finish();
     requests.finish();
 
-    // Cash sales of the past year, as many as the visits.
-    BulkInsert sales(
-        c, QStringLiteral("Inventory.tbPharmaCashStockCard"),
-        {QStringLiteral("CISlip"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
-         QStringLiteral("Amount"), QStringLiteral("Discount"), QStringLiteral("IsDiscounted"),
-         QStringLiteral("PatientName"), QStringLiteral("CashReportDate"), QStringLiteral("Shift"),
-         QStringLiteral("IsSenior"), QStringLiteral("UserID"), QStringLiteral("EncoderID"),
-         QStringLiteral("LocationID"), QStringLiteral("HostID"), QStringLiteral("TransDate")});
+    // Counter cash sales of the past year, as many as the visits, written
+    // whole as the cash sale saves them: each line on the stock card (under
+    // "CASH", its receipt in RefNum) and among the receipt's cash-sale lines,
+    // which name the stock-card line they went out under.  Every cash report
+    // then counts them alike, those read from the stock card too.
+    const QString host = QStringLiteral("PHARM-WS-01");
+    BulkInsert cardLines(
+        c, QStringLiteral("Inventory.tbInvStockcard"),
+        {QStringLiteral("DeptCode1"), QStringLiteral("HospNum"),     QStringLiteral("IdNum"),
+         QStringLiteral("CashIDnum"), QStringLiteral("ItemID"),      QStringLiteral("TransDate"),
+         QStringLiteral("DeptCode2"), QStringLiteral("RefNum"),      QStringLiteral("Quantity"),
+         QStringLiteral("QtyIssued"), QStringLiteral("Amount"),      QStringLiteral("UnitPrice"),
+         QStringLiteral("UserID"),    QStringLiteral("TransType"),   QStringLiteral("LocationID"),
+         QStringLiteral("RoomID"),    QStringLiteral("PatientType"), QStringLiteral("SourceKind"),
+         QStringLiteral("Shift"),     QStringLiteral("Discount"),    QStringLiteral("HostID")});
+    BulkInsert sales(c, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+                     {QStringLiteral("CISlip"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                      QStringLiteral("Amount"), QStringLiteral("Discount"), QStringLiteral("IsDiscounted"),
+                      QStringLiteral("CashMark"), QStringLiteral("PatientName"),
+                      QStringLiteral("CashReportDate"), QStringLiteral("Shift"), QStringLiteral("IsSenior"),
+                      QStringLiteral("UserID"), QStringLiteral("EncoderID"), QStringLiteral("LocationID"),
+                      QStringLiteral("HostID"), QStringLiteral("TransDate")});
     for (int i = 0; i < admissions / 2; ++i) {
         const int daysBack = 1 + i % 365;
         const QString buyer =
             QStringLiteral("%1, %2").arg(QString::fromLatin1(kBuyerLastNames[i % 18]),
                                          QString::fromLatin1(kBuyerFirstNames[(i / 18) % 9]));
-        sales.add({QStringLiteral("PH1%1").arg(i, 7, 10, QLatin1Char('0')), QString::fromLatin1(items[i % 7]),
-                   10.0, 25.0, 0.0, 0, buyer, at(now, daysBack, 0), 1, 0, pharmacist, pharmacist,
-                   QStringLiteral("20"), QStringLiteral("PHARM-WS-01"),
-                   at(now, daysBack, 9 + i % 8, i % 60)});
+        const QString receipt = QStringLiteral("PH1%1").arg(i, 7, 10, QLatin1Char('0'));
+        const QString item = QString::fromLatin1(items[i % 7]);
+        const QVariant soldAt = at(now, daysBack, 9 + i % 8, i % 60);
+        cardLines.add({QStringLiteral("PH"),
+                       QStringLiteral("CASH"),
+                       QStringLiteral("CASH"),
+                       QStringLiteral("CASH"),
+                       item,
+                       soldAt,
+                       QStringLiteral("PH"),
+                       receipt,
+                       10.0,
+                       0.0,
+                       25.0,
+                       2.5,
+                       pharmacist,
+                       QStringLiteral("D"),
+                       QStringLiteral("20"),
+                       QStringLiteral("OP"),
+                       QStringLiteral("O"),
+                       1,
+                       1,
+                       0.0,
+                       host});
+        sales.add({receipt, item, 10.0, 25.0, 0.0, 0, QStringLiteral("*"), buyer, at(now, daysBack, 0), 1, 0,
+                   pharmacist, pharmacist, QStringLiteral("20"), host, soldAt});
     }
+    cardLines.finish();
     sales.finish();
+    c.execute(QStringLiteral(
+        "UPDATE Inventory.tbPharmaCashStockCard SET StockCardID = (SELECT MAX(s.StockCardID) FROM "
+        "Inventory.tbInvStockcard s WHERE s.RefNum = Inventory.tbPharmaCashStockCard.CISlip AND s.ItemID = "
+        "Inventory.tbPharmaCashStockCard.ItemID) WHERE StockCardID IS NULL AND CISlip LIKE 'PH1%'"));
 }
 
 }  // namespace hospitaldb::demo

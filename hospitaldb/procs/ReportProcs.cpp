@@ -200,7 +200,7 @@ void registerReportProcs() {
                            "Adjustments, Discount, Net, CASE WHEN SectionOrder = ? THEN 0 ELSE Gross END AS "
                            "IncomeGross, CASE WHEN SectionOrder = ? THEN 0 ELSE Net END AS IncomeNet "
                            "FROM Inventory.tbPharmaIncomeSummary WHERE HostID = ? "
-                           "ORDER BY SectionOrder, LineOrder, Category"),
+                           "ORDER BY SectionOrder, LineOrder, Category, SummaryLineID"),
             {int(ChargeAccounts), int(ChargeAccounts), call.hostId()});
     });
 
@@ -222,7 +222,7 @@ void registerReportProcs() {
                 "LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = p.DoctorID "
                 "LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = p.AccountNum "
                 "WHERE p.StationID = ? AND p.AdmDate < ? AND (p.DcrDate IS NULL OR p.DcrDate >= ?) "
-                "ORDER BY p.RoomID, PatientName"),
+                "ORDER BY COALESCE(p.RoomID, ''), PatientName, p.IDNum"),
             {key(call, 1), QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day, QTime(0, 0))});
         QList<QVariantList> rows;
         for (; !rs.eof(); rs.moveNext())

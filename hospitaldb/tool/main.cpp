@@ -14,10 +14,12 @@
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/Upgrade.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/db/SchemaVersion.h"
@@ -40,6 +42,8 @@ const char* kUsage =
     "                 create them and fill the demo hospital (N grows the busy tables)\n"
     "  check          tell whether the databases exist, hold every table and match this program,\n"
     "                 and whether any SQLite file is damaged\n"
+    "  upgrade        bring databases of an earlier release to this program's schema, keeping every\n"
+    "                 row (PostgreSQL: as the owner role; SQLite: a copy of each file is kept beside it)\n"
     "  grant ROLE     PostgreSQL: give the program role ROLE its rights (run as the owner role)\n"
     "  add-employee ID --name NAME --password -|TEXT [--position TEXT] [--department CODE]\n"
     "            [--supervisor] [--rights all|none|RIGHT,...]\n"
@@ -249,13 +253,20 @@ int create(Args& args, const QString& path, bool withDemo) {
     return 0;
 }
 
-int check(Args& args, const QString& path) {
+// The settings of `path` when they point at hospital databases; otherwise
+// says so.
+std::optional<db::ConnectionSettings> hospitalAt(Args& args, const QString& path) {
     args.noMore();
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
-    if (!hospitaldb::exists(s)) {
-        say(QStringLiteral("No hospital databases where %1 points.").arg(path));
-        return 1;
-    }
+    if (hospitaldb::exists(s)) return s;
+    say(QStringLiteral("No hospital databases where %1 points.").arg(path));
+    return std::nullopt;
+}
+
+int check(Args& args, const QString& path) {
+    const auto hospital = hospitalAt(args, path);
+    if (!hospital) return 1;
+    const db::ConnectionSettings& s = *hospital;
     auto c = hospitaldb::open(s);
     // Every page of every file read: a file damaged where no table of the
     // schema starts still opens.
@@ -266,6 +277,31 @@ int check(Args& args, const QString& path) {
     if (!damaged.isEmpty()) return 1;
     say(QStringLiteral("The hospital databases are ready (schema version %1).")
             .arg(hospitaldb::kSchemaVersion));
+    return 0;
+}
+
+int upgrade(Args& args, const QString& path) {
+    const auto hospital = hospitalAt(args, path);
+    if (!hospital) return 1;
+    const db::ConnectionSettings& s = *hospital;
+    const hospitaldb::UpgradeResult r = hospitaldb::upgrade(s);
+    if (r.from == r.to) {
+        say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
+                .arg(place(s))
+                .arg(r.to));
+        return 0;
+    }
+    say(QStringLiteral("Upgraded the hospital databases from schema version %1 to %2.")
+            .arg(r.from)
+            .arg(r.to));
+    if (!r.copies.isEmpty()) {
+        say(
+            QStringLiteral("The files as they were are kept beside them, to be removed once the hospital "
+                           "works with this release:"));
+        for (const QString& copy : r.copies) say(QStringLiteral("  ") + QDir::toNativeSeparators(copy));
+    }
+    for (const QString& role : r.programRoles)
+        say(QStringLiteral("The role %1 may work in %2 as the program does.").arg(role, place(s)));
     return 0;
 }
 
@@ -325,6 +361,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("init")) return create(args, path, false);
         if (command == QLatin1String("demo")) return create(args, path, true);
         if (command == QLatin1String("check")) return check(args, path);
+        if (command == QLatin1String("upgrade")) return upgrade(args, path);
         if (command == QLatin1String("grant")) return grant(args, path);
         if (command == QLatin1String("add-employee")) return addEmployee(args, path);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) return usage();

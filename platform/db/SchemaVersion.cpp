@@ -35,22 +35,36 @@ void write(Connection& connection, int version) {
     connection.execute(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kTable), {version});
 }
 
+QString place(const Connection& connection) {
+    return connection.backend() == Backend::SQLite
+               ? QStringLiteral("The database in %1").arg(connection.settings().dataFolder)
+               : QStringLiteral("The database %1 on %2")
+                     .arg(connection.settings().databaseName, connection.settings().host);
+}
+
 void require(Connection& connection, int expected) {
     const int found = stored(connection);
     if (found == expected) return;
-    const QString where = connection.backend() == Backend::SQLite
-                              ? QStringLiteral("The database in %1").arg(connection.settings().dataFolder)
-                              : QStringLiteral("The database %1 on %2")
-                                    .arg(connection.settings().databaseName, connection.settings().host);
+    const QString where = place(connection);
     if (found < 0)
         throw AppError(QStringLiteral("Connection.open"),
                        where + QStringLiteral(" was not created by this program.  Create it with "
                                               "\"pharmacy-db init\" or \"pharmacy-db demo\"."));
-    throw AppError(QStringLiteral("Connection.open"),
-                   where + QStringLiteral(" has schema version %1, but this program needs version %2.  "
-                                          "Use the program that matches it, or create a new database.")
-                               .arg(found)
-                               .arg(expected));
+    if (found > expected)
+        throw AppError(
+            QStringLiteral("Connection.open"),
+            where + QStringLiteral(" has schema version %1, newer than this program knows (version "
+                                   "%2): a later release made or upgraded it.  Use the program of "
+                                   "that release.")
+                        .arg(found)
+                        .arg(expected));
+    throw AppError(
+        QStringLiteral("Connection.open"),
+        where + QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it "
+                               "up to date with \"pharmacy-db upgrade\" (see the README's "
+                               "Upgrading section).")
+                    .arg(found)
+                    .arg(expected));
 }
 
 }  // namespace db::schema_version

@@ -15,8 +15,13 @@ namespace schema_version {
 // -1 when the databases hold no version (not created by this program).
 int stored(Connection& connection);
 void write(Connection& connection, int version);
-// Throws AppError with a clear message unless the stored version is `expected`.
+// Throws AppError with a clear message unless the stored version is `expected`:
+// an older version is told with the command that upgrades it, a newer one
+// as newer than this program knows.
 void require(Connection& connection, int expected);
+// "The database in /folder", "The database hospital on db.hospital.lan":
+// how the messages about the databases begin.
+QString place(const Connection& connection);
 
 }  // namespace schema_version
 }  // namespace db

@@ -32,6 +32,16 @@ bool Template::uses(TemplatePart::Kind kind) const {
     return false;
 }
 
+bool ReportDefinition::numbersPages() const {
+    QList<const Band*> bands{&reportHeader, &pageHeader, &reportFooter, &pageFooter, &noData};
+    for (const Group& g : groups) bands << &g.header << &g.footer;
+    for (const Band* band : bands)
+        for (const BandItem& item : band->items)
+            for (const Cell& cell : item.cells)
+                if (cell.text.uses(TemplatePart::Page)) return true;
+    return false;
+}
+
 Template Template::parse(const QString& text) {
     Template t;
     QString literal;

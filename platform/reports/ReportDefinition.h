@@ -104,6 +104,9 @@ struct Group {
     // The header printed again, marked "(continued)", at the top of every
     // page the group continues on.
     bool repeat = false;
+    // Whether the repeated header says "(continued)": a slip's own header,
+    // repeated with the sheet's number, needs no mark.
+    bool markContinued = true;
 };
 
 // Where the report's data comes from: portable SQL with named parameters,
@@ -147,6 +150,8 @@ struct ReportDefinition {
     QStringList summedFields;
 
     int parameterIndex(const QString& name) const;  // exact name; -1 when absent
+    // Whether some band prints the page's number ({#PAGE}).
+    bool numbersPages() const;
 
     // Reads and checks a report file.  Throws AppError (no source) when the
     // file is missing, unreadable or not a valid report, or when its query or

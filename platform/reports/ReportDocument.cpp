@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +127,27 @@ public:
     QString elide(const QFont& f, const QString& text, double width) const {
         return QFontMetricsF(f, &ref_).elidedText(text, Qt::ElideRight, std::max(width, 1.0) * 10.0);
     }
+    // The lines `text` wraps into at `width`, broken where the painter
+    // breaks them (without the blanks that end them).
+    QStringList lines(const QFont& f, double width, const QString& text) const {
+        QString t = text;
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(t, f, &ref_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList out;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1.0) * 10.0);
+            QString piece = t.mid(line.textStart(), line.textLength());
+            while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+            out << piece;
+        }
+        layout.endLayout();
+        if (out.isEmpty()) out << QString();
+        return out;
+    }
 
 private:
     QImage ref_;
@@ -224,9 +246,9 @@ public:
                 double need = 0;
                 for (int inner = level; inner < levels; ++inner)
                     need += bandHeight(def_.groups[inner].header, Ctx{r, scopeOf(inner, r), 0});
-                need += closes ? tail : detailHeight(r);
+                need += closes ? tail : leastOf(r);
                 if (need > freshRoom_)
-                    need = bandHeight(g.header, c) + (level == levels - 1 ? detailHeight(r) : 0);
+                    need = bandHeight(g.header, c) + (level == levels - 1 ? leastOf(r) : 0);
                 if (y_ + need > bottom_ && hasBody_) newPage(r);
                 doc_.groupTree << GroupTreeEntry{level, evaluate(g.tree, c).simplified(),
                                                  int(doc_.pages.size()) - 1};
@@ -235,7 +257,7 @@ public:
                 open_[level] = r;
             }
             if (brk >= levels && closes && y_ + tail > bottom_ && hasBody_) newPage(r);
-            placeDetail(r);
+            placeDetail(r, closes ? keptAfter(r, next, leastOf(r)) : 0);
             for (int level = levels - 1; level >= next && levels > 0; --level) {
                 const Ctx c{r, scopeOf(level, r), 0};
                 placeBand(def_.groups[level].footer, c);
@@ -265,7 +287,7 @@ private:
         double top = def_.marginTop + bandHeight(def_.pageHeader, first) + headingsHeight();
         for (const Group& g : def_.groups) {
             Band band = g.header;
-            if (g.repeat) {
+            if (g.repeat && g.markContinued) {
                 TemplatePart mark;
                 mark.text = QStringLiteral(" (continued)");
                 auto it = std::find_if(band.items.begin(), band.items.end(), [](const BandItem& item) {
@@ -281,8 +303,8 @@ private:
                     line.cells << cell;
                     band.items.prepend(line);
                 }
-                if (first.row >= 0) top += bandHeight(band, first);
             }
+            if (g.repeat && first.row >= 0) top += bandHeight(band, first);
             continued_ << band;
         }
         freshRoom_ = bottom_ - top;
@@ -291,25 +313,46 @@ private:
     // The height of line `r` with the group footers it closes (`next` is
     // the outermost group the following line starts) and, after the last
     // line, the report footer: as much of that as a continuation page holds.
+    // Of a line taller than a page, only its first line of text: the rest
+    // runs over the pages after, and what it closes follows its last line.
     double keptTail(int r, int next) const {
-        const double line = detailHeight(r);
+        const double line = leastOf(r);
+        return isTall(r) ? line : line + keptAfter(r, next, line);
+    }
+
+    // What stays on the page of the last `line` points of line `r`: the
+    // group footers it closes and, after the last line, the report footer,
+    // as much of that as a continuation page holds with it.
+    double keptAfter(int r, int next, double line) const {
         double footers = 0;
         for (int level = int(def_.groups.size()) - 1; level >= next; --level)
             footers += bandHeight(def_.groups[level].footer, Ctx{r, scopeOf(level, r), 0});
         const double report = r + 1 == rs_.recordCount() ? bandHeight(def_.reportFooter, Ctx{r, &grand_, 0}) : 0;
-        if (line + footers + report <= freshRoom_) return line + footers + report;
-        if (line + footers <= freshRoom_) return line + footers;
-        return line;
+        if (line + footers + report <= freshRoom_) return footers + report;
+        if (line + footers <= freshRoom_) return footers;
+        return 0;
+    }
+
+    // A line of detail taller than a continuation page holds.
+    bool isTall(int r) const { return detailHeight(r) > freshRoom_; }
+
+    // The least of line `r` that a page must hold: the whole line, or the
+    // first line of text of a line taller than a page.
+    double leastOf(int r) const {
+        return isTall(r) ? measure_.lineHeight(font(TextStyle())) + 1.0 : detailHeight(r);
     }
 
     // At the top of a continuation page, the headers of the groups that go
-    // on from the page before.
-    void placeContinued() {
+    // on from the page before; whether there were any.
+    bool placeContinued() {
+        bool placed = false;
         for (int level = 0; level < open_.size(); ++level) {
             if (open_[level] < 0 || !def_.groups[level].repeat) continue;
             const Ctx c{open_[level], scopeOf(level, open_[level]), int(doc_.pages.size())};
             for (const BandItem& item : continued_[level].items) placeItem(item, c, false);
+            placed = true;
         }
+        return placed;
     }
 
     Document finish() {
@@ -377,8 +420,29 @@ private:
         const auto h = headingIndex_.constFind(name.toLower());
         if (h != headingIndex_.constEnd())
             return heading_->recordCount() > 0 ? heading_->value(0, *h) : QVariant();
-        if (row < 0 || row >= rs_.recordCount()) return QVariant();
+        if (row < 0 || row >= rs_.recordCount()) {
+            // No line: the heading row gives what it has of that name.
+            const int i = heading_ ? heading_->fieldIndex(name) : -1;
+            return i >= 0 && heading_->recordCount() > 0 ? heading_->value(0, i) : QVariant();
+        }
         return rs_.value(row, fieldIndex_.value(name.toLower()));
+    }
+
+    // Whether `t` reads a field that only the lines give, where there is no
+    // line to read it from (the headers of a report without lines).
+    bool readsAbsentLine(const Template& t, const Ctx& c) const {
+        if (c.row >= 0) return false;
+        for (const TemplatePart& p : t.parts)
+            if (p.kind == TemplatePart::Field && !headingIndex_.contains(p.text.toLower()) &&
+                !(heading_ && heading_->fieldIndex(p.text) >= 0))
+                return true;
+        return false;
+    }
+
+    // A cell's text.  A cell that reads a line where there is none prints
+    // nothing, so that no label stands without its value.
+    QString cellText(const Cell& cell, const Ctx& c) const {
+        return readsAbsentLine(cell.text, c) ? QString() : evaluate(cell.text, c);
     }
 
     int breakLevel(int r) const {
@@ -640,15 +704,15 @@ private:
         switch (item.kind) {
             case BandItem::Text: {
                 const Cell& cell = item.cells.first();
-                out << piece(evaluate(cell.text, c), font(cell.style), left_, width_, cell.align, cell.wrap);
+                out << piece(cellText(cell, c), font(cell.style), left_, width_, cell.align, cell.wrap);
                 break;
             }
             case BandItem::Row: {
                 const QList<ColumnBox> boxes = cellBoxes(item.cells);
                 for (int i = 0; i < item.cells.size(); ++i) {
                     const Cell& cell = item.cells[i];
-                    out << piece(evaluate(cell.text, c), font(cell.style), boxes[i].x, boxes[i].width,
-                                 cell.align, cell.wrap);
+                    out << piece(cellText(cell, c), font(cell.style), boxes[i].x, boxes[i].width, cell.align,
+                                 cell.wrap);
                 }
                 break;
             }
@@ -730,8 +794,9 @@ private:
     }
 
     double detailHeight(int r) const {
-        double h = 0;
-        detailPieces(r, &h);
+        if (detailHeights_.isEmpty()) detailHeights_ = QList<double>(rs_.recordCount(), -1.0);
+        double& h = detailHeights_[r];
+        if (h < 0) detailPieces(r, &h);
         return h;
     }
 
@@ -752,6 +817,10 @@ private:
     void placeItem(const BandItem& item, const Ctx& c, bool body) {
         double h = 0;
         const QList<Piece> pieces = itemPieces(item, c, &h);
+        if (body && (item.kind == BandItem::Text || item.kind == BandItem::Row)) {
+            placeBlock(pieces, h, 1.0, c.row, 0);
+            return;
+        }
         if (body && y_ + h > bottom_ && hasBody_) {
             newPage(c.row);
         }
@@ -830,13 +899,12 @@ private:
         y_ += 2.0;
     }
 
-    void placeDetail(int r) {
+    // Line `r`, and `after` points of what must follow it on the page of
+    // its last line of text.
+    void placeDetail(int r, double after) {
         double h = 0;
         const QList<Piece> pieces = detailPieces(r, &h);
-        if (y_ + h > bottom_ && hasBody_) newPage(r);
-        emitPieces(pieces, y_);
-        y_ += h;
-        hasBody_ = true;
+        placeBlock(pieces, h, pieces.isEmpty() ? 0.0 : 1.0, r, after);
         SheetRow s;
         s.kind = SheetRow::Detail;
         for (const Column& col : def_.columns) {
@@ -877,7 +945,102 @@ private:
     void newPage(int row) {
         finishPage(row);
         startPage(row, false);
-        placeContinued();
+        headingRepeated_ = placeContinued();
+    }
+
+    // Pieces laid out from one top, split where `room` points end (the pad
+    // below them included): of each piece, the lines of its text that fit
+    // go in the head, the others in the tail.
+    struct Split {
+        QList<Piece> head, tail;
+        double headHeight = 0, tailHeight = 0;
+    };
+    Split split(const QList<Piece>& pieces, double room, double pad) const {
+        Split s;
+        for (const Piece& p : pieces) {
+            const bool wrapped = p.flags & Qt::TextWordWrap;
+            const QStringList lines =
+                wrapped ? measure_.lines(p.font, p.box.width(), p.text) : QStringList{p.text};
+            auto height = [&](int from, int to) {
+                const QString text = lines.mid(from, to - from).join(QLatin1Char('\n'));
+                return wrapped ? measure_.textHeight(p.font, p.box.width(), text) : p.height;
+            };
+            // The most lines that fit.
+            int lo = 0, hi = int(lines.size());
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (height(0, mid) + pad <= room)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            auto part = [&](int from, int to) {
+                Piece q = p;
+                q.text = lines.mid(from, to - from).join(QLatin1Char('\n'));
+                q.height = height(from, to);
+                q.box.setHeight(q.height);
+                return q;
+            };
+            if (lo > 0) {
+                s.head << part(0, lo);
+                s.headHeight = std::max(s.headHeight, s.head.last().height + pad);
+            }
+            if (lo < lines.size()) {
+                s.tail << part(lo, int(lines.size()));
+                s.tailHeight = std::max(s.tailHeight, s.tail.last().height + pad);
+            }
+        }
+        return s;
+    }
+
+    // Places pieces `height` points high (their pad below included) at
+    // the line, or on the next page when they fit there but not here.
+    // Pieces taller than a page run over as many pages as they need, line
+    // by line of their text, each page going on under the headings that
+    // say so; `after` points of what must follow (a group's totals) stay on
+    // the page of their last line.  Nothing is cut.
+    void placeBlock(QList<Piece> pieces, double height, double pad, int row, double after) {
+        if (height <= freshRoom_ && (y_ + height <= bottom_ || hasBody_)) {
+            // What follows a line that fits a page was kept with it before.
+            if (y_ + height > bottom_) newPage(row);
+        } else {
+            bool begun = false;
+            while (height + after > bottom_ - y_) {
+                Split s = split(pieces, bottom_ - y_, pad);
+                // All of it fits, but not with what follows it: its last
+                // line goes over with that.
+                if (s.tail.isEmpty()) s = split(pieces, height - 0.01, pad);
+                if (s.head.isEmpty()) {
+                    if (!hasBody_) break;  // a page that holds not one line
+                    newPage(row);
+                    if (begun) continueBlock();
+                    continue;
+                }
+                emitPieces(s.head, y_);
+                y_ += s.headHeight;
+                hasBody_ = true;
+                begun = true;
+                newPage(row);
+                continueBlock();
+                pieces = s.tail;
+                height = s.tailHeight;
+            }
+        }
+        emitPieces(pieces, y_);
+        y_ += height;
+        hasBody_ = true;
+    }
+
+    // Above the rest of a line that runs over from the page before, when
+    // no group heading repeated there says that it goes on.
+    void continueBlock() {
+        if (headingRepeated_) return;
+        Cell cell;
+        cell.text = Template::parse(QStringLiteral("(continued)"));
+        cell.style.italic = true;
+        BandItem line;
+        line.cells << cell;
+        placeItem(line, Ctx{-1, &grand_, int(doc_.pages.size())}, false);
     }
 
     // ---- export
@@ -887,10 +1050,10 @@ private:
             SheetRow s;
             switch (item.kind) {
                 case BandItem::Text:
-                    s.cells << evaluate(item.cells.first().text, c);
+                    s.cells << cellText(item.cells.first(), c);
                     break;
                 case BandItem::Row:
-                    for (const Cell& cell : item.cells) s.cells << evaluate(cell.text, c);
+                    for (const Cell& cell : item.cells) s.cells << cellText(cell, c);
                     break;
                 case BandItem::Totals: {
                     s.kind = SheetRow::Totals;
@@ -935,12 +1098,43 @@ private:
     QList<Band> continued_;  // by group: the header a continuation page repeats
     QList<int> open_;        // by group: the first line of the group open now, or -1
     double freshRoom_ = 0;   // the room of a continuation page below its headers
+    mutable QList<double> detailHeights_;  // by line, once measured
+    bool headingRepeated_ = false;         // the page began with a group's heading repeated
 };
+
+// The report with "Page N of M" at the foot of its page header, for a
+// document that runs onto more sheets than one without numbering them: a
+// slip of two sheets then never reads as two slips.  A slip whose header is
+// its group's (the receipt, the advice) repeats that header, with the
+// number, on every sheet.
+ReportDefinition withSheetNumbers(const ReportDefinition& def) {
+    ReportDefinition numbered = def;
+    Cell cell;
+    cell.text = Template::parse(QStringLiteral("Page {#PAGE} of {#PAGES}"));
+    cell.align = Align::Right;
+    BandItem line;
+    line.kind = BandItem::Row;
+    line.cells << cell;
+    if (numbered.pageHeader.isEmpty() && !numbered.groups.isEmpty()) {
+        Group& slip = numbered.groups.first();
+        slip.header.items << line;
+        slip.repeat = true;
+        slip.markContinued = false;
+    } else {
+        numbered.pageHeader.items << line;
+    }
+    return numbered;
+}
 
 }  // namespace
 
 Document layOut(const LayoutInput& input) {
-    return Layout(input).run();
+    Document doc = Layout(input).run();
+    if (doc.pageCount() <= 1 || input.definition->numbersPages()) return doc;
+    const ReportDefinition numbered = withSheetNumbers(*input.definition);
+    LayoutInput again = input;
+    again.definition = &numbered;
+    return Layout(again).run();
 }
 
 }  // namespace reports

@@ -139,8 +139,10 @@ void giveAccessKeys(QWidget* window) {
     // (which the window may show later) with what is left.
     const QHash<const QWidget*, int> places = tabPlaces(window);
     QList<QPushButton*> shown, hidden;
+    // A button with a picture beside its caption gets a key as any other;
+    // one with a picture alone has no caption to mark.
     for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->window() == window && b->icon().isNull()) (b->isVisibleTo(window) ? shown : hidden) << b;
+        if (b->window() == window) (b->isVisibleTo(window) ? shown : hidden) << b;
     const auto inTabOrder = [&places](const QPushButton* a, const QPushButton* b) {
         return places.value(a, INT_MAX) < places.value(b, INT_MAX);
     };

@@ -73,6 +73,16 @@ QChar accessKeyPressed(const QKeyEvent* key) {
     return QChar();
 }
 
+// An Alt+letter or Alt+digit that reached a control: no access key and no
+// menu took it.  It types nothing (a box would otherwise take the letter,
+// as if Alt had not been held).
+bool strayAltKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers m = key->modifiers() & ~Qt::KeypadModifier;
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    const int k = key->key();
+    return (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z) || !key->text().isEmpty();
+}
+
 // Key preview: a window whose KeyPreview is set sees each key before the
 // control that has the focus, as on the old platform.
 //
@@ -80,7 +90,7 @@ QChar accessKeyPressed(const QKeyEvent* key) {
 // a box or the grid's cell editor has the focus; a key that several
 // controls share moves the focus from one to the next.  They are taken
 // here, before Qt's own shortcuts, so that the cell editor or a box never
-// keeps them.
+// keeps them; an Alt+letter that no control answers is dropped.
 class KeyPreviewFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -109,6 +119,7 @@ public:
             reachedByKey() = reached;
             return true;
         }
+        if (strayAltKey(key)) return true;
         // Only the first delivery of a key counts: a key the focused control
         // leaves is offered to its parents and to the window as well, and
         // must not run the window's handling twice.  The window itself sees

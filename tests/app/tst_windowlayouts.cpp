@@ -311,7 +311,7 @@ void menuKeyProblems(QWidget* menu, QStringList& out) {
 QStringList accessKeyProblems(QWidget* window) {
     QStringList out;
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
-        if (b->window() != window || !b->isVisible() || !b->icon().isNull()) continue;
+        if (b->window() != window || !b->isVisible()) continue;
         if (hasLetter(b->text()) && ui::accessKeyOf(b->text()).isNull())
             out << QStringLiteral("%1 \"%2\" has no access key").arg(where(b), b->text());
     }

@@ -524,8 +524,8 @@ private Q_SLOTS:
 
         editAt(5, col::Quantity);
         Messages messages;
-        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbNo);
+        messages.expect(QStringLiteral("Are you sure to delete the request?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbNo);
         click(screen(), QStringLiteral("cmdClearRow"));
         QCOMPARE(line(5).code, QStringLiteral("900005"));
 

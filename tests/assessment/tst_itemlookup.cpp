@@ -152,6 +152,68 @@ private Q_SLOTS:
         }
     }
 
+    // An item's code, in any letter case, is the item at once, as a number
+    // or a bar code is: no picker of one row to confirm it.  Client QJ
+    // still chooses the pharmacy first; Esc there cancels the look-up and
+    // leaves the cell as typed, a scanned bar code too.
+    void anItemsCodeIsTakenAtOnce_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("byGeneric");
+        QTest::addColumn<QString>("pharmacy");  // the choice: "Command1" or Esc; "" not asked
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");  // line 1's afterwards, "": the look-up cancelled
+        QTest::newRow("a code") << "" << false << ""
+                                << "AMLO5"
+                                << "AMLO5";
+        QTest::newRow("in small letters") << "" << false << ""
+                                          << "asco500"
+                                          << "ASCO500";
+        QTest::newRow("by generic") << "" << true << ""
+                                    << "salb25"
+                                    << "SALB25";
+        QTest::newRow("QJ, the pharmacy chosen") << "QJ" << false << "Command1"
+                                                 << "amlo5"
+                                                 << "AMLO5";
+        QTest::newRow("QJ, a bar code") << "QJ" << false << "Command1"
+                                        << "4806503220505"
+                                        << "METF500";
+        QTest::newRow("QJ, Esc on the pharmacy") << "QJ" << false << "Esc"
+                                                 << "4806503220505"
+                                                 << "";
+    }
+    void anItemsCodeIsTakenAtOnce() {
+        QFETCH(QString, client);
+        QFETCH(bool, byGeneric);
+        QFETCH(QString, pharmacy);
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        gClientName = client;
+        gByGeneric = byGeneric;
+        useLibraries(c(), byGeneric ? DrugPicker::Mode::ByGeneric : DrugPicker::Mode::ByBrand);
+        open();
+        Modals modals;
+        if (!pharmacy.isEmpty())
+            modals.on(QStringLiteral("frmListDrugs"), [pharmacy](ui::Form& f) {
+                if (pharmacy == QLatin1String("Esc"))
+                    pressKey(f, QStringLiteral("Command1"), Qt::Key_Escape);
+                else
+                    click(f, pharmacy);
+            });
+        Messages messages;
+        enter(1, col::Code, typed);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        reactivate();
+        QCOMPARE(line(1).code, code);
+        if (code.isEmpty()) {
+            QCOMPARE(screen().grid().Col(), int(col::Code));
+            QCOMPARE(screen().grid().txtEntry()->text(), typed);
+            QCOMPARE(screenFocus(), QStringLiteral("txtEntry"));
+        } else {
+            QCOMPARE(screen().grid().Col(), int(col::Quantity));
+        }
+    }
+
     // What the look-up refuses: the message, the line left as it was, the
     // editor open with (or without) the text.
     void refusals_data() {

@@ -119,6 +119,22 @@ class TestFrmCashAdjustments : public DbTestCase {
     }
 
 private Q_SLOTS:
+    // An item's code, in any letter case, is taken without the drug list;
+    // a part of it opens the list (enterLine).
+    void anItemsCodeIsTakenWithoutTheList() {
+        frmCashReplace& s = frmCashReplace::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        Modals modals;
+        editCell(s.grid(), 1, 1);
+        s.grid().txtEntry()->setText(QStringLiteral("gauze"));
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(s.grid().Col(), 4);
+    }
+
     // A receipt replaced: its lines and total shown, a replacement line
     // priced to the quarter, Print saves and prints and closes.
     void replace() {

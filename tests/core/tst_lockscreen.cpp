@@ -176,6 +176,11 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOff"), [](ui::Form& f) {
             typeInto(f, QStringLiteral("txtEmplNo"), QStringLiteral("ph07"));
             QCOMPARE(box(f, "txtEmplNo")->text(), QStringLiteral("PH07"));
+            // Letters with Alt (no control of the lock screen has a key)
+            // type nothing.
+            for (Qt::Key stray : {Qt::Key_R, Qt::Key_G})
+                QTest::keyClick(box(f, "txtEmplNo"), stray, Qt::AltModifier);
+            QCOMPARE(box(f, "txtEmplNo")->text(), QStringLiteral("PH07"));
             typeInto(f, QStringLiteral("txtPassword"), QStringLiteral("Relief"));
             QCOMPARE(box(f, "txtPassword")->text(), QStringLiteral("RELIEF"));
             QCOMPARE(box(f, "txtPassword")->echoMode(), QLineEdit::Password);
@@ -219,8 +224,10 @@ private Q_SLOTS:
         frmLogOff::instance().Entered = true;
         Messages messages;
         const QString question = QStringLiteral("Are you sure to exit this program?");
-        messages.expect(question, ui::vbYesNo + ui::vbQuestion, QStringLiteral("MESSAGE"), ui::vbNo);
-        messages.expect(question, ui::vbYesNo + ui::vbQuestion, QStringLiteral("MESSAGE"), ui::vbYes);
+        // Leaving ends what the screens under the lock held: No is the default.
+        const int style = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2;
+        messages.expect(question, style, QStringLiteral("MESSAGE"), ui::vbNo);
+        messages.expect(question, style, QStringLiteral("MESSAGE"), ui::vbYes);
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
             auto leave = [&] {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -282,6 +283,39 @@ private Q_SLOTS:
         // The running session keeps the rates it started with.
         QCOMPARE(gDiscCash, 5.0);
         QCOMPARE(gDiscSenior, 20.0);
+    }
+
+    // The percentages are typed one after the other: Enter moves on from
+    // box to box and from VAT to SAVE, saving nothing on the way, and Enter
+    // on SAVE saves.
+    void discountsAreTypedWithEnter() {
+        Modals modals;
+        QStringList reached;
+        bool savedOnTheWay = true;
+        modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
+            QCOMPARE(f.control<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&SAVE"));
+            // Keys go where the dialog's focus is.
+            const auto focus = [&f] { return f.window()->focusWidget(); };
+            typeInto(f, QStringLiteral("txtCash"), QStringLiteral("5"));
+            for (const QString& next : {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("12")}) {
+                QTest::keyClick(focus(), Qt::Key_Return);
+                reached << focus()->objectName();
+                if (auto* typed = qobject_cast<QLineEdit*>(focus())) typed->clear();
+                QTest::keyClicks(focus(), next);
+            }
+            QTest::keyClick(focus(), Qt::Key_Return);
+            reached << focus()->objectName();
+            savedOnTheWay = !f.isVisible() || !discountRows().isEmpty();
+            QTest::keyClick(focus(), Qt::Key_Return);
+        });
+        Messages messages;
+        messages.expect(QStringLiteral("Data successfully saved."));
+        ui::ShowModal(frmBuildDiscount::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(reached, (QStringList{"txtEmployee", "txtSC", "txtVAT", "cmdSave"}));
+        QVERIFY(!savedOnTheWay);
+        QCOMPARE(discountRows(), (QList<QVariantList>{{5.0, 10.0, 20.0, 12.0}}));
     }
 
     void discountsFromAnEmptyTableSaveFourZeros() {

@@ -373,7 +373,10 @@ private Q_SLOTS:
         QVERIFY(cell(f, 3, 1).isEmpty());
 
         // Cancel Request blanks the line and takes it out of the totals.
-        expectAll(m, {{posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, {}, ui::vbYes}});
+        expectAll(m, {{posting::kClearLinePrompt,
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                       {},
+                       ui::vbYes}});
         f.grid().flexMSEntry()->setRow(2);
         f.shell().cmdClearRow->click();
         settle();

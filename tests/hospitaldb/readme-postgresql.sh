@@ -104,4 +104,32 @@ check_setup() {
 check_setup init "$setup"
 check_setup demo "$demo_setup"
 build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini init
+
+echo "== a hospital of the previous release, upgraded as the README says"
+eval "$start_over"
+# Its databases as that release's demo made them, under this installation's
+# roles.
+sed -e 's/fixture_owner/pharmacy_owner/g' -e 's/fixture_program/pharmacy/g' \
+    "$source_dir/tests/hospitaldb/released/schema-23/postgresql.sql" |
+  PGPASSWORD="$OWNER_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy_owner -d hospital -q \
+    -v ON_ERROR_STOP=1 >/dev/null
+if out=$(build/hospitaldb/pharmacy-db check 2>&1); then
+  echo "check took the previous release's databases: $out"; exit 1
+fi
+grep -qF '"pharmacy-db upgrade"' <<< "$out" || { echo "check does not name the upgrade: $out"; exit 1; }
+upgrade=$(block postgresql-upgrade)
+[[ -n "$upgrade" ]] || { echo "the README has no postgresql-upgrade block"; exit 1; }
+set -x
+eval "$upgrade"
+set +x
+[[ -s hospital-before-upgrade.dump ]] || { echo "no backup was made"; exit 1; }
+# The release's employees have passwords of another installation's cipher:
+# the pharmacist gets one of this installation's, as step 4 enters it.
+build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini add-employee 1001 --name "Maria L. Santos" \
+    --rights all --password - <<< "$FIRST_PASSWORD"
+out=$(PROBE_EMPLOYEE=1001 PROBE_PASSWORD="$FIRST_PASSWORD" PHARMACY_REPORTS_DIR="$source_dir/REPORTS" "$probe")
+echo "$out"
+grep -q '^MAIN 1001 Maria L. Santos$' <<< "$out" || { echo "the employee did not reach the main window"; exit 1; }
+[[ "$(PGPASSWORD="$OWNER_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy_owner -d hospital -At \
+      -c 'SELECT COUNT(*) FROM Inventory.tbInvStockcard')" == 31 ]] || { echo "stock-card lines were lost"; exit 1; }
 echo "== done"

@@ -2,7 +2,6 @@
 // tests, and the settings file they are found by.
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,18 +12,16 @@
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
 
 using testsupport::TestDatabase;
 
 namespace {
 
 QString runTool(const QStringList& args, int* exitCode) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
-    p.waitForFinished(60000);
-    *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAll());
+    const testsupport::ToolRun run = testsupport::runProgram(QStringLiteral(PHARMACY_DB_TOOL), args);
+    *exitCode = run.exitCode;
+    return run.output;
 }
 
 QString writeIni(const QTemporaryDir& dir, const QString& body) {
@@ -83,34 +80,36 @@ private Q_SLOTS:
         QCOMPARE(db::schema_version::stored(*c), hospitaldb::kSchemaVersion);
     }
 
-    void openRefusesAnotherSchemaVersion() {
-        const db::ConnectionSettings place = tdb->emptyPlace();
-        {
-            auto c = hospitaldb::create(place);
-            db::schema_version::write(*c, hospitaldb::kSchemaVersion + 41);
-        }
-        const QString why = describeFailure([&] { hospitaldb::open(place); });
-        QVERIFY2(why.contains(QStringLiteral("schema version %1").arg(hospitaldb::kSchemaVersion + 41)),
-                 qPrintable(why));
+    // Databases of another version are refused with what to do, not opened
+    // to run slowly or fail later: an earlier release's are upgraded, a
+    // later release's need its program.
+    void openRefusesAnotherSchemaVersion_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("advice");
+        const int v = hospitaldb::kSchemaVersion;
+        QTest::newRow("the version before")
+            << v - 1
+            << QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it up to date "
+                              "with \"pharmacy-db upgrade\" (see the README's Upgrading section).")
+                   .arg(v - 1)
+                   .arg(v);
+        QTest::newRow("a later release's")
+            << v + 41
+            << QStringLiteral(" has schema version %1, newer than this program knows (version %2): a later "
+                              "release made or upgraded it.  Use the program of that release.")
+                   .arg(v + 41)
+                   .arg(v);
     }
-
-    // A database made by the program before this one (the last schema
-    // change added the work queues' indexes) is refused with its clear
-    // message, not opened to run slowly or fail later.
-    void openRefusesTheVersionBefore() {
+    void openRefusesAnotherSchemaVersion() {
+        QFETCH(int, version);
+        QFETCH(QString, advice);
         const db::ConnectionSettings place = tdb->emptyPlace();
         {
             auto c = hospitaldb::create(place);
-            db::schema_version::write(*c, hospitaldb::kSchemaVersion - 1);
+            db::schema_version::write(*c, version);
         }
         const QString why = describeFailure([&] { hospitaldb::open(place); });
-        QVERIFY2(
-            why.endsWith(QStringLiteral(" has schema version %1, but this program needs version %2.  Use the "
-                                        "program that matches it, or create a new database.")
-                             .arg(hospitaldb::kSchemaVersion - 1)
-                             .arg(hospitaldb::kSchemaVersion)),
-            qPrintable(why));
-        QVERIFY2(why.startsWith(QStringLiteral("The database")), qPrintable(why));
+        QVERIFY2(why.startsWith(QStringLiteral("The database")) && why.endsWith(advice), qPrintable(why));
     }
 
     void openRefusesAPlaceWithoutDatabases() {

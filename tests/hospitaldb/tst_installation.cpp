@@ -22,24 +22,16 @@
 #include "tests/support/PrivateServer.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
 
 using namespace testsupport;
 
 namespace {
 
-struct Tool {
-    int exitCode = -1;
-    QString output;
-};
+using Tool = ToolRun;
 
 Tool runTool(const QStringList& args, const QString& input = QString()) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
-    p.write(input.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    return runProgram(QStringLiteral(PHARMACY_DB_TOOL), args, input);
 }
 
 QFileDevice::Permissions othersAndGroup() {

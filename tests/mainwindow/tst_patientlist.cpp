@@ -828,8 +828,9 @@ private Q_SLOTS:
         QAction* revoke = w.toolbarButton(18);
         QCOMPARE(revoke->toolTip(), QStringLiteral("Revoke Assessment Request"));
         Messages messages;
-        messages.expect(QStringLiteral("Are you sure to revoke this request?"), ui::vbYesNo + ui::vbQuestion,
-                        QStringLiteral("Message"), ui::vbNo);
+        messages.expect(QStringLiteral("Are you sure to revoke this request?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Message"),
+                        ui::vbNo);
         revoke->trigger();
         VERIFY_MESSAGES(messages);
         QVERIFY(

@@ -505,16 +505,20 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
 
         // Esc on the choice cancels the look-up: no drug list, the line and
-        // the location as they were, the editor kept with what was typed.
-        modals.on(QStringLiteral("frmListDrugs"),
-                  [](ui::Form& l) { pressKey(l, QStringLiteral("Command1"), Qt::Key_Escape); });
-        lookUpCell(f, 2, 1, QStringLiteral("para"));
-        VERIFY_MODALS(modals);
-        QCOMPARE(modals.shown().count(QStringLiteral("frmDrugList")), 0);
-        QCOMPARE(gLocationID, QStringLiteral("109"));
-        QVERIFY(f.entryLines().line(2).code.isEmpty());
-        QCOMPARE(f.grid().Col(), 1);
-        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("para"));
+        // the location as they were, the editor kept with what was typed or
+        // scanned (not the item the bar code names).
+        for (const QString& typed : {QStringLiteral("para"), QStringLiteral("4800000000024")}) {
+            modals.on(QStringLiteral("frmListDrugs"),
+                      [](ui::Form& l) { pressKey(l, QStringLiteral("Command1"), Qt::Key_Escape); });
+            lookUpCell(f, 2, 1, typed);
+            VERIFY_MODALS(modals);
+            QCOMPARE(modals.shown().count(QStringLiteral("frmDrugList")), 0);
+            QCOMPARE(gLocationID, QStringLiteral("109"));
+            QVERIFY(f.entryLines().line(2).code.isEmpty());
+            QCOMPARE(cell(f, 2, 1), QString());
+            QCOMPARE(f.grid().Col(), 1);
+            QCOMPARE(f.grid().txtEntry()->text(), typed);
+        }
 
         gClientName.clear();
         gByGeneric = true;

@@ -554,6 +554,7 @@ private Q_SLOTS:
         const bool posts = when == QLatin1String("before a save");
         Messages m;
         if (!posts) m.expect(posting::kNothingToPost, ui::vbInformation);
+        QWidget* const typing = focused(f);
         QTest::mouseClick(f.shell().cmdPrintBarCode, Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(m);
@@ -561,6 +562,24 @@ private Q_SLOTS:
         if (!posts) {
             QVERIFY2(pdfs.isEmpty(), qPrintable(pdfs.join(QLatin1Char(' '))));
             QCOMPARE(stockCardRows(c()), rows);
+            // The refusal hands the focus back to where the pharmacist was
+            // typing (the admission box after a save that emptied the
+            // screen) or scanning: the next scan fills the line, and its
+            // Enter does not press Print Barcode again.
+            QCOMPARE(focused(f), typing);
+            if (when == QLatin1String("after a save")) {
+                QCOMPARE(typing, static_cast<QWidget*>(f.controls().txtFind));
+                return;
+            }
+            QCOMPARE(typing, f.grid().txtEntry());
+            Messages none;
+            QTest::keyClicks(typing, kPlenty);
+            QTest::keyClick(typing, Qt::Key_Return);
+            settle();
+            VERIFY_MESSAGES(none);
+            const int row = f.grid().Row();
+            QCOMPARE(f.entryLines().line(row).code, kPlenty);
+            QCOMPARE(f.grid().Col(), 3);
             return;
         }
         QCOMPARE(stockCardRows(c()), 1);

@@ -545,13 +545,18 @@ private Q_SLOTS:
         f.cmdClearRow_Click();
         VERIFY_MESSAGES(messages);
 
+        // No is the question's default; the line stays, and the focus goes
+        // back to the editor the key was pressed from.
         startAt(g, 2, 4, true);
         QVERIFY(f.shell().cmdClearRow->isEnabled());
-        messages.expect(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion, kQuestionTitle, ui::vbNo);
-        f.shell().cmdClearRow->click();
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        messages.expect(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        kQuestionTitle, ui::vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
         settle();
         VERIFY_MESSAGES(messages);
         QCOMPARE(lines.line(2).code, QStringLiteral("1002"));
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
 
         messages.expect(posting::kClearLinePrompt, ui::vbYes);
         f.shell().cmdClearRow->click();

@@ -37,6 +37,8 @@ struct Shown {
     QStringList firstContent;  // the first line below the repeated group headings
     QList<bool> groupStarts;
     QStringList footerPrefixes;  // how the lines of the groups' and the report's footers begin
+    QString text;                // the laid-out pages' text, pages separated by form feeds
+    QStringList cut;             // texts that reach below a page's printable height
     // On the first page: how far the column headings reach, where the right
     // margin is (points), and how many values of the lines wrap.
     double headingsRight = 0, rightMargin = 0;
@@ -54,6 +56,13 @@ inline void clearSpool(const QString& folder) {
 // the viewer (unless `print` is false) and close it.
 inline void readPages(Shown& s, reports::Report& report) {
     const reports::Document& doc = report.document();
+    s.text = doc.text();
+    const reports::ReportDefinition printed = reports::ReportDefinition::load(report.filePath());
+    const double bottom = doc.pageSizePoints.height() - printed.marginBottom;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (const reports::TextOp& t : doc.pages[p].texts)
+            if (t.rect.bottom() > bottom + 0.5)
+                s.cut << QStringLiteral("page %1: \"%2\"").arg(p + 1).arg(t.text.simplified().left(60));
     for (const reports::Page& page : doc.pages) {
         reports::Page body;
         for (const reports::TextOp& t : page.texts)

@@ -4,6 +4,7 @@
 // rules that single reports add to the common frame.
 
 #include <QDir>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include "platform/reports/ReportViewer.h"
 #include "reports/frmView.h"
 #include "reports/frmViewCatalogue.h"
+#include "tests/records/PostedFixture.h"
 #include "tests/reports/ReportWindow.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
@@ -388,12 +390,20 @@ private:
         return reportwindow::showAndPrint(db_.spoolFolder(), number, set, print);
     }
 
+    // A session on `database`, as the program starts one.
+    void useSession(TestDatabase& database) {
+        session_.reset();
+        session_ = std::make_unique<Session>(database);
+        mdlMain::gHospitalName = QStringLiteral("San Isidro General Hospital");
+        mdlMain::gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
+    }
+
     // What the report window's callers prepare before some reports.
-    void prepare() {
+    void prepare() { prepare(db_.connection()); }
+    void prepare(db::Connection& c) {
         // The income summaries print what the date-range dialog prepared
         // for this workstation: the month, by the default client's sequence
         // and one client's second part.
-        auto& c = db_.connection();
         for (const char* p :
              {"Inventory..Pharma_IncomeSummaryDeleteCash", "Inventory..PharmaIncomeSummary_Delete"})
             c.call(QString::fromLatin1(p));
@@ -406,13 +416,245 @@ private:
                 QString(), QString()});
     }
 
+    // The amount printed after `label` (as the text folds blanks), or NaN.
+    static double figureAfter(const QString& text, const QString& label) {
+        const QRegularExpression re(QRegularExpression::escape(label) +
+                                    QStringLiteral(" (-?[0-9][0-9,]*\\.[0-9]{2})(?![0-9])"));
+        const QRegularExpressionMatch m = re.match(text);
+        return m.hasMatch() ? m.captured(1).remove(QLatin1Char(',')).toDouble() : qQNaN();
+    }
+
+    // Report 10 as the out-patient posted list prints it for `visit`: the
+    // closing block adds the lines above it up (issued before discount,
+    // less adjusted, is posted; less returned and discount, the total) and
+    // prints the list's own figures under the list's names.
+    void printedFromThePostedList(const QString& visit, const QStringList& named) {
+        postedfixture::startSession(db_.connection());
+        QStringList screen;  // posted, returned, discount, total as the list shows them
+        reportwindow::Shown s;
+        reportwindow::clearSpool(db_.spoolFolder());
+        {
+            Modals modals;
+            modals.on(QStringLiteral("frmListPostedOP"), [&](ui::Form& f) {
+                for (const char* name : {"lblTotalPosted", "lblTotalReturn", "lblDiscount", "lblTotal"})
+                    screen << f.control<QLabel>(QString::fromLatin1(name))->text();
+                click(f, QStringLiteral("cdmPrintPosted"));
+                click(f, QStringLiteral("cmdClose"));
+            });
+            modals.on(QStringLiteral("frmView"), reportwindow::readAndPrint(s));
+            frmListPostedOP::instance().IDNum = visit;
+            ui::ShowModal(frmListPostedOP::instance());
+            VERIFY_MODALS(modals);
+        }
+        reportwindow::readPrintout(s, db_.spoolFolder(), 10);
+        const QString& text = s.printed;
+        for (const QString& e : named) QVERIFY2(text.contains(e), qPrintable(e + QLatin1Char('\n') + text));
+        auto body = [&](const char* kind) {
+            const double v = figureAfter(text, QStringLiteral("Total %1").arg(QLatin1String(kind)));
+            return qIsNaN(v) ? 0.0 : v;
+        };
+        auto block = [&](const char* label) {
+            const double v = figureAfter(text, QLatin1String(label));
+            if (qIsNaN(v)) qWarning("\"%s\" not printed", label);
+            return v;
+        };
+        const double beforeDiscount = block("Issued before discount:"), adjusted = block("Total Adjusted:"),
+                     posted = block("Total Posted:"), returned = block("Total Returned:"),
+                     discount = block("Total Discount:"), total = block("Total:");
+        QVERIFY2(qAbs(beforeDiscount - adjusted - posted) < 0.005, qPrintable(text));
+        QVERIFY2(qAbs(posted - returned - discount - total) < 0.005, qPrintable(text));
+        QVERIFY2(qAbs(body("Issued") - body("Returned") - body("Adjusted") - total) < 0.005,
+                 qPrintable(text));
+        // The demo's returns and corrections carry no discount of their own:
+        // the issued lines' discount is the whole of it.
+        QVERIFY2(qAbs(body("Issued") + discount - beforeDiscount) < 0.005, qPrintable(text));
+        QVERIFY2(qAbs(body("Adjusted") - adjusted) < 0.005 && qAbs(body("Returned") - returned) < 0.005,
+                 qPrintable(text));
+        const QList<double> printed{posted, returned, discount, total};
+        QCOMPARE(screen.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(QString(screen[i]).remove(QLatin1Char(',')).toDouble() - printed[i]) < 0.005,
+                     qPrintable(screen.join(QLatin1Char('|')) + QLatin1Char('\n') + text));
+    }
+
+    // Every report of the catalogue read as laid out in the viewer, by
+    // case (an empty read where the report is not built here), from a
+    // session begun on `database`: the window holds no value an earlier
+    // caller left.
+    QList<reportwindow::Shown> readCatalogue(TestDatabase& database) {
+        useSession(database);
+        QList<reportwindow::Shown> out;
+        for (const Case& k : cases()) {
+            if (k.number == 71 &&
+                !hospitaldb::Schema::instance().find(QStringLiteral("Inventory.tbPharmaPackageRequest"))) {
+                out << reportwindow::Shown();
+                continue;
+            }
+            out << reportwindow::showAndPrint(db_.spoolFolder(), k.number, k.set, false, true);
+        }
+        return out;
+    }
+
+    // The catalogue as `here` read it against the same on a twin hospital
+    // on SQLite, the demo at `scale`: the same text, page for page.
+    void compareWithSQLite(int scale, const QList<reportwindow::Shown>& here) {
+        QStringList differences;
+        {
+            TestDatabase twin(db::Backend::SQLite);
+            twin.reset();
+            twin.loadDemo(scale);
+            prepare(twin.connection());
+            const QList<reportwindow::Shown> there = readCatalogue(twin);
+            useSession(db_);
+            for (int i = 0; i < cases().size(); ++i) {
+                if (here[i].path.isEmpty()) continue;
+                const QStringList a = here[i].text.split(QLatin1Char('\n')),
+                                  b = there[i].text.split(QLatin1Char('\n'));
+                int line = 0;
+                while (line < a.size() && line < b.size() && a[line] == b[line]) ++line;
+                if (line == a.size() && line == b.size()) continue;
+                differences << QStringLiteral("report %1, line %2 of %3: PostgreSQL \"%4\", SQLite \"%5\"")
+                                   .arg(cases()[i].number)
+                                   .arg(line + 1)
+                                   .arg(a.size())
+                                   .arg(a.value(line), b.value(line));
+            }
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    }
+
+    // The laid-out text of the report of case `number` (the first such
+    // case) in `shown`.
+    static QString textOf(const QList<reportwindow::Shown>& shown, int number) {
+        for (int i = 0; i < cases().size(); ++i)
+            if (cases()[i].number == number) return shown[i].text;
+        return QString();
+    }
+
+    // The figures of the last line of `text` that begins with `label`.
+    static QList<double> figuresOf(const QString& text, const QString& label) {
+        static const QRegularExpression figure(
+            QStringLiteral("(?<![\\w.])-?[0-9][0-9,]*(?:\\.[0-9]+)?(?![\\w.])"));
+        QList<double> out;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
+            if (!line.startsWith(label + QLatin1String("  "))) continue;
+            out.clear();
+            for (auto m = figure.globalMatch(line.mid(label.size())); m.hasNext();)
+                out << m.next().captured().remove(QLatin1Char(',')).toDouble();
+        }
+        return out;
+    }
+
+    // The month's cash sales re-add across the reports that count them: the
+    // income summary and statement (6, 61), the sales by receipt, day and
+    // item (29, 31, 48, 51), the income side by side (65); the output by
+    // shift (67) counts the stock card's sales, all but the counter's paid
+    // assessments; and the patients' charges of 65 are the summary's.
+    void cashSalesAgree(const QList<reportwindow::Shown>& shown) {
+        struct Count {
+            int number;
+            const char* label;
+            int at;  // the figure's place on the line; -1 the last
+        };
+        const QList<Count> counts = {{6, "Total CASH SALES", -1},
+                                     {61, "Net CASH SALES", -1},
+                                     {29, "TOTAL CASH SALES", -1},
+                                     {31, "TOTAL", -1},
+                                     {48, "TOTAL", -1},
+                                     {51, "TOTAL", -1},
+                                     {65, "TOTAL", 2}};
+        // The cash sales of the month by receipt (the catalogue's case shows
+        // one day).
+        const reportwindow::Shown month29 =
+            reportwindow::showAndPrint(db_.spoolFolder(), 29, month, false, true);
+        QStringList read;
+        QList<double> cash;
+        for (const Count& c : counts) {
+            const QString text = c.number == 29 ? month29.text : textOf(shown, c.number);
+            const QList<double> f = figuresOf(text, QLatin1String(c.label));
+            QVERIFY2(
+                !f.isEmpty(),
+                qPrintable(QStringLiteral("report %1: no \"%2\"").arg(c.number).arg(QLatin1String(c.label))));
+            cash << (c.at < 0 ? f.last() : f.value(c.at));
+            read << QStringLiteral("%1: %2").arg(c.number).arg(cash.last(), 0, 'f', 2);
+        }
+        for (double v : cash)
+            QVERIFY2(qAbs(v - cash.first()) < 0.005, qPrintable(read.join(QStringLiteral(", "))));
+        const QList<double> sideBySide = figuresOf(textOf(shown, 65), QStringLiteral("TOTAL"));
+        const QString summary = textOf(shown, 6);
+        const double inPatients = figuresOf(summary, QStringLiteral("Total IN-PATIENT")).value(5),
+                     outPatients = figuresOf(summary, QStringLiteral("Total OUT-PATIENT")).value(5),
+                     counter = figuresOf(summary, QStringLiteral("Counter Assessments")).value(5);
+        QVERIFY2(
+            qAbs(sideBySide.value(0) - inPatients) < 0.005 && qAbs(sideBySide.value(1) - outPatients) < 0.005,
+            qPrintable(summary + QLatin1Char('\n') + textOf(shown, 65)));
+        const double output = figuresOf(textOf(shown, 67), QStringLiteral("TOTAL")).value(5);
+        QVERIFY2(qAbs(output - (sideBySide.value(3) - counter)) < 0.005,
+                 qPrintable(QStringLiteral("67: %1, 65: %2, counter assessments %3")
+                                .arg(output)
+                                .arg(sideBySide.value(3))
+                                .arg(counter)));
+    }
+
+    // Every report of the catalogue on the demo at `scale` (loaded and
+    // prepared), read page by page as laid out in the viewer: nothing below
+    // a page's printable height and no value cut short, every page of a
+    // longer report numbered, no page begins with a total, and a page that
+    // goes on with a group names it; the cash sales of the month counted
+    // alike by every report that counts them; and, in the PostgreSQL run,
+    // the same text page for page as on a twin hospital on SQLite (the lines
+    // that tie on a sort key come in one order, and nothing else tells the
+    // backends apart).
+    void readsAsAWhole(int scale) {
+        const QList<reportwindow::Shown> shown = readCatalogue(db_);
+        int overPages = 0;
+        for (int i = 0; i < cases().size(); ++i) {
+            const Case& k = cases()[i];
+            const reportwindow::Shown& s = shown[i];
+            if (s.path.isEmpty()) continue;
+            QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+            QVERIFY2(
+                s.cut.isEmpty(),
+                qPrintable(
+                    QStringLiteral("report %1, cut: %2").arg(k.number).arg(s.cut.join(QLatin1Char('\n')))));
+            QVERIFY2(
+                !s.text.contains(QChar(0x2026)),
+                qPrintable(QStringLiteral("report %1, a value cut short:\n%2").arg(k.number).arg(s.text)));
+            const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
+            const bool repeats = std::any_of(def.groups.begin(), def.groups.end(),
+                                             [](const reports::Group& g) { return g.repeat; });
+            const QStringList pages = s.text.split(QLatin1Char('\f'));
+            for (int p = 0; p < s.firstLines.size(); ++p) {
+                const QString where = QStringLiteral("report %1, page %2 of %3 begins \"%4\"")
+                                          .arg(k.number)
+                                          .arg(p + 1)
+                                          .arg(s.firstLines.size())
+                                          .arg(s.firstLines[p]);
+                if (s.firstLines.size() > 1)
+                    QVERIFY2(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
+                             qPrintable(where + QLatin1String(": not numbered")));
+                if (p == 0) continue;
+                for (const QString& total : s.footerPrefixes)
+                    QVERIFY2(!s.firstContent[p].startsWith(total),
+                             qPrintable(QStringLiteral("%1, then \"%2\"").arg(where, s.firstContent[p])));
+                if (repeats)
+                    QVERIFY2(s.firstLines[p].contains(QLatin1String("(continued)")) || s.groupStarts[p],
+                             qPrintable(where));
+            }
+            if (s.firstLines.size() > 1) ++overPages;
+        }
+        // Most of the catalogue runs over pages at twenty times the demo.
+        if (scale >= 20) QVERIFY2(overPages >= 10, qPrintable(QString::number(overPages)));
+        cashSalesAgree(shown);
+        if (QTest::currentTestFailed()) return;
+        if (testsupport::backend() == db::Backend::PostgreSQL) compareWithSQLite(scale, shown);
+    }
+
 private slots:
     void initTestCase() {
         db_.reset();
         db_.loadDemo();
-        session_ = std::make_unique<Session>(db_);
-        mdlMain::gHospitalName = QStringLiteral("San Isidro General Hospital");
-        mdlMain::gHospitalAddress = QStringLiteral("1180 Rizal Avenue, Sta. Cruz, Manila");
+        useSession(db_);
         prepare();
     }
 
@@ -528,6 +770,17 @@ private slots:
         QTest::newRow("24 by company account") << 24 << QStringList{"There is nothing to print."};
         QTest::newRow("60 statement listing") << 60 << QStringList{"There is nothing to print."};
         QTest::newRow("78 consumption") << 78 << QStringList{"There is nothing to print."};
+        // The labels of a header that the lines would fill keep their values.
+        QTest::newRow("71 package requests")
+            << 71
+            << QStringList{"From 02/02/2026 to 02/02/2026 Revenue centre PHARMACY",
+                           "There is nothing to print."};
+        QTest::newRow("10 a visit without lines")
+            << 10
+            << QStringList{"Patient No.: 26002005B Hospital No.: 00104524", "Patient: Garcia, Ana Lopez",
+                           "There is nothing to print."};
+        QTest::newRow("32 a station without patients")
+            << 32 << QStringList{"Station DR Delivery Room", "There is nothing to print."};
     }
     void emptyReportsKeepTheirHeaders() {
         QFETCH(int, number);
@@ -541,6 +794,8 @@ private slots:
             v.EndDate = QStringLiteral("02/02/2026");
             v.DispenserCode = code;
             v.Shift = QString();
+            v.AdmNum = QStringLiteral("26002005B");
+            v.Station = QStringLiteral("DR");
         });
         QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
         QVERIFY2(s.printed.startsWith(QStringLiteral("San Isidro General Hospital")), qPrintable(s.printed));
@@ -550,24 +805,43 @@ private slots:
     }
 
     // The figures a supervisor re-adds: each line's net is what its own
-    // columns give, and each total the sum of the lines above it.
+    // columns give, and each total the sum of the lines above it.  Report 10
+    // as the out-patient posted list prints it (Print List): its closing
+    // block adds up the lines above it to the list's own figures.
     void totalsAddUp_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("figures");  // numbers at the end of a line of detail
-        QTest::newRow("6 income summary") << 6 << 6;
-        QTest::newRow("61 income statement") << 61 << 5;
-        QTest::newRow("20 by dispenser") << 20 << 5;
-        QTest::newRow("66 issuance") << 66 << 5;
-        QTest::newRow("78 consumption") << 78 << 7;
-        QTest::newRow("31 cash by day") << 31 << 4;
-        QTest::newRow("41 out-patients by day") << 41 << 4;
-        QTest::newRow("42 out-patients by day of a shift") << 42 << 4;
-        QTest::newRow("45 in-patients by day") << 45 << 4;
+        QTest::addColumn<QString>("visit");  // report 10: the visit whose list prints it
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("10 from the out-patient list")
+            << 10 << 0 << "26002002B"
+            << QStringList{"Total Issued 397.50",   "Total Adjusted 26.50", "Issued before discount: 397.50",
+                           "Total Adjusted: 26.50", "Total Posted: 371.00", "Total Returned: 66.25",
+                           "Total: 304.75"};
+        QTest::newRow("10 from the out-patient list, a discounted line")
+            << 10 << 0 << "26002006B"
+            << QStringList{"Total Issued 40.50", "Issued before discount: 45.00", "Total Posted: 45.00",
+                           "Total Discount: 4.50", "Total: 32.40"};
+        QTest::newRow("6 income summary") << 6 << 6 << QString() << QStringList();
+        QTest::newRow("61 income statement") << 61 << 5 << QString() << QStringList();
+        QTest::newRow("20 by dispenser") << 20 << 5 << QString() << QStringList();
+        QTest::newRow("66 issuance") << 66 << 5 << QString() << QStringList();
+        QTest::newRow("78 consumption") << 78 << 7 << QString() << QStringList();
+        QTest::newRow("31 cash by day") << 31 << 4 << QString() << QStringList();
+        QTest::newRow("41 out-patients by day") << 41 << 4 << QString() << QStringList();
+        QTest::newRow("42 out-patients by day of a shift") << 42 << 4 << QString() << QStringList();
+        QTest::newRow("45 in-patients by day") << 45 << 4 << QString() << QStringList();
     }
 
     void totalsAddUp() {
         QFETCH(int, number);
         QFETCH(int, figures);
+        QFETCH(QString, visit);
+        QFETCH(QStringList, named);
+        if (!visit.isEmpty()) {
+            printedFromThePostedList(visit, named);
+            return;
+        }
         const Case* k = nullptr;
         for (const Case& c : cases())
             if (c.number == number) k = &c;
@@ -928,42 +1202,130 @@ private slots:
         QCOMPARE(s.wrappedValues, 0);
     }
 
-    // Every report on the demo at twenty times its size (a month of a real
-    // hospital), read page by page as laid out in the viewer: no page
-    // begins with a total, and a page that goes on with a group names it.
-    // Last, since it leaves the bigger hospital behind.
+    // Every report on the demo read page by page as laid out in the viewer
+    // (readsAsAWhole).
+    void everyReportReadsAsAWhole() { readsAsAWhole(1); }
+
+    // Documents longer than a sheet, printed from the report window and read
+    // back sheet by sheet from the PDF: a discharge notice's remark of 9,000
+    // characters on the day's list (14) and the department's (17), every
+    // sentence once and in order and nothing below a page's printable
+    // height; a credit memo (57), a package request's charge slip (72) and
+    // an assessment's preview (74) of 80 lines more, each sheet headed as
+    // the slip and numbered, each line once, the total once after the last.
+    void longDocumentsOverSheets_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("heading");  // on every sheet
+        QTest::addColumn<QString>("total");        // once, after the last line
+        QTest::newRow("14 a long remark") << 14 << QStringList{"PATIENTS FOR DISCHARGE"} << QString();
+        QTest::newRow("17 a long remark") << 17 << QStringList{"PATIENTS WITH DISCHARGE NOTICE"} << QString();
+        QTest::newRow("57 credit memo")
+            << 57 << QStringList{"CREDIT MEMO", "No. CM2600102"} << "TOTAL CREDIT";
+        QTest::newRow("72 package charge slip")
+            << 72 << QStringList{"PACKAGE CHARGE SLIP", "No. PK26000499"} << "TOTAL AMOUNT";
+        QTest::newRow("74 assessment preview")
+            << 74 << QStringList{"ASSESSMENT SLIP (PREVIEW)", "No. PH1043"} << "TOTAL";
+    }
+    void longDocumentsOverSheets() {
+        QFETCH(int, number);
+        QFETCH(QStringList, heading);
+        QFETCH(QString, total);
+        db_.reset();
+        db_.loadDemo();
+        prepare();
+        auto& c = db_.connection();
+        auto& o = db_.owner();
+        QRegularExpression token;
+        int tokens = 0;
+        if (total.isEmpty()) {
+            // 147 sentences, 9,000 characters.
+            QStringList sentences;
+            for (int i = 1; i <= 147; ++i)
+                sentences << QStringLiteral(
+                                 "Remark R%1: the medicines go home with the patient after rounds.")
+                                 .arg(i, 3, 10, QLatin1Char('0'));
+            const QString remark = sentences.join(QLatin1Char(' '));
+            QVERIFY(remark.size() >= 9000);
+            o.execute(
+                QStringLiteral("UPDATE Station.tbDischargeNotice SET Remarks = ? WHERE IDNum = '26001004'"),
+                {remark});
+            token.setPattern(QStringLiteral("\\bR(\\d{3})\\b"));
+            tokens = 147;
+        } else {
+            db::Transaction tx(o);
+            for (int i = 1; i <= 80; ++i) {
+                const QString item = QStringLiteral("SLIP%1").arg(i, 3, 10, QLatin1Char('0'));
+                o.execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description) "
+                                         "VALUES (?, ?, 'tablet')"),
+                          {item, QStringLiteral("Test item %1").arg(i)});
+                if (number == 57)
+                    o.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCommunication (CreditMemo, "
+                                             "ItemID, IdNum, HospNum, ChargeSlip, "
+                                             "QtyIssued, QtyReturned, Amount, StationID, ReturnDate, "
+                                             "ReturnedBy, RecordStatus, ProcessDate, "
+                                             "ProcessBy) SELECT CreditMemo, ?, IdNum, HospNum, ChargeSlip, "
+                                             "2, 1, 1.25, StationID, ReturnDate, "
+                                             "ReturnedBy, RecordStatus, ProcessDate, ProcessBy FROM "
+                                             "Inventory.tbPharmaCommunication "
+                                             "WHERE CreditMemo = 'CM2600102' AND ItemID = 'CEFT1G'"),
+                              {item});
+                if (number == 72)
+                    o.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaPackageRequestDetail "
+                                             "(ChargeSlip, ItemID, Quantity, "
+                                             "Amount, RecordStatus) VALUES ('PK26000499', ?, 1, 1.25, 'P')"),
+                              {item});
+            }
+            tx.commit();
+            if (number == 74)
+                for (int i = 1; i <= 80; ++i)
+                    c.call(QStringLiteral("Inventory.dbo.Pharma_AppendCharge_dump"),
+                           {QStringLiteral("1001"), QStringLiteral("PH1043"),
+                            QStringLiteral("TEST ITEM %1").arg(i), 1.0, 1.25, QStringLiteral("CASH"),
+                            QStringLiteral("SLIP%1").arg(i, 3, 10, QLatin1Char('0')), 1.25, 0.0, 0.0,
+                            QString(), QString(), QString()});
+            token.setPattern(QStringLiteral("\\bSLIP(\\d{3})\\b"));
+            tokens = 80;
+        }
+        const Case* k = nullptr;
+        for (const Case& each : cases())
+            if (each.number == number) k = &each;
+        QVERIFY(k);
+        const reportwindow::Shown s =
+            reportwindow::showAndPrint(db_.spoolFolder(), number, k->set, true, true);
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        QVERIFY2(s.cut.isEmpty(), qPrintable(s.cut.join(QLatin1Char('\n'))));
+        const QStringList sheets = s.layout.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(sheets.size() >= 2, qPrintable(s.layout));
+        QList<int> read;
+        for (int p = 0; p < sheets.size(); ++p) {
+            const QString sheet = sheets[p].simplified();
+            const QString where =
+                QStringLiteral("sheet %1 of %2:\n%3").arg(p + 1).arg(sheets.size()).arg(sheets[p]);
+            for (const QString& h : heading)
+                QVERIFY2(sheet.contains(h), qPrintable(h + QLatin1Char('\n') + where));
+            QVERIFY2(sheet.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(sheets.size())),
+                     qPrintable(where));
+            if (!total.isEmpty()) QCOMPARE(sheet.contains(total + QLatin1Char(' ')), p + 1 == sheets.size());
+            for (auto m = token.globalMatch(sheets[p]); m.hasNext();) read << m.next().captured(1).toInt();
+        }
+        QList<int> expected;
+        for (int i = 1; i <= tokens; ++i) expected << i;
+        QCOMPARE(read, expected);
+        if (!total.isEmpty()) {
+            const QString last = sheets.last().simplified();
+            QVERIFY2(last.lastIndexOf(QStringLiteral("SLIP080")) < last.indexOf(total + QLatin1Char(' ')),
+                     qPrintable(last));
+        }
+    }
+
+    // The same on the demo at twenty times its size (a month of a real
+    // hospital), where most reports run over pages.  Last, since it leaves
+    // the bigger hospital behind.
     void everyReportReadsAcrossPages() {
         db_.reset();
         db_.loadDemo(20);
         prepare();
-        int overPages = 0;
-        for (const Case& k : cases()) {
-            if (k.number == 71 &&
-                !hospitaldb::Schema::instance().find(QStringLiteral("Inventory.tbPharmaPackageRequest")))
-                continue;
-            const reportwindow::Shown s = reportwindow::showAndPrint(db_.spoolFolder(), k.number, k.set, false, true);
-            QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
-            const reports::ReportDefinition def = reports::ReportDefinition::load(s.path);
-            const bool repeats = std::any_of(def.groups.begin(), def.groups.end(),
-                                             [](const reports::Group& g) { return g.repeat; });
-            for (int p = 1; p < s.firstLines.size(); ++p) {
-                const QString where =
-                    QStringLiteral("report %1, page %2 of %3 begins \"%4\"")
-                        .arg(k.number)
-                        .arg(p + 1)
-                        .arg(s.firstLines.size())
-                        .arg(s.firstLines[p]);
-                for (const QString& total : s.footerPrefixes)
-                    QVERIFY2(!s.firstContent[p].startsWith(total),
-                             qPrintable(QStringLiteral("%1, then \"%2\"").arg(where, s.firstContent[p])));
-                if (repeats)
-                    QVERIFY2(s.firstLines[p].contains(QLatin1String("(continued)")) || s.groupStarts[p],
-                             qPrintable(where));
-            }
-            if (s.firstLines.size() > 1) ++overPages;
-        }
-        // Most of the catalogue runs over pages at this size.
-        QVERIFY2(overPages >= 10, qPrintable(QString::number(overPages)));
+        readsAsAWhole(20);
     }
 };
 

@@ -144,10 +144,12 @@ private slots:
                            "03/07/2026 02:05 PM C0000110 PARA500 BIOGESIC Paracetamol",
                            "6 27.30 1001",
                            "Total Issued 27.30",
-                           "Total Posted: 1,640.50",
-                           "Total Discount: 82.03",
-                           "Total: 1,348.47"}
-            << QStringList{"Total Adjusted", "C0000101"};
+                           // The closing block adds up the lines above it,
+                           // whatever figures the caller handed over.
+                           "Issued before discount: 27.30", "Total Adjusted: 0.00",
+                           "Total Posted: 27.30", "Total Returned: 0.00",
+                           "Total Discount: 0.00", "Total: 27.30"}
+            << QStringList{"1,640.50", "82.03", "C0000101"};
         QTest::newRow("16 drug profile")
             << 16 << "0000123"
             << "Form1"

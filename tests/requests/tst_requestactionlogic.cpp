@@ -259,24 +259,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("genericPending");
         QTest::addColumn<bool>("byGeneric");
+        QTest::addColumn<bool>("itemCode");
         QTest::addColumn<CodeSource>("source");
-        QTest::newRow("a number, item line") << "30012" << false << true << CodeSource::Typed;
-        QTest::newRow("a number, item line, by brand") << "30012" << false << false << CodeSource::Typed;
+        QTest::newRow("a number, item line") << "30012" << false << true << false << CodeSource::Typed;
+        QTest::newRow("a number, item line, by brand")
+            << "30012" << false << false << false << CodeSource::Typed;
         QTest::newRow("a number, generic request, by generic")
-            << "1010" << true << true << CodeSource::GenericPicker;
+            << "1010" << true << true << false << CodeSource::GenericPicker;
         QTest::newRow("a number, generic request, by brand")
-            << "1010" << true << false << CodeSource::ItemsOfGeneric;
-        QTest::newRow("a name, by generic") << "Para" << false << true << CodeSource::GenericPicker;
-        QTest::newRow("a name, by brand") << "Amox" << true << false << CodeSource::ItemPicker;
-        QTest::newRow("a code with letters is a name")
-            << "AMOX500" << false << false << CodeSource::ItemPicker;
+            << "1010" << true << false << false << CodeSource::ItemsOfGeneric;
+        QTest::newRow("a number that is also an item's code, generic request")
+            << "1010" << true << false << true << CodeSource::ItemsOfGeneric;
+        QTest::newRow("a name, by generic") << "Para" << false << true << false << CodeSource::GenericPicker;
+        QTest::newRow("a name, by brand") << "Amox" << true << false << false << CodeSource::ItemPicker;
+        QTest::newRow("a code with letters no item has is a name")
+            << "AMOX50" << false << false << false << CodeSource::ItemPicker;
+        QTest::newRow("an item's code, by brand") << "AMOX500" << false << false << true << CodeSource::Typed;
+        QTest::newRow("an item's code, by generic")
+            << "amox500" << false << true << true << CodeSource::Typed;
+        QTest::newRow("an item's code, generic request")
+            << "AMOX500" << true << false << true << CodeSource::Typed;
     }
     void codeSource() {
         QFETCH(QString, typed);
         QFETCH(bool, genericPending);
         QFETCH(bool, byGeneric);
+        QFETCH(bool, itemCode);
         QFETCH(CodeSource, source);
-        QCOMPARE(CodeSourceOf(typed, genericPending, byGeneric), source);
+        QCOMPARE(CodeSourceOf(typed, genericPending, byGeneric, itemCode), source);
     }
 
     void scanAccepted_data() {

@@ -194,7 +194,9 @@ private Q_SLOTS:
                 });
         Messages messages;
         if (answer)
-            messages.expect(cancel ? kCancelQuestion : kDelayQuestion, ui::vbYesNo + ui::vbQuestion,
+            // Cancelling a request cannot be undone: No is its default.
+            messages.expect(cancel ? kCancelQuestion : kDelayQuestion,
+                            ui::vbYesNo + ui::vbQuestion + (cancel ? ui::vbDefaultButton2 : 0),
                             ui::programTitle(), answer);
         if (refused)
             messages.expect(QStringLiteral("Lock request time out period exceeded."), ui::vbOKOnly,
@@ -259,6 +261,30 @@ private Q_SLOTS:
                                               << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
                                               << "1"
                                               << " 3916.00";
+        // An item's code, in any letter case, or its bar code (scanned
+        // without bar-code checking) is the item at once: no list of one
+        // row to confirm it.
+        QTest::newRow("in: an item's code, no list")
+            << true << false << 1 << "cefu750"
+            << "-"
+            << ""
+            << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+            << "1"
+            << " 3916.00";
+        QTest::newRow("in: an item's code, by generic, no list")
+            << true << true << 1 << "CEFU750"
+            << "-"
+            << ""
+            << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+            << "1"
+            << " 3916.00";
+        QTest::newRow("in: a bar code, no list")
+            << true << false << 1 << "4800000007508"
+            << "-"
+            << ""
+            << "CEFU750|Cefuroxime tablet|21|21|150|3885.00|185|172.5|185"
+            << "1"
+            << " 3916.00";
         QTest::newRow("in: nothing chosen in the list") << true << false << 1 << "Cef"
                                                         << ""
                                                         << "" << amoxIn << "1"
@@ -304,6 +330,8 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, total);
         if (byGeneric) byGenericName();
+        c().execute(QStringLiteral(
+            "UPDATE Inventory.tbInvMaster SET Barcode = '4800000007508' WHERE ItemID = 'CEFU750'"));
         NurseRequestForm& f = shown(inPatient);
         const QString before = prices(f, row);
         const QString request = cell(f, row, 10);

@@ -423,11 +423,17 @@ private Q_SLOTS:
         const bool posts = when == QLatin1String("before a save");
         Messages messages;
         if (!posts) messages.expect(posting::kNothingToPost, ui::vbInformation);
-        button(f, "cmdPrintBarCode")->click();
+        QWidget* const typing = f.window()->focusWidget();
+        QVERIFY(typing);
+        QTest::mouseClick(button(f, "cmdPrintBarCode"), Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(messages);
         if (!posts) {
             QVERIFY(f.isLoaded());
+            // The focus is back where the pharmacist was typing: the next
+            // key does not press Print Barcode again.
+            QVERIFY(typing != button(f, "cmdPrintBarCode"));
+            QCOMPARE(f.window()->focusWidget(), typing);
             QVERIFY(spooledPdfs(spool()).isEmpty());
             QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), stockLines);
             f.entrySaved = true;
@@ -466,7 +472,17 @@ private Q_SLOTS:
         NurseRequestForm& f = focused(false);
         enterAt(f, 1, 5, QStringLiteral("12"));
         const QString slip = vb::Trim(header(f, 5));
-        button(f, "cmdPrintPresSave")->click();
+        // Pressed by its key from the doctor's box (Print Prescription has
+        // the P); a letter with Alt that no button has types nothing there.
+        QCOMPARE(button(f, "cmdPrintPresSave")->text(), QStringLiteral("P&rint/Save"));
+        auto* doctor = f.control<QLineEdit>(QStringLiteral("txtDocCode"));
+        const QString doctorCode = doctor->text();
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_I, Qt::AltModifier);
+        settle();
+        QCOMPARE(doctor->text(), doctorCode);
+        QVERIFY(printed(spool()).isEmpty());
+        QTest::keyClick(doctor, Qt::Key_R, Qt::AltModifier);
         settle();
         VERIFY_MESSAGES(messages);
         QVERIFY(!f.isLoaded());

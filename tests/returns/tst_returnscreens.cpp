@@ -14,6 +14,7 @@
 #include "core/mdlMain.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientRecord.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
@@ -320,8 +321,8 @@ private Q_SLOTS:
         // Cancel Request empties the line after the question.
         f.grid().flexMSEntry()->setRow(1);
         settle();
-        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbYes);
+        messages.expect(QStringLiteral("Are you sure to delete the request?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         button(f, "cmdClearRow")->click();
         settle();
         VERIFY_MESSAGES(messages);
@@ -614,9 +615,21 @@ private Q_SLOTS:
         pickIssued(modals, QStringLiteral("AMOX"), inPatient ? QStringLiteral("S1") : QStringLiteral("S3"));
         typeInEditor(f, QStringLiteral("4"));
         press(Qt::Key_Return);
-        box(f, "txtRemarks")->setText(QStringLiteral("Expired"));
         receiver(f, QStringLiteral("1002"));
-        button(f, "cmdPrintSave")->click();
+        // The buttons with pictures have their keys; the reason is typed,
+        // with a letter pressed with Alt that no control has, and
+        // Print/Save Entry pressed by its key from the reason box.
+        for (const char* name : {"cmdClearRow", "cmdPrintSave", "cmdSave", "cmdClose"})
+            QVERIFY2(!ui::accessKeyOf(button(f, name)->text()).isNull(), name);
+        QVERIFY(ui::accessKeyTargets(f.window(), QLatin1Char('z')).isEmpty());
+        QLineEdit* reason = box(f, "txtRemarks");
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("Expired"));
+        QTest::keyClick(reason, Qt::Key_Z, Qt::AltModifier);
+        settle();
+        QCOMPARE(reason->text(), QStringLiteral("Expired"));
+        const QChar key = ui::accessKeyOf(button(f, "cmdPrintSave")->text()).toUpper();
+        QTest::keyClick(reason, Qt::Key(key.unicode()), Qt::AltModifier);
         settle();
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);

@@ -49,13 +49,13 @@ std::pair<QString, int> failureOf(const std::function<void()>& f) {
 
 // ---------------------------------------------------------------------------
 
-TestDatabase::TestDatabase() {
+TestDatabase::TestDatabase(std::optional<db::Backend> other) {
     hospitaldb::registerProcedures();
     settings_.cipherKey = cipherKey();
     settings_.cipherSeed = cipherSeed();
     settings_.workstation = QStringLiteral("WS-TEST-01");
     settings_.spoolFolder = spool_.path();
-    if (backend() == db::Backend::SQLite) {
+    if (other.value_or(backend()) == db::Backend::SQLite) {
         settings_.backend = db::Backend::SQLite;
         settings_.dataFolder = folder_.path() + QStringLiteral("/data");
         ownerSettings_ = settings_;
@@ -149,7 +149,7 @@ TestDatabase::~TestDatabase() {
 
 db::ConnectionSettings TestDatabase::emptyPlace() {
     db::ConnectionSettings s = ownerSettings_;
-    if (backend() == db::Backend::SQLite) {
+    if (s.backend == db::Backend::SQLite) {
         auto dir = std::make_shared<QTemporaryDir>();
         extraFolders_ << dir;
         s.dataFolder = dir->path() + QStringLiteral("/data");

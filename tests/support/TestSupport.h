@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Captions.h"
@@ -36,7 +37,9 @@ QString backendLabel();
 // owner, with a warning.
 class TestDatabase {
 public:
-    TestDatabase();
+    // On the backend this run tests on, or on `other` (a test that compares
+    // the two backends opens the second beside the first).
+    explicit TestDatabase(std::optional<db::Backend> other = std::nullopt);
     ~TestDatabase();
     // The session's connection (the program role's).
     db::Connection& connection() { return *connection_; }

@@ -151,13 +151,13 @@ private Q_SLOTS:
     // ---- Keyboard entry.
 
     // A line is entered code, dosage, quantity: the code looked up (the
-    // pharmacy asked first), the dosage found, the quantity asked about when
-    // more than is left for refill; then the next line's code.
+    // pharmacy asked first; an item's code in any letter case is taken
+    // without the drug list), the dosage found, the quantity asked about
+    // when more than is left for refill; then the next line's code.
     void keyboardEntry() {
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        modals.on(QStringLiteral("frmDrugList"), firstListedItem);
         Messages messages;
         messages.expect(takehome::RefillQuestion(30), ui::vbYesNo + ui::vbQuestion, takehome::kRefillTitle,
                         ui::vbYes);
@@ -175,6 +175,29 @@ private Q_SLOTS:
         QCOMPARE(f.grid().Col(), 1);
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         QVERIFY(button(f, "cmdSave")->isEnabled());
+    }
+
+    // Without bar-code checking a line's code is an item's code (any
+    // letter case) or its box's bar code, taken at once, or a name looked
+    // for in the drug list.
+    void codeNameOrBarCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("list");
+        QTest::newRow("an item's code") << "amlo5" << false;
+        QTest::newRow("a bar code") << "4806503220512" << false;
+        QTest::newRow("a name") << "Amlod" << true;
+    }
+    void codeNameOrBarCode() {
+        QFETCH(QString, typed);
+        QFETCH(bool, list);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        if (list) modals.on(QStringLiteral("frmDrugList"), firstListedItem);
+        enter(f, typed);
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMLO5"));
+        QCOMPARE(f.grid().Col(), 3);
     }
 
     // The quantity's prompts and what each answer leaves.
@@ -308,9 +331,7 @@ private Q_SLOTS:
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        // A code of digits is searched at once; any other text is looked
-        // for in the drug list.
-        if (!vb::IsNumeric(typed)) modals.on(QStringLiteral("frmDrugList"), firstListedItem);
+        // A code of digits, or an item's code, is searched at once.
         Messages messages;
         messages.expect(message);
         enter(f, typed);
@@ -352,7 +373,8 @@ private Q_SLOTS:
         f.grid().flexMSEntry()->setRow(2);
         settle();
         Messages messages;
-        messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion, ui::programTitle(), answer);
+        messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        ui::programTitle(), answer);
         button(f, "cmdCancel")->click();
         settle();
         VERIFY_MESSAGES(messages);
@@ -444,15 +466,11 @@ private Q_SLOTS:
         QCOMPARE(f.scanRow(), 2);
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& p) {
-            typeInto(p, QStringLiteral("txtSearch"), QStringLiteral("COTRI"));
-            click(p, QStringLiteral("cmdOK"));
-        });
         modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
         Messages messages;
         if (confirm)
-            messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion, ui::programTitle(),
-                            confirm);
+            messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                            ui::programTitle(), confirm);
         enter(f, QStringLiteral("cotri"));
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
@@ -555,6 +573,30 @@ private Q_SLOTS:
         // Nothing was posted by printing the prescription alone.
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
         QVERIFY(!f.CancelledForm);
+    }
+
+    // Keys with the cell editor open on the first line's code: a letter
+    // with Alt that no button has types nothing into the cell, and
+    // Print/Save's key (P&rint/Save: Print Prescription has the P) prints
+    // and saves as a click does.
+    void accessKeysFromTheCellEditor() {
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(button(f, "cmdPinrtPresSave")->text(), QStringLiteral("P&rint/Save"));
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        for (Qt::Key stray : {Qt::Key_I, Qt::Key_G, Qt::Key_4}) {
+            QTest::keyClick(QApplication::focusWidget(), stray, Qt::AltModifier);
+            settle();
+        }
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("AMLO5"));
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        Messages messages;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(homeStatus(c(), QStringLiteral("H3")), QStringLiteral("P"));
+        QCOMPARE(takehomefixture::printed(spool()).first().contains(QStringLiteral("CHARGE SLIP")), true);
     }
 
     // A plain Save posts and closes; its refusals write nothing and keep the

@@ -326,9 +326,10 @@ private Q_SLOTS:
                  QStringLiteral("2|LOSA50|Losartan 50 mg tablet|BID||4|60|53.00|With meals|13.25"));
     }
 
-    // The code look-up: the drug list opens for a text that is no number;
-    // the drug found takes the line, a duplicate, an inactive drug or
-    // nothing found leave it.
+    // The code look-up: the drug list opens for a name; an item's code (in
+    // any letter case) or a number is searched at once.  The
+    // drug found takes the line, a duplicate, an inactive drug or nothing
+    // found leave it.
     void codeLookUp_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("picked");  // in the drug list; "-" none opens, "" closed without a choice
@@ -339,6 +340,11 @@ private Q_SLOTS:
         QTest::newRow("another drug")
             << "CEF"
             << "CEFT1G"
+            << ""
+            << "1|CEFT1G|Ceftriaxone 1 g vial|OD||1|12|128.00|Per doctor's order|128";
+        QTest::newRow("an item's code, no list")
+            << "ceft1g"
+            << "-"
             << ""
             << "1|CEFT1G|Ceftriaxone 1 g vial|OD||1|12|128.00|Per doctor's order|128";
         QTest::newRow("already on line 3") << "OME"
@@ -427,8 +433,8 @@ private Q_SLOTS:
         editAt(2, 5);
         QVERIFY(!editor()->isVisible());
 
-        messages.expect(QStringLiteral("Are you sure to discontinue the drug?"), ui::vbYesNo + ui::vbQuestion,
-                        ui::programTitle(), ui::vbYes);
+        messages.expect(QStringLiteral("Are you sure to discontinue the drug?"),
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(), ui::vbYes);
         editAt(3, 5);
         button("cmdDiscontinue")->click();
         settle();

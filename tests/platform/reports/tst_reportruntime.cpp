@@ -134,6 +134,45 @@ const char* kWardsReport = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
+// Remarks of patients on small pages: `%1` is the page's height, `%2` the
+// wards' group (or nothing).  A remark wraps in its column.
+const char* kRemarksReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Remarks">
+  <page width="120" height="%1" margin="6"/>
+  <font size="8"/>
+  <data>
+    <query>SELECT Ward, Patient, Remark, Amount FROM Inventory.tstReportRemarks ORDER BY Ward, Patient</query>
+  </data>
+  <pageHeader><text>Remarks page {#PAGE} of {#PAGES}</text></pageHeader>
+  <columns>
+    <column field="Patient" heading="Patient" width="16"/>
+    <column field="Remark" heading="Remark" wrap="yes"/>
+    <column field="Amount" heading="Amount" width="18" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  %2
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>
+)";
+
+// A slip of one document (`%1`: its header, in the page header or in the
+// group of the document), its total once after its last line.
+const char* kSheetsSlip = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="OFFICIAL RECEIPT">
+  <page width="140" height="110" margin="7"/>
+  <font size="8"/>
+  <parameters><parameter name="REFNUM"/></parameters>
+  <data><query>SELECT Slip, ItemID, ItemName, Quantity, Amount FROM Inventory.tstReportLines
+                WHERE Slip = {?REFNUM} ORDER BY ItemID</query></data>
+  <columns headings="no">
+    <column field="ItemID" width="20"/>
+    <column field="ItemName" wrap="yes"/>
+    <column field="Amount" width="20" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  %1
+  <reportFooter><totals label="TOTAL"/><text>Received by: ____________</text></reportFooter>
+</report>
+)";
+
 QString unzipEntry(const QString& path, const QString& entry) {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
@@ -176,6 +215,9 @@ private slots:
             QStringLiteral("CREATE TABLE Inventory.tstReportLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
                            "ItemID VARCHAR(10), ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount "
                            "NUMERIC(19,4), TransDate TIMESTAMP)"));
+        db_.owner().execute(
+            QStringLiteral("CREATE TABLE Inventory.tstReportRemarks (Ward VARCHAR(10), Patient VARCHAR(10), "
+                           "Remark TEXT, Amount NUMERIC(19,4))"));
         linesPath_ =
             writeTextFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
     }
@@ -277,7 +319,10 @@ private slots:
     }
 
     // The heading row serves the bands with or without lines: a field the
-    // lines have is read from the line, any other from the heading row.
+    // lines have is read from the line, any other from the heading row;
+    // without lines the heading row gives what it has of a line's field, and
+    // a header's cell that reads a line's field it does not have prints
+    // nothing, so that no label stands without its value.
     void headingRowServesTheBands_data() {
         QTest::addColumn<QString>("idnum");
         QTest::addColumn<QStringList>("printed");
@@ -285,11 +330,12 @@ private slots:
         QTest::newRow("with lines")
             << "0000123"
             << QStringList{"Patient 0000123: 3 lines, first Amoxicillin 500 mg capsule", "Slip C0001",
-                           "Slip C0002"}
-            << QStringList{"Slip heading", "No lines"};
-        QTest::newRow("without lines")
-            << "0000777" << QStringList{"Patient 0000777: 0 lines, first", "No lines for patient 0000777."}
-            << QStringList{"Slip", "TOTAL"};
+                           "Slip C0002", "Lines of 0000123 first slip C0001"}
+            << QStringList{"Slip heading", "No lines", "first slip heading"};
+        QTest::newRow("without lines") << "0000777"
+                                       << QStringList{"Patient 0000777: 0 lines, first",
+                                                      "No lines for patient 0000777.", "first slip heading"}
+                                       << QStringList{"Slip", "TOTAL", "Lines of"};
     }
     void headingRowServesTheBands() {
         QFETCH(QString, idnum);
@@ -299,12 +345,13 @@ private slots:
 <report title="Heading">
   <parameters><parameter name="@IDNUM" type="text"/></parameters>
   <data>
-    <query>SELECT Slip, ItemName, Amount FROM Inventory.tstReportLines WHERE IdNum = {?@IDNUM}
+    <query>SELECT IdNum, Slip, ItemName, Amount FROM Inventory.tstReportLines WHERE IdNum = {?@IDNUM}
             ORDER BY Slip, ItemName</query>
     <heading>SELECT {?@IDNUM} AS Patient, COUNT(*) AS LineCount, MIN(ItemName) AS FirstItem,
              'heading' AS Slip FROM Inventory.tstReportLines WHERE IdNum = {?@IDNUM}</heading>
   </data>
-  <pageHeader><text>Patient {Patient}: {LineCount} lines, first {FirstItem}</text></pageHeader>
+  <pageHeader><text>Patient {Patient}: {LineCount} lines, first {FirstItem}</text>
+    <row><cell>Lines of {IdNum}</cell><cell>first slip {Slip}</cell></row></pageHeader>
   <noData><text>No lines for patient {Patient}.</text></noData>
   <columns><column field="ItemName" heading="Item"/><column field="Amount" sum="yes"/></columns>
   <group field="Slip"><header><text>Slip {Slip}</text></header></group>
@@ -474,6 +521,180 @@ private slots:
         QVERIFY(lineMovedWithItsTotal);
         QVERIFY(headingBeganAPage);
         QVERIFY(overThreePages);
+    }
+
+    // A line taller than a page runs over as many pages as it needs, line
+    // by line of its text, wherever on its page it begins (short lines
+    // before it, one more at a time): every word once and in order,
+    // nothing below a page's printable height, each page it goes on to
+    // headed "(continued)" (by its ward's heading where the ward repeats
+    // it), the page it begins on not, no page begun by a total, and what
+    // it closes after its last line, on that line's page.
+    void splitsLinesTallerThanAPage_data() {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("wards");        // the lines in a repeated group with totals
+        QTest::addColumn<int>("pagesSpanned");  // by the tall line, at least
+        QTest::newRow("taller than a page, in its ward") << 150 << true << 2;
+        QTest::newRow("taller than two pages, in its ward") << 330 << true << 3;
+        QTest::newRow("taller than two pages, without groups") << 330 << false << 3;
+    }
+    void splitsLinesTallerThanAPage() {
+        QFETCH(int, words);
+        QFETCH(bool, wards);
+        QFETCH(int, pagesSpanned);
+        QStringList remark;
+        for (int i = 1; i <= words; ++i)
+            remark << QStringLiteral("w%1 kept.").arg(i, 4, 10, QLatin1Char('0'));
+        const QString add = QStringLiteral(
+            "INSERT INTO Inventory.tstReportRemarks (Ward, Patient, Remark, Amount) VALUES (?, ?, ?, 1.5)");
+        const QString group =
+            wards ? QStringLiteral(
+                        "<group field=\"Ward\" repeat=\"yes\"><header><text bold=\"yes\">Ward "
+                        "{Ward}</text></header><footer><totals label=\"Ward total\"/></footer></group>")
+                  : QString();
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Remarks.rpt"),
+                                           QString::fromUtf8(kRemarksReport).arg(100).arg(group));
+        const QString heading = wards ? QStringLiteral("Ward W1 (continued)") : QStringLiteral("(continued)");
+        const QRegularExpression word(QStringLiteral("w(\\d{4})"));
+        QList<int> expected;
+        for (int i = 1; i <= words; ++i) expected << i;
+        bool begunOnANewPage = false;
+        for (int before = 1; before <= 28; ++before) {
+            db::Transaction tx(c());
+            c().execute(QStringLiteral("DELETE FROM Inventory.tstReportRemarks"));
+            for (int i = 1; i <= before; ++i)
+                c().execute(add,
+                            {QStringLiteral("W1"), QStringLiteral("P1-%1").arg(i, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("A short remark.")});
+            c().execute(add, {QStringLiteral("W1"), QStringLiteral("P2"), remark.join(QLatin1Char(' '))});
+            c().execute(add, {QStringLiteral("W2"), QStringLiteral("P3"), QStringLiteral("Another one.")});
+            tx.commit();
+            auto r = open(path);
+            const reports::Document& doc = r->document();
+            const double top = reports::mm(6), bottom = doc.pageSizePoints.height() - reports::mm(6);
+            QList<int> read;
+            QList<int> spanned;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                const reports::Page& page = doc.pages[p];
+                const QString where = QStringLiteral("%1 short lines before, page %2:\n%3")
+                                          .arg(before)
+                                          .arg(p + 1)
+                                          .arg(page.text());
+                for (const reports::TextOp& t : page.texts)
+                    QVERIFY2(t.rect.top() >= top - 0.5 && t.rect.bottom() <= bottom + 0.5,
+                             qPrintable(QStringLiteral("\"%1\" at %2..%3 of %4; %5")
+                                            .arg(t.text.left(40))
+                                            .arg(t.rect.top())
+                                            .arg(t.rect.bottom())
+                                            .arg(bottom)
+                                            .arg(where)));
+                bool here = false;
+                for (auto m = word.globalMatch(page.text()); m.hasNext();) {
+                    read << m.next().captured(1).toInt();
+                    here = true;
+                }
+                if (here) spanned << p;
+                reports::Page body;
+                for (const reports::TextOp& t : page.texts)
+                    if (t.rect.top() >= page.bodyTop - 0.5) body.texts << t;
+                const QStringList lines = body.text().split(QLatin1Char('\n'));
+                // A page the line goes on to says so first, the page it
+                // begins on not (but for its ward's heading); no page
+                // begins with a total.
+                if (here && spanned.size() > 1) QCOMPARE(lines.first(), heading);
+                if (here && spanned.size() == 1 && lines.first() != QLatin1String("Ward W1")) {
+                    QVERIFY2(wards || lines.first() != heading, qPrintable(where));
+                    begunOnANewPage = begunOnANewPage || lines.first().startsWith(QLatin1String("P2"));
+                }
+                const QString first =
+                    lines.value(lines.first().endsWith(QLatin1String("(continued)")) ? 1 : 0);
+                if (p > 0)
+                    QVERIFY2(!first.startsWith(QLatin1String("Ward total")) &&
+                                 !first.startsWith(QLatin1String("Grand total")),
+                             qPrintable(where));
+            }
+            QCOMPARE(read, expected);
+            QVERIFY2(spanned.size() >= pagesSpanned, qPrintable(QString::number(spanned.size())));
+            if (wards) {
+                const QString last = doc.pages[spanned.last()].text();
+                const QString total = QStringLiteral("Ward total  %1").arg((before + 1) * 1.5, 0, 'f', 2);
+                QVERIFY2(last.contains(total), qPrintable(total + QLatin1Char('\n') + last));
+            }
+            QVERIFY(doc.pages.last().text().endsWith(
+                QStringLiteral("Grand total  %1").arg((before + 2) * 1.5, 0, 'f', 2)));
+            if (before == 1) {
+                r->PrintOut();
+                QCOMPARE(pdfPages(r->lastSpoolFile()), doc.pageCount());
+                const QString printed = pdfText(r->lastSpoolFile());
+                for (int i : {1, words / 2, words})
+                    QVERIFY(printed.contains(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'))));
+            }
+        }
+        // Somewhere the page's foot held not one line of it.
+        QVERIFY(begunOnANewPage || wards);
+    }
+
+    // A slip that needs three sheets prints its header on each with the
+    // sheet's number, each line once, and its total once, after its last
+    // line, whether its header is the page header or its own group's.  On
+    // one sheet it prints no number.
+    void slipOverSheets_data() {
+        QTest::addColumn<QString>("header");
+        QTest::newRow("page header")
+            << "<pageHeader><text bold=\"yes\">{#TITLE} No. {?REFNUM}</text></pageHeader>";
+        QTest::newRow("the slip's own group")
+            << "<group field=\"Slip\"><header><text bold=\"yes\">{#TITLE} No. {Slip}</text></header>"
+               "<footer><totals label=\"Slip total\"/></footer></group>";
+    }
+    void slipOverSheets() {
+        QFETCH(QString, header);
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
+        {
+            db::Transaction tx(c());
+            for (int i = 1; i <= 60; ++i)
+                addLine(QStringLiteral("0000123"), QStringLiteral("C0100"),
+                        QStringLiteral("I%1").arg(i, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("Item %1").arg(i), 1, 2.5, d);
+            tx.commit();
+        }
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Sheets.rpt"),
+                                           QString::fromUtf8(kSheetsSlip).arg(header));
+        auto r = open(path);
+        r->parameter(QStringLiteral("REFNUM")).SetCurrentValue(QStringLiteral("C0100"));
+        r->PrintOut();
+        QCOMPARE(pdfPages(r->lastSpoolFile()), 3);
+        const QStringList sheets = pdfText(r->lastSpoolFile()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(sheets.size(), 3);
+        const QRegularExpression item(QStringLiteral("^\\s*I(\\d{3})\\s"),
+                                      QRegularExpression::MultilineOption);
+        QList<int> read;
+        for (int k = 0; k < 3; ++k) {
+            const QString sheet = sheets[k];
+            const QString where = QStringLiteral("sheet %1:\n%2").arg(k + 1).arg(sheet);
+            const QString folded = sheet.simplified();
+            QVERIFY2(folded.startsWith(QLatin1String("OFFICIAL RECEIPT No. C0100")), qPrintable(where));
+            QVERIFY2(folded.contains(QStringLiteral("Page %1 of 3").arg(k + 1)), qPrintable(where));
+            QVERIFY2(!folded.contains(QLatin1String("continued")), qPrintable(where));
+            QCOMPARE(folded.contains(QLatin1String("TOTAL 150.00")), k == 2);
+            for (auto m = item.globalMatch(sheet); m.hasNext();) read << m.next().captured(1).toInt();
+        }
+        QList<int> expected;
+        for (int i = 1; i <= 60; ++i) expected << i;
+        QCOMPARE(read, expected);
+        // The total after the last line, and what the slip ends with after it.
+        const QString last = sheets[2].simplified();
+        QVERIFY2(last.indexOf(QLatin1String("Item 60")) < last.indexOf(QLatin1String("TOTAL 150.00")) &&
+                     last.endsWith(QLatin1String("Received by: ____________")),
+                 qPrintable(last));
+
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines WHERE ItemID > 'I005'"));
+        r = open(path);
+        r->parameter(QStringLiteral("REFNUM")).SetCurrentValue(QStringLiteral("C0100"));
+        r->PrintOut();
+        const QString one = pdfText(r->lastSpoolFile()).simplified();
+        QVERIFY2(one.contains(QLatin1String("TOTAL 12.50")) && !one.contains(QLatin1String("Page")),
+                 qPrintable(one));
     }
 
     // Each parameter type takes what it should and refuses what it should,

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include "platform/ui/AccessKeys.h"
@@ -326,6 +327,58 @@ private Q_SLOTS:
         QCOMPARE(focusName(), QStringLiteral("txtName"));
     }
 
+    // An Alt+letter (or digit) that no control of the window has types
+    // nothing into the box that has the focus, and moves nothing; the
+    // window's key preview does not see it as a key to handle either.
+    void anAltKeyNoControlHasTypesNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("a letter") << int(Qt::Key_G) << int(Qt::AltModifier);
+        QTest::newRow("a digit") << int(Qt::Key_7) << int(Qt::AltModifier);
+        QTest::newRow("with Shift") << int(Qt::Key_R) << int(Qt::AltModifier | Qt::ShiftModifier);
+        QTest::newRow("the key of a disabled button") << int(Qt::Key_P) << int(Qt::AltModifier);
+    }
+    void anAltKeyNoControlHasTypesNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        int pressed = 0;
+        QList<int> previewed;
+        Owner& f = Owner::instance();
+        f.build = [&](QWidget* w) {
+            w->resize(300, 120);
+            label(w, QStringLiteral("lblEmplNo"), QStringLiteral("&Employee #"), QRect(10, 10, 80, 14));
+            box(w, QStringLiteral("txtEmplNo"), QRect(100, 10, 100, 20));
+            auto* print = new QPushButton(QStringLiteral("&Print"), w);
+            print->setObjectName(QStringLiteral("cmdPrint"));
+            print->setGeometry(10, 60, 80, 24);
+            print->setEnabled(false);
+            QObject::connect(print, &QPushButton::clicked, [&] { ++pressed; });
+        };
+        f.keyDown = [&](QKeyEvent* e) {
+            if ((e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt && e->key() != Qt::Key_Shift)
+                previewed << e->key();
+            return false;
+        };
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        auto* employee = f.control<QLineEdit>(QStringLiteral("txtEmplNo"));
+        employee->setFocus();
+        QTest::keyClicks(employee, QStringLiteral("RP1001"));
+        QTest::keyClick(employee, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(employee, QStringLiteral("5"));
+        settle();
+        QCOMPARE(employee->text(), QStringLiteral("RP10015"));
+        QCOMPARE(focusName(), QStringLiteral("txtEmplNo"));
+        QCOMPARE(pressed, 0);
+        QCOMPARE(previewed, QList<int>());
+        // The label's own key still gives its box the focus.
+        f.control<QWidget>(QStringLiteral("cmdPrint"))->setEnabled(true);
+        QTest::keyClick(employee, Qt::Key_E, Qt::AltModifier);
+        settle();
+        QCOMPARE(employee->text(), QStringLiteral("RP10015"));
+        QCOMPARE(focusName(), QStringLiteral("txtEmplNo"));
+    }
+
     // Controls that share an access key are each reached by it, in the tab
     // order from the control that has the focus, round to the first again;
     // Enter presses the button (ticks the box) the key reached.  The
@@ -436,6 +489,15 @@ private Q_SLOTS:
                                             "Confirm Return Meds by station", "&List of Medicines Posted"}
             << QStringList{} << QStringList{"&Post Returned Medicines", "&Correction Entry", "C&ash Adjustment",
                                             "C&onfirm Return Meds by station", "&List of Medicines Posted"};
+        // Return screens: the buttons show a picture beside their caption;
+        // one with a picture alone has no caption to mark.
+        QTest::newRow("buttons with pictures")
+            << QStringList{"&List of Posted Medicines", "icon:Cancel Request",    "icon:Print/Save Entry",
+                           "icon:Save Entry",           "icon:Close this Window", "icon:"}
+            << QStringList{} << QStringList{"&List of Posted Medicines", "&Cancel Request",
+                                            "&Print/Save Entry",         "&Save Entry",
+                                            "Cl&ose this Window",        ""}
+            << QStringList{};
         QTest::newRow("no letter left, an && kept")
             << QStringList{"&A", "&B", "AB", "&&C"} << QStringList{"Cash", "&Cash"}
             << QStringList{"&A", "&B", "AB", "&&&C"} << QStringList{"C&ash", "&Cash"};
@@ -458,7 +520,9 @@ private Q_SLOTS:
                     continue;
                 }
                 const bool hide = caption.startsWith(QLatin1String("hidden:"));
-                auto* b = new QPushButton(hide ? caption.mid(7) : caption, w);
+                const bool picture = caption.startsWith(QLatin1String("icon:"));
+                auto* b = new QPushButton(hide ? caption.mid(7) : picture ? caption.mid(5) : caption, w);
+                if (picture) b->setIcon(w->style()->standardIcon(QStyle::SP_DialogSaveButton));
                 b->setGeometry(10, y, 120, 24);
                 b->setHidden(hide);
                 made << b;
