@@ -16,11 +16,13 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "hospitaldb/Database.h"
+#include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -126,41 +128,56 @@ void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& 
     run(*c);
 }
 
-// Adds `rows` lines of stock-card history spread over the year 2026,
-// written by the database itself: a third of them out-patient lines, one in
-// fifty a return and one in ninety-seven a correction, one in ten at the
-// satellite, shifts in turn, 20,000 patients, 400 items, four lines a slip.
-// The table is ANALYZEd afterwards, as a hospital's server keeps it.
-inline void addStockCardYear(db::Connection& c, int rows) {
-    const QString columns = QStringLiteral(
-        "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, CreditMemoNum, "
-        "Quantity, Amount, UserID, LocationID, Shift, PatientType, DocKind) ");
-    const QString values = QStringLiteral(
-        "SELECT 'H' || %1, 'A' || %1, %2, %3, 'C' || (i / 4), CASE WHEN i % 50 = 0 THEN 'CM' || i WHEN "
-        "i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, '1001', CASE WHEN i % 10 = 0 THEN "
-        "'186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 THEN 'O' END, CASE WHEN i % 50 = 0 THEN 2 "
-        "WHEN "
-        "i % 97 = 0 THEN 3 ELSE 0 END ");
+// Inserts `rows` rows made by the database itself, i numbered from 0: `insert`
+// is the INSERT up to its SELECT, `select` the SELECT of row i, in which %1
+// stands for one of 400 item codes ("GEN00007") and %2 for a time of the
+// year 2026, spread over its days and hours.
+inline void insertGenerated(db::Connection& c, int rows, const QString& insert, const QString& select) {
     db::Transaction tx(c);
     if (c.dialect().isSQLite()) {
         c.execute(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
                 .arg(rows - 1) +
-            columns +
-            values.arg(QStringLiteral("(i % 20000)"), QStringLiteral("printf('GEN%05d', i % 400)"),
+            insert +
+            select.arg(QStringLiteral("printf('GEN%05d', i % 400)"),
                        QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || (i % 365) || "
                                       "' days', '+' || ((i / 365) % 24) || ' hours')")) +
             QStringLiteral("FROM n"));
     } else {
-        c.execute(columns +
-                  values.arg(
-                      QStringLiteral("(i % 20000)"), QStringLiteral("'GEN' || lpad((i % 400)::text, 5, '0')"),
-                      QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + (i % 365) * INTERVAL '1 day' + "
-                                     "((i / 365) % 24) * INTERVAL '1 hour'")) +
-                  QStringLiteral("FROM generate_series(0, %1) AS g(i)").arg(rows - 1));
+        c.execute(
+            insert +
+            select.arg(QStringLiteral("'GEN' || lpad((i % 400)::text, 5, '0')"),
+                       QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + (i % 365) * INTERVAL '1 day' + "
+                                      "((i / 365) % 24) * INTERVAL '1 hour'")) +
+            QStringLiteral("FROM generate_series(0, %1) AS g(i)").arg(rows - 1));
     }
     tx.commit();
+}
+
+// Adds `rows` lines of stock-card history spread over the year 2026: a
+// third of them out-patient lines, one in fifty a return and one in
+// ninety-seven a correction, one in ten at the satellite, shifts in turn,
+// 20,000 patients, 400 items, four lines a slip.  The table is ANALYZEd
+// afterwards, as a hospital's server keeps it.
+inline void addStockCardYear(db::Connection& c, int rows) {
+    insertGenerated(
+        c, rows,
+        QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+                       "CreditMemoNum, Quantity, Amount, UserID, LocationID, Shift, PatientType, DocKind) "),
+        QStringLiteral(
+            "SELECT 'H' || (i % 20000), 'A' || (i % 20000), %1, %2, 'C' || (i / 4), CASE WHEN i % 50 = 0 "
+            "THEN 'CM' || i WHEN i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, "
+            "'1001', CASE WHEN i % 10 = 0 THEN '186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 "
+            "THEN 'O' END, CASE WHEN i % 50 = 0 THEN 2 WHEN i % 97 = 0 THEN 3 ELSE 0 END "));
     c.execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
+}
+
+// The demo hospital, with the growing tables at `scale`: a fill for
+// hospitaldb::create.
+inline std::function<void(db::Connection&)> demoHospital(int scale) {
+    return [scale](db::Connection& c) {
+        hospitaldb::demo::fill(c, {scale, QStringLiteral("BENCHCIPHERKEY"), 11});
+    };
 }
 
 // Every table of the hospital ANALYZEd, as a server that keeps its
@@ -382,5 +399,28 @@ private:
     QStringList extra_, missing_;
     qint64 sink_ = 0;
 };
+
+// Prints a save's figures against its work bare (`p`: the save as ours) and
+// what it sent beyond that work; true when it is within `aim` and sends the
+// work and the save token's 2 statements, no more.
+inline bool printSave(const char* label, const QString& what, const Pairs& p, const BareSave& bare,
+                      double aim) {
+    const bool fewest = bare.extra().isEmpty() && bare.missing().isEmpty() && bare.tokenStatements() == 2 &&
+                        bare.saveStatements() == bare.bareStatements() + 2;
+    const bool ok = fewest && p.ratio <= aim;
+    std::printf(
+        "%-10s %s: save %7.3f ms, its work bare %7.3f ms, ratio %.2f (aim <= %.2f); statements: save %d, "
+        "bare "
+        "%d + the save token's 2 = %d: %s\n",
+        label, qPrintable(what), p.ours, p.plain, p.ratio, aim, bare.saveStatements(), bare.bareStatements(),
+        bare.bareStatements() + 2,
+        ok       ? "ok"
+        : fewest ? "TOO SLOW"
+                 : "TOO MANY STATEMENTS");
+    for (const QString& s : bare.extra()) std::printf("%-10s   beyond its work: %s\n", label, qPrintable(s));
+    for (const QString& s : bare.missing())
+        std::printf("%-10s   work not sent as such: %s\n", label, qPrintable(s));
+    return ok;
+}
 
 }  // namespace bench

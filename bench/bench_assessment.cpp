@@ -24,7 +24,6 @@
 #include "assessment/DiscountModel.h"
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
-#include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -128,32 +127,15 @@ void recomputation() {
 // A year of counter assessments on file: four lines an assessment under
 // numbers well above the series the saves take, most of them paid.
 void addAssessmentHistory(db::Connection& c, int rows) {
-    const QString columns = QStringLiteral(
-        "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, AssessDate, "
-        "PatientName, UserID, IdNum, HospNum, UnitPrice, Discount, Shift, HostID, PaidDate, ORNumber) ");
-    const QString values = QStringLiteral(
-        "SELECT 'PH' || (5000000 + i / 4), 'PH', %1, (i % 5) + 1, ((i % 5) + 1) * 12.5, %2, 'CASH', '1001', "
-        "'CASH', 'CASH', 12.5, 0, (i % 3) + 1, 'WS-' || (i % 8), CASE WHEN i % 10 <> 0 THEN %2 END, "
-        "CASE WHEN i % 10 <> 0 THEN 'OR' || (i / 4) END ");
-    db::Transaction tx(c);
-    if (c.dialect().isSQLite()) {
-        c.execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                .arg(rows - 1) +
-            columns +
-            values.arg(QStringLiteral("printf('GEN%05d', i % 400)"),
-                       QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || (i % 365) || "
-                                      "' days', '+' || ((i / 365) % 24) || ' hours')")) +
-            QStringLiteral("FROM n"));
-    } else {
-        c.execute(
-            columns +
-            values.arg(QStringLiteral("'GEN' || lpad((i % 400)::text, 5, '0')"),
-                       QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + (i % 365) * INTERVAL '1 day' + "
-                                      "((i / 365) % 24) * INTERVAL '1 hour'")) +
-            QStringLiteral("FROM generate_series(0, %1) AS g(i)").arg(rows - 1));
-    }
-    tx.commit();
+    bench::insertGenerated(
+        c, rows,
+        QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, "
+                       "AssessDate, PatientName, UserID, IdNum, HospNum, UnitPrice, Discount, Shift, HostID, "
+                       "PaidDate, ORNumber) "),
+        QStringLiteral(
+            "SELECT 'PH' || (5000000 + i / 4), 'PH', %1, (i % 5) + 1, ((i % 5) + 1) * 12.5, %2, 'CASH', "
+            "'1001', 'CASH', 'CASH', 12.5, 0, (i % 3) + 1, 'WS-' || (i % 8), CASE WHEN i % 10 <> 0 "
+            "THEN %2 END, CASE WHEN i % 10 <> 0 THEN 'OR' || (i / 4) END "));
 }
 
 // The work a save must send: the number claimed (the counter locked, the
@@ -225,22 +207,7 @@ bool saving(db::Connection& c, const char* label) {
 
     const bench::Pairs p = bench::interleaved(
         kPairs, [&] { programSave(c, lines, d, h, o); }, [&] { bareSave(bare); });
-    const bool fewest = bare.extra().isEmpty() && bare.missing().isEmpty() && bare.tokenStatements() == 2 &&
-                        bare.saveStatements() == bare.bareStatements() + 2;
-    const bool ok = p.ratio <= kAllowed && fewest;
-    std::printf(
-        "%-10s saving %d lines: %7.3f ms, its work bare %7.3f ms, ratio %.2f (must be <= %.2f); "
-        "statements: save %d, bare %d + the save token's 2 = %d: %s\n",
-        label, kLines, p.ours, p.plain, p.ratio, kAllowed, bare.saveStatements(), bare.bareStatements(),
-        bare.bareStatements() + 2, ok ? "ok" : (fewest ? "TOO SLOW" : "TOO MANY STATEMENTS"));
-    for (const QString& s : bare.extra()) std::printf("%-10s   beyond its work: %s\n", label, qPrintable(s));
-    for (const QString& s : bare.missing())
-        std::printf("%-10s   work not sent as such: %s\n", label, qPrintable(s));
-    return ok;
-}
-
-void demoHospital(db::Connection& c) {
-    hospitaldb::demo::fill(c, {10, QStringLiteral("BENCHCIPHERKEY"), 11});
+    return bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines), p, bare, kAllowed);
 }
 
 }  // namespace
@@ -254,7 +221,7 @@ int main(int argc, char** argv) {
     try {
         {
             QTemporaryDir dir;
-            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), demoHospital);
+            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
             ok = saving(*c, "sqlite") && ok;
         }
         if (pg.isEmpty()) {
@@ -262,7 +229,8 @@ int main(int argc, char** argv) {
             return ok ? 0 : 1;
         }
         bench::onScratchPostgres(
-            pg, QString(), [&](db::Connection& c) { ok = saving(c, "postgresql") && ok; }, demoHospital);
+            pg, QString(), [&](db::Connection& c) { ok = saving(c, "postgresql") && ok; },
+            bench::demoHospital(10));
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_assessment: %s\n", qPrintable(e.description()));
         return 1;

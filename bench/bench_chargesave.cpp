@@ -22,7 +22,6 @@
 #include "bench/BenchSupport.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
-#include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DocumentCounters.h"
@@ -174,25 +173,7 @@ bool measure(db::Connection& c, const char* label) {
     const bench::Pairs p = bench::interleaved(
         kPairs, [&] { screensSave(c, rules); }, [&] { bareSave(bare); });
     closeSession();
-    const bool fewest = bare.extra().isEmpty() && bare.missing().isEmpty() && bare.tokenStatements() == 2 &&
-                        bare.saveStatements() == bare.bareStatements() + 2;
-    const bool ok = fewest && p.ratio <= kAim;
-    std::printf(
-        "%-10s the screens' %d-line slip: save %6.2f ms, its work bare %6.2f ms, ratio %.2f (aim <= %.2f); "
-        "statements: save %d, bare %d + the save token's 2 = %d: %s\n",
-        label, kLines, p.ours, p.plain, p.ratio, kAim, bare.saveStatements(), bare.bareStatements(),
-        bare.bareStatements() + 2,
-        ok       ? "ok"
-        : fewest ? "TOO SLOW"
-                 : "TOO MANY STATEMENTS");
-    for (const QString& s : bare.extra()) std::printf("%-10s   beyond its work: %s\n", label, qPrintable(s));
-    for (const QString& s : bare.missing())
-        std::printf("%-10s   work not sent as such: %s\n", label, qPrintable(s));
-    return ok;
-}
-
-void demoHospital(db::Connection& c) {
-    hospitaldb::demo::fill(c, {10, QStringLiteral("BENCHCIPHERKEY"), 11});
+    return bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines), p, bare, kAim);
 }
 
 }  // namespace
@@ -209,12 +190,13 @@ int main(int argc, char** argv) {
     try {
         {
             QTemporaryDir dir;
-            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), demoHospital);
+            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
             ok = measure(*c, "sqlite") && ok;
         }
         if (!pg.isEmpty())
             bench::onScratchPostgres(
-                pg, QString(), [&](db::Connection& p) { ok = measure(p, "postgresql") && ok; }, demoHospital);
+                pg, QString(), [&](db::Connection& p) { ok = measure(p, "postgresql") && ok; },
+                bench::demoHospital(10));
         else
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
     } catch (const AppError& e) {

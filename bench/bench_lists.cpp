@@ -25,7 +25,6 @@
 
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
-#include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DrugPicker.h"
@@ -318,9 +317,7 @@ void run(const Backend& backend, const QList<int>& scales) {
         h.place = backend.newPlace(scale);
         QElapsedTimer made;
         made.start();
-        hospitaldb::demo::Options options{scale, QStringLiteral("BENCHCIPHERKEY"), 11};
-        h.c = hospitaldb::create(h.place.settings,
-                                 [&](db::Connection& x) { hospitaldb::demo::fill(x, options); });
+        h.c = hospitaldb::create(h.place.settings, bench::demoHospital(scale));
         bench::analyzeAll(*h.c);
         std::printf("%s, demo at scale %d made and ANALYZEd in %.1f s\n", backend.label(), scale,
                     made.elapsed() / 1000.0);

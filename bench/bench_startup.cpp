@@ -29,7 +29,6 @@
 
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
-#include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -146,10 +145,6 @@ bool measure(Display& display, const char* label, const QString& settings, const
     return ok;
 }
 
-void demoHospital(db::Connection& c) {
-    hospitaldb::demo::fill(c, {1, QStringLiteral("BENCHCIPHERKEY"), 11});
-}
-
 QString loadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
@@ -184,7 +179,7 @@ int main(int argc, char** argv) {
             db::ConnectionSettings s = bench::sqliteSettings(dir.path());
             s.cipherKey = QStringLiteral("BENCHCIPHERKEY");
             s.cipherSeed = 11;
-            hospitaldb::create(s, demoHospital);
+            hospitaldb::create(s, bench::demoHospital(1));
             const QString settings = dir.filePath(QStringLiteral("sqlite.ini"));
             s.save(settings);
             ok = measure(display, "sqlite", settings, runtime, rounds) && ok;
@@ -200,7 +195,7 @@ int main(int argc, char** argv) {
                     s.save(settings);
                     ok = measure(display, "postgresql", settings, runtime, rounds) && ok;
                 },
-                demoHospital);
+                bench::demoHospital(1));
         } else {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
         }
