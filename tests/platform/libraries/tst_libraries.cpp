@@ -504,6 +504,8 @@ private Q_SLOTS:
         QTest::newRow("another schema version")
             << 3 << "OK" << QStringLiteral("Connection.open") << QStringLiteral("schema version");
         QTest::newRow("another schema version, log-on given up") << 3 << "Cancel" << QString() << QString();
+        QTest::newRow("no server there")
+            << 4 << "OK" << QStringLiteral("Connection.open") << QStringLiteral("cannot be reached");
     }
     void whatKeepsTheSessionFromStartingIsShown() {
         QFETCH(int, problem);
@@ -529,6 +531,18 @@ private Q_SLOTS:
             case 3:
                 u.RequiredSchemaVersion = 999;
                 break;
+            case 4: {
+                // A PostgreSQL server that is not running: nothing listens
+                // on the port.
+                db::ConnectionSettings s = tdb->settings();
+                s.backend = db::Backend::PostgreSQL;
+                s.host = QStringLiteral("127.0.0.1");
+                s.port = 1;
+                s.databaseName = QStringLiteral("hospital");
+                s.user = QStringLiteral("pharmacy");
+                s.save(settingsPath());
+                break;
+            }
         }
         Messages messages;
         Modals modals;
