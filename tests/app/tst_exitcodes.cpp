@@ -165,6 +165,31 @@ private Q_SLOTS:
         QVERIFY2(!r.output.contains(QLatin1String("| attempt to write")), qPrintable(r.output));
     }
 
+    // The client libraries that only some work needs are loaded when it
+    // first does: a workstation on SQLite never loads PostgreSQL's client
+    // library, one on PostgreSQL loads it with its connection; neither
+    // loads the spreadsheet writer before an export.
+    void clientLibrariesLoadWhenFirstNeeded() {
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
+                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
+                                   QString(), QStringLiteral("A"));
+        c().execute(
+            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
+                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+        const QString settings = folder.filePath(QStringLiteral("libraries.ini"));
+        QFile::remove(settings);
+        tdb->settings().save(settings);
+        qputenv("PROBE_LIBRARIES", "1");
+        const Run r = runProgram(settings, QStringLiteral("1001"), QStringLiteral("PHARMA"));
+        qunsetenv("PROBE_LIBRARIES");
+        QVERIFY2(!r.crashed, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.output.contains(QLatin1String("MAIN 1001 ")), qPrintable(r.output));
+        QVERIFY2(r.output.contains(QLatin1String("LIB libQt6Widgets.so")), qPrintable(r.output));
+        QCOMPARE(r.output.contains(QLatin1String("LIB libpq.so")), backend() == db::Backend::PostgreSQL);
+        QVERIFY2(!r.output.contains(QLatin1String("LIB libxlsxwriter.so")), qPrintable(r.output));
+    }
+
     // A run on the demo hospital, from the log-on through every screen the
     // main window opens to the main window's close, writes nothing to
     // standard error: no warning of the program's own, nor of Qt about what
