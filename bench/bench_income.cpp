@@ -69,8 +69,14 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     auto report = open();
     const QString sql = report->definition().data.sql;
     db::Params values;
-    for (const bench::Sent& sent : bench::sentBy(c, [&] { open(); }))
-        if (sent.sql == sql) values = sent.params;
+    bool caught = false;
+    for (const bench::Sent& sent : bench::sentBy(c, [&] { open()->document(); }))
+        if (sent.sql == sql) {
+            values = sent.params;
+            caught = true;
+        }
+    if (!caught)
+        throw AppError(QString(), QStringLiteral("%1 sent no statement").arg(QString::fromLatin1(t.file)));
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
