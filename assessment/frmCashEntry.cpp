@@ -546,6 +546,7 @@ void frmCashEntry::LoadCompanyDiscount() {
 void frmCashEntry::ClearAll(bool clearTotal) {
     if (!c_) return;
     Controls& c = *c_;
+    previewedNumber_.clear();
     lines_.clearAll();
     grid().refresh();
     grid().hideEditor(false);

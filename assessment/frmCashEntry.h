@@ -405,6 +405,9 @@ private:
     bool loadFailed_ = false;
     // The transcription note of this opening was entered.
     bool transNoteEntered_ = false;
+    // The number the last preview showed for the assessment on the screen
+    // (the save tells when it goes under another).
+    QString previewedNumber_;
     // Set while the search writes the number it found, which must not empty
     // the name and hospital number it has just shown.
     bool searchWritesNumber_ = false;

@@ -20,6 +20,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "records/frmChargeslip.h"
 #include "reports/frmView.h"
 
@@ -226,6 +227,12 @@ bool frmCashEntry::saveLines(bool typed, bool print) {
     o.print = print;
     o.preview = isPreview && !typed;
     o.typedNumber = vb::Trim(c_->txtRefNum->text());
+    // The number the screen showed for this save, when it showed one: the
+    // pre-numbered slip's box, or what a preview showed.  A typed number
+    // is saved as typed or refused.
+    const QString shown = typed || o.preview ? QString()
+                          : o.preNumbered    ? vb::Trim(c_->txtRefNum->text())
+                                             : previewedNumber_;
     assessment::SaveResult r;
     {
         ui::Hourglass hourglass;
@@ -237,6 +244,13 @@ bool frmCashEntry::saveLines(bool typed, bool print) {
     }
     AssessmentNo = r.number;
     if (!r.nextTypedNumber.isEmpty()) c_->txtRefNum->setText(r.nextTypedNumber);
+    if (o.preview) {
+        previewedNumber_ = r.number;
+    } else {
+        previewedNumber_.clear();
+        posting::TellChangedNumber(QStringLiteral("Assessment"), shown, r.number);
+        if (!c_) return false;
+    }
     // The number the buyer takes to the cashier.
     if (!typed && !o.preview) {
         frmChargeslip& notice = frmChargeslip::instance();

@@ -1,5 +1,7 @@
 #include "cashsales/CashAdjustments.h"
 
+#include <algorithm>
+
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
 #include "core/PostedFigures.h"
@@ -41,12 +43,34 @@ bool takeBack(db::Connection& c, qint64 lineId, double quantity, bool whole) {
 }
 
 // A refusal found inside a transaction: it rolls the save back and is
-// answered to the screen as the AppError `refusal`.
+// answered to the screen as an AppError with the message and number.
 struct Refused {
     QString message;
+    int number = 0;
 };
 
 }  // namespace
+
+QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId) {
+    const db::Recordset line = c.query(
+        QStringLiteral("SELECT ItemID, Quantity, QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE "
+                       "CashLineID = ?"),
+        {lineId});
+    const QString item = line.eof() ? QString() : vb::Trim(line.text(QStringLiteral("ItemID")));
+    const db::Recordset advice =
+        c.query(QStringLiteral("SELECT AdviseNo FROM Billing.tbCashCreditAdvise WHERE ORNumber = ? AND "
+                               "CashLineID = ? ORDER BY CreditAdviseID DESC LIMIT 1"),
+                {vb::Trim(receipt), lineId});
+    if (advice.eof())
+        return QStringLiteral("%1 of receipt %2 was already replaced.").arg(item, vb::Trim(receipt));
+    const double left = line.eof() ? 0.0
+                                   : std::max(0.0, line.number(QStringLiteral("Quantity")) -
+                                                       line.number(QStringLiteral("QtyReturned")));
+    return QStringLiteral(
+               "%1 of receipt %2 was already returned under credit advice %3: %4 of it is left to "
+               "take back.")
+        .arg(item, vb::Trim(receipt), vb::Trim(advice.text(QStringLiteral("AdviseNo"))), vb::CStr(left));
+}
 
 // ---- The medicine replacement.
 
@@ -146,7 +170,7 @@ QString ReplacementDiscountTotal(const QList<ReplacementLine>& lines) {
 
 void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
                      const ReplacementHeader& h) {
-    if (!receipt.found()) throw AppError(QString(), kReplacedMeanwhile);
+    if (!receipt.found()) throw AppError(QString(), kNothingToReplace);
     mdlMain::CheckShift(h.shift);
     const PaidLine& first = receipt.lines.first();
     posting::ChargeSlipPosting slip;
@@ -202,12 +226,13 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
                                  "TransType IS NULL AND CashIDnum IS NULL"),
                   {number});
         for (const PaidLine& l : receipt.lines)
-            if (!takeBack(c, l.lineId, l.quantity, true)) throw Refused{kReplacedMeanwhile};
+            if (!takeBack(c, l.lineId, l.quantity, true))
+                throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId), dbErrWorkTaken};
     };
     try {
         posting::PostChargeSlip(c, slip);
     } catch (const Refused& r) {
-        throw AppError(QString(), r.message);
+        throw AppError(QString(), r.message, r.number);
     }
 }
 
@@ -317,6 +342,13 @@ void checkAdvice(const QList<AdviceLine>& lines, const QString& payee, const QSt
 QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
                          const QString& actingUser) {
     checkAdvice(lines, payee, actingUser);
+    // The advice's own rows never take back more of a line than the screen
+    // showed left of it.
+    for (int row = 1; row <= lines.size(); ++row) {
+        if (lines.at(row - 1).code.isEmpty()) continue;
+        const QString refusal = CheckAdviceQuantity(lines, row, posting::num(lines.at(row - 1).quantity));
+        if (!refusal.isEmpty()) throw AppError(QString(), refusal);
+    }
     try {
         return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
             return db::retryOnConflict(c, [&] {
@@ -324,7 +356,10 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
                 const QString advice = db::claimNumber(c, AdviceSeries());
                 for (const AdviceLine& l : lines) {
                     if (l.code.isEmpty()) continue;
-                    if (!takeBack(c, l.lineId, posting::num(l.quantity), false)) throw Refused{kOverIssued};
+                    // Less is left than the screen showed: another
+                    // workstation took some back meanwhile.
+                    if (!takeBack(c, l.lineId, posting::num(l.quantity), false))
+                        throw Refused{TakenBackMessage(c, l.receipt, l.lineId), dbErrWorkTaken};
                     c.call(QStringLiteral("Billing.spCash_SaveCMAdvise"),
                            {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
                             posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
@@ -335,8 +370,21 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
             });
         });
     } catch (const Refused& r) {
-        throw AppError(QString(), r.message);
+        throw AppError(QString(), r.message, r.number);
     }
+}
+
+QList<AdviceLine> LinesLeftToCredit(db::Connection& c, QList<AdviceLine> lines) {
+    for (AdviceLine& l : lines) {
+        if (l.code.isEmpty() || l.lineId == 0) continue;
+        const db::Recordset rs = c.query(
+            QStringLiteral(
+                "SELECT Quantity - QtyReturned AS LeftOver FROM Inventory.tbPharmaCashStockCard WHERE "
+                "CashLineID = ?"),
+            {l.lineId});
+        if (!rs.eof()) l.balance = std::max(0.0, rs.number(QStringLiteral("LeftOver")));
+    }
+    return lines;
 }
 
 bool AdviceOnFile(db::Connection& c, const QString& receipt, const QString& adviceNo) {

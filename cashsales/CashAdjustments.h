@@ -117,12 +117,16 @@ struct ReplacementHeader {
 // every replacement line with a code posted out, all under the receipt's
 // number at the main pharmacy, and the receipt's lines marked as come back.
 // When another workstation took any of those lines back meanwhile it
-// throws with the description kReplacedMeanwhile and writes nothing; any
-// other failure passes on and writes nothing.
+// throws AppError dbErrWorkTaken (TakenBackMessage) and writes nothing; any
+// other failure passes on and writes nothing.  A receipt without lines to
+// replace throws kNothingToReplace.
 void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
                      const ReplacementHeader& h);
-inline const QString kReplacedMeanwhile =
-    QStringLiteral("Some of the receipt's items were already taken back.  Look the receipt up again.");
+inline const QString kNothingToReplace = QStringLiteral("The receipt has no items left to replace.");
+// What became of a sold line that another workstation took back first:
+// "AMOX500 of receipt PH00004503 was already replaced." or "... was already
+// returned under credit advice PH57: 3 of it is left to take back."
+QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId);
 // The replacement receipt and its parameter.
 inline const QString kReplacementReport = QStringLiteral("ReplacementOR.rpt");
 
@@ -178,11 +182,17 @@ db::NumberCounter AdviceSeries();
 // transaction: the advice number claimed first, then for each line the
 // sold line's QtyReturned raised (only while it stays within the quantity
 // sold) and the advice line written (Billing..spCash_SaveCMAdvise).  Returns
-// the advice number.  A line that would take back more than is left throws
-// kOverIssued with nothing written, the counter included; any other
-// failure passes on with the source "frmReturnCash.SaveCreditAdvise".
+// the advice number.  Rows that together take back more of a line than
+// its balance shows throw kOverIssued before anything is written; a line
+// of which another workstation took back so much meanwhile that this one
+// no longer fits throws AppError dbErrWorkTaken (TakenBackMessage), with
+// nothing written, the counter included; any other failure passes on with
+// the source "frmReturnCash.SaveCreditAdvise".
 QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
                          const QString& actingUser);
+// The lines with what is left of each sold line now as their balance, as
+// the picker would show it.
+QList<AdviceLine> LinesLeftToCredit(db::Connection& c, QList<AdviceLine> lines);
 // isSaveInStockcard: the advice has lines on file under the receipt.
 bool AdviceOnFile(db::Connection& c, const QString& receipt, const QString& adviceNo);
 inline const QString kAdviceReport = QStringLiteral("CashCM_Slip.rpt");

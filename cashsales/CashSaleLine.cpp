@@ -142,6 +142,21 @@ QList<CashSaleLine> TranscribedLines(db::Connection& c, const QString& idNum, co
     return lines;
 }
 
+QList<CashSaleLine> LinesStillWaiting(db::Connection& c, const QList<CashSaleLine>& lines) {
+    QList<CashSaleLine> left;
+    for (const CashSaleLine& l : lines) {
+        if (!l.requestNum.isEmpty() &&
+            c.query(
+                 QStringLiteral("SELECT RequestNum FROM Inventory.tbInvPrescription WHERE RequestNum = ? AND "
+                                "Kind = 'T' AND COALESCE(TRIM(RecordStatus), '') = ''"),
+                 {l.requestNum})
+                .eof())
+            continue;
+        left << l;
+    }
+    return left;
+}
+
 QString PrescriptionOrders(db::Connection& c, const QString& idNum) {
     db::Recordset rs = c.query(
         QStringLiteral("SELECT COALESCE(Orders, '') AS \"Orders\" FROM Inventory.tbInvPrescriptionOrders "

@@ -114,6 +114,10 @@ constexpr int kDesignedLines = 30;
 // as lines whose item is still to be chosen (Inventory..Drug_ListTranscription).
 // A Null field reads as empty text (0 for the quantity).
 QList<CashSaleLine> TranscribedLines(db::Connection& c, const QString& idNum, const QString& roomId);
+// The lines left to sell once another workstation sold some of the orders:
+// the lines of transcribed orders still open, and every line of no order,
+// in their order.
+QList<CashSaleLine> LinesStillWaiting(db::Connection& c, const QList<CashSaleLine>& lines);
 // The doctor's orders of the patient ("" when none is kept, or Null).
 QString PrescriptionOrders(db::Connection& c, const QString& idNum);
 

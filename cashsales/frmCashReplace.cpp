@@ -430,9 +430,23 @@ bool frmCashReplace::SaveReplacement() {
     }
     if (!ok || !c_) return false;
     const ReplacementHeader h{gEmployeeCode, frmShift::instance().Shift};
-    if (!reported("SaveReplacement", [&] { cashsales::SaveReplacement(Db(), receipt_, lines_.lines(), h); }))
-        return false;
-    return true;
+    bool overtaken = false;
+    const bool saved = reported("SaveReplacement", [&] {
+        try {
+            cashsales::SaveReplacement(Db(), receipt_, lines_.lines(), h);
+        } catch (const AppError& e) {
+            overtaken = e.number() == dbErrWorkTaken;
+            throw;
+        }
+    });
+    // Another workstation took the receipt's items back first: the receipt
+    // shows what is left of it to replace; the new items stay.
+    if (overtaken && c_)
+        reported("GetItemToReplace", [&] {
+            receipt_ = ProductsToReplace(Db(), receipt_.refNum);
+            if (c_) showReceipt();
+        });
+    return saved;
 }
 
 void frmCashReplace::cmdSave_Click() {

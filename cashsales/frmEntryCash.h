@@ -121,6 +121,8 @@ private:
     void createDiscounts(QWidget* w);
     void createCashEntry(QWidget* w);
     void loadLines();
+    // After a sale another workstation overtook: the lines still to sell.
+    void keepLinesStillWaiting();
     void commitQuantity(int row);
     // Algorithm of the Code column: whether the line took the editor's item.
     bool chooseItem(int row);

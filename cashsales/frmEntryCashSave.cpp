@@ -13,9 +13,12 @@
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "posting/EntryDiscount.h"
 
 using namespace mdlMain;
@@ -69,8 +72,22 @@ void frmEntryCash::cmdPrintSave_Click() {
                                                   : 0;
     // A failed save writes nothing; the button waits for the grid to
     // enable it again.
-    if (!reported("cmdPrintSave_Click", [&] { SaveCashSale(Db(), lines_.lines(), h); })) return;
+    const QString shown = c.lblCSSlip->text();
+    QList<cashsales::CashReceipt> receipts;
+    try {
+        receipts = db::sourced(QStringLiteral("frmEntryCash.cmdPrintSave_Click"),
+                               [&] { return SaveCashSale(Db(), lines_.lines(), h); });
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+        // Another workstation sold some of the orders first: the screen
+        // keeps the lines still to sell.
+        if (e.number() == dbErrWorkTaken && c_) keepLinesStillWaiting();
+        return;
+    }
     EntrySaved = true;
+    if (!receipts.isEmpty())
+        posting::TellChangedNumber(QStringLiteral("Official receipt"), shown, receipts.first().number);
+    if (!c_) return;
     // The sale stands whatever becomes of its print: a failure is told, and
     // the screen closes all the same, so the sale cannot be saved twice.
     reported("cmdPrintSave_Click", [&] {
@@ -82,4 +99,20 @@ void frmEntryCash::cmdPrintSave_Click() {
     shell().cmdPrintSave->setEnabled(true);
     closingAfterSale_ = true;
     Unload(ui::vbFormCode);
+}
+
+void frmEntryCash::keepLinesStillWaiting() {
+    reported("cmdPrintSave_Click", [&] {
+        const QList<CashSaleLine> left = LinesStillWaiting(Db(), lines_.lines());
+        // The editor held a cell of the lines before: no text of theirs
+        // stays.
+        grid().hideEditor(true);
+        grid().txtEntry()->clear();
+        grid().setLineCount(std::max<int>(1, int(left.size())));
+        for (int i = 0; i < left.size(); ++i) lines_.line(i + 1) = left.at(i);
+        if (left.isEmpty()) lines_.clearLine(1);
+        grid().refresh();
+        RefreshTotals();
+        if (c_) c_->lblCSSlip->setText(QLatin1Char(' ') + NextReceiptNumber(Db()));
+    });
 }

@@ -200,9 +200,23 @@ bool frmReturnCash::SaveCreditAdvise() {
             ui::MsgBox(kOverIssued, ui::vbExclamation);
         else
             ui::ReportError(e);
+        // Another workstation took some of the items back first: each line
+        // shows what is left of it now.
+        if (e.number() == dbErrWorkTaken && c_) showWhatIsLeft();
         return false;
     }
     return true;
+}
+
+void frmReturnCash::showWhatIsLeft() {
+    try {
+        lines_.lines() = LinesLeftToCredit(Db(), lines_.lines());
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+    }
+    if (!c_) return;
+    grid().refresh();
+    refreshEntryButtons();
 }
 
 void frmReturnCash::cmdSave_Click() {

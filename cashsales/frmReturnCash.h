@@ -57,6 +57,9 @@ protected:
 private:
     bool SaveCreditAdvise();
     void commitQuantity(int row);
+    // The balance of every line as it stands now (after a save another
+    // workstation overtook).
+    void showWhatIsLeft();
 
     cashsales::AdviceLines lines_;
     std::unique_ptr<Controls> c_;

@@ -27,8 +27,6 @@ const QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner
 // Where a creation builds its files before they go into place; the process
 // number tells a creation that still runs from one that was killed.
 const QString kStagingPrefix = QStringLiteral(".creating-");
-// The password checks asked for and not yet answered (the owner's).
-const QString kPasswordAttempts = QStringLiteral("password.pharmacy_password_attempts");
 
 QStringList sqliteFiles() {
     QStringList files;
@@ -147,19 +145,18 @@ QStringList existingSchemas(db::Connection& c) {
     return found;
 }
 
-// The owner's password check (kPasswordAttemptFunction, then
-// kPasswordCheckFunction) with its failure limit, and the deciphering and
-// derivation it uses, which nobody else may run.  Its tables are made where
-// they are missing (a column added later is added with ADD COLUMN IF NOT
-// EXISTS), so that the statements also bring the check of an existing
-// database to this program's (installPasswordCheck).  The cipher as modEncryption writes it:
+// What the owner's password check uses besides its two halves: the
+// deciphering and the derivation, which nobody else may run, the failure
+// limit and the refusals.  Tables are made where they are missing and a
+// column added later with ADD COLUMN IF NOT EXISTS, so that the statements
+// also bring the check of an existing database to this program's
+// (installPasswordCheck).  The cipher as modEncryption writes it:
 // two hex digits of the chaining value, then two per character (a blank
 // before a single digit), each the character plus the chaining value
 // (modulo 255) combined with the next key character.
-QStringList passwordCheckStatements() {
+QStringList passwordCheckFoundations() {
     const QString decipher = QStringLiteral("password.pharmacy_decipher");
     const QString proof = QStringLiteral("password.pharmacy_password_proof");
-    const QString& attempts = kPasswordAttempts;
     return {
         QStringLiteral(
             "CREATE FUNCTION %1(stored text, cipher_key text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
@@ -201,112 +198,247 @@ QStringList passwordCheckStatements() {
             .arg(proof)
             .arg(kPasswordProofRounds),
         QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text) FROM PUBLIC").arg(proof),
-        // The failure limit and what it keeps, the owner's alone: how many
-        // wrong passwords in a row an employee may type (MaxFailures) and how
-        // long the checks then answer nothing (WaitSeconds); each employee's
-        // wrong passwords; the checks asked for and not yet answered; every
-        // refusal with the workstation that asked.
+        // The failure limit, the owner's alone: how many wrong passwords in
+        // a row an employee may type (MaxFailures) and how long the checks
+        // then answer nothing (WaitSeconds).
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS %1 (MaxFailures integer NOT NULL, WaitSeconds integer NOT NULL)")
             .arg(kPasswordCheckPolicy),
         QStringLiteral(
             "INSERT INTO %1 (MaxFailures, WaitSeconds) SELECT 5, 300 WHERE NOT EXISTS (SELECT 1 FROM %1)")
             .arg(kPasswordCheckPolicy),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Employee text PRIMARY KEY, Failures integer NOT NULL, "
-                       "LockedUntil timestamptz)")
-            .arg(kPasswordCheckFailures),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Attempt text PRIMARY KEY, Employee text NOT NULL, Departments text, "
-                       "Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
-                       "Issued timestamptz NOT NULL)")
-            .arg(attempts),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, Workstation text, "
-                       "ClientAddress inet, Reason text NOT NULL)")
+        // Version 24 kept each employee's wrong passwords in a row apart;
+        // the checks on file count them now (an upgrade from it starts every
+        // count again).
+        QStringLiteral("DROP TABLE IF EXISTS password.pharmacy_password_failures"),
+        // Every refusal, with the workstation that asked and the check it
+        // belongs to ('not answered' until its answer settles it).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
+                       "Workstation text, ClientAddress inet, Reason text NOT NULL, Attempt text)")
             .arg(kPasswordCheckRefusals),
-        // The first half of a check: the typed employee, where to look and
-        // the proof, kept for the second half under a token of its own.  It
-        // counts as a wrong password until the second half finds it right,
-        // so a check whose answer is thrown away (a transaction rolled back)
-        // still counts.  An employee who has typed MaxFailures wrong
-        // passwords gets no token but the seconds left to wait, and the
-        // refusal is noted.
-        QStringLiteral(
-            "CREATE FUNCTION %1(employee text, departments text, supervisors integer, salt text, proof text, "
-            "cipher_key text) RETURNS TABLE (Attempt text, WaitSeconds integer) LANGUAGE plpgsql VOLATILE "
-            "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$\n"
-            "#variable_conflict use_column\n"
-            "DECLARE\n"
-            "  who text := upper(rtrim(coalesce(employee, '')));\n"
-            "  max_failures integer; wait_seconds integer; wrong integer; locked timestamptz;\n"
-            "  token text;\n"
-            "BEGIN\n"
-            "  SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds FROM %2 p LIMIT 1;\n"
-            "  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;\n"
-            "  DELETE FROM %3 a WHERE a.Issued < clock_timestamp() - interval '10 minutes';\n"
-            "  IF EXISTS (SELECT 1 FROM password.tbpasswordmain m\n"
-            "             WHERE upper(rtrim(m.EmployeeId)) = who) THEN\n"
-            "    INSERT INTO %4 (Employee, Failures) VALUES (who, 0) ON CONFLICT DO NOTHING;\n"
-            "    SELECT f.Failures, f.LockedUntil INTO wrong, locked FROM %4 f WHERE f.Employee = who "
-            "FOR UPDATE;\n"
-            "    IF locked > clock_timestamp() THEN\n"
-            "      INSERT INTO %5 (RefusedAt, Employee, Workstation, ClientAddress, Reason) VALUES "
-            "(clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting');\n"
-            "      RETURN QUERY SELECT NULL::text, greatest(1, ceil(extract(epoch FROM locked - "
-            "clock_timestamp()))::integer);\n"
-            "      RETURN;\n"
-            "    END IF;\n"
-            "    IF locked IS NOT NULL THEN wrong := 0; END IF;\n"
-            "    wrong := wrong + 1;\n"
-            "    UPDATE %4 f SET Failures = wrong, LockedUntil = CASE WHEN wrong >= max_failures "
-            "THEN clock_timestamp() + make_interval(secs => wait_seconds) END WHERE f.Employee = who;\n"
-            "  END IF;\n"
-            "  token := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');\n"
-            "  INSERT INTO %3 (Attempt, Employee, Departments, Supervisors, Salt, Proof, CipherKey, TxId, "
-            "Issued) VALUES (token, who, departments, supervisors, salt, proof, cipher_key, "
-            "pg_current_xact_id(), clock_timestamp());\n"
-            "  RETURN QUERY SELECT token, 0;\n"
-            "END $fn$")
-            .arg(kPasswordAttemptFunction, kPasswordCheckPolicy, attempts, kPasswordCheckFailures,
-                 kPasswordCheckRefusals),
-        QStringLiteral("REVOKE ALL ON FUNCTION %1(text, text, integer, text, text, text) FROM PUBLIC")
-            .arg(kPasswordAttemptFunction),
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text")
+            .arg(kPasswordCheckRefusals),
+    };
+}
+
+// What the program role may run of the password check (`role` an
+// identifier as SQL writes it).
+QStringList passwordCheckGrants(const QString& role) {
+    return {QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text, text, integer, text, text, text) TO %2")
+                .arg(kPasswordAttemptFunction, role),
+            QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(kPasswordCheckFunction, role)};
+}
+
+// The owner's password check (kPasswordAttemptFunction, then
+// kPasswordCheckFunction) with its failure limit, and what it uses, which
+// nobody else may run.
+//
+// The two halves never wait for a lock that another session's transaction
+// can hold, so a workstation that leaves a transaction open half-way
+// through a check stalls nobody else's: each check writes rows of its own
+// (its attempt and its refusal, under a token nobody else knows), and what
+// ends a run of wrong passwords (a right password, the end of a wait, an
+// unlock) is a row of its own too, which names the checks it ends by the
+// transactions on file when it was written (a snapshot), never by changing
+// their rows.  A check on file counts as a wrong password until its answer
+// is on file; one whose answer was right, or that got none because the
+// employee had to wait, counts no more.  Old rows are removed a few at a
+// time, passing over any another transaction holds.
+//
+// A function cannot change the statement timeout of the statement that
+// calls it (the server sets the timer as the statement starts): the
+// program's sessions give theirs when they connect.  What the functions
+// set for themselves: how long they wait for a lock at most (only the
+// owner's own work, altering a table say, can hold one they need), and no
+// plan of their statements, which carry the proof, in the server's log.
+QStringList passwordCheckFunctions() {
+    const auto named = [](QString sql) {
+        const QList<std::pair<const char*, QString>> names = {
+            {"{attempt}", kPasswordAttemptFunction},
+            {"{check}", kPasswordCheckFunction},
+            {"{policy}", kPasswordCheckPolicy},
+            {"{attempts}", kPasswordCheckAttempts},
+            {"{clears}", kPasswordCheckClears},
+            {"{refusals}", kPasswordCheckRefusals},
+            {"{standing}", QStringLiteral("password.pharmacy_password_standing")},
+            {"{proof}", QStringLiteral("password.pharmacy_password_proof")},
+            {"{decipher}", QStringLiteral("password.pharmacy_decipher")},
+            // How long a check's first half waits for its second, at most.
+            {"{lifetime}", QStringLiteral("interval '10 minutes'")},
+            {"{settings}", QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
+                                          "SET debug_print_parse = off SET debug_print_rewritten = off "
+                                          "SET debug_print_plan = off")},
+            // Whether the check `a` is among those the row `c` ended.
+            {"{ended}", QStringLiteral("c.Employee = a.Employee AND c.Cleared <= clock_timestamp() AND "
+                                       "(pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)")},
+        };
+        for (const auto& [name, value] : names) sql.replace(QLatin1String(name), value);
+        return sql;
+    };
+    return {
+        // Every check asked: the employee typed (in capitals, without
+        // trailing blanks), where to look, the proof; TxId is the
+        // transaction of its first half until it is answered, then that of
+        // its answer; Answer is 'right', 'wrong' or 'waiting' once given;
+        // WaitUntil the end of the wait its answer began.
+        named(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS {attempts} (Attempt text PRIMARY KEY, Employee text NOT NULL, "
+            "Departments text, Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
+            "Issued timestamptz NOT NULL, Answer text, WaitUntil timestamptz)")),
+        named(QStringLiteral("ALTER TABLE {attempts} ADD COLUMN IF NOT EXISTS Answer text, "
+                             "ADD COLUMN IF NOT EXISTS WaitUntil timestamptz")),
+        named(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_employee ON {attempts} (Employee)")),
+        // What ends an employee's run of wrong passwords from Cleared on:
+        // the checks on file in the snapshot Seen, and those the transaction
+        // Writer wrote.  Reason: 'right password', 'wait over', 'unlocked'.
+        named(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS {clears} (Employee text NOT NULL, Cleared timestamptz NOT NULL, "
+            "Seen pg_snapshot NOT NULL, Writer xid8, Reason text NOT NULL)")),
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_clears_employee ON {clears} (Employee)")),
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_open ON {refusals} (Attempt) "
+                             "WHERE Reason = 'not answered'")),
+        // How an employee stands: the wrong passwords in a row (checks not
+        // yet answered included) but `except_attempt`, and the seconds left
+        // of a wait.
+        named(QStringLiteral(R"(CREATE FUNCTION {standing}(who text, except_attempt text,
+    OUT failures integer, OUT wait_seconds integer) LANGUAGE sql VOLATILE {settings} AS $fn$
+  SELECT (count(*) FILTER (WHERE a.Answer IS NULL OR a.Answer = 'wrong'))::integer,
+         coalesce(ceil(extract(epoch FROM max(a.WaitUntil) FILTER (WHERE a.WaitUntil > clock_timestamp())
+                                          - clock_timestamp()))::integer, 0)
+  FROM {attempts} a
+  WHERE a.Employee = who AND a.Attempt IS DISTINCT FROM except_attempt
+    AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})
+$fn$)")),
+        named(QStringLiteral("REVOKE ALL ON FUNCTION {standing}(text, text) FROM PUBLIC")),
+        // The first half: the check put on file, counted as a wrong password
+        // and noted as a refusal not answered until the second half settles
+        // it, so that a transaction rolled back after the answer takes
+        // neither back.  An employee who must wait gets no token but the
+        // seconds left, and the refusal is noted.
+        named(
+            QStringLiteral(R"(CREATE FUNCTION {attempt}(employee text, departments text, supervisors integer,
+    salt text, proof text, cipher_key text) RETURNS TABLE (Attempt text, WaitSeconds integer)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER {settings} AS $fn$
+#variable_conflict use_column
+DECLARE
+  who text := upper(rtrim(coalesce(employee, '')));
+  waiting integer;
+  token text;
+BEGIN
+  -- Checks no longer needed: answered or ended, and past their time.
+  DELETE FROM {attempts} d WHERE d.Attempt IN (
+    SELECT a.Attempt FROM {attempts} a
+    WHERE a.Issued < clock_timestamp() - {lifetime}
+      AND (a.WaitUntil IS NULL OR a.WaitUntil < clock_timestamp())
+      AND (a.Answer IN ('right', 'waiting') OR EXISTS (SELECT 1 FROM {clears} c WHERE {ended}))
+    LIMIT 20 FOR UPDATE SKIP LOCKED);
+  -- Checks never answered keep counting, without their proof.
+  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL WHERE u.Attempt IN (
+    SELECT a.Attempt FROM {attempts} a WHERE a.Proof IS NOT NULL AND a.Issued < clock_timestamp() - {lifetime}
+    LIMIT 20 FOR UPDATE SKIP LOCKED);
+  -- Ends of runs that no check on file needs any more.
+  DELETE FROM {clears} d WHERE d.ctid IN (
+    SELECT c.ctid FROM {clears} c
+    WHERE c.Cleared < clock_timestamp() - interval '1 day'
+      AND NOT EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee
+                      AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer))
+    LIMIT 20 FOR UPDATE SKIP LOCKED);
+
+  SELECT s.wait_seconds INTO waiting FROM {standing}(who, NULL) s;
+  IF waiting > 0 THEN
+    INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason)
+      VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting');
+    RETURN QUERY SELECT NULL::text, waiting;
+    RETURN;
+  END IF;
+  token := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
+  INSERT INTO {attempts} (Attempt, Employee, Departments, Supervisors, Salt, Proof, CipherKey, TxId, Issued)
+    VALUES (token, who, departments, supervisors, salt, proof, cipher_key, pg_current_xact_id(),
+            clock_timestamp());
+  INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason, Attempt)
+    VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'not answered',
+            token);
+  RETURN QUERY SELECT token, 0;
+END $fn$)")),
+        named(QStringLiteral(
+            "REVOKE ALL ON FUNCTION {attempt}(text, text, integer, text, text, text) FROM PUBLIC")),
         // The second half: whether the proof kept under the token is the
         // employee's, answered once, and only once the first half is on
-        // file (never in the transaction that asked it).  Only whether it
-        // matches: the rows of the employee whose password it is, never the
-        // password.  A right password clears the employee's wrong ones; a
-        // wrong one is noted.
-        QStringLiteral(
-            "CREATE FUNCTION %1(attempt_token text) RETURNS TABLE (EmployeeId text, departmentid text, "
-            "Name text, \"position\" text, Rights text, CanUserSettings integer) LANGUAGE plpgsql VOLATILE "
-            "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$\n"
-            "#variable_conflict use_column\n"
-            "DECLARE a record; found_rows integer;\n"
-            "BEGIN\n"
-            "  SELECT * INTO a FROM %2 t WHERE t.Attempt = attempt_token;\n"
-            "  IF NOT FOUND OR a.TxId = pg_current_xact_id_if_assigned() THEN RETURN; END IF;\n"
-            "  DELETE FROM %2 t WHERE t.Attempt = attempt_token;\n"
-            "  RETURN QUERY SELECT p.EmployeeId::text, p.departmentid::text, p.Name::text, p.Position::text, "
-            "p.Rights::text, p.CanUserSettings::integer "
-            "FROM password.tbpasswordmain p "
-            "WHERE upper(rtrim(p.EmployeeId)) = a.Employee "
-            "AND p.departmentid = ANY (string_to_array(a.Departments, ',')) "
-            "AND (a.Supervisors = 0 OR (p.Right_Code1 = 'A' AND p.Right_Code2 = 'S')) "
-            "AND coalesce(p.Password, '') <> '' "
-            "AND %3(a.Salt, CASE WHEN a.CipherKey IS NULL THEN p.Password "
-            "ELSE upper(%4(p.Password, a.CipherKey)) END) = a.Proof "
-            "ORDER BY p.departmentid DESC, p.EmployeeId;\n"
-            "  GET DIAGNOSTICS found_rows = ROW_COUNT;\n"
-            "  IF found_rows > 0 THEN\n"
-            "    UPDATE %5 f SET Failures = 0, LockedUntil = NULL WHERE f.Employee = a.Employee;\n"
-            "  ELSE\n"
-            "    INSERT INTO %6 (RefusedAt, Employee, Workstation, ClientAddress, Reason) VALUES "
-            "(clock_timestamp(), a.Employee, current_setting('application_name'), inet_client_addr(), "
-            "'wrong password');\n"
-            "  END IF;\n"
-            "END $fn$")
-            .arg(kPasswordCheckFunction, attempts, proof, decipher, kPasswordCheckFailures,
-                 kPasswordCheckRefusals),
-        QStringLiteral("REVOKE ALL ON FUNCTION %1(text) FROM PUBLIC").arg(kPasswordCheckFunction),
+        // file (never in the transaction that asked it).  Answer 'right'
+        // with the rows of the employee whose password it is (never the
+        // password), which ends the employee's run of wrong passwords;
+        // 'wrong', with the seconds of the wait it began when it was the
+        // last wrong password allowed; or 'waiting', with the seconds left,
+        // unanswered: a wait had begun, or enough wrong passwords were on
+        // file already (checks asked at once, or asked and never answered),
+        // and the wait begins.  Nothing for a token unknown, answered or
+        // past its time.
+        named(QStringLiteral(R"(CREATE FUNCTION {check}(attempt_token text) RETURNS TABLE (Answer text,
+    WaitSeconds integer, EmployeeId text, departmentid text, Name text, "position" text, Rights text,
+    CanUserSettings integer) LANGUAGE plpgsql VOLATILE SECURITY DEFINER {settings} AS $fn$
+#variable_conflict use_column
+DECLARE
+  a record;
+  standing record;
+  max_failures integer;
+  wait_seconds integer;
+  matched integer;
+  began integer := 0;
+  verdict text;
+BEGIN
+  SELECT * INTO a FROM {attempts} t WHERE t.Attempt = attempt_token;
+  IF NOT FOUND OR a.Answer IS NOT NULL OR a.TxId = pg_current_xact_id_if_assigned()
+     OR a.Issued < clock_timestamp() - {lifetime} THEN
+    RETURN;
+  END IF;
+  -- The same token asked again at once waits for the first answer, and gets none.
+  PERFORM 1 FROM {attempts} t WHERE t.Attempt = attempt_token AND t.Answer IS NULL FOR UPDATE;
+  IF NOT FOUND THEN RETURN; END IF;
+  SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds FROM {policy} p LIMIT 1;
+  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;
+  SELECT * INTO standing FROM {standing}(a.Employee, a.Attempt) s;
+
+  IF standing.wait_seconds > 0 OR standing.failures >= max_failures THEN
+    verdict := 'waiting';
+    IF standing.wait_seconds = 0 THEN began := wait_seconds; END IF;
+  ELSE
+    RETURN QUERY SELECT 'right'::text, 0, p.EmployeeId::text, p.departmentid::text, p.Name::text,
+        p.Position::text, p.Rights::text, p.CanUserSettings::integer
+      FROM password.tbpasswordmain p
+      WHERE upper(rtrim(p.EmployeeId)) = a.Employee
+        AND p.departmentid = ANY (string_to_array(a.Departments, ','))
+        AND (a.Supervisors = 0 OR (p.Right_Code1 = 'A' AND p.Right_Code2 = 'S'))
+        AND coalesce(p.Password, '') <> ''
+        AND {proof}(a.Salt, CASE WHEN a.CipherKey IS NULL THEN p.Password
+                                 ELSE upper({decipher}(p.Password, a.CipherKey)) END) = a.Proof
+      ORDER BY p.departmentid DESC, p.EmployeeId;
+    GET DIAGNOSTICS matched = ROW_COUNT;
+    verdict := CASE WHEN matched > 0 THEN 'right' ELSE 'wrong' END;
+    IF verdict = 'wrong' AND standing.failures + 1 >= max_failures THEN began := wait_seconds; END IF;
+  END IF;
+
+  UPDATE {attempts} t SET Answer = verdict, TxId = pg_current_xact_id(), Salt = NULL, Proof = NULL,
+      CipherKey = NULL,
+      WaitUntil = CASE WHEN began > 0 THEN clock_timestamp() + make_interval(secs => began) END
+    WHERE t.Attempt = attempt_token
+    RETURNING t.WaitUntil INTO a.WaitUntil;
+  IF verdict = 'right' OR began > 0 THEN
+    INSERT INTO {clears} (Employee, Cleared, Seen, Writer, Reason)
+      VALUES (a.Employee, CASE WHEN began > 0 THEN a.WaitUntil ELSE clock_timestamp() END,
+              pg_current_snapshot(), pg_current_xact_id(),
+              CASE WHEN began > 0 THEN 'wait over' ELSE 'right password' END);
+  END IF;
+  IF verdict = 'right' THEN
+    DELETE FROM {refusals} r WHERE r.Attempt = attempt_token AND r.Reason = 'not answered';
+  ELSE
+    UPDATE {refusals} r SET Reason = CASE WHEN verdict = 'wrong' THEN 'wrong password' ELSE 'waiting' END
+      WHERE r.Attempt = attempt_token AND r.Reason = 'not answered';
+    RETURN QUERY SELECT verdict, greatest(standing.wait_seconds, began), NULL::text, NULL::text, NULL::text,
+      NULL::text, NULL::text, NULL::integer;
+  END IF;
+END $fn$)")),
+        named(QStringLiteral("REVOKE ALL ON FUNCTION {check}(text) FROM PUBLIC")),
     };
 }
 
@@ -324,7 +456,7 @@ void installPasswordCheck(db::Connection& owner) {
                                  "WHERE n.nspname = 'password' AND p.proname LIKE 'pharmacy\\_%'"),
                   {}, [&](const db::Row& r) { functions << r.text(0); });
     for (const QString& f : functions) owner.execute(QStringLiteral("DROP FUNCTION ") + f);
-    for (const QString& sql : passwordCheckStatements()) owner.execute(sql);
+    for (const QString& sql : passwordCheckFoundations() + passwordCheckFunctions()) owner.execute(sql);
 }
 
 void explainingRights(db::Connection& c, const std::function<void()>& f) {
@@ -507,9 +639,6 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(dataSchemas, role),
         // Rights granted before on the whole table go first.
         QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(passwordTable.join(QStringLiteral(", ")), role),
-        QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text, text, integer, text, text, text) TO %2")
-            .arg(kPasswordAttemptFunction, role),
-        QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(kPasswordCheckFunction, role),
         // The schema version is the owner's to write.
         QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON Inventory.pharmacy_schema FROM %1").arg(role),
         QStringLiteral(
@@ -522,7 +651,7 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password REVOKE SELECT ON TABLES FROM %1")
             .arg(role),
     };
-    statements << readable;
+    statements << readable << passwordCheckGrants(role);
     explainingRights(owner, [&] {
         db::Transaction tx(owner);
         for (const QString& sql : statements) owner.execute(sql);
@@ -539,8 +668,38 @@ QString passwordProof(const QString& salt, const QString& secret) {
 
 void clearPasswordChecks(db::Connection& owner) {
     if (owner.dialect().isSQLite()) return;
-    for (const QString& table : {kPasswordCheckFailures, kPasswordCheckRefusals, kPasswordAttempts})
+    for (const QString& table : {kPasswordCheckClears, kPasswordCheckRefusals, kPasswordCheckAttempts})
         owner.execute(QStringLiteral("DELETE FROM ") + table);
+}
+
+QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee) {
+    const QString source = QStringLiteral("hospitaldb.unlockPasswordChecks");
+    if (owner.dialect().isSQLite())
+        throw AppError(source,
+                       QStringLiteral("A SQLite installation keeps no count of wrong passwords: nobody "
+                                      "waits to try a password again."));
+    const QString typed = employee.trimmed();
+    if (typed.isEmpty()) throw AppError(source, QStringLiteral("No employee number was given."));
+    QStringList found;
+    explainingRights(owner, [&] {
+        db::Transaction tx(owner);
+        const db::Recordset rs = owner.query(
+            QStringLiteral("SELECT DISTINCT EmployeeId FROM password.tbpasswordmain WHERE %1 ORDER BY 1")
+                .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
+            {typed});
+        for (int row = 0; row < rs.recordCount(); ++row) found << rs.value(row, 0).toString();
+        if (found.isEmpty())
+            throw AppError(source, QStringLiteral("The password table has no employee %1.").arg(typed));
+        // Ends the wait and the wrong passwords on file; checks still in
+        // progress count when they are answered, as after a right password.
+        owner.execute(QStringLiteral("INSERT INTO %1 (Employee, Cleared, Seen, Writer, Reason) "
+                                     "VALUES (upper(rtrim(?)), clock_timestamp(), pg_current_snapshot(), "
+                                     "pg_current_xact_id(), 'unlocked')")
+                          .arg(kPasswordCheckClears),
+                      {typed});
+        tx.commit();
+    });
+    return found;
 }
 
 // ---------------------------------------------------------------------------

@@ -60,27 +60,33 @@ bool isRoleName(const QString& role);
 // The owner's functions that tell the program role whether an employee's
 // password matches, without letting it read the password column (see the
 // procedure password.dbo.Pharma_CheckPassword).  A check has two halves,
-// each its own transaction: kPasswordAttemptFunction takes the proof (and
-// refuses an employee who must wait), kPasswordCheckFunction answers it.
+// each its own transaction: kPasswordAttemptFunction puts the proof on file
+// (and refuses an employee who must wait), kPasswordCheckFunction answers
+// it.  Neither waits for a lock another session's transaction can hold.
 // Made with the databases on PostgreSQL; the program role gets EXECUTE on
 // the two and nothing else of them.
 inline const QString kPasswordAttemptFunction = QStringLiteral("password.pharmacy_password_attempt");
 inline const QString kPasswordCheckFunction = QStringLiteral("password.pharmacy_check_password");
-// The failure limit (one row: MaxFailures, WaitSeconds), each employee's
-// wrong passwords in a row (Employee in capitals, Failures, LockedUntil) and
-// every refusal (RefusedAt, Employee, Workstation, ClientAddress, Reason):
-// the owner's tables, which the program role can neither read nor write.
+// The owner's tables, which the program role can neither read nor write:
+// the failure limit (one row: MaxFailures, WaitSeconds); every check asked
+// (Employee in capitals, Answer and WaitUntil once answered); what ended an
+// employee's run of wrong passwords (Employee, Cleared, Reason: 'right
+// password', 'wait over', 'unlocked'); and every refusal (RefusedAt,
+// Employee, Workstation, ClientAddress, Reason: 'not answered' until the
+// check's answer settles it as 'wrong password' or 'waiting').
 inline const QString kPasswordCheckPolicy = QStringLiteral("password.pharmacy_password_policy");
-inline const QString kPasswordCheckFailures = QStringLiteral("password.pharmacy_password_failures");
+inline const QString kPasswordCheckAttempts = QStringLiteral("password.pharmacy_password_attempts");
+inline const QString kPasswordCheckClears = QStringLiteral("password.pharmacy_password_clears");
 inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
 
 // Makes the owner's password check (the two functions above, what they use
 // and the tables of the failure limit) as this program has it, on new
 // databases and on those of an earlier schema version alike: the functions
 // named "pharmacy_..." in the password database are made anew, the tables
-// made where they are missing, and their rows kept.  Runs in the caller's
-// transaction; nothing on SQLite, where the program checks passwords
-// itself.  A change of the check changes what this makes, and its upgrade
+// made where they are missing (version 24's count of wrong passwords, which
+// the checks on file now keep, dropped), and their rows kept.  Runs in the
+// caller's transaction; nothing on SQLite, where the program checks
+// passwords itself.  A change of the check changes what this makes, and its upgrade
 // step calls it again.
 void installPasswordCheck(db::Connection& owner);
 
@@ -96,6 +102,12 @@ QString passwordProof(const QString& salt, const QString& secret);
 // Empties what the failure limit keeps, the refusals noted included (the
 // owner's connection): every employee may try again at once.
 void clearPasswordChecks(db::Connection& owner);
+
+// Lets the employee (the number in any letter case) try a password again
+// at once: ends their wait and their run of wrong passwords (the owner's
+// connection, PostgreSQL).  Returns the employee's numbers as the password
+// table stores them; throws AppError when it holds no such employee.
+QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee);
 
 // Grants the program role its rights, run as the owner role on the
 // databases it created; tables created later by the owner get the same

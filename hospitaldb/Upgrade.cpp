@@ -24,6 +24,11 @@ const QList<UpgradeStep>& upgradeSteps() {
         // The password check's failure limit: its tables, and the check in
         // two halves in place of the single function (PostgreSQL).
         {24, installPasswordCheck},
+        // Checks that no transaction left open stalls and no rollback hides:
+        // each check on file with its answer, what ended an employee's run
+        // of wrong passwords in a table of its own, the refusals tied to
+        // their checks.
+        {25, installPasswordCheck},
     };
     return steps;
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/WorkQueues.h"
 
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 
@@ -65,12 +66,27 @@ bool IsUnconfirmedLine(db::Connection& c, const QString& creditMemo, const QStri
 }
 
 void ConfirmCreditMemo(db::Connection& c, const QString& creditMemo, const QString& employee) {
-    // Receiving a memo confirms all of its lines together.
+    // Receiving a memo confirms all of its lines together, each once.
     db::Transaction tx(c);
-    c.execute(
+    const int confirmed = c.execute(
         QStringLiteral("UPDATE Inventory.tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = ?, "
-                       "ProcessBy = ? WHERE CreditMemo = ?"),
+                       "ProcessBy = ? WHERE CreditMemo = ? AND COALESCE(RecordStatus, '') = ''"),
         {c.serverNow(), employee, creditMemo});
+    if (confirmed == 0) {
+        const db::Recordset done =
+            c.query(QStringLiteral(
+                        "SELECT ProcessBy, ProcessDate FROM Inventory.tbPharmaCommunication WHERE CreditMemo "
+                        "= ? ORDER BY ProcessDate DESC LIMIT 1"),
+                    {creditMemo});
+        const QString by = done.eof() ? QString() : vb::Trim(done.text(QStringLiteral("ProcessBy")));
+        throw AppError(
+            QString(),
+            by.isEmpty() ? QStringLiteral("Credit memo %1 was already confirmed.").arg(creditMemo)
+                         : QStringLiteral("Credit memo %1 was already confirmed by %2 on %3.")
+                               .arg(creditMemo, by,
+                                    vb::dateTimeText(vb::fromDb(done.field(QStringLiteral("ProcessDate"))))),
+            dbErrWorkTaken);
+    }
     tx.commit();
 }
 

@@ -53,7 +53,10 @@ QString CreditMemoListTitle(int kind);
 db::Recordset CreditMemoLines(db::Connection& c, int kind, const QString& forDate, const QString& search);
 // Whether the memo's line of that item is still unconfirmed.
 bool IsUnconfirmedLine(db::Connection& c, const QString& creditMemo, const QString& itemId);
-// Confirms every line of the memo as received by the employee, now.
+// Confirms every line of the memo still unconfirmed as received by the
+// employee, now.  A memo with no such line left (another workstation
+// confirmed it first) throws AppError dbErrWorkTaken: "Credit memo CM000101
+// was already confirmed by 1001 on 03/09/2026 10:15:00.", nothing written.
 void ConfirmCreditMemo(db::Connection& c, const QString& creditMemo, const QString& employee);
 // The refusal of a line that is no longer unconfirmed.
 QString AlreadyConfirmedMessage(const QString& creditMemo, const QString& itemId, const QString& description);

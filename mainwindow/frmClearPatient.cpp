@@ -129,13 +129,18 @@ void frmClearPatient::controlsDestroyed() {
 }
 
 void frmClearPatient::Form_Load() {
+    // The boxes stay empty on a failure; a save then finds no notice to
+    // clear.
+    reported([this] { showNotice(); });
+    if (Announcement) Announcement->hideAndStop();
+}
+
+void frmClearPatient::reported(const std::function<void()>& show) {
     try {
-        showNotice();
+        show();
     } catch (const AppError& e) {
-        // The boxes stay empty; a save then finds no notice to clear.
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmClearPatient.Form_Load")) : e);
     }
-    if (Announcement) Announcement->hideAndStop();
 }
 
 void frmClearPatient::showNotice() {
@@ -185,6 +190,9 @@ void frmClearPatient::cmdSave_Click() {
         });
     } catch (const AppError& e) {
         ui::ReportError(e);
+        // Another workstation cleared the patient first: the clearance is
+        // shown as it was saved.
+        if (e.number() == dbErrWorkTaken && c_) reported([this] { showNotice(); });
         return;
     }
     ui::MsgBox(QStringLiteral("Patient has been cleared for discharge."), ui::vbInformation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Form.h"
@@ -37,6 +38,8 @@ protected:
 private:
     struct Controls;
     void showNotice();
+    // Shows the notice, reporting a failure to read it.
+    void reported(const std::function<void()>& show);
     void cmdSave_Click();
 
     std::unique_ptr<Controls> c_;

@@ -140,7 +140,10 @@ bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& CreditMemo, c
     try {
         mainwindow::ConfirmCreditMemo(Db(), CreditMemo, gUser->EmployeeCode());
         return true;
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        // Confirmed at another workstation first: the screen says what was
+        // done instead of its plain refusal.
+        if (e.number() == dbErrWorkTaken) overtaken_ = e;
         return false;
     }
 }
@@ -177,8 +180,15 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
     if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transaction?"),
                    ui::vbYesNo + ui::vbQuestion, QStringLiteral("Message")) == ui::vbNo)
         return;
+    overtaken_.reset();
     if (!Confirm_ReturnMeds(memo, item)) {
-        ui::MsgBox(QStringLiteral("Can't save."), ui::vbInformation, QStringLiteral("Message"));
+        if (!overtaken_) {
+            ui::MsgBox(QStringLiteral("Can't save."), ui::vbInformation, QStringLiteral("Message"));
+            return;
+        }
+        // The list then shows the memo as confirmed.
+        ui::ReportError(*overtaken_);
+        if (isLoaded()) cmdSearch_Click();
         return;
     }
     ui::MsgBox(QStringLiteral("Transaction successfully confirmed."), ui::vbInformation,

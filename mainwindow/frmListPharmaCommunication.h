@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
+#include "platform/base/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
@@ -38,7 +40,7 @@ public:
     // failure passes on.
     bool isValid(const QString& CreditMemo, const QString& ItemID);
     // Confirms every line of the memo under the session's employee; false
-    // on any error.
+    // on any error (a memo another workstation confirmed first among them).
     bool Confirm_ReturnMeds(const QString& CreditMemo, const QString& ItemID);
 
 protected:
@@ -64,4 +66,7 @@ private:
     QPushButton* cmdConfirm = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExit = nullptr;
+    // Why the last confirmation did not land, when another workstation
+    // confirmed the memo first.
+    std::optional<AppError> overtaken_;
 };

@@ -173,6 +173,8 @@ bool frmRequestVZRP::SavePackage(const QString& ChargeSlip) {
         return true;
     } catch (const AppError& e) {
         ui::ReportError(e);
+        // Another workstation processed it first: the lists show it so.
+        if (e.number() == dbErrWorkTaken && isLoaded()) reloadWithDetails();
         return false;
     }
 }

@@ -1,5 +1,8 @@
 #include "posting/ChargeSlipPosting.h"
 
+#include <QRegularExpression>
+#include <tuple>
+
 #include "core/PostedFigures.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -9,18 +12,18 @@
 namespace posting {
 
 QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
-    if (c.transactionDepth() > 0)
-        throw AppError(QString(), QStringLiteral("A charge slip is posted in a transaction of its own."));
     for (const StockCardPosting& line : slip.lines) CheckStockCardLine(line, slip.sign);
     static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
     card.text(QStringLiteral("approver"), QStringLiteral("VerifyID"), slip.approver);
-    return db::retryOnConflict(c, [&] {
-        db::Transaction tx(c);
+    // A save of several slips is known by its first.
+    const bool partOfSave = c.transactionDepth() > 0;
+    const auto post = [&] {
         QString number;
         if (!slip.lines.isEmpty()) {
             if (slip.ownNumber) number = slip.ownNumber();
             if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
-            c.noteDocument(number);
+            c.noteDocument(number, !partOfSave);
+            if (slip.claim) slip.claim(number);
         }
         for (int i = 0; i < slip.lines.size(); ++i) {
             StockCardPosting line = slip.lines.at(i);
@@ -34,18 +37,41 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
                     {slip.approver.isEmpty() ? QStringLiteral("") : slip.approver, number, line.itemId});
         }
         if (slip.afterLines) slip.afterLines(number);
+        return number;
+    };
+    if (partOfSave) return post();
+    return db::retryOnConflict(c, [&] {
+        db::Transaction tx(c);
+        const QString number = post();
         tx.commit();
         return number;
     });
 }
 
-QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
+namespace {
+
+// "PH00000057" as the series' letters, the number and what follows it;
+// nothing when the text holds no digits between letters.
+std::optional<std::tuple<QString, qint64, QString>> numberParts(const QString& text) {
+    static const QRegularExpression parts(QStringLiteral("^(\\D*)(\\d{1,18})(\\D*)$"));
+    const QRegularExpressionMatch m = parts.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return std::make_tuple(m.captured(1), m.captured(2).toLongLong(), m.captured(3));
+}
+
+}  // namespace
+
+QString ChangedNumberMessage(const QString& document, const QString& shown, const QString& posted) {
     const QString before = vb::Trim(shown), after = vb::Trim(posted);
     if (before.isEmpty() || after.isEmpty() || before == after) return QString();
-    if (vb::IsNumeric(before) && vb::IsNumeric(after) && vb::Val(before) == vb::Val(after)) return QString();
-    return QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were saved under "
-                          "charge slip # %2.")
-        .arg(before, after);
+    const auto a = numberParts(before), b = numberParts(after);
+    if (a && b && *a == *b) return QString();
+    return QStringLiteral("%1 # %2 was taken by another workstation.  These lines were saved under %3 # %4.")
+        .arg(document, before, document.toLower(), after);
+}
+
+QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
+    return ChangedNumberMessage(QStringLiteral("Charge slip"), shown, posted);
 }
 
 QString SavedUnderSlipMessage(const QString& posted) {

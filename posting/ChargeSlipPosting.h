@@ -18,7 +18,8 @@
 // PostChargeSlip runs the whole save in one transaction on `c`, in this
 // order: claims the slip number (db::claimNumber: the counter row locked,
 // numbers `isUsed` finds skipped, the counter moved past the number, all
-// before anything else is written), writes each line on the stock card
+// before anything else is written), claims the waiting work the slip takes
+// (`claim`: the requests it serves, the day's doses it issues), writes each line on the stock card
 // under that number through the drug library's posting procedure
 // (Inventory.Drug_AppendStockCard, which also moves the stock), running
 // afterLine after each, then afterLines, and commits.  All of it lands or
@@ -32,6 +33,10 @@
 // A slip without lines claims no number: afterLines then runs alone (for
 // example the unit-dose discontinuations of a save that issues nothing) and
 // the answer is "".
+//
+// A save of several slips (posting::PostSlipWalks) posts each inside its own
+// transaction: the slip is then part of that transaction, which commits or
+// rolls back all of them, and runs them again after a conflict.
 
 #include <QList>
 #include <QSet>
@@ -60,6 +65,12 @@ struct ChargeSlipPosting {
     // answer is the slip's number and no number is claimed.  Without it, or
     // when it answers "", the counter's next free number is claimed.
     std::function<QString()> ownNumber;
+    // Claims the waiting work the slip takes, with the slip's number, after
+    // the number and before the first line: each claim is a statement whose
+    // effect is checked (rows changed, or a row locked and read again).
+    // Work another workstation took first throws AppError dbErrWorkTaken
+    // saying what was done, and nothing of the save stays.
+    std::function<void(const QString& slip)> claim;
     // The stock-card lines, in the order they are posted.  Their refNum is
     // the claimed number, whatever they hold.
     QList<StockCardPosting> lines;
@@ -84,15 +95,19 @@ struct ChargeSlipPosting {
 inline const QString kAppendStockCard = QStringLiteral("Inventory.Drug_AppendStockCard");
 
 // Posts the slip as described above and answers its number ("" when it had
-// no lines).  Must not be called inside another transaction.  Every line is
-// checked first (CheckStockCardLine): a refused one throws with nothing
-// written.
+// no lines).  Every line is checked first (CheckStockCardLine): a refused
+// one throws with nothing written.
 QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 
-// What the pharmacist is told when the first slip of a save was posted
-// under another number than the one the screen showed before the save
-// (another workstation took that number meanwhile); empty when the screen
-// showed none or the same (blanks and leading zeros aside).
+// What the pharmacist is told when a document was saved under another
+// number than the one the screen showed before the save (another
+// workstation took that number meanwhile), the one form every screen uses:
+// "Credit memo # CM000106 was taken by another workstation.  These lines
+// were saved under credit memo # CM000107."  Empty when the screen showed
+// none or the same number (blanks, and the zeros that lead the digits after
+// the series' letters, aside: "PH57" and "PH00000057" are one number).
+QString ChangedNumberMessage(const QString& document, const QString& shown, const QString& posted);
+// The same for the first charge slip of a save.
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
 // What the pharmacist is told when a save posted lines an earlier save of
 // his left under a new number, which the screen did not show.

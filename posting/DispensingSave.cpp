@@ -75,4 +75,9 @@ void TellChangedSlipNumber(const QString& shown, const QString& posted) {
                QStringLiteral("Message"));
 }
 
+void TellChangedNumber(const QString& document, const QString& shown, const QString& posted) {
+    const QString message = ChangedNumberMessage(document, shown, posted);
+    if (!message.isEmpty()) ui::MsgBox(message, ui::vbInformation, QStringLiteral("Message"));
+}
+
 }  // namespace posting

@@ -33,5 +33,9 @@ bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines);
 // SavedUnderSlipMessage when the screen showed a slip the pharmacist had
 // saved himself (lines left over and saved again).
 void TellChangedSlipNumber(const QString& shown, const QString& posted);
+// The same for any other document the screen numbered before its save
+// ("Credit memo", "Official receipt"): ChangedNumberMessage, in a "Message"
+// box.
+void TellChangedNumber(const QString& document, const QString& shown, const QString& posted);
 
 }  // namespace posting

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
+
 namespace posting {
 
 SlipWalk PlanSlipWalk(const SlipWalkRules& rules) {
@@ -30,25 +33,40 @@ SlipWalk PlanSlipWalk(const SlipWalkRules& rules) {
     return walk;
 }
 
-SlipWalksResult PostSlipWalks(const SlipWalkSteps& steps) {
+SlipWalksResult PostSlipWalks(db::Connection& c, const SlipWalkSteps& steps) {
     SlipWalksResult result;
-    bool first = true;
-    while (steps.waiting()) {
-        const SlipWalk walk = steps.plan();
-        result.handled = result.handled || walk.handled;
-        for (int r : walk.notFound)
-            if (!result.notFound.contains(r)) result.notFound << r;
-        if (walk.rows.isEmpty()) {
-            // The cancelled lines' requests are revoked all the same.
-            if (!walk.revokes.isEmpty()) steps.post(walk, first);
-            result.notPosted = steps.waitingRows();
-            break;
+    QList<SlipWalk> walks;
+    db::retryOnConflict(c, [&] {
+        result = SlipWalksResult{};
+        walks.clear();
+        try {
+            db::Transaction tx(c);
+            bool first = true;
+            while (steps.waiting()) {
+                const SlipWalk walk = steps.plan();
+                result.handled = result.handled || walk.handled;
+                for (int r : walk.notFound)
+                    if (!result.notFound.contains(r)) result.notFound << r;
+                if (walk.rows.isEmpty()) {
+                    // The cancelled lines' requests are revoked all the same.
+                    if (!walk.revokes.isEmpty()) steps.post(walk, first);
+                    result.notPosted = steps.waitingRows();
+                    break;
+                }
+                const QString slip = steps.post(walk, first);
+                first = false;
+                result.slips << slip;
+                walks << walk;
+                steps.mark(walk, true);
+            }
+            tx.commit();
+        } catch (...) {
+            // Nothing of the save stayed: its lines wait again.
+            for (auto w = walks.crbegin(); w != walks.crend(); ++w) steps.mark(*w, false);
+            throw;
         }
-        const QString slip = steps.post(walk, first);
-        first = false;
-        result.slips << slip;
-        steps.posted(walk, slip);
-    }
+    });
+    for (int i = 0; i < walks.size(); ++i) steps.posted(walks.at(i), result.slips.at(i));
     return result;
 }
 

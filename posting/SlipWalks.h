@@ -5,9 +5,10 @@
 // screens and the take-home screen.  The save walks its lines once per
 // slip: a walk revokes the requests of the cancelled lines, posts the next
 // lines that wait, as many as a slip holds, and leaves the rest for the
-// next walk.  Each walk is posted as one charge slip (PostChargeSlip): it
-// lands whole or not at all, and a failure ends the save with the walks
-// before it posted.
+// next walk.  Each walk is posted as one charge slip (PostChargeSlip), and
+// the walks of one save as one transaction: the save lands whole or not at
+// all.  A failure, or waiting work another workstation took first, ends the
+// save with nothing posted; the slips are printed once the save committed.
 //
 // Walks go on while a line waits; a walk that can post nothing (the items
 // are no longer held at the location, or a slip may hold no line) ends the
@@ -18,6 +19,10 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+namespace db {
+class Connection;
+}
 
 namespace posting {
 
@@ -65,17 +70,23 @@ struct SlipWalkSteps {
     // Some line still waits (CheckUnPrinted).
     std::function<bool()> waiting;
     std::function<SlipWalk()> plan;
-    // Posts the walk in one transaction and answers its slip; also called
-    // for a walk that posts nothing but revokes requests (answer ignored).
+    // Posts the walk as one charge slip, inside the save's transaction, and
+    // answers its slip; also called for a walk that posts nothing but
+    // revokes requests (answer ignored).
     std::function<QString(const SlipWalk& walk, bool firstWalk)> post;
-    // After a walk's slip committed: the screen marks its lines posted,
-    // shows the number and prints the slip.
+    // Marks the walk's lines posted (true), so that the next walk passes
+    // them over, or, when the save did not land, waiting again (false).
+    std::function<void(const SlipWalk& walk, bool posted)> mark;
+    // After the save committed, once per slip in the order posted: the
+    // screen shows the number and prints the slip.
     std::function<void(const SlipWalk& walk, const QString& slip)> posted;
     // The lines still waiting, named when the save stops.
     std::function<QList<int>()> waitingRows;
 };
-// Runs the walks as described above; failures pass on as AppError.
-SlipWalksResult PostSlipWalks(const SlipWalkSteps& steps);
+// Runs the walks as described above in one transaction on `c` (run again
+// after a deadlock or a serialization conflict); failures pass on as
+// AppError, with every line left waiting.
+SlipWalksResult PostSlipWalks(db::Connection& c, const SlipWalkSteps& steps);
 
 // "These lines were not saved ..." with the lines a save left.
 QString NotPostedMessage(const SlipWalksResult& result);

@@ -45,8 +45,12 @@ db::Recordset clsCashInfo::LoadPharmaPresctiption(qint16 list, qint16 kind) {
 void clsCashInfo::Revoke_Assessment(const QString& referenceNumber) {
     try {
         Db().call(QStringLiteral("Inventory..Pharma_CashRevokeAssessment"), {referenceNumber});
-    } catch (const AppError&) {
-        ui::MsgBox(QStringLiteral("Error in Saving. "), ui::vbCritical, QStringLiteral("Message"));
+    } catch (const AppError& e) {
+        // Revoked or paid at another workstation first: what was done.
+        if (e.number() == dbErrWorkTaken)
+            ui::ReportError(e);
+        else
+            ui::MsgBox(QStringLiteral("Error in Saving. "), ui::vbCritical, QStringLiteral("Message"));
         return;
     }
     ui::MsgBox(QStringLiteral("Request has been revoked."), ui::vbInformation, QStringLiteral("Message"));

@@ -17,6 +17,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
@@ -91,10 +92,18 @@ bool NurseRequestForm::cancelRequest() {
     // database was shown; the line stays as it was.
     const RequestLine& l = lines_.line(row);
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
-    if (CancelNursingRequest(patientNumber(), QStringLiteral("PH"), vb::Trim(l.code), user, 0,
-                             l.requestNumber) == CancelOutcome::Failed ||
-        !c_)
+    const CancelOutcome outcome = CancelNursingRequest(patientNumber(), QStringLiteral("PH"),
+                                                       vb::Trim(l.code), user, 0, l.requestNumber);
+    if (outcome == CancelOutcome::Failed || !c_) return false;
+    if (outcome == CancelOutcome::NothingOpen && !vb::Trim(l.requestNumber).isEmpty()) {
+        // Another workstation served or cancelled the request first: what
+        // was done, and the lines still waiting.
+        guarded("cmdCancel_Click", [&] {
+            ui::ReportError(AppError(QString(), RequestTakenMessage(Db(), l.requestNumber), dbErrWorkTaken));
+            reloadLines();
+        });
         return false;
+    }
     markLine(LineState::Cancelled);
     c_->cmdCancel->setEnabled(false);
     return true;

@@ -371,6 +371,25 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
     return out;
 }
 
+void NurseRequestForm::reloadLines() {
+    if (!c_) return;
+    const QString doctor = c_->txtDocCode->text();
+    const QString doctorName = patInfo(3);
+    db::Recordset list = listPendingRequests();
+    // The editor held a cell of the lines before: no text of theirs stays.
+    grid().hideEditor(true);
+    grid().txtEntry()->clear();
+    grid().setLineCount(1);
+    lines_.clearLine(1);
+    loadRequestLines(list, pricingRules_);
+    if (!c_) return;
+    c_->txtDocCode->setText(doctor);
+    setPatInfo(3, doctorName);
+    refreshLines();
+    showTotalAndProfile();
+    refreshEntryButtons();
+}
+
 void NurseRequestForm::showTotalAndProfile() {
     setPatInfo(6, lines_.totalText());
     // The bar-code pictures were put line by line down to the last line,

@@ -198,6 +198,13 @@ protected:
         bool anyRow = false;
     };
     ListedRequests loadRequestLines(db::Recordset& list, const PricingRules& rules);
+    // The patient's open request lines as the drug catalogue lists them for
+    // this screen.
+    virtual db::Recordset listPendingRequests() = 0;
+    // After a save that another workstation overtook: the lines still
+    // waiting, listed and priced again as at the load (the doctor as the
+    // pharmacist left it).
+    void reloadLines();
     // The unit price and bases of an item line.
     virtual LinePrices pricesOf(const ItemPrices& item, const PricingRules& rules) = 0;
     // A request row written as a line (the out-patient screen takes its

@@ -60,22 +60,21 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         h.maxReceiptEntry = gMaxReceiptEntry;
         h.doctorCode = vb::Trim(c_->txtDocCode->text());
         h.approver = clearance.approver;
-        posting::SlipWalksResult result;
-        try {
-            result = PostRequests(Db(), SessionRequestRules(h), lines_, h, [this](const QString& slip) {
+        // The number the screen showed: a slip that went under another is
+        // told, as on every charge screen.
+        QString shown = patInfo(5);
+        const posting::SlipWalksResult result =
+            PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QString& slip) {
                 entrySaved = true;
                 setPatInfo(5, QLatin1Char(' ') + slip);
                 refreshLines();
-                if (printSaveMark) {
+                posting::TellChangedSlipNumber(shown, slip);
+                shown.clear();
+                if (printSaveMark && c_) {
                     isBarCodePrint = barCodeSlips;
                     PrintChargeSlip();
                 }
             });
-        } catch (...) {
-            // The walks posted before the failure stay posted.
-            for (const RequestLine& l : lines_.lines()) entrySaved = entrySaved || l.posted;
-            throw;
-        }
         entrySaved = entrySaved || result.handled;
         if (!c_) return SaveEnd::Posted;
         refreshLines();
@@ -90,6 +89,9 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         return SaveEnd::Posted;
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
+        // Nothing was posted.  When another workstation served some of the
+        // lines first, the screen shows what is still waiting.
+        if (c_ && e.number() == dbErrWorkTaken) reloadLines();
         if (c_) refreshLines();
         return SaveEnd::Failed;
     }

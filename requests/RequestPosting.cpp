@@ -1,5 +1,6 @@
 #include "requests/RequestPosting.h"
 
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "posting/ChargeSlipPosting.h"
@@ -83,12 +84,13 @@ QString postWalk(db::Connection& c, const RequestSaveRules& rules, const Request
     slip.isUsed = rules.isUsed;
     for (int i = 0; i < walk.rows.size(); ++i)
         slip.lines << stockCardLine(lines, h, lines.line(walk.rows.at(i)), walk.amounts.at(i), now);
+    // Each request the walk serves is marked served first, while it is
+    // still open: another workstation's save of it refuses this one.
+    slip.claim = [&](const QString&) {
+        for (int r : walk.rows) ServeRequest(c, lines.line(r).requestNumber, h.employeeCode, now);
+    };
     slip.afterLine = [&](int i, const QString&) {
         const RequestLine& l = lines.line(walk.rows.at(i));
-        c.execute(
-            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
-                           "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-            {kServedStatus, h.employeeCode, now, vb::Trim(l.requestNumber)});
         posting::LogStockChoice(c, RequestCellText(l, screen, choiceColumn), RequestCellText(l, screen, 1),
                                 RequestCellText(l, screen, 5), RequestCellText(l, screen, 6), h.employeeCode);
     };
@@ -124,12 +126,45 @@ posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules&
     steps.waiting = [&] { return lines.CheckUnPrinted(); };
     steps.plan = [&] { return planWalk(rules, lines, header); };
     steps.post = [&](const posting::SlipWalk& walk, bool) { return postWalk(c, rules, lines, header, walk); };
-    steps.posted = [&](const posting::SlipWalk& walk, const QString& slip) {
-        for (int r : walk.rows) lines.line(r).posted = true;
+    steps.mark = [&](const posting::SlipWalk& walk, bool posted) {
+        for (int r : walk.rows) lines.line(r).posted = posted;
+    };
+    steps.posted = [&](const posting::SlipWalk&, const QString& slip) {
         if (slipPosted) slipPosted(slip);
     };
     steps.waitingRows = [&] { return waitingRows(lines); };
-    return posting::PostSlipWalks(steps);
+    return posting::PostSlipWalks(c, steps);
+}
+
+void ServeRequest(db::Connection& c, const QString& requestNumber, const QString& employee,
+                  const QDateTime& when) {
+    const QString number = vb::Trim(requestNumber);
+    if (number.isEmpty()) return;
+    const int served = c.execute(
+        QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
+                       "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
+        {kServedStatus, employee, when, number});
+    if (served != 1) throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
+}
+
+QString RequestTakenMessage(db::Connection& c, const QString& requestNumber) {
+    const QString number = vb::Trim(requestNumber);
+    // The patient's stock-card lines are few beside the whole card: the
+    // slip is looked for among them.
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT r.RecordStatus, (SELECT s.RefNum FROM Inventory.tbInvStockcard s WHERE "
+                       "s.IdNum = r.IDNum AND s.RequestNum = r.RequestNum AND COALESCE(s.DocKind, 0) NOT IN "
+                       "(2, 3) ORDER BY s.StockCardID DESC LIMIT 1) AS Slip "
+                       "FROM Station.tbNurseCommunicationFile r WHERE r.RequestNum = ?"),
+        {number});
+    if (rs.eof()) return QStringLiteral("Request %1 is no longer on file.").arg(number);
+    const QString status = vb::Trim(rs.text(QStringLiteral("RecordStatus")));
+    const QString slip = vb::Trim(rs.text(QStringLiteral("Slip")));
+    if (status == QLatin1String("C")) return QStringLiteral("Request %1 was already cancelled.").arg(number);
+    if (status == QLatin1String("R")) return QStringLiteral("Request %1 was already revoked.").arg(number);
+    if (!slip.isEmpty())
+        return QStringLiteral("Request %1 was already served under charge slip %2.").arg(number, slip);
+    return QStringLiteral("Request %1 was already served.").arg(number);
 }
 
 }  // namespace requests

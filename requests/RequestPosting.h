@@ -6,16 +6,19 @@
 //
 // The lines are posted in walks, one charge slip per walk, each slip
 // holding at most the hospital's number of lines (posting/SlipWalks.h).
-// Each walk is one transaction on the connection given: it claims the
-// slip's number first (client XEF's per-user series, else the dispensing
-// series; numbers already on the stock card skipped), posts one stock-card
-// line per line through the drug library, marks the line's request served,
-// logs the stock prompt's answer, records the approving supervisor, and
-// revokes the requests of the cancelled lines.  A walk lands whole or not
-// at all; a failure ends the save with the walks before it posted and
-// their lines marked.  A delayed line is passed over and its request stays
-// open.
+// The walks of a save are one transaction on the connection given.  Each
+// walk claims the slip's number first (client XEF's per-user series, else
+// the dispensing series; numbers already on the stock card skipped), then
+// marks the requests it serves served, each while it is still open (a
+// request another workstation served, cancelled or revoked meanwhile
+// refuses the whole save with AppError dbErrWorkTaken: RequestTakenMessage),
+// posts one stock-card line per line through the drug library, logs the
+// stock prompt's answer, records the approving supervisor, and revokes the
+// requests of the cancelled lines.  The save lands whole or not at all: a
+// failure leaves every line waiting.  A delayed line is passed over and its
+// request stays open.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -72,13 +75,24 @@ struct RequestSaveRules {
 };
 
 // Posts the waiting lines as described above and marks each posted line.
-// `slipPosted` runs after each walk has committed, with its slip number (the
-// screen shows it and prints the slip).  Failures pass on as AppError.
+// `slipPosted` runs once the save has committed, with each slip's number in
+// turn (the screen shows it and prints the slip).  Failures pass on as
+// AppError.
 posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& rules, RequestLines& lines,
                                       const RequestSaveHeader& header,
                                       const std::function<void(const QString& slip)>& slipPosted);
 
 // The status of a request line the pharmacy has issued.
 inline const QString kServedStatus = QStringLiteral("P");
+
+// Marks the request served by `employee` at `when`, only while it is open;
+// one that is not open any more throws AppError dbErrWorkTaken with
+// RequestTakenMessage.  Inside the save's transaction.
+void ServeRequest(db::Connection& c, const QString& requestNumber, const QString& employee,
+                  const QDateTime& when);
+// What became of a request that is no longer open, in the pharmacist's
+// words: "Request R1 was already served under charge slip 0012101." (or
+// cancelled, revoked, no longer on file).
+QString RequestTakenMessage(db::Connection& c, const QString& requestNumber);
 
 }  // namespace requests

@@ -86,8 +86,7 @@ void frmCommEntry::loadScreen() {
 
     applySeniorCitizen(patient.SeniorCitizen);
 
-    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
-    db::Recordset list = drug.ListPendingRequests(PatientID, RequestedStationID);
+    db::Recordset list = listPendingRequests();
     QString target;
     if (gClientName == QLatin1String("XEF") && list.recordCount() > 0) {
         list.moveFirst();
@@ -107,6 +106,11 @@ void frmCommEntry::loadScreen() {
     }
     list.close();
     loadTail(true);
+}
+
+db::Recordset frmCommEntry::listPendingRequests() {
+    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    return drug.ListPendingRequests(PatientID, RequestedStationID);
 }
 
 void frmCommEntry::loadTail(bool patientLoaded) {

@@ -42,6 +42,7 @@ public:
 protected:
     void createControls(QWidget* window) override;
     void loadScreen() override;
+    db::Recordset listPendingRequests() override;
     requests::LinePrices pricesOf(const requests::ItemPrices& item,
                                   const requests::PricingRules& rules) override;
     // Enter refuses a quantity of exactly "0".

@@ -79,7 +79,7 @@ void frmCommEntryOP::loadScreen() {
 
     applySeniorCitizen(visit.SeniorCitizen);
 
-    db::Recordset list = drug.ListPendingRequests(PatientID, RequestedStationID, QStringLiteral("O"));
+    db::Recordset list = listPendingRequests();
     PricingRules rules;
     rules.clientName = gClientName;
     rules.markUpGroup = gMarkUpGroup;
@@ -115,6 +115,11 @@ void frmCommEntryOP::loadTail() {
 
 LinePrices frmCommEntryOP::pricesOf(const ItemPrices& item, const PricingRules& rules) {
     return OutPatientPrices(item, rules, outPrice_, PricingPlace::Load);
+}
+
+db::Recordset frmCommEntryOP::listPendingRequests() {
+    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    return drug.ListPendingRequests(PatientID, RequestedStationID, QStringLiteral("O"));
 }
 
 void frmCommEntryOP::requestWritten(const RequestRow& row) {

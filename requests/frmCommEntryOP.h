@@ -40,6 +40,7 @@ protected:
     requests::LinePrices pricesOf(const requests::ItemPrices& item,
                                   const requests::PricingRules& rules) override;
     void requestWritten(const requests::RequestRow& row) override;
+    db::Recordset listPendingRequests() override;
 
     // Saving and printing (frmCommEntryOPSave.cpp).
     requests::RequestSaveHeader saveHeader() override;

@@ -30,11 +30,12 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/DispensingSave.h"
 #include "posting/EntryGrid.h"
+#include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
 #include "records/frmListDrugs.h"
 #include "returns/Returns.h"
-#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 using posting::num;
@@ -794,13 +795,15 @@ bool ReturnForm::save() {
         }
 
     const ReturnSaveRules rules = SessionReturnRules();
+    const QString shown = currentNumber();
     const ReturnPostingResult result =
         ReturnOrAdjustment == 1 ? PostCreditMemo(Db(), rules, d) : PostAdjustmentSlip(Db(), rules, d);
     if (!c_) return false;
     if (result.outcome == ReturnPostingResult::Outcome::MoreThanIssued) {
-        // Another save took part of the line back since it was entered.
-        ui::MsgBox(kMoreThanIssued + QStringLiteral("  (line ") + QString::number(result.refusedRow) +
-                       QLatin1Char(')'),
+        // Another save took part of the line back since it was entered, or
+        // the screen's own lines give back too much of it.
+        const ReturnLine& refused = lines_.line(result.refusedRow);
+        ui::MsgBox(LeftToGiveBackMessage(result.refusedRow, result.left, refused.code, refused.chargeSlip),
                    ui::vbExclamation);
         refreshEntryButtons();
         return false;
@@ -809,6 +812,11 @@ bool ReturnForm::save() {
     if (result.outcome == ReturnPostingResult::Outcome::Posted) {
         setPatInfo(labels_.number, QLatin1Char(' ') + result.number);
         postedNumber_ = result.number;
+        // Another workstation's document took the number shown meanwhile.
+        posting::TellChangedNumber(
+            ReturnOrAdjustment == 1 ? QStringLiteral("Credit memo") : QStringLiteral("Adjustment slip"),
+            shown, result.number);
+        if (!c_) return false;
     }
     if (postedNumber_.isEmpty() || !isSaveInStockcard(Db(), postedNumber_, shown_.id)) {
         ui::MsgBox(kNotSaved, kNotSavedStyle, QStringLiteral("Message"));

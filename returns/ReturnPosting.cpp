@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -103,6 +104,7 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
                 // Nothing of the save stays, the number included.
                 posted.outcome = ReturnPostingResult::Outcome::MoreThanIssued;
                 posted.refusedRow = e.row;
+                posted.left = std::max(0.0, rest);
                 return posted;
             }
             rest -= e.quantity;
@@ -149,6 +151,13 @@ bool isSaveInStockcard(db::Connection& c, const QString& CreditMemoNum, const QS
                                    "AND IdNum = ? LIMIT 1"),
                     {vb::Trim(CreditMemoNum), vb::Trim(patientId)})
                 .eof();
+}
+
+QString LeftToGiveBackMessage(int row, double left, const QString& code, const QString& chargeSlip) {
+    return QStringLiteral(
+               "Line %1: only %2 of %3 under charge slip %4 is left to give back; the rest was "
+               "already returned or corrected.")
+        .arg(QString::number(row), vb::CStr(left), vb::Trim(code), vb::Trim(chargeSlip));
 }
 
 QString SkippedLinesMessage(const QList<int>& rows) {

@@ -72,7 +72,15 @@ struct ReturnPostingResult {
     // posted.
     QList<int> skippedRows;
     int refusedRow = 0;
+    // What the refused line's slip still had to give back of its item.
+    double left = 0;
 };
+
+// The refusal of a line that gives back more than its slip has left, in
+// plain words: "Line 2: only 1 of AMOX under charge slip S2 is left to give
+// back; the rest was already returned or corrected."  (Another
+// workstation's return since the line was entered counts too.)
+QString LeftToGiveBackMessage(int row, double left, const QString& code, const QString& chargeSlip);
 
 // What a save reaches beyond the document: the drug library, the issued
 // stock and the session's procedures, which lie above the logic.  The

@@ -54,6 +54,9 @@ struct TakeHomeLine {
     Figure unitPrice;
     QString unitPriceFormat;
     QString requestNumber;
+    // What had been issued under the request when the screen loaded it: a
+    // save whose request has had more issued since was overtaken.
+    double issuedBefore = 0;
     DiscountMark discountMark = DiscountMark::Off;
     QString nurse;
     QString requestDate;

@@ -35,6 +35,7 @@ QList<TakeHomeLine> LoadRequestLines(DrugRecord& drug, db::Recordset& requests, 
         l.stock = drug.Invent.StockOnHand;
         l.remarks = requests.text(QStringLiteral("Remarks"));
         l.requestNumber = requests.text(QStringLiteral("RequestNumber"));
+        l.issuedBefore = requests.number(QStringLiteral("Issued"));
         l.nurse = requests.text(QStringLiteral("user"));
         l.requestDate = requests.text(QStringLiteral("Request Date"));
         if (!requests.isNull(QStringLiteral("Amount")))

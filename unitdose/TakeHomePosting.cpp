@@ -1,9 +1,11 @@
 #include "unitdose/TakeHomePosting.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DocumentCounters.h"
@@ -101,6 +103,12 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     if (firstPass) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
     for (int i = 0; i < pass.rows.size(); ++i)
         slip.lines << stockCardLine(h, lines.line(pass.rows.at(i)), pass.amounts.at(i), now);
+    slip.claim = [&](const QString&) {
+        for (int r : pass.rows) {
+            const TakeHomeLine& l = lines.line(r);
+            ClaimTakeHome(c, h.refills, h.admissionNumber, l.requestNumber, l.issuedBefore);
+        }
+    };
     slip.afterLine = [&](int i, const QString& number) {
         const TakeHomeLine& l = lines.line(pass.rows.at(i));
         records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued), posting::FigureText(l.stock));
@@ -123,6 +131,43 @@ QList<int> waitingRows(const TakeHomeLines& lines) {
 
 }  // namespace
 
+void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,
+                   const QString& requestNumber, double issuedBefore) {
+    const QString number = vb::Trim(requestNumber);
+    if (number.isEmpty()) return;
+    const QString what = refills ? QStringLiteral("Refill") : QStringLiteral("Take-home medicine");
+    const QString table =
+        refills ? QStringLiteral("Inventory.tbInvPrescription") : QStringLiteral("Station.tbNurseHomeMeds");
+    const auto taken = [&](const QString& done) {
+        throw AppError(QString(), QStringLiteral("%1 %2 %3.").arg(what, number, done), dbErrWorkTaken);
+    };
+    // The request row held first: two saves of one line take turns here,
+    // and the second reads what the first issued.
+    const db::Recordset row =
+        c.query(QStringLiteral("SELECT RecordStatus FROM %1 WHERE RequestNum = ?").arg(table) +
+                    c.dialect().forUpdate(),
+                {number});
+    if (row.eof()) taken(QStringLiteral("is no longer on file"));
+    const QString status = vb::Trim(row.text(QStringLiteral("RecordStatus")));
+    if (status == QLatin1String("C")) taken(QStringLiteral("was already cancelled"));
+    if (status == QLatin1String("R")) taken(QStringLiteral("was already revoked"));
+    const db::Recordset issued =
+        c.query(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) AS Issued, MAX(StockCardID) AS LastLine "
+                               "FROM Inventory.tbInvStockcard WHERE IdNum = ? AND RequestNum = ? AND "
+                               "COALESCE(DocKind, 0) NOT IN (2, 3)"),
+                {admissionNumber, number});
+    if (status.isEmpty() && std::abs(issued.number(QStringLiteral("Issued")) - issuedBefore) < 1e-6) return;
+    const QString slip =
+        issued.isNull(QStringLiteral("LastLine"))
+            ? QString()
+            : vb::Trim(c.scalar(QStringLiteral(
+                                    "SELECT RefNum FROM Inventory.tbInvStockcard WHERE StockCardID = ?"),
+                                {issued.field(QStringLiteral("LastLine"))})
+                           .toString());
+    taken(slip.isEmpty() ? QStringLiteral("was already issued")
+                         : QStringLiteral("was already issued under charge slip %1").arg(slip));
+}
+
 QString TakeHomeReference(const QString& admissionNumber) {
     const QVariant reference = mdlMain::Db().scalar(
         QStringLiteral("SELECT ReferenceNum FROM Station.tbNurseHomeMeds WHERE IdNum = ? AND "
@@ -140,12 +185,14 @@ TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const Ta
     steps.post = [&](const posting::SlipWalk& pass, bool first) {
         return postPass(drug, lines, header, pass, first);
     };
-    steps.posted = [&](const posting::SlipWalk& pass, const QString& slip) {
-        for (int r : pass.rows) lines.line(r).posted = true;
+    steps.mark = [&](const posting::SlipWalk& pass, bool posted) {
+        for (int r : pass.rows) lines.line(r).posted = posted;
+    };
+    steps.posted = [&](const posting::SlipWalk&, const QString& slip) {
         if (slipPosted) slipPosted(slip);
     };
     steps.waitingRows = [&] { return waitingRows(lines); };
-    return posting::PostSlipWalks(steps);
+    return posting::PostSlipWalks(mdlMain::Db(), steps);
 }
 
 }  // namespace takehome

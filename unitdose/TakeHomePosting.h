@@ -6,17 +6,19 @@
 //
 // The lines are posted in passes, one charge slip per pass, each slip
 // holding at most the hospital's number of lines per slip (the lines beyond
-// wait for the next pass).  Each pass is one transaction on the session's
-// connection: it settles the slip's number first (the patient's take-home
-// slip on the first pass, when the ward's rows already carry one; else the
-// dispensing counter's next free number, claimed with the counter row held),
-// posts one stock-card line per line through the drug library, logs the
-// stock prompt's answers, records the approving supervisor, writes the slip
-// and, for a line issued in full, the issued state back to the patient's
-// take-home rows, and revokes the requests of the cancelled lines.  A pass
-// lands whole or not at all; a failure ends the save, with the passes before
-// it posted and their lines marked.  A pass that lost a deadlock to another
-// workstation's save is run again.
+// wait for the next pass).  The passes of a save are one transaction on
+// the session's connection.  Each pass settles the slip's number first (the
+// patient's take-home slip on the first pass, when the ward's rows already
+// carry one; else the dispensing counter's next free number, claimed with
+// the counter row held), then claims the lines it issues (ClaimTakeHome: a
+// line another workstation issued or cancelled since the screen loaded it
+// refuses the whole save with AppError dbErrWorkTaken), posts one stock-card
+// line per line through the drug library, logs the stock prompt's answers,
+// records the approving supervisor, writes the slip and, for a line issued
+// in full, the issued state back to the patient's take-home rows, and
+// revokes the requests of the cancelled lines.  The save lands whole or not
+// at all; a failure leaves every line waiting.  A save that lost a deadlock
+// to another workstation's is run again.
 //
 // Passes go on while a line waits; a pass that can post nothing (the
 // items are no longer held at the location, or a slip may hold no line)
@@ -31,6 +33,10 @@
 #include "unitdose/TakeHomeLine.h"
 
 class DrugRecord;
+
+namespace db {
+class Connection;
+}
 
 namespace takehome {
 
@@ -48,6 +54,9 @@ struct TakeHomeHeader {
     QString hostId;
     qint16 shift = 0;
     int maxReceiptEntry = 0;  // lines per charge slip
+    // The lines are the patient's refills (Inventory.tbInvPrescription)
+    // rather than the ward's take-home medicines (Station.tbNurseHomeMeds).
+    bool refills = false;
 };
 
 // The slips posted, whether some line was handled (posted, revoked, left
@@ -58,10 +67,19 @@ struct TakeHomeHeader {
 using TakeHomeSaveResult = posting::SlipWalksResult;
 
 // Posts the waiting lines as described above and marks each posted line.
-// `slipPosted` runs after each pass has committed, with its slip number (the
-// screen shows it and prints the slip).  Failures pass on as AppError.
+// `slipPosted` runs once the save has committed, with each slip's number in
+// turn (the screen shows it and prints the slip).  Failures pass on as
+// AppError.
 TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& header,
                                 const std::function<void(const QString& slip)>& slipPosted);
+
+// Claims a line for the save in progress on `c`: its request row is locked
+// and read again, and must still be open with nothing more issued under it
+// than when the screen loaded it (`issuedBefore`); otherwise throws AppError
+// dbErrWorkTaken saying what became of it ("Take-home medicine T1 was
+// already issued under charge slip 0012101.").
+void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,
+                   const QString& requestNumber, double issuedBefore);
 
 // The reference number the ward's take-home rows of the admission carry
 // (the slip their items were issued under), empty when none does.

@@ -60,6 +60,12 @@ struct UnitDoseLine {
     QString amountFormat = kLoadedAmount;
     // Markers shown in place of the figures of columns 5, 6, 7 and 9.
     QString quantityMark, stockMark, amountMark, priceMark;
+    // The standing order the line was listed from: its drug as the order
+    // names it (empty on a line typed on the screen), and whether that drug
+    // had been issued to the patient today when the list was made.  The
+    // save claims the day's dose with them.
+    QString orderCode;
+    bool issuedAtLoad = false;
 
     // The figures as the cells read: 0 under a marker.
     double quantityValue() const;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "posting/ChargeSlipPosting.h"
@@ -24,6 +25,7 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
     slip.counter = rules.counter;
     slip.isUsed = rules.isUsed;
     QStringList discontinued;
+    QList<const UnitDoseLine*> issued;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         if (!lines.CanSaveRow(row)) continue;
         const UnitDoseLine& l = lines.line(row);
@@ -53,7 +55,11 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
         p.sourceKind = kUnitDoseSource;
         p.hostId = session.hostId;
         slip.lines << p;
+        issued << &l;
     }
+    slip.claim = [&](const QString&) {
+        for (const UnitDoseLine* l : issued) ClaimUnitDose(c, session.admissionNumber, *l, session.now);
+    };
     slip.afterLines = [&](const QString&) {
         for (const QString& code : discontinued)
             c.call(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"),
@@ -63,6 +69,37 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
     saved.posted = int(slip.lines.size());
     saved.discontinued = int(discontinued.size());
     return saved;
+}
+
+void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLine& line,
+                   const QDateTime& now) {
+    if (line.orderCode.isEmpty()) return;
+    const QString drug = line.description.trimmed().isEmpty() ? line.code : line.description.trimmed();
+    // The order's rows held first: two saves of one patient's order take
+    // turns here, and the second reads what the first issued.  An order
+    // stands until it is discontinued ("R"), as the list shows it.
+    const bool stands =
+        !c.query(QStringLiteral("SELECT OrderNum FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID = ? "
+                                "AND COALESCE(TRIM(RecordStatus), '') <> 'R'") +
+                     c.dialect().forUpdate(),
+                 {admission, line.orderCode})
+             .eof();
+    if (!stands)
+        throw AppError(QString(),
+                       QStringLiteral("The unit-dose order of %1 was discontinued meanwhile.").arg(drug),
+                       dbErrWorkTaken);
+    // A dose shown issued already is given again on purpose.
+    if (line.issuedAtLoad) return;
+    const db::Recordset today = c.query(
+        QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (?, ?) AND "
+                       "TransDate >= ? AND TransCode = ? ORDER BY StockCardID DESC LIMIT 1"),
+        {admission, line.orderCode, line.code, vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))),
+         kTransCode});
+    if (today.eof()) return;
+    throw AppError(QString(),
+                   QStringLiteral("Today's unit dose of %1 was already issued under charge slip %2.")
+                       .arg(drug, vb::Trim(today.text(QStringLiteral("RefNum")))),
+                   dbErrWorkTaken);
 }
 
 bool SlipHasLines(db::Connection& c, const QString& slip, const QString& admission) {

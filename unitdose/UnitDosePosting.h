@@ -58,10 +58,21 @@ struct UnitDoseSaved {
 // line becomes one stock-card line with the transaction code "UD", its
 // amount (when the line shows none, the quantity times the drug's price).
 // Lines whose drug is not found are left out and named in `skipped`.  All
-// of it in one transaction, the slip number claimed first; a failure
-// throws AppError and leaves nothing written.
+// of it in one transaction, the slip number claimed first, then the day's
+// dose of each order the save issues (ClaimUnitDose); a failure throws
+// AppError and leaves nothing written.
 UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const UnitDoseSession& session,
                            const UnitDoseSaveRules& rules);
+
+// Claims the day's dose of a line's standing order for the save in progress
+// on `c`: the order's rows are locked, and must not be discontinued; and a dose not
+// yet issued today when the list was made must not have been issued since
+// (under the order's drug or the line's).  Otherwise throws AppError
+// dbErrWorkTaken saying what was done ("Today's unit dose of Amoxicillin
+// 500 mg was already issued under charge slip 0012101.").  A line typed on
+// the screen claims nothing.
+void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLine& line,
+                   const QDateTime& now);
 
 // Whether lines were posted to the admission under the slip (a slip prints
 // only what was posted under it).

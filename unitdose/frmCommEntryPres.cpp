@@ -387,6 +387,11 @@ void frmCommEntryPres::loadPatient() {
         g->setColWidth(kDiscountColumn, 0);
     }
 
+    loadRequests();
+}
+
+void frmCommEntryPres::loadRequests() {
+    ui::FlexGrid* g = grid().flexMSEntry();
     db::Recordset requests = ListPendingPrescription(PatientID, isHomeMed);
     if (requests.recordCount() <= 0) return;
     const int row = g->Row(), col = g->Col();
@@ -400,6 +405,20 @@ void frmCommEntryPres::loadPatient() {
     if (gCheckBarCode) moveToCell(lines_.lineCount(), g->Col());
     showTotal(vb::Str(lines_.amountTotal()));
     LoadListProfile(patInfo(7), lines_.line(g->Row()).code, g->Row());
+}
+
+void frmCommEntryPres::reloadRequests() {
+    if (!c_) return;
+    // The editor held a cell of the lines before: no text of theirs stays.
+    grid().hideEditor(true);
+    grid().txtEntry()->clear();
+    grid().setLineCount(1);
+    lines_.clearAll();
+    loadRequests();
+    if (!c_) return;
+    if (gShowColorAntibiotic) MarkAntiBiotic();
+    showLines();
+    showTotal(vb::Str(lines_.amountTotal()));
 }
 
 void frmCommEntryPres::moveToCell(int row, int col) {

@@ -149,6 +149,11 @@ private:
 
     void loadScreen();
     void loadPatient();
+    // The patient's open lines listed and priced into the grid.
+    void loadRequests();
+    // After a save that another workstation overtook: the lines still
+    // waiting, listed again.
+    void reloadRequests();
     void showLines();
     void showPictures(int row);
     void showTotal(const QString& text);

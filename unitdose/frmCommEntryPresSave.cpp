@@ -79,19 +79,13 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         h.hostId = gHostID;
         h.shift = frmShift::instance().Shift;
         h.maxReceiptEntry = gMaxReceiptEntry;
-        TakeHomeSaveResult result;
-        try {
-            result = PostTakeHome(gDrug->Drug, lines_, h, [this](const QString& slip) {
-                isSaved = true;
-                setPatInfo(5, QLatin1Char(' ') + slip);
-                showLines();
-                if (isSlipPrint) PrintChargeSlip();
-            });
-        } catch (...) {
-            // The passes posted before the failure stay posted.
-            for (const TakeHomeLine& l : lines_.lines()) isSaved = isSaved || l.posted;
-            throw;
-        }
+        h.refills = !isHomeMed;
+        const TakeHomeSaveResult result = PostTakeHome(gDrug->Drug, lines_, h, [this](const QString& slip) {
+            isSaved = true;
+            setPatInfo(5, QLatin1Char(' ') + slip);
+            showLines();
+            if (isSlipPrint) PrintChargeSlip();
+        });
         isSaved = isSaved || result.handled;
         CancelledForm = false;
         if (!c_) return SaveEnd::Posted;
@@ -105,6 +99,9 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         return SaveEnd::Posted;
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
+        // Nothing was posted.  When another workstation issued some of the
+        // lines first, the screen shows what is still waiting.
+        if (c_ && e.number() == dbErrWorkTaken) reloadRequests();
         if (c_) showLines();
         return SaveEnd::Failed;
     }

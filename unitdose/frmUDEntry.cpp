@@ -547,6 +547,7 @@ frmUDEntry::Saved frmUDEntry::save() {
         return Saved::Refused;
     }
     UnitDoseSaved saved;
+    bool overtaken = false;
     const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), [&] {
         if (printing_) EraseCharge(gEmployeeCode, vb::Trim(label(kAdmission)), slip, false);
         const InPatientRecord& p = *gPatient;
@@ -568,9 +569,19 @@ frmUDEntry::Saved frmUDEntry::save() {
             if (!d.SearchDrug(code)) return std::nullopt;
             return d.Invent.SellingPriceIn;
         };
-        saved = SaveUnitDose(Db(), lines_, session, rules);
+        try {
+            saved = SaveUnitDose(Db(), lines_, session, rules);
+        } catch (const AppError& e) {
+            overtaken = e.number() == dbErrWorkTaken;
+            throw;
+        }
     });
-    if (!ok) return Saved::Failed;
+    if (!ok) {
+        // Nothing was posted.  When another workstation issued a dose
+        // first, the list shows the orders as they stand now.
+        if (overtaken && controls_) LoadUnitDoseList(filter_);
+        return Saved::Failed;
+    }
     if (!saved.slip.isEmpty()) {
         const QString shown = label(kSlip);
         setLabel(kSlip, QStringLiteral(" ") + saved.slip);

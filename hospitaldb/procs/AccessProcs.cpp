@@ -12,17 +12,74 @@ namespace hospitaldb::procs {
 
 namespace {
 
-// What the log-on, the lock screen and the approvals say of an employee who
-// typed too many wrong passwords.
-QString mustWait(const QString& employee, int seconds) {
+// How long a wait lasts, in words.
+QString span(int seconds) {
     const int minutes = (seconds + 59) / 60;
-    const QString span = seconds < 60   ? QStringLiteral("%1 seconds").arg(seconds)
-                         : minutes == 1 ? QStringLiteral("1 minute")
-                                        : QStringLiteral("%1 minutes").arg(minutes);
+    return seconds < 60   ? QStringLiteral("%1 seconds").arg(seconds)
+           : minutes == 1 ? QStringLiteral("1 minute")
+                          : QStringLiteral("%1 minutes").arg(minutes);
+}
+
+// What the log-on, the lock screen and the approvals say of an employee who
+// typed too many wrong passwords: before the check...
+QString mustWait(const QString& employee, int seconds) {
     return QStringLiteral(
                "Too many wrong passwords were typed for employee %1.  The employee must wait %2 before "
                "the password can be tried again.")
-        .arg(employee, span);
+        .arg(employee, span(seconds));
+}
+
+// ... and at the last wrong password allowed, which begins the wait.
+QString waitBegun(const QString& employee, int seconds) {
+    return QStringLiteral(
+               "The password is not correct, and it was the last wrong password allowed in a row for "
+               "employee %1.  The employee must now wait %2 before the password can be tried again.")
+        .arg(employee, span(seconds));
+}
+
+// A check the database did not answer: said plainly, never in the server's
+// words (a cancelled statement, a lock that was not given in time).
+QString unchecked(const QString& employee) {
+    return QStringLiteral(
+               "The password of employee %1 could not be checked: the hospital database did not answer in "
+               "time.  Please try again in a moment; if this message comes again, ask the EDP staff to "
+               "check the database.")
+        .arg(employee);
+}
+
+// The owner's two halves of a password check on PostgreSQL (see below); the
+// rows of the employee when the password is right.
+db::Recordset checkOnServer(db::Connection& c, const QStringList& columns, const QString& employee,
+                            const QStringList& departments, bool supervisors, const QString& salt,
+                            const QString& proof, const QVariant& cipherKey) {
+    try {
+        const db::Recordset attempt = c.queryApart(
+            QStringLiteral("SELECT Attempt, WaitSeconds FROM %1(?, ?, ?, ?, ?, ?)")
+                .arg(kPasswordAttemptFunction),
+            {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof, cipherKey});
+        const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
+        if (wait > 0) throw AppError(QString(), mustWait(employee, wait), dbErrTooManyTries);
+        db::RecordsetBuilder rows(columns);
+        if (attempt.eof() || attempt.isNull(QStringLiteral("Attempt"))) return rows.finish();
+        const db::Recordset answer =
+            c.queryApart(QStringLiteral("SELECT Answer, WaitSeconds, %1 FROM %2(?)")
+                             .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                         {attempt.field(QStringLiteral("Attempt"))});
+        for (int row = 0; row < answer.recordCount(); ++row) {
+            const QString verdict = answer.value(row, 0).toString();
+            const int seconds = answer.value(row, 1).toInt();
+            if (verdict == QLatin1String("waiting"))
+                throw AppError(QString(), mustWait(employee, seconds), dbErrTooManyTries);
+            if (verdict == QLatin1String("wrong") && seconds > 0)
+                throw AppError(QString(), waitBegun(employee, seconds), dbErrTooManyTries);
+            if (verdict != QLatin1String("right")) continue;
+            for (int i = 0; i < columns.size(); ++i) rows << answer.value(row, i + 2);
+        }
+        return rows.finish();
+    } catch (const AppError& e) {
+        if (e.number() == dbErrTooManyTries || e.number() == dbErrConnectionLost) throw;
+        throw AppError(QString(), unchecked(employee), dbErrPasswordUnchecked);
+    }
 }
 
 }  // namespace
@@ -46,9 +103,11 @@ void registerAccessProcs() {
     // never the password: a slow derivation (passwordProof) under a random
     // salt of the typed password's cipher (or, in any case, of its capitals,
     // the function deciphering the stored text with the cipher key, which
-    // every workstation's settings hold anyway).  After too many wrong
-    // passwords the employee must wait: dbErrTooManyTries, saying how long.
-    // On SQLite the file is the owner's, and the program compares.
+    // every workstation's settings hold anyway).  An employee who must wait
+    // after too many wrong passwords, and the last wrong password allowed,
+    // which begins the wait: dbErrTooManyTries, saying how long.  A check
+    // the server did not answer: dbErrPasswordUnchecked.  On SQLite the
+    // file is the owner's, and the program compares.
     db::ProcedureRegistry::add(QStringLiteral("password.dbo.Pharma_CheckPassword"), [](db::ProcCall& call) {
         const QString employee = key(call, 0);
         const QStringList departments = call.text(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -76,22 +135,9 @@ void registerAccessProcs() {
             const QString secret =
                 anyCase ? typed.toUpper()
                         : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
-            const db::Recordset attempt = call.db.queryApart(
-                QStringLiteral("SELECT Attempt, WaitSeconds FROM %1(?, ?, ?, ?, ?, ?)")
-                    .arg(kPasswordAttemptFunction),
-                {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt,
-                 passwordProof(salt, secret),
-                 anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>())});
-            const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
-            if (wait > 0) throw AppError(QString(), mustWait(employee, wait), dbErrTooManyTries);
-            if (attempt.eof() || attempt.isNull(QStringLiteral("Attempt"))) {
-                call.result = db::RecordsetBuilder(columns).finish();
-                return;
-            }
-            call.result =
-                call.db.queryApart(QStringLiteral("SELECT %1 FROM %2(?)")
-                                       .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
-                                   {attempt.field(QStringLiteral("Attempt"))});
+            call.result = checkOnServer(
+                call.db, columns, employee, departments, supervisors, salt, passwordProof(salt, secret),
+                anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>()));
             return;
         }
         QStringList marks;

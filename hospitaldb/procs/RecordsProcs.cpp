@@ -344,9 +344,29 @@ void registerRecordsProcs() {
                            "WHERE RefNum = ? AND RevenueID = 'PH' AND PaidDate IS NULL AND "
                            "COALESCE(Status, '') <> 'R'"),
             {call.nowText(), call.employeeCode(), key(call, 0)});
-        if (changed == 0)
+        if (changed > 0) return;
+        // Another workstation revoked it, or the cashier took its payment,
+        // first.
+        const QString number = key(call, 0);
+        const db::Recordset rs = call.db.query(
+            QStringLiteral("SELECT Status, RevokedBy, ORNumber, PaidDate FROM Billing.tbCashAssessment WHERE "
+                           "RefNum = ? AND RevenueID = 'PH' LIMIT 1"),
+            {number});
+        if (rs.eof())
             throw AppError(QString(),
-                           QStringLiteral("Assessment %1 is not an unpaid assessment.").arg(key(call, 0)));
+                           QStringLiteral("Assessment %1 is not an unpaid assessment.").arg(number));
+        if (vb::Trim(rs.text(QStringLiteral("Status"))) == QLatin1String("R"))
+            throw AppError(QString(),
+                           QStringLiteral("Assessment %1 was already revoked by %2.")
+                               .arg(number, vb::Trim(rs.text(QStringLiteral("RevokedBy")))),
+                           dbErrWorkTaken);
+        const QString receipt = vb::Trim(rs.text(QStringLiteral("ORNumber")));
+        throw AppError(QString(),
+                       receipt.isEmpty()
+                           ? QStringLiteral("Assessment %1 was already paid.").arg(number)
+                           : QStringLiteral("Assessment %1 was already paid under official receipt %2.")
+                                 .arg(number, receipt),
+                       dbErrWorkTaken);
     });
 
     // Patients with open take-home medicines (kind 1: list 1 in-patients of

@@ -10,6 +10,34 @@ namespace hospitaldb::procs {
 
 namespace {
 
+// What became of a transcribed order that is not open any more: "Transcription
+// note T1 was already sold under official receipt PH00004513." (or
+// cancelled, revoked); empty when no such order is on file.
+QString transcriptionTakenMessage(db::Connection& c, const QString& request) {
+    const db::Recordset note =
+        c.query(QStringLiteral(
+                    "SELECT RecordStatus, StatusDate FROM Inventory.tbInvPrescription WHERE RequestNum = ? "
+                    "AND Kind = 'T'"),
+                {request});
+    if (note.eof()) return QString();
+    const QString status = vb::Trim(note.text(QStringLiteral("RecordStatus")));
+    if (status == QLatin1String("C") || status == QLatin1String("R"))
+        return QStringLiteral("Transcription note %1 was already %2.")
+            .arg(request,
+                 status == QLatin1String("C") ? QStringLiteral("cancelled") : QStringLiteral("revoked"));
+    // The receipt among the cash lines of the day the order was sold.
+    const QDate day = vb::fromDb(note.field(QStringLiteral("StatusDate"))).date();
+    const db::Recordset sold =
+        day.isValid() ? c.query(QStringLiteral("SELECT CISlip FROM Inventory.tbPharmaCashStockCard WHERE "
+                                               "TransDate >= ? AND TransDate < ? AND RequestNum = ? ORDER BY "
+                                               "CashLineID DESC LIMIT 1"),
+                                {dayStart(day), dayStart(day.addDays(1)), request})
+                      : db::Recordset();
+    if (sold.eof()) return QStringLiteral("Transcription note %1 was already sold.").arg(request);
+    return QStringLiteral("Transcription note %1 was already sold under official receipt %2.")
+        .arg(request, vb::Trim(sold.text(QStringLiteral("CISlip"))));
+}
+
 // "mm/dd/yyyy" text as the cash-sale screen writes its dates.  A day that
 // cannot be read is refused: it would be kept as no day at all.
 QVariant dateValue(const QString& text) {
@@ -23,7 +51,9 @@ QVariant dateValue(const QString& text) {
 // stock at its location), among the cash-sale lines under its receipt, and
 // among the cash-receipt rows of the calling workstation, which the receipt
 // prints; the transcribed order it sells (value 20) is served ("P") and
-// leaves the transcription lists.  All of it or none.
+// leaves the transcription lists.  All of it or none.  An order on file
+// that is not open any more (another workstation sold it) refuses the line,
+// and the sale, with dbErrWorkTaken saying what became of it.
 void addCashSaleLine(db::ProcCall& call) {
     const QDateTime now = call.now();
     const QString itemId = key(call, 3);
@@ -39,6 +69,16 @@ void addCashSaleLine(db::ProcCall& call) {
     const double discount = vb::Val(call.text(30));
 
     db::Transaction tx(call.db);
+    // The order first, while it is open.
+    if (!key(call, 19).isEmpty() &&
+        call.db.execute(
+            QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
+                           "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
+                           "COALESCE(TRIM(RecordStatus), '') = ''"),
+            {key(call, 10), now, key(call, 19)}) == 0) {
+        const QString taken = transcriptionTakenMessage(call.db, key(call, 19));
+        if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
+    }
     call.db.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (DeptCode1, HospNum, IdNum, CashIDnum, ItemID, "
@@ -116,12 +156,6 @@ void addCashSaleLine(db::ProcCall& call) {
     call.db.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
                                    "WHERE ItemID = ? AND LocationID = ?"),
                     {quantity, itemId, location});
-    if (!key(call, 19).isEmpty())
-        call.db.execute(
-            QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
-                           "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
-                           "COALESCE(TRIM(RecordStatus), '') = ''"),
-            {key(call, 10), now, key(call, 19)});
     tx.commit();
 }
 

@@ -24,10 +24,13 @@ QString issuedUnder(const QString& since = QString()) {
         .arg(since);
 }
 
+// "Issued": what was issued under the line so far (the save's claim
+// compares it with what it finds then).
 QStringList pendingColumns() {
     return {QStringLiteral("Drug Code"),    QStringLiteral("Dosage"),        QStringLiteral("Quantity"),
             QStringLiteral("Remarks"),      QStringLiteral("RequestNumber"), QStringLiteral("user"),
-            QStringLiteral("Request Date"), QStringLiteral("Amount"),        QStringLiteral("barCode")};
+            QStringLiteral("Request Date"), QStringLiteral("Amount"),        QStringLiteral("barCode"),
+            QStringLiteral("Issued")};
 }
 
 QVariant dateText(const QVariant& stored) {
@@ -52,7 +55,7 @@ db::Recordset pendingTakeHome(db::ProcCall& call, const QString& patient) {
                      rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
                      rs.field(QStringLiteral("RequestedBy")),
                      dateText(rs.field(QStringLiteral("RequestDate"))), rs.field(QStringLiteral("Amount")),
-                     rs.field(QStringLiteral("Barcode"))});
+                     rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
     }
     return db::Recordset::fromRows(pendingColumns(), rows);
 }
@@ -61,9 +64,10 @@ db::Recordset pendingTakeHome(db::ProcCall& call, const QString& patient) {
 db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
     db::Recordset rs = call.db.query(
         QStringLiteral("SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
-                       "h.RequestDate, m.Barcode FROM Inventory.tbInvPrescription h "
+                       "h.RequestDate, m.Barcode, %1 AS Issued FROM Inventory.tbInvPrescription h "
                        "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND "
-                       "h.Kind = 'R' AND h.DepartmentID = 'PH' AND ") +
+                       "h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
+                .arg(issuedUnder()) +
             kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum"),
         {patient});
     QList<QVariantList> rows;
@@ -72,7 +76,7 @@ db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
                      rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Remarks")),
                      rs.text(QStringLiteral("RequestNum")), rs.field(QStringLiteral("RequestedBy")),
                      dateText(rs.field(QStringLiteral("RequestDate"))), QVariant(),
-                     rs.field(QStringLiteral("Barcode"))});
+                     rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
     return db::Recordset::fromRows(pendingColumns(), rows);
 }
 

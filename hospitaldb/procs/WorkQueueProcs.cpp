@@ -144,15 +144,23 @@ void clearPatientForDischarge(db::ProcCall& call) {
                        "WHERE IDNum = ? AND DepartmentID = ? AND ClearDate IS NULL"),
         {call.now(), key(call, 2), call.arg(3), admission, department});
     if (cleared > 0) return;
-    const bool known = call.db
-                           .query(QStringLiteral("SELECT IDNum FROM Station.tbDischargeNotice "
-                                                 "WHERE IDNum = ? AND DepartmentID = ?"),
-                                  {admission, department})
-                           .recordCount() > 0;
-    throw AppError(QString(),
-                   known
-                       ? QStringLiteral("Admission %1 has already been cleared for discharge.").arg(admission)
-                       : QStringLiteral("Admission %1 has no discharge notice to clear.").arg(admission));
+    const db::Recordset notice = call.db.query(QStringLiteral("SELECT UserID, ClearDate FROM "
+                                                              "Station.tbDischargeNotice WHERE IDNum = ? AND "
+                                                              "DepartmentID = ?"),
+                                               {admission, department});
+    if (notice.eof())
+        throw AppError(QString(),
+                       QStringLiteral("Admission %1 has no discharge notice to clear.").arg(admission));
+    // Another workstation cleared it first.
+    const QString by = vb::Trim(notice.text(QStringLiteral("UserID")));
+    const QString when = vb::dateTimeText(vb::fromDb(notice.field(QStringLiteral("ClearDate"))));
+    throw AppError(
+        QString(),
+        by.isEmpty()
+            ? QStringLiteral("Admission %1 was already cleared for discharge on %2.").arg(admission, when)
+            : QStringLiteral("Admission %1 was already cleared for discharge by %2 on %3.")
+                  .arg(admission, by, when),
+        dbErrWorkTaken);
 }
 
 // ---- Returned medicines.
@@ -300,7 +308,22 @@ void processPackageRequest(db::ProcCall& call) {
     if (request.recordCount() == 0)
         throw AppError(QString(),
                        QStringLiteral("There is no package request with charge slip %1.").arg(chargeSlip));
-    if (!request.text(QStringLiteral("RecordStatus")).isEmpty()) return;
+    // Read again with the row held: a request another workstation processed
+    // first is told, and nothing is posted again.
+    if (!vb::Trim(request.text(QStringLiteral("RecordStatus"))).isEmpty()) {
+        const db::Recordset done = call.db.query(
+            QStringLiteral("SELECT ProcessBy, ProcessDate FROM Inventory.tbPharmaPackageRequest WHERE "
+                           "ChargeSlip = ? AND RevenueID = ?"),
+            {chargeSlip, department});
+        const QString by = vb::Trim(done.text(QStringLiteral("ProcessBy")));
+        const QString when = vb::dateTimeText(vb::fromDb(done.field(QStringLiteral("ProcessDate"))));
+        throw AppError(QString(),
+                       by.isEmpty()
+                           ? QStringLiteral("Package request %1 was already processed.").arg(chargeSlip)
+                           : QStringLiteral("Package request %1 was already processed by %2 on %3.")
+                                 .arg(chargeSlip, by, when),
+                       dbErrWorkTaken);
+    }
 
     const QString idNum = request.text(QStringLiteral("IdNum"));
     const QString patientType =

@@ -49,6 +49,8 @@ const char* kUsage =
     "            [--supervisor] [--rights all|none|RIGHT,...]\n"
     "                 enter an employee who may log on (or replace their password and rights);\n"
     "                 a supervisor approves saves and opens the user settings\n"
+    "  unlock ID      PostgreSQL: let the employee ID (any letter case) try a password again at once,\n"
+    "                 ending the wait after too many wrong passwords (run as the owner role)\n"
     "\n"
     "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n";
 
@@ -347,6 +349,19 @@ int addEmployee(Args& args, const QString& path) {
     return 0;
 }
 
+int unlock(Args& args, const QString& path) {
+    if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
+        throw UsageError{QStringLiteral("unlock needs the employee number")};
+    const QString employee = args.list.takeFirst();
+    args.noMore();
+    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    auto c = hospitaldb::open(s);
+    const QStringList stored = hospitaldb::unlockPasswordChecks(*c, employee);
+    say(QStringLiteral("Employee %1 may try a password again at once.")
+            .arg(stored.join(QStringLiteral(", "))));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -364,6 +379,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("upgrade")) return upgrade(args, path);
         if (command == QLatin1String("grant")) return grant(args, path);
         if (command == QLatin1String("add-employee")) return addEmployee(args, path);
+        if (command == QLatin1String("unlock")) return unlock(args, path);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) return usage();
         return usage(QStringLiteral("unknown command \"%1\"").arg(command));
     } catch (const UsageError& e) {

@@ -29,6 +29,17 @@ inline constexpr int dbErrStorage = -2147467260;
 // Too many wrong passwords were typed for the employee, who must wait before
 // the password is checked again; the description says so and for how long.
 inline constexpr int dbErrTooManyTries = -2147467261;
+// A password check got no answer from the database (it did not answer in
+// time, or refused); the description says so in plain words, without the
+// database's own text.
+inline constexpr int dbErrPasswordUnchecked = -2147467262;
+// Another workstation got to the waiting work a save meant to take (served
+// the request, issued the day's dose, confirmed the memo, took the receipt's
+// items back) before this save claimed it: the save was rolled back whole
+// and nothing of it was posted or printed; the description says in plain
+// words what was already done ("Request R1 was already served under charge
+// slip 0012101.").  The screen shows it and then what is left to do.
+inline constexpr int dbErrWorkTaken = -2147467263;
 
 // The program's one error type.  It carries what VB's Err object carried
 // (Source, Description, Number) so that the handlers can show the same

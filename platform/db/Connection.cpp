@@ -234,6 +234,35 @@ const QString kNul = QStringLiteral(
 
 namespace {
 
+// What the program's sessions on a PostgreSQL server rely on, given as they
+// connect (libpq's "options"): the server takes these over the defaults of
+// the role and of the database, which any session of the program role may
+// change for every workstation (ALTER ROLE ... SET).  No timeout cuts a
+// statement, a wait for a lock or a session unless the program asked for
+// it; a transaction writes, reads what is committed and is on disk once
+// told committed; literals and numbers read as the program writes them; and
+// the server logs no value of a statement (a password check's proof) and no
+// plan that holds one.
+QString sessionOptions(int statementTimeoutMs) {
+    const QStringList settings = {QStringLiteral("statement_timeout=%1").arg(statementTimeoutMs),
+                                  QStringLiteral("lock_timeout=0"),
+                                  QStringLiteral("idle_in_transaction_session_timeout=0"),
+                                  QStringLiteral("idle_session_timeout=0"),
+                                  QStringLiteral("default_transaction_isolation=read\\ committed"),
+                                  QStringLiteral("default_transaction_read_only=off"),
+                                  QStringLiteral("synchronous_commit=on"),
+                                  QStringLiteral("standard_conforming_strings=on"),
+                                  QStringLiteral("extra_float_digits=1"),
+                                  QStringLiteral("log_parameter_max_length_on_error=0"),
+                                  QStringLiteral("debug_print_parse=off"),
+                                  QStringLiteral("debug_print_rewritten=off"),
+                                  QStringLiteral("debug_print_plan=off")};
+    return QStringLiteral("-c ") + settings.join(QStringLiteral(" -c "));
+}
+
+// How long the session of the password checks lets a check run.
+constexpr int kPasswordCheckTimeoutMs = 30000;
+
 // Whether SQLite's quick check finds the file damaged, read through a
 // connection of its own (the session's keeps pages it read before in its
 // cache).  A file that is only busy is not called damaged.
@@ -579,8 +608,12 @@ void Connection::openPostgreSQL() {
     db.setDatabaseName(settings_.databaseName);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
+    QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
+    options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
-                         applicationName(hostId_.value_or(QString())));
+                         applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
+                         options + QLatin1Char('\''));
     if (!db.open()) {
         // Say what the server answered: a log-on it refused is not a server
         // that cannot be reached.
@@ -1115,15 +1148,13 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
                              name = settings_.databaseName.toUtf8(), user = settings_.user.toUtf8(),
                              password = settings_.password.toUtf8(),
                              application = applicationName(hostId_.value_or(QString())).toUtf8();
+            const QByteArray options = sessionOptions(kPasswordCheckTimeoutMs).toUtf8();
             std::vector<const char*> keys = {
-                "host", "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding"};
-            std::vector<const char*> given = {host.constData(),
-                                              port.constData(),
-                                              name.constData(),
-                                              user.constData(),
-                                              application.constData(),
-                                              "10",
-                                              "UTF8"};
+                "host",   "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding",
+                "options"};
+            std::vector<const char*> given = {host.constData(), port.constData(),        name.constData(),
+                                              user.constData(), application.constData(), "10",
+                                              "UTF8",           options.constData()};
             if (!password.isEmpty()) {
                 keys.push_back("password");
                 given.push_back(password.constData());

@@ -156,9 +156,15 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbCritical);
         return;
     }
-    // Nor is a password check that must wait.
-    if (error.number() == dbErrTooManyTries) {
+    // Nor is a password check that must wait or got no answer.
+    if (error.number() == dbErrTooManyTries || error.number() == dbErrPasswordUnchecked) {
         MsgBox(error.description(), vbExclamation);
+        return;
+    }
+    // Nor is work another workstation did first: what was done, in plain
+    // words.
+    if (error.number() == dbErrWorkTaken) {
+        MsgBox(error.description(), vbExclamation, QStringLiteral("Message"));
         return;
     }
     ReportError(error.source(), error.description());

@@ -59,7 +59,8 @@ void setMsgBoxHandler(MsgBoxHandler handler);
 
 // Reports a failure the way the program always has: the description, with the
 // procedure it happened in as the title.  A lost connection to the database
-// (dbErrConnectionLost) is shown under the program's title instead; a box is
+// (dbErrConnectionLost) is shown under the program's title instead, and work
+// another workstation did first (dbErrWorkTaken) under "Message"; a box is
 // never shown empty.
 void ReportError(const AppError& error);
 void ReportError(const QString& source, const QString& description);

@@ -917,6 +917,25 @@ private Q_SLOTS:
         QCOMPARE(counter("PreNumberAssessment"), 59);
     }
 
+    // Another workstation's assessment took the slip number the box shows:
+    // Print says under which number the assessment went, in the charge
+    // screens' form, before the notice shows it.
+    void aSlipNumberTakenElsewhereIsTold() {
+        gPreNumberAssessment = true;
+        open();
+        QCOMPARE(text("txtRefNum"), QStringLiteral("PH00000057"));
+        sell(1, QStringLiteral("AMOX500"), QStringLiteral("1"));
+        setCounters(0, 58);
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Assessment # PH00000057 was taken by another workstation.  These lines were "
+                           "saved under assessment # PH58."),
+            ui::vbInformation, QStringLiteral("Message"));
+        QCOMPARE(save(QStringLiteral("cmdPrintSave")), QStringLiteral("PH58"));
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(savedLines(QStringLiteral("PH58")), 1);
+    }
+
     // Client KVLH prints the slips it numbers by hand; without a number
     // typed, the series numbers it.
     void kvlhPrintsTypedNumbers_data() {

@@ -279,13 +279,15 @@ private Q_SLOTS:
         QCOMPARE(stock("AMOX500"), amoxBefore + 10);
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
         QVERIFY(!ProductsToReplace(c(), receipt).found());
-        // The same receipt from a screen that looked it up before: refused,
-        // nothing written, no stock moved.
+        // The same receipt from a screen that looked it up before: refused
+        // with what was done, nothing written, no stock moved.
         try {
             SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
             QFAIL("a receipt was replaced twice");
         } catch (const AppError& e) {
-            QCOMPARE(e.description(), kReplacedMeanwhile);
+            QCOMPARE(e.number(), dbErrWorkTaken);
+            QCOMPARE(e.description(),
+                     QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt));
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
@@ -453,8 +455,9 @@ private Q_SLOTS:
         db::Recordset details =
             c().call(QStringLiteral("Inventory.Pharma_LoadORDetails"), {receipt, QStringLiteral("PH")});
         QCOMPARE(details.field(QStringLiteral("Balance")).toDouble(), 7.0);
-        // 7 left of the amoxicillin: 8 is refused, with the paracetamol row
-        // of the same advice not written either.
+        // 7 left of the amoxicillin: 8, picked while 10 were left, is
+        // refused with what the advice before took back, with the
+        // paracetamol row of the same advice not written either.
         const int rows = count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise"));
         try {
             SaveCreditAdvice(c(),
@@ -463,8 +466,16 @@ private Q_SLOTS:
                              QStringLiteral("Dizon"), QStringLiteral("1001"));
             QFAIL("credited beyond the balance");
         } catch (const AppError& e) {
-            QCOMPARE(e.description(), kOverIssued);
+            QCOMPARE(e.number(), dbErrWorkTaken);
+            QCOMPARE(e.description(),
+                     QStringLiteral("AMOX500 of receipt %1 was already returned under credit "
+                                    "advice PH57: 7 of it is left to take back.")
+                         .arg(receipt));
         }
+        // What the screen then shows left of each line.
+        const QList<AdviceLine> left =
+            LinesLeftToCredit(c(), {credit(receipt, amox, "AMOX500", 10, 10, 15, 8)});
+        QCOMPARE(posting::num(left.first().balance), 7.0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), rows);
         QCOMPARE(adviceCounter(), 58);
         QCOMPARE(
@@ -474,10 +485,13 @@ private Q_SLOTS:
                 .toDouble(),
             0.5);
         // Two rows of one advice on the same line count together.
-        QVERIFY_THROWS_EXCEPTION(AppError, SaveCreditAdvice(c(),
-                                                            {credit(receipt, amox, "AMOX500", 10, 7, 15, 4),
-                                                             credit(receipt, amox, "AMOX500", 10, 7, 15, 4)},
-                                                            QStringLiteral("Dizon"), QStringLiteral("1001")));
+        QCOMPARE(failureOf([&] {
+                     SaveCreditAdvice(c(),
+                                      {credit(receipt, amox, "AMOX500", 10, 7, 15, 4),
+                                       credit(receipt, amox, "AMOX500", 10, 7, 15, 4)},
+                                      QStringLiteral("Dizon"), QStringLiteral("1001"));
+                 }).first,
+                 kOverIssued);
         // A credited line is not offered for replacement any more.
         const PaidReceipt r = ProductsToReplace(c(), receipt);
         QCOMPARE(r.lines.size(), 0);
@@ -524,7 +538,10 @@ private Q_SLOTS:
         ready.acquire(2);
         go.release(2);
         for (auto& t : threads) QVERIFY(t->wait(240000));
-        QCOMPARE(failures, QStringList{kOverIssued});
+        QCOMPARE(failures,
+                 QStringList{QStringLiteral("AMOX500 of receipt %1 was already returned under credit "
+                                            "advice PH1: 4 of it is left to take back.")
+                                 .arg(receipt)});
         QCOMPARE(numbers, QStringList{QStringLiteral("PH1")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
         QCOMPARE(

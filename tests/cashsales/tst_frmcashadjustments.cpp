@@ -308,6 +308,50 @@ private Q_SLOTS:
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
     }
 
+    // Another workstation credited 18 of the paracetamol while this one
+    // entered 4 of it: Print/Save is refused with what was done, nothing is
+    // written or printed, and the line shows the 2 left.
+    void creditedElsewhereMeanwhile() {
+        frmReturnCash& s = frmReturnCash::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
+            f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"))->setRow(2);
+            click(f, QStringLiteral("cmdSelect"));
+        });
+        editCell(s.grid(), 1, 1);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        ui::FlexGrid* g = s.grid().flexMSEntry();
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("20"));
+
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        AdviceLine theirs = s.lines().line(1);
+        theirs.quantity = 18;
+        theirs.amount = 45;
+        QCOMPARE(
+            SaveCreditAdvice(*other, {theirs}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("2001")),
+            QStringLiteral("PH57"));
+
+        Messages messages;
+        messages.expect(
+            QStringLiteral("PARA500 of receipt %1 was already returned under credit advice PH57: 2 of it "
+                           "is left to take back.")
+                .arg(receipt_),
+            ui::vbExclamation, QStringLiteral("Message"));
+        s.cmdPrintSave_Click();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("PARA500"));
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("2"));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
+    }
+
     // The picker takes the line Enter is pressed on, as a double-click
     // does.
     void pickerTakesALineByEnter() {

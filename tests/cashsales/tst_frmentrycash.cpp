@@ -127,6 +127,20 @@ class TestFrmEntryCash : public DbTestCase {
         press(Qt::Key_Return);
     }
 
+    // A sale of another workstation's: its lines (for `buyer`) on its own
+    // connection, under the receipts it answers.
+    QList<cashsales::CashReceipt> soldElsewhere(const QList<cashsales::CashSaleLine>& lines,
+                                                const QString& buyer) {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        cashsales::CashSaleHeader h;
+        h.patientName = buyer;
+        h.employeeCode = QStringLiteral("2001");
+        h.locationId = QStringLiteral("20");
+        h.cashReportDate = QStringLiteral("03/09/2026");
+        h.shift = 1;
+        return cashsales::SaveCashSale(*other, lines, h);
+    }
+
     int cashLines(const QString& receipt) {
         return c()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?"),
@@ -417,6 +431,57 @@ private Q_SLOTS:
         open();
         QCOMPARE(grid()->TextMatrix(1, 1), QString());
         QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000503"));
+    }
+
+    // Another workstation's sale took the receipt number the screen shows:
+    // the sale says under which number it went, then prints and closes.
+    void receiptNumberTakenElsewhere() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        cashsales::CashSaleLine walkIn;
+        walkIn.code = QStringLiteral("NOCLASS");
+        walkIn.quantity = 1;
+        walkIn.amount = 5;
+        QCOMPARE(soldElsewhere({walkIn}, QStringLiteral("CASH")).first().number,
+                 QStringLiteral("PH00000501"));
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Official receipt # PH00000501 was taken by another workstation.  These lines "
+                           "were saved under official receipt # PH00000502."),
+            ui::vbInformation, QStringLiteral("Message"));
+        ctl<QPushButton>("cmdPrintSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!screen().isLoaded());
+        QCOMPARE(cashLines(QStringLiteral("PH00000502")), 2);
+        QVERIFY(onlySpooledText(tdb->spoolFolder()).contains(QLatin1String("No. PH00000502")));
+    }
+
+    // Another workstation sold the amoxicillin order while the lines were
+    // chosen: the sale is refused with what was done, nothing is written or
+    // printed, and the screen keeps the orders still to sell.
+    void orderSoldElsewhere() {
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        soldElsewhere({screen().lines().line(1)}, QStringLiteral("Reyes, Pedro Santos"));
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Transcription note T1 was already sold under official receipt PH00000501."),
+            ui::vbExclamation, QStringLiteral("Message"));
+        ctl<QPushButton>("cmdPrintSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(screen().isLoaded());
+        QVERIFY(!screen().EntrySaved);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        QCOMPARE(cashLines(QStringLiteral("PH00000502")), 0);
+        QCOMPARE(grid()->TextMatrix(1, 1), QStringLiteral("PARA500"));
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000502"));
     }
 
     // A save that fails is told with where it failed; nothing is written

@@ -39,10 +39,12 @@ inline void addEmployee(db::Connection& c, const QString& id, const QString& dep
 // The employee has typed too many wrong passwords: the server answers no
 // check of theirs for five minutes (PostgreSQL, as the owner).
 inline void lockOut(db::Connection& owner, const QString& id) {
-    owner.execute(QStringLiteral("INSERT INTO %1 (Employee, Failures, LockedUntil) VALUES (?, 5, now() + "
-                                 "interval '300 seconds')")
-                      .arg(hospitaldb::kPasswordCheckFailures),
-                  {id.toUpper()});
+    owner.execute(
+        QStringLiteral("INSERT INTO %1 (Attempt, Employee, TxId, Issued, Answer, WaitUntil) "
+                       "VALUES (gen_random_uuid()::text, upper(rtrim(?)), pg_current_xact_id(), now(), "
+                       "'wrong', now() + interval '300 seconds')")
+            .arg(hospitaldb::kPasswordCheckAttempts),
+        {id});
 }
 
 // What the log-on, the lock screen and the supervisor prompt then say.
@@ -50,6 +52,22 @@ inline QString mustWaitMessage(const QString& id) {
     return QStringLiteral(
                "Too many wrong passwords were typed for employee %1.  The employee must wait 5 minutes "
                "before the password can be tried again.")
+        .arg(id);
+}
+
+// The title of what a prompt shows when the database fails under a password
+// check: on PostgreSQL the program's (the check tells it in plain words,
+// never in the server's), on SQLite the procedure that met the failure.
+inline QString checkFailureTitle(const QString& procedure) {
+    return testsupport::backend() == db::Backend::PostgreSQL ? ui::programTitle() : procedure;
+}
+
+// The plain words of a check the server did not answer.
+inline QString uncheckedMessage(const QString& id) {
+    return QStringLiteral(
+               "The password of employee %1 could not be checked: the hospital database did not answer in "
+               "time.  Please try again in a moment; if this message comes again, ask the EDP staff to check "
+               "the database.")
         .arg(id);
 }
 

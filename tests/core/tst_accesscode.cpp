@@ -282,7 +282,10 @@ private Q_SLOTS:
                                    QStringLiteral("tbpasswordmain"));
                 signIn(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
                 QCOMPARE(log.shown.size(), 1);
-                QCOMPARE(log.shown[0].title, QStringLiteral("frmDeletePassword.cmdEnter_Click"));
+                QCOMPARE(log.shown[0].title,
+                         checkFailureTitle(QStringLiteral("frmDeletePassword.cmdEnter_Click")));
+                if (backend() == db::Backend::PostgreSQL)
+                    QCOMPARE(log.shown[0].prompt, uncheckedMessage(QStringLiteral("2001")));
                 QVERIFY(!log.shown[0].prompt.isEmpty());
             }
             QVERIFY(f.isVisible());

@@ -322,7 +322,9 @@ private Q_SLOTS:
                                    QStringLiteral("tbpasswordmain"));
                 logOn(f, QStringLiteral("2001"), QStringLiteral("SUPER"));
                 QCOMPARE(log.shown.size(), 1);
-                QCOMPARE(log.shown[0].title, QStringLiteral("frmLogOff.AllowEntry"));
+                QCOMPARE(log.shown[0].title, checkFailureTitle(QStringLiteral("frmLogOff.AllowEntry")));
+                if (backend() == db::Backend::PostgreSQL)
+                    QCOMPARE(log.shown[0].prompt, uncheckedMessage(QStringLiteral("2001")));
             }
             QVERIFY(f.isVisible());
             expectSessionOfMaria();

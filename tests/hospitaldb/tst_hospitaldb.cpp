@@ -7,10 +7,12 @@
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/Upgrade.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
+#include "platform/libraries/LogOnDialog.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
 
@@ -110,6 +112,80 @@ private Q_SLOTS:
         }
         const QString why = describeFailure([&] { hospitaldb::open(place); });
         QVERIFY2(why.startsWith(QStringLiteral("The database")) && why.endsWith(advice), qPrintable(why));
+    }
+
+    // A database of schema version 24 takes the password checks of 25 with
+    // the upgrade (PostgreSQL; SQLite keeps no checks): the refusals kept,
+    // the program role checking passwords as before, and the checks'
+    // tables, indexes, functions and grants those of a hospital made now.
+    void anUpgradeFrom24GivesTheChecksOfANewHospital() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the password checks of a server");
+        if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
+        const db::ConnectionSettings place = tdb->emptyPlace();
+        {
+            auto owner = hospitaldb::create(place);
+            QFile f(QFINDTESTDATA("password-checks-24.sql"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            db::Transaction tx(*owner);
+            for (const QString& sql : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\n"))) {
+                if (sql.trimmed().startsWith(QLatin1String("--"))) continue;
+                owner->execute(sql);
+            }
+            db::schema_version::write(*owner, 24);
+            tx.commit();
+            hospitaldb::grantProgramRole(*owner, tdb->programRole());
+            hospitaldb::Employee e;
+            e.id = QStringLiteral("1001");
+            e.name = QStringLiteral("Maria L. Santos");
+            e.password = QStringLiteral("PHARMA");
+            hospitaldb::addEmployee(*owner, e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+            owner->execute(QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason) "
+                                          "VALUES (now(), '1001', 'pharmacy/WS-24', 'wrong password')")
+                               .arg(hospitaldb::kPasswordCheckRefusals));
+        }
+
+        const hospitaldb::UpgradeResult r = hospitaldb::upgrade(place);
+        QCOMPARE(r.from, 24);
+        QCOMPARE(r.to, hospitaldb::kSchemaVersion);
+
+        db::ConnectionSettings asProgram = place;
+        asProgram.user = tdb->settings().user;
+        asProgram.password = tdb->settings().password;
+        auto program = hospitaldb::open(asProgram);
+        const auto check = [&](const QString& password) {
+            return LogOnDialog::CheckPassword(*program, QStringLiteral("15"), QStringLiteral("1001"), password,
+                                              TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        };
+        QVERIFY(!check(QStringLiteral("PHARMX")));
+        QVERIFY(check(QStringLiteral("PHARMA")));
+        auto owner = db::Connection::open(place);
+        const db::Recordset refusals =
+            owner->query(QStringLiteral("SELECT Workstation, Reason FROM %1 ORDER BY RefusedAt")
+                             .arg(hospitaldb::kPasswordCheckRefusals));
+        QCOMPARE(refusals.recordCount(), 2);
+        QCOMPARE(refusals.value(0, 0).toString(), QStringLiteral("pharmacy/WS-24"));
+        QCOMPARE(refusals.value(1, 1).toString(), QStringLiteral("wrong password"));
+
+        // What a hospital made now has of the checks, and the upgraded one.
+        const auto described = [](db::Connection& c) {
+            QStringList lines;
+            for (const char* sql :
+                 {"SELECT table_name || '.' || column_name || ' ' || data_type FROM information_schema.columns "
+                  "WHERE table_schema = 'password' AND table_name LIKE 'pharmacy_password%' "
+                  "ORDER BY table_name, ordinal_position",
+                  "SELECT indexdef FROM pg_indexes WHERE schemaname = 'password' ORDER BY indexname",
+                  "SELECT pg_get_functiondef(p.oid) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "WHERE n.nspname = 'password' ORDER BY p.proname",
+                  "SELECT p.proname || ' ' || coalesce(r.rolname, 'PUBLIC') || ' ' || x.privilege_type "
+                  "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "CROSS JOIN aclexplode(p.proacl) x LEFT JOIN pg_roles r ON r.oid = x.grantee "
+                  "WHERE n.nspname = 'password' AND x.grantee <> p.proowner ORDER BY 1"}) {
+                const db::Recordset rs = c.query(QString::fromLatin1(sql));
+                for (int row = 0; row < rs.recordCount(); ++row) lines << rs.value(row, 0).toString();
+            }
+            return lines;
+        };
+        QCOMPARE(described(*owner), described(tdb->owner()));
     }
 
     void openRefusesAPlaceWithoutDatabases() {

@@ -435,6 +435,121 @@ private Q_SLOTS:
         program.execute(QStringLiteral("DELETE FROM Patient_Data.tbHospitalInfo"));
     }
 
+    // An employee kept waiting after too many wrong passwords tries again
+    // at once after "pharmacy-db unlock", which takes the number in any
+    // letter case and is the owner role's to run.
+    void unlockLetsAnEmployeeTryAgain_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("stored in capitals") << "PH05"
+                                            << "ph05";
+        QTest::newRow("stored in small letters") << "ph05"
+                                                 << "PH05";
+        QTest::newRow("mixed, with a blank") << "Ph05"
+                                             << " pH05";
+    }
+    void unlockLetsAnEmployeeTryAgain() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        const QString owner = path(QStringLiteral("unlock-owner.ini"));
+        tdb->ownerSettings().save(owner);
+        if (!onPostgreSQL()) {
+            const Tool t = tool(owner, {QStringLiteral("unlock"), typed});
+            QCOMPARE(t.exitCode, 1);
+            QVERIFY2(t.output.contains(QStringLiteral("keeps no count of wrong passwords")),
+                     qPrintable(t.output));
+            return;
+        }
+        tdb->reset();
+        hospitaldb::Employee e;
+        e.id = stored;
+        e.name = QStringLiteral("Ana Uy");
+        e.password = QStringLiteral("Boss 5");
+        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        // Who logs on, "nobody", or what the check said.
+        const auto logsOn = [&](const QString& password) {
+            std::optional<LogOnDialog::User> user;
+            const QString message = failureOf([&] {
+                                        user = LogOnDialog::CheckPassword(
+                                            tdb->connection(), QStringLiteral("15"), typed, password,
+                                            TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+                                    }).first;
+            return message != QLatin1String("<no error>") ? message
+                   : user                                 ? user->employeeCode
+                                                          : QStringLiteral("nobody");
+        };
+        for (int i = 0; i < 4; ++i) QCOMPARE(logsOn(QStringLiteral("wrong")), QStringLiteral("nobody"));
+        QVERIFY(logsOn(QStringLiteral("wrong")).contains(QStringLiteral("must now wait 5 minutes")));
+        QVERIFY(logsOn(QStringLiteral("Boss 5")).contains(QStringLiteral("must wait 5 minutes")));
+
+        const QString program = path(QStringLiteral("unlock-program.ini"));
+        tdb->settings().save(program);
+        Tool t = tool(program, {QStringLiteral("unlock"), typed});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(QStringLiteral("permission denied")), qPrintable(t.output));
+        QVERIFY(logsOn(QStringLiteral("Boss 5")).contains(QStringLiteral("must wait 5 minutes")));
+        t = tool(owner, {QStringLiteral("unlock"), QStringLiteral("PH06")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(QStringLiteral("The password table has no employee PH06.")),
+                 qPrintable(t.output));
+
+        t = tool(owner, {QStringLiteral("unlock"), typed});
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        QCOMPARE(t.output.trimmed(),
+                 QStringLiteral("Employee %1 may try a password again at once.").arg(stored));
+        QCOMPARE(logsOn(QStringLiteral("Boss 5")), stored);
+        // The count starts again from there.
+        for (int i = 0; i < 4; ++i) QCOMPARE(logsOn(QStringLiteral("wrong")), QStringLiteral("nobody"));
+        QCOMPARE(logsOn(QStringLiteral("Boss 5")), stored);
+    }
+
+    // A check the server cannot answer in time (its table held by the
+    // owner's work) ends at the functions' lock timeout, told plainly; and
+    // the server's log keeps none of the check's values, whatever the
+    // program role set as its defaults for every workstation.
+    void aCheckThatFailsLeavesNoValueInTheLog() {
+        if (!onPostgreSQL()) QSKIP("the server's log");
+        QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
+        tdb->reset();
+        hospitaldb::Employee e;
+        e.id = QStringLiteral("1001");
+        e.name = QStringLiteral("Maria L. Santos");
+        e.password = QStringLiteral("Quokka-9");
+        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        const ProgramRoleDefaults defaults(*tdb, {QStringLiteral("log_parameter_max_length_on_error = -1"),
+                                                  QStringLiteral("debug_print_plan = on")});
+        QFile log(server->log);
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(server->log));
+        log.seek(log.size());
+
+        auto workstation = db::Connection::open(tdb->settings());
+        const auto check = [&] {
+            return LogOnDialog::CheckPassword(*workstation, QStringLiteral("15"), QStringLiteral("1001"),
+                                              QStringLiteral("Quokka-9"), TestDatabase::cipherKey(),
+                                              TestDatabase::cipherSeed());
+        };
+        {
+            db::Transaction tx(tdb->owner());
+            tdb->owner().execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE")
+                                     .arg(hospitaldb::kPasswordCheckAttempts));
+            const auto [message, number] = failureOf([&] { check(); });
+            QCOMPARE(number, dbErrPasswordUnchecked);
+            QCOMPARE(message,
+                     QStringLiteral("The password of employee 1001 could not be checked: the hospital "
+                                    "database did not answer in time.  Please try again in a moment; if "
+                                    "this message comes again, ask the EDP staff to check the database."));
+            tx.rollback();
+        }
+        QVERIFY(check());
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("canceling statement due to lock timeout")),
+                 qPrintable(logged));
+        for (const QString& value : {QStringLiteral("parameters:"), QStringLiteral("PLANNEDSTMT"),
+                                     QStringLiteral("Quokka"), QStringLiteral("QUOKKA")})
+            QVERIFY2(!logged.contains(value), qPrintable(value + QStringLiteral(" in: ") + logged));
+        QVERIFY2(!logged.contains(QRegularExpression(QStringLiteral("[0-9a-fA-F]{24}"))), qPrintable(logged));
+    }
+
     // A server that refuses a log-on says so, and says what to do; it is
     // not "unreachable".
     void aRefusedLogOnIsNamed_data() {

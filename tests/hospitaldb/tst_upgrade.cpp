@@ -333,6 +333,23 @@ QString describeFailure(const std::function<void()>& f) {
     return failureOf(f).first;
 }
 
+// The tables a step retires on purpose, with the version whose step does:
+// what they held is not kept (version 25 counts wrong passwords from the
+// checks on file, so each employee's count starts again).
+struct Retired {
+    QString table;
+    int version;
+};
+const Retired kRetired[] = {{QStringLiteral("password.pharmacy_password_failures"), 25}};
+
+// `tables` less those the upgrade from `version` retires.
+template <typename T>
+QMap<QString, T> keptThroughUpgrade(QMap<QString, T> tables, int version) {
+    for (const Retired& r : kRetired)
+        if (version < r.version) tables.remove(r.table);
+    return tables;
+}
+
 int totalRows(const QMap<QString, Contents>& contents) {
     int n = 0;
     for (const Contents& c : contents) n += c.rows;
@@ -464,10 +481,11 @@ private Q_SLOTS:
         QCOMPARE(r.to, hospitaldb::kSchemaVersion);
         if (!tdb->programRole().isEmpty()) QCOMPARE(r.programRoles, QStringList{tdb->programRole()});
 
-        const Snapshot after = snapshot(place, before.columns);
+        const Snapshot after = snapshot(place, keptThroughUpgrade(before.columns, version));
         QCOMPARE(after.version, hospitaldb::kSchemaVersion);
         QVERIFY2(after.schema == freshSchema(), qPrintable(difference(freshSchema(), after.schema)));
-        for (auto t = before.contents.begin(); t != before.contents.end(); ++t) {
+        const QMap<QString, Contents> kept = keptThroughUpgrade(before.contents, version);
+        for (auto t = kept.begin(); t != kept.end(); ++t) {
             QVERIFY2(after.contents.contains(t.key()), qPrintable(t.key()));
             QCOMPARE(after.contents.value(t.key()).rows, t.value().rows);
             QVERIFY2(after.contents.value(t.key()) == t.value(),

@@ -14,6 +14,7 @@
 
 #include "core/mdlMain.h"
 #include "mainwindow/DischargeAnnouncement.h"
+#include "mainwindow/WorkQueues.h"
 #include "mainwindow/frmClearPatient.h"
 #include "mainwindow/frmDischargeNotice.h"
 #include "mainwindow/frmPharma.h"
@@ -286,6 +287,33 @@ private Q_SLOTS:
             QCOMPARE(f.control<QPushButton>(QStringLiteral("cmdIgnore"))->text(), QStringLiteral("&Ignore"));
             click(f, QStringLiteral("cmdIgnore"));
         });
+    }
+
+    // Another workstation clears the patient while this screen shows the
+    // notice for clearing: Save says who cleared it and when, and the screen
+    // then shows that clearance read-only.
+    void aPatientClearedElsewhereIsTold() {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Admission 26000002 was already cleared for discharge by 2001 on 03/09/2026 "
+                           "10:15:00."),
+            ui::vbExclamation, QStringLiteral("Message"));
+        showClearance(QStringLiteral("26000002"), [&](ui::Form& f) {
+            QCOMPARE(text(f, "txtClearDate"), QStringLiteral("For clearing"));
+            mainwindow::ClearPatientForDischarge(*other, QStringLiteral("26000002"), QStringLiteral("2001"),
+                                                 QStringLiteral("Cleared at the satellite."));
+            f.control<QPlainTextEdit>(QStringLiteral("txtClearRemarks"))
+                ->setPlainText(QStringLiteral("Mine."));
+            click(f, QStringLiteral("cmdSave"));
+            QVERIFY(f.isVisible());
+            QCOMPARE(text(f, "txtClearedBy"), QStringLiteral("2001"));
+            QCOMPARE(text(f, "txtClearRemarks"), QStringLiteral("Cleared at the satellite."));
+            QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
+            click(f, QStringLiteral("cmdIgnore"));
+        });
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(clearance(QStringLiteral("26000002")).at(1).toString(), QStringLiteral("2001"));
     }
 
     void aClearanceThatCannotBeSavedKeepsTheScreen() {

@@ -15,6 +15,7 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
+#include "mainwindow/WorkQueues.h"
 #include "mainwindow/frmListPharmaCommunication.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/base/VbValues.h"
@@ -262,6 +263,37 @@ private Q_SLOTS:
                  1);
     }
 
+    // Another workstation confirms the memo while this pharmacist answers
+    // the question: the confirmation says who confirmed it and when, prints
+    // nothing, and the list shows the memo confirmed.
+    void aMemoConfirmedElsewhereIsTold() {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        QStringList shown;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            shown << call.prompt + QLatin1Char('|') + call.title;
+            if (!call.prompt.startsWith(QLatin1String("Are you sure"))) return int(ui::vbOK);
+            mainwindow::ConfirmCreditMemo(*other, QStringLiteral("CM1"), QStringLiteral("2001"));
+            return int(ui::vbYes);
+        });
+        openMemos([&](ui::Form& f) {
+            pickLine(f, QStringLiteral("CM1"), QStringLiteral("PARA"));
+            click(f, QStringLiteral("cmdConfirm"));
+            QCOMPARE(memoLines(f), QStringList{"CM_7/PARA"});
+            click(f, QStringLiteral("cmdExit"));
+        });
+        ui::setMsgBoxHandler({});
+        // No report window: this workstation confirmed nothing.
+        QCOMPARE(
+            shown,
+            (QStringList{"Are you sure you want to confirm this transaction?|Message",
+                         "Credit memo CM1 was already confirmed by 2001 on 03/09/2026 10:15:00.|Message"}));
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCommunication WHERE CreditMemo = "
+                                 "'CM1' AND ProcessBy = '2001'")),
+            3);
+    }
+
     void printingTheMemoList_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("kind");
@@ -404,6 +436,31 @@ private Q_SLOTS:
                        "2 CEFT Ceftriaxone 1 g vial 128.00 256.00", "TOTAL AMOUNT 256.00",
                        "Processed by: 1001 Date: 03/09/2026 10:15 AM"},
                       {"PARA", "OMEP"});
+    }
+
+    // A request another workstation processed while this list showed it
+    // pending: Process says who processed it, posts and prints nothing, and
+    // the lists are read again.
+    void aRequestProcessedElsewhereIsTold() {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Package request PK1 was already processed by 2001 on 03/09/2026 10:15:00."),
+            ui::vbExclamation, QStringLiteral("Message"));
+        openPackages([&](ui::Form& f) {
+            QCOMPARE(column(f, "grdList", 4), (QStringList{"PK1", "PK2"}));
+            grid(f, "grdList")->setRow(1);
+            mainwindow::ProcessPackageRequest(*other, QStringLiteral("PK1"), QStringLiteral("2001"));
+            click(f, QStringLiteral("cmdProcess"));
+            QCOMPARE(column(f, "grdList", 4), QStringList{"PK2"});
+            click(f, QStringLiteral("cmdExit"));
+        });
+        VERIFY_MESSAGES(messages);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = 'PK1' AND "
+                                 "UserID = '2001'")),
+            count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = 'PK1'")));
     }
 
     void aProcessingThatFailsIsReportedAndPrintsNothing() {

@@ -134,13 +134,18 @@ private Q_SLOTS:
                      .recordCount(),
                  1);
 
-        // A second clearance is refused and the first one stays.
+        // A second clearance (another workstation's, an hour later) is
+        // refused with who cleared the patient and when, and the first one
+        // stays.
         c().setClock([] { return fixedNow().addSecs(3600); });
-        QCOMPARE(failure([&] {
-                     ClearPatientForDischarge(c(), QStringLiteral("26000002"), QStringLiteral("2001"),
-                                              QStringLiteral("again"));
-                 }),
-                 QStringLiteral("Admission 26000002 has already been cleared for discharge."));
+        const auto again = testsupport::failureOf([&] {
+            ClearPatientForDischarge(c(), QStringLiteral("26000002"), QStringLiteral("2001"),
+                                     QStringLiteral("again"));
+        });
+        QCOMPARE(again.first,
+                 QStringLiteral("Admission 26000002 was already cleared for discharge by 1001 on 03/09/2026 "
+                                "10:15:00."));
+        QCOMPARE(again.second, dbErrWorkTaken);
         QCOMPARE(noticeRow(QStringLiteral("26000002")).at(1).toString(), QStringLiteral("1001"));
         // An admission without a notice of the pharmacy clears nothing.
         for (const char* admission : {"", "26000005"})
@@ -307,8 +312,13 @@ private Q_SLOTS:
                    QStringLiteral("ChargeSlip")),
             QStringList{"PK2"});
 
-        // Processed again: nothing more is posted.
-        ProcessPackageRequest(c(), QStringLiteral("PK1"), QStringLiteral("2001"));
+        // Processed again (another workstation's list still showed it
+        // pending): refused with who processed it, nothing more posted.
+        const auto again = testsupport::failureOf(
+            [&] { ProcessPackageRequest(c(), QStringLiteral("PK1"), QStringLiteral("2001")); });
+        QCOMPARE(again.first,
+                 QStringLiteral("Package request PK1 was already processed by 1001 on 03/09/2026 10:15:00."));
+        QCOMPARE(again.second, dbErrWorkTaken);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = 'PK1'")),
                  2);
         QCOMPARE(count(QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = 'PARA'")),

@@ -112,8 +112,14 @@ private Q_SLOTS:
             marks << QStringLiteral("%1 %2").arg(i).arg(number);
         };
         slip.afterLines = [&](const QString& number) { marks << QStringLiteral("end ") + number; };
+        // The waiting work is claimed under the number, before any line.
+        slip.claim = [&](const QString& number) {
+            QCOMPARE(c().transactionDepth(), 1);
+            QVERIFY(stockCard().size() == 1);
+            marks << QStringLiteral("claim ") + number;
+        };
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S008"));
-        QCOMPARE(marks, (QStringList{"0 S008", "1 S008", "end S008"}));
+        QCOMPARE(marks, (QStringList{"claim S008", "0 S008", "1 S008", "end S008"}));
         QCOMPARE(stockCard(), (QStringList{"S007 X", "S008 AMOX500", "S008 PARA500"}));
         QCOMPARE(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).toInt(),
                  9);
@@ -206,31 +212,61 @@ private Q_SLOTS:
                      station);
     }
 
-    // The pharmacist hears of a slip posted under another number than the
-    // screen showed, and of nothing else.
+    // The pharmacist hears of a document saved under another number than
+    // the screen showed, and of nothing else, in one form for every kind.
     void changedSlipNumber_data() {
+        QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("posted");
-        QTest::addColumn<bool>("told");
-        QTest::newRow("as shown") << " 0012345"
-                                  << "0012345" << false;
-        QTest::newRow("as shown, without its zeros") << "12345"
-                                                     << "0012345" << false;
-        QTest::newRow("taken meanwhile") << " 0012345"
-                                         << "0012346" << true;
-        QTest::newRow("no number shown") << ""
-                                         << "0012346" << false;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("as shown") << "Charge slip"
+                                  << " 0012345"
+                                  << "0012345"
+                                  << "";
+        QTest::newRow("as shown, without its zeros") << "Charge slip"
+                                                     << "12345"
+                                                     << "0012345"
+                                                     << "";
+        QTest::newRow("taken meanwhile")
+            << "Charge slip"
+            << " 0012345"
+            << "0012346"
+            << "Charge slip # 0012345 was taken by another workstation.  These lines were saved under charge "
+               "slip # 0012346.";
+        QTest::newRow("no number shown") << "Charge slip"
+                                         << ""
+                                         << "0012346"
+                                         << "";
+        QTest::newRow("credit memo taken") << "Credit memo"
+                                           << " CM000106"
+                                           << "CM000107"
+                                           << "Credit memo # CM000106 was taken by another workstation.  "
+                                              "These lines were saved under credit "
+                                              "memo # CM000107.";
+        QTest::newRow("one assessment number in two forms") << "Assessment"
+                                                            << "PH00000057"
+                                                            << "PH57"
+                                                            << "";
+        QTest::newRow("assessment taken")
+            << "Assessment"
+            << "PH00000057"
+            << "PH58"
+            << "Assessment # PH00000057 was taken by another workstation.  These lines were saved under "
+               "assessment # PH58.";
+        QTest::newRow("another series' letters")
+            << "Charge slip"
+            << "C000002M"
+            << "S000002M"
+            << "Charge slip # C000002M was taken by another workstation.  "
+               "These lines were saved under charge slip # S000002M.";
     }
     void changedSlipNumber() {
+        QFETCH(QString, document);
         QFETCH(QString, shown);
         QFETCH(QString, posted);
-        QFETCH(bool, told);
-        const QString message = posting::ChangedSlipNumberMessage(shown, posted);
-        QCOMPARE(!message.isEmpty(), told);
-        if (told) {
-            QVERIFY(message.contains(vb::Trim(shown)));
-            QVERIFY(message.contains(posted));
-        }
+        QTEST(posting::ChangedNumberMessage(document, shown, posted), "told");
+        if (document == QLatin1String("Charge slip"))
+            QTEST(posting::ChangedSlipNumberMessage(shown, posted), "told");
     }
 
     // Without lines no number is claimed; the other writes still run.
@@ -258,13 +294,27 @@ private Q_SLOTS:
         QVERIFY(stockCard().isEmpty());
         QVERIFY(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).isNull());
 
+        // Work another workstation took first: refused with what was done,
+        // the number given back.
         slip.afterLine = {};
+        slip.claim = [](const QString&) {
+            throw AppError(QString(), QStringLiteral("Request R1 was already served."), dbErrWorkTaken);
+        };
+        const auto taken = failureOf([&] { posting::PostChargeSlip(c(), slip); });
+        QCOMPARE(taken.first, QStringLiteral("Request R1 was already served."));
+        QCOMPARE(taken.second, dbErrWorkTaken);
+        QVERIFY(stockCard().isEmpty());
+        QVERIFY(counter().isNull());
+
+        // Inside a save's own transaction the slip is part of it: the
+        // save's rollback takes it back too.
+        slip.claim = {};
         {
-            db::Transaction outer(c());
-            QCOMPARE(failureOf([&] { posting::PostChargeSlip(c(), slip); }).first,
-                     QStringLiteral("A charge slip is posted in a transaction of its own."));
-            QVERIFY(stockCard().isEmpty());
+            db::Transaction save(c());
+            QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
+            QCOMPARE(stockCard().size(), 2);
         }
+        QVERIFY(stockCard().isEmpty());
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
     }
 

@@ -434,18 +434,30 @@ private Q_SLOTS:
 
     // What the cashier has taken money for, what is revoked already and an
     // unknown number are refused with the failure message only.
+    // An assessment paid or revoked meanwhile (at the cashier's, at another
+    // workstation) is refused with what was done; one not on file with the
+    // plain refusal.
     void revokeRefused_data() {
         QTest::addColumn<QString>("refNum");
-        QTest::newRow("paid") << "PH1040";
-        QTest::newRow("revoked") << "PH1038";
-        QTest::newRow("unknown") << "PH9999";
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("style");
+        QTest::newRow("paid") << "PH1040"
+                              << "Assessment PH1040 was already paid under official receipt PH00004512."
+                              << int(ui::vbExclamation);
+        QTest::newRow("revoked") << "PH1038"
+                                 << "Assessment PH1038 was already revoked by 2001."
+                                 << int(ui::vbExclamation);
+        QTest::newRow("unknown") << "PH9999"
+                                 << "Error in Saving. " << int(ui::vbCritical);
     }
     void revokeRefused() {
         QFETCH(QString, refNum);
+        QFETCH(QString, message);
+        QFETCH(int, style);
         const QVariant before =
             c().scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashAssessment WHERE Status = 'R'"));
         Messages messages;
-        messages.expect(QStringLiteral("Error in Saving. "), ui::vbCritical, QStringLiteral("Message"));
+        messages.expect(message, style, QStringLiteral("Message"));
         gCashInfo->Revoke_Assessment(refNum);
         VERIFY_MESSAGES(messages);
         QCOMPARE(

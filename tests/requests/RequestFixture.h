@@ -19,6 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "requests/frmCommEntry.h"
 #include "requests/frmCommEntryOP.h"
+#include "requests/RequestPosting.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Rows.h"
@@ -153,6 +154,50 @@ inline QVariantMap request(const QString& number, const QString& patient, const 
                 {"DepartmentID", "PH"},
                 {"DoctorID", doctor},
                 {"RecordStatus", QVariant()}});
+}
+
+// A request line as the screen holds it once the pharmacist has issued
+// `issued` of it for `amount`.
+inline requests::RequestLine issuedLine(const QString& code, const QString& request, double issued,
+                                        double amount, double stock = 1000) {
+    requests::RequestLine l;
+    l.code = code;
+    l.description = code + QStringLiteral(" tablet");
+    l.dosage = QStringLiteral("TID");
+    l.requested = issued;
+    l.issued = issued;
+    l.stock = requests::CellFigure::plain(stock);
+    l.amount = requests::CellFigure::formatted(amount, QStringLiteral("#####0.00"));
+    l.unitPrice = requests::CellFigure::plain(issued ? amount / issued : 0);
+    l.requestNumber = request;
+    l.requestedCode = code;
+    l.remarks = QStringLiteral("Rem ") + request;
+    l.nurse = QStringLiteral("N104");
+    return l;
+}
+
+inline requests::RequestLines linesOf(requests::RequestScreen screen, const QList<requests::RequestLine>& list) {
+    requests::RequestLines lines(screen);
+    lines.setLineCount(int(list.size()));
+    for (int i = 0; i < list.size(); ++i) lines.line(i + 1) = list.at(i);
+    return lines;
+}
+
+// Who a save posts for (the admission or the visit above) and the
+// session's values, `maxLines` lines a slip.
+inline requests::RequestSaveHeader saveHeader(requests::RequestScreen screen, int maxLines = 15) {
+    requests::RequestSaveHeader h;
+    const bool in = screen == requests::RequestScreen::InPatient;
+    h.hospitalNumber = in ? QStringLiteral("H1") : QStringLiteral("H2");
+    h.patientNumber = in ? kAdmission : kVisit;
+    h.roomNumber = in ? QStringLiteral("201") : QStringLiteral("OPD");
+    h.doctorCode = QStringLiteral("D1");
+    h.employeeCode = QStringLiteral("1001");
+    h.locationId = QStringLiteral("20");
+    h.hostId = QStringLiteral("PHARM-WS-01");
+    h.shift = 2;
+    h.maxReceiptEntry = maxLines;
+    return h;
 }
 
 // The header label of a shown screen.

@@ -230,6 +230,33 @@ private Q_SLOTS:
         }
     }
 
+    // Another workstation served line 1's request after the screen listed
+    // it: Cancel Request says so and lists the lines still waiting; the
+    // request stays served.
+    void cancelARequestServedElsewhere() {
+        NurseRequestForm& f = shown(true);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
+        c().execute(
+            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P', StatusBy = "
+                           "'2001' WHERE RequestNum = 'R1'"));
+        insert(c(), stockLine({{"IdNum", kAdmission},
+                               {"ItemID", "AMOX500"},
+                               {"RefNum", "0000777"},
+                               {"RequestNum", "R1"},
+                               {"Quantity", 21}}));
+        editAt(f, 1, 3);
+        Messages messages;
+        messages.expect(kCancelQuestion, ui::vbYes)
+            .expect(QStringLiteral("Request R1 was already served under charge slip 0000777."),
+                    ui::vbExclamation, QStringLiteral("Message"));
+        f.controls().cmdCancel->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("PNSS1L"));
+        QCOMPARE(f.lines().lineCount(), 3);
+        QCOMPARE(requestStatus(QStringLiteral("R1")), QStringLiteral("P|2001"));
+    }
+
     // ---- Replacing a line's item (without bar-code checking).
 
     void replaceItem_data() {

@@ -2,7 +2,7 @@
 // checks, the walks into charge slips and their numbers (the series of
 // client XEF and of the others, numbers already taken skipped), the rows
 // written (stock card, requests served or revoked, choice log, approving
-// supervisor), a failure at each statement leaving its walk unposted, the
+// supervisor), a failure at each statement leaving the save unposted, the
 // prints' values and the prescription rows.  On SQLite and PostgreSQL.
 
 #include <QTest>
@@ -23,46 +23,6 @@ using namespace requestfixture;
 using namespace requests;
 
 namespace {
-
-RequestLine line(const QString& code, const QString& request, double issued, double amount,
-                 double stock = 1000) {
-    RequestLine l;
-    l.code = code;
-    l.description = code + QStringLiteral(" tablet");
-    l.dosage = QStringLiteral("TID");
-    l.requested = issued;
-    l.issued = issued;
-    l.stock = CellFigure::plain(stock);
-    l.amount = CellFigure::formatted(amount, QStringLiteral("#####0.00"));
-    l.unitPrice = CellFigure::plain(issued ? amount / issued : 0);
-    l.requestNumber = request;
-    l.requestedCode = code;
-    l.remarks = QStringLiteral("Rem ") + request;
-    l.nurse = QStringLiteral("N104");
-    return l;
-}
-
-RequestLines linesOf(RequestScreen screen, const QList<RequestLine>& list) {
-    RequestLines lines(screen);
-    lines.setLineCount(int(list.size()));
-    for (int i = 0; i < list.size(); ++i) lines.line(i + 1) = list.at(i);
-    return lines;
-}
-
-RequestSaveHeader header(RequestScreen screen, int maxLines = 15) {
-    RequestSaveHeader h;
-    const bool in = screen == RequestScreen::InPatient;
-    h.hospitalNumber = in ? QStringLiteral("H1") : QStringLiteral("H2");
-    h.patientNumber = in ? kAdmission : kVisit;
-    h.roomNumber = in ? QStringLiteral("201") : QStringLiteral("OPD");
-    h.doctorCode = QStringLiteral("D1");
-    h.employeeCode = QStringLiteral("1001");
-    h.locationId = QStringLiteral("20");
-    h.hostId = QStringLiteral("PHARM-WS-01");
-    h.shift = 2;
-    h.maxReceiptEntry = maxLines;
-    return h;
-}
 
 // Each stock-card line: "slip item quantity amount".
 QStringList stockCard(db::Connection& c) {
@@ -123,14 +83,14 @@ class TestRequestPosting : public DbTestCase {
 
     // Five lines to post, a cancelled and a delayed one among them.
     RequestLines sevenLines() {
-        RequestLine cancelled = line("CEFU750", "R4", 1, 185);
+        RequestLine cancelled = issuedLine("CEFU750", "R4", 1, 185);
         cancelled.state = LineState::Cancelled;
-        RequestLine delayed = line("CEFU750", "R5", 2, 370);
+        RequestLine delayed = issuedLine("CEFU750", "R5", 2, 370);
         delayed.state = LineState::Delayed;
         return linesOf(
             RequestScreen::InPatient,
-            {line("AMOX500", "R1", 21, 262.5), cancelled, line("PNSS1L", "R2", 2, 15), delayed,
-             line("ASCO500", "R3", 10, 30), line("AMOX500", "R6", 3, 37.5), line("ASCO500", "R7", 5, 15)});
+            {issuedLine("AMOX500", "R1", 21, 262.5), cancelled, issuedLine("PNSS1L", "R2", 2, 15), delayed,
+             issuedLine("ASCO500", "R3", 10, 30), issuedLine("AMOX500", "R6", 3, 37.5), issuedLine("ASCO500", "R7", 5, 15)});
     }
 
 private Q_SLOTS:
@@ -167,12 +127,12 @@ private Q_SLOTS:
         QFETCH(double, issued);
         QFETCH(double, amount);
         QFETCH(double, stock);
-        RequestLine l = line(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
+        RequestLine l = issuedLine(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
         if (amount < 0) l.amount = CellFigure();
         if (state == QLatin1String("cancelled")) l.state = LineState::Cancelled;
         if (state == QLatin1String("delayed")) l.state = LineState::Delayed;
         const QList<posting::CheckedLine> checked =
-            CheckedLines(linesOf(RequestScreen::InPatient, {line("AMOX500", "R9", 1, 12.5), l}));
+            CheckedLines(linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R9", 1, 12.5), l}));
         QTEST(posting::HasLargeAmount(checked), "large");
         QTEST(posting::StockRefusal(checked).value_or(QString()), "stockRefusal");
         QTEST(posting::HasZeroValue(checked), "zero");
@@ -182,13 +142,14 @@ private Q_SLOTS:
 
     // Two lines a slip: three walks under three numbers of the series, the
     // delayed request left open, the cancelled one revoked, each posted
-    // request served, the stock taken off.
+    // request served, the stock taken off; the slips are shown (and
+    // printed) once the whole save has landed.
     void walksIntoSlips() {
         RequestLines lines = sevenLines();
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         QStringList shown;
         const posting::SlipWalksResult result =
-            postRequests(lines, header(RequestScreen::InPatient, 2), [&](const QString& slip) {
+            postRequests(lines, saveHeader(RequestScreen::InPatient, 2), [&](const QString& slip) {
                 QStringList marked;
                 for (int r = 1; r <= lines.lineCount(); ++r)
                     if (lines.line(r).posted) marked << QString::number(r);
@@ -201,7 +162,8 @@ private Q_SLOTS:
             return QStringLiteral("%1").arg(n + i, first.size(), 10, QLatin1Char('0'));
         };
         QCOMPARE(result.slips, QStringList({slip(0), slip(1), slip(2)}));
-        QCOMPARE(shown, QStringList({slip(0) + "/1,3", slip(1) + "/1,3,5,6", slip(2) + "/1,3,5,6,7"}));
+        QCOMPARE(shown,
+                 QStringList({slip(0) + "/1,3,5,6,7", slip(1) + "/1,3,5,6,7", slip(2) + "/1,3,5,6,7"}));
         QCOMPARE(stockCard(c()), QStringList({slip(0) + " AMOX500 21 262.50", slip(0) + " PNSS1L 2 15.00",
                                               slip(1) + " ASCO500 10 30.00", slip(1) + " AMOX500 3 37.50",
                                               slip(2) + " ASCO500 5 15.00"}));
@@ -225,7 +187,7 @@ private Q_SLOTS:
                               "1001", "PHARM-WS-01", ""}));
 
         // A second save passes over the posted lines.
-        QCOMPARE(postRequests(lines, header(RequestScreen::InPatient, 2), {}).slips, QStringList());
+        QCOMPARE(postRequests(lines, saveHeader(RequestScreen::InPatient, 2), {}).slips, QStringList());
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
     }
 
@@ -235,7 +197,7 @@ private Q_SLOTS:
         RequestLines lines = sevenLines();
         for (int r : {1, 3, 5, 6, 7}) lines.line(r).state = LineState::Delayed;
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
-        const posting::SlipWalksResult result = postRequests(lines, header(RequestScreen::InPatient), {});
+        const posting::SlipWalksResult result = postRequests(lines, saveHeader(RequestScreen::InPatient), {});
         QVERIFY(result.slips.isEmpty());
         QVERIFY(!result.handled);
         QCOMPARE(statuses(c()), QStringLiteral("R1: R2: R3: R4: R5: R6: R7:"));
@@ -256,8 +218,8 @@ private Q_SLOTS:
                                                : mdlMain::GetNextChargeSlipNo();
         insert(c(),
                stockLine({{"IdNum", "OTHER"}, {"ItemID", "AMOX500"}, {"RefNum", taken}, {"Quantity", 1.0}}));
-        RequestLines lines = linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5)});
-        RequestSaveHeader h = header(RequestScreen::InPatient);
+        RequestLines lines = linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5)});
+        RequestSaveHeader h = saveHeader(RequestScreen::InPatient);
         h.clientName = client;
         const QStringList slips = postRequests(lines, h, {}).slips;
         QCOMPARE(slips.size(), 1);
@@ -275,10 +237,10 @@ private Q_SLOTS:
     void approverAnswersAndOutPatient() {
         insert(c(),
                {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "ASCO500", 2, 2)});
-        RequestLine withAnswer = line("AMOX500", "V1", 4, 47);
+        RequestLine withAnswer = issuedLine("AMOX500", "V1", 4, 47);
         withAnswer.stockChoice = QStringLiteral("Proceed With Transaction");
-        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, line("ASCO500", "V2", 2, 5.5)});
-        RequestSaveHeader h = header(RequestScreen::OutPatient);
+        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, issuedLine("ASCO500", "V2", 2, 5.5)});
+        RequestSaveHeader h = saveHeader(RequestScreen::OutPatient);
         h.approver = QStringLiteral("2001");
         postRequests(lines, h, {});
         QCOMPARE(c().scalar(QStringLiteral(
@@ -304,8 +266,8 @@ private Q_SLOTS:
     // save stops after the walk that posts nothing, naming the line.
     void itemNotFoundStops() {
         RequestLines lines =
-            linesOf(RequestScreen::InPatient, {line("AMOX500", "R1", 21, 262.5), line("GONE", "R2", 1, 10)});
-        const posting::SlipWalksResult result = postRequests(lines, header(RequestScreen::InPatient), {});
+            linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5), issuedLine("GONE", "R2", 1, 10)});
+        const posting::SlipWalksResult result = postRequests(lines, saveHeader(RequestScreen::InPatient), {});
         QCOMPARE(result.slips.size(), 1);
         QCOMPARE(result.notPosted, QList<int>({2}));
         QCOMPARE(result.notFound, QList<int>({2}));
@@ -313,16 +275,17 @@ private Q_SLOTS:
                  QStringLiteral("The items of these lines are not found at this location and were not saved: "
                                 "line 2."));
         // A slip that may hold no line posts nothing and stops at once.
-        RequestLines more = linesOf(RequestScreen::InPatient, {line("ASCO500", "R3", 1, 3)});
-        const posting::SlipWalksResult none = postRequests(more, header(RequestScreen::InPatient, 0), {});
+        RequestLines more = linesOf(RequestScreen::InPatient, {issuedLine("ASCO500", "R3", 1, 3)});
+        const posting::SlipWalksResult none = postRequests(more, saveHeader(RequestScreen::InPatient, 0), {});
         QVERIFY(none.slips.isEmpty());
         QCOMPARE(none.notPosted, QList<int>({1}));
     }
 
-    // A failure at any statement of a walk leaves nothing of that walk: no
+    // A failure at any statement of any walk leaves nothing of the save: no
     // stock-card line, the stock, the requests and the series as they were,
-    // no answer logged; the walks before it stay posted.
-    void failureLeavesItsWalkUnposted_data() {
+    // no answer logged, no slip shown or printed, every line still waiting;
+    // the next save posts them all.
+    void failureLeavesNothing_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("occurrence");
         QTest::newRow("number counter") << "UPDATE Inventory.tbPharmaCounter" << 2;
@@ -334,13 +297,14 @@ private Q_SLOTS:
         QTest::newRow("supervisor") << "SET VerifyID" << 4;
         QTest::newRow("revocation") << "RecordStatus = 'R'" << 3;
     }
-    void failureLeavesItsWalkUnposted() {
+    void failureLeavesNothing() {
         QFETCH(QString, statement);
         QFETCH(int, occurrence);
         RequestLines lines = sevenLines();
         for (int r = 1; r <= lines.lineCount(); ++r) lines.line(r).stockChoice = QStringLiteral("Cancel");
-        RequestSaveHeader h = header(RequestScreen::InPatient, 2);
+        RequestSaveHeader h = saveHeader(RequestScreen::InPatient, 2);
         h.approver = QStringLiteral("2001");
+        const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         int seen = 0;
         c().setStatementObserver([&](const QString& sql, const db::Params&) {
             if (sql.contains(statement) && ++seen == occurrence)
@@ -351,21 +315,19 @@ private Q_SLOTS:
             failureOf([&] { postRequests(lines, h, [&](const QString& slip) { slips << slip; }); });
         c().setStatementObserver({});
         QCOMPARE(failure.first, QStringLiteral("The disk is full."));
-        // The first walk (lines 1 and 3) landed whole; the second left
-        // nothing.
-        QCOMPARE(slips.size(), 1);
-        QCOMPARE(stockCard(c()),
-                 QStringList({slips.first() + " AMOX500 21 262.50", slips.first() + " PNSS1L 2 15.00"}));
-        QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3: R4:R R5: R6: R7:"));
+        QVERIFY(slips.isEmpty());
+        QVERIFY(stockCard(c()).isEmpty());
+        QCOMPARE(statuses(c()), QStringLiteral("R1: R2: R3: R4: R5: R6: R7:"));
         QCOMPARE(stockOf(c(), "ASCO500"), 2500.0);
-        QCOMPARE(count(c(), "Inventory.tbPharmaChoiceLog"), 2);
-        QVERIFY(lines.line(1).posted && lines.line(3).posted && !lines.line(5).posted);
-        const qint64 next = slips.first().toLongLong() + 1;
-        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip().toLongLong(), next);
-        // The next save posts the rest under the number given back.
+        QCOMPARE(count(c(), "Inventory.tbPharmaChoiceLog"), 0);
+        for (int r = 1; r <= lines.lineCount(); ++r) QVERIFY(!lines.line(r).posted);
+        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip(), first);
+        // The next save posts every line, from the number given back.
         const posting::SlipWalksResult rest = postRequests(lines, h, {});
-        QCOMPARE(rest.slips.first().toLongLong(), next);
+        QCOMPARE(rest.slips.size(), 3);
+        QCOMPARE(rest.slips.first(), first);
         QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3:P R4:R R5: R6:P R7:P"));
+        QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
     }
 
     // ---- The prints.
@@ -406,11 +368,11 @@ private Q_SLOTS:
         insert(c(),
                {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "AMOX500", 5, 2),
                 request("V3", kVisit, "ER", "ASCO500", 6, 3)});
-        RequestLine delayed = line("AMOX500", "V2", 9, 90);
+        RequestLine delayed = issuedLine("AMOX500", "V2", 9, 90);
         delayed.state = LineState::Delayed;
         RequestLines lines = linesOf(RequestScreen::OutPatient,
-                                     {line("AMOX500", "V1", 3, 30), delayed, line("ASCO500", "V3", 7, 21)});
-        postRequests(lines, header(RequestScreen::OutPatient), {});
+                                     {issuedLine("AMOX500", "V1", 3, 30), delayed, issuedLine("ASCO500", "V3", 7, 21)});
+        postRequests(lines, saveHeader(RequestScreen::OutPatient), {});
         UpdateRequestQuantities(c(), QLatin1Char(' ') + kVisit, lines);
         db::Recordset rs =
             c().query(QStringLiteral("SELECT RequestNum, Quantity FROM Station.tbNurseCommunicationFile "

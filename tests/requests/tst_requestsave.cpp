@@ -25,6 +25,7 @@
 #include "posting/SaveChecks.h"
 #include "records/PostedSlipReprint.h"
 #include "records/frmListPosted.h"
+#include "requests/RequestPosting.h"
 #include "requests/RequestScreens.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/records/ReprintCompare.h"
@@ -287,6 +288,80 @@ private Q_SLOTS:
         QCOMPARE(f.CancelledForm, !late);
         f.entrySaved = true;
         f.Unload(ui::vbFormCode);
+    }
+
+    // Another workstation served the screen's first request meanwhile, under
+    // the slip number the out-patient screen shows: Save (or Print/Save) is
+    // refused with what was done, nothing is posted or printed, and the
+    // screen lists the line still waiting.  Its save then posts that line,
+    // telling the out-patient pharmacist the slip went under another number.
+    void overtakenByAnotherWorkstation_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("printSave");
+        QTest::newRow("in-patient, Save") << true << false;
+        QTest::newRow("out-patient, Print/Save") << false << true;
+    }
+    void overtakenByAnotherWorkstation() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, printSave);
+        const RequestScreen screen = inPatient ? RequestScreen::InPatient : RequestScreen::OutPatient;
+        const QString first = inPatient ? QStringLiteral("R1") : QStringLiteral("R3");
+        const QString left = inPatient ? QStringLiteral("PNSS1L") : QStringLiteral("ASCO500");
+        NurseRequestForm& f = focused(inPatient);
+        const QString shown = vb::Trim(header(f, 5));
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("AMOX500"));
+
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        RequestSaveHeader theirs = saveHeader(screen);
+        theirs.employeeCode = QStringLiteral("2001");
+        RequestLines served = linesOf(screen, {issuedLine(QStringLiteral("AMOX500"), first, 21, 262.5)});
+        const QString taken =
+            PostRequests(*other, SessionRequestRules(theirs), served, theirs, {}).slips.first();
+        if (!inPatient) QCOMPARE(taken, shown);
+
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Request %1 was already served under charge slip %2.").arg(first, taken),
+            ui::vbExclamation, QStringLiteral("Message"));
+        if (printSave)
+            button(f, "cmdPrintSave")->click();
+        else
+            f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 1);
+        // What is left to do; the editor holds no text of the lines before.
+        QCOMPARE(f.lines().lineCount(), 1);
+        QCOMPARE(cell(f, 1, 1), left);
+        QLineEdit* editor = f.grid().txtEntry();
+        QVERIFY(!editor->isVisible() || editor->text() == cell(f, f.grid().Row(), f.grid().Col()));
+
+        // Saved again, the line left goes out under the next number, which
+        // the out-patient screen tells (it showed the number taken).
+        const QString next = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
+        if (!inPatient)
+            messages.expect(
+                QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
+                               "saved under charge slip # %2.")
+                    .arg(taken, next),
+                ui::vbInformation, QStringLiteral("Message"));
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 2);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE ItemID = ?"), {left})
+                .toString(),
+            next);
+        // After a refused Print/Save the plain Save prints, as the screen
+        // always has: the slip of what it posted.
+        if (printSave) {
+            QCOMPARE(printed(spool()).size(), 1);
+            QVERIFY(printed(spool()).first().contains(next));
+        }
+        if (f.isLoaded()) f.Unload(ui::vbFormCode);
     }
 
     // A plain Save posts the lines under one slip, serves the requests,

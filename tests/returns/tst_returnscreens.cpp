@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/mdlMain.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/ui/AccessKeys.h"
@@ -514,6 +515,46 @@ private Q_SLOTS:
                             posted.field(7).toString();
         QVERIFY2(returned.contains(QStringLiteral("CM000007 Returned 4 50.00")),
                  qPrintable(returned.join('\n')));
+    }
+
+    // Another workstation's document took the number the screen shows while
+    // the lines were entered: the save says under which number they went,
+    // in the charge screens' form.
+    void aNumberTakenElsewhereIsTold_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("credit memo")
+            << 1 << DocumentCounters::creditMemoCounter().key.toString()
+            << "Credit memo # CM000007 was taken by another workstation.  These lines were "
+               "saved under credit memo # CM000008."
+            << "CM000008";
+        QTest::newRow("adjustment slip")
+            << 2 << DocumentCounters::adjustmentSlipCounter().key.toString()
+            << "Adjustment slip # AS000003 was taken by another workstation.  These "
+               "lines were saved under adjustment slip # AS000004."
+            << "AS000004";
+    }
+    void aNumberTakenElsewhereIsTold() {
+        QFETCH(int, mode);
+        QFETCH(QString, series);
+        QFETCH(QString, message);
+        QFETCH(QString, saved);
+        Messages messages;
+        Modals modals;
+        ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("4"), qint16(mode));
+        box(f, "txtRemarks")->setText(QStringLiteral("Patient allergic"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = CounterValue + 1 WHERE "
+                           "CounterName = ?"),
+            {series});
+        messages.expect(message, ui::vbInformation, QStringLiteral("Message"));
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        QCOMPARE(documentRows(saved), 1);
     }
 
     // With validation on, the save asks a supervisor first and records who

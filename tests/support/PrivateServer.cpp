@@ -47,6 +47,7 @@ std::optional<PrivateServer> privateServer(QString* why) {
         }
         if (key == QLatin1String("PRIVATE_PG_SOCKET")) s.socket = value;
         if (key == QLatin1String("PRIVATE_PG_PORT")) s.port = value.toInt();
+        if (key == QLatin1String("PRIVATE_PG_DIR")) s.log = value + QStringLiteral("/server.log");
     }
     if (s.socket.isEmpty() || s.port == 0) {
         *why = QStringLiteral("the private server's state %1 names no server").arg(state);

@@ -18,6 +18,7 @@ struct PrivateServer {
     QString state;   // the state file
     QString socket;  // the folder of its socket: the superuser's way in
     int port = 0;
+    QString log;  // the server's log file
 
     // A libpq connection text for the superuser "postgres" over the socket.
     QString superuser(const QString& database = QStringLiteral("postgres")) const;

@@ -38,6 +38,13 @@ QDateTime fixedNow() {
     return QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0));
 }
 
+std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database, const QString& hostId) {
+    std::unique_ptr<db::Connection> ws = db::Connection::open(database.settings());
+    ws->setHostId(hostId);
+    ws->setClock(fixedNow);
+    return ws;
+}
+
 std::pair<QString, int> failureOf(const std::function<void()>& f) {
     try {
         f();
@@ -193,6 +200,17 @@ void TestDatabase::loadDemo(int scale) {
     db::Transaction tx(o);
     hospitaldb::demo::fill(o, {scale, cipherKey(), cipherSeed()});
     tx.commit();
+}
+
+ProgramRoleDefaults::ProgramRoleDefaults(TestDatabase& database, const QStringList& settings)
+    : c_(database.connection()),
+      scope_(QStringLiteral("ALTER ROLE %1 IN DATABASE %2 ")
+                 .arg(database.programRole(), database.settings().databaseName)) {
+    for (const QString& setting : settings) c_.execute(scope_ + QStringLiteral("SET ") + setting);
+}
+
+ProgramRoleDefaults::~ProgramRoleDefaults() {
+    c_.execute(scope_ + QStringLiteral("RESET ALL"));
 }
 
 // ---------------------------------------------------------------------------

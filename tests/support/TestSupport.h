@@ -83,6 +83,23 @@ private:
     QList<std::shared_ptr<QTemporaryDir>> extraFolders_;
 };
 
+// Defaults the program role gives itself in the test's database (ALTER ROLE
+// ... IN DATABASE ... SET "statement_timeout = '30ms'"), as any session of
+// the program role may do for every workstation; sessions opened from then
+// on start with them.  Taken back when it goes.  PostgreSQL with a program
+// role only.
+class ProgramRoleDefaults {
+public:
+    ProgramRoleDefaults(TestDatabase& database, const QStringList& settings);
+    ~ProgramRoleDefaults();
+    ProgramRoleDefaults(const ProgramRoleDefaults&) = delete;
+    ProgramRoleDefaults& operator=(const ProgramRoleDefaults&) = delete;
+
+private:
+    db::Connection& c_;
+    QString scope_;
+};
+
 // A logged-on session on a test database: the current user holds the test
 // database's connection and the session values are those of a start-up on
 // the main pharmacy.  Ending it puts the session state and every window
@@ -97,6 +114,12 @@ public:
 
 // The fixed "now" of every test: Monday 2026-03-09 10:15:00.
 QDateTime fixedNow();
+
+// Another workstation on the test database: a connection of its own, as
+// the session's role, under the workstation name given, on the fixed "now".
+// Opened (and to be closed) on the calling thread.
+std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database,
+                                                   const QString& hostId = QStringLiteral("WS-TEST-02"));
 
 // The description and number of the AppError `f` throws; "<no error>" and 0
 // when it throws none.

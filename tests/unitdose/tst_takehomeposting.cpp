@@ -348,9 +348,10 @@ private Q_SLOTS:
                  QStringList({"Proceed With Transaction", "METF500", "60", "50", "1001"}));
     }
 
-    // A failure half-way through a pass leaves nothing of that pass (its
-    // number given back) and the passes before it posted and marked.
-    void failureUndoesItsPass() {
+    // A failure half-way through the second pass leaves nothing of the
+    // save: the first pass is taken back with it, the numbers given back,
+    // every line waiting and no slip printed.
+    void failureUndoesTheSave() {
         TakeHomeLines entry = loadLines(QStringLiteral("26000301"));
         entry.line(3).logChoice = QStringLiteral("Proceed With Transaction");
         db::ProcedureRegistry::add(QStringLiteral("Inventory.sp_Pharma_LogChoice"), [](db::ProcCall&) {
@@ -361,10 +362,11 @@ private Q_SLOTS:
             PostTakeHome(mdlMain::gDrug->Drug, entry, header(2), [&](const QString& slip) { slips << slip; });
         });
         QCOMPARE(failure.first, QStringLiteral("The choice log is full."));
-        QCOMPARE(slips, QStringList({"0000120"}));
-        QCOMPARE(posted(c()), QStringList({"0000120 AMLO5 30 255.00", "0000120 METF500 60 300.00"}));
-        QVERIFY(entry.line(1).posted && entry.line(2).posted && !entry.line(3).posted);
-        QCOMPARE(counter(c()), qint64(121));
+        QVERIFY(slips.isEmpty());
+        QVERIFY(posted(c()).isEmpty());
+        QVERIFY(!entry.line(1).posted && !entry.line(2).posted && !entry.line(3).posted);
+        QCOMPARE(counter(c()), qint64(120));
+        QCOMPARE(homeRow(c(), QStringLiteral("H1")), QStringLiteral(" "));
         QCOMPARE(homeRow(c(), QStringLiteral("H3")), QStringLiteral(" "));
         QCOMPARE(
             c().scalar(QStringLiteral("SELECT StockOnHand FROM Inventory.tbInvent WHERE ItemID = 'HYDRO'"))

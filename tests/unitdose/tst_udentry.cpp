@@ -605,6 +605,29 @@ private Q_SLOTS:
         QCOMPARE(label(5), QStringLiteral(" 0012001"));
     }
 
+    // Another workstation issued the day's metformin after this screen
+    // listed it: Save is refused with what was done, nothing is posted, and
+    // the list shows the dose issued.
+    void overtakenByAnotherWorkstation() {
+        open();
+        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("METF500"));
+        QVERIFY(grid()->TextMatrix(2, 8) != QStringLiteral("--Issued--"));
+        issuedToday(c(), QStringLiteral("METF500"));
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Today's unit dose of Metformin 500 mg tablet was already issued under charge "
+                           "slip 0011999."),
+            ui::vbExclamation, QStringLiteral("Message"));
+        button("cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(screen().isLoaded());
+        QCOMPARE(stockLines(), 1);
+        QCOMPARE(label(5), QStringLiteral(" 0012001"));
+        QCOMPARE(grid()->TextMatrix(2, 8), QStringLiteral("--Issued--"));
+        screen().Unload(ui::vbFormCode);
+    }
+
     // A drug gone from the catalogue after the list was loaded: its line
     // is named and kept on the screen, the others are posted.
     void lineLeftOut() {

@@ -48,6 +48,34 @@ const QString kWrong =
     QStringLiteral("The employee number or the password is not correct.  Please try again.");
 const QString kLast =
     QStringLiteral("The employee number or the password is not correct.  The log-on is ended after 3 tries.");
+const QString kMustWait = QStringLiteral(
+    "Too many wrong passwords were typed for employee 1001.  The employee must wait 5 minutes before the "
+    "password can be tried again.");
+const QString kWaitBegun = QStringLiteral(
+    "The password is not correct, and it was the last wrong password allowed in a row for employee 1001.  "
+    "The "
+    "employee must now wait 5 minutes before the password can be tried again.");
+
+// The two halves of a check as any session of the program role may ask
+// them, on its own connection (inside its transactions): the first puts the
+// check on file and gives its token (empty when the employee must wait),
+// the second answers it.
+QString askCheck(db::Connection& c, const QString& employee, const QString& password) {
+    const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+    const QString proof = hospitaldb::passwordProof(
+        salt, modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(), password,
+                                            TestDatabase::cipherSeed()));
+    return c
+        .scalar(QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)")
+                    .arg(hospitaldb::kPasswordAttemptFunction),
+                {employee, QStringLiteral("15"), 0, salt, proof, QVariant(QMetaType::fromType<QString>())})
+        .toString();
+}
+db::Recordset answerCheck(db::Connection& c, const QString& token) {
+    return c.query(QStringLiteral("SELECT Answer, WaitSeconds, EmployeeId FROM %1(?)")
+                       .arg(hospitaldb::kPasswordCheckFunction),
+                   {token});
+}
 
 }  // namespace
 
@@ -57,6 +85,17 @@ class TestLibraries : public QObject {
     QTemporaryDir config;
     db::Connection& c() { return tdb->connection(); }
     QString settingsPath() const { return config.filePath(QStringLiteral("pharmacy.ini")); }
+    bool onPostgreSQL() const { return tdb->settings().backend == db::Backend::PostgreSQL; }
+    // The reasons of the employee's refusals, oldest first.
+    QStringList refusalsOf(const QString& employee) {
+        const db::Recordset rs =
+            tdb->owner().query(QStringLiteral("SELECT Reason FROM %1 WHERE Employee = ? ORDER BY RefusedAt")
+                                   .arg(hospitaldb::kPasswordCheckRefusals),
+                               {employee});
+        QStringList reasons;
+        for (int row = 0; row < rs.recordCount(); ++row) reasons << rs.value(row, 0).toString();
+        return reasons;
+    }
 
     void user(const QString& id, const QString& dept, const QVariant& password, const QString& name,
               const QString& position, int canUserSettings) {
@@ -332,25 +371,28 @@ private Q_SLOTS:
     }
 
     // After five wrong passwords in a row the server answers nothing for the
-    // employee until the wait is over, the right password included, and the
-    // log-on says the employee must wait; each refusal is noted with the
-    // workstation.  A check whose answer a transaction would take back gets
-    // no answer.  The program role can neither read nor clear what the
-    // limit keeps.
+    // employee until the wait is over, the right password included; the
+    // fifth says that the wait has begun, and the log-on then says the
+    // employee must wait; each refusal is noted with the workstation.  A
+    // check whose answer a transaction would take back gets no answer.  The
+    // program role can neither read nor clear what the limit keeps.
     void wrongPasswordsMakeTheEmployeeWait() {
-        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the server keeps the failure limit");
+        if (!onPostgreSQL()) QSKIP("the server keeps the failure limit");
         const auto check = [&](const QString& password) {
             return LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"), password,
                                               TestDatabase::cipherKey(), TestDatabase::cipherSeed());
         };
-        for (int i = 0; i < 5; ++i) QVERIFY(!check(QStringLiteral("WRONG%1").arg(i)));
-        const QString wait = QStringLiteral(
-            "Too many wrong passwords were typed for employee 1001.  The employee must wait 5 minutes before "
-            "the password can be tried again.");
+        const auto fiveWrong = [&] {
+            for (int i = 0; i < 4; ++i) QVERIFY(!check(QStringLiteral("WRONG%1").arg(i)));
+            const auto [message, number] = failureOf([&] { check(QStringLiteral("WRONG4")); });
+            QCOMPARE(number, dbErrTooManyTries);
+            QCOMPARE(message, kWaitBegun);
+        };
+        fiveWrong();
         {
             const auto [message, number] = failureOf([&] { check(QStringLiteral("PHARMA")); });
             QCOMPARE(number, dbErrTooManyTries);
-            QCOMPARE(message, wait);
+            QCOMPARE(message, kMustWait);
         }
         // The log-on window says so, and the try does not count as wrong.
         {
@@ -361,7 +403,7 @@ private Q_SLOTS:
                 click(f, QStringLiteral("cmdCancel"));
             });
             Messages messages;
-            messages.expect(wait, ui::vbExclamation, ui::programTitle());
+            messages.expect(kMustWait, ui::vbExclamation, ui::programTitle());
             const auto u = showLogOn();
             VERIFY_MODALS(modals);
             VERIFY_MESSAGES(messages);
@@ -371,55 +413,240 @@ private Q_SLOTS:
         QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("2001"),
                                            QStringLiteral("SUPER"), TestDatabase::cipherKey(),
                                            TestDatabase::cipherSeed()));
-        const db::Recordset refusals = tdb->owner().query(
-            QStringLiteral("SELECT Reason, Workstation FROM %1 WHERE Employee = '1001' ORDER BY RefusedAt")
-                .arg(hospitaldb::kPasswordCheckRefusals));
-        QStringList reasons;
-        for (int row = 0; row < refusals.recordCount(); ++row) {
-            reasons << refusals.value(row, 0).toString();
-            QCOMPARE(refusals.value(row, 1).toString(),
-                     db::Connection::applicationName(c().hostId().value_or(QString())));
-        }
-        QCOMPARE(reasons, QStringList(5, QStringLiteral("wrong password")) +
-                              QStringList(2, QStringLiteral("waiting")));
+        QCOMPARE(refusalsOf(QStringLiteral("1001")), QStringList(5, QStringLiteral("wrong password")) +
+                                                         QStringList(2, QStringLiteral("waiting")));
+        const db::Recordset workstations =
+            tdb->owner().query(QStringLiteral("SELECT DISTINCT Workstation FROM %1 WHERE Employee = '1001'")
+                                   .arg(hospitaldb::kPasswordCheckRefusals));
+        QCOMPARE(workstations.recordCount(), 1);
+        QCOMPARE(workstations.text(QStringLiteral("Workstation")),
+                 db::Connection::applicationName(c().hostId().value_or(QString())));
         // The program role cannot shorten the wait, nor read what is kept
         // (the proofs of checks not yet answered among it).
         for (const QString& sql :
-             {QStringLiteral("UPDATE %1 SET LockedUntil = NULL").arg(hospitaldb::kPasswordCheckFailures),
+             {QStringLiteral("UPDATE %1 SET WaitUntil = NULL").arg(hospitaldb::kPasswordCheckAttempts),
+              QStringLiteral("INSERT INTO %1 (Employee, Cleared, Seen, Reason) VALUES ('1001', now(), "
+                             "pg_current_snapshot(), 'x')")
+                  .arg(hospitaldb::kPasswordCheckClears),
               QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckRefusals),
-              QStringLiteral("SELECT Proof FROM password.pharmacy_password_attempts"),
+              QStringLiteral("DELETE FROM %1").arg(hospitaldb::kPasswordCheckRefusals),
+              QStringLiteral("SELECT Proof FROM %1").arg(hospitaldb::kPasswordCheckAttempts),
               QStringLiteral("UPDATE %1 SET WaitSeconds = 0").arg(hospitaldb::kPasswordCheckPolicy)}) {
             const auto [message, number] = failureOf([&] { c().query(sql); });
             QVERIFY2(number == dbErrPermission, qPrintable(sql + QStringLiteral(": ") + message));
         }
-        // The wait is over (the owner moves its end): the right password
-        // is taken, and the count starts again.
-        tdb->owner().execute(QStringLiteral("UPDATE %1 SET LockedUntil = now() - interval '1 second'")
-                                 .arg(hospitaldb::kPasswordCheckFailures));
+        // The wait is over (the owner moves its end): the right password is
+        // taken, and the count starts again.
+        tdb->owner().execute(QStringLiteral("UPDATE %1 SET WaitUntil = now() - interval '1 second' "
+                                            "WHERE WaitUntil IS NOT NULL")
+                                 .arg(hospitaldb::kPasswordCheckAttempts));
+        tdb->owner().execute(QStringLiteral("UPDATE %1 SET Cleared = now() - interval '1 second' "
+                                            "WHERE Reason = 'wait over'")
+                                 .arg(hospitaldb::kPasswordCheckClears));
         QVERIFY(check(QStringLiteral("PHARMA")));
-        QCOMPARE(tdb->owner()
-                     .scalar(QStringLiteral("SELECT Failures FROM %1 WHERE Employee = '1001'")
-                                 .arg(hospitaldb::kPasswordCheckFailures))
-                     .toInt(),
-                 0);
+        fiveWrong();
         // Both halves of a check in one transaction: no answer, even for the
         // right password, so a transaction rolled back cannot take a wrong
         // guess off the count.
-        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
-        const QString proof = hospitaldb::passwordProof(
-            salt, modEncryption::PasswordCipher(QStringLiteral("E"), TestDatabase::cipherKey(),
-                                                QStringLiteral("PHARMA"), TestDatabase::cipherSeed()));
+        tdb->owner().execute(
+            QStringLiteral("UPDATE %1 SET WaitUntil = NULL").arg(hospitaldb::kPasswordCheckAttempts));
         db::Transaction tx(c());
-        const QVariant token = c().scalar(QStringLiteral("SELECT Attempt FROM %1(?, ?, ?, ?, ?, ?)")
-                                              .arg(hospitaldb::kPasswordAttemptFunction),
-                                          {QStringLiteral("1001"), QStringLiteral("15"), 0, salt, proof,
-                                           QVariant(QMetaType::fromType<QString>())});
-        QVERIFY(!token.toString().isEmpty());
-        QVERIFY(
-            c().query(QStringLiteral("SELECT EmployeeId FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
-                      {token})
-                .eof());
+        const QString token = askCheck(c(), QStringLiteral("1001"), QStringLiteral("PHARMA"));
+        QVERIFY(!token.isEmpty());
+        QVERIFY(answerCheck(c(), token).eof());
         tx.rollback();
+    }
+
+    // Checks whose answers never reach the file count as wrong passwords and
+    // stay in the refusals: a workstation that asks five checks and rolls
+    // back each answer (or never asks for one) gets no sixth, and the
+    // employee's wait is seen.
+    void checksNeverSettledStayRefusals_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answers rolled back") << true;
+        QTest::newRow("answers never asked") << false;
+    }
+    void checksNeverSettledStayRefusals() {
+        QFETCH(bool, answered);
+        if (!onPostgreSQL()) QSKIP("the server keeps the failure limit");
+        auto workstation = db::Connection::open(tdb->settings());
+        for (int i = 0; i < 5; ++i) {
+            const QString token =
+                askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG%1").arg(i));
+            QVERIFY(!token.isEmpty());
+            if (!answered) continue;
+            db::Transaction tx(*workstation);
+            const db::Recordset answer = answerCheck(*workstation, token);
+            QCOMPARE(answer.text(QStringLiteral("Answer")), QStringLiteral("wrong"));
+            tx.rollback();
+        }
+        QCOMPARE(refusalsOf(QStringLiteral("1001")), QStringList(5, QStringLiteral("not answered")));
+        // The right password is answered no more, and the wait begins.
+        for (int i = 0; i < 2; ++i) {
+            const auto [message, number] = failureOf([&] {
+                LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"),
+                                           QStringLiteral("PHARMA"), TestDatabase::cipherKey(),
+                                           TestDatabase::cipherSeed());
+            });
+            QCOMPARE(number, dbErrTooManyTries);
+            QCOMPARE(message, kMustWait);
+        }
+        QCOMPARE(refusalsOf(QStringLiteral("1001")),
+                 QStringList(5, QStringLiteral("not answered")) + QStringList(2, QStringLiteral("waiting")));
+    }
+
+    // A workstation's transaction left open half-way through a check holds
+    // nothing another check waits for: the log-on and the supervisor's
+    // prompt at other workstations are answered at once (a check that
+    // waited for a lock would end, after the functions' lock timeout, with
+    // no answer).
+    void anOpenTransactionStallsNoOtherCheck_data() {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("first half") << "first half" << QString();
+        QTest::newRow("first half, old checks to forget") << "old checks" << QString();
+        QTest::newRow("second half") << "second half" << QString();
+        QTest::newRow("the wait begun") << "wait begun" << kMustWait;
+    }
+    void anOpenTransactionStallsNoOtherCheck() {
+        QFETCH(QString, held);
+        QFETCH(QString, refusal);
+        if (!onPostgreSQL()) QSKIP("the owner's functions on the server");
+        tdb->owner().execute(
+            QStringLiteral("UPDATE password.tbpasswordmain SET Right_Code1 = 'A', Right_Code2 = 'S' WHERE "
+                           "EmployeeId = '2001'"));
+        auto workstation = db::Connection::open(tdb->settings());
+        const auto check = [&](const LogOnDialog::PasswordQuery& query, const QString& password) {
+            return LogOnDialog::PasswordRows(c(), query, password, TestDatabase::cipherKey(),
+                                             TestDatabase::cipherSeed());
+        };
+        // What another workstation is told: the employees whose password it
+        // is, or the message.
+        const auto answer = [&](const LogOnDialog::PasswordQuery& query, const QString& password) {
+            QString told;
+            try {
+                db::Recordset rs = check(query, password);
+                for (; !rs.eof(); rs.moveNext())
+                    told += rs.text(QStringLiteral("EmployeeId")) + QLatin1Char(' ');
+            } catch (const AppError& e) {
+                told = e.description();
+            }
+            return told.trimmed();
+        };
+        const LogOnDialog::PasswordQuery logOn{QStringLiteral("1001"), QStringLiteral("15"), false, false};
+        QString token;
+        if (held == QLatin1String("old checks")) {
+            // Checks answered an hour ago, which the next check removes.
+            QCOMPARE(check(logOn, QStringLiteral("PHARMA")).recordCount(), 1);
+            QCOMPARE(
+                check({QStringLiteral("2001"), QStringLiteral("15"), false, false}, QStringLiteral("SUPER"))
+                    .recordCount(),
+                1);
+            tdb->owner().execute(QStringLiteral("UPDATE %1 SET Issued = Issued - interval '1 hour'")
+                                     .arg(hospitaldb::kPasswordCheckAttempts));
+            tdb->owner().execute(QStringLiteral("UPDATE %1 SET Cleared = Cleared - interval '2 days'")
+                                     .arg(hospitaldb::kPasswordCheckClears));
+        }
+        if (held == QLatin1String("wait begun"))
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(check(logOn, QStringLiteral("WRONG%1").arg(i)).recordCount(), 0);
+        if (held == QLatin1String("second half") || held == QLatin1String("wait begun"))
+            token = askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG"));
+        db::Transaction tx(*workstation);
+        if (token.isEmpty()) {
+            for (const QString& employee : {QStringLiteral("1001"), QStringLiteral("2001")})
+                QVERIFY(!askCheck(*workstation, employee, QStringLiteral("WRONG")).isEmpty());
+        } else {
+            QCOMPARE(answerCheck(*workstation, token).text(QStringLiteral("Answer")),
+                     QStringLiteral("wrong"));
+        }
+        if (held == QLatin1String("old checks"))
+            QCOMPARE(
+                tdb->owner()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Issued < now() - interval '1 hour'")
+                                .arg(hospitaldb::kPasswordCheckAttempts))
+                    .toInt(),
+                2);
+        // Another workstation's log-on, and a supervisor's approval.
+        QCOMPARE(answer(logOn, QStringLiteral("PHARMA")),
+                 refusal.isEmpty() ? QStringLiteral("1001") : refusal);
+        QCOMPARE(
+            answer({QStringLiteral("2001"), QStringLiteral("15,00"), true, false}, QStringLiteral("SUPER")),
+            QStringLiteral("2001"));
+        tx.rollback();
+    }
+
+    // A role's defaults, which the program role may change for every
+    // workstation (a timeout that cuts every check, a read-only or
+    // serialisable default, the values of a failed statement in the
+    // server's log), change nothing of a session of the program's: it gives
+    // the settings it relies on as it connects.
+    void roleDefaultsChangeNoCheck() {
+        if (!onPostgreSQL()) QSKIP("PostgreSQL's role defaults");
+        if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
+        const QStringList settings = {
+            QStringLiteral("statement_timeout = '30ms'"),
+            QStringLiteral("lock_timeout = '1ms'"),
+            QStringLiteral("idle_in_transaction_session_timeout = '20ms'"),
+            QStringLiteral("default_transaction_read_only = on"),
+            QStringLiteral("default_transaction_isolation = 'serializable'"),
+            QStringLiteral("log_parameter_max_length_on_error = -1"),
+            QStringLiteral("debug_print_plan = on"),
+        };
+        const ProgramRoleDefaults defaults(*tdb, settings);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT array_length(s.setconfig, 1) FROM pg_db_role_setting s "
+                                      "JOIN pg_roles r ON r.oid = s.setrole WHERE r.rolname = current_user"))
+                .toInt(),
+            int(settings.size()));
+        auto workstation = db::Connection::open(tdb->settings());
+        // Who logs on, "nobody", or what the check failed with.
+        const auto logsOn = [&](const QString& password) {
+            std::optional<LogOnDialog::User> user;
+            const QString message = failureOf([&] {
+                                        user = LogOnDialog::CheckPassword(
+                                            *workstation, QStringLiteral("15"), QStringLiteral("1001"),
+                                            password, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+                                    }).first;
+            return message != QLatin1String("<no error>") ? message
+                   : user                                 ? user->employeeCode
+                                                          : QStringLiteral("nobody");
+        };
+        QCOMPARE(logsOn(QStringLiteral("PHARMA")), QStringLiteral("1001"));
+        QCOMPARE(logsOn(QStringLiteral("PHARMX")), QStringLiteral("nobody"));
+        // The sessions of the program and of its password checks.
+        for (const bool apart : {false, true}) {
+            const auto show = [&](const QString& name) {
+                const QString sql = QStringLiteral("SELECT current_setting('%1')").arg(name);
+                return (apart ? workstation->queryApart(sql) : workstation->query(sql))
+                    .value(0, 0)
+                    .toString();
+            };
+            QCOMPARE(show(QStringLiteral("log_parameter_max_length_on_error")), QStringLiteral("0"));
+            QCOMPARE(show(QStringLiteral("debug_print_plan")), QStringLiteral("off"));
+            QCOMPARE(show(QStringLiteral("transaction_read_only")), QStringLiteral("off"));
+            QCOMPARE(show(QStringLiteral("transaction_isolation")), QStringLiteral("read committed"));
+            QCOMPARE(show(QStringLiteral("lock_timeout")), QStringLiteral("0"));
+            QCOMPARE(show(QStringLiteral("idle_in_transaction_session_timeout")), QStringLiteral("0"));
+        }
+        // A save's transaction writes, and waits between its statements.
+        {
+            db::Transaction tx(*workstation);
+            workstation->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('9', 1)"));
+            // Longer than the role's idle time in a transaction.
+            QTest::qWait(100);
+            workstation->execute(QStringLiteral("UPDATE Inventory.tbPharmaSwitch SET KeyValue = 2"));
+            tx.commit();
+        }
+        // The log-on window logs on.
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        Messages messages;
+        const auto u = showLogOn();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(u->Connected());
     }
 
     // A password file found damaged at the log-on ends the log-on at once
