@@ -57,6 +57,18 @@ class TestExitCodes : public DbTestCase {
         return r;
     }
 
+    // The pharmacist who logs on, and the hospital's settings row.
+    void addPharmacist() {
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
+                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
+                                   QString(), QStringLiteral("A"));
+    }
+    void addHospitalRow() {
+        c().execute(
+            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
+                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+    }
+
 private Q_SLOTS:
     void theExitCodeTellsWhetherTheProgramRan_data() {
         QTest::addColumn<QString>("situation");
@@ -75,13 +87,9 @@ private Q_SLOTS:
         QFETCH(QString, situation);
         QFETCH(int, exitCode);
         QFETCH(QString, shown);
-        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
-                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
-                                   QString(), QStringLiteral("A"));
+        addPharmacist();
         if (situation != QLatin1String("no hospital row"))
-            c().execute(
-                QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
-                               "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+            addHospitalRow();
         const QString settings = folder.filePath(QStringLiteral("pharmacy.ini"));
         QFile::remove(settings);
         if (situation != QLatin1String("no settings")) tdb->settings().save(settings);
@@ -122,12 +130,8 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(QString, shown);
         if (backend() != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
-        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
-                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
-                                   QString(), QStringLiteral("A"));
-        c().execute(
-            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
-                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+        addPharmacist();
+        addHospitalRow();
         // A copy of the session's databases, which the program then finds
         // as the fault leaves them.
         db::ConnectionSettings s = tdb->settings();
@@ -170,12 +174,8 @@ private Q_SLOTS:
     // library, one on PostgreSQL loads it with its connection; neither
     // loads the spreadsheet writer before an export.
     void clientLibrariesLoadWhenFirstNeeded() {
-        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
-                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
-                                   QString(), QStringLiteral("A"));
-        c().execute(
-            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
-                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+        addPharmacist();
+        addHospitalRow();
         const QString settings = folder.filePath(QStringLiteral("libraries.ini"));
         QFile::remove(settings);
         tdb->settings().save(settings);
