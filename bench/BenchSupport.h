@@ -222,6 +222,88 @@ QList<Sent> sentBy(db::Connection& c, F&& f) {
     return sent;
 }
 
+// A value in the form the program's connection binds it: a date as its
+// stored text, a flag as 0 or 1.
+inline QVariant boundAs(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return vb::dbDateTime(v.toDateTime());
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::Bool:
+            return v.toBool() ? 1 : 0;
+        default:
+            return v;
+    }
+}
+
+// Statements of the program sent again bare through QSqlQuery on the same
+// session, as a plain program would: each statement with values prepared
+// once (prepare()) and bound as the program binds them, each one without
+// values run as its text (as the program runs BEGIN), every row read.
+class BareStatements {
+public:
+    explicit BareStatements(db::Connection& c) : d_(c.database()), plain_(newQuery()) {}
+    ~BareStatements() { qDeleteAll(prepared_); }
+    BareStatements(const BareStatements&) = delete;
+    BareStatements& operator=(const BareStatements&) = delete;
+
+    // Prepares `sql` now, once, when it takes values.
+    void prepare(const QString& sql, const db::Params& values) {
+        if (values.isEmpty() || prepared_.contains(sql)) return;
+        std::unique_ptr<QSqlQuery> q = newQuery();
+        if (!q->prepare(sql))
+            throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+        prepared_.insert(sql, q.release());
+    }
+    // Sends one statement (prepared before when it takes values); its rows
+    // are left for the caller to read (readAll).
+    QSqlQuery& send(const QString& sql, const db::Params& values) {
+        QSqlQuery* q = plain_.get();
+        bool ran;
+        if (values.isEmpty()) {
+            ran = q->exec(sql);
+        } else {
+            q = prepared_.value(sql);
+            for (int i = 0; i < values.size(); ++i) q->bindValue(i, boundAs(values.at(i)));
+            ran = q->exec();
+        }
+        if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+        return *q;
+    }
+    // Reads every row left, each of its values, and lets the statement go.
+    void readAll(QSqlQuery& q) {
+        if (q.isSelect()) {
+            const int n = q.record().count();
+            qint64 seen = 0;
+            while (q.next())
+                for (int i = 0; i < n; ++i) seen += q.value(i).isValid();
+            sink_ += seen;
+        }
+        q.finish();
+    }
+    // Prepares every statement of `sent`, to send them all with sendAll.
+    void prepareAll(const QList<Sent>& sent) {
+        for (const Sent& s : sent) prepare(s.sql, s.params);
+    }
+    void sendAll(const QList<Sent>& sent) {
+        for (const Sent& s : sent) readAll(send(s.sql, s.params));
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> newQuery() const {
+        auto q = std::make_unique<QSqlQuery>(d_);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        return q;
+    }
+
+    QSqlDatabase d_;
+    std::unique_ptr<QSqlQuery> plain_;
+    QHash<QString, QSqlQuery*> prepared_;
+    qint64 sink_ = 0;
+};
+
 // One kind of statement of a save's work: found by its text (a regular
 // expression), `count` of them a save (0: one or more).
 struct Work {
@@ -244,7 +326,7 @@ struct Claim {
 class BareSave {
 public:
     BareSave(db::Connection& c, const QList<Sent>& sent, const QList<Work>& work, Claim claim)
-        : d_(c.database()), claim_(std::move(claim)) {
+        : bare_(c), claim_(std::move(claim)) {
         static const QRegularExpression token(QRegularExpression::escape(db::kSaveOutcomeTable),
                                               QRegularExpression::CaseInsensitiveOption);
         QList<QRegularExpression> patterns;
@@ -279,14 +361,7 @@ public:
             st.readsCounter = !counterRead && st.onCounter &&
                               s.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
             counterRead = counterRead || st.readsCounter;
-            if (!st.values.isEmpty() && !prepared_.contains(st.sql)) {
-                auto q = std::make_unique<QSqlQuery>(d_);
-                q->setForwardOnly(true);
-                q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-                if (!q->prepare(st.sql))
-                    throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
-                prepared_.insert(st.sql, q.release());
-            }
+            bare_.prepare(st.sql, st.values);
             statements_ << st;
         }
         for (int i = 0; i < work.size(); ++i)
@@ -300,11 +375,7 @@ public:
         if (!counterRead)
             throw AppError(QString(),
                            QStringLiteral("the save read no counter of %1").arg(claim_.counterTable));
-        plain_ = std::make_unique<QSqlQuery>(d_);
-        plain_->setForwardOnly(true);
-        plain_->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     }
-    ~BareSave() { qDeleteAll(prepared_); }
     BareSave(const BareSave&) = delete;
     BareSave& operator=(const BareSave&) = delete;
 
@@ -322,51 +393,27 @@ public:
         QHash<QString, QVariant> texts, values;  // the caught save's -> this run's
         QString number;
         for (const Statement& s : statements_) {
-            QSqlQuery* q = plain_.get();
-            bool ran;
-            if (s.values.isEmpty()) {
-                ran = q->exec(s.sql);
-            } else {
-                q = prepared_.value(s.sql);
-                for (int i = 0; i < s.values.size(); ++i) {
-                    const QVariant& v = s.values.at(i);
-                    q->bindValue(i, boundAs(renumbered(v, s.onCounter, texts, values)));
-                }
-                ran = q->exec();
+            // The values the caught save bound, its number changed for this
+            // run's (a copy only where one changes).
+            db::Params renamed;
+            for (int i = 0; i < s.values.size() && !texts.isEmpty(); ++i) {
+                const QVariant v = renumbered(s.values.at(i), s.onCounter, texts, values);
+                if (v == s.values.at(i)) continue;
+                if (renamed.isEmpty()) renamed = s.values;
+                renamed[i] = v;
             }
-            if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+            QSqlQuery& q = bare_.send(s.sql, renamed.isEmpty() ? s.values : renamed);
             if (s.readsCounter) {
-                const qint64 value = q->next() ? q->value(0).toLongLong() : claim_.claimed;
+                const qint64 value = q.next() ? q.value(0).toLongLong() : claim_.claimed;
                 const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
                 for (int i = 0; i < before.size(); ++i) texts.insert(before.at(i), now.value(i));
                 number = now.value(0);
                 values.insert(QString::number(claim_.claimed), value);
                 values.insert(QString::number(claim_.claimed + 1), value + 1);
             }
-            if (q->isSelect()) {
-                const int n = q->record().count();
-                qint64 seen = 0;
-                while (q->next())
-                    for (int i = 0; i < n; ++i) seen += q->value(i).isValid();
-                sink_ += seen;
-            }
-            q->finish();
+            bare_.readAll(q);
         }
         return number;
-    }
-
-    // A value in the form the program binds it.
-    static QVariant boundAs(const QVariant& v) {
-        switch (v.typeId()) {
-            case QMetaType::QDateTime:
-                return vb::dbDateTime(v.toDateTime());
-            case QMetaType::QDate:
-                return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-            case QMetaType::Bool:
-                return v.toBool() ? 1 : 0;
-            default:
-                return v;
-        }
     }
 
 private:
@@ -389,15 +436,12 @@ private:
         return v;
     }
 
-    QSqlDatabase d_;
+    BareStatements bare_;
     Claim claim_;
     QList<Statement> statements_;
-    QHash<QString, QSqlQuery*> prepared_;
-    std::unique_ptr<QSqlQuery> plain_;
     int saveStatements_ = 0;
     int tokenStatements_ = 0;
     QStringList extra_, missing_;
-    qint64 sink_ = 0;
 };
 
 // Prints a save's figures against its work bare (`p`: the save as ours) and

@@ -77,20 +77,10 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
         }
     if (!caught)
         throw AppError(QString(), QStringLiteral("%1 sent no statement").arg(QString::fromLatin1(t.file)));
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(sql)) std::printf("bare query not prepared: %s\n", qPrintable(q.lastError().text()));
-    const auto bare = [&] {
-        for (int i = 0; i < values.size(); ++i) q.bindValue(i, bench::BareSave::boundAs(values.at(i)));
-        if (!q.exec()) std::printf("bare query failed: %s\n", qPrintable(q.lastError().text()));
-        const int n = q.record().count();
-        qint64 count = 0;
-        while (q.next())
-            for (int k = 0; k < n; ++k) count += q.value(k).isValid();
-        q.finish();
-        if (count == 0) std::puts("no rows?");
-    };
+    // Prepared once, as the program's connection keeps its statements.
+    bench::BareStatements statements(c);
+    statements.prepare(sql, values);
+    const auto bare = [&] { statements.readAll(statements.send(sql, values)); };
     int lines = 0;
     const bench::Pairs shownPairs = bench::interleaved(
         7,

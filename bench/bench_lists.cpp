@@ -2,7 +2,8 @@
 // the demo hospital at growing scales, on each backend:
 //  - each list's time (the procedure, the rows composed, the grid bound and
 //    its STAT rows marked, as the main window shows them) against its bare
-//    statements (the same statements run directly in a plain QSqlQuery loop);
+//    statements (the same statements with the same values, prepared once
+//    and run directly in a plain QSqlQuery loop), the two in turns;
 //  - the memory a listed row keeps (its recordset and the grid showing it);
 //  - for the lists and searches that show the same rows at every scale, how
 //    their time grows from the smallest scale to the largest, the two
@@ -155,28 +156,6 @@ void show(ui::FlexGrid& g, const db::Recordset& rs, Kind kind) {
     }
 }
 
-struct Statement {
-    QString sql;
-    db::Params params;
-};
-
-// The case's statements run in a plain loop that reads every value.
-void runBare(db::Connection& c, const QList<Statement>& statements) {
-    for (const Statement& s : statements) {
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.prepare(s.sql)) throw AppError(QString(), q.lastError().text());
-        for (int i = 0; i < s.params.size(); ++i) q.bindValue(i, s.params.at(i));
-        if (!q.exec()) throw AppError(QString(), q.lastError().text());
-        const int n = q.record().count();
-        qint64 seen = 0;
-        while (q.next())
-            for (int i = 0; i < n; ++i) seen += q.value(i).isValid();
-        if (seen < 0) std::puts("?");
-    }
-}
-
 double msSince(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
 }
@@ -192,15 +171,14 @@ struct Figures {
 
 Figures measure(db::Connection& c, const Case& k) {
     Figures f;
-    // The statements the case runs, caught once.
-    QList<Statement> statements;
-    c.setStatementObserver([&](const QString& sql, const db::Params& params) {
-        statements << Statement{sql, params};
-    });
-    db::Recordset first = k.rows(c);
-    c.setStatementObserver({});
+    // The statements the case runs, caught once, and prepared once for the
+    // bare side.
+    db::Recordset first;
+    const QList<bench::Sent> statements = bench::sentBy(c, [&] { first = k.rows(c); });
     f.rows = first.recordCount();
     first.close();
+    bench::BareStatements bare(c);
+    bare.prepareAll(statements);
 
     // The memory the list keeps while the window shows it: its recordset and
     // the grid.
@@ -214,13 +192,20 @@ Figures measure(db::Connection& c, const Case& k) {
         f.bytesPerRow = f.rows > 0 ? double(qint64(after) - qint64(before)) / f.rows : 0;
     }
 
-    // List and bare statements in turns, so that a busy machine weighs on
-    // both alike.
+    // List and bare statements in turns, each round in the other order than
+    // the one before, so that a busy machine weighs on both alike.
     ui::FlexGrid g;
     std::vector<double> lists, grids, bares, ratios;
     QElapsedTimer total;
     total.start();
     for (int run = 0; run < 25 && (run < 3 || total.elapsed() < 1500); ++run) {
+        const auto timeBare = [&] {
+            QElapsedTimer t;
+            t.start();
+            bare.sendAll(statements);
+            return msSince(t);
+        };
+        const double bareFirst = run % 2 ? timeBare() : 0;
         QElapsedTimer t;
         t.start();
         db::Recordset rs = k.rows(c);
@@ -228,12 +213,10 @@ Figures measure(db::Connection& c, const Case& k) {
         show(g, rs, k.kind);
         const double list = msSince(t);
         grids.push_back(list - composed);
-        t.restart();
-        runBare(c, statements);
-        const double bare = msSince(t);
+        const double bareMs = run % 2 ? bareFirst : timeBare();
         lists.push_back(list);
-        bares.push_back(bare);
-        ratios.push_back(bare > 0 ? list / bare : 0);
+        bares.push_back(bareMs);
+        ratios.push_back(bareMs > 0 ? list / bareMs : 0);
     }
     f.list = bench::median(lists);
     f.grid = bench::median(grids);
