@@ -91,18 +91,19 @@ void recordLine(db::Connection& c, const GlobalAssessRecord& r, const Assessment
 }
 
 // The values of a line, before anything is written: every figure a finite
-// number, none below zero, each within its column, and every text within
-// its column.
+// number, none below zero, each within its column, quantities and money
+// within what the screens take, and every text within its column.
 void checkRecord(const GlobalAssessRecord& r, const AssessmentHeader& h) {
     static const db::ValueCheck line(QStringLiteral("Billing.tbCashAssessment"));
+    using mdlMain::kMoney;
     line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), r.quantity, mdlMain::kLineQuantity)
-        .number(QStringLiteral("amount"), QStringLiteral("Amount"), r.amount)
-        .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), r.unitPrice)
-        .number(QStringLiteral("discount"), QStringLiteral("Discount"), r.discount)
+        .number(QStringLiteral("amount"), QStringLiteral("Amount"), r.amount, kMoney)
+        .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), r.unitPrice, kMoney)
+        .number(QStringLiteral("discount"), QStringLiteral("Discount"), r.discount, kMoney)
         .number(QStringLiteral("discount rate"), QStringLiteral("DiscountRate"), vb::Val(vb::Trim(r.rate)))
         .number(QStringLiteral("card rate"), QStringLiteral("CardRate"), r.cardRate)
-        .number(QStringLiteral("cash price"), QStringLiteral("CashPrice"), r.cashPrice)
-        .number(QStringLiteral("fixed price"), QStringLiteral("FixedPrice"), r.fixedPrice)
+        .number(QStringLiteral("cash price"), QStringLiteral("CashPrice"), r.cashPrice, kMoney)
+        .number(QStringLiteral("fixed price"), QStringLiteral("FixedPrice"), r.fixedPrice, kMoney)
         .text(QStringLiteral("assessment number"), QStringLiteral("RefNum"), vb::Trim(r.number))
         .text(QStringLiteral("buyer's name"), QStringLiteral("PatientName"), r.buyerName)
         .text(QStringLiteral("item code"), QStringLiteral("ItemID"), vb::Trim(r.itemCode))

@@ -330,8 +330,10 @@ void checkAdvice(const QList<AdviceLine>& lines, const QString& payee, const QSt
         advice
             .number(QStringLiteral("quantity"), QStringLiteral("Quantity"), posting::num(l.quantity),
                     mdlMain::kLineQuantity)
-            .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), posting::num(l.unitPrice))
-            .number(QStringLiteral("amount"), QStringLiteral("Amount"), posting::num(l.amount))
+            .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), posting::num(l.unitPrice),
+                    mdlMain::kMoney)
+            .number(QStringLiteral("amount"), QStringLiteral("Amount"), posting::num(l.amount),
+                    mdlMain::kMoney)
             .text(QStringLiteral("receipt number"), QStringLiteral("ORNumber"), vb::Trim(l.receipt))
             .text(QStringLiteral("item code"), QStringLiteral("ItemID"), vb::Trim(l.code));
     }

@@ -112,10 +112,16 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     const QList<CashReceipt> plan = PlanReceipts(lines);
     const QString host = vb::Trim(c.hostId().value_or(QString()));
     const auto used = [&c](const QString& n) { return FoundCISlip(c, n); };
-    // Every line first: a refused one throws with nothing written.
+    // Every line first: a refused one throws with nothing written.  The
+    // discount is checked as a figure before the line writes it as text, in
+    // which an infinite or not-a-number discount would read as some other.
     mdlMain::CheckShift(h.shift);
     for (const CashReceipt& r : plan)
-        for (int row : r.rows) mdlMain::CheckCashSaleLine(ReceiptLine(lines.at(row - 1), r, h, QString()));
+        for (int row : r.rows) {
+            db::checkFigure(QStringLiteral("discount"), posting::num(lines.at(row - 1).discount),
+                            mdlMain::kMoney);
+            mdlMain::CheckCashSaleLine(ReceiptLine(lines.at(row - 1), r, h, QString()));
+        }
     QList<CashReceipt> saved;
     db::retryOnConflict(c, [&] {
         saved = plan;

@@ -2,8 +2,10 @@
 
 #include <QStringList>
 
+#include "core/PostedFigures.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ValueCheck.h"
 #include "posting/ChargeSlipPosting.h"
 #include "posting/ManualChargePosting.h"
 
@@ -40,6 +42,19 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
         slip.lines << CompanyStockCardLine(m, l);
     }
     if (rows.isEmpty()) return saved;
+    // The company record of each line, as the screen takes its figures,
+    // before anything is written (the stock-card lines are checked by the
+    // posting).
+    static const db::ValueCheck record(QStringLiteral("Inventory.tbPharmaCompanyMeds"));
+    for (int row : rows) {
+        const ChargeLine& l = lines.line(row);
+        record
+            .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), num(l.unitPrice),
+                    mdlMain::kMoney)
+            .number(QStringLiteral("list cost"), QStringLiteral("ListCost"), num(l.listCost),
+                    mdlMain::kMoney);
+    }
+    record.text(QStringLiteral("mark-up"), QStringLiteral("MarkUp"), vb::Trim(m.markUp));
 
     slip.afterLine = [&](int i, const QString& number) {
         const ChargeLine& l = lines.line(rows.at(i));

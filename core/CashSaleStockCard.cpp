@@ -48,8 +48,8 @@ void CheckCashSaleLine(const CashSaleStockCard& l) {
     static const db::ValueCheck line(QStringLiteral("Inventory.tbPharmaCashStockCard"));
     CheckShift(l.shift);
     line.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), l.quantity, kLineQuantity)
-        .number(QStringLiteral("amount"), QStringLiteral("Amount"), l.amount)
-        .number(QStringLiteral("discount"), QStringLiteral("Discount"), vb::Val(l.discount))
+        .number(QStringLiteral("amount"), QStringLiteral("Amount"), l.amount, kMoney)
+        .number(QStringLiteral("discount"), QStringLiteral("Discount"), vb::Val(l.discount), kMoney)
         .text(QStringLiteral("buyer's name"), QStringLiteral("PatientName"), l.patientName)
         .text(QStringLiteral("doctor's name"), QStringLiteral("DoctorName"), l.doctorName)
         .text(QStringLiteral("discount label"), QStringLiteral("DiscountLabel"), l.discountLabel)
@@ -58,11 +58,13 @@ void CheckCashSaleLine(const CashSaleStockCard& l) {
         .text(QStringLiteral("employee code"), QStringLiteral("UserID"), vb::Trim(l.userId))
         .text(QStringLiteral("location"), QStringLiteral("LocationID"), vb::Trim(l.locationId));
     static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
-    card.number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), l.qtyIssued,
-                db::Bounds{0, kLineQuantity.most})
+    db::Bounds issued = kLineQuantity;
+    issued.orZero = true;
+    card.number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), l.qtyIssued, issued)
         .text(QStringLiteral("remarks"), QStringLiteral("Remarks"), l.remarks);
     if (l.quantity != 0)
-        card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), l.amount / l.quantity);
+        card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), l.amount / l.quantity,
+                    kUnitPriceOfLine);
     // The cash day is kept as a date: a day that cannot be read would be
     // stored as none.
     if (!vb::parseDateText(l.cashReportDate).isValid())

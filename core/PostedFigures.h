@@ -18,6 +18,28 @@ inline constexpr db::Bounds kLineQuantity{0.0001, 99999, db::Sign::NotNegative};
 inline constexpr db::Bounds kLineQuantityEitherSign{0.0001, 99999, db::Sign::Any};
 // The work shift: one of the hospital's three (the shift screen's).
 inline constexpr db::Bounds kShift{1, 3, db::Sign::NotNegative};
+// Money: an amount, a price, a discount.  The entry grids and their totals
+// show money in at most ten digits before the point ("#########0.00",
+// "##,###,###0.00"), and the money columns keep four decimals, so a figure
+// is none (0) or from .0001 to 9,999,999,999.99.  A document whose lines
+// may be posted negated bounds the size of its money.
+//
+// A line keeps the amount charged after its discount, with the discount
+// beside it (the slips print both, and charge the amount): the discount is
+// never more than the amount it was taken off, the two together, as
+// neither is ever below zero.  It may be more than the amount charged: a
+// rate above half the price (an employee slip at 60 %, a hospital's
+// discount type of 75 %) gives that.
+inline constexpr db::Bounds kMoney{0.0001, 9999999999.99, db::Sign::NotNegative, true};
+inline constexpr db::Bounds kMoneyEitherSign{0.0001, 9999999999.99, db::Sign::Any, true};
+inline const db::Bounds& MoneyBounds(db::Sign sign) {
+    return sign == db::Sign::Any ? kMoneyEitherSign : kMoney;
+}
+// A unit price worked out from a line's amount and quantity: no more than
+// money may be, however small the quotient.
+inline constexpr db::Bounds kUnitPriceOfLine{0, kMoney.most, db::Sign::Any};
+// A discount percentage: the percentage boxes take none to 100.
+inline constexpr db::Bounds kPercent{0, 100, db::Sign::NotNegative};
 
 // Refuses a shift that is not one of the hospital's, before a document
 // keeps it (in a column of 16 bits).

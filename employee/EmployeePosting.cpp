@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/PostedFigures.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "posting/ChargeSlipPosting.h"
@@ -28,6 +29,9 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
     EmployeeSaveResult result;
     QList<PostedLine> posted;
     const QDateTime now = c.serverNow();
+    // The slip's percentage and each line's discount go onto the stock card
+    // beside what the posting checks: as the screen takes them, first.
+    db::checkFigure(QStringLiteral("discount percentage"), charge.discountPercent, mdlMain::kPercent);
     const double p = charge.discountPercent / 100;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         const ChargeLine& l = lines.line(row);
@@ -73,6 +77,8 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
         posted << out;
     }
     if (posted.isEmpty()) return result;
+    for (const PostedLine& pl : posted)
+        db::checkFigure(QStringLiteral("discount"), num(pl.line->discount), mdlMain::kMoney);
 
     posting::ChargeSlipPosting slip;
     slip.counter = s.counter;

@@ -91,18 +91,24 @@ double DiscountTaken(bool discounted, double amountBefore, double charged) {
 
 void CheckStockCardLine(const StockCardPosting& p, db::Sign sign) {
     static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
-    const bool eitherSign = sign == db::Sign::Any;
-    const db::Bounds issued{0, mdlMain::kLineQuantity.most, sign};
+    const db::Bounds& quantity =
+        sign == db::Sign::Any ? mdlMain::kLineQuantityEitherSign : mdlMain::kLineQuantity;
+    // A returned or corrected line carries what its charge slip issued of
+    // the item, which is a line's quantity; any other line carries none, or
+    // its own quantity (a replacement's).
+    const bool takesBack = p.docKind == 2 || p.docKind == 3;
+    db::Bounds issued = quantity;
+    issued.orZero = !takesBack;
+    const db::Bounds& money = mdlMain::MoneyBounds(sign);
     mdlMain::CheckShift(p.shift);
-    card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity,
-                eitherSign ? mdlMain::kLineQuantityEitherSign : mdlMain::kLineQuantity)
+    card.number(QStringLiteral("quantity"), QStringLiteral("Quantity"), p.quantity, quantity)
         .number(QStringLiteral("quantity issued"), QStringLiteral("QtyIssued"), p.qtyIssued, issued)
-        .number(QStringLiteral("amount"), QStringLiteral("Amount"), p.amount, sign)
-        .number(QStringLiteral("discount"), QStringLiteral("Discount"), p.discount, sign);
+        .number(QStringLiteral("amount"), QStringLiteral("Amount"), p.amount, money)
+        .number(QStringLiteral("discount"), QStringLiteral("Discount"), p.discount, money);
     // The posting keeps the unit price beside the amount.
     if (p.quantity != 0)
         card.number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), p.amount / p.quantity,
-                    db::Sign::Any);
+                    mdlMain::kUnitPriceOfLine);
     card.text(QStringLiteral("hospital number"), QStringLiteral("HospNum"), p.hospNum)
         .text(QStringLiteral("admission or visit number"), QStringLiteral("IdNum"), p.idNum)
         .text(QStringLiteral("item code"), QStringLiteral("ItemID"), p.itemId)

@@ -138,10 +138,11 @@ void LogStockChoice(db::Connection& c, const QString& choice, const QString& ite
 // Refuses, before anything is written, a stock-card line with a figure that
 // is not a finite number, below zero where `sign` does not allow it, beyond
 // its column or beyond what the screens take (a quantity of none, or above
-// the grids' five digits; a shift the hospital does not have), or a text
-// longer than its column or holding a NUL: throws AppError naming the field
-// (db::ValueCheck, core/PostedFigures.h).  Every document that posts stock-card
-// lines checks them with this.
+// the grids' five digits; an amount or discount beyond the grids' money; a
+// returned line's issued quantity of none; a shift the hospital does not
+// have), or a text longer than its column or holding a NUL: throws AppError
+// naming the field (db::ValueCheck, core/PostedFigures.h).  Every document
+// that posts stock-card lines checks them with this.
 void CheckStockCardLine(const StockCardPosting& line, db::Sign sign = db::Sign::NotNegative);
 
 // The discount a line charged net of its senior-citizen discount stores

@@ -7,6 +7,7 @@
 // assessment, employee, company and sale screens reuse them.
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -139,3 +140,6 @@ QString DiscountRateText(double rate, DiscountStyle style = DiscountStyle::Charg
 double DiscountRateValue(double rate, DiscountStyle style);
 
 }  // namespace posting
+
+// So that a choice can travel in a QVariant (a test's table of cases among them).
+Q_DECLARE_METATYPE(posting::DiscountChoice)

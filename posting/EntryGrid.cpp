@@ -264,6 +264,39 @@ void EntryGrid::hideEditorOnFocusOf(QWidget* field) {
     });
 }
 
+EntryGrid::Place EntryGrid::place(const std::function<QString(int row)>& key) const {
+    Place p;
+    if (!grid_) return p;
+    p.row = grid_->Row();
+    p.col = grid_->Col();
+    if (p.row >= 1 && p.row <= lines_.lineCount()) p.key = key(p.row);
+    p.editing = editor_->isVisible();
+    p.typed = editor_->text();
+    return p;
+}
+
+void EntryGrid::returnTo(const Place& p, const std::function<QString(int row)>& key) {
+    if (!grid_) return;
+    int at = 0;
+    for (int r = 1; r <= lines_.lineCount() && !p.key.isEmpty() && at == 0; ++r)
+        if (key(r) == p.key) at = r;
+    if (at == 0) {
+        hideEditor(true);
+        editor_->clear();
+        return;
+    }
+    // Entering the cell opens the editor over it with the cell's text.
+    if (grid_->Row() != at) grid_->setRow(at);
+    if (grid_->Col() != p.col) grid_->setCol(p.col);
+    if (!p.editing) {
+        hideEditor(true);
+        return;
+    }
+    if (at != p.row || !editor_->isVisible())
+        PutTextBox(at, p.col, layout_.editorOf(p.col), layout_.maxLengthOf(p.col));
+    if (editor_->text() != p.typed) editor_->setText(p.typed);
+}
+
 // ---- The grid's events.
 
 void EntryGrid::flexMSEntry_Click() {

@@ -127,6 +127,23 @@ public:
     // text unstored (the out-patient screen's other inputs).
     void hideEditorOnFocusOf(QWidget* field);
 
+    // The pharmacist's place while a screen puts other lines in place of
+    // its own (after a save another workstation overtook): the current
+    // cell, the work of its line (`key` of the row: its request number), and
+    // what the editor holds while it is open, typed and perhaps not yet
+    // entered.  returnTo() makes the line current again wherever it now
+    // stands, the editor over its cell with that text; when the line is
+    // gone the editor closes empty, holding no text of a line that went.
+    struct Place {
+        int row = 0;
+        int col = 0;
+        QString key;
+        bool editing = false;
+        QString typed;
+    };
+    Place place(const std::function<QString(int row)>& key) const;
+    void returnTo(const Place& place, const std::function<QString(int row)>& key);
+
     // The editing protocol, run by the controls' events; public so a
     // screen's own handlers can run them as well.
     void flexMSEntry_Click();

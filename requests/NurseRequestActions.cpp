@@ -45,11 +45,6 @@ DrugRecord& drugLibrary() {
 
 }  // namespace
 
-ItemPrices ItemPricesOf(const DrugRecord& drug) {
-    const InventRecord& i = drug.Invent;
-    return {i.SellingPriceIn, i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut};
-}
-
 void NurseRequestForm::connectActions() {
     Controls& c = *c_;
     QObject::connect(c.cmdDelay, &QPushButton::clicked, this, [this] { cmdDelay_Click(); });

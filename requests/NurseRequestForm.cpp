@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "core/ControlEvents.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryGrid.h"
 #include "posting/EntryLookup.h"
 #include "posting/GridPictures.h"
 #include "posting/UpDown.h"
@@ -336,57 +338,48 @@ NurseRequestForm::ListedRequests NurseRequestForm::loadRequestLines(db::Recordse
                                                                     const PricingRules& rules) {
     ListedRequests out;
     pricingRules_ = rules;
-    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
-    const LineSettings settings{screen_, gMarkUpGroup, checkBarCode()};
-    QList<RequestLine> written;
     out.anyRow = list.recordCount() > 0;
-    if (out.anyRow) list.moveFirst();
-    for (; !list.eof(); list.moveNext()) {
-        const RequestRow row = ReadRequestRow(list);
-        const int number = int(written.size()) + 1;
-        if (row.isGeneric) {
-            if (!drug.Generic.Search(vb::Val(row.drugCode))) continue;
-            const double fixed = GetFixedCharge(vb::CStr(vb::Val(row.drugCode)));
-            written.append(GenericLine(settings, row, number, drug.Generic.GenericName, fixed));
-        } else {
-            // The in-patient screen finds the item where this workstation
-            // dispenses; the out-patient screen at the main pharmacy.
-            const bool found = screen_ == RequestScreen::InPatient
-                                   ? drug.SearchDrug(row.drugCode, gLocationID)
-                                   : drug.SearchDrug(row.drugCode);
-            if (!found) continue;
-            const double fixed = GetFixedCharge(row.drugCode);
-            written.append(ItemLine(settings, row, number,
-                                    {drug.DrugCode, drug.DrugName, drug.Description, drug.Invent.StockOnHand},
-                                    pricesOf(ItemPricesOf(drug), rules), fixed));
-        }
-        requestWritten(row);
-    }
+    const QList<RequestLine> written = linesOf(list);
     out.lines = int(written.size());
     if (written.isEmpty()) return out;
-    MarkFixedPrices(written);
-    if (checkBarCode()) MarkScanPictures(written);
     grid().setLineCount(int(written.size()));
     lines_.lines() = written;
     return out;
+}
+
+QList<RequestLine> NurseRequestForm::linesOf(db::Recordset& list) {
+    return SessionRequestLines(
+        list, {screen_, gMarkUpGroup, checkBarCode()},
+        screen_ == RequestScreen::InPatient ? std::optional<QString>(gLocationID) : std::nullopt,
+        [this](const ItemPrices& item) { return pricesOf(item, pricingRules_); },
+        [this](const RequestRow& row) { requestWritten(row); });
 }
 
 void NurseRequestForm::reloadLines() {
     if (!c_) return;
     const QString doctor = c_->txtDocCode->text();
     const QString doctorName = patInfo(3);
+    const auto requestOf = [this](int row) { return vb::Trim(lines_.line(row).requestNumber); };
+    const posting::EntryGrid::Place place = grid().place(requestOf);
     db::Recordset list = listPendingRequests();
-    // The editor held a cell of the lines before: no text of theirs stays.
-    grid().hideEditor(true);
-    grid().txtEntry()->clear();
-    grid().setLineCount(1);
-    lines_.clearLine(1);
-    loadRequestLines(list, pricingRules_);
+    const QList<RequestLine> left = RequestLinesLeft(lines_.lines(), linesOf(list));
+    list.close();
     if (!c_) return;
+    // The out-patient load takes the doctor of each request listed: the
+    // doctor stays as the pharmacist left it.
     c_->txtDocCode->setText(doctor);
     setPatInfo(3, doctorName);
+    grid().setLineCount(std::max<int>(1, int(left.size())));
+    if (left.isEmpty())
+        lines_.clearLine(1);
+    else
+        lines_.lines() = left;
+    if (gShowColorAntibiotic) MarkAntiBiotic();
     refreshLines();
-    showTotalAndProfile();
+    grid().returnTo(place, requestOf);
+    if (checkBarCode() && scanRow != 0) scanRow = grid().Row();
+    showTotal();
+    LoadListProfile(patInfo(7), lines_.cellText(grid().Row(), 1), grid().Row());
     refreshEntryButtons();
 }
 

@@ -13,6 +13,7 @@
 #include "requests/RequestPosting.h"
 #include "requests/RequestPricing.h"
 #include "requests/RequestRows.h"
+#include "requests/RequestScreens.h"
 
 class DrugRecord;
 class QCheckBox;
@@ -27,9 +28,6 @@ class FlexGrid;
 }
 
 namespace requests {
-
-// The prices of the item the drug catalogue found last.
-ItemPrices ItemPricesOf(const DrugRecord& drug);
 
 // What the two request screens (frmCommEntry for an admission,
 // frmCommEntryOP for an out-patient visit) share: the patient header, the
@@ -198,12 +196,18 @@ protected:
         bool anyRow = false;
     };
     ListedRequests loadRequestLines(db::Recordset& list, const PricingRules& rules);
+    // The lines the load makes of the list (SessionRequestLines), priced
+    // by the load's rules: the in-patient screen finds each item where this
+    // workstation dispenses, the out-patient screen at the main pharmacy.
+    QList<RequestLine> linesOf(db::Recordset& list);
     // The patient's open request lines as the drug catalogue lists them for
     // this screen.
     virtual db::Recordset listPendingRequests() = 0;
-    // After a save that another workstation overtook: the lines still
-    // waiting, listed and priced again as at the load (the doctor as the
-    // pharmacist left it).
+    // After a save (or a cancellation) that another workstation overtook:
+    // what is left to do (RequestLinesLeft).  The lines still waiting keep
+    // what the pharmacist made of them, requests listed since are added as
+    // the load makes them, and the doctor, the current line and the cell
+    // editor's text stay as the pharmacist left them.
     void reloadLines();
     // The unit price and bases of an item line.
     virtual LinePrices pricesOf(const ItemPrices& item, const PricingRules& rules) = 0;

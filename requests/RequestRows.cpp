@@ -3,6 +3,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Recordset.h"
 #include "posting/EntryLines.h"
+#include "posting/LinesLeft.h"
 
 namespace requests {
 
@@ -88,6 +89,19 @@ void MarkScanPictures(QList<RequestLine>& lines) {
     const ScanPicture picture =
         lines.last().genericRequest ? ScanPicture::NotScanned : ScanPicture::Unchecked;
     for (RequestLine& l : lines) l.scanPicture = picture;
+}
+
+QList<RequestLine> RequestLinesLeft(const QList<RequestLine>& held, const QList<RequestLine>& listed) {
+    QList<RequestLine> left = posting::LinesLeft<RequestLine>(
+        held, listed, [](const RequestLine& l) { return vb::Trim(l.requestNumber); },
+        [](const RequestLine& l) { return l.state == LineState::Cancelled || l.posted; });
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        QString& number = left[i].number;
+        if (number.isEmpty()) continue;
+        const bool generic = number.endsWith(QLatin1Char('+'));
+        number = QString::number(i + 1) + (generic ? QStringLiteral("+") : QString());
+    }
+    return left;
 }
 
 }  // namespace requests

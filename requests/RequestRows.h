@@ -62,4 +62,13 @@ RequestLine GenericLine(const LineSettings& s, const RequestRow& row, int number
 // last line written: a generic request's, or an item's.
 void MarkScanPictures(QList<RequestLine>& lines);
 
+// The lines of a screen after a save that another workstation overtook
+// (posting::LinesLeft): each line whose request is still open keeps what the
+// pharmacist made of it, the lines this screen cancelled or posted stay, the
+// lines of requests served or cancelled elsewhere go, and the requests
+// listed now that the screen did not hold follow.  Numbered again as the
+// load numbers them: by place, an in-patient generic request with its "+",
+// an out-patient one without a number.
+QList<RequestLine> RequestLinesLeft(const QList<RequestLine>& held, const QList<RequestLine>& listed);
+
 }  // namespace requests

@@ -5,11 +5,13 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "core/mdlMainShift.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screens.h"
 #include "posting/CatalogueSearch.h"
+#include "requests/RequestMarks.h"
 #include "requests/frmCommEntry.h"
 #include "requests/frmCommEntryOP.h"
 
@@ -55,6 +57,42 @@ RequestSaveRules SessionRequestRules(const RequestSaveHeader& header) {
     rules.isUsed = mdlMain::IsChargeSlipUsed;
     rules.revokeRequest = [&drug](const QString& requestNumber) { drug.RevokePendingRequest(requestNumber); };
     return rules;
+}
+
+ItemPrices ItemPricesOf(const DrugRecord& drug) {
+    const InventRecord& i = drug.Invent;
+    return {i.SellingPriceIn, i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut};
+}
+
+QList<RequestLine> SessionRequestLines(db::Recordset& list, const LineSettings& settings,
+                                       const std::optional<QString>& locationId,
+                                       const std::function<LinePrices(const ItemPrices& item)>& prices,
+                                       const std::function<void(const RequestRow& row)>& written) {
+    DrugRecord& drug = mdlMain::Library(mdlMain::gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    QList<RequestLine> lines;
+    if (list.recordCount() > 0) list.moveFirst();
+    for (; !list.eof(); list.moveNext()) {
+        const RequestRow row = ReadRequestRow(list);
+        const int number = int(lines.size()) + 1;
+        if (row.isGeneric) {
+            if (!drug.Generic.Search(vb::Val(row.drugCode))) continue;
+            const double fixed = mdlMain::GetFixedCharge(vb::CStr(vb::Val(row.drugCode)));
+            lines.append(GenericLine(settings, row, number, drug.Generic.GenericName, fixed));
+        } else {
+            const bool found =
+                locationId ? drug.SearchDrug(row.drugCode, *locationId) : drug.SearchDrug(row.drugCode);
+            if (!found) continue;
+            const double fixed = mdlMain::GetFixedCharge(row.drugCode);
+            lines.append(ItemLine(settings, row, number,
+                                  {drug.DrugCode, drug.DrugName, drug.Description, drug.Invent.StockOnHand},
+                                  prices(ItemPricesOf(drug)), fixed));
+        }
+        if (written) written(row);
+    }
+    if (lines.isEmpty()) return lines;
+    MarkFixedPrices(lines);
+    if (settings.checkBarCode) MarkScanPictures(lines);
+    return lines;
 }
 
 }  // namespace requests

@@ -1,6 +1,9 @@
 #include "unitdose/TakeHomeLine.h"
 
+#include <cmath>
+
 #include "platform/base/VbValues.h"
+#include "posting/LinesLeft.h"
 #include "records/PostedSlipReprint.h"
 
 namespace takehome {
@@ -275,6 +278,17 @@ void ToggleSeniorDiscount(TakeHomeLine& line, double percent) {
 void CancelLine(TakeHomeLine& line) {
     line.cancelled = true;
     line.discountMark = DiscountMark::Cancelled;
+}
+
+QList<TakeHomeLine> TakeHomeLinesLeft(const QList<TakeHomeLine>& held, const QList<TakeHomeLine>& listed) {
+    QList<TakeHomeLine> left = posting::LinesLeft<TakeHomeLine>(
+        held, listed, [](const TakeHomeLine& l) { return vb::Trim(l.requestNumber); },
+        [](const TakeHomeLine& l) { return l.cancelled || l.posted; },
+        [](const TakeHomeLine& mine, const TakeHomeLine& now) {
+            return std::abs(mine.issuedBefore - now.issuedBefore) < 1e-6;
+        });
+    for (qsizetype i = 0; i < left.size(); ++i) left[i].number = int(i) + 1;
+    return left;
 }
 
 // ---- The quantity commit.

@@ -171,6 +171,15 @@ void ToggleSeniorDiscount(TakeHomeLine& line, double percent);
 // Marks the line cancelled (the request was cancelled at once).
 void CancelLine(TakeHomeLine& line);
 
+// The lines of the screen after a save that another workstation overtook
+// (posting::LinesLeft): a line whose request is still open, with nothing
+// more issued under it, keeps what the pharmacist made of it; one under
+// which more was issued elsewhere gives way to what the list now leaves of
+// it; the lines this screen cancelled or posted stay; the lines issued in
+// full or cancelled elsewhere go; requests listed since follow.  Numbered
+// 1, 2, ... by their places.
+QList<TakeHomeLine> TakeHomeLinesLeft(const QList<TakeHomeLine>& held, const QList<TakeHomeLine>& listed);
+
 // ---- The quantity commit.
 
 // More is issued than is left for refill.

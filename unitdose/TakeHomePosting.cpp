@@ -133,13 +133,20 @@ QList<int> waitingRows(const TakeHomeLines& lines) {
 
 void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,
                    const QString& requestNumber, double issuedBefore) {
+    if (const std::optional<QString> taken =
+            TakeHomeTakenMessage(c, refills, admissionNumber, requestNumber, issuedBefore))
+        throw AppError(QString(), *taken, dbErrWorkTaken);
+}
+
+std::optional<QString> TakeHomeTakenMessage(db::Connection& c, bool refills, const QString& admissionNumber,
+                                            const QString& requestNumber, double issuedBefore) {
     const QString number = vb::Trim(requestNumber);
-    if (number.isEmpty()) return;
+    if (number.isEmpty()) return std::nullopt;
     const QString what = refills ? QStringLiteral("Refill") : QStringLiteral("Take-home medicine");
     const QString table =
         refills ? QStringLiteral("Inventory.tbInvPrescription") : QStringLiteral("Station.tbNurseHomeMeds");
     const auto taken = [&](const QString& done) {
-        throw AppError(QString(), QStringLiteral("%1 %2 %3.").arg(what, number, done), dbErrWorkTaken);
+        return QStringLiteral("%1 %2 %3.").arg(what, number, done);
     };
     // The request row held first: two saves of one line take turns here,
     // and the second reads what the first issued.
@@ -147,16 +154,17 @@ void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumb
         c.query(QStringLiteral("SELECT RecordStatus FROM %1 WHERE RequestNum = ?").arg(table) +
                     c.dialect().forUpdate(),
                 {number});
-    if (row.eof()) taken(QStringLiteral("is no longer on file"));
+    if (row.eof()) return taken(QStringLiteral("is no longer on file"));
     const QString status = vb::Trim(row.text(QStringLiteral("RecordStatus")));
-    if (status == QLatin1String("C")) taken(QStringLiteral("was already cancelled"));
-    if (status == QLatin1String("R")) taken(QStringLiteral("was already revoked"));
+    if (status == QLatin1String("C")) return taken(QStringLiteral("was already cancelled"));
+    if (status == QLatin1String("R")) return taken(QStringLiteral("was already revoked"));
     const db::Recordset issued =
         c.query(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) AS Issued, MAX(StockCardID) AS LastLine "
                                "FROM Inventory.tbInvStockcard WHERE IdNum = ? AND RequestNum = ? AND "
                                "COALESCE(DocKind, 0) NOT IN (2, 3)"),
                 {admissionNumber, number});
-    if (status.isEmpty() && std::abs(issued.number(QStringLiteral("Issued")) - issuedBefore) < 1e-6) return;
+    if (status.isEmpty() && std::abs(issued.number(QStringLiteral("Issued")) - issuedBefore) < 1e-6)
+        return std::nullopt;
     const QString slip =
         issued.isNull(QStringLiteral("LastLine"))
             ? QString()
@@ -164,8 +172,8 @@ void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumb
                                     "SELECT RefNum FROM Inventory.tbInvStockcard WHERE StockCardID = ?"),
                                 {issued.field(QStringLiteral("LastLine"))})
                            .toString());
-    taken(slip.isEmpty() ? QStringLiteral("was already issued")
-                         : QStringLiteral("was already issued under charge slip %1").arg(slip));
+    return taken(slip.isEmpty() ? QStringLiteral("was already issued")
+                                : QStringLiteral("was already issued under charge slip %1").arg(slip));
 }
 
 QString TakeHomeReference(const QString& admissionNumber) {

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "posting/SlipWalks.h"
 #include "unitdose/TakeHomeLine.h"
@@ -76,10 +77,16 @@ TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const Ta
 // Claims a line for the save in progress on `c`: its request row is locked
 // and read again, and must still be open with nothing more issued under it
 // than when the screen loaded it (`issuedBefore`); otherwise throws AppError
-// dbErrWorkTaken saying what became of it ("Take-home medicine T1 was
-// already issued under charge slip 0012101.").
+// dbErrWorkTaken with TakeHomeTakenMessage.
 void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,
                    const QString& requestNumber, double issuedBefore);
+// What became of a line since the screen loaded it, in the pharmacist's
+// words ("Take-home medicine T1 was already issued under charge slip
+// 0012101.", or cancelled, revoked, no longer on file); nothing while its
+// request is still open with no more issued under it than `issuedBefore`.
+// Inside a transaction the request row stays locked until it ends.
+std::optional<QString> TakeHomeTakenMessage(db::Connection& c, bool refills, const QString& admissionNumber,
+                                            const QString& requestNumber, double issuedBefore);
 
 // The reference number the ward's take-home rows of the admission carry
 // (the slip their items were issued under), empty when none does.

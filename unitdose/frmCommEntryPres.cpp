@@ -409,16 +409,26 @@ void frmCommEntryPres::loadRequests() {
 
 void frmCommEntryPres::reloadRequests() {
     if (!c_) return;
-    // The editor held a cell of the lines before: no text of theirs stays.
-    grid().hideEditor(true);
-    grid().txtEntry()->clear();
-    grid().setLineCount(1);
-    lines_.clearAll();
-    loadRequests();
+    const auto requestOf = [this](int row) { return vb::Trim(lines_.line(row).requestNumber); };
+    const posting::EntryGrid::Place place = grid().place(requestOf);
+    db::Recordset requests = ListPendingPrescription(PatientID, isHomeMed);
+    const QList<TakeHomeLine> left = TakeHomeLinesLeft(
+        lines_.lines(), LoadRequestLines(gDrug->Drug, requests, rules_, gLocationID, lines_.checkBarCode));
     if (!c_) return;
+    grid().setLineCount(std::max<int>(1, int(left.size())));
+    if (left.isEmpty())
+        lines_.clearAll();
+    else
+        lines_.lines() = left;
     if (gShowColorAntibiotic) MarkAntiBiotic();
     showLines();
+    grid().returnTo(place, requestOf);
+    if (lines_.checkBarCode && scanRow_ != 0) scanRow_ = grid().Row();
     showTotal(vb::Str(lines_.amountTotal()));
+    const int row = grid().Row();
+    LoadListProfile(patInfo(7), row >= 1 && row <= lines_.lineCount() ? lines_.line(row).code : QString(),
+                    row);
+    refreshEntryButtons();
 }
 
 void frmCommEntryPres::moveToCell(int row, int col) {

@@ -151,8 +151,10 @@ private:
     void loadPatient();
     // The patient's open lines listed and priced into the grid.
     void loadRequests();
-    // After a save that another workstation overtook: the lines still
-    // waiting, listed again.
+    // After a save (or a cancellation) that another workstation overtook:
+    // what is left to do (TakeHomeLinesLeft), the lines still waiting as the
+    // pharmacist left them, the current line and its cell editor's text
+    // with them.
     void reloadRequests();
     void showLines();
     void showPictures(int row);

@@ -16,13 +16,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
+#include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
 #include "posting/ScanWalk.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
 #include "records/frmMessageBoxBarCode.h"
+#include "unitdose/TakeHomePosting.h"
 #include "unitdose/frmCommEntryPres.h"
-#include "posting/EntryLines.h"
 
 using namespace mdlMain;
 
@@ -352,10 +353,24 @@ bool frmCommEntryPres::cancelRequest() {
     // The take-home line (kind 1) of the patient and item is cancelled at
     // once; a refusal of the database was shown and changes nothing here.
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
-    if (CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(lines_.line(row).code), user,
-                             1) == CancelOutcome::Failed ||
-        !c_)
-        return false;
+    const CancelOutcome outcome = CancelNursingRequest(admissionLabel(), QStringLiteral("PH"),
+                                                       vb::Trim(lines_.line(row).code), user, 1);
+    if (outcome == CancelOutcome::Failed || !c_) return false;
+    if (outcome == CancelOutcome::NothingOpen) {
+        // Another workstation issued or cancelled the line first: what was
+        // done, and the lines still waiting.
+        bool taken = false;
+        guarded("cmdCancel_Click", [&] {
+            const TakeHomeLine& l = lines_.line(row);
+            const std::optional<QString> done =
+                TakeHomeTakenMessage(Db(), !isHomeMed, admission_, l.requestNumber, l.issuedBefore);
+            if (!done) return;
+            taken = true;
+            ui::ReportError(AppError(QString(), *done, dbErrWorkTaken));
+            reloadRequests();
+        });
+        if (taken || !c_) return false;
+    }
     CancelLine(lines_.line(row));
     showLines();
     showTotal(vb::Str(lines_.amountTotal()));

@@ -26,6 +26,7 @@
 #include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/ValueCheck.h"
 
 namespace db {
 
@@ -230,7 +231,20 @@ const QString kNul = QStringLiteral(
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The check of a data folder's files for damage (Connection::startIntegrityCheck).
+// The files of a SQLite data folder: what each is, whether it is whole
+// (Connection::startIntegrityCheck), and whether it is still the file the
+// connection has open.
+
+// What is wrong with a file of the data folder, beyond what a statement
+// meets: a file that is not there, holds nothing, is not the hospital
+// database it is named after, or whose pages SQLite's quick check finds
+// damaged.
+enum class FileFault { None, Missing, Empty, Foreign, Damaged };
+
+struct FaultyFile {
+    QString file;  // "Inventory.db"
+    FileFault fault = FileFault::None;
+};
 
 namespace {
 
@@ -263,75 +277,162 @@ QString sessionOptions(int statementTimeoutMs) {
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
 
-// Whether SQLite's quick check finds the file damaged, read through a
-// connection of its own (the session's keeps pages it read before in its
-// cache).  A file that is only busy is not called damaged.
-bool fileDamaged(const QString& path) {
+// The files, the main one first, in the order they are attached.
+const QStringList& dataFiles() {
+    static const QStringList files = [] {
+        QStringList f{QStringLiteral("pharmacy.db")};
+        for (const QString& name : hospitalDatabases()) f << name + QStringLiteral(".db");
+        return f;
+    }();
+    return files;
+}
+
+QString nativePath(const QString& folder, const QString& file = QString()) {
+    const QDir dir(folder);
+    return QDir::toNativeSeparators(file.isEmpty() ? dir.absolutePath() : dir.absoluteFilePath(file));
+}
+
+// The fault of the file at `path`, which must hold `tables` (in small
+// letters), read through a connection of its own (the session's keeps pages
+// it read before in its cache).  `thorough`: every page read (SQLite's quick
+// check), not only its list of tables.  A file that is only busy, or that
+// this account may not read, is not called faulty: its statements say so.
+FileFault fileFault(const QString& path, const QStringList& tables, bool thorough) {
+    const FileStamp stamp = FileStamp::of(path);
+    if (!stamp.exists()) return FileFault::Missing;
+    // SQLite takes an empty file for an empty database: what the main file
+    // is, and no hospital database.
+    if (stamp.size == 0) return tables.isEmpty() ? FileFault::None : FileFault::Empty;
     const QString name = QStringLiteral("integrity-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool damaged = false;
+    FileFault fault = FileFault::None;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
+        const auto damagedIf = [](const QSqlError& e) {
+            return storageFault(Backend::SQLite, e) == Storage::Damaged ? FileFault::Damaged
+                                                                        : FileFault::None;
+        };
         if (!db.open()) {
-            damaged = storageFault(Backend::SQLite, db.lastError()) == Storage::Damaged;
+            fault = damagedIf(db.lastError());
         } else {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA quick_check(1)")))
-                damaged = !(q.next() && q.value(0).toString() == QLatin1String("ok"));
-            else
-                damaged = storageFault(Backend::SQLite, q.lastError()) == Storage::Damaged;
+            if (!tables.isEmpty()) {
+                if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+                    fault = damagedIf(q.lastError());
+                } else {
+                    QStringList there;
+                    while (q.next()) there << q.value(0).toString().toLower();
+                    for (const QString& t : tables)
+                        if (!there.contains(t)) fault = FileFault::Foreign;
+                }
+            }
+            if (fault == FileFault::None && thorough) {
+                if (q.exec(QStringLiteral("PRAGMA quick_check(1)")))
+                    fault = q.next() && q.value(0).toString() == QLatin1String("ok") ? FileFault::None
+                                                                                     : FileFault::Damaged;
+                else
+                    fault = damagedIf(q.lastError());
+            }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return damaged;
+    return fault;
+}
+
+// The faulty files in the user's words, naming each: what is wrong with
+// them, and what to do.
+QString faultMessage(const QString& folder, const QList<FaultyFile>& files, bool interrupted) {
+    QStringList sentences;
+    for (const FileFault kind :
+         {FileFault::Missing, FileFault::Empty, FileFault::Foreign, FileFault::Damaged}) {
+        QStringList paths;
+        for (const FaultyFile& f : files)
+            if (f.fault == kind) paths << nativePath(folder, f.file);
+        if (paths.isEmpty()) continue;
+        const char* what = kind == FileFault::Missing ? "is missing"
+                           : kind == FileFault::Empty ? "is empty (it holds nothing at all)"
+                           : kind == FileFault::Foreign
+                               ? "does not hold the hospital database it is named after"
+                               : "is damaged";
+        sentences << QStringLiteral("The database file %1 %2.")
+                         .arg(paths.join(QStringLiteral(", ")), QLatin1String(what));
+    }
+    QString text = sentences.join(QStringLiteral("  ")) +
+                   QStringLiteral(
+                       "  Stop working with the program and ask the EDP staff to restore it from the last "
+                       "backup (\"pharmacy-db check\" tells every damaged file).");
+    if (interrupted) text += QStringLiteral("  What you were doing was not completed.");
+    return text;
+}
+
+// The tables each file must hold, as the schema declares them.
+QList<QStringList> expectedTables() {
+    QList<QStringList> tables{QStringList()};
+    for (const QString& name : hospitalDatabases()) tables << declaredTables(name);
+    return tables;
+}
+
+// The files of `folder` that are missing, empty or lack a table of their
+// database (without reading every page).
+QList<FaultyFile> misfits(const QString& folder) {
+    QList<FaultyFile> faults;
+    const QList<QStringList> tables = expectedTables();
+    for (int i = 0; i < dataFiles().size(); ++i) {
+        const FileFault fault = fileFault(QDir(folder).filePath(dataFiles().at(i)), tables.at(i), false);
+        if (fault != FileFault::None) faults << FaultyFile{dataFiles().at(i), fault};
+    }
+    return faults;
 }
 
 }  // namespace
 
-// What tells a file changed since it was last looked at.
-struct FileStamp {
-    qint64 size = -1, inode = -1, modified = -1, changed = -1;
-    static FileStamp of(const QString& path) {
-        struct stat st {};
-        FileStamp f;
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return f;
-        f.size = qint64(st.st_size);
-        f.inode = qint64(st.st_ino);
-        f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        f.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-        return f;
-    }
-    bool operator==(const FileStamp&) const = default;
-};
+FileStamp FileStamp::of(const QString& path) {
+    struct stat st {};
+    FileStamp f;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return f;
+    f.device = qint64(st.st_dev);
+    f.inode = qint64(st.st_ino);
+    f.size = qint64(st.st_size);
+    f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return f;
+}
 
+// A file counts as whole while it is as it was when a check last found it
+// whole: any change by someone else since (a size, an inode or a time of
+// its own) has it checked again before the next save.  The program's own
+// writes keep a file whole only where it was whole, unchanged by anyone
+// else, just before them (Connection::ownWrite).
 class IntegrityWatch {
 public:
-    IntegrityWatch(const QString& folder, Connection::DamageNotice notice)
-        : folder_(QDir(folder).absolutePath()), shared_(std::make_shared<Shared>()) {
+    IntegrityWatch(const QString& folder, const FileStamps& now, Connection::DamageNotice notice)
+        : folder_(QDir(folder).absolutePath()),
+          tables_(expectedTables()),
+          known_(now),
+          shared_(std::make_shared<Shared>()) {
         shared_->notice = std::move(notice);
-        for (const QString& name : QStringList{QStringLiteral("pharmacy")} + hospitalDatabases())
-            files_ << name + QStringLiteral(".db");
-        restamp();
         std::shared_ptr<Shared> shared = shared_;
-        thread_ = std::thread([shared, folder = folder_, files = files_] {
-            QStringList damaged;
-            for (const QString& f : files) {
+        thread_ = std::thread([shared, folder = folder_, tables = tables_] {
+            QList<FaultyFile> found;
+            for (int i = 0; i < dataFiles().size(); ++i) {
                 {
                     std::lock_guard lock(shared->m);
                     if (shared->stop) break;
                 }
-                if (fileDamaged(QDir(folder).filePath(f))) damaged << f;
+                const FileFault fault =
+                    fileFault(QDir(folder).filePath(dataFiles().at(i)), tables.at(i), true);
+                if (fault != FileFault::None) found << FaultyFile{dataFiles().at(i), fault};
             }
             {
                 std::lock_guard lock(shared->m);
-                shared->damaged += damaged;
+                shared->faults += found;
                 shared->done = true;
             }
             shared->cv.notify_all();
             // The notice is heard on the program's own thread.
-            if (!damaged.isEmpty() && QCoreApplication::instance())
+            if (!found.isEmpty() && QCoreApplication::instance())
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [shared, folder] { tell(*shared, folder); },
                     Qt::QueuedConnection);
@@ -353,42 +454,52 @@ public:
 
     bool checked() const {
         std::lock_guard lock(shared_->m);
-        return shared_->done && (shared_->damaged.isEmpty() || shared_->told);
+        return shared_->done && (shared_->faults.isEmpty() || shared_->told);
     }
 
-    // The files found damaged, once the check has ended, with the files
-    // that changed since they were last stamped checked again.
-    QStringList damaged() {
+    // The faulty files, once the check begun at the start has ended, with
+    // the files that changed since they were last known whole (`now`)
+    // checked again.
+    QList<FaultyFile> faults(const FileStamps& now) {
         std::unique_lock lock(shared_->m);
         shared_->cv.wait(lock, [this] { return shared_->done; });
         lock.unlock();
-        QStringList again;
-        for (const QString& f : files_) {
-            const FileStamp now = FileStamp::of(QDir(folder_).filePath(f));
-            if (now == stamps_.value(f)) continue;
-            stamps_[f] = now;
-            if (fileDamaged(QDir(folder_).filePath(f))) again << f;
+        QList<FaultyFile> again;
+        for (int i = 0; i < dataFiles().size(); ++i) {
+            if (now.at(i) == known_.at(i)) continue;
+            known_[i] = now.at(i);
+            const FileFault fault = fileFault(QDir(folder_).filePath(dataFiles().at(i)), tables_.at(i), true);
+            if (fault != FileFault::None) again << FaultyFile{dataFiles().at(i), fault};
         }
+        add(again);
         lock.lock();
-        for (const QString& f : again)
-            if (!shared_->damaged.contains(f)) shared_->damaged << f;
-        return shared_->damaged;
+        return shared_->faults;
     }
 
-    // After this connection wrote: what the files are now is its own doing.
-    void restamp() {
-        for (const QString& f : files_) stamps_[f] = FileStamp::of(QDir(folder_).filePath(f));
+    // The faults a statement met (a table missing from its file).
+    void add(const QList<FaultyFile>& faults) {
+        std::lock_guard lock(shared_->m);
+        for (const FaultyFile& f : faults) {
+            bool known = false;
+            for (const FaultyFile& g : std::as_const(shared_->faults)) known = known || g.file == f.file;
+            if (!known) shared_->faults << f;
+        }
     }
 
-    static QString message(const QString& folder, const QStringList& damaged, bool interrupted) {
-        QStringList paths;
-        for (const QString& f : damaged) paths << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(f));
-        return storageMessage(Storage::Damaged,
-                              QStringLiteral("the database file %1").arg(paths.join(QStringLiteral(", "))),
-                              QString(), interrupted);
+    // The program wrote: a file stays known whole where it was so just
+    // before (`before`), and is then as it is `after`; a file someone else
+    // changed before the write stays to be checked.
+    void ownWrite(const FileStamps& before, const FileStamps& after) {
+        for (int i = 0; i < dataFiles().size(); ++i)
+            if (before.at(i) == known_.at(i)) known_[i] = after.at(i);
     }
 
-    // Tells the notice of the damage, once.
+    QString message(bool interrupted) const {
+        std::lock_guard lock(shared_->m);
+        return faultMessage(folder_, shared_->faults, interrupted);
+    }
+
+    // Tells the notice of the fault, once.
     void tellNow() { tell(*shared_, folder_); }
 
 private:
@@ -398,32 +509,33 @@ private:
         bool done = false;
         bool stop = false;
         bool told = false;
-        QStringList damaged;
+        QList<FaultyFile> faults;
         Connection::DamageNotice notice;
     };
     static void tell(Shared& shared, const QString& folder) {
         Connection::DamageNotice notice;
-        QStringList damaged;
+        QList<FaultyFile> faults;
         {
             std::lock_guard lock(shared.m);
-            if (shared.told || shared.damaged.isEmpty() || !shared.notice) return;
+            if (shared.told || shared.faults.isEmpty() || !shared.notice) return;
             shared.told = true;
             notice = shared.notice;
-            damaged = shared.damaged;
+            faults = shared.faults;
         }
-        notice(message(folder, damaged, false));
+        notice(faultMessage(folder, faults, false));
     }
 
     QString folder_;
-    QStringList files_;
-    QHash<QString, FileStamp> stamps_;
+    QList<QStringList> tables_;
+    // Each file as it was when it was last known whole.
+    FileStamps known_;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };
 
 void Connection::startIntegrityCheck() {
     if (!dialect_.isSQLite() || integrity_) return;
-    integrity_ = std::make_unique<IntegrityWatch>(settings_.dataFolder, damageNotice_);
+    integrity_ = std::make_unique<IntegrityWatch>(settings_.dataFolder, lookAtFiles(), damageNotice_);
 }
 
 void Connection::setDamageNotice(DamageNotice notice) {
@@ -435,12 +547,63 @@ bool Connection::integrityChecked() const {
     return !integrity_ || integrity_->checked();
 }
 
-void Connection::ensureSound() {
+FileStamps Connection::lookAtFiles() const {
+    FileStamps stamps;
+    stamps.reserve(dataFiles().size());
+    const QDir dir(settings_.dataFolder);
+    for (const QString& f : dataFiles()) stamps << FileStamp::of(dir.absoluteFilePath(f));
+    return stamps;
+}
+
+void Connection::ensureSound(const FileStamps& now) {
     if (!integrity_) return;
-    const QStringList damaged = integrity_->damaged();
-    if (damaged.isEmpty()) return;
+    if (integrity_->faults(now).isEmpty()) return;
     integrity_->tellNow();
-    throw AppError(QString(), IntegrityWatch::message(settings_.dataFolder, damaged, true), dbErrStorage);
+    throw AppError(QString(), integrity_->message(true), dbErrStorage);
+}
+
+void Connection::ownWrite(const FileStamps& before) {
+    if (integrity_) integrity_->ownWrite(before, lookAtFiles());
+}
+
+bool Connection::filesReplaced(const FileStamps& now) const {
+    for (int i = 0; i < now.size() && i < opened_.size(); ++i)
+        if (!now.at(i).sameFile(opened_.at(i))) return true;
+    return false;
+}
+
+void Connection::followFiles(const FileStamps& now) {
+    if (!dialect_.isSQLite() || !filesReplaced(now)) return;
+    // The files at the folder's path are not those this connection has
+    // open (the folder or a file moved away, replaced by a copy): the work
+    // goes on in what is there now.  A file that is not there at all is
+    // for the check of the files to name, where it runs.
+    if (integrity_ && QDir(settings_.dataFolder).exists())
+        for (const FileStamp& s : now)
+            if (!s.exists()) return;
+    if (!reopen()) lost(false);
+}
+
+void Connection::checkFilesBeforeCommit(const FileStamps& now) {
+    if (!filesReplaced(now)) return;
+    // What the save wrote went into files that are no longer at their path:
+    // committed, it would be kept where no one looks.  Nothing of it stays,
+    // and the connection goes on with the files the folder holds now.
+    const QString folder = nativePath(settings_.dataFolder);
+    {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    if (!reopen()) lost(false);
+    throw AppError(
+        QString(),
+        QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
+                       "away or replaced, so nothing of the save was kept.  The program now works "
+                       "with the files the folder holds; check what you were saving and save it "
+                       "again (if nobody meant to change the folder, ask the EDP staff to look at "
+                       "it first).")
+            .arg(folder),
+        dbErrConnectionLost);
 }
 
 const QStringList& hospitalDatabases() {
@@ -523,6 +686,14 @@ void Connection::openSQLite(bool mustExist) {
                     QStringLiteral("The data folder %1 holds no hospital database (%2.db is missing).  "
                                    "Create it with \"pharmacy-db init\" or \"pharmacy-db demo\".")
                         .arg(QDir::toNativeSeparators(folder), name));
+        // SQLite would take a hospital file emptied to nothing for a new
+        // database, whose tables are then missing at every statement.
+        QList<FaultyFile> empty;
+        for (const QString& name : hospitalDatabases()) {
+            const QString f = name + QStringLiteral(".db");
+            if (QFileInfo(dir.absoluteFilePath(f)).size() == 0) empty << FaultyFile{f, FileFault::Empty};
+        }
+        if (!empty.isEmpty()) throw AppError(openSource, faultMessage(folder, empty, false), dbErrStorage);
     } else if (!dir.exists() && !QDir().mkpath(folder)) {
         throw AppError(
             openSource,
@@ -583,6 +754,7 @@ void Connection::openSQLite(bool mustExist) {
             if (!QFileInfo(dir.absoluteFilePath(name + QStringLiteral(".db"))).isWritable())
                 readOnly(fileName(name));
     driver_ = db.driver();
+    opened_ = lookAtFiles();
     if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
@@ -700,7 +872,30 @@ bool Connection::isLost(const QSqlError& e) const {
     return placeGone();
 }
 
+QString Connection::goneText() const {
+    if (!dialect_.isSQLite()) return QString();
+    const QDir dir(settings_.dataFolder);
+    QString place;
+    if (!dir.exists()) {
+        place = QStringLiteral("The data folder %1").arg(nativePath(settings_.dataFolder));
+    } else {
+        QStringList files;
+        for (const QString& f : dataFiles())
+            if (!dir.exists(f)) files << nativePath(settings_.dataFolder, f);
+        if (files.isEmpty()) return QString();
+        place = QStringLiteral("The database file %1").arg(files.join(QStringLiteral(", ")));
+    }
+    return place + QStringLiteral(
+                       " cannot be found: it was removed or moved away.  What you were doing was not "
+                       "completed.  Ask the EDP staff to put it back where it was; the program goes on once "
+                       "it is there again.");
+}
+
 void Connection::lost(bool restored) const {
+    if (!restored) {
+        const QString gone = goneText();
+        if (!gone.isEmpty()) throw AppError(QString(), gone, dbErrConnectionLost);
+    }
     throw AppError(
         QString(),
         restored ? QStringLiteral("The connection to the hospital database was interrupted and has been "
@@ -785,8 +980,15 @@ void Connection::checkUsable(bool lookAtPlace) {
     // writes fail then), so a statement cannot tell; a database whose
     // folder is gone is gone.  The folder is looked at when something
     // happened on its way, which the watch tells without looking.
-    if (!broken_ && isOpen() && !(lookAtPlace && place_ && place_->changed() && placeGone())) return;
-    // Closed under the session, or the last reopening failed: try once.
+    if (!broken_ && isOpen()) {
+        if (!(lookAtPlace && place_ && place_->changed())) return;
+        // Something happened on the way.  Files still there are used as
+        // they stand; outside a save, files put in the place of those this
+        // connection opened (the folder swapped for a copy) are used
+        // instead, and a save's COMMIT looks at them itself.
+        if (!placeGone() && (txDepth_ > 0 || !filesReplaced(lookAtFiles()))) return;
+    }
+    // Closed under the session, gone, or the last reopening failed: try once.
     const bool inTransaction = txDepth_ > 0;
     if (!reopen()) lost(false);
     if (inTransaction) lost(true);
@@ -852,6 +1054,7 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
     // is told as the folder gone, as a statement outside one would be.
     if (txDepth_ > 0 && place_) checkUsable();
     if (isLost(e)) lost(reopen());
+    if (dialect_.isSQLite()) sqliteFileFault(e);
     const Storage storage = storageFault(settings_.backend, e);
     if (storage != Storage::None)
         throw AppError(QString(),
@@ -879,6 +1082,39 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
         if (ok) number = n;
     }
     throw AppError(QString(), userMessage(e, params), number);
+}
+
+void Connection::sqliteFileFault(const QSqlError& e) {
+    // SQLite refuses to write a file that was moved away or replaced under
+    // the connection ("read-only"): the work goes on with the files at the
+    // folder's path, and what was asked is not done.
+    constexpr int kReadOnlyMoved = 1032;  // SQLITE_READONLY_DBMOVED
+    if (e.nativeErrorCode().toInt() == kReadOnlyMoved) {
+        const bool inSave = txDepth_ > 0;
+        if (!reopen()) lost(false);
+        throw AppError(
+            QString(),
+            QStringLiteral(
+                "The data folder %1 was changed%2: its database files were moved away or replaced.  "
+                "What you were doing was not completed: the program now works with the files the "
+                "folder holds, so please do it again.")
+                .arg(nativePath(settings_.dataFolder), inSave ? QStringLiteral(" while saving") : QString()),
+            dbErrConnectionLost);
+    }
+    // A table missing from a session's database: a file that is not what it
+    // should be, named as the check of the files names it.
+    if (!integrity_ || !describe(e).startsWith(QLatin1String("no such table"))) return;
+    const QList<FaultyFile> faults = misfits(settings_.dataFolder);
+    if (faults.isEmpty()) return;
+    integrity_->add(faults);
+    integrity_->tellNow();
+    throw AppError(QString(), faultMessage(settings_.dataFolder, faults, true), dbErrStorage);
+}
+
+QString Connection::misfitFiles() const {
+    if (!dialect_.isSQLite()) return QString();
+    const QList<FaultyFile> faults = misfits(settings_.dataFolder);
+    return faults.isEmpty() ? QString() : faultMessage(settings_.dataFolder, faults, false);
 }
 
 QString Connection::storagePlace(int kind) {
@@ -973,6 +1209,12 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     // would have at its next statement.  The look is a system call, which
     // on every statement of a long save was worth avoiding.
     checkUsable(txDepth_ == 0 || sql == QLatin1String("COMMIT"));
+    // A write outside a save keeps checked only the files that were whole
+    // just before it (see startIntegrityCheck): each file as it was then.
+    std::optional<FileStamps> before;
+    if (integrity_ && txDepth_ == 0 && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+        !sql.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+        before = lookAtFiles();
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).
@@ -984,8 +1226,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
             local.reset();
             fail(e, sql, params);
         }
-        if (integrity_ && txDepth_ == 0 && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            integrity_->restamp();
+        if (before) ownWrite(*before);
         return *local;
     }
     Statement& s = prepared(sql);
@@ -997,8 +1238,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         q.finish();
         fail(e, sql, params);
     }
-    if (integrity_ && txDepth_ == 0 && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-        integrity_->restamp();
+    if (before) ownWrite(*before);
     return s;
 }
 
@@ -1219,8 +1459,13 @@ Transaction::Transaction(Connection& connection)
     : c_(connection), level_(connection.txDepth_), generation_(connection.generation_) {
     if (level_ == 0) {
         c_.document_.clear();
-        // Nothing is saved into a damaged file.
-        c_.ensureSound();
+        if (c_.dialect().isSQLite()) {
+            // The save goes into the files at the folder's path, and into
+            // none that is faulty.
+            const FileStamps now = c_.lookAtFiles();
+            c_.followFiles(now);
+            c_.ensureSound(now);
+        }
         c_.kept_.clear();
         c_.execute(c_.dialect().beginWrite());
     } else
@@ -1256,9 +1501,18 @@ bool Transaction::sameConnection() {
 void Transaction::commit() {
     if (done_) return;
     if (!sameConnection()) c_.lost(!c_.broken_);
+    // SQLite: the files just before the COMMIT, which must still be those
+    // the save wrote into.
+    std::optional<FileStamps> before;
+    const auto lookBeforeCommit = [&] {
+        if (!c_.dialect().isSQLite()) return;
+        before = c_.lookAtFiles();
+        c_.checkFilesBeforeCommit(*before);
+    };
     if (level_ > 0) {
         c_.execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(level_));
     } else if (c_.document_.isEmpty()) {
+        lookBeforeCommit();
         c_.execute(QStringLiteral("COMMIT"));
     } else {
         // A save of a document: its token goes in with it (see
@@ -1273,6 +1527,7 @@ void Transaction::commit() {
                        .arg(kSaveOutcomeTable),
                    {token, document, c_.hostId_.value_or(QString()), c_.serverNow()});
         const std::optional<qint64> session = c_.serverPid_;
+        lookBeforeCommit();
         try {
             c_.execute(QStringLiteral("COMMIT"));
         } catch (const AppError& e) {
@@ -1289,7 +1544,7 @@ void Transaction::commit() {
         c_.document_.clear();
         c_.kept_.clear();
     }
-    if (level_ == 0 && c_.integrity_) c_.integrity_->restamp();
+    if (before) c_.ownWrite(*before);
 }
 
 void Transaction::rollback() {
@@ -1301,8 +1556,10 @@ void Transaction::rollback() {
     // What was looked up may have been read from what is undone.
     c_.kept_.clear();
     if (level_ == 0) {
+        std::optional<FileStamps> before;
+        if (c_.integrity_) before = c_.lookAtFiles();
         c_.execute(QStringLiteral("ROLLBACK"));
-        if (c_.integrity_) c_.integrity_->restamp();
+        if (before) c_.ownWrite(*before);
     } else
         c_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(level_));
 }

@@ -112,6 +112,19 @@ private:
 class PathWatch;
 class IntegrityWatch;
 
+// SQLite: what tells a file of the data folder apart (its device and inode)
+// and what tells that it changed (its size and times).
+struct FileStamp {
+    qint64 device = -1, inode = -1, size = -1, modified = -1, changed = -1;
+    static FileStamp of(const QString& path);
+    bool exists() const { return inode >= 0; }
+    bool sameFile(const FileStamp& other) const { return device == other.device && inode == other.inode; }
+    bool operator==(const FileStamp&) const = default;
+};
+// The files of a data folder in the order they are attached, the main file
+// "pharmacy.db" first.
+using FileStamps = QList<FileStamp>;
+
 class Connection {
 public:
     // Opens the hospital databases that `settings` names.  Throws AppError
@@ -194,19 +207,31 @@ public:
     // fails ("Inventory.db"), in the order they are attached, the main
     // file "pharmacy.db" first.  Empty on PostgreSQL.
     QStringList damagedFiles();
-    // SQLite: checks every file of the data folder (SQLite's quick check,
-    // each file read to its last page) on a thread of its own, so that a
-    // large database does not hold the start-up up.  From then on a save
-    // (the outermost transaction) first waits for that check, and checks
-    // again any file that changed since this connection last wrote to it;
-    // a damaged file stops the save before it begins (dbErrStorage, the
-    // message naming the file), and every later save.  The damage notice
-    // hears of a damaged file once, as soon as it is found (from the
-    // program's event loop when the thread finds it).  Nothing on
+    // SQLite: checks every file of the data folder on a thread of its own,
+    // so that a large database does not hold the start-up up: a file is
+    // faulty when it is missing, empty, lacks a table of the hospital
+    // database it is named after (the tables declared with
+    // db::declareColumn), or SQLite's quick check (each file read to its
+    // last page) finds it damaged.  From then on a file counts as checked
+    // only while nobody else changed it since a check found it whole: a
+    // save (the outermost transaction) first waits for that check, and
+    // checks again any file changed since; the program's own writes (a
+    // save's COMMIT, a statement outside a save) keep a file checked only
+    // where nobody else had changed it just before them.  A statement that
+    // finds a table missing has the files looked at too.  A faulty file
+    // stops the save before it begins (dbErrStorage, the message naming
+    // the file and what is wrong with it), and every later save.  The
+    // damage notice hears of a faulty file once, as soon as it is found
+    // (from the program's event loop when the thread finds it).  Nothing on
     // PostgreSQL, whose server checks its own pages.
     void startIntegrityCheck();
     using DamageNotice = std::function<void(const QString& message)>;
     void setDamageNotice(DamageNotice notice);
+    // SQLite: the files of the data folder that are missing, empty or lack
+    // a table of the hospital database they are named after, in the words
+    // the check of the files tells them; empty when there is none (and on
+    // PostgreSQL).  Each file's list of tables is read, not its pages.
+    QString misfitFiles() const;
     // Whether the check startIntegrityCheck began has ended, and a damaged
     // file it found was told.
     bool integrityChecked() const;
@@ -293,6 +318,10 @@ private:
     // After the last row of a read statement: its failure, if any, thrown.
     void endRead(QSqlQuery& q, std::optional<Statement>& local, const QString& sql, const Params& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql, const Params& params);
+    // SQLite: a statement's failure that tells of the data folder's files:
+    // a file moved away or replaced under the connection, a table missing
+    // from a faulty file.  Throws it in the user's words; returns otherwise.
+    void sqliteFileFault(const QSqlError& error);
     // Where a storage fault of the kind happened, as its message names it.
     QString storagePlace(int kind);
     [[noreturn]] void lost(bool restored) const;
@@ -352,7 +381,27 @@ private:
     // SQLite: the check of the files for damage (startIntegrityCheck).
     std::unique_ptr<IntegrityWatch> integrity_;
     DamageNotice damageNotice_;
-    void ensureSound();
+    // SQLite: each file of the data folder as it is now.
+    FileStamps lookAtFiles() const;
+    // Throws the faulty files of the data folder (see startIntegrityCheck).
+    void ensureSound(const FileStamps& now);
+    // After a write of the program's own, outside a save or at a save's end.
+    void ownWrite(const FileStamps& before);
+    // Whether a file at the data folder's path is not the one this
+    // connection opened (moved away, removed, replaced by a copy).
+    bool filesReplaced(const FileStamps& now) const;
+    // Before a save begins: a connection whose files were replaced goes on
+    // with the files at the folder's path.
+    void followFiles(const FileStamps& now);
+    // Before a save commits: a save that went into files no longer at
+    // their path is rolled back and refused (dbErrConnectionLost), and the
+    // connection goes on with the files at the path.
+    void checkFilesBeforeCommit(const FileStamps& now);
+    // What a lost SQLite data folder is told as: the folder or the file
+    // that went away; empty when both are there.
+    QString goneText() const;
+    // SQLite: the files as this connection opened them.
+    FileStamps opened_;
     // PostgreSQL: the session of queryApart, opened at its first statement.
     pg_conn* apart_ = nullptr;
     SaveNotice saveNotice_;

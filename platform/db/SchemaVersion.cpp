@@ -46,6 +46,12 @@ void require(Connection& connection, int expected) {
     const int found = stored(connection);
     if (found == expected) return;
     const QString where = place(connection);
+    if (found < 0) {
+        // A file emptied or replaced by another database is no database of
+        // another program: it is named.
+        const QString misfits = connection.misfitFiles();
+        if (!misfits.isEmpty()) throw AppError(QStringLiteral("Connection.open"), misfits, dbErrStorage);
+    }
     if (found < 0)
         throw AppError(QStringLiteral("Connection.open"),
                        where + QStringLiteral(" was not created by this program.  Create it with "

@@ -84,6 +84,16 @@ ColumnShape declaredColumn(const QString& table, const QString& column) {
     undeclared(table, column);
 }
 
+QStringList declaredTables(const QString& database) {
+    const QString prefix = database.toLower() + QLatin1Char('.');
+    QStringList names;
+    QReadLocker lock(&columnsLock());
+    for (auto it = tables().constBegin(); it != tables().constEnd(); ++it)
+        if (it.key().startsWith(prefix)) names << it.key().mid(prefix.size());
+    names.sort();
+    return names;
+}
+
 ValueCheck::ValueCheck(const QString& table) : table_(table) {
     QReadLocker lock(&columnsLock());
     const auto it = tables().constFind(table.toLower());
@@ -105,14 +115,18 @@ const ValueCheck& ValueCheck::number(const QString& field, const QString& column
 }
 
 void checkFigure(const QString& field, double value, const Bounds& bounds) {
-    if (!std::isfinite(value))
-        refuse(field, QStringLiteral("it is not a number (%1).").arg(figureText(value)));
+    if (std::isnan(value)) refuse(field, QStringLiteral("it is not a number (NaN)."));
+    if (std::isinf(value))
+        refuse(field, QStringLiteral("it is infinite (%1).")
+                          .arg(value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf")));
     if (bounds.sign == Sign::NotNegative && value < 0)
         refuse(field, QStringLiteral("it is below zero (%1).").arg(figureText(value)));
+    if (bounds.orZero && value == 0) return;
     const double size = std::fabs(value);
     if (size < bounds.least)
-        refuse(field, QStringLiteral("%1 is less than it may be (at least %2).")
-                          .arg(figureText(value), figureText(bounds.least)));
+        refuse(field, QStringLiteral("%1 is less than it may be (at least %2%3).")
+                          .arg(figureText(value), figureText(bounds.least),
+                               bounds.orZero ? QStringLiteral(", or 0") : QString()));
     if (size > bounds.most)
         refuse(field, QStringLiteral("%1 is more than it may be (at most %2).")
                           .arg(figureText(value), figureText(bounds.most)));

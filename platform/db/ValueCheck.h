@@ -21,10 +21,12 @@
 //
 // Each check throws AppError (no source, for the caller to set) with one
 // message naming the field, e.g. "The quantity cannot be saved: it is below
-// zero (-5)."
+// zero (-5).", "The discount cannot be saved: it is infinite (inf).", "The
+// amount cannot be saved: it is not a number (NaN)."
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <limits>
 
 namespace db {
@@ -51,18 +53,23 @@ struct ColumnShape {
 void declareColumn(const QString& table, const QString& column, ColumnShape shape);
 // Throws AppError for a column nobody declared (a fault of the program).
 ColumnShape declaredColumn(const QString& table, const QString& column);
+// The tables declared in one hospital database ("Inventory"), by name in
+// small letters ("tbinvstockcard"): what a file of that database must hold.
+QStringList declaredTables(const QString& database);
 
 // Whether a figure may be below zero.
 enum class Sign { NotNegative, Any };
 
 // What a screen lets a figure be, beyond what its column holds: its size at
-// least `least` (above zero: zero is refused too) and at most `most`.  With
-// Sign::Any the bounds hold for the size of a figure of either sign (a line
-// taken back is posted negated).
+// least `least` (above zero: zero is refused too, unless `orZero`) and at
+// most `most`.  With Sign::Any the bounds hold for the size of a figure of
+// either sign (a line taken back is posted negated).
 struct Bounds {
     double least = 0;
     double most = std::numeric_limits<double>::infinity();
     Sign sign = Sign::NotNegative;
+    // Zero is taken too, as none (an amount of nothing, no discount).
+    bool orZero = false;
 };
 
 // A figure that goes to no one column (or to a narrower one later): a

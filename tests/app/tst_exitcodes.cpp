@@ -125,6 +125,18 @@ private Q_SLOTS:
                 << QStringLiteral("page ") + file
                 << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
                        QStringLiteral(".db is damaged.");
+        // A hospital file emptied to nothing, or another database under its
+        // name: the program never works on them.
+        for (const QString& file : db::hospitalDatabases())
+            QTest::addRow("%s emptied", qPrintable(file))
+                << QStringLiteral("empty ") + file
+                << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
+                       QStringLiteral(".db is empty (it holds nothing at all).");
+        for (const QString& file : db::hospitalDatabases())
+            QTest::addRow("%s another database", qPrintable(file))
+                << QStringLiteral("foreign ") + file
+                << QStringLiteral("MSG Pharmacy Dispensing | The database file %1/") + file +
+                       QStringLiteral(".db does not hold the hospital database it is named after.");
     }
     void aStartUpThatCannotUseItsDatabasesStops() {
         QFETCH(QString, fault);
@@ -153,6 +165,11 @@ private Q_SLOTS:
                                  .toInt();
             QVERIFY(page > 1);
             QVERIFY(storage::damagePages(QDir(data).filePath(file + QStringLiteral(".db")), page, page));
+        }
+        if (fault.startsWith(QLatin1String("empty ")))
+            QVERIFY(QFile::resize(QDir(data).filePath(fault.mid(6) + QStringLiteral(".db")), 0));
+        if (fault.startsWith(QLatin1String("foreign "))) {
+            QVERIFY(storage::otherDatabase(QDir(data).filePath(fault.mid(8) + QStringLiteral(".db"))));
         }
         storage::openToAll(folder.path());
         storage::handOver(settings);

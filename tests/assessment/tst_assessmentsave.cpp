@@ -17,6 +17,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace assessment;
@@ -458,13 +459,16 @@ private Q_SLOTS:
             << 10.0 << 18.0 << QStringLiteral("CASH") + QChar(u'\0')
             << "The buyer's name cannot be saved: it holds a character that cannot be stored (a NUL character)." << 1;
         QTest::newRow("NaN quantity") << std::nan("") << 18.0 << buyer
-                                      << "The quantity cannot be saved: it is not a number (nan)." << 1;
+                                      << "The quantity cannot be saved: it is not a number (NaN)." << 1;
         QTest::newRow("infinite amount") << 10.0 << std::numeric_limits<double>::infinity() << buyer
-                                         << "The amount cannot be saved: it is not a number (inf)." << 1;
+                                         << "The amount cannot be saved: it is infinite (inf)." << 1;
         QTest::newRow("amount beyond money")
             << 10.0 << 1e16 << buyer
-            << "The amount cannot be saved: 1e+16 is more than it can hold (at most 999999999999999.9999)."
-            << 1;
+            << "The amount cannot be saved: 1e+16 is more than it may be (at most 9999999999.99)." << 1;
+        // Money the assessment grid cannot show.
+        for (const auto& [name, amount, why] : testsupport::impossibleMoney())
+            QTest::addRow("amount %s", name)
+                << 10.0 << amount << buyer << QStringLiteral("The amount cannot be saved: ") + why << 1;
         QTest::newRow("buyer ten thousand long")
             << 10.0 << 18.0 << QString(10003, QLatin1Char('b'))
             << "The buyer's name cannot be saved: \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb...\" is 10003 "
@@ -488,6 +492,49 @@ private Q_SLOTS:
             message);
         QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
         QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+        QCOMPARE(counter("AssessmentNum").toInt(), 41);
+    }
+
+    // Every price and discount a line keeps is money the grid can show; the
+    // figures at its edges are kept.
+    void pricesAndDiscountsAreBoundedAsTheGridBoundsThem_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("message");
+        for (const QString& field :
+             {QStringLiteral("unit price"), QStringLiteral("discount"), QStringLiteral("fixed price")}) {
+            for (const auto& [name, value, why] : testsupport::impossibleMoney()) {
+                // The unit price is kept to the cent: a fraction of one is 0.
+                if (field == QLatin1String("unit price") && std::fabs(value) < 0.005) continue;
+                QTest::newRow(qPrintable(field + QLatin1Char(' ') + QLatin1String(name)))
+                    << field << value << QStringLiteral("The %1 cannot be saved: ").arg(field) + why;
+            }
+            for (const auto& [name, value] : testsupport::possibleMoney())
+                QTest::newRow(qPrintable(field + QLatin1Char(' ') + QLatin1String(name)))
+                    << field << value << QString();
+        }
+    }
+    void pricesAndDiscountsAreBoundedAsTheGridBoundsThem() {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, message);
+        AssessmentLines lines = sale();
+        AssessmentLine& l = lines.line(3);
+        if (field == QLatin1String("unit price"))
+            l.unitPrice = value;
+        else if (field == QLatin1String("discount"))
+            l.discount = value;
+        else
+            l.fixedPrice = value;
+        const auto saved =
+            testsupport::failureOf([&] { SaveAssessment(c(), lines, cashClass(), walkIn(), automatic()); });
+        if (message.isEmpty()) {
+            QCOMPARE(saved.second, 0);
+            QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2);
+            return;
+        }
+        QCOMPARE(saved.first, message);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
         QCOMPARE(counter("AssessmentNum").toInt(), 41);
     }
 

@@ -293,37 +293,46 @@ private Q_SLOTS:
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
     }
 
-    // A replacement line going out below zero or as not-a-number is
-    // refused before anything is written, though the receipt's own lines
-    // come back negated.
+    // A replacement line going out below zero, as not-a-number, or beyond
+    // what the grid shows is refused before anything is written, though the
+    // receipt's own lines come back negated.
     void replacementRefusesImpossibleLines_data() {
         QTest::addColumn<double>("quantity");
         QTest::addColumn<int>("shift");
         QTest::addColumn<QString>("message");
-        QTest::newRow("negative") << -4.0 << 2 << "The quantity cannot be saved: it is below zero (-4).";
-        QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (nan).";
+        QTest::addColumn<double>("amount");
+        QTest::newRow("negative") << -4.0 << 2 << "The quantity cannot be saved: it is below zero (-4)."
+                                  << 100.0;
+        QTest::newRow("NaN") << std::nan("") << 2 << "The quantity cannot be saved: it is not a number (NaN)."
+                             << 100.0;
         // What the replacement grid's five-character quantity cannot be,
         // and shifts the hospital does not have.
         for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
             QTest::addRow("quantity %s", name)
-                << quantity << 2 << QStringLiteral("The quantity cannot be saved: ") + why;
+                << quantity << 2 << QStringLiteral("The quantity cannot be saved: ") + why << 100.0;
         for (int shift : {0, 4, 40000})
             QTest::addRow("shift %d", shift)
                 << 4.0 << shift
                 << QStringLiteral("The shift cannot be saved: %1 is %2.")
                        .arg(shift)
                        .arg(shift == 0 ? QStringLiteral("less than it may be (at least 1)")
-                                       : QStringLiteral("more than it may be (at most 3)"));
+                                       : QStringLiteral("more than it may be (at most 3)"))
+                << 100.0;
+        // Amounts the replacement grid cannot show.
+        for (const auto& [name, amount, why] : testsupport::impossibleMoney())
+            QTest::addRow("amount %s", name)
+                << 4.0 << 2 << QStringLiteral("The amount cannot be saved: ") + why << amount;
     }
     void replacementRefusesImpossibleLines() {
         QFETCH(double, quantity);
         QFETCH(int, shift);
         QFETCH(QString, message);
+        QFETCH(double, amount);
         const QString receipt = paidReceipt();
         const double gauzeBefore = stock("GAUZE");
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
         QList<ReplacementLine> lines(kReplacementLines);
-        lines[0] = replacement("GAUZE", quantity, 100.00);
+        lines[0] = replacement("GAUZE", quantity, amount);
         const auto failure = failureOf([&] {
             SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
                             ReplacementHeader{QStringLiteral("1001"), shift});
@@ -347,9 +356,9 @@ private Q_SLOTS:
         QTest::newRow("negative quantity")
             << -5.0 << 15.0 << dizon << "The quantity cannot be saved: it is below zero (-5).";
         QTest::newRow("NaN quantity")
-            << std::nan("") << 15.0 << dizon << "The quantity cannot be saved: it is not a number (nan).";
+            << std::nan("") << 15.0 << dizon << "The quantity cannot be saved: it is not a number (NaN).";
         QTest::newRow("infinite quantity") << std::numeric_limits<double>::infinity() << 15.0 << dizon
-                                           << "The quantity cannot be saved: it is not a number (inf).";
+                                           << "The quantity cannot be saved: it is infinite (inf).";
         QTest::newRow("zero quantity") << 0.0 << 15.0 << dizon << kZeroQuantity;
         QTest::newRow("quantity -0.0") << -0.0 << 15.0 << dizon << kZeroQuantity;
         QTest::newRow("quantity 1e-9") << 1e-9 << 15.0 << dizon
@@ -361,12 +370,16 @@ private Q_SLOTS:
         QTest::newRow("quantity 2^31") << 2147483648.0 << 15.0 << dizon
                                        << "The quantity cannot be saved: 2147483648 is more than it may be (at "
                                           "most 99999).";
+        // Prices the advice grid cannot show.
+        for (const auto& [name, price, why] : testsupport::impossibleMoney())
+            QTest::addRow("price %s", name)
+                << 1.0 << price << dizon << QStringLiteral("The unit price cannot be saved: ") + why;
         QTest::newRow("payee holding a NUL")
             << 1.0 << 15.0 << QStringLiteral("Diz") + QChar(u'\0') + QStringLiteral("on")
             << "The payee cannot be saved: it holds a character that cannot be stored (a NUL character).";
         QTest::newRow("price beyond money") << 1.0 << 2e15 << dizon
-                                            << "The unit price cannot be saved: 2e+15 is more than it can "
-                                               "hold (at most 999999999999999.9999).";
+                                            << "The unit price cannot be saved: 2e+15 is more than it may "
+                                               "be (at most 9999999999.99).";
         QTest::newRow("payee ten thousand long")
             << 1.0 << 15.0 << QString(10003, QLatin1Char('P'))
             << "The payee cannot be saved: \"PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP...\" is 10003 "

@@ -326,7 +326,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(posting::DiscountChoice)
-
 QTEST_GUILESS_MAIN(TestCashSaleLogic)
 #include "tst_cashsalelogic.moc"

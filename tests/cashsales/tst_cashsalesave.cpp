@@ -251,12 +251,16 @@ private Q_SLOTS:
         QTest::newRow("negative quantity") << -5.0 << 10.0 << buyer << doctor << day
                                            << "The quantity cannot be saved: it is below zero (-5).";
         QTest::newRow("NaN quantity") << std::nan("") << 10.0 << buyer << doctor << day
-                                      << "The quantity cannot be saved: it is not a number (nan).";
+                                      << "The quantity cannot be saved: it is not a number (NaN).";
         QTest::newRow("infinite amount") << 1.0 << -std::numeric_limits<double>::infinity() << buyer << doctor
-                                         << day << "The amount cannot be saved: it is not a number (-inf).";
+                                         << day << "The amount cannot be saved: it is infinite (-inf).";
         QTest::newRow("amount beyond money")
             << 1.0 << 5e15 << buyer << doctor << day
-            << "The amount cannot be saved: 5e+15 is more than it can hold (at most 999999999999999.9999).";
+            << "The amount cannot be saved: 5e+15 is more than it may be (at most 9999999999.99).";
+        // Money the sale grid cannot show.
+        for (const auto& [name, amount, why] : testsupport::impossibleMoney())
+            QTest::addRow("amount %s", name) << 1.0 << amount << buyer << doctor << day
+                                             << QStringLiteral("The amount cannot be saved: ") + why;
         QTest::newRow("buyer ten thousand long")
             << 1.0 << 10.0 << QStringLiteral("Reyes ") + QString(9997, QLatin1Char('q')) << doctor << day
             << "The buyer's name cannot be saved: \"Reyes qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\" is 10003 "
@@ -298,6 +302,37 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
         QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
         QCOMPARE(stock("AMOX500"), 100.0);
+    }
+
+    // A line's discount is money the grid can show, refused as what it is
+    // before the line writes it as text (an infinite one once read "1.00",
+    // a not-a-number one "-1"); the figures at the edges are kept.
+    void aDiscountIsBoundedAsTheGridBoundsIt_data() {
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("message");
+        for (const auto& [name, discount, why] : testsupport::impossibleMoney())
+            QTest::addRow("%s", name) << discount << QStringLiteral("The discount cannot be saved: ") + why;
+        for (const auto& [name, discount] : testsupport::possibleMoney())
+            QTest::addRow("%s", name) << discount << QString();
+    }
+    void aDiscountIsBoundedAsTheGridBoundsIt() {
+        QFETCH(double, discount);
+        QFETCH(QString, message);
+        CashSaleLine discounted = sold("AMOX500", "A", 2, 5.00);
+        discounted.discount = discount;
+        const QList<CashSaleLine> lines{sold("PARA500", "B", 2, 5.00), discounted};
+        const auto saved = failureOf([&] { SaveCashSale(c(), lines, header()); });
+        if (message.isEmpty()) {
+            QCOMPARE(saved.second, 0);
+            QCOMPARE(c().scalar(QStringLiteral("SELECT Discount FROM Inventory.tbPharmaCashStockCard WHERE "
+                                               "ItemID = 'AMOX500'"))
+                         .toDouble(),
+                     std::round(discount * 100) / 100);  // kept to the cent, as the line writes it
+            return;
+        }
+        QCOMPARE(saved.first, message);
+        QCOMPARE(cashLines(), QStringList());
+        QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
     }
 
     // A shift the hospital does not have is refused before anything is

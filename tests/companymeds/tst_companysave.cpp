@@ -14,6 +14,7 @@
 #include "posting/DiscountTypes.h"
 #include "tests/companymeds/CompanyFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 
 using namespace testsupport;
 using namespace companymeds;
@@ -236,6 +237,32 @@ private Q_SLOTS:
         QVERIFY(!posted.isEmpty());
         QCOMPARE(c().scalar(QStringLiteral("SELECT IdNum FROM Inventory.tbPharmaCompanyMeds")).toString(),
                  posted);
+    }
+
+    // The prices each line's company record keeps are money the grid can
+    // show: anything else is refused before anything is written (the
+    // amount is the stock card's, which the posting bounds alike).
+    void recordPricesAreBoundedAsTheGridBoundsThem_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("message");
+        for (const char* field : {"unit price", "list cost"})
+            for (const auto& [name, value, why] : impossibleMoney())
+                QTest::addRow("%s %s", field, name)
+                    << QString::fromLatin1(field) << value
+                    << QStringLiteral("The %1 cannot be saved: ").arg(QLatin1String(field)) + why;
+    }
+    void recordPricesAreBoundedAsTheGridBoundsThem() {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, message);
+        QList<ChargeLine> list{line(kAmox, "TID", 3, 11.5, kAmoxCost, 15),
+                               line(kSaline, "OD", 2, 10.403, kSalineCost, 3)};
+        (field == QLatin1String("unit price") ? list[1].unitPrice : list[1].listCost) = value;
+        QCOMPARE(failureOf([&] { save(list, inPatient()); }).first, message);
+        QVERIFY(stockCard(c()).isEmpty());
+        QVERIFY(companyRecords(c()).isEmpty());
+        QCOMPARE(slipCounter(c()), 12345);
     }
 
     // A failure half-way (the second line's company record) leaves nothing:

@@ -6,6 +6,7 @@
 // person without a visit, and a failure half-way that leaves nothing.
 
 #include <QTest>
+#include <cmath>
 
 #include "core/frmShift.h"
 #include "core/mdlMainProcs.h"
@@ -17,6 +18,7 @@
 #include "posting/CatalogueSearch.h"
 #include "tests/employee/EmployeeFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 
 using namespace testsupport;
 using namespace employeefixture;
@@ -280,6 +282,50 @@ private Q_SLOTS:
                             {kAmox})
                      .toDouble(),
                  100.0);
+    }
+
+    // The slip's percentage and each line's discount, which the save writes
+    // beside the stock-card line, are figures the screen can make: anything
+    // else is refused before anything is written.
+    void discountsAreBoundedAsTheScreenBoundsThem_data() {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("message");
+        for (const auto& [name, discount, why] : impossibleMoney())
+            QTest::addRow("discount %s", name)
+                << 10.0 << discount << QStringLiteral("The discount cannot be saved: ") + why;
+        QTest::newRow("percentage above 100")
+            << 100.5 << 2.05
+            << "The discount percentage cannot be saved: 100.5 is more than it may be (at most 100).";
+        QTest::newRow("percentage below zero")
+            << -10.0 << 2.05 << "The discount percentage cannot be saved: it is below zero (-10).";
+        QTest::newRow("percentage NaN")
+            << std::nan("") << 2.05 << "The discount percentage cannot be saved: it is not a number (NaN).";
+        QTest::newRow("percentage 100") << 100.0 << 2.05 << QString();
+        QTest::newRow("discount ten digits") << 10.0 << 9999999999.99 << QString();
+    }
+    void discountsAreBoundedAsTheScreenBoundsThem() {
+        QFETCH(double, percent);
+        QFETCH(double, discount);
+        QFETCH(QString, message);
+        posting::ChargeLines lines = employee::MakeEmployeeLines();
+        lines.line(1) = line(kNamed, 4, 6);
+        lines.line(2) = line(kAmox, 2, 18.45);
+        lines.line(2).discount = discount;
+        employee::EmployeeCharge ch = visitCharge();
+        ch.discountPercent = percent;
+        const auto saved = failureOf([&] {
+            employee::PostEmployeeCharges(c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, ch,
+                                          session());
+        });
+        if (message.isEmpty()) {
+            QCOMPARE(saved.second, 0);
+            QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = '0012345'")), 2);
+            return;
+        }
+        QCOMPARE(saved.first, message);
+        QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = '0012345'")), 0);
+        QCOMPARE(mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QStringLiteral("0012345"));
     }
 
     // A save with no line to post takes no number.

@@ -232,7 +232,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(ini));
     }
 
-    // A database file that holds nothing is not a ready database.
+    // A database file that holds nothing is not a ready database: the check
+    // names it.
     void checkFindsADatabaseFileThatHoldsNothing() {
         if (onPostgreSQL()) QSKIP("files of a SQLite installation");
         const QString ini = path(QStringLiteral("empty.ini"));
@@ -245,8 +246,9 @@ private Q_SLOTS:
         inventory.close();
         const Tool t = tool(ini, {QStringLiteral("check")});
         QCOMPARE(t.exitCode, 1);
-        QVERIFY2(t.output.contains(QStringLiteral("of the program's tables (Inventory.")) &&
-                     t.output.contains(QStringLiteral("not created completely")),
+        QVERIFY2(t.output.contains(QStringLiteral("The database file %1 is empty (it holds nothing at all).")
+                                       .arg(QDir::toNativeSeparators(
+                                           QDir(data).absoluteFilePath(QStringLiteral("Inventory.db"))))),
                  qPrintable(t.output));
     }
 

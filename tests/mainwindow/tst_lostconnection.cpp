@@ -40,6 +40,17 @@ bool onPostgreSQL() {
     return backend() == db::Backend::PostgreSQL;
 }
 
+// What a database taken away is told as: the server that cannot be
+// reached, or the data folder that went, by its name.
+QString awayMessage(const TestDatabase& tdb) {
+    if (onPostgreSQL()) return kLost;
+    return QStringLiteral(
+               "The data folder %1 cannot be found: it was removed or moved away.  What you were doing was "
+               "not completed.  Ask the EDP staff to put it back where it was; the program goes on once it "
+               "is there again.")
+        .arg(QDir::toNativeSeparators(QDir(tdb.settings().dataFolder).absolutePath()));
+}
+
 Modals::Hands logOnAs(const QString& employee, const QString& password) {
     return [employee, password](ui::Form& f) {
         typeInto(f, QStringLiteral("txtEmplNo"), employee);
@@ -169,7 +180,7 @@ private Q_SLOTS:
                 insertSwitch("2");
                 save.commit();
             });
-            QCOMPARE(message, kLost);
+            QCOMPARE(message, awayMessage(*tdb));
             QCOMPARE(number, dbErrConnectionLost);
             bringBack();
         }
@@ -182,7 +193,7 @@ private Q_SLOTS:
         loseDatabase();
         Messages messages;
         for (int action = 0; action < 2; ++action) {
-            messages.expect(kLost, ui::vbExclamation, ui::programTitle());
+            messages.expect(awayMessage(*tdb), ui::vbExclamation, ui::programTitle());
             try {
                 db::sourced(QStringLiteral("frmPharma.LoadUserSettings"), [&] { switches(); });
                 QFAIL("the database is away");
@@ -237,7 +248,7 @@ private Q_SLOTS:
     void theLogOnWindowSaysWhatHappened() {
         QFETCH(bool, restart);
         Messages messages;
-        messages.expect(restart ? kRestored : kLost, ui::vbExclamation, ui::programTitle());
+        messages.expect(restart ? kRestored : awayMessage(*tdb), ui::vbExclamation, ui::programTitle());
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
             if (restart)
@@ -272,7 +283,7 @@ private Q_SLOTS:
         QFETCH(bool, restart);
         frmPharma& w = mainwindowfixture::openMainWindow();
         Messages messages;
-        messages.expect(restart ? kRestored : kLost, ui::vbExclamation, ui::programTitle());
+        messages.expect(restart ? kRestored : awayMessage(*tdb), ui::vbExclamation, ui::programTitle());
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& f) {
             if (restart)

@@ -16,6 +16,7 @@
 #include "posting/ManualChargePosting.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/StatementFault.h"
 
 using namespace testsupport;
@@ -168,6 +169,35 @@ private Q_SLOTS:
         QCOMPARE(statements.count(QStringLiteral("COMMIT")), 2);
         QVERIFY(interruptedFirst && interruptedSecond);
         QCOMPARE(slips(), whole);
+    }
+
+    // A line's amount that no grid can show stops the pass before its slip
+    // begins: no line of it posted or marked, no number taken.  (A line
+    // without an amount above 0 is no complete line, and waits.)
+    void anAmountNoGridShowsIsRefused_data() { impossibleLineAmountRows(); }
+    void anAmountNoGridShowsIsRefused() {
+        QFETCH(double, amount);
+        QFETCH(QString, message);
+        undoSave();
+        posting::ManualCharge charge;
+        charge.screen = posting::ChargeScreen::InPatient;
+        charge.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
+        charge.patientId = kAdmOpen;
+        charge.roomNumber = QStringLiteral("201");
+        charge.employeeCode = QStringLiteral("1001");
+        charge.locationId = QStringLiteral("20");
+        charge.shift = 1;
+        charge.now = testsupport::fixedNow();
+        posting::ChargeSlipRules rules;
+        rules.maxLines = 2;
+        rules.counter = DocumentCounters::dispensingChargeSlipCounter();
+        posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::InPatient);
+        putLines(lines);
+        lines.line(2).amount = amount;
+        QCOMPARE(failureOf([&] { posting::PostChargePass(c(), lines, charge, rules); }).first, message);
+        QVERIFY(slips().isEmpty());
+        QCOMPARE(slipCounter(c()), qint64(12345));
+        QVERIFY(!lines.line(1).posted && !lines.line(2).posted);
     }
 
     // Two workstations post slips at the same moment, each on its own

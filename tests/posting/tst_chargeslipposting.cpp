@@ -14,6 +14,7 @@
 #include "posting/ChargeSlipPosting.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Rows.h"
 
 using namespace testsupport;
@@ -325,17 +326,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("field");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
-        enum { Quantity, Amount, Doctor, Dosage, Remarks, Shift };
+        enum { Quantity, Amount, Doctor, Dosage, Remarks, Shift, Discount, QtyIssued };
         const double inf = std::numeric_limits<double>::infinity();
         QTest::newRow("negative quantity")
             << int(Quantity) << QVariant(-5.0) << "The quantity cannot be saved: it is below zero (-5).";
         QTest::newRow("NaN quantity") << int(Quantity) << QVariant(std::nan(""))
-                                      << "The quantity cannot be saved: it is not a number (nan).";
+                                      << "The quantity cannot be saved: it is not a number (NaN).";
         QTest::newRow("infinite quantity")
-            << int(Quantity) << QVariant(inf) << "The quantity cannot be saved: it is not a number (inf).";
+            << int(Quantity) << QVariant(inf) << "The quantity cannot be saved: it is infinite (inf).";
         QTest::newRow("amount beyond money") << int(Amount) << QVariant(1e15)
-                                             << "The amount cannot be saved: 1e+15 is more than it can hold "
-                                                "(at most 999999999999999.9999).";
+                                             << "The amount cannot be saved: 1e+15 is more than it may be "
+                                                "(at most 9999999999.99).";
         QTest::newRow("negative amount")
             << int(Amount) << QVariant(-0.25) << "The amount cannot be saved: it is below zero (-0.25).";
         QTest::newRow("doctor one too long")
@@ -376,6 +377,25 @@ private Q_SLOTS:
         QTest::newRow("shift 4") << int(Shift) << QVariant(4)
                                  << "The shift cannot be saved: 4 is more than it may be (at most 3).";
         QTest::newRow("shift 3") << int(Shift) << QVariant(3) << QString();
+        // Money the grids cannot show, an amount and a discount alike; and
+        // what they can.
+        for (const auto& [field, name] :
+             {std::pair{int(Amount), "amount"}, std::pair{int(Discount), "discount"}}) {
+            for (const auto& [what, value, why] : impossibleMoney())
+                QTest::addRow("%s %s", name, what)
+                    << field << QVariant(value) << QStringLiteral("The %1 cannot be saved: ").arg(name) + why;
+            for (const auto& [what, value] : possibleMoney())
+                QTest::addRow("%s %s", name, what) << field << QVariant(value) << QString();
+        }
+        // A charge carries no issued quantity (0), or a line's quantity.
+        QTest::newRow("quantity issued none") << int(QtyIssued) << QVariant(0.0) << QString();
+        QTest::newRow("quantity issued 2") << int(QtyIssued) << QVariant(2.0) << QString();
+        QTest::newRow("quantity issued 1e-9")
+            << int(QtyIssued) << QVariant(1e-9)
+            << "The quantity issued cannot be saved: 1e-09 is less than it may be (at least 0.0001, or 0).";
+        QTest::newRow("quantity issued NaN")
+            << int(QtyIssued) << QVariant(std::nan(""))
+            << "The quantity issued cannot be saved: it is not a number (NaN).";
         // A NUL is named, never quoted, however long the text.
         QTest::newRow("dosage holding a NUL")
             << int(Dosage) << QVariant(QStringLiteral("TID") + QChar(u'\0') + QString(20, QLatin1Char('x')))
@@ -409,6 +429,12 @@ private Q_SLOTS:
             case 5:
                 bad.shift = qint16(value.toInt());
                 break;
+            case 6:
+                bad.discount = value.toDouble();
+                break;
+            case 7:
+                bad.qtyIssued = value.toDouble();
+                break;
             default:
                 bad.remarks = value.toString();
         }
@@ -438,7 +464,7 @@ private Q_SLOTS:
         slip.lines = {line("AMOX500", -2)};
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S007"));
         const QList<std::pair<double, QString>> refused{
-            {std::nan(""), QStringLiteral("The quantity cannot be saved: it is not a number (nan).")},
+            {std::nan(""), QStringLiteral("The quantity cannot be saved: it is not a number (NaN).")},
             {-1e308,
              QStringLiteral("The quantity cannot be saved: -1e+308 is more than it may be (at most 99999).")},
             {-100000,

@@ -3,13 +3,20 @@
 // and the database holds the work posted once (stock card, stock, status
 // rows).  One row per kind of save that takes waiting work.  Then eight
 // workstations, each on a connection of its own, race over one hundred
-// request lines until none is left: each line is posted exactly once.  On
-// SQLite (several programs on one data folder) and PostgreSQL.
+// request lines until none is left: each line is posted exactly once.  And
+// the same with workstations in processes of their own (request_workstation,
+// the in-patient request screen's listing and save): two saving the same
+// requests at once, eight racing over one hundred.  On SQLite (several
+// programs on one data folder) and PostgreSQL.
 
+#include <QDeadlineTimer>
 #include <QMutex>
+#include <QProcess>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -139,6 +146,93 @@ class TestWorkstationRaces : public DbTestCase {
             ~Back() { mdlMain::gUser->borrow(session); }
         } back{c()};
         save(ws);
+    }
+
+    // Workstations in processes of their own on this test's hospital, one
+    // per place given (the first line a save takes, how many it takes, lines
+    // per slip), all for the admission's requests at 2W.  Each lists the
+    // requests; once every one has listed they save at the same moment, and
+    // go on until nothing is left.  What each printed, once all have ended.
+    QStringList runWorkstations(const QList<std::array<int, 3>>& places) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("pharmacy.ini"));
+        tdb->settings().save(ini);
+        std::vector<std::unique_ptr<QProcess>> programs;
+        QStringList outputs;
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            auto p = std::make_unique<QProcess>();
+            const std::array<int, 3>& place = places.at(i);
+            p->start(QStringLiteral(PHARMACY_REQUEST_WORKSTATION),
+                     {ini, QStringLiteral("RACE-PROC-%1").arg(i + 1), QStringLiteral("1001"), kAdmission,
+                      QStringLiteral("2W"), QString::number(place[0]), QString::number(place[1]),
+                      QString::number(place[2])});
+            programs.push_back(std::move(p));
+            outputs << QString();
+        }
+        const QDeadlineTimer deadline(120000);
+        for (size_t i = 0; i < programs.size(); ++i) {
+            QProcess& p = *programs[i];
+            while (!outputs[i].contains(QStringLiteral("READY\n")) && !deadline.hasExpired() &&
+                   p.state() != QProcess::NotRunning) {
+                p.waitForReadyRead(1000);
+                outputs[i] += QString::fromUtf8(p.readAllStandardOutput());
+            }
+            if (!outputs[i].contains(QStringLiteral("READY\n")))
+                qWarning("workstation %d never listed: %s %s", int(i + 1), qPrintable(outputs[i]),
+                         qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        }
+        for (auto& p : programs) p->write("GO\n");
+        for (size_t i = 0; i < programs.size(); ++i) {
+            QProcess& p = *programs[i];
+            if (!p.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())))) p.kill();
+            outputs[i] += QString::fromUtf8(p.readAllStandardOutput());
+            if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                outputs[i] += QStringLiteral("ERROR exit %1: ").arg(p.exitCode()) +
+                              QString::fromUtf8(p.readAllStandardError());
+        }
+        return outputs;
+    }
+
+    // The lines of a workstation's output that begin with `word`, without it.
+    static QStringList said(const QString& output, const QString& word) {
+        QStringList out;
+        for (const QString& line : output.split(QLatin1Char('\n')))
+            if (line.startsWith(word + QLatin1Char(' '))) out << line.mid(word.size() + 1);
+        return out;
+    }
+
+    // One hundred open requests of one patient at 2W, amoxicillin and
+    // ascorbic acid in turn: how much of each they ask for.
+    std::pair<double, double> oneHundredRequests() {
+        requestfixture::fill(c());
+        double amoxicillin = 0, ascorbic = 0;
+        for (int i = 1; i <= 100; ++i) {
+            const bool amox = i % 2 == 1;
+            const double quantity = 1 + i % 5;
+            (amox ? amoxicillin : ascorbic) += quantity;
+            insert(c(), requestfixture::request(QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                kAdmission, QStringLiteral("2W"),
+                                                amox ? "AMOX500" : "ASCO500", quantity, i % 60));
+        }
+        return {amoxicillin, ascorbic};
+    }
+
+    // Every one of the hundred requests posted exactly once, no slip shared
+    // by two workstations, the stock moved once per line.
+    void eachPostedOnce(double amoxicillin, double ascorbic) {
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                           "COALESCE(TRIM(RecordStatus), '') = ''")),
+                 0);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 100);
+        QCOMPARE(
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")),
+            100);
+        QCOMPARE(count(c(), QStringLiteral(
+                                "SELECT COUNT(*) FROM (SELECT RefNum FROM Inventory.tbInvStockcard GROUP BY "
+                                "RefNum HAVING COUNT(DISTINCT HostID) > 1) shared")),
+                 0);
+        QCOMPARE(mainStock(c(), "AMOX500"), 1200 - amoxicillin);
+        QCOMPARE(mainStock(c(), "ASCO500"), 2500 - ascorbic);
     }
 
     static Race requestRace(RequestScreen screen) {
@@ -588,16 +682,7 @@ private Q_SLOTS:
     // again and goes on.  Every line is posted exactly once, no slip number
     // is shared by two workstations, and the stock moves once per line.
     void eightWorkstationsOverOneHundredLines() {
-        requestfixture::fill(c());
-        double amoxicillin = 0, ascorbic = 0;
-        for (int i = 1; i <= 100; ++i) {
-            const bool amox = i % 2 == 1;
-            const double quantity = 1 + i % 5;
-            (amox ? amoxicillin : ascorbic) += quantity;
-            insert(c(), requestfixture::request(QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')),
-                                                kAdmission, QStringLiteral("2W"),
-                                                amox ? "AMOX500" : "ASCO500", quantity, i % 60));
-        }
+        const auto [amoxicillin, ascorbic] = oneHundredRequests();
         QMutex lock;
         QStringList failures;
         int refusals = 0;
@@ -660,19 +745,67 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         qInfo("%d saves were refused as overtaken", refusals);
 
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
-                                           "COALESCE(TRIM(RecordStatus), '') = ''")),
-                 0);
-        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 100);
+        eachPostedOnce(amoxicillin, ascorbic);
+    }
+
+    // Two programs, each a workstation of its own, hold the same five
+    // requests and save them at the same moment: one posts them all (two
+    // slips of three lines and two), the other is refused with what the
+    // first did and then finds nothing left.  Each request is posted once.
+    void twoProgramsSaveTheSameRequests() {
+        requestfixture::fill(c());
+        for (int i = 1; i <= 5; ++i)
+            insert(c(), requestfixture::request(QStringLiteral("R%1").arg(i), kAdmission,
+                                                QStringLiteral("2W"), i % 2 ? "AMOX500" : "ASCO500", i, i));
+        const QStringList outputs = runWorkstations({{0, 100, 3}, {0, 100, 3}});
+        QStringList slips, taken;
+        int posters = 0;
+        for (const QString& out : outputs) {
+            QVERIFY2(out.endsWith(QStringLiteral("DONE\n")) && said(out, QStringLiteral("ERROR")).isEmpty(),
+                     qPrintable(out));
+            const QStringList mine = said(out, QStringLiteral("SLIP"));
+            posters += mine.isEmpty() ? 0 : 1;
+            slips += mine;
+            taken += said(out, QStringLiteral("TAKEN"));
+        }
+        QCOMPARE(posters, 1);
+        QCOMPARE(slips.size(), 2);
+        QCOMPARE(taken, QStringList({QStringLiteral("Request R1 was already served under charge slip %1.")
+                                         .arg(slipOf(c(), "R1"))}));
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 5);
         QCOMPARE(
-            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")),
-            100);
-        QCOMPARE(count(c(), QStringLiteral(
-                                "SELECT COUNT(*) FROM (SELECT RefNum FROM Inventory.tbInvStockcard GROUP BY "
-                                "RefNum HAVING COUNT(DISTINCT HostID) > 1) shared")),
-                 0);
-        QCOMPARE(mainStock(c(), "AMOX500"), 1200 - amoxicillin);
-        QCOMPARE(mainStock(c(), "ASCO500"), 2500 - ascorbic);
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")), 5);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")),
+                 2);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                           "RecordStatus = 'P'")),
+                 5);
+        QCOMPARE(mainStock(c(), "AMOX500"), 1200.0 - 1 - 3 - 5);
+        QCOMPARE(mainStock(c(), "ASCO500"), 2500.0 - 2 - 4);
+    }
+
+    // Eight programs over one hundred requests of one patient, each taking
+    // thirty of what is still open from its own place in the list (slips of
+    // seven lines), listing again after a refusal, until nothing is left:
+    // every request posted exactly once, no slip shared by two
+    // workstations, the stock moved once per line.
+    void eightProgramsOverOneHundredRequests() {
+        const auto [amoxicillin, ascorbic] = oneHundredRequests();
+        QList<std::array<int, 3>> places;
+        for (int w = 0; w < 8; ++w) places.append({w * 13, 30, 7});
+        const QStringList outputs = runWorkstations(places);
+        int slips = 0, refusals = 0;
+        for (const QString& out : outputs) {
+            QVERIFY2(out.endsWith(QStringLiteral("DONE\n")) && said(out, QStringLiteral("ERROR")).isEmpty(),
+                     qPrintable(out));
+            slips += int(said(out, QStringLiteral("SLIP")).size());
+            refusals += int(said(out, QStringLiteral("TAKEN")).size());
+        }
+        qInfo("%d slips posted, %d saves refused as overtaken", slips, refusals);
+
+        eachPostedOnce(amoxicillin, ascorbic);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")),
+                 slips);
     }
 };
 

@@ -357,6 +357,59 @@ private Q_SLOTS:
         QCOMPARE(lines.at(0).scanPicture, ScanPicture::Unchecked);
     }
 
+    // After a save another workstation overtook: the screen's lines against
+    // the requests listed now.  A line served elsewhere goes; the lines the
+    // screen cancelled or posted itself stay whether listed or not; an edited
+    // line still listed stays as edited (not as the list makes it again); a
+    // request listed since follows; the blank line goes; numbers follow the
+    // places, the in-patient generic keeping its "+", the out-patient one
+    // without a number.
+    void linesLeftAfterAnOvertakenSave_data() {
+        QTest::addColumn<requests::RequestScreen>("screen");
+        QTest::newRow("in-patient") << RequestScreen::InPatient;
+        QTest::newRow("out-patient") << RequestScreen::OutPatient;
+    }
+    void linesLeftAfterAnOvertakenSave() {
+        QFETCH(requests::RequestScreen, screen);
+        const bool in = screen == RequestScreen::InPatient;
+        const auto line = [](const char* request, const char* number, double issued) {
+            RequestLine l = complete();
+            l.requestNumber = QLatin1String(request);
+            l.number = QLatin1String(number);
+            l.issued = issued;
+            return l;
+        };
+        const QString genericNumber = in ? QStringLiteral("5+") : QString();
+        RequestLine served = line("R1", "1", 21), cancelled = line("R2", "2", 21),
+                    posted = line("R3", "3", 21), edited = line("R4", "4", 5), generic = line("R5", "", 21),
+                    blank;
+        generic.number = genericNumber;
+        generic.genericRequest = true;
+        cancelled.state = LineState::Cancelled;
+        posted.posted = true;
+        const QList<RequestLine> held{served, cancelled, posted, edited, generic, blank};
+        // Listed now: R4 and R5 as the list makes them, R6 sent since; R1
+        // was served elsewhere, R2 and R3 settled here.
+        RequestLine r4 = line("R4", "1", 21), r5 = line("R5", "", 21), r6 = line("R6", "3", 8);
+        r5.number = in ? QStringLiteral("2+") : QString();
+        const QList<RequestLine> left = RequestLinesLeft(held, {r4, r5, r6});
+
+        QStringList requests, numbers;
+        for (const RequestLine& l : left) {
+            requests << l.requestNumber;
+            numbers << l.number;
+        }
+        QCOMPARE(requests, QStringList({"R2", "R3", "R4", "R5", "R6"}));
+        QCOMPARE(numbers,
+                 in ? QStringList({"1", "2", "3", "4+", "5"}) : QStringList({"1", "2", "3", "", "5"}));
+        QCOMPARE(left.at(0).state, LineState::Cancelled);
+        QVERIFY(left.at(1).posted);
+        QCOMPARE(posting::num(left.at(2).issued), 5.0);
+        QCOMPARE(posting::num(left.at(4).issued), 8.0);
+        // Nothing left: nothing shown.
+        QVERIFY(RequestLinesLeft({served}, {}).isEmpty());
+    }
+
     // ---- Row checks.
 
     void canSaveRow_data() {

@@ -17,6 +17,7 @@
 #include "requests/RequestScreens.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 
 using namespace testsupport;
 using namespace requestfixture;
@@ -189,6 +190,25 @@ private Q_SLOTS:
         // A second save passes over the posted lines.
         QCOMPARE(postRequests(lines, saveHeader(RequestScreen::InPatient, 2), {}).slips, QStringList());
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
+    }
+
+    // A line's amount that no grid can show stops the walk before its slip
+    // begins: nothing posted, served or taken off the stock.  (A line
+    // without an amount above 0 is charged at the catalogue's price.)
+    void anAmountNoGridShowsIsRefused_data() { impossibleLineAmountRows(); }
+    void anAmountNoGridShowsIsRefused() {
+        QFETCH(double, amount);
+        QFETCH(QString, message);
+        RequestLine bad = issuedLine("PNSS1L", "R2", 2, 15);
+        bad.amount = CellFigure::plain(amount);
+        RequestLines lines = linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5), bad});
+        const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
+        QCOMPARE(failureOf([&] { postRequests(lines, saveHeader(RequestScreen::InPatient), {}); }).first,
+                 message);
+        QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 0);
+        QCOMPARE(statuses(c()).left(9), QStringLiteral("R1: R2: R"));
+        QCOMPARE(stockOf(c(), "AMOX500"), 1200.0);
+        QCOMPARE(drug().Chargeslip.CurrentDispensingChargeSlip(), first);
     }
 
     // Nothing left to post (every line cancelled or delayed): no walk, no

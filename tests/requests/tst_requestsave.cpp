@@ -364,6 +364,136 @@ private Q_SLOTS:
         if (f.isLoaded()) f.Unload(ui::vbFormCode);
     }
 
+    // The pharmacist has worked on every line (issued quantities, a line
+    // delayed, the doctor, a quantity typed and not yet entered) when
+    // another workstation serves one of the requests and the nurse sends
+    // another.  The refused save loses none of it: the lines still waiting
+    // stand as the pharmacist left them, only the line served elsewhere is
+    // gone, the new request follows, and the editor still holds what was
+    // typed over its line.  Saved again, the edited quantities go out.
+    void overtakenSaveKeepsWhatWasTyped_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("printSave");
+        QTest::addColumn<int>("takenRow");
+        QTest::newRow("in-patient, Save, first line served") << true << false << 1;
+        QTest::newRow("in-patient, Print/Save, second line served") << true << true << 2;
+        QTest::newRow("out-patient, Save, second line served") << false << false << 2;
+        QTest::newRow("out-patient, Print/Save, first line served") << false << true << 1;
+    }
+    void overtakenSaveKeepsWhatWasTyped() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, printSave);
+        QFETCH(int, takenRow);
+        const RequestScreen screen = inPatient ? RequestScreen::InPatient : RequestScreen::OutPatient;
+        const QString patient = inPatient ? kAdmission : kVisit;
+        const QString station = inPatient ? QStringLiteral("2W") : QStringLiteral("ER");
+        insert(c(), request("R5", patient, station, "CEFU750", 2, 3, false, "D2"));
+        NurseRequestForm& f = focused(inPatient);
+        QCOMPARE(f.lines().lineCount(), 3);
+
+        // Lines 1 and 2 issued otherwise than asked, line 3 delayed, the
+        // other doctor chosen.
+        enterAt(f, 1, 5, QStringLiteral("10"));
+        enterAt(f, 2, 5, QStringLiteral("1"));
+        editAt(f, 3, 3);
+        Messages messages;
+        messages.expect(kDelayQuestion, ui::vbYes);
+        f.controls().cmdDelay->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        const QString doctor = inPatient ? QStringLiteral("D2") : QStringLiteral("D1");
+        f.controls().txtDocCode->setText(doctor);
+        const int keptRow = 3 - takenRow;
+        QStringList kept[2];
+        for (int i = 0; i < 2; ++i)
+            for (int col = 1; col < f.grid().flexMSEntry()->Cols(); ++col)
+                kept[i] << cell(f, i == 0 ? keptRow : 3, col);
+        QCOMPARE(kept[0].at(4), takenRow == 1 ? QStringLiteral("1") : QStringLiteral("10"));
+        QCOMPARE(kept[1].at(2), kDelayed);
+        const QString keptRequest = f.lines().line(keptRow).requestNumber;
+        // A quantity typed over the kept line, not yet entered.
+        editAt(f, keptRow, 5);
+        QLineEdit* editor = f.grid().txtEntry();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        settle();
+
+        // Another workstation serves one request; the nurse sends one more.
+        const QString taken = f.lines().line(takenRow).requestNumber;
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        RequestSaveHeader theirs = saveHeader(screen);
+        theirs.employeeCode = QStringLiteral("2001");
+        const RequestLine& theirLine = f.lines().line(takenRow);
+        RequestLines served = linesOf(screen, {issuedLine(vb::Trim(theirLine.code), taken, 2, 50)});
+        const QString slip =
+            PostRequests(*other, SessionRequestRules(theirs), served, theirs, {}).slips.first();
+        insert(c(), request("R6", patient, station, "ASCO500", 6, 4, false, "D2"));
+
+        messages.expect(
+            QStringLiteral("Request %1 was already served under charge slip %2.").arg(taken, slip),
+            ui::vbExclamation, QStringLiteral("Message"));
+        if (printSave)
+            button(f, "cmdPrintSave")->click();
+        else
+            button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 1);
+
+        // The two lines still waiting as they were, the new request after
+        // them, each numbered by its place.
+        QCOMPARE(f.lines().lineCount(), 3);
+        for (int i = 0; i < 2; ++i) {
+            QStringList now;
+            for (int col = 1; col < f.grid().flexMSEntry()->Cols(); ++col) now << cell(f, i + 1, col);
+            QCOMPARE(now, kept[i]);
+        }
+        QCOMPARE(f.lines().line(1).requestNumber, keptRequest);
+        QCOMPARE(f.lines().line(3).requestNumber, QStringLiteral("R6"));
+        QCOMPARE(cell(f, 3, 1), QStringLiteral("ASCO500"));
+        QCOMPARE(cell(f, 3, 5), QStringLiteral("6"));
+        QCOMPARE(column(f, 0), QStringList({"1", "2", "3"}));
+        QCOMPARE(vb::Trim(f.controls().txtDocCode->text()), doctor);
+        QCOMPARE(vb::Trim(header(f, 6)), vb::Trim(f.lines().totalText()));
+        // The typed quantity waits in the editor over its line, now line 1.
+        QCOMPARE(f.grid().Row(), 1);
+        QCOMPARE(f.grid().Col(), 5);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+
+        // Entered and saved, the line goes out as typed; the delayed line
+        // stays open, and so does the new request the pharmacist did not
+        // touch, which goes out as asked.
+        editor->setFocus();
+        settle();
+        press(Qt::Key_Return);
+        QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
+        // The out-patient screen showed the number the other workstation took.
+        if (!inPatient)
+            messages.expect(
+                QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
+                               "saved under charge slip # %2.")
+                    .arg(slip, mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip()),
+                ui::vbInformation, QStringLiteral("Message"));
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        const auto issued = [&](const QString& request) {
+            return c().scalar(
+                QStringLiteral("SELECT Quantity FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
+                {request});
+        };
+        QCOMPARE(issued(keptRequest).toDouble(), 7.0);
+        QCOMPARE(issued(QStringLiteral("R6")).toDouble(), 6.0);
+        QVERIFY(issued(QStringLiteral("R5")).isNull());
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                            "RequestNum = 'R5' AND COALESCE(TRIM(RecordStatus), '') = ''")),
+                 1);
+        if (f.isLoaded()) f.Unload(ui::vbFormCode);
+    }
+
     // A plain Save posts the lines under one slip, serves the requests,
     // prints nothing and closes the screen.
     void saveCloses() {

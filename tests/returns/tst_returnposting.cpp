@@ -297,13 +297,17 @@ private Q_SLOTS:
         QTest::newRow("negative quantity") << -5.0 << 10.0 << d.doctorCode << d.receivedBy << d.remarks
                                            << "The quantity cannot be saved: it is below zero (-5).";
         QTest::newRow("NaN quantity") << std::nan("") << 10.0 << d.doctorCode << d.receivedBy << d.remarks
-                                      << "The quantity cannot be saved: it is not a number (nan).";
+                                      << "The quantity cannot be saved: it is not a number (NaN).";
         QTest::newRow("infinite quantity")
             << std::numeric_limits<double>::infinity() << 10.0 << d.doctorCode << d.receivedBy << d.remarks
-            << "The quantity cannot be saved: it is not a number (inf).";
+            << "The quantity cannot be saved: it is infinite (inf).";
         QTest::newRow("amount beyond money")
             << 1.0 << 1e15 << d.doctorCode << d.receivedBy << d.remarks
-            << "The amount cannot be saved: 1e+15 is more than it can hold (at most 999999999999999.9999).";
+            << "The amount cannot be saved: 1e+15 is more than it may be (at most 9999999999.99).";
+        // Money the return grids cannot show.
+        for (const auto& [name, amount, why] : testsupport::impossibleMoney())
+            QTest::addRow("amount %s", name) << 1.0 << amount << d.doctorCode << d.receivedBy << d.remarks
+                                             << QStringLiteral("The amount cannot be saved: ") + why;
         // What the return screens' five-character quantity cannot be.
         for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
             QTest::addRow("quantity %s", name)
@@ -347,6 +351,35 @@ private Q_SLOTS:
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
         QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
         QCOMPARE(stock(QStringLiteral("PARA")), 50.0);
+    }
+
+    // What a line's charge slip issued of the item, which the line gives
+    // back from, is a line's quantity: none is refused as the quantity is,
+    // on a credit memo and on an adjustment slip alike.
+    void anIssuedQuantityIsALinesQuantity_data() {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<double>("issued");
+        QTest::addColumn<QString>("message");
+        for (const bool memo : {true, false})
+            for (const auto& [name, issued, why] : testsupport::impossibleQuantities())
+                QTest::addRow("%s, issued %s", memo ? "credit memo" : "adjustment slip", name)
+                    << memo << issued << QStringLiteral("The quantity issued cannot be saved: ") + why;
+    }
+    void anIssuedQuantityIsALinesQuantity() {
+        QFETCH(bool, memo);
+        QFETCH(double, issued);
+        QFETCH(QString, message);
+        const int before = stockCardRows();
+        ReturnDocument d = inPatientDocument();
+        d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("PARA"), 4, 1, 1.00),
+                     entry(2, QStringLiteral("S1"), QStringLiteral("AMOX"), issued, 1, 12.50)};
+        const auto post = [&] {
+            memo ? PostCreditMemo(c(), SessionReturnRules(), d)
+                 : PostAdjustmentSlip(c(), SessionReturnRules(), d);
+        };
+        QCOMPARE(testsupport::failureOf(post).first, message);
+        QCOMPARE(stockCardRows(), before);
+        QCOMPARE(stock(QStringLiteral("AMOX")), 100.0);
     }
 
     // A shift the hospital does not have is refused the same way.

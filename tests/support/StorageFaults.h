@@ -12,6 +12,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +73,31 @@ inline bool damagePages(const QString& file, int first, int last) {
     if (pageSize == 1) pageSize = 65536;
     if (!f.seek(qint64(first - 1) * pageSize)) return false;
     return f.write(QByteArray(qsizetype(last - first + 1) * pageSize, char(0xA5))) > 0;
+}
+
+// Copies the database files of `from` into the folder `to` (made when
+// missing); false when one cannot be copied.
+inline bool copyDataFiles(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to)) return false;
+    for (const QString& f : QDir(from).entryList({QStringLiteral("*.db")}, QDir::Files))
+        if (!QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f))) return false;
+    return true;
+}
+
+// Puts a SQLite database of something else (a table of notes) in the
+// place of `file`, as a file of its own.
+inline bool otherDatabase(const QString& file) {
+    const QString other = file + QStringLiteral(".other");
+    const QString name = QStringLiteral("other-database");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(other);
+        made = db.open() && QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (note TEXT)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made && (!QFile::exists(file) || QFile::remove(file)) && QFile::rename(other, file);
 }
 
 // Starts `program` as the process the faults are made for.

@@ -128,6 +128,36 @@ private Q_SLOTS:
         QCOMPARE(lines.amountTotal(), 0.0);
     }
 
+    // After a save another workstation overtook: a line issued in full or
+    // cancelled elsewhere goes, one under which a part was issued elsewhere
+    // shows what the list leaves of it, the lines cancelled or posted here
+    // stay, an untouched request's edited line stays as edited, a request
+    // listed since follows, and the lines are numbered again.
+    void linesLeftAfterAnOvertakenSave() {
+        const auto request = [](const char* number, double issued, double before) {
+            TakeHomeLine l = line(QStringLiteral("AMLO5"), issued, issued * 8.5);
+            l.requestNumber = QLatin1String(number);
+            l.issuedBefore = before;
+            return l;
+        };
+        TakeHomeLine gone = request("H1", 30, 0), cancelled = request("H2", 10, 0),
+                     posted = request("H3", 5, 0), part = request("H4", 12, 0), edited = request("H5", 7, 0);
+        CancelLine(cancelled);
+        posted.posted = true;
+        TakeHomeLine partLeft = request("H4", 20, 10), editedListed = request("H5", 30, 0),
+                     sent = request("H6", 4, 0);
+        partLeft.number = 1;
+        const QList<TakeHomeLine> left =
+            TakeHomeLinesLeft({gone, cancelled, posted, part, edited}, {partLeft, editedListed, sent});
+        QStringList shown;
+        for (const TakeHomeLine& l : left)
+            shown << QStringLiteral("%1 %2 %3").arg(l.number).arg(l.requestNumber).arg(num(l.issued));
+        QCOMPARE(shown, QStringList({"1 H2 10", "2 H3 5", "3 H4 20", "4 H5 7", "5 H6 4"}));
+        QVERIFY(left.at(0).cancelled);
+        QVERIFY(left.at(1).posted);
+        QCOMPARE(left.at(2).issuedBefore, 10.0);
+    }
+
     // The marks a line's looks carry along the line.
     void marks() {
         TakeHomeLine l = line(QStringLiteral("COTRI"), 1, 10);

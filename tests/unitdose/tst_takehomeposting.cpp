@@ -12,6 +12,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/unitdose/TakeHomeFixture.h"
 #include "unitdose/TakeHomeLoad.h"
 #include "unitdose/TakeHomePosting.h"
@@ -346,6 +347,21 @@ private Q_SLOTS:
         QCOMPARE(QStringList({log.text("Choice"), log.text("ItemID"), log.text("Quantity"),
                               log.text("StockOnHand"), log.text("EmployeeID")}),
                  QStringList({"Proceed With Transaction", "METF500", "60", "50", "1001"}));
+    }
+
+    // A line's amount that no grid can show stops the pass before its slip
+    // begins: nothing posted, no number taken, the ward's row open.  (A line
+    // without an amount above 0 is charged at the in-patient price.)
+    void anAmountNoGridShowsIsRefused_data() { impossibleLineAmountRows(); }
+    void anAmountNoGridShowsIsRefused() {
+        QFETCH(double, amount);
+        QFETCH(QString, message);
+        TakeHomeLines entry = loadLines(QStringLiteral("26000301"));
+        entry.line(2).amount = amount;
+        QCOMPARE(failureOf([&] { PostTakeHome(mdlMain::gDrug->Drug, entry, header(), {}); }).first, message);
+        QVERIFY(posted(c()).isEmpty());
+        QCOMPARE(counter(c()), qint64(120));
+        QCOMPARE(homeRow(c(), QStringLiteral("H2")), QStringLiteral(" "));
     }
 
     // A failure half-way through the second pass leaves nothing of the

@@ -10,6 +10,7 @@
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
+#include "platform/libraries/SessionUser.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
 #include "records/frmListDrugs.h"
@@ -18,6 +19,8 @@
 #include "tests/support/Rows.h"
 #include "tests/unitdose/TakeHomeDriver.h"
 #include "tests/unitdose/TakeHomeFixture.h"
+#include "unitdose/TakeHomeLoad.h"
+#include "unitdose/TakeHomePosting.h"
 #include "unitdose/TakeHomeScreens.h"
 
 using namespace testsupport;
@@ -45,6 +48,47 @@ class TestTakeHomeScreen : public DbTestCase {
 
     QString spool() const { return tdb->spoolFolder(); }
     QString signature() const { return QDir(clientReports.path()).filePath(QStringLiteral("DocSign.bmp")); }
+
+    // The quantity typed into a line's Issued cell and entered.
+    static void enterQuantity(frmCommEntryPres& f, int row, const QString& quantity) {
+        f.grid().flexMSEntry()->setRow(row);
+        f.grid().flexMSEntry()->setCol(5);
+        settle();
+        enter(f, quantity);
+    }
+
+    // Another workstation issues `quantity` of a take-home line through the
+    // take-home save, on a connection of its own.
+    void issueElsewhere(const QString& request, double quantity) {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        mdlMain::gUser->borrow(*other);
+        struct Back {
+            db::Connection& session;
+            ~Back() { mdlMain::gUser->borrow(session); }
+        } back{c()};
+        db::Recordset rs = takehome::ListPendingPrescription(QStringLiteral("26000301"), true);
+        takehome::TakeHomeLines lines;
+        for (const takehome::TakeHomeLine& l : takehome::LoadRequestLines(
+                 mdlMain::gDrug->Drug, rs, takehome::PriceRules{}, QStringLiteral("20"), false)) {
+            if (l.requestNumber != request) continue;
+            lines.setLineCount(1);
+            lines.line(1) = l;
+            lines.line(1).issued = quantity;
+            lines.line(1).amount = quantity * posting::num(l.unitPrice);
+        }
+        QCOMPARE(lines.lineCount(), 1);
+        takehome::TakeHomeHeader h;
+        h.hospitalNumber = QStringLiteral("H-26000301");
+        h.admissionNumber = QStringLiteral("26000301");
+        h.roomNumber = QStringLiteral("305");
+        h.doctorCode = QStringLiteral("D1");
+        h.employeeCode = QStringLiteral("2001");
+        h.locationId = QStringLiteral("20");
+        h.hostId = QStringLiteral("WS-TEST-02");
+        h.shift = 1;
+        h.maxReceiptEntry = 15;
+        QCOMPARE(takehome::PostTakeHome(mdlMain::gDrug->Drug, lines, h, {}).slips.size(), 1);
+    }
 
 protected:
     void prepare() override { takehomefixture::load(c()); }
@@ -392,6 +436,120 @@ private Q_SLOTS:
         f.grid().flexMSEntry()->setCol(1);
         press(Qt::Key_Return);
         QVERIFY(!f.grid().txtEntry()->isVisible());
+    }
+
+    // Another workstation issued or cancelled the line first: Cancel
+    // Request says what became of it, cancels nothing, and lists what is
+    // left, the other lines as the pharmacist left them.
+    void cancelRequestTakenElsewhere_data() {
+        QTest::addColumn<bool>("issued");
+        QTest::newRow("issued elsewhere") << true;
+        QTest::newRow("cancelled elsewhere") << false;
+    }
+    void cancelRequestTakenElsewhere() {
+        QFETCH(bool, issued);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        enterQuantity(f, 1, QStringLiteral("25"));
+        const QString first = line(f, 1), third = line(f, 3);
+        if (issued) {
+            issueElsewhere(QStringLiteral("H2"), 60);
+        } else {
+            c().execute(
+                QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'C', StatusBy = "
+                               "'2001' WHERE RequestNum = 'H2'"));
+        }
+        f.grid().flexMSEntry()->setRow(2);
+        settle();
+        Messages messages;
+        messages.expect(takehome::kCancelQuestion, ui::vbYes)
+            .expect(
+                issued ? QStringLiteral("Take-home medicine H2 was already issued under charge slip 0000120.")
+                       : QStringLiteral("Take-home medicine H2 was already cancelled."),
+                ui::vbExclamation, QStringLiteral("Message"));
+        button(f, "cmdCancel")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(homeStatus(c(), QStringLiteral("H2")), issued ? QStringLiteral("P") : QStringLiteral("C"));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT StatusBy FROM Station.tbNurseHomeMeds WHERE RequestNum = 'H2'"))
+                .toString(),
+            QStringLiteral("2001"));
+        QCOMPARE(f.lines().lineCount(), 2);
+        QCOMPARE(line(f, 1), first);
+        QCOMPARE(line(f, 2), third);
+        QCOMPARE(cell(f, 2, 0), QStringLiteral("2"));
+        QCOMPARE(label(f, 6), vb::Str(f.lines().amountTotal()));
+    }
+
+    // The pharmacist has set each line's quantity, and is typing one more,
+    // when another workstation issues the first line in full, or a part of
+    // it.  The refused save loses none of it: the other lines stand as
+    // they were, the first is gone or shows what is left of it, and the
+    // editor still holds the typed quantity over its line.  Saved again,
+    // the lines go out as the pharmacist set them.
+    void overtakenSaveKeepsWhatWasTyped_data() {
+        QTest::addColumn<double>("issuedElsewhere");
+        QTest::newRow("issued in full elsewhere") << 30.0;
+        QTest::newRow("issued in part elsewhere") << 10.0;
+    }
+    void overtakenSaveKeepsWhatWasTyped() {
+        QFETCH(double, issuedElsewhere);
+        const bool inFull = issuedElsewhere == 30.0;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        enterQuantity(f, 1, QStringLiteral("25"));
+        enterQuantity(f, 2, QStringLiteral("40"));
+        enterQuantity(f, 3, QStringLiteral("1"));
+        const QString second = line(f, 2), third = line(f, 3);
+        QCOMPARE(second, QStringLiteral("METF500|Metformin 500 mg tablet|BID|60|40|50|200.00|Take-home"));
+        f.grid().flexMSEntry()->setRow(2);
+        f.grid().flexMSEntry()->setCol(5);
+        settle();
+        QLineEdit* editor = f.grid().txtEntry();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("45"));
+        settle();
+
+        issueElsewhere(QStringLiteral("H1"), issuedElsewhere);
+        Messages messages;
+        messages.expect(QStringLiteral("Take-home medicine H1 was already issued under charge slip 0000120."),
+                        ui::vbExclamation, QStringLiteral("Message"));
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 1);
+
+        const int at = inFull ? 1 : 2;
+        QCOMPARE(f.lines().lineCount(), inFull ? 2 : 3);
+        if (!inFull)
+            QCOMPARE(line(f, 1),
+                     QStringLiteral("AMLO5|Amlodipine 5 mg tablet|OD|20|20|190|170.00|Take-home"));
+        QCOMPARE(line(f, at), second);
+        QCOMPARE(line(f, at + 1), third);
+        QCOMPARE(cell(f, at + 1, 0), QString::number(at + 1));
+        QCOMPARE(f.grid().Row(), at);
+        QCOMPARE(f.grid().Col(), 5);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("45"));
+
+        editor->setFocus();
+        settle();
+        press(Qt::Key_Return);
+        QCOMPARE(cell(f, at, 5), QStringLiteral("45"));
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        const auto issued = [&](const QString& request) {
+            return c()
+                .scalar(QStringLiteral("SELECT SUM(Quantity) FROM Inventory.tbInvStockcard WHERE "
+                                       "RequestNum = ?"),
+                        {request})
+                .toDouble();
+        };
+        QCOMPARE(issued(QStringLiteral("H1")), 30.0);
+        QCOMPARE(issued(QStringLiteral("H2")), 45.0);
+        QCOMPARE(issued(QStringLiteral("H3")), 1.0);
     }
 
     // ---- Scanning.

@@ -10,6 +10,7 @@
 #include "platform/db/Procedures.h"
 #include "posting/ChargeSlipPosting.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/unitdose/UnitDoseFixture.h"
 #include "unitdose/UnitDosePosting.h"
 
@@ -235,6 +236,22 @@ private Q_SLOTS:
         // The number is given back: the next save takes it.
         hospitaldb::procs::registerAll();
         QCOMPARE(save({line("AMLO5", "OD", 2, 17)}).slip, kFirstSlip);
+    }
+
+    // A line's amount that no grid can show is refused before anything is
+    // written.  (A line without an amount above 0 is charged at the
+    // catalogue's price.)
+    void anAmountNoGridShowsIsRefused_data() { impossibleLineAmountRows(); }
+    void anAmountNoGridShowsIsRefused() {
+        QFETCH(double, amount);
+        QFETCH(QString, message);
+        QCOMPARE(failureOf([&] {
+                     save({line("AMLO5", "OD", 2, 17), line("OMEP20", "OD", 1, amount)});
+                 }).first,
+                 message);
+        QVERIFY(stockCard().isEmpty());
+        QCOMPARE(stock("AMLO5"), 40.0);
+        QCOMPARE(counter(), 12001);
     }
 
     // ---- The library's members and procedures behind the screen.

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -625,81 +625,343 @@ private Q_SLOTS:
         QCOMPARE(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbAssessmentNum")).toInt(), 0);
     }
 
-    // A damaged page of any hospital file, even one no save reads, stops
-    // every save before it begins, with the plain message naming the file;
-    // the damage notice hears of it once.  Damaged before the check of the
-    // files began (as at a start-up) or while the program ran (after a
-    // first save went through).
-    void aSaveStopsAtADamagedFile_data() {
+    // A faulty file of the data folder, even one no save reads, stops every
+    // save before it begins, with the plain message naming the file and
+    // what is wrong with it; the damage notice hears of it once.  The file
+    // is damaged (a page overwritten), emptied, removed, or replaced by a
+    // database of something else; before the check of the files began (as
+    // at a start-up), while the program ran (after a first save went
+    // through), before a write outside a save (a reprint erasing its print
+    // rows), or during a save, after its statements and before its COMMIT:
+    // neither that write nor that COMMIT counts the file as checked.
+    void aSaveStopsAtAFaultyFile_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("whileRunning");
-        for (const QString& file : db::hospitalDatabases()) {
-            QTest::addRow("%s, at start-up", qPrintable(file)) << file << false;
-            QTest::addRow("%s, while running", qPrintable(file)) << file << true;
-        }
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("when");
+        // Each fault, and when it is made; the main file holds no table, so
+        // any database will do for it, an empty one too.
+        const QList<std::pair<const char*, const char*>> cases{
+            {"damaged", "start-up"}, {"damaged", "running"}, {"damaged", "erase"}, {"damaged", "saving"},
+            {"removed", "running"},  {"emptied", "running"}, {"emptied", "erase"}, {"emptied", "saving"},
+            {"foreign", "start-up"}, {"foreign", "running"}};
+        const auto whenText = [](const char* when) {
+            const QString w = QString::fromLatin1(when);
+            return w == QLatin1String("start-up")  ? QStringLiteral("at start-up")
+                   : w == QLatin1String("running") ? QStringLiteral("while running")
+                   : w == QLatin1String("erase")   ? QStringLiteral("then an erase")
+                                                   : QStringLiteral("during a save");
+        };
+        for (const QString& file : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases())
+            for (const auto& [fault, when] : cases) {
+                const bool tableless = QLatin1String(fault) == QLatin1String("emptied") ||
+                                       QLatin1String(fault) == QLatin1String("foreign");
+                if (file == QLatin1String("pharmacy") && tableless) continue;
+                const QString name =
+                    QLatin1String(fault) == QLatin1String("damaged")
+                        ? QStringLiteral("%1, %2").arg(file, whenText(when))
+                        : QStringLiteral("%1 %2, %3").arg(file, QLatin1String(fault), whenText(when));
+                QTest::newRow(qPrintable(name))
+                    << file << QString::fromLatin1(fault) << QString::fromLatin1(when);
+            }
     }
-    void aSaveStopsAtADamagedFile() {
+    void aSaveStopsAtAFaultyFile() {
         QFETCH(QString, file);
-        QFETCH(bool, whileRunning);
+        QFETCH(QString, fault);
+        QFETCH(QString, when);
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
-        // A page of the file that the save does not touch: the first
-        // table's but the stock card's.
+        // A page of the file that the saves do not touch: the first table's
+        // but the stock card's (the main file has no table but its first
+        // page).
         const int page =
-            c().scalar(QStringLiteral("SELECT MIN(rootpage) FROM %1.sqlite_master WHERE type = 'table' "
-                                      "AND name <> 'tbInvStockcard' AND rootpage > 1")
-                           .arg(file))
-                .toInt();
-        QVERIFY(page > 1);
+            file == QLatin1String("pharmacy")
+                ? 1
+                : c().scalar(QStringLiteral("SELECT MIN(rootpage) FROM %1.sqlite_master WHERE type = 'table' "
+                                            "AND name <> 'tbInvStockcard' AND rootpage > 1")
+                                 .arg(file))
+                      .toInt();
+        QVERIFY(page >= 1);
         QTemporaryDir copy;
-        const QString folder = QDir(tdb->settings().dataFolder).absolutePath();
-        for (const QString& f : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-            QVERIFY(QFile::copy(QDir(folder).filePath(f), copy.filePath(f)));
-        const QString damagedFile = copy.filePath(file + QStringLiteral(".db"));
-        if (!whileRunning) QVERIFY(testsupport::storage::damagePages(damagedFile, page, page));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, copy.path()));
+        const QString faulty = copy.filePath(file + QStringLiteral(".db"));
+        const auto makeFault = [&] {
+            if (fault == QLatin1String("damaged")) {
+                QVERIFY(testsupport::storage::damagePages(faulty, page, page));
+            } else if (fault == QLatin1String("emptied")) {
+                QVERIFY(QFile::resize(faulty, 0));
+            } else if (fault == QLatin1String("removed")) {
+                QVERIFY(QFile::remove(faulty));
+            } else {
+                QVERIFY(testsupport::storage::otherDatabase(faulty));
+            }
+        };
+        const QString what = fault == QLatin1String("damaged") ? QStringLiteral("is damaged")
+                             : fault == QLatin1String("emptied")
+                                 ? QStringLiteral("is empty (it holds nothing at all)")
+                             : fault == QLatin1String("removed")
+                                 ? QStringLiteral("is missing")
+                                 : QStringLiteral("does not hold the hospital database it is named after");
+        const QString expected =
+            QStringLiteral(
+                "The database file %1 %2.  Stop working with the program and ask the EDP staff to restore it "
+                "from the last backup (\"pharmacy-db check\" tells every damaged file).")
+                .arg(QDir::toNativeSeparators(
+                         QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))),
+                     what);
+        if (when == QLatin1String("start-up")) makeFault();
         db::ConnectionSettings settings = tdb->settings();
         settings.dataFolder = copy.path();
-        auto program = db::Connection::open(settings);
+        std::unique_ptr<db::Connection> program;
+        const auto opened = testsupport::failureOf([&] { program = db::Connection::open(settings); });
+        if (!program) {
+            // Refused as it opens (the main file's only page damaged).
+            QCOMPARE(opened.second, dbErrStorage);
+            QVERIFY2(opened.first.startsWith(expected), qPrintable(opened.first));
+            return;
+        }
         QStringList told;
         program->setDamageNotice([&](const QString& message) { told << message; });
         program->startIntegrityCheck();
-        const auto save = [&](const QString& remark) {
+        // Each save writes to a file other than the faulty one.
+        const QString table = file == QLatin1String("Inventory") ? QStringLiteral("Billing.tbCashAssessment")
+                                                                 : QStringLiteral("Inventory.tbPharmaSwitch");
+        const QString column =
+            file == QLatin1String("Inventory") ? QStringLiteral("RefNum") : QStringLiteral("IDKey");
+        const auto write = [&](const QString& tag) {
+            program->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {tag});
+        };
+        const auto save = [&](const QString& tag) {
             db::Transaction tx(*program);
-            program->execute(
-                QStringLiteral("INSERT INTO Inventory.tbInvStockcard (ItemID, TransDate, Remarks) "
-                               "VALUES ('AMOX500', ?, ?)"),
-                {testsupport::fixedNow(), remark});
+            write(tag);
             tx.commit();
         };
-        if (whileRunning) {
+        if (when != QLatin1String("start-up")) {
             QTRY_VERIFY(program->integrityChecked());
             save(QStringLiteral("before"));
-            QVERIFY(testsupport::storage::damagePages(damagedFile, page, page));
+            if (when == QLatin1String("saving")) {
+                db::Transaction tx(*program);
+                write(QStringLiteral("during"));
+                makeFault();
+                tx.commit();
+            } else {
+                makeFault();
+            }
         }
-        const QString expected =
-            QStringLiteral(
-                "The database file %1 is damaged.  Stop working with the program and ask the EDP "
-                "staff to restore it from the last backup (\"pharmacy-db check\" tells every damaged "
-                "file).")
-                .arg(QDir::toNativeSeparators(
-                    QDir(copy.path()).absoluteFilePath(file + QStringLiteral(".db"))));
+        if (when == QLatin1String("erase")) {
+            // The erase may meet the fault itself (a table of the emptied
+            // file, the damaged page): it is then told as the fault.
+            const auto erase = testsupport::failureOf([&] {
+                program->call(QStringLiteral("Inventory.dbo.Pharma_EraseCharge"),
+                              {QStringLiteral("1001"), QStringLiteral("26001001"), QStringLiteral("S12")});
+            });
+            if (erase.second != 0) {
+                QCOMPARE(erase.second, dbErrStorage);
+                QVERIFY2(erase.first.startsWith(expected.left(expected.indexOf(QLatin1Char('.')))),
+                         qPrintable(erase.first));
+            }
+        }
         for (int tries = 0; tries < 2; ++tries) {
             const auto refused = testsupport::failureOf([&] { save(QStringLiteral("after")); });
             QCOMPARE(refused.second, dbErrStorage);
             QCOMPARE(refused.first, expected + QStringLiteral("  What you were doing was not completed."));
         }
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().startsWith(expected), qPrintable(told.first()));
+        QCOMPARE(told.first(), expected);
+        // Without its main file the folder counts as gone: nothing more is
+        // read from it (see aFolderOrFileThatWentAwayIsNamed).
+        if (fault == QLatin1String("removed") && file == QLatin1String("pharmacy")) return;
         // Nothing of the refused saves is on file.
-        QCOMPARE(program
-                     ->scalar(QStringLiteral(
-                         "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'after'"))
-                     .toInt(),
-                 0);
-        QCOMPARE(program
-                     ->scalar(QStringLiteral(
-                         "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE Remarks = 'before'"))
-                     .toInt(),
-                 whileRunning ? 1 : 0);
+        const auto saved = [&](const QString& tag) {
+            return program
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column), {tag})
+                .toInt();
+        };
+        QCOMPARE(saved(QStringLiteral("after")), 0);
+        QCOMPARE(saved(QStringLiteral("before")), when == QLatin1String("start-up") ? 0 : 1);
+    }
+
+    // A file emptied to nothing is not opened: SQLite would take it for a
+    // new database without a table.
+    void anEmptiedFileIsNotOpened() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir copy;
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, copy.path()));
+        QVERIFY(QFile::resize(copy.filePath(QStringLiteral("Station.db")), 0));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = copy.path();
+        const auto refused = testsupport::failureOf([&] { db::Connection::open(settings); });
+        QCOMPARE(refused.second, dbErrStorage);
+        QCOMPARE(
+            refused.first,
+            QStringLiteral("The database file %1 is empty (it holds nothing at all).  Stop working with the "
+                           "program and ask the EDP staff to restore it from the last backup (\"pharmacy-db "
+                           "check\" tells every damaged file).")
+                .arg(QDir::toNativeSeparators(
+                    QDir(copy.path()).absoluteFilePath(QStringLiteral("Station.db")))));
+    }
+
+    // A statement of the session that meets a table missing from its file
+    // names the file and what is wrong with it, never the database's "no
+    // such table", and the damage notice hears of it.
+    void aMissingTableIsToldAsTheFileItBelongsTo() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir copy;
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, copy.path()));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = copy.path();
+        auto program = db::Connection::open(settings);
+        QStringList told;
+        program->setDamageNotice([&](const QString& message) { told << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        QVERIFY(QFile::resize(copy.filePath(QStringLiteral("password.db")), 0));
+        const auto refused = testsupport::failureOf(
+            [&] { program->query(QStringLiteral("SELECT EmployeeID FROM password.tbPassword")); });
+        QCOMPARE(refused.second, dbErrStorage);
+        QVERIFY2(refused.first.startsWith(
+                     QStringLiteral("The database file %1 is empty (it holds nothing at all).")
+                         .arg(QDir::toNativeSeparators(
+                             QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db"))))),
+                 qPrintable(refused.first));
+        QVERIFY(!refused.first.contains(QStringLiteral("no such table")));
+        QCOMPARE(told.size(), 1);
+    }
+
+    // The data folder swapped for a copy of itself while a save is under
+    // way: the save's COMMIT finds that its files are no longer those at
+    // the folder's path, rolls back and says so; nothing of it is in either
+    // folder, and the next saves go into the files at the path.  A swap
+    // between saves is followed without a word.
+    void aSaveIntoAFolderSwappedForACopyIsRefused() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        const QString away = root.filePath(QStringLiteral("data.away"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        // The folder moved away and a copy of its files put in its place.
+        const auto swap = [&] {
+            const QString next = root.filePath(QStringLiteral("data.next"));
+            QVERIFY(testsupport::storage::copyDataFiles(data, next));
+            QDir(away).removeRecursively();
+            QVERIFY(QDir().rename(data, away));
+            QVERIFY(QDir().rename(next, data));
+        };
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        QStringList told;
+        program->setDamageNotice([&](const QString& message) { told << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        const auto insert = [&](const char* key) {
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
+        };
+        const auto save = [&](const char* key) {
+            db::Transaction tx(*program);
+            insert(key);
+            tx.commit();
+        };
+        // What each folder holds, read apart from the program.
+        const auto keys = [&](const QString& where) {
+            db::ConnectionSettings s = tdb->settings();
+            s.dataFolder = where;
+            auto reader = db::Connection::open(s);
+            QStringList found;
+            for (db::Recordset rs = reader->query(
+                     QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
+                 !rs.eof(); rs.moveNext())
+                found << rs.text(QStringLiteral("IDKey"));
+            return found;
+        };
+        save("1 first");
+        {
+            db::Transaction tx(*program);
+            insert("2 half-way");
+            swap();
+            const auto refused = testsupport::failureOf([&] { tx.commit(); });
+            QCOMPARE(refused.second, dbErrConnectionLost);
+            QCOMPARE(
+                refused.first,
+                QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
+                               "away or replaced, so nothing of the save was kept.  The program now works "
+                               "with the files the folder holds; check what you were saving and save it "
+                               "again (if nobody meant to change the folder, ask the EDP staff to look at "
+                               "it first).")
+                    .arg(QDir::toNativeSeparators(QDir(data).absolutePath())));
+        }
+        QCOMPARE(program->transactionDepth(), 0);
+        save("3 next");
+        QCOMPARE(keys(data), (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next")}));
+        QCOMPARE(keys(away), QStringList{QStringLiteral("1 first")});
+        // Between saves: the next save goes into the copy, and so does a
+        // write outside a save.
+        swap();
+        save("4 after a swap");
+        swap();
+        insert("5 outside a save");
+        QCOMPARE(keys(data),
+                 (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next"),
+                              QStringLiteral("4 after a swap"), QStringLiteral("5 outside a save")}));
+        // One file replaced by a copy alone: a write outside a save that
+        // meets it is not done and says so (never "cannot be written"), and
+        // the next one goes into the copy.
+        const QString inventory = QDir(data).filePath(QStringLiteral("Inventory.db"));
+        QVERIFY(QFile::copy(inventory, inventory + QStringLiteral(".copy")));
+        QVERIFY(QFile::remove(inventory));
+        QVERIFY(QFile::rename(inventory + QStringLiteral(".copy"), inventory));
+        const auto refused = testsupport::failureOf([&] { insert("6 refused"); });
+        QCOMPARE(refused.second, dbErrConnectionLost);
+        QCOMPARE(
+            refused.first,
+            QStringLiteral("The data folder %1 was changed: its database files were moved away or replaced.  "
+                           "What you were doing was not completed: the program now works with the files "
+                           "the folder holds, so please do it again.")
+                .arg(QDir::toNativeSeparators(QDir(data).absolutePath())));
+        insert("7 into the copy");
+        QCOMPARE(keys(data).last(), QStringLiteral("7 into the copy"));
+        QVERIFY(!keys(data).contains(QStringLiteral("6 refused")));
+        QVERIFY(told.isEmpty());
+    }
+
+    // The data folder removed or moved away is told naming it, and a file
+    // of it that went alone naming the file; once it is back, the session
+    // goes on.
+    void aFolderOrFileThatWentAwayIsNamed_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("the data folder") << QString();
+        QTest::newRow("the main file") << "pharmacy.db";
+    }
+    void aFolderOrFileThatWentAwayIsNamed() {
+        QFETCH(QString, gone);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        const QString from = gone.isEmpty() ? data : QDir(data).filePath(gone);
+        const QString to = root.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().rename(from, to));
+        const QString expected =
+            QStringLiteral(
+                "%1 %2 cannot be found: it was removed or moved away.  What you were doing was not "
+                "completed.  Ask the EDP staff to put it back where it was; the program goes on once it "
+                "is there again.")
+                .arg(gone.isEmpty() ? QStringLiteral("The data folder") : QStringLiteral("The database file"),
+                     QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()));
+        for (const bool inSave : {false, true}) {
+            const auto refused = testsupport::failureOf([&] {
+                std::optional<db::Transaction> tx;
+                if (inSave) tx.emplace(*program);
+                program->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
+            });
+            QCOMPARE(refused.first, expected);
+            QCOMPARE(refused.second, dbErrConnectionLost);
+        }
+        QVERIFY(QDir().rename(to, from));
+        QCOMPARE(program->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
     }
 
     // Its own saves, and what else it writes, are not taken for damage:
