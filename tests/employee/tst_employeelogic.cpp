@@ -17,8 +17,6 @@ using posting::ChargeLines;
 using posting::DiscountChoice;
 using posting::Figure;
 
-Q_DECLARE_METATYPE(DiscountChoice)
-
 namespace {
 
 // In-patient price 10.25, out-patient 11.75, cost 6.40, rate A 112 with
