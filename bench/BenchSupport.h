@@ -172,12 +172,14 @@ inline void addStockCardYear(db::Connection& c, int rows) {
     c.execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
 }
 
+// The password cipher of the benchmarks' hospitals.
+inline const QString kCipherKey = QStringLiteral("BENCHCIPHERKEY");
+inline constexpr int kCipherSeed = 137;
+
 // The demo hospital, with the growing tables at `scale`: a fill for
 // hospitaldb::create.
 inline std::function<void(db::Connection&)> demoHospital(int scale) {
-    return [scale](db::Connection& c) {
-        hospitaldb::demo::fill(c, {scale, QStringLiteral("BENCHCIPHERKEY"), 11});
-    };
+    return [scale](db::Connection& c) { hospitaldb::demo::fill(c, {scale, kCipherKey, kCipherSeed}); };
 }
 
 // Every table of the hospital ANALYZEd, as a server that keeps its

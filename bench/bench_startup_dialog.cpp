@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
     w.setFixedSize(320, 120);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         w.move(screen->availableGeometry().center() - w.rect().center());
-    w.show();
-    return app.exec();
+    // Modal, as a log-on is.
+    return w.exec();
 }
