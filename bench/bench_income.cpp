@@ -66,21 +66,11 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     };
 
     // The report's own statement, with the values the runtime binds.
-    auto report = open();
-    const QString sql = report->definition().data.sql;
-    db::Params values;
-    bool caught = false;
-    for (const bench::Sent& sent : bench::sentBy(c, [&] { open()->document(); }))
-        if (sent.sql == sql) {
-            values = sent.params;
-            caught = true;
-        }
-    if (!caught)
-        throw AppError(QString(), QStringLiteral("%1 sent no statement").arg(QString::fromLatin1(t.file)));
+    const reports::Report::Statement statement = open()->statement();
     // Prepared once, as the program's connection keeps its statements.
     bench::BareStatements statements(c);
-    statements.prepare(sql, values);
-    const auto bare = [&] { statements.readAll(statements.send(sql, values)); };
+    statements.prepare(statement.sql, statement.values);
+    const auto bare = [&] { statements.readAll(statements.send(statement.sql, statement.values)); };
     int lines = 0;
     const bench::Pairs shownPairs = bench::interleaved(
         7,

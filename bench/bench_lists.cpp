@@ -132,6 +132,16 @@ QList<Case> cases() {
          [](db::Connection& c) { return DrugPicker::findItems(c, QString(), QStringLiteral("20")); }},
         {"generic picker AMOX", Kind::Search, true,
          [](db::Connection& c) { return DrugPicker::findGenerics(c, QStringLiteral("AMOX")); }},
+        {"a patient's take-home medicines", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.Drug_ListPendingPrescription", P{"26001004", 1});
+         }},
+        {"a patient's refills", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.Drug_ListPendingPrescription", P{"26001007", 0});
+         }},
+        {"refills, today", Kind::List, false,
+         [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_PrescriptionList", P{1, 0}); }},
     };
 }
 

@@ -102,12 +102,27 @@ bool frmLookup::Search(const QString& text) {
             CardTypeID = vb::NullText(rs_.field(kCardTypeColumn));
     }
     grdLookup->setDataSource(rs_);
-    if (grdLookup->Cols() > 0) grdLookup->setColWidth(0, kFirstColumnWidth);
-    if (LookupType == assessment::kLookupCardNumber && grdLookup->Cols() > kCardTypeColumn)
-        grdLookup->setColWidth(kCardTypeColumn, 0);
+    const bool cards = LookupType == assessment::kLookupCardNumber && grdLookup->Cols() > kCardTypeColumn;
+    if (cards) grdLookup->setColWidth(kCardTypeColumn, 0);
+    fitColumns();
     grdLookup->setEnabled(any);
     cmdSelect->setEnabled(any);
     return any;
+}
+
+void frmLookup::fitColumns() {
+    if (grdLookup->Cols() == 0) return;
+    // The first column (the name) is as wide as the list allows once the
+    // others show whole, the card type's name above all; measured in the
+    // font the list shows once it is up.
+    window()->ensurePolished();
+    grdLookup->fitColumnsToContents();
+    const int viewPixels = grdLookup->width() - 2 * grdLookup->frameWidth() -
+                           grdLookup->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int view = viewPixels * 15;  // twips
+    int others = 0;
+    for (int c = 1; c < grdLookup->Cols(); ++c) others += grdLookup->ColWidth(c);
+    grdLookup->setColWidth(0, qBound(1200, view - others, kFirstColumnWidth));
 }
 
 void frmLookup::cmdSearch_Click() {

@@ -48,6 +48,9 @@ private:
     // Searches `text` and shows what it found; false when nothing was found
     // (or the search failed, which is reported).
     bool Search(const QString& text);
+    // Sizes the columns so that they all show whole, the first (the name)
+    // taking what room the others leave, up to its usual width.
+    void fitColumns();
     void cmdSearch_Click();
     void cmdSelect_Click();
     void cmdCancel_Click();

@@ -102,7 +102,7 @@ PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt) {
 QString ReceiptTotalText(const QList<PaidLine>& lines) {
     double sum = 0;
     for (const PaidLine& l : lines) sum += l.amount;
-    return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("#########.00"));
+    return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("########0.00"));
 }
 
 void ReplacementLine::dropDiscount() {
@@ -261,7 +261,10 @@ posting::EntryLayout AdviceLayout() {
     posting::EntryLayout l;
     l.formatString = kAdviceFormat;
     l.lines = kAdviceLines;
-    const int widths[] = {1500, 800, 3000, 1100, 1000, 1500, 1000, 1500};
+    // Narrower than the hospital's old grid for the receipt's number and
+    // the figures, so that every column shows whole beside the grid's scroll
+    // bar, the amount above all.
+    const int widths[] = {1300, 900, 2800, 1100, 1000, 1300, 1000, 1300};
     QList<EntryColumn> columns(8);
     for (int i = 0; i < 8; ++i) {
         columns[i].width = posting::ColumnWidth::fixed(widths[i]);

@@ -56,7 +56,7 @@ struct PaidReceipt {
 // GetItemToReplace: the lines of the receipt typed that nothing came back
 // of yet.  A failure passes on with the source "frmCashReplace.GetItemToReplace".
 PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt);
-// The receipt total as lblTotalReplace shows it ("#########.00").
+// The receipt total as lblTotalReplace shows it ("########0.00").
 QString ReceiptTotalText(const QList<PaidLine>& lines);
 
 // One replacement line.  Grid columns: 0 line number, 1 Code, 2 Product
@@ -165,7 +165,7 @@ struct ReceiptToCredit {
     QString payee;
 };
 ReceiptToCredit FindReceiptToCredit(db::Connection& c, const QString& typed);
-inline const QString kAdviceAmountFormat = QStringLiteral("####.00");
+inline const QString kAdviceAmountFormat = QStringLiteral("###0.00");
 
 // The quantity check of a line: 0 is refused, and so is a quantity that,
 // with what the other rows credit of the same sold line, exceeds what may

@@ -461,9 +461,11 @@ void frmCashReplace::cmdPrintSave_Click() {
     shell().cmdPrintSave->setEnabled(false);
     // The replacement stands whatever becomes of its print.
     reported("PrintReplacementOR", [&] {
-        PrintSlip(kReplacementReport, {{QStringLiteral("HOSPITALNAME"), gHospitalName},
-                                       {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-                                       {QStringLiteral("@REFNUM"), receipt_.refNum}});
+        PrintSlip(kReplacementReport,
+                  {{QStringLiteral("HOSPITALNAME"), gHospitalName},
+                   {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
+                   {QStringLiteral("@REFNUM"), receipt_.refNum}},
+                  nullptr, receipt_.refNum);
     });
     if (!c_) return;
     ClearAll(true);

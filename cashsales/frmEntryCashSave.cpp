@@ -91,9 +91,14 @@ void frmEntryCash::cmdPrintSave_Click() {
     // The sale stands whatever becomes of its print: a failure is told, and
     // the screen closes all the same, so the sale cannot be saved twice.
     reported("cmdPrintSave_Click", [&] {
-        PrintSlip(kReceiptReport, {{QStringLiteral("@STRUSERID"), gHostID},
-                                   {QStringLiteral("REMARKS"), ReceiptRemarks(h.senior, gCashSeniorRate)},
-                                   {QStringLiteral("POSITION"), gPosition}});
+        // One print of the sale's receipts, named by their numbers.
+        QStringList numbers;
+        for (const cashsales::CashReceipt& r : receipts) numbers << r.number;
+        PrintSlip(kReceiptReport,
+                  {{QStringLiteral("@STRUSERID"), gHostID},
+                   {QStringLiteral("REMARKS"), ReceiptRemarks(h.senior, gCashSeniorRate)},
+                   {QStringLiteral("POSITION"), gPosition}},
+                  nullptr, numbers.join(QLatin1Char(' ')));
     });
     if (!c_) return;
     shell().cmdPrintSave->setEnabled(true);

@@ -17,7 +17,10 @@ namespace {
 
 const QString kFormat = QStringLiteral(
     "<TransDate |<Refnum |<Code |<Product Description |<UniPrice |<Quantity |<Balance |<Amount");
-constexpr int kWidths[] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0};
+// Narrower than the hospital's old list for its dates, numbers and figures,
+// so that every column shows whole beside the list's scroll bar, the
+// balance and the amount above all.
+constexpr int kWidths[] = {1300, 1300, 1000, 2900, 1300, 1000, 1000, 1300, 0};
 // The day of the sale, and money to the cent.
 const QStringList kForms{ui::kDateForm, {}, {}, {}, ui::kMoneyForm, {}, {}, ui::kMoneyForm};
 constexpr int kColUnitPrice = 4;

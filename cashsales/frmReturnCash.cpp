@@ -113,7 +113,7 @@ void frmReturnCash::cmdORNumber_Click() {
     grid().flexMSEntry()->setEnabled(true);
     grid().refresh();
     grid().txtEntry()->clear();
-    c_->lblTotal->setText(posting::TotalCharges(lines_.lines(), QStringLiteral("#########.00")));
+    c_->lblTotal->setText(posting::TotalCharges(lines_.lines(), QStringLiteral("########0.00")));
     ui::FlexGrid* g = grid().flexMSEntry();
     g->setRow(1);
     g->setCol(1);
@@ -236,9 +236,11 @@ void frmReturnCash::cmdPrintSave_Click() {
             return;
         }
         // The slip's fields are found by their names in capitals.
-        PrintSlip(kAdviceReport, {{QStringLiteral("@ORNUMBER"), receipt},
-                                  {QStringLiteral("@ADVISENO"), vb::Trim(lastAdvice_)},
-                                  {QStringLiteral("HOSPNAME"), gHospitalName}});
+        PrintSlip(kAdviceReport,
+                  {{QStringLiteral("@ORNUMBER"), receipt},
+                   {QStringLiteral("@ADVISENO"), vb::Trim(lastAdvice_)},
+                   {QStringLiteral("HOSPNAME"), gHospitalName}},
+                  nullptr, lastAdvice_);
     } catch (const AppError& e) {
         ui::ReportError(e);
     }

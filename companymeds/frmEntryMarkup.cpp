@@ -15,7 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
-#include "records/PostedSlipReprint.h"
+#include "records/DispensingPrints.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -69,6 +69,8 @@ void frmEntryMarkup::createControls(QWidget* w) {
         c.lblPatInfo[i.index] =
             valueLabel(p, QStringLiteral("lblPatInfo(%1)").arg(i.index), i.left + 1280, i.top, i.width);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     captionLabel(p, QStringLiteral("Label1(5)"), QStringLiteral("Doctor"), 120, 1335, 1200);
     c.txtDocCode = ui::makeControl<QLineEdit>(p, QStringLiteral("txtDocCode"), 1400, 1320, 1100, 315);
     c.cmdDocCode = ui::makeControl<QPushButton>(p, QStringLiteral("cmdDocCode"), 2530, 1320, 315, 315);
@@ -295,33 +297,18 @@ QLineEdit* frmEntryMarkup::markUpBox() const {
 void frmEntryMarkup::printSlip() {
     const Controls& c = *c_;
     const InPatientAdmission& p = patient_;
-    const QString admission = vb::Trim(p.AdmissionNumber);
+    records::SlipHeader h = records::InPatientSlipHeader(vb::Trim(p.AdmissionNumber));
+    h.name = c.lblPatInfo[2]->text();
+    h.hospitalNumber = c.lblPatInfo[0]->text();
+    h.room = p.RoomText();
+    h.transType = QStringLiteral("Original Copy");
+    h.slip = c.lblPatInfo[5]->text();
+    h.doctor = c.lblPatInfo[3]->text();
+    h.age = p.Age;
+    h.sex = p.Sex.left(1);
     // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows =
-        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, vb::Trim(c.lblPatInfo[5]->text()));
-    const SlipValues values{
-        {QStringLiteral("NAME"), vb::Trim(c.lblPatInfo[2]->text())},
-        {QStringLiteral("ADMNUM"), admission},
-        {QStringLiteral("HOSPNUM"), vb::Trim(c.lblPatInfo[0]->text())},
-        {QStringLiteral("ROOM"), QString()},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), rows.issuedBy},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("Original Copy")},
-        {QStringLiteral("INPUTUSERID"), gHostID},
-        {QStringLiteral("REFNUM"), vb::Trim(c.lblPatInfo[5]->text())},
-        {QStringLiteral("DOCTOR"), vb::Trim(c.lblPatInfo[3]->text())},
-        {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
-        {QStringLiteral("STATION"), rows.station},
-        {QStringLiteral("AGE"), vb::Trim(p.Age)},
-        {QStringLiteral("SEX"), p.Sex.left(1)},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("DATEREQUEST"),
-         vb::FormatDate(Db().serverNow(), QStringLiteral("MM/dd/yyyy hh:mm AMPM"))},
-        {QStringLiteral("PACKAGE"), GetExecutivePackage(admission)},
-        {QStringLiteral("POSITION"), gPosition},
-    };
+    records::TakePostedStationAndIssuer(h);
     // The in-patient slip heads itself "CHARGE SLIP" and prints the hospital's
     // name from its parameter.
-    PrintSlip(QStringLiteral("ChargeSlip.rpt"), values);
+    PrintSlip(records::kChargeSlipFile, records::ChargeSlipValues(h));
 }

@@ -72,7 +72,7 @@ QString GetActualAmount(const QString& chargeSlip, const QString& itemCode) {
     return lookup("GetActualAmount",
                   call(QStringLiteral("Inventory.Pharma_GetActualAmount"), {chargeSlip, itemCode}),
                   QStringLiteral("0"), [](const db::Recordset& rs) {
-                      return vb::Format(rs.field(QStringLiteral("Amount")), QStringLiteral("##########.00"));
+                      return vb::Format(rs.field(QStringLiteral("Amount")), QStringLiteral("#########0.00"));
                   });
 }
 

@@ -79,10 +79,11 @@ enum class CancelOutcome {
     Failed,       // the database refused: shown to the user, nothing changed
 };
 // Cancels one request line at once (patient, "PH", item code, employee
-// code; kind 0 a nurse request, 1 a take-home medicine), whatever the
-// client.  A nurse request's number, when given, names the very line, so
-// that a line whose item the pharmacist replaced, or a second request of
-// the same item, is cancelled as the line the screen shows.  A failure is
+// code; kind 0 a nurse request, 1 a take-home medicine, 2 a refill),
+// whatever the client.  A nurse request's or a refill's number, when given,
+// names the very line, so that a line whose item the pharmacist replaced,
+// or a second request of the same item, is cancelled as the line the
+// screen shows.  A failure is
 // shown in a "Message" box and the caller carries on.
 CancelOutcome CancelNursingRequest(const QString& patient, const QString& department, const QString& item,
                                    const QString& user, qint16 kind,

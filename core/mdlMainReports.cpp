@@ -42,11 +42,12 @@ void PointTablesAtInventory(reports::Report& report) {
     }
 }
 
-void PrintSlip(const QString& file, const SlipValues& values, const QString* title) {
-    PrintReportFile(gReportPath + QStringLiteral("\\") + file, values, title);
+void PrintSlip(const QString& file, const SlipValues& values, const QString* title, const QString& number) {
+    PrintReportFile(gReportPath + QStringLiteral("\\") + file, values, title, number);
 }
 
-void PrintReportFile(const QString& path, const SlipValues& values, const QString* title) {
+void PrintReportFile(const QString& path, const SlipValues& values, const QString* title,
+                     const QString& number) {
     reports::Application application(Db());
     std::unique_ptr<reports::Report> report = application.OpenReport(path);
     if (title) report->ReportTitle = *title;
@@ -60,11 +61,11 @@ void PrintReportFile(const QString& path, const SlipValues& values, const QStrin
         }
     }
     // The print queue names the slip by its number.
-    for (const auto& value : values) {
-        const QString number = vb::Trim(value.second.toString());
-        if (value.first == QLatin1String("REFNUM") && !number.isEmpty())
-            report->setJobName(report->documentName() + QLatin1Char(' ') + number);
-    }
+    QString jobNumber = vb::Trim(number);
+    for (const auto& value : values)
+        if (jobNumber.isEmpty() && value.first == QLatin1String("REFNUM"))
+            jobNumber = vb::Trim(value.second.toString());
+    if (!jobNumber.isEmpty()) report->setJobName(report->documentName() + QLatin1Char(' ') + jobNumber);
     report->EnableParameterPrompting = false;
     PointTablesAtInventory(*report);
     report->PrintOut();

@@ -77,9 +77,13 @@ SlipValues OutPatientSlipValues(const OutPatientSlip& slip);
 // field whose name, trimmed and in capitals, is one of `values` (fields of
 // other names keep theirs), points the tables at "Inventory" and prints one
 // copy without a dialog.  Failures reach the caller without a source.
-void PrintSlip(const QString& file, const SlipValues& values, const QString* title = nullptr);
+// The print job is named by the document's title and `number`, the number
+// of what is printed; by default the value given for "REFNUM".
+void PrintSlip(const QString& file, const SlipValues& values, const QString* title = nullptr,
+               const QString& number = QString());
 // The same for a report file named by its full path (a client's report
 // folder).
-void PrintReportFile(const QString& path, const SlipValues& values, const QString* title = nullptr);
+void PrintReportFile(const QString& path, const SlipValues& values, const QString* title = nullptr,
+                     const QString& number = QString());
 
 }  // namespace mdlMain

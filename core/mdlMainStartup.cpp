@@ -32,6 +32,7 @@
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/reports/Printing.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SingleInstance.h"
@@ -253,6 +254,10 @@ void Main() {
             LoadPharmaSettings();
             gReportPath = reportFolder();
             gClientReportPath = gReportPath + QLatin1Char('/') + gClientName;
+            // The printer an earlier session's Printer Setup chose, and where
+            // the next choice is kept.
+            reports::setProgramPrinterName(Db().settings().printer);
+            reports::keepPrinterChoiceIn(Db().settings().sourceFile);
 
             gEmployeeCode = gUser->EmployeeCode();
             gEmployeeName = gUser->EmployeeName();

@@ -69,7 +69,7 @@ QString SlipTotals::net() const {
 }
 
 QString SlipTotals::discountLabel() const {
-    return vb::Format(discount, QStringLiteral("#########0.00"));
+    return vb::Format(discount, kFooterFormat);
 }
 
 SlipTotals TotalCharges(const ChargeLines& lines, const EmployeeOptions& o) {

@@ -12,6 +12,9 @@
 
 namespace employee {
 
+// The slip's money in the footer: two decimals after at least one digit.
+inline const QString kFooterFormat = QStringLiteral("#########0.00");
+
 // The discount of an amount.  Client XEF: its employee percentage, to two
 // decimals, whatever type is ticked.  Type A: its rate per cent (a rate of
 // 0 gives none).  Type B: the first rate per cent, then the second (a whole

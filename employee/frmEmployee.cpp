@@ -43,7 +43,9 @@ const QString kFringeQuestion = QStringLiteral("Is this a fringe benefit?");
 // The kinds of account the look-up and the picker offer.
 const QString kFringeAccounts = QStringLiteral("FB");
 const QString kEmployeeAccounts = QStringLiteral("Y");
-const QString kCreditFormat = QStringLiteral("#####00.00");
+// The credit limit and this year's charges: money as the footer shows it
+// ("0.00", never "00.00").
+const QString kCreditFormat = employee::kFooterFormat;
 
 ChargeEntryForm::LookupRules employeeLookups() {
     ChargeEntryForm::LookupRules r;
@@ -149,13 +151,9 @@ void frmEmployee::buildDiscounts(QWidget* w) {
     };
     hooks.totalCharges = [this] { return TotalCharges().net(); };
     hooks.totalDiscount = [this] { return employee::TotalDiscount(lines_); };
+    hooks.refreshTotals = [this] { RefreshTotals(); };
     hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
     c.discount = new EntryDiscount(w, hooks);
-    EntryDiscount::PercentFormats formats;
-    formats.gross = kCreditFormat;
-    formats.discount = QStringLiteral("########00.00");
-    formats.net = QStringLiteral("#######00.00");
-    c.discount->setPercentFormats(formats);
     const EntryDiscount::Controls& d = c.discount->controls();
 
     ui::placeTwips(d.chkTypeA, 120, 5940, 2000, 300);

@@ -24,7 +24,6 @@ using namespace posting;
 
 namespace {
 
-const QString kLabelFormat = QStringLiteral("#####00.00");
 
 employee::EmployeeItem itemOf(const DrugRecord& drug) {
     const InventRecord& i = drug.Invent;
@@ -55,9 +54,9 @@ void frmEmployee::amountChanged(ChargeLine& line) {
     const EntryDiscount::Controls& d = c_->discount->controls();
     const double gross = vb::Val(vb::Trim(d.lblGross->text()));
     d.lblDiscount->setText(QLatin1Char(' ') +
-                           vb::Format(c_->discount->percent() / 100 * gross, QStringLiteral("#######.00")));
+                           vb::Format(c_->discount->percent() / 100 * gross, QStringLiteral("######0.00")));
     d.lblNet->setText(QLatin1Char(' ') +
-                      vb::Format(gross - vb::Val(d.lblDiscount->text()), QStringLiteral("#######.00")));
+                      vb::Format(gross - vb::Val(d.lblDiscount->text()), QStringLiteral("######0.00")));
 }
 
 // ---- The commit of a cell.
@@ -140,7 +139,7 @@ void frmEmployee::showCommitTotals() {
     // The discount label shows the lines' discounts per unit, as the totals
     // give them.
     d.lblDiscount->setText(t.discountLabel());
-    d.lblNet->setText(QLatin1Char(' ') + vb::Format(t.amount, kLabelFormat));
+    d.lblNet->setText(QLatin1Char(' ') + vb::Format(t.amount, employee::kFooterFormat));
 }
 
 void frmEmployee::showXEFTotals() {
@@ -151,8 +150,11 @@ void frmEmployee::showXEFTotals() {
                                    QStringLiteral("#######0.00")));
 }
 
+// After Cancel Request and on leaving the Discount box the footer shows
+// what it shows after a commit: the lines' own figures, which carry the
+// slip's percentage in their prices already.
 void frmEmployee::RefreshTotals() {
-    if (c_) c_->discount->showPercentTotals(TotalCharges().amount);
+    if (c_) showCommitTotals();
 }
 
 // ---- The price basis.

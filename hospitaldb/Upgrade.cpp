@@ -29,6 +29,15 @@ const QList<UpgradeStep>& upgradeSteps() {
         // of wrong passwords in a table of its own, the refusals tied to
         // their checks.
         {25, installPasswordCheck},
+        // One drug's lines of a period, and one card's purchases, read
+        // through indexes of their own.
+        {26,
+         [](db::Connection& owner) {
+             step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
+                               QStringLiteral("ix_tbInvStockcard_6"));
+             step::createIndex(owner, QStringLiteral("Billing.tbCashAssessment"),
+                               QStringLiteral("ix_tbCashAssessment_8"));
+         }},
     };
     return steps;
 }

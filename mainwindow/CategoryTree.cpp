@@ -59,7 +59,7 @@ QList<CategoryNode> CategoryNodes(const QString& clientName, bool separateER,
         add("_5.2.1", "Current", "_5.2", patient);
         add("_5.2.2", "Previous", "_5.2", patient);
         // The emergency room already holds "_6" when its option is on.
-        const QString refill = separateER ? kRefillKeyApart : QStringLiteral("_6");
+        const QString refill = RefillKey(clientName, separateER);
         nodes.append({refill, QStringLiteral("Refill"), QStringLiteral("_0"), allPatients});
         nodes.append({refill + QStringLiteral(".1"), QStringLiteral("Current"), refill, patient});
         nodes.append({refill + QStringLiteral(".2"), QStringLiteral("Previous"), refill, patient});
@@ -187,9 +187,17 @@ qint16 SortCodeNumber(const QVariant& sortCode) {
     return sortCode.isNull() ? qint16(0) : qint16(sortCode.toInt());
 }
 
-ListCommand DispatchFor(const QString& parentKey, bool canProcessRequest, bool canUnitDose) {
-    if (parentKey == QLatin1String("_1") || parentKey == QLatin1String("_2") ||
-        parentKey == QLatin1String("_6") || parentKey == kRefillKeyApart) {
+QString RefillKey(const QString& clientName, bool separateER) {
+    if (clientName != QLatin1String("QJ")) return QString();
+    return separateER ? kRefillKeyApart : QStringLiteral("_6");
+}
+
+ListCommand DispatchFor(const QString& parentKey, const QString& refillKey, bool canProcessRequest,
+                        bool canUnitDose) {
+    if (!refillKey.isEmpty() && parentKey == refillKey) {
+        if (canProcessRequest) return ListCommand::Refills;
+    } else if (parentKey == QLatin1String("_1") || parentKey == QLatin1String("_2") ||
+               parentKey == QLatin1String("_6") || parentKey == kRefillKeyApart) {
         if (canProcessRequest) return ListCommand::Pending;
     } else if (parentKey == QLatin1String("_3")) {
         if (canUnitDose) return ListCommand::AutoDispense;

@@ -96,10 +96,18 @@ QVariant SortCode(bool fifoChecked, bool sortedChecked);
 // The sort code as the loaders take it (empty reads 0).
 qint16 SortCodeNumber(const QVariant& sortCode);
 
+// The key of the refill branch in the tree of a client and its options
+// ("_6", or kRefillKeyApart beside the emergency room); empty when the
+// tree has none.
+QString RefillKey(const QString& clientName, bool separateER);
+
 // What a double-click (or Enter) on the patient list runs, by the key of
-// the selected node's parent.
-enum class ListCommand { None, Pending, AutoDispense, Transcription, TakeHomeIP, TakeHomeOP };
-ListCommand DispatchFor(const QString& parentKey, bool canProcessRequest, bool canUnitDose);
+// the selected node's parent.  A patient of the refill branch (`refillKey`,
+// see RefillKey) has his refills dispensed on the take-home screen: the
+// nurse-request screens have nothing of them.
+enum class ListCommand { None, Pending, AutoDispense, Transcription, TakeHomeIP, TakeHomeOP, Refills };
+ListCommand DispatchFor(const QString& parentKey, const QString& refillKey, bool canProcessRequest,
+                        bool canUnitDose);
 
 // Whether a patient identifier is an admission number (its last character
 // a digit) rather than an out-patient visit number.

@@ -78,12 +78,14 @@ void frmClearPatient::createControls(QWidget* w) {
         const char* caption;
         int left, top, captionWidth, width;
     };
+    // The hospital frame's five boxes are set closer than the others' so
+    // that the last stands whole inside its frame.
     const BoxDef boxes[] = {
-        {&Controls::txtHospNo, 0, "txtHospNo", "Hospital No.", 120, 300, 1500, 2760},
-        {&Controls::txtAdmNo, 0, "txtAdmNo", "Admission No.", 120, 660, 1500, 2760},
-        {&Controls::txtAdmDate, 0, "txtAdmDate", "Admission Date", 120, 1020, 1500, 2760},
-        {&Controls::txtRoomNo, 0, "txtRoomNo", "Room No.", 120, 1380, 1500, 2760},
-        {&Controls::txtDoctor, 0, "txtDoctor", "Attending Doctor", 120, 1740, 1500, 2760},
+        {&Controls::txtHospNo, 0, "txtHospNo", "Hospital No.", 120, 270, 1500, 2760},
+        {&Controls::txtAdmNo, 0, "txtAdmNo", "Admission No.", 120, 600, 1500, 2760},
+        {&Controls::txtAdmDate, 0, "txtAdmDate", "Admission Date", 120, 930, 1500, 2760},
+        {&Controls::txtRoomNo, 0, "txtRoomNo", "Room No.", 120, 1260, 1500, 2760},
+        {&Controls::txtDoctor, 0, "txtDoctor", "Attending Doctor", 120, 1590, 1500, 2760},
         {&Controls::txtSname, 1, "txtSname", "Last Name", 120, 300, 1200, 3000},
         {&Controls::txtFname, 1, "txtFname", "First Name", 120, 660, 1200, 3000},
         {&Controls::txtMname, 1, "txtMname", "Middle Name", 120, 1020, 1200, 3000},

@@ -21,9 +21,11 @@ using namespace mdlMain;
 
 namespace {
 
+// Quantities and money stand to the right, the money in two decimals.
 const QString kListFormat = QStringLiteral(
     "<Adm #     |<Patients               |<ChargeSlip |<CreditMemo|<Code  |<Description               "
-    "|<Issued|<Returned|<Amount  |<Status|<Returned Date|<ReturnedBy|<ConfirmedDate|<Confirmed By");
+    "|>Issued|>Returned|>Amount  |<Status|<Returned Date|<ReturnedBy|<ConfirmedDate|<Confirmed By");
+const QStringList kListForms{{}, {}, {}, {}, {}, {}, {}, {}, ui::kMoneyForm.toString()};
 // The cells a confirmation reads of the current line.
 constexpr int kCreditMemoColumn = 3;
 constexpr int kItemColumn = 4;
@@ -158,7 +160,7 @@ void frmListPharmaCommunication::cmdSearch_Click() {
         report(e, "cmdSearch_Click");
         return;
     }
-    ui::ShowList(*gdList, rs, kListFormat);
+    ui::ShowList(*gdList, rs, kListFormat, kListForms);
 }
 
 void frmListPharmaCommunication::cmdConfirm_Click() {

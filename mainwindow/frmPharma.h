@@ -325,7 +325,10 @@ private:
     // A request screen opened with the list-reload flag set before, and
     // set after from the screen's CancelledForm.
     void openRequestScreen(const QString& screen, const QVariantMap& properties);
-    void openTakeHome(const QString& source);
+    // The take-home screen for the list's patient: his take-home medicines,
+    // or (homeMedicines false) his refills.
+    void openTakeHome(const QString& source, bool homeMedicines = true);
+    void openRefills();
     // The in-patient and out-patient indicators back to quiet (a node click).
     void resetRequestIndicators();
     // One detection kind's indicator: pending or quiet.

@@ -43,7 +43,8 @@ QString frmPharma::cell(int col) const {
 void frmPharma::flexMSHList_DblClick() {
     // The root has no category to go by: nothing to do.
     if (!treCategory || !treCategory->currentItem()) return;
-    switch (DispatchFor(selectedParentKey(), gCanProcessRequest, gCanUnitDose)) {
+    switch (DispatchFor(selectedParentKey(), RefillKey(gClientName, gSeparateER), gCanProcessRequest,
+                        gCanUnitDose)) {
         case ListCommand::Pending:
             mnuPending_Click();
             break;
@@ -58,6 +59,9 @@ void frmPharma::flexMSHList_DblClick() {
             break;
         case ListCommand::TakeHomeOP:
             OpenRequestOP();
+            break;
+        case ListCommand::Refills:
+            openRefills();
             break;
         case ListCommand::None:
             break;
@@ -105,14 +109,20 @@ void frmPharma::OpenRequestOP() {
     openTakeHome(QStringLiteral("frmPharma.OpenRequestOP"));
 }
 
-void frmPharma::openTakeHome(const QString& source) {
+void frmPharma::openTakeHome(const QString& source, bool homeMedicines) {
     if (!flexMSHList) return;
-    reported(source, [this] {
+    reported(source, [this, homeMedicines] {
         openRequestScreen(QStringLiteral("frmCommEntryPres"),
-                          {{QStringLiteral("isHomeMed"), true},
+                          {{QStringLiteral("isHomeMed"), homeMedicines},
                            {QStringLiteral("RequestedStationID"), vb::Trim(cell(5))},
                            {QStringLiteral("PatientID"), vb::Trim(cell(1))}});
     });
+}
+
+// A refill patient's refills: the take-home screen lists the prescriptions
+// (isHomeMed False) instead of the take-home medicines.
+void frmPharma::openRefills() {
+    openTakeHome(QStringLiteral("frmPharma.openRefills"), false);
 }
 
 void frmPharma::mnuAutoDispense_Click() {

@@ -24,9 +24,11 @@ namespace {
 const QString kHeaderFormat = QStringLiteral(
     "<Hosp No.         |<ID No.            |<Patient Name                                    "
     "|<Company                                  |<ChargeSlip               ");
+// Quantities and money stand to the right, the money in two decimals.
 const QString kDetailFormat = QStringLiteral(
-    "   |<Charge Slip         |<Item Code       |<Item Name                                    |<Quantity  "
-    "|<Amount                |Status                                  ");
+    "   |<Charge Slip         |<Item Code       |<Item Name                                    |>Quantity  "
+    "|>Amount                |Status                                  ");
+const QStringList kDetailForms{{}, {}, {}, {}, {}, ui::kMoneyForm.toString()};
 // The request's key in the header list.
 constexpr int kChargeSlipColumn = 4;
 
@@ -147,7 +149,7 @@ void frmRequestVZRP::Load_VZRPRequest() {
 
 void frmRequestVZRP::Load_VZRPRequestDetails(const QString& ChargeSlip) {
     ui::ShowList(*grdDetails, mainwindow::PackageRequestDetails(Db(), ChargeSlip, pendingFlag()),
-                 kDetailFormat);
+                 kDetailFormat, kDetailForms);
 }
 
 void frmRequestVZRP::showCurrentDetails() {

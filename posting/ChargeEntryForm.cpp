@@ -164,6 +164,7 @@ EntryDiscount* ChargeEntryForm::createDiscount(QWidget* window) {
     };
     hooks.totalCharges = [this] { return TotalCharges(); };
     hooks.totalDiscount = [this] { return posting::TotalDiscount(lines_.lines()); };
+    hooks.refreshTotals = [this] { RefreshTotals(); };
     hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
     return new EntryDiscount(window, hooks);
 }

@@ -110,21 +110,17 @@ double EntryDiscount::percent() const {
 }
 
 void EntryDiscount::showPercentTotals(double gross) {
-    showPercentTotals(gross, formats_);
-}
-
-void EntryDiscount::showPercentTotals(double gross, const PercentFormats& formats) {
     if (!c_.txtDiscount) return;
     PercentTotals t = ApplyPercent(gross, percent());
-    gross_ = t.gross;
     if (percentInPrices_) {
         t.net = gross;
         t.discount = hooks_.totalDiscount ? vb::Val(hooks_.totalDiscount()) : 0.0;
         t.gross = t.net + t.discount;
     }
-    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, formats.gross));
-    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, formats.discount));
-    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, formats.net));
+    const QString money = QStringLiteral("###0.00");
+    c_.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, money));
+    c_.lblDiscount->setText(QLatin1Char(' ') + vb::Format(t.discount, money));
+    c_.lblNet->setText(QLatin1Char(' ') + vb::Format(t.net, money));
 }
 
 void EntryDiscount::showTypeTotals() {
@@ -199,7 +195,9 @@ bool EntryDiscount::eventFilter(QObject* watched, QEvent* event) {
                                [box = c_.txtDiscount] { box->setFocus(Qt::OtherFocusReason); });
             return false;
         }
-        showPercentTotals(gross_);
+        // The labels follow the lines shown, never a gross remembered from
+        // an earlier line or an earlier slip.
+        if (hooks_.refreshTotals) hooks_.refreshTotals();
     }
     return false;
 }

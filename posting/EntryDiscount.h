@@ -50,6 +50,10 @@ public:
         std::function<void()> removeAll;                        // take every type discount off
         std::function<QString()> totalCharges;                  // for the net label after either
         std::function<QString()> totalDiscount;                 // for the discount label after either
+        // Leaving the box: the screen shows its totals for the lines as they
+        // stand now (after an Apply, on a cleared screen), as it does after
+        // a line changed.
+        std::function<void()> refreshTotals;
         std::function<void()> focusGrid;                        // Enter in the percentage box
     };
 
@@ -91,19 +95,9 @@ public:
     // The percentage typed in the box (0 when empty or without the box).
     double percent() const;
     // The gross, discount and net labels for a gross and the box's
-    // percentage, each a blank and the figure in its format (" 005.00").
+    // percentage, each a blank and the figure as money (" 5.00"): one form
+    // on every screen whatever changed it, no leading zeros, never ".00".
     void showPercentTotals(double gross);
-    double gross() const { return gross_; }
-    // The formats of the three labels; a screen may show them its own way.
-    struct PercentFormats {
-        QString gross = QStringLiteral("####000.00");
-        QString discount = QStringLiteral("###000.00");
-        QString net = QStringLiteral("###000.00");
-    };
-    // The same in other formats than the screen's own (a screen that shows
-    // its totals one way after a look-up and another after a commit).
-    void showPercentTotals(double gross, const PercentFormats& formats);
-    void setPercentFormats(const PercentFormats& formats) { formats_ = formats; }
     // The company out-patient screen takes the box's percentage into the
     // prices of the lines entered while it is typed (companies charged at
     // the out-patient price); the slip charges the lines' amounts and
@@ -128,8 +122,6 @@ private:
     Controls c_;
     Hooks hooks_;
     Options options_;
-    double gross_ = 0;
-    PercentFormats formats_;
     bool percentInPrices_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "core/mdlMain.h"
@@ -148,8 +149,11 @@ void EntryForm::clearEntryLines() {
     grid_->refresh();
     grid_->txtEntry()->clear();
     grid_->hideEditor(false);
-    // The next entry starts on the first line, not where the last one ended.
+    // The next entry starts on the first line, not where the last one ended;
+    // the editor opens there when the grid is next used, not now, so that
+    // what is typed next goes where the focus is (the patient's number).
     ui::FlexGrid* g = grid_->flexMSEntry();
+    const QSignalBlocker quiet(g);
     if (g->Rows() > 1) {
         g->setRow(1);
         g->setCol(1);
@@ -168,9 +172,13 @@ void EntryForm::guarded(const char* procedure, const std::function<void()>& work
     }
 }
 
+bool EntryForm::saveAllowed() const {
+    return grid_ && !nothingEntered() && grid_->CanSave();
+}
+
 void EntryForm::refreshEntryButtons() {
     if (!grid_ || !controls_) return;
-    const bool canSave = grid_->CanSave();
+    const bool canSave = saveAllowed();
     controls_->cmdSave->setEnabled(canSave);
     controls_->cmdPrintSave->setEnabled(canSave);
     controls_->cmdClearRow->setEnabled(!grid_->BlankRow(grid_->Row()));
@@ -229,11 +237,13 @@ void EntryForm::cmdPrintBarCode_Click() {
     PrintChargeSlip();
 }
 
+bool EntryForm::somethingToPost(bool waiting, const QString& message) const {
+    if (!waiting) ui::MsgBox(message, ui::vbInformation);
+    return waiting;
+}
+
 void EntryForm::postForBarCode(bool waiting, bool& barCodeSlips) {
-    if (!waiting) {
-        ui::MsgBox(kNothingToPost, ui::vbInformation);
-        return;
-    }
+    if (!somethingToPost(waiting, kNothingToPost)) return;
     barCodeSlips = true;
     cmdPrintSave_Click();
     barCodeSlips = false;

@@ -136,6 +136,12 @@ bool IsPatientsMed(const QString& admissionNumber) {
         [](const db::Recordset& rs) { return detail::isSet(rs.field(QStringLiteral("PatientsMed"))); });
 }
 
+void ShowExecutivePackage(QLabel* lblExecPackage, const QString& admission) {
+    const QString package = admission.trimmed().isEmpty() ? QString() : GetExecutivePackage(admission);
+    lblExecPackage->setText(package);
+    lblExecPackage->setVisible(!package.isEmpty());
+}
+
 void ShowPreviousOrders(ui::FlexGrid& list, const QString& admission, const QString& itemCode) {
     list.setRedraw(false);
     list.Clear();

@@ -95,6 +95,12 @@ QString PickDrug(const QString& typed);
 // tag, is False).
 bool IsPatientsMed(const QString& admissionNumber);
 
+// The executive-package tag of an in-patient header: the admission's
+// package as its caption, shown only when the admission has one.  An empty
+// admission (a header cleared) empties and hides it, so that no package
+// stands over the next patient's header.
+void ShowExecutivePackage(QLabel* lblExecPackage, const QString& admission);
+
 // Refills an in-patient screen's previous-orders list (LoadListProfile):
 // what the drug library's profile list holds of the item for the admission
 // (both trimmed), under the headings "Trans. Date", "Frequency",

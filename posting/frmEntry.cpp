@@ -20,7 +20,6 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
 #include "records/DispensingPrints.h"
-#include "records/PostedSlipReprint.h"
 
 using namespace mdlMain;
 using namespace posting;
@@ -84,6 +83,8 @@ void frmEntry::createControls(QWidget* w) {
         c.lblPatInfo[i.index] =
             valueLabel(patient, QStringLiteral("lblPatInfo(%1)").arg(i.index), i.left + 1280, i.top, i.width);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.lblRoomClass = valueLabel(patient, QStringLiteral("lblRoomClass"), 4300, 1650, 800);
     c.lblMarkUp = valueLabel(patient, QStringLiteral("lblMarkUp"), 5200, 1650, 700);
     c.lblRoomClass->hide();
@@ -264,9 +265,7 @@ bool frmEntry::lookUp() {
 
 void frmEntry::showPlan(const QString& admission) {
     Controls& c = *c_;
-    const QString package = GetExecutivePackage(admission);
-    c.lblExecPackage->setText(package);
-    c.lblExecPackage->setVisible(!package.isEmpty());
+    ShowExecutivePackage(c.lblExecPackage, admission);
     if (!gSocializePricing) return;
     struct RoomClass {
         QString markUp;
@@ -361,6 +360,7 @@ void frmEntry::ClearAll() {
     c.lblSC->clear();
     c.txtFind->clear();
     c.lblTeskari->hide();
+    ShowExecutivePackage(c.lblExecPackage, QString());
     clearEntryLines();
 }
 
@@ -386,31 +386,18 @@ ManualCharge frmEntry::manualCharge(const QString& approver) const {
 
 void frmEntry::printSlip() {
     const Controls& c = *c_;
-    const QString admission = vb::Trim(c.txtFind->text());
     auto info = [&c](int i) { return c.lblPatInfo[i]->text(); };
-    records::SlipHeader h;
+    records::SlipHeader h = records::InPatientSlipHeader(vb::Trim(c.txtFind->text()));
     h.name = info(2);
-    h.admissionNumber = admission;
     h.hospitalNumber = info(0);
-    h.room = info(4);
+    if (gPatient) h.room = gPatient->RoomText();
     h.transType = QStringLiteral("Original Copy");
     h.slip = info(5);
     h.doctor = info(3);
-    h.company = GetAccountDisplay(admission);
-    // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows =
-        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, h.slip);
-    h.station = rows.station;
-    h.nurse = rows.issuedBy;
     h.age = info(8);
     h.sex = info(9);
-    h.package = GetExecutivePackage(admission);
-    h.employeeName = gEmployeeName;
-    h.hostId = gHostID;
-    h.hospitalName = gHospitalName;
-    h.hospitalAddress = gHospitalAddress;
-    h.position = gPosition;
-    h.now = Db().serverNow();
+    // The slip prints what its reprint prints, from the same posted rows.
+    records::TakePostedStationAndIssuer(h);
     PrintSlip(isBarCodePrint ? QStringLiteral("ChargeSlip_BarCode.rpt") : records::kChargeSlipFile,
               records::ChargeSlipValues(h), &gHospitalName);
 }

@@ -372,12 +372,7 @@ void frmEntryOP::amountChanged(ChargeLine& line) {
 }
 
 void frmEntryOP::quantityCommitted(ChargeLine& line) {
-    // After a commit the discount and the net show no leading zeros
-    // (" 30.00"), after a look-up they do (" 030.00").
-    EntryDiscount::PercentFormats formats;
-    formats.discount = QStringLiteral("#######.00");
-    formats.net = QStringLiteral("#######.00");
-    if (c_) c_->discount->showPercentTotals(SumOf(lines_.lines(), &ChargeLine::amount), formats);
+    if (c_) c_->discount->showPercentTotals(SumOf(lines_.lines(), &ChargeLine::amount));
     line.grossAmount = line.amount;
 }
 

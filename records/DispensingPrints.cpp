@@ -8,31 +8,43 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/Report.h"
+#include "records/PostedSlipReprint.h"
 
 namespace records {
 
 using mdlMain::Db;
 
-SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label) {
+SlipHeader InPatientSlipHeader(const QString& admissionNumber) {
     SlipHeader h;
-    h.name = label(2);
-    h.admissionNumber = label(7);
-    h.hospitalNumber = label(0);
-    h.room = label(4);
-    h.slip = label(5);
-    h.doctor = label(3);
-    h.age = label(9);
-    h.sex = label(10);
+    h.admissionNumber = admissionNumber;
     h.employeeName = mdlMain::gEmployeeName;
     h.hostId = mdlMain::gHostID;
     h.hospitalName = mdlMain::gHospitalName;
     h.hospitalAddress = mdlMain::gHospitalAddress;
     h.position = mdlMain::gPosition;
-    const QString admission = vb::Trim(h.admissionNumber);
+    const QString admission = vb::Trim(admissionNumber);
     h.company = mdlMain::GetAccountDisplay(admission);
     h.package = mdlMain::GetExecutivePackage(admission);
     h.now = Db().serverNow();
     return h;
+}
+
+SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label) {
+    SlipHeader h = InPatientSlipHeader(label(7));
+    h.name = label(2);
+    h.hospitalNumber = label(0);
+    h.slip = label(5);
+    h.doctor = label(3);
+    h.age = label(9);
+    h.sex = label(10);
+    return h;
+}
+
+void TakePostedStationAndIssuer(SlipHeader& h) {
+    const PostedSlipRows rows =
+        PostedSlipRowsOf(SlipPatient::InPatient, vb::Trim(h.admissionNumber), vb::Trim(h.slip));
+    h.station = rows.station;
+    h.nurse = rows.issuedBy;
 }
 
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h) {
@@ -64,7 +76,9 @@ QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QS
     db::Recordset rs =
         Db().call(QStringLiteral("INVENTORY..Pharma_GetPrescription"),
                   {vb::Trim(patientNumber), doctorCode,
-                   kind == PrescriptionKind::TakeHome ? QStringLiteral("1") : QStringLiteral("0")});
+                   kind == PrescriptionKind::TakeHome  ? QStringLiteral("1")
+                   : kind == PrescriptionKind::Refills ? QStringLiteral("2")
+                                                       : QStringLiteral("0")});
     QList<PrescriptionLine> out;
     for (; !rs.eof(); rs.moveNext()) {
         auto field = [&rs](const char* name) { return vb::Trim(rs.text(QLatin1String(name))); };
@@ -91,9 +105,9 @@ mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& l) {
     };
 }
 
-void PrintPrescription(const PrescriptionLine& line) {
+void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber) {
     mdlMain::PrintReportFile(mdlMain::gClientReportPath + QStringLiteral("\\DocPrescription.rpt"),
-                             PrescriptionValues(line));
+                             PrescriptionValues(line), nullptr, vb::Trim(patientNumber));
 }
 
 QString SignatureFile() {

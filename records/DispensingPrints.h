@@ -23,7 +23,7 @@ struct SlipHeader {
     QString name;
     QString admissionNumber;
     QString hospitalNumber;
-    QString room;  // requesting station and room
+    QString room;  // the admission's room (InPatientAdmission::RoomText)
     QString slip;
     QString doctor;
     QString station;
@@ -40,12 +40,18 @@ struct SlipHeader {
     QString position;
     QDateTime now;
 };
-// The slip's header as an in-patient dispensing screen shows it: its header
-// labels (`label` of an index: 0 hospital number, 2 name, 3 doctor, 4
-// station and room, 5 slip, 7 admission, 9 age, 10 sex), the admission's
-// account and package, and the session's values.  The nurse and the
-// station are the screen's to give.
+// The slip's header as far as the session and the admission give it: the
+// encoder, the workstation, the hospital and the position, the admission's
+// account and package, and now.  The rest is the screen's to give.
+SlipHeader InPatientSlipHeader(const QString& admissionNumber);
+// The same, with what an in-patient dispensing screen's header labels show
+// (`label` of an index: 0 hospital number, 2 name, 3 doctor, 5 slip, 7
+// admission, 9 age, 10 sex).  The room, the nurse and the station are the
+// screen's to give.
 SlipHeader InPatientSlipHeader(const std::function<QString(int index)>& label);
+// The slip prints the station and the issuer its reprint prints, from the
+// same posted rows (of its admission and slip).
+void TakePostedStationAndIssuer(SlipHeader& h);
 // By the slip's field names (trimmed, capitalised).
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);
 inline const QString kChargeSlipFile = QStringLiteral("ChargeSlip.rpt");
@@ -59,6 +65,7 @@ struct PrescriptionLine {
 enum class PrescriptionKind {
     Requests,  // the out-patient's issued request lines ('0')
     TakeHome,  // the take-home medicines of an admission ('1')
+    Refills,   // the refills of an admission ('2')
 };
 // The patient's prescription by the doctor (the code as typed, untrimmed).
 QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QString& doctorCode,
@@ -66,8 +73,9 @@ QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QS
 // By the prescription's field names, capitalised (the sheet's fields match
 // whatever their letter case): STwo fills "S2", isDocSign "isDoctor".
 mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& line);
-// Prints one sheet from the client's report folder.
-void PrintPrescription(const PrescriptionLine& line);
+// Prints one sheet from the client's report folder; the print job is named
+// by the patient's number.
+void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber);
 
 // The doctor's signature picture beside the prescription report.
 QString SignatureFile();

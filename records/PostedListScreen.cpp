@@ -45,7 +45,6 @@ constexpr int kColRefNum = 1;
 constexpr int kColItem = 4;
 constexpr int kColKind = 5;
 constexpr int kColAmount = 7;
-constexpr int kColRoomPrefix = 11;
 constexpr int kColGross = 13;
 
 QString cell(const ui::FlexGrid& grid, int row, int col) {
@@ -365,7 +364,6 @@ PostedListSelection PostedListScreen::selection() const {
     const int row = flexMSHList->Row();
     s.transDate = cell(*flexMSHList, row, kColDate);
     s.refNumCell = cell(*flexMSHList, row, kColRefNum);
-    s.roomPrefix = cell(*flexMSHList, row, kColRoomPrefix);
     auto caption = [this](int i) {
         return i < lblPatInfo.size() && lblPatInfo[i] ? lblPatInfo[i]->text() : QString();
     };
@@ -538,7 +536,7 @@ void PostedListScreen::fillHeader() {
         put(3, p.StationID + QStringLiteral(" - ") + p.Station);
         put(1, p.PatientName);
         put(2, p.Doctor);
-        put(4, p.RoomNumber + QStringLiteral(" - ") + p.Room);
+        put(4, p.RoomText());
         put(5, p.Age);
         put(6, p.Sex.left(1));
     } else {

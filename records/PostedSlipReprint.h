@@ -22,12 +22,10 @@ namespace records {
 struct PostedListSelection {
     // The find box, " " followed by the patient number.
     QString findText;
-    // The selected line: column 0 (when posted), column 1 (the document,
-    // untrimmed) and column 11 (the text the in-patient charge slip prints
-    // before the room number).
+    // The selected line: column 0 (when posted) and column 1 (the document,
+    // untrimmed).
     QString transDate;
     QString refNumCell;
-    QString roomPrefix;
     // Header labels, each with its leading blank.  The doctor, age and sex
     // of the in-patient list; the age and sex of the out-patient list.
     QString doctorCaption;

@@ -95,8 +95,8 @@ void frmOverQty::Form_Load() {
     for (records::PicturePair* pair : {&imgYes, &imgNo}) pair->image[1]->move(pair->image[0]->pos());
     lblLabel[0]->setText(DrugName);
     lblLabel[4]->setText(vb::CStr(Quantity));
-    lblLabel[5]->setText(vb::Format(UnitPrice, QStringLiteral("#######.00")));
-    lblLabel[6]->setText(vb::Format(Quantity * UnitPrice, QStringLiteral("#######.00")));
+    lblLabel[5]->setText(vb::Format(UnitPrice, QStringLiteral("######0.00")));
+    lblLabel[6]->setText(vb::Format(Quantity * UnitPrice, QStringLiteral("######0.00")));
     window()->setFocus();
 }
 

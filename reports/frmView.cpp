@@ -91,8 +91,9 @@ void frmView::buildReport() {
         params.append({QStringLiteral("HOSPITALADDRESS"),
                        [header](const frmView&) { return QVariant(header.second); }});
     }
-    // A print of the report is named in the print queue by the report and
-    // the days it covers.
+    // A print of the report is named in the print queue by the report, the
+    // document or patient it is of, and the days it covers.
+    QString number;
     QStringList period;
     for (reports::ParameterField& field : crReport_->ParameterFields()) {
         const QString name = frmViewCatalogue::comparedName(field.ParameterFieldName(), entry->match);
@@ -100,6 +101,8 @@ void frmView::buildReport() {
             if (p.name == name && (!p.when || p.when())) {
                 const QVariant value = p.value(*this);
                 field.SetCurrentValue(value);
+                if (!entry->numberField.isEmpty() && name == entry->numberField)
+                    number = vb::Trim(value.toString());
                 const QString day = value.userType() == QMetaType::QDateTime ? vb::dateText(value.toDateTime())
                                     : value.userType() == QMetaType::QDate
                                         ? vb::dateText(value.toDate().startOfDay())
@@ -110,9 +113,10 @@ void frmView::buildReport() {
             }
         }
     }
-    crReport_->setJobName(period.isEmpty() ? crReport_->documentName()
-                                           : crReport_->documentName() + QLatin1Char(' ') +
-                                                 period.join(QStringLiteral(" - ")));
+    QStringList job{crReport_->documentName()};
+    if (!number.isEmpty()) job << number;
+    if (!period.isEmpty()) job << period.join(QStringLiteral(" - "));
+    crReport_->setJobName(job.join(QLatin1Char(' ')));
 
     if (entry->groupTreeOff) CRViewer1->setDisplayGroupTree(false);
 

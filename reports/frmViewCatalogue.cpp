@@ -206,8 +206,10 @@ QMap<int, Entry> build() {
     add(entry(14, QStringLiteral("Patients for Discharge"), file("\\ForDischarge.rpt"),
               {field("@DATETODAY", reportDate)}));
 
-    // The drug profile keeps the window's caption.
-    add(entry(16, QString(), fixed(QStringLiteral("\\PharmacyMedicationProfile.rpt")),
+    // The drug profile and the patients with a discharge notice have no
+    // caption of their own in the hospital's catalogue; the window is titled
+    // by what it shows, not left with its design name.
+    add(entry(16, QStringLiteral("Drug Profile"), fixed(QStringLiteral("\\PharmacyMedicationProfile.rpt")),
               {{QStringLiteral("@IDNUM"), text(&frmView::AdmNum)},
                {QStringLiteral("IDNUM"), text(&frmView::AdmNum)},
                {QStringLiteral("PATIENTNAME"), text(&frmView::PatientName)},
@@ -218,9 +220,9 @@ QMap<int, Entry> build() {
                {QStringLiteral("AGE"), postedListAge()},
                {QStringLiteral("SEX"), postedListSex()}}));
 
-    // The patients with a discharge notice keep the window's caption; those
-    // cleared on the report's day are listed whether discharged or not.
-    Entry dischargeNotices = entry(17, QString(), fixed(QStringLiteral("\\PatientsWithDischargeNotice.rpt")),
+    // Those cleared on the report's day are listed whether discharged or not.
+    Entry dischargeNotices = entry(17, QStringLiteral("Patients with Discharge Notice"),
+                                   fixed(QStringLiteral("\\PatientsWithDischargeNotice.rpt")),
                                    {{QStringLiteral("@DEPARTMENTID"), literal(QStringLiteral("PH"))},
                                     {QStringLiteral("@REPORTDATE"), reportDate}});
     dischargeNotices.groupTreeOff = true;
@@ -433,6 +435,13 @@ QMap<int, Entry> build() {
     add(noHospital(entry(
         78, QStringLiteral("Consumption Report"), file("\\ConsumptionReport.rpt"),
         {field("@LOCATIONID", kMainPharmacy), field("@STARTDATE", startDate), field("@ENDDATE", endDate)})));
+
+    // The reports of one document or one patient, named by its number when
+    // printed.
+    const std::pair<int, const char*> numbered[] = {
+        {9, "@STRIDNUM"},    {10, "@STRIDNUM"},   {16, "@IDNUM"}, {18, "@REFNUM"},
+        {57, "@CREDITMEMO"}, {72, "@CHARGESLIP"}, {74, "REFNUM"}};
+    for (const auto& [number, field] : numbered) c[number].numberField = QString::fromLatin1(field);
 
     return c;
 }

@@ -49,6 +49,10 @@ struct Entry {
     QString database = QStringLiteral("Inventory");  // where the tables are pointed
     bool headerTexts = false;                        // the report's two header texts
     QStringList exportClients;                       // offered the export besides QJ
+    // The parameter that holds the number of the document or patient the
+    // report is of (a credit memo's number, an admission); a print of the
+    // report is named by it.  Empty for reports of a day or a period.
+    QString numberField;
 };
 
 // The entry of report `number`, or nullptr when it has none.

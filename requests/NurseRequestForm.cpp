@@ -109,6 +109,8 @@ void NurseRequestForm::createControls(QWidget* window) {
         c.lblPatInfo[i]->setFrameShape(QFrame::Panel);
         c.lblPatInfo[i]->setFrameShadow(QFrame::Sunken);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.txtDocCode = ui::makeControl<QLineEdit>(c.fraPatInfo, QStringLiteral("txtDocCode"), 0, 0, 900, 285);
     c.cmdDocCode = ui::makeControl<QPushButton>(c.fraPatInfo, QStringLiteral("cmdDocCode"), 0, 0, 315, 285);
     c.cmdDocCode->setText(QStringLiteral("..."));
@@ -652,7 +654,7 @@ bool NurseRequestForm::hasUnsavedEntry() const {
 
 void NurseRequestForm::refreshEntryButtons() {
     if (!c_) return;
-    bool enable = lines_.CanSave();
+    bool enable = saveAllowed();
     if (screen_ == RequestScreen::InPatient && checkBarCode()) {
         const int row = grid().Row();
         enable = enable && row >= 1 && row <= lines_.lineCount() && vb::Val(lines_.line(row).scanFlag) == 1;
@@ -666,7 +668,7 @@ void NurseRequestForm::cellEntered() {
     const int row = grid().Row();
     if (checkBarCode()) scanRow = row;
     c_->cmdCancel->setEnabled(lines_.cellText(row, 3) != kCancelled);
-    if (lines_.CanSave()) {
+    if (saveAllowed()) {
         shell().cmdPrintSave->setEnabled(true);
         shell().cmdSave->setEnabled(true);
     }

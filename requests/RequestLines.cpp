@@ -160,7 +160,7 @@ double RequestLines::amountTotal() const {
 }
 
 QString RequestLines::totalText() const {
-    return vb::Str(amountTotal());
+    return QLatin1Char(' ') + TotalCharges();
 }
 
 QString RequestLines::TotalCharges() const {

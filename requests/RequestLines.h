@@ -51,8 +51,8 @@ public:
 
     // The sum of the amounts (cancelled and delayed lines count 0).
     double amountTotal() const;
-    // The total as the load and the marks show it: the plain number, a
-    // leading blank when it is not negative.
+    // The total as the load and the marks show it: a blank and
+    // TotalCharges, the same form as after an entry.
     QString totalText() const;
     // The total of the Amount column, "###0.00" (TotalCharges).
     QString TotalCharges() const;

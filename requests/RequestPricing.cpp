@@ -7,7 +7,7 @@ namespace requests {
 namespace {
 
 const QString kLoadAmount = QStringLiteral("#####0.00");
-const QString kCommitAmount = QStringLiteral("######.00");
+const QString kCommitAmount = QStringLiteral("#####0.00");
 
 double marked(double rate, double markUp) {
     return rate + rate * markUp / 100;

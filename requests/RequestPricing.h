@@ -68,7 +68,7 @@ LinePrices OutPatientPrices(const ItemPrices& item, const PricingRules& rules, b
 CellFigure AmountAtLoad(RequestScreen screen, double quantity, double fixedCharge,
                         const CellFigure& unitPrice, bool markUpGroup);
 // The amount at the quantity commit: quantity x the fixed charge, else
-// quantity x the line's price (CommitPrice); a zero amount shows ".00".
+// quantity x the line's price (CommitPrice); a zero amount shows "0.00".
 CellFigure AmountAtCommit(double quantity, double fixedCharge, double price);
 // A line's new amount from its quantity and price (the quantity commit, an
 // item replacement, the Out-Patient Price switch, a price change).  While

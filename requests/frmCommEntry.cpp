@@ -15,6 +15,7 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
 #include "reports/frmView.h"
 #include "requests/RequestMarks.h"
@@ -53,9 +54,7 @@ void frmCommEntry::loadScreen() {
         ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     tag.close();
 
-    const QString package = GetExecutivePackage(admission);
-    c.lblExecPackage->setVisible(!package.isEmpty());
-    if (!package.isEmpty()) c.lblExecPackage->setText(package);
+    posting::ShowExecutivePackage(c.lblExecPackage, admission);
     if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(admission));
 
     setPatInfo(7, QLatin1Char(' ') + admission);
@@ -172,7 +171,8 @@ void frmCommEntry::cmdDrugProfile_Click() {
     view.PatientName = vb::Trim(patInfo(2));
     view.Doctor = vb::Trim(patInfo(3));
     view.AdmNum = vb::Trim(patInfo(7));
-    view.Room = vb::Trim(patInfo(4));
+    // The room as the slips print it; the box shows the requesting station with it.
+    view.Room = Library(gPatient, "InPatientLib.InPatientRecord").RoomText();
     view.HospNum = vb::Trim(patInfo(0));
     view.Station = vb::Trim(patInfo(1));
     const frmView::ProfilePatient patient(vb::Trim(patInfo(9)), vb::Trim(patInfo(10)));

@@ -85,7 +85,7 @@ void frmCommEntryOP::cmdPrintPrescription_Click() {
         records::LoadDoctorSignature(doctor, records::SignatureFile());
         for (const records::PrescriptionLine& line :
              records::PrescriptionLines(patientNumber(), doctor, records::PrescriptionKind::Requests)) {
-            records::PrintPrescription(line);
+            records::PrintPrescription(line, patientNumber());
             CancelledForm = false;
         }
     } catch (const AppError& e) {

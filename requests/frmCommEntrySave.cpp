@@ -10,7 +10,6 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "records/DispensingPrints.h"
-#include "records/PostedSlipReprint.h"
 #include "requests/RequestPrint.h"
 #include "requests/frmCommEntry.h"
 
@@ -37,10 +36,9 @@ LinePrices frmCommEntry::laterPricesOf(const ItemPrices& item) {
 
 void frmCommEntry::printSlip(const QString& file) {
     records::SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+    h.room = Library(gPatient, "InPatientLib.InPatientRecord").RoomText();
     // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::InPatient, h.admissionNumber, h.slip);
-    h.station = rows.station;
-    h.nurse = rows.issuedBy;
+    records::TakePostedStationAndIssuer(h);
     PrintSlip(file, records::ChargeSlipValues(h));
     CancelledForm = false;
 }

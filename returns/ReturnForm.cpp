@@ -163,6 +163,8 @@ void ReturnForm::createControls(QWidget* w) {
         value->setFrameShadow(QFrame::Sunken);
         c.lblPatInfo << value;
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo.at(labels_.total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The doctor's code beside the doctor's name.
     const Detail& doctor = details.at(labels_.doctor);
     const int doctorLeft = doctor.left + doctor.captionWidth + doctor.valueWidth + 60;
@@ -464,7 +466,7 @@ void ReturnForm::showPatient() {
         setPatInfo(x.station, QLatin1Char(' ') + p.StationID + QStringLiteral(" - ") + p.Station);
         setPatInfo(x.name, QLatin1Char(' ') + p.PatientName);
         setPatInfo(x.doctor, QLatin1Char(' ') + p.Doctor);
-        setPatInfo(x.room, QLatin1Char(' ') + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+        setPatInfo(x.room, QLatin1Char(' ') + p.RoomText());
         setPatInfo(x.age, QLatin1Char(' ') + p.Age);
         setPatInfo(x.sex, QLatin1Char(' ') + p.Sex.left(1));
         setPatInfo(x.number, QLatin1Char(' ') + (memo ? drug.Chargeslip.CurrentCreditMemo()

@@ -12,9 +12,9 @@ using posting::num;
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("####.00");
+const QString kAmountFormat = QStringLiteral("###0.00");
 // What GetActualAmount hands back: two decimals, no leading zero below 1.
-const QString kUnitAmountFormat = QStringLiteral("##########.00");
+const QString kUnitAmountFormat = QStringLiteral("#########0.00");
 
 }  // namespace
 

@@ -18,7 +18,7 @@ const QString kCancelled = QStringLiteral("CANCELLED");
 const QString kXXX = QStringLiteral("XXX");
 const QString kAmountFormat = QStringLiteral("#####0.00");
 const QString kMarkUpAmountFormat = QStringLiteral("######0.00");
-const QString kEntryAmountFormat = QStringLiteral("######.00");
+const QString kEntryAmountFormat = QStringLiteral("#####0.00");
 const QString kPriceFormat = QStringLiteral("#######0.00");
 
 // A quantity or money cell of a line, "XXX" once the line is cancelled.

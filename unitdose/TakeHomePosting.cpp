@@ -74,9 +74,18 @@ StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, d
 
 // The ward's rows of the line's item learn the slip, and that the item went
 // home in full when all that was left was issued.  Rows already closed keep
-// the slip and state they have.
+// the slip and state they have.  A refill is closed once all that was left
+// of it was issued.
 void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l, const QString& slip,
                const QDateTime& now) {
+    if (h.refills) {
+        if (num(l.issued) == num(l.requested))
+            c.execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
+                                     "StatusDate = ? WHERE IdNum = ? AND RequestNum = ? AND Kind = 'R' AND "
+                                     "COALESCE(TRIM(RecordStatus), '') = ''"),
+                      {h.employeeCode, now, h.admissionNumber, vb::Trim(l.requestNumber)});
+        return;
+    }
     const QString item = vb::Trim(l.code);
     c.execute(QStringLiteral("UPDATE Station.tbNurseHomeMeds SET ReferenceNum = ? ") + kOpenRows,
               {slip, h.admissionNumber, item});
@@ -99,8 +108,9 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     slip.counter = DocumentCounters::dispensingChargeSlipCounter();
     slip.isUsed = mdlMain::IsChargeSlipUsed;
     // The patient's take-home slip goes on with the first pass; every other
-    // slip takes the dispensing counter's next number.
-    if (firstPass) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
+    // slip, and every slip of refills, takes the dispensing counter's next
+    // number.
+    if (firstPass && !h.refills) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
     for (int i = 0; i < pass.rows.size(); ++i)
         slip.lines << stockCardLine(h, lines.line(pass.rows.at(i)), pass.amounts.at(i), now);
     slip.claim = [&](const QString&) {
@@ -114,9 +124,12 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
         records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued), posting::FigureText(l.stock));
         writeBack(c, h, l, number, now);
     };
-    slip.afterLines = [&](const QString&) {
-        for (const QString& request : pass.revokes) drug.RevokePendingRequest(request);
-    };
+    // A cancelled refill was closed when it was cancelled; its number is
+    // the pharmacy's, not a ward request's, and revokes nothing here.
+    if (!h.refills)
+        slip.afterLines = [&](const QString&) {
+            for (const QString& request : pass.revokes) drug.RevokePendingRequest(request);
+        };
     return posting::PostChargeSlip(c, slip);
 }
 

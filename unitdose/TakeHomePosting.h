@@ -55,8 +55,10 @@ struct TakeHomeHeader {
     QString hostId;
     qint16 shift = 0;
     int maxReceiptEntry = 0;  // lines per charge slip
-    // The lines are the patient's refills (Inventory.tbInvPrescription)
-    // rather than the ward's take-home medicines (Station.tbNurseHomeMeds).
+    // The lines are the patient's refills (Inventory.tbInvPrescription; the
+    // screen opened from the Refill list) rather than the ward's take-home
+    // medicines (Station.tbNurseHomeMeds): their rows are closed, and a slip
+    // of them takes a number of its own.
     bool refills = false;
 };
 

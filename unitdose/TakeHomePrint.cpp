@@ -8,8 +8,11 @@ namespace takehome {
 
 using mdlMain::Db;
 
-QList<PrescriptionLine> PrescriptionLines(const QString& admissionNumber, const QString& doctorCode) {
-    return records::PrescriptionLines(admissionNumber, doctorCode, records::PrescriptionKind::TakeHome);
+QList<PrescriptionLine> PrescriptionLines(const QString& admissionNumber, const QString& doctorCode,
+                                          bool refills) {
+    return records::PrescriptionLines(admissionNumber, doctorCode,
+                                      refills ? records::PrescriptionKind::Refills
+                                              : records::PrescriptionKind::TakeHome);
 }
 
 void UpdateRequestQuantities(const QString& admissionNumber, const TakeHomeLines& lines) {

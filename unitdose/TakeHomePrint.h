@@ -22,8 +22,10 @@ using records::PrintPrescription;
 using records::SignatureFile;
 using records::SlipHeader;
 
-// The take-home prescription of the admission, signed by the doctor.
-QList<PrescriptionLine> PrescriptionLines(const QString& admissionNumber, const QString& doctorCode);
+// The take-home prescription of the admission (or, `refills`, the
+// prescription of its refills), signed by the doctor.
+QList<PrescriptionLine> PrescriptionLines(const QString& admissionNumber, const QString& doctorCode,
+                                          bool refills = false);
 
 // The patient's open nurse requests of each line's item carry the quantity
 // being issued (the lines whose quantity is no number, the cancelled ones,

@@ -42,7 +42,7 @@ inline const QString kIssuedRemark = QStringLiteral("--Issued--");
 inline const QString kDiscontinuedRemark = QStringLiteral("--Discontinued--");
 // The amount as loaded from the order, and as computed on the screen.
 inline const QString kLoadedAmount = QStringLiteral("######0.00");
-inline const QString kComputedAmount = QStringLiteral("######.00");
+inline const QString kComputedAmount = QStringLiteral("#####0.00");
 // The list's "For Unit Dose Only" filter: oral drugs.
 inline const QString kOralFilter = QStringLiteral("O");
 

@@ -121,7 +121,7 @@ void frmCommEntryPres::createControls(QWidget* w) {
     const Detail details[] = {
         {0, "Hospital No.", 120, 300, 1200, 1800}, {7, "Adm. No.", 3240, 300, 1000, 1800},
         {5, "Charge Slip", 8400, 300, 1200, 1900}, {1, "Station", 120, 660, 1200, 4920},
-        {4, "Room", 6360, 660, 700, 1900},         {6, "Total Charges", 8400, 660, 1200, 1900},
+        {4, "Room", 6360, 660, 700, 1280},         {6, "Total Charges", 8400, 660, 1200, 1900},
         {2, "Name", 120, 1020, 1200, 4920},        {9, "Age", 6360, 1020, 700, 700},
         {10, "Sex", 7860, 1020, 500, 420},         {3, "Doctor", 120, 1380, 1200, 4200},
         {8, "C/O", 8400, 1380, 1200, 1900},
@@ -133,6 +133,8 @@ void frmCommEntryPres::createControls(QWidget* w) {
                               d.left + d.captionWidth, d.top, d.valueWidth);
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
+        // The total is money: right-aligned, as every figure.
+        if (d.index == 6) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c.lblPatInfo[d.index] = value;
     }
     c.txtDocCode =
@@ -274,8 +276,9 @@ QString frmCommEntryPres::PostedListNumber() const {
     return patInfo(7);
 }
 
-void frmCommEntryPres::showTotal(const QString& text) {
-    setPatInfo(6, text);
+void frmCommEntryPres::showTotal() {
+    // One form whatever changed the lines: a blank and TotalCharges.
+    setPatInfo(6, QLatin1Char(' ') + TotalCharges());
 }
 
 // ---- Loading.
@@ -288,6 +291,7 @@ void frmCommEntryPres::Form_Load() {
     admission_.clear();
     hospitalNumber_.clear();
     roomNumber_.clear();
+    roomText_.clear();
     senior_ = false;
     rules_ = PriceRules{};
     lines_.checkBarCode = gCheckBarCode;
@@ -343,13 +347,12 @@ void frmCommEntryPres::loadPatient() {
     admission_ = p.AdmissionNumber;
     hospitalNumber_ = p.HospitalNumber;
     roomNumber_ = p.RoomNumber;
+    roomText_ = p.RoomText();
     if (IsTaggedPatientsMed(admission_))
         ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     if (!c_) return;
 
-    const QString package = GetExecutivePackage(admission_);
-    c.lblExecPackage->setText(package);
-    c.lblExecPackage->setVisible(!package.isEmpty());
+    posting::ShowExecutivePackage(c.lblExecPackage, admission_);
     if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(admission_));
 
     setPatInfo(0, QLatin1Char(' ') + p.HospitalNumber);
@@ -403,7 +406,7 @@ void frmCommEntryPres::loadRequests() {
     Mark_FixedPrice();
     moveToCell(row, col);
     if (gCheckBarCode) moveToCell(lines_.lineCount(), g->Col());
-    showTotal(vb::Str(lines_.amountTotal()));
+    showTotal();
     LoadListProfile(patInfo(7), lines_.line(g->Row()).code, g->Row());
 }
 
@@ -424,7 +427,7 @@ void frmCommEntryPres::reloadRequests() {
     showLines();
     grid().returnTo(place, requestOf);
     if (lines_.checkBarCode && scanRow_ != 0) scanRow_ = grid().Row();
-    showTotal(vb::Str(lines_.amountTotal()));
+    showTotal();
     const int row = grid().Row();
     LoadListProfile(patInfo(7), row >= 1 && row <= lines_.lineCount() ? lines_.line(row).code : QString(),
                     row);

@@ -158,7 +158,7 @@ private:
     void reloadRequests();
     void showLines();
     void showPictures(int row);
-    void showTotal(const QString& text);
+    void showTotal();
     void focusGrid();
     void moveToCell(int row, int col);
 
@@ -182,6 +182,7 @@ private:
     QString admission_;  // as stored; empty when no patient was loaded
     QString hospitalNumber_;
     QString roomNumber_;
+    QString roomText_;  // as the slip prints the room
     bool senior_ = false;
     PriceRules rules_;
 

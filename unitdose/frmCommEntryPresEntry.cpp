@@ -178,7 +178,7 @@ bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
     l.barCode = drug.Invent.barCode;
     if (num(l.issued) > 0) {
         setAmount(l, entryAmount(l, drug.DrugCode, num(l.issued)));
-        showTotal(QLatin1Char(' ') + TotalCharges());
+        showTotal();
     }
     return true;
 }
@@ -300,7 +300,7 @@ void frmCommEntryPres::commitQuantity() {
     }
     setAmount(committed, entryAmount(committed, committed.code, quantity));
     committed.issued = vb::Trim(typed).isEmpty() ? Figure() : Figure(quantity);
-    showTotal(QLatin1Char(' ') + TotalCharges());
+    showTotal();
     showLines();
     g.cellDone();
 }
@@ -314,7 +314,7 @@ void frmCommEntryPres::flexMSEntry_DblClick() {
     if (row >= 1 && row <= lines_.lineCount() && mouseCol_ == kDiscountColumn && !g.BlankRow(row) &&
         !lines_.line(row).cancelled) {
         ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()));
-        showTotal(vb::Str(lines_.amountTotal()));
+        showTotal();
         showLines();
     }
     EntryForm::flexMSEntry_DblClick();
@@ -350,11 +350,15 @@ bool frmCommEntryPres::cancelRequest() {
     if (row < 1 || row > lines_.lineCount() || g.BlankRow(row) || lines_.line(row).cancelled) return false;
     if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes || !c_)
         return false;
-    // The take-home line (kind 1) of the patient and item is cancelled at
-    // once; a refusal of the database was shown and changes nothing here.
+    // The take-home line (kind 1) of the patient and item, or the refill
+    // (kind 2) of the line's number, is cancelled at once; a refusal of the
+    // database was shown and changes nothing here.
     const QString user = gUser ? gUser->EmployeeCode() : gEmployeeCode;
-    const CancelOutcome outcome = CancelNursingRequest(admissionLabel(), QStringLiteral("PH"),
-                                                       vb::Trim(lines_.line(row).code), user, 1);
+    const TakeHomeLine& line = lines_.line(row);
+    const CancelOutcome outcome =
+        isHomeMed ? CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(line.code), user, 1)
+                  : CancelNursingRequest(admissionLabel(), QStringLiteral("PH"), vb::Trim(line.code), user, 2,
+                                         line.requestNumber);
     if (outcome == CancelOutcome::Failed || !c_) return false;
     if (outcome == CancelOutcome::NothingOpen) {
         // Another workstation issued or cancelled the line first: what was
@@ -373,7 +377,7 @@ bool frmCommEntryPres::cancelRequest() {
     }
     CancelLine(lines_.line(row));
     showLines();
-    showTotal(vb::Str(lines_.amountTotal()));
+    showTotal();
     c_->cmdCancel->setEnabled(false);
     g.hideEditor(false);
     focusGrid();
@@ -388,7 +392,7 @@ void frmCommEntryPres::cellEntered() {
     const int row = g.Row();
     if (lines_.checkBarCode) scanRow_ = row;
     c_->cmdCancel->setEnabled(!lineLocked(row));
-    if (CanSave()) {
+    if (saveAllowed()) {
         shell().cmdSave->setEnabled(true);
         shell().cmdPrintSave->setEnabled(true);
     }
@@ -403,7 +407,7 @@ void frmCommEntryPres::cellEntered() {
 void frmCommEntryPres::refreshEntryButtons() {
     if (!c_) return;
     const int row = grid().Row();
-    const bool canSave = CanSave();
+    const bool canSave = saveAllowed();
     // While scanning, a save waits until the line at hand was accepted.
     bool enable = canSave && !lines_.checkBarCode;
     if (lines_.checkBarCode && canSave && row >= 1 && row <= lines_.lineCount() &&

@@ -43,6 +43,10 @@ void frmCommEntryPres::cmdSave_Click() {
 
 frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
     if (!c_) return SaveEnd::Refused;
+    // After Print/Save the screen stays open: a save that would post
+    // nothing says so.  (A plain Save closes the screen, as it always has.)
+    if (isPrintAfterSave && !somethingToPost(CheckUnPrinted(), posting::kNoLineToPost))
+        return SaveEnd::Refused;
     Controls& c = *c_;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c.txtDocCode, CheckedLines(lines_));
@@ -111,6 +115,9 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
 
 void frmCommEntryPres::cmdPrintSave_Click() {
     if (!c_) return;
+    // With nothing to post it says so, as the request screens' Print/Save
+    // does, and prints and closes nothing.
+    if (!somethingToPost(CheckUnPrinted(), posting::kNoLineToPost)) return;
     stationName_ = StationName(RequestedStationID, patInfo(1));
     if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     isSavePassed = false;
@@ -128,6 +135,7 @@ void frmCommEntryPres::PrintChargeSlip() {
     if (!isSavePassed) return;
     try {
         SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+        h.room = roomText_;
         h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
         h.station = stationName_;
         PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
@@ -146,10 +154,13 @@ void frmCommEntryPres::UpdateRequestQuantities() {
 void frmCommEntryPres::cmdPrintPrescription_Click() {
     if (!c_) return;
     try {
-        UpdateRequestQuantities();
+        // The ward's requests carry the quantities issued of them; refills are
+        // the pharmacy's own and no request of the ward.
+        if (isHomeMed) UpdateRequestQuantities();
         LoadDoctorSignature(c_->txtDocCode->text(), SignatureFile());
-        for (const PrescriptionLine& line : PrescriptionLines(admissionLabel(), c_->txtDocCode->text())) {
-            PrintPrescription(line);
+        for (const PrescriptionLine& line :
+             PrescriptionLines(admissionLabel(), c_->txtDocCode->text(), !isHomeMed)) {
+            PrintPrescription(line, admissionLabel());
             CancelledForm = false;
         }
     } catch (const AppError& e) {

@@ -24,7 +24,7 @@
 #include "posting/DispensingSave.h"
 #include "posting/EntryLookup.h"
 #include "posting/UpDown.h"
-#include "records/PostedSlipReprint.h"
+#include "records/DispensingPrints.h"
 #include "records/StockPrompts.h"
 #include "reports/frmView.h"
 
@@ -87,15 +87,16 @@ void frmUDEntry::createControls(QWidget* w) {
         const char* caption;
         int left, top, width;
     };
-    // Captions and value places by index, from the left column.
+    // Captions and value places by index, from the left column; each value
+    // ends before the caption beside it, and the last inside the frame.
     const Place places[10] = {
         {"Hospital No.", 120, 570, 2200},
         {"Station", 120, 870, 2900},
-        {"Name", 4560, 270, 3900},
-        {"Doctor", 4560, 570, 3900},
-        {"Room No.", 4560, 870, 3900},
-        {"Charge Slip", 9120, 270, 1300},
-        {"Total Charges", 9120, 570, 1300},
+        {"Name", 4560, 270, 3000},
+        {"Doctor", 4560, 570, 3000},
+        {"Room No.", 4560, 870, 3000},
+        {"Charge Slip", 9000, 270, 1200},
+        {"Total Charges", 9000, 570, 1200},
         {"&Admission No.", 120, 270, 2200},
         {"Age", 120, 1170, 900},
         {"Sex", 2460, 1170, 600},
@@ -111,6 +112,8 @@ void frmUDEntry::createControls(QWidget* w) {
         c.lblPatInfo[i]->setFrameShape(QFrame::Panel);
         c.lblPatInfo[i]->setFrameShadow(QFrame::Sunken);
     }
+    // The total is money: right-aligned, as every figure.
+    c.lblPatInfo[kTotal]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.lblTeskari = ui::makeControl<QLabel>(c.fraPatInfo, QStringLiteral("lblTeskari"), 9120, 1080, 2400, 330);
     c.lblTeskari->setText(QStringLiteral("TESKARI  PATIENT"));
     QFont bold = c.lblTeskari->font();
@@ -219,7 +222,7 @@ void frmUDEntry::Form_Load() {
             setLabel(kStation, blank + p.StationID + QStringLiteral(" - ") + p.Station);
             setLabel(kName, blank + p.PatientName);
             setLabel(kDoctor, blank + p.Doctor);
-            setLabel(kRoom, blank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+            setLabel(kRoom, blank + p.RoomText());
             setLabel(kSlip, blank + drug().Chargeslip.CurrentDispensingChargeSlip());
             setLabel(kAge, blank + p.Age);
             setLabel(kSex, blank + p.Sex.left(1));
@@ -610,31 +613,19 @@ bool frmUDEntry::slipShownHasLines() {
 }
 
 void frmUDEntry::printSlip() {
-    const QString admission = vb::Trim(label(kAdmission));
+    // Dispensed now: every field of the slip filled.
+    records::SlipHeader h = records::InPatientSlipHeader(vb::Trim(label(kAdmission)));
+    h.name = label(kName);
+    h.hospitalNumber = label(kHospNum);
+    h.room = label(kRoom);
+    h.transType = QStringLiteral("UD");
+    h.slip = label(kSlip);
+    h.doctor = label(kDoctor);
+    h.age = label(kAge);
+    h.sex = label(kSex);
     // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows =
-        records::PostedSlipRowsOf(records::SlipPatient::InPatient, admission, label(kSlip));
-    const SlipValues values{
-        {QStringLiteral("NAME"), vb::Trim(label(kName))},
-        {QStringLiteral("ADMNUM"), admission},
-        {QStringLiteral("HOSPNUM"), vb::Trim(label(kHospNum))},
-        {QStringLiteral("ROOM"), vb::Trim(label(kRoom))},
-        {QStringLiteral("ENCODER"), gEmployeeName},
-        {QStringLiteral("ISSUEDBY"), rows.issuedBy},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("UD")},
-        {QStringLiteral("INPUTUSERID"), vb::Trim(gHostID)},
-        {QStringLiteral("REFNUM"), vb::Trim(label(kSlip))},
-        {QStringLiteral("DOCTOR"), vb::Trim(label(kDoctor))},
-        {QStringLiteral("COMPANY"), GetAccountDisplay(admission)},
-        {QStringLiteral("STATION"), rows.station},
-        {QStringLiteral("AGE"), vb::Trim(label(kAge))},
-        {QStringLiteral("SEX"), vb::Trim(label(kSex))},
-        {QStringLiteral("HOSPITALNAME"), gHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-        {QStringLiteral("PACKAGE"), GetExecutivePackage(admission)},
-        {QStringLiteral("POSITION"), gPosition},
-    };
-    mdlMain::PrintSlip(QStringLiteral("ChargeSlip.rpt"), values);
+    records::TakePostedStationAndIssuer(h);
+    mdlMain::PrintSlip(records::kChargeSlipFile, records::ChargeSlipValues(h));
 }
 
 void frmUDEntry::cmdPrintSave_Click() {

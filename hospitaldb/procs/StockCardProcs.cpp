@@ -175,6 +175,18 @@ int cancelNurseRequest(db::ProcCall& call, const QString& patient, const QString
         {user, call.now(), patient, department, byNumber ? number : item});
 }
 
+// The patient's open refill of the number (or, without one, of the item).
+int cancelRefill(db::ProcCall& call, const QString& patient, const QString& item, const QString& user,
+                 const QString& number) {
+    const bool byNumber = !number.isEmpty();
+    return call.db.execute(
+        QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'C', StatusBy = ?, "
+                       "StatusDate = ? WHERE IdNum = ? AND Kind = 'R' AND %1 = ? AND ")
+                .arg(byNumber ? QStringLiteral("RequestNum") : QStringLiteral("ItemID")) +
+            kOpen,
+        {user, call.now(), patient, byNumber ? number : item});
+}
+
 int cancelTakeHome(db::ProcCall& call, const QString& patient, const QString& item, const QString& user) {
     return call.db.execute(
         QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'C', StatusBy = ?, "
@@ -200,16 +212,18 @@ void registerStockCardProcs() {
 
     // Cancels the open request line of the patient and item at once.  The
     // fifth value says which kind of line: 0 a nurse request, 1 a take-home
-    // medicine.  Without it the nurse request is meant, or the take-home
-    // line when the patient has no such request open.  One row: how many
-    // lines were cancelled ("Cancelled").  A sixth value, the request
-    // number of a nurse request, cancels that one line only, whatever its
-    // item.
+    // medicine, 2 a refill.  Without it the nurse request is meant, or the
+    // take-home line when the patient has no such request open.  One row:
+    // how many lines were cancelled ("Cancelled").  A sixth value, the
+    // request number of a nurse request or a refill, cancels that one line
+    // only, whatever its item.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_CancelNursingRequest"), [](ProcCall& call) {
         const QString patient = key(call, 0), department = key(call, 1), item = key(call, 2),
                       user = key(call, 3);
         int cancelled = 0;
-        if (call.count() >= 6 && call.integer(4) == 0) {
+        if (call.count() >= 5 && call.integer(4) == 2) {
+            cancelled = cancelRefill(call, patient, item, user, call.count() >= 6 ? key(call, 5) : QString());
+        } else if (call.count() >= 6 && call.integer(4) == 0) {
             cancelled = cancelNurseRequest(call, patient, department, item, user, key(call, 5));
         } else if (call.count() >= 5) {
             cancelled = call.integer(4) == 1 ? cancelTakeHome(call, patient, item, user)

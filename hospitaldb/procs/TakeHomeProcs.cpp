@@ -60,7 +60,8 @@ db::Recordset pendingTakeHome(db::ProcCall& call, const QString& patient) {
     return db::Recordset::fromRows(pendingColumns(), rows);
 }
 
-// Kind 0: the patient's refills still open.
+// Kind 0: the patient's refills still open, each with what is left of it
+// (the quantity ordered less what was issued under it).
 db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
     db::Recordset rs = call.db.query(
         QStringLiteral("SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
@@ -71,12 +72,14 @@ db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
             kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum"),
         {patient});
     QList<QVariantList> rows;
-    for (; !rs.eof(); rs.moveNext())
-        rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")),
-                     rs.field(QStringLiteral("Quantity")), rs.field(QStringLiteral("Remarks")),
-                     rs.text(QStringLiteral("RequestNum")), rs.field(QStringLiteral("RequestedBy")),
-                     dateText(rs.field(QStringLiteral("RequestDate"))), QVariant(),
-                     rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
+    for (; !rs.eof(); rs.moveNext()) {
+        const double left =
+            std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")));
+        rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")), left,
+                     rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
+                     rs.field(QStringLiteral("RequestedBy")), dateText(rs.field(QStringLiteral("RequestDate"))),
+                     QVariant(), rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
+    }
     return db::Recordset::fromRows(pendingColumns(), rows);
 }
 
@@ -95,11 +98,16 @@ QStringList prescriptionColumns() {
 // today).  Cancelled and revoked lines, and lines issued on another day,
 // are not prescribed again.
 //
+// Kind "2", the prescription of an admission's refills: as kind "1", of
+// the refills the pharmacy keeps.
+//
 // Kind "0", the prescription of an out-patient's requests: one row per
 // request line to the pharmacy issued today, with the quantity the request
 // carries (the screen writes the issued quantity back before it prints).
 db::Recordset prescription(db::ProcCall& call, const QString& patient, const QString& doctorCode,
-                           bool takeHome) {
+                           const QString& kind) {
+    const bool refills = kind == QLatin1String("2");
+    const bool takeHome = refills || kind == QLatin1String("1");
     const QString today = dayStart(call.now().date());
     db::Recordset doctor = call.db.query(
         QStringLiteral("SELECT d.DoctorID, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
@@ -122,12 +130,16 @@ db::Recordset prescription(db::ProcCall& call, const QString& patient, const QSt
             ? call.db.query(QStringLiteral(
                                 "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
                                 "h.DosageID, d.Dosage, %1 AS Issued, %2 AS IssuedToday "
-                                "FROM Station.tbNurseHomeMeds h "
+                                "FROM %3 h "
                                 "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
                                 "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
-                                "WHERE h.IdNum = ? AND COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
+                                "WHERE h.IdNum = ? AND %4COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
                                 "ORDER BY h.RequestDate, h.RequestNum")
-                                .arg(issuedUnder(), issuedUnder(QStringLiteral(" AND s.TransDate >= ?"))),
+                                .arg(issuedUnder(), issuedUnder(QStringLiteral(" AND s.TransDate >= ?")),
+                                     refills ? QStringLiteral("Inventory.tbInvPrescription")
+                                             : QStringLiteral("Station.tbNurseHomeMeds"),
+                                     refills ? QStringLiteral("h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
+                                             : QString()),
                             {today, patient})
             : call.db.query(QStringLiteral(
                                 "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
@@ -176,10 +188,10 @@ void registerTakeHomeProcs() {
     });
 
     // The prescription lines of a patient (admission or visit, doctor code,
-    // kind): kind "1" the take-home medicines, "0" the requests issued
-    // today (above).
+    // kind): kind "1" the take-home medicines, "2" the refills, "0" the
+    // requests issued today (above).
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetPrescription"), [](ProcCall& call) {
-        call.result = prescription(call, key(call, 0), key(call, 1), key(call, 2) == QLatin1String("1"));
+        call.result = prescription(call, key(call, 0), key(call, 1), key(call, 2));
     });
 
     // The item's Medicare type ("N" not covered, "3" a supply, another code

@@ -117,7 +117,10 @@ void addInventoryTables(Schema& s) {
         .index({QStringLiteral("IdNum"), QStringLiteral("ItemID"), QStringLiteral("TransDate")})
         .index({QStringLiteral("AccountNum"), QStringLiteral("TransDate")})
         // The period reports read a day, a month or a range of days.
-        .index({QStringLiteral("TransDate")});
+        .index({QStringLiteral("TransDate")})
+        // ... and one drug's lines of a period (its consumption and
+        // distribution).
+        .index({QStringLiteral("ItemID"), QStringLiteral("TransDate")});
 
     // One row per document saved on a connection, written in the save's own
     // transaction under a token of its own: when the answer to the save's

@@ -37,11 +37,15 @@ void addListIndexes(Schema& s) {
         .partialIndex({QStringLiteral("HospNum")}, work_queues::currentAdmission());
 
     // Revoked assessments by the day they were revoked; the unpaid ones by
-    // the day they were assessed, without the day's paid ones.
+    // the day they were assessed, without the day's paid ones; one card's
+    // purchases of a period (the card transactions report), among the lines
+    // bought with a card.
     s.existing(QStringLiteral("Billing"), QStringLiteral("tbCashAssessment"))
         .index({QStringLiteral("RevenueID"), QStringLiteral("RevokeDate")})
         .partialIndex({QStringLiteral("RevenueID"), QStringLiteral("AssessDate")},
-                      QStringLiteral("PaidDate IS NULL"));
+                      QStringLiteral("PaidDate IS NULL"))
+        .partialIndex({QStringLiteral("RevenueID"), QStringLiteral("CardNum"), QStringLiteral("AssessDate")},
+                      QStringLiteral("CardNum IS NOT NULL"));
 }
 
 }  // namespace hospitaldb::tables

@@ -136,6 +136,7 @@ db::ConnectionSettings existingSettings(const QString& path) {
     s.cipherSeed = value("cipher/seed").toInt();
     s.workstation = value("workstation/id");
     s.spoolFolder = value("printing/spool");
+    s.printer = value("printing/printer");
     return s;
 }
 

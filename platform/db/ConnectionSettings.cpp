@@ -89,6 +89,7 @@ ConnectionSettings ConnectionSettings::load(const QString& path) {
 
     s.workstation = ini.value(QStringLiteral("workstation/id")).toString().trimmed();
     s.spoolFolder = ini.value(QStringLiteral("printing/spool")).toString().trimmed();
+    s.printer = ini.value(QStringLiteral("printing/printer")).toString().trimmed();
     return s;
 }
 
@@ -127,11 +128,32 @@ void ConnectionSettings::save(const QString& path) const {
     ini.setValue(QStringLiteral("cipher/seed"), cipherSeed);
     if (!workstation.isEmpty()) ini.setValue(QStringLiteral("workstation/id"), workstation);
     if (!spoolFolder.isEmpty()) ini.setValue(QStringLiteral("printing/spool"), spoolFolder);
+    if (!printer.isEmpty()) ini.setValue(QStringLiteral("printing/printer"), printer);
     ini.sync();
     if (ini.status() != QSettings::NoError)
         throw AppError(QStringLiteral("ConnectionSettings.save"),
                        QStringLiteral("The settings file %1 could not be written.").arg(path));
     QFile::setPermissions(path, ownerOnly);
+}
+
+void ConnectionSettings::savePrinter(const QString& path, const QString& printer) {
+    const auto failed = [&path] {
+        return AppError(QStringLiteral("ConnectionSettings.savePrinter"),
+                        QStringLiteral("The settings file %1 could not be written.")
+                            .arg(QDir::toNativeSeparators(path)));
+    };
+    if (!QFileInfo::exists(path)) throw failed();
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        if (printer.trimmed().isEmpty())
+            ini.remove(QStringLiteral("printing/printer"));
+        else
+            ini.setValue(QStringLiteral("printing/printer"), printer.trimmed());
+        ini.sync();
+        if (ini.status() != QSettings::NoError) throw failed();
+    }
+    // It stays readable by its owner only.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 ConnectionSettings ConnectionSettings::fromPostgresConnInfo(const QString& connInfo) {

@@ -34,6 +34,10 @@ struct ConnectionSettings {
     // When set, slips and reports "printed" go to PDF files in this folder.
     QString spoolFolder;
 
+    // The printer chosen in the program's Printer Setup; empty: the system's
+    // default printer.
+    QString printer;
+
     // The file these settings were read from (empty when built in code).
     QString sourceFile;
 
@@ -47,6 +51,11 @@ struct ConnectionSettings {
 
     // Writes these settings to `path` (creating its folder).
     void save(const QString& path) const;
+
+    // Keeps `printer` in the settings file at `path`, leaving everything
+    // else in it as it is (empty takes the choice out).  Throws AppError
+    // naming the file when it cannot be written.
+    static void savePrinter(const QString& path, const QString& printer);
 
     // Settings from a libpq-style "key=value ..." text (host, port, dbname,
     // user, password), as the tests and the benchmark take them.

@@ -27,6 +27,16 @@ struct InPatientAdmission {
     // Entitled to the senior-citizen discount on medicines (the admission's
     // pharmacy senior-citizen mark).
     bool SeniorCitizen = false;
+
+    // The room as every slip and report prints it: its number and what it is
+    // ("201-A - Private"), the number alone when the room is not described,
+    // empty when the admission has no room.
+    QString RoomText() const {
+        const QString number = RoomNumber.trimmed();
+        const QString kind = Room.trimmed();
+        if (number.isEmpty() || kind.isEmpty()) return number;
+        return number + QStringLiteral(" - ") + kind;
+    }
 };
 
 // "InPatientLib.InPatientRecord".  The in-patient record: loads an admission and lists the patients with

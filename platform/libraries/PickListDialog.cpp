@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -45,7 +47,9 @@ void PickListDialog::createControls(QWidget* w) {
     flexList->setSelectionBehavior(QAbstractItemView::SelectRows);
     flexList->setSelectionMode(QAbstractItemView::SingleSelection);
     flexList->verticalHeader()->hide();
-    flexList->horizontalHeader()->setStretchLastSection(true);
+    // The columns keep their widths (see fitColumns): a last column stretched
+    // to the list's edge would run past it.
+    flexList->horizontalHeader()->setStretchLastSection(false);
     layout->addWidget(flexList, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -105,7 +109,49 @@ void PickListDialog::showRows(const db::Recordset& rs) {
             flexList->setItem(r, c, item);
         }
     if (rs.recordCount() > 0) flexList->selectRow(0);
+    fitColumns();
+}
+
+void PickListDialog::fitColumns() {
+    // Measured in the font the list shows once it is up, over every row
+    // (not only those the list has in view before it shows).
+    window()->ensurePolished();
+    flexList->horizontalHeader()->setResizeContentsPrecision(-1);
+    flexList->verticalHeader()->setResizeContentsPrecision(-1);
     flexList->resizeColumnsToContents();
+    const int columns = flexList->columnCount();
+    if (columns == 0) return;
+    QWidget* w = window();
+    int wanted = 2 * flexList->frameWidth() + flexList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < columns; ++c) wanted += flexList->columnWidth(c);
+    // The list fills the window but for the layout's margins.
+    const QMargins margins = w->layout() ? w->layout()->contentsMargins() : QMargins();
+    const int around = margins.left() + margins.right();
+    // As wide as the columns, never narrower than the window was made, and
+    // no wider than the screen's room beside the window's frame.
+    const QScreen* screen = w->screen();
+    const int room = screen ? screen->availableGeometry().width() - 2 * ui::twips(300) : w->width();
+    const int width = qBound(w->width(), wanted + around, qMax(w->width(), room));
+    if (width != w->width()) {
+        w->resize(width, w->height());
+        // Widened while up (a search typed): it stays on the screen.
+        if (screen && w->isVisible() && w->frameGeometry().right() > screen->availableGeometry().right())
+            w->move(qMax(screen->availableGeometry().left(),
+                         w->x() - (w->frameGeometry().right() - screen->availableGeometry().right())),
+                    w->y());
+    }
+    int over = wanted + around - w->width();
+    if (over <= 0) return;
+    // Still too wide: the widest column of text (not the code, not the key)
+    // gives up what is missing.
+    int widest = -1;
+    for (int c = 1; c < columns - 1; ++c)
+        if (widest < 0 || flexList->columnWidth(c) > flexList->columnWidth(widest)) widest = c;
+    if (widest < 0) return;
+    const int least = flexList->fontMetrics().averageCharWidth() * 8;
+    flexList->setColumnWidth(widest, qMax(least, flexList->columnWidth(widest) - over));
+    for (int r = 0; r < flexList->rowCount(); ++r)
+        if (QTableWidgetItem* item = flexList->item(r, widest)) item->setToolTip(item->text());
 }
 
 void PickListDialog::choose() {

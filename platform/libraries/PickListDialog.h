@@ -14,6 +14,12 @@ class QTableWidget;
 // column is the code handed back.  Typing narrows the list; Enter, a
 // double-click or OK chooses the current row; Esc, Cancel or the close box
 // choose nothing.
+//
+// Every column shows without scrolling sideways, the last one (what the
+// pharmacist picks by: the stock, the quantity issued, the name) above all:
+// the window widens to its columns as far as the screen allows, and beyond
+// that the widest text column gives up room, its texts ended with "…" and
+// shown whole in their tool tips.
 class PickListDialog : public ui::Form {
 public:
     using Finder = std::function<db::Recordset(const QString&)>;
@@ -45,6 +51,7 @@ protected:
 private:
     void fill(const QString& text);
     void showRows(const db::Recordset& rs);
+    void fitColumns();
     void choose();
 
     QString formName_;

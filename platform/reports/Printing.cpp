@@ -15,6 +15,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/SystemLibrary.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/reports/ReportDocument.h"
 
 namespace reports {
@@ -37,6 +38,7 @@ void paintAll(const Document& d, QPainter& painter, QPagedPaintDevice& device, d
 struct PrinterChoice {
     QString name;
     PrintDialogHandler handler;
+    QString settingsFile;  // where the choice is kept
 };
 
 PrinterChoice& printerChoice() {
@@ -65,6 +67,22 @@ void setProgramPrinterName(const QString& name) {
     printerChoice().name = name;
 }
 
+void keepPrinterChoiceIn(const QString& settingsFile) {
+    printerChoice().settingsFile = settingsFile;
+}
+
+namespace {
+
+// The choice made: the program's printer from now on, and when the program
+// starts again.
+void choose(const QString& name) {
+    setProgramPrinterName(name);
+    const QString file = printerChoice().settingsFile;
+    if (!file.isEmpty()) db::ConnectionSettings::savePrinter(file, name);
+}
+
+}  // namespace
+
 void setPrintDialogHandler(PrintDialogHandler handler) {
     printerChoice().handler = std::move(handler);
 }
@@ -75,7 +93,7 @@ bool PrinterSetup(QWidget* parent) {
         const std::optional<QString> chosen =
             handler(QPrinterInfo::availablePrinterNames(), current.printerName());
         if (!chosen) return false;
-        setProgramPrinterName(*chosen);
+        choose(*chosen);
         return true;
     }
     QPrinter printer(current, QPrinter::HighResolution);
@@ -87,7 +105,7 @@ bool PrinterSetup(QWidget* parent) {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     // The system's own printer dialog, shown over the main window.
     if (dialog.exec() != QDialog::Accepted) return false;
-    setProgramPrinterName(printer.printerName());
+    choose(printer.printerName());
     return true;
 }
 

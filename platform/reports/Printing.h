@@ -23,14 +23,21 @@ void printToDefaultPrinter(const Document& document, const QString& jobName);
 
 // The printer set-up of the main window's Options menu: the print dialog,
 // on the program's printer.  The printer chosen there becomes the
-// program's printer for every direct print of the session; until one is
-// chosen it is the system's default printer.  False when the dialog was
-// cancelled (nothing changes then).
+// program's printer for every direct print; until one is chosen it is the
+// system's default printer.  The choice is kept in the workstation's
+// settings file (see keepPrinterChoiceIn), so that it holds when the
+// program starts again.  False when the dialog was cancelled (nothing
+// changes then).  A settings file that cannot be written throws AppError,
+// the choice holding for the session.
 bool PrinterSetup(QWidget* parent);
 // The printer chosen in the set-up; empty while the system's default
 // printer is the program's.
 QString programPrinterName();
 void setProgramPrinterName(const QString& name);
+// Where the set-up keeps its choice: the program's settings file (empty:
+// nowhere, the choice lasts the session).  The start-up names it after
+// taking the printer the file holds.
+void keepPrinterChoiceIn(const QString& settingsFile);
 
 // Test seam: while installed, the handler is the print dialog.  It is given
 // the printers there are and the program's printer, and answers the chosen

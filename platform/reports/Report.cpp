@@ -60,45 +60,58 @@ ParameterField& Report::parameter(const QString& name) {
                                   .arg(QFileInfo(definition_.path).fileName(), name));
 }
 
-db::Recordset Report::readData(bool heading) {
-    auto valueOf = [&](const QString& name, const QString& modifier) -> QVariant {
-        const ParameterField& p = parameters_.at(definition_.parameterIndex(name));
-        const QVariant v = p.CurrentValue();
-        switch (p.type()) {
-            case ParamType::Date: {
-                if (v.isNull()) return QVariant(QMetaType(QMetaType::QDateTime));
-                QDateTime dt = v.toDateTime();
-                if (modifier == QLatin1String("day")) dt = QDateTime(dt.date(), QTime(0, 0));
-                if (modifier == QLatin1String("nextday")) dt = QDateTime(dt.date().addDays(1), QTime(0, 0));
-                return dt;
-            }
-            case ParamType::Integer:
-                return int(v.value<qint16>());
-            case ParamType::Number:
-                return v.toDouble();
-            case ParamType::Text:
-                return v.toString();
+QVariant Report::boundValue(const QString& name, const QString& modifier) const {
+    const ParameterField& p = parameters_.at(definition_.parameterIndex(name));
+    const QVariant v = p.CurrentValue();
+    switch (p.type()) {
+        case ParamType::Date: {
+            if (v.isNull()) return QVariant(QMetaType(QMetaType::QDateTime));
+            QDateTime dt = v.toDateTime();
+            if (modifier == QLatin1String("day")) dt = QDateTime(dt.date(), QTime(0, 0));
+            if (modifier == QLatin1String("nextday")) dt = QDateTime(dt.date().addDays(1), QTime(0, 0));
+            return dt;
         }
-        return v;
-    };
-    db::Params params;
-    if (heading) {
-        for (const auto& p : definition_.data.headingParameters) params << valueOf(p.first, p.second);
-        return connection_.query(definition_.data.headingSql, params);
+        case ParamType::Integer:
+            return int(v.value<qint16>());
+        case ParamType::Number:
+            return v.toDouble();
+        case ParamType::Text:
+            return v.toString();
     }
-    if (!definition_.data.procedure.isEmpty()) {
-        for (const QString& a : definition_.data.procedureArguments) params << valueOf(a, QString());
+    return v;
+}
+
+Report::Statement Report::statement(bool heading) const {
+    // What "COALESCE(?, '') <> ''" would call a value.
+    const auto holdsValue = [](const QVariant& v) {
+        return !v.isNull() && (v.typeId() != QMetaType::QString || !v.toString().isEmpty());
+    };
+    Statement out;
+    QStringList sql;
+    for (const Query::Part& part : (heading ? definition_.data.heading : definition_.data.query).parts) {
+        if (!part.whenFilled.isEmpty() && !holdsValue(boundValue(part.whenFilled, QString()))) continue;
+        sql << part.sql;
+        for (const auto& [name, modifier] : part.parameters) out.values << boundValue(name, modifier);
+    }
+    out.sql = sql.join(QLatin1Char('\n'));
+    return out;
+}
+
+db::Recordset Report::readData(bool heading) {
+    if (!heading && !definition_.data.procedure.isEmpty()) {
+        db::Params params;
+        for (const QString& a : definition_.data.procedureArguments) params << boundValue(a, QString());
         return connection_.call(definition_.data.procedure, params);
     }
-    for (const auto& p : definition_.data.sqlParameters) params << valueOf(p.first, p.second);
-    return connection_.query(definition_.data.sql, params);
+    const Statement s = statement(heading);
+    return connection_.query(s.sql, s.values);
 }
 
 const Document& Report::document() {
     if (document_ && renderedTitle_ == ReportTitle && renderedComments_ == ReportComments) return *document_;
     document_.reset();
     const db::Recordset data = readData(false);
-    const db::Recordset heading = definition_.data.headingSql.isEmpty() ? db::Recordset() : readData(true);
+    const db::Recordset heading = definition_.data.heading.isEmpty() ? db::Recordset() : readData(true);
     LayoutInput in;
     in.definition = &definition_;
     for (const ParameterField& p : parameters_) in.parameterValues << p.CurrentValue();
@@ -106,7 +119,7 @@ const Document& Report::document() {
     in.comments = ReportComments;
     in.printDate = connection_.serverNow();
     in.data = &data;
-    in.heading = definition_.data.headingSql.isEmpty() ? nullptr : &heading;
+    in.heading = definition_.data.heading.isEmpty() ? nullptr : &heading;
     document_ = layOut(in);
     renderedTitle_ = ReportTitle;
     renderedComments_ = ReportComments;

@@ -110,6 +110,16 @@ public:
 
     ReportExportOptions& ExportOptions() { return exportOptions_; }
 
+    // A statement as the parameter fields now stand: the query's parts
+    // always read and its optional parts whose field holds a value (neither
+    // Null nor empty text), and the values bound to them, in order.
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    // The statement that reads the lines (with `heading`, the heading row).
+    Statement statement(bool heading = false) const;
+
     // Reads the data and lays the report out (once; again after a
     // parameter or a header text changed).  Throws AppError when the query
     // fails or the layout names a field the data lacks.
@@ -145,6 +155,8 @@ private:
     Report(ReportDefinition definition, db::Connection& connection);
     void invalidate() { document_.reset(); }
     db::Recordset readData(bool heading);  // the lines, or the heading row
+    // A parameter field's value as the statements bind it.
+    QVariant boundValue(const QString& name, const QString& modifier) const;
 
     ReportDefinition definition_;
     db::Connection& connection_;

@@ -32,6 +32,12 @@ bool Template::uses(TemplatePart::Kind kind) const {
     return false;
 }
 
+QString Query::wholeText() const {
+    QStringList texts;
+    for (const Part& p : parts) texts << p.sql;
+    return texts.join(QLatin1Char('\n'));
+}
+
 bool ReportDefinition::numbersPages() const {
     QList<const Band*> bands{&reportHeader, &pageHeader, &reportFooter, &pageFooter, &noData};
     for (const Group& g : groups) bands << &g.header << &g.footer;
@@ -301,9 +307,9 @@ private:
         while (xml_.readNextStartElement()) {
             const auto n = xml_.name();
             if (n == QLatin1String("query")) {
-                readQuery(xml_.readElementText(), &def_.data.sql, &def_.data.sqlParameters);
+                def_.data.query = readQuery();
             } else if (n == QLatin1String("heading")) {
-                readQuery(xml_.readElementText(), &def_.data.headingSql, &def_.data.headingParameters);
+                def_.data.heading = readQuery();
             } else if (n == QLatin1String("procedure")) {
                 def_.data.procedure = attr(QStringLiteral("name")).trimmed();
                 if (def_.data.procedure.isEmpty()) fail(QStringLiteral("a procedure without a name"));
@@ -320,14 +326,50 @@ private:
                 fail(QStringLiteral("unknown element <%1> in <data>").arg(n.toString()));
             }
         }
-        if (!def_.data.sql.isEmpty() && !def_.data.procedure.isEmpty())
+        if (!def_.data.query.isEmpty() && !def_.data.procedure.isEmpty())
             fail(QStringLiteral("a report reads either a query or a procedure"));
         if (def_.data.tables.isEmpty()) def_.data.tables = derivedTables();
     }
 
+    // A query's text, with its optional parts (<optional parameter="X">)
+    // between the parts always read.
+    Query readQuery() {
+        Query query;
+        QString text;
+        auto add = [&](const QString& sql, const QString& whenFilled) {
+            if (sql.trimmed().isEmpty()) return;
+            Query::Part part;
+            part.whenFilled = whenFilled;
+            readQueryText(sql, &part.sql, &part.parameters);
+            query.parts.append(part);
+        };
+        while (!xml_.atEnd()) {
+            xml_.readNext();
+            if (xml_.isCharacters()) {
+                text += xml_.text();
+            } else if (xml_.isStartElement()) {
+                if (xml_.name() != QLatin1String("optional"))
+                    fail(QStringLiteral("unknown element <%1> in a query").arg(xml_.name().toString()));
+                const QString parameter = attr(QStringLiteral("parameter")).trimmed();
+                if (parameter.isEmpty()) fail(QStringLiteral("an <optional> part names no parameter"));
+                add(text, QString());
+                text.clear();
+                const QString optional = xml_.readElementText();
+                if (optional.trimmed().isEmpty()) fail(QStringLiteral("an empty <optional> part"));
+                add(optional, parameter);
+            } else if (xml_.isEndElement()) {
+                break;
+            }
+        }
+        if (xml_.hasError()) fail(xml_.errorString());
+        add(text, QString());
+        if (query.parts.isEmpty()) fail(QStringLiteral("an empty query"));
+        return query;
+    }
+
     // Named parameters become '?' placeholders in order; quoted text and
     // quoted names are left alone.
-    void readQuery(const QString& text, QString* target, QList<QPair<QString, QString>>* parameters) {
+    void readQueryText(const QString& text, QString* target, QList<QPair<QString, QString>>* parameters) {
         QString sql;
         QChar quote;
         for (int i = 0; i < text.size(); ++i) {
@@ -362,7 +404,6 @@ private:
             sql += c;
         }
         *target = sql.trimmed();
-        if (target->isEmpty()) fail(QStringLiteral("an empty query"));
     }
 
     // The objects a query reads, as "Database.dbo.Name", in order of first
@@ -379,7 +420,8 @@ private:
             QStringLiteral("\\b(%1)\\.(?:dbo\\.)?([A-Za-z_][A-Za-z0-9_]*)")
                 .arg(databases().join(QLatin1Char('|'))),
             QRegularExpression::CaseInsensitiveOption);
-        auto it = qualified.globalMatch(def_.data.sql + QLatin1Char('\n') + def_.data.headingSql);
+        auto it = qualified.globalMatch(def_.data.query.wholeText() + QLatin1Char('\n') +
+                                        def_.data.heading.wholeText());
         while (it.hasNext()) {
             const auto m = it.next();
             QString db = m.captured(1);
@@ -523,8 +565,11 @@ private:
                 visit(item.label);
             }
         };
-        for (const auto& p : def_.data.sqlParameters) requireParam(p.first);
-        for (const auto& p : def_.data.headingParameters) requireParam(p.first);
+        for (const Query* q : {&def_.data.query, &def_.data.heading})
+            for (const Query::Part& part : q->parts) {
+                for (const auto& p : part.parameters) requireParam(p.first);
+                if (!part.whenFilled.isEmpty()) requireParam(part.whenFilled);
+            }
         for (const QString& a : def_.data.procedureArguments) requireParam(a);
         for (const Band* b :
              {&def_.reportHeader, &def_.pageHeader, &def_.reportFooter, &def_.pageFooter, &def_.noData})

@@ -109,20 +109,36 @@ struct Group {
     bool markContinued = true;
 };
 
-// Where the report's data comes from: portable SQL with named parameters,
-// or a stored procedure of the registry with parameters as its arguments.
+// Portable SQL with named parameters, in parts.  Each part holds its SQL
+// with '?' in place of its parameters and, in the same order, the
+// parameter each binds with its modifier.  An optional part is read only
+// while its parameter field holds a value: a filter left empty then costs
+// the statement nothing, and one given is a plain condition that an index
+// can serve (a condition such as "? = '' OR x = ?" serves no index).
+struct Query {
+    struct Part {
+        QString sql;
+        QList<QPair<QString, QString>> parameters;  // (parameter, modifier)
+        QString whenFilled;                         // the parameter an optional part waits for
+    };
+    QList<Part> parts;
+    bool isEmpty() const { return parts.isEmpty(); }
+    // Every part's SQL, the optional ones included.
+    QString wholeText() const;
+};
+
+// Where the report's data comes from: a query, or a stored procedure of the
+// registry with parameters as its arguments.
 struct DataSource {
-    QString sql;
-    QList<QPair<QString, QString>> sqlParameters;  // in order of the '?': (parameter, modifier)
+    Query query;
     QString procedure;
     QStringList procedureArguments;  // parameter names
     QStringList tables;              // the table locations the report declares
     // A query of one row read beside the lines: its fields serve the bands
     // wherever the lines have no field of that name, also when there are no
     // lines (the hospital's name, a person's name looked up for a code).
-    QString headingSql;
-    QList<QPair<QString, QString>> headingParameters;
-    bool isEmpty() const { return sql.isEmpty() && procedure.isEmpty(); }
+    Query heading;
+    bool isEmpty() const { return query.isEmpty() && procedure.isEmpty(); }
 };
 
 struct ReportDefinition {

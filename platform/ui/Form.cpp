@@ -380,6 +380,8 @@ int extent(const QSize& s, Axis a) {
 
 // The least a list or a frame keeps of itself when it gives up room.
 constexpr int kLeastKept = 60;
+// The room inside a frame's line that its controls keep from it.
+constexpr int kFrameInset = 4;
 
 // Frames and panels, whose controls move with them, and lists, which
 // scroll: what may give up room.
@@ -420,7 +422,10 @@ std::optional<int> freeStrip(const QWidget* parent, int cut, Axis a) {
     if (size - cut < kLeastKept) return std::nullopt;
     const QList<QWidget*> children = placedChildren(parent);
     QList<bool> gives;
-    QList<int> starts{0, size - cut};
+    // A frame keeps the margin inside its line: a strip there would push its
+    // controls onto the line.
+    const int inset = qobject_cast<const QGroupBox*>(parent) ? kFrameInset : 0;
+    QList<int> starts{inset, size - cut - inset};
     for (const QWidget* c : children) {
         const QRect g = c->geometry();
         gives << givesUp(c, cut, a);
@@ -429,7 +434,7 @@ std::optional<int> freeStrip(const QWidget* parent, int cut, Axis a) {
     std::optional<int> best;
     int bestSlack = -1;
     for (const int from : std::as_const(starts)) {
-        if (from < 0 || from + cut > size) continue;
+        if (from < inset || from + cut > size - inset) continue;
         bool free = true;
         int slack = size;
         for (qsizetype i = 0; i < children.size() && free; ++i) {

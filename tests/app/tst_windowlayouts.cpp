@@ -20,17 +20,31 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTest>
 #include <algorithm>
 #include <optional>
 
 #include "app/Program.h"
+#include "cards/CardRecords.h"
+#include "cards/modLookup.h"
+#include "cashsales/frmReturnCash.h"
+#include "core/mdlMain.h"
+#include "mainwindow/frmClearPatient.h"
+#include "mainwindow/frmDischargeNotice.h"
+#include "mainwindow/frmListPharmaCommunication.h"
+#include "mainwindow/frmRequestVZRP.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/libraries/IssuedStock.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
+#include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
+#include "tests/support/Libraries.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -223,6 +237,9 @@ QStringList offScreenProblems(QWidget* window) {
 // inside.
 QRect drawnText(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
+        // A value's box is drawn, with its frame, also while it is empty.
+        if (l->frameShape() != QFrame::NoFrame && l->pixmap().isNull())
+            return QRect(l->mapTo(l->window(), QPoint(0, 0)), l->size());
         if (!plainLabel(l) || l->text().trimmed().isEmpty()) return QRect();
         const QString shown = ui::shownCaption(l->text());
         QRect text = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()), shown);
@@ -262,6 +279,202 @@ QStringList overlapProblems(QWidget* window) {
                                 where(texts.at(j).first), ui::shownCaption(texts.at(j).first->property("text").toString()));
         }
     return out;
+}
+
+// A cell's text that is a figure: a quantity, an amount, a number.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d*)(\\.\\d+)?$"));
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QLatin1String("-") && t != QLatin1String(".") && figure.match(t).hasMatch();
+}
+
+// An amount of money as the lists show it: two decimals.
+bool isMoney(const QString& text) {
+    static const QRegularExpression money(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)?\\.\\d\\d$"));
+    return money.match(text.trimmed()).hasMatch();
+}
+
+// Money not written whole: no digit before the point (".50", ".00") or
+// zeros before the first digit ("005.00", "00.00").
+bool brokenMoney(const QString& text) {
+    static const QRegularExpression broken(QStringLiteral("^-?(\\.\\d\\d|0\\d[\\d,]*\\.\\d\\d)$"));
+    return broken.match(text.trimmed()).hasMatch();
+}
+
+// Figures that a list of a shown window does not show whole (cut by the
+// width of their column or by the edge of the list, as "53." for 53.00),
+// amounts of money that do not stand to the right or are not written whole.  A column wholly
+// beyond the list's edge is scrolled to, not cut.
+QStringList figureProblems(QWidget* window) {
+    QStringList out;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        auto* table = qobject_cast<QTableView*>(v);
+        if (!table || !shownWithin(table, window) || !table->model()) continue;
+        const QAbstractItemModel* m = table->model();
+        const int view = table->viewport()->width();
+        const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (table->isColumnHidden(c) || table->columnWidth(c) <= 0) continue;
+            const int left = table->columnViewportPosition(c);
+            const int right = left + table->columnWidth(c);
+            if (left >= view) continue;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QModelIndex i = m->index(r, c);
+                const QString text = i.data(Qt::DisplayRole).toString();
+                if (!isFigure(text)) continue;
+                const int align = i.data(Qt::TextAlignmentRole).toInt();
+                const QString cell =
+                    QStringLiteral("%1 row %2 column %3 \"%4\"").arg(where(table)).arg(r).arg(c).arg(text);
+                if (isMoney(text) && !(align & Qt::AlignRight)) out << cell + QStringLiteral(" stands left");
+                if (brokenMoney(text)) out << cell + QStringLiteral(" is not written whole");
+                const int width = table->fontMetrics().horizontalAdvance(text.trimmed()) + margin;
+                if (width > table->columnWidth(c)) {
+                    out << cell + QStringLiteral(" is cut by its column (%1 of %2 px)")
+                                       .arg(table->columnWidth(c))
+                                       .arg(width);
+                    continue;
+                }
+                const int drawnRight = (align & Qt::AlignRight) ? right : left + width;
+                if (drawnRight > view + 1)
+                    out << cell + QStringLiteral(" is cut at the list's edge (%1 of %2 px shown)")
+                                       .arg(view - (drawnRight - width))
+                                       .arg(width);
+            }
+        }
+    }
+    return out;
+}
+
+// Boxes that show an amount of money and do not stand it to the right (a
+// framed value whose caption, just left of it on its line, names a total, a
+// gross, a net, an amount, a discount, a balance or change), or any framed
+// value of money not written whole.
+QStringList moneyBoxProblems(QWidget* window) {
+    static const QRegularExpression money(QStringLiteral(
+        "^(total|gross|net|amount|discount|balance|change)\\b"), QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (QLabel* box : window->findChildren<QLabel*>()) {
+        if (box->frameShape() == QFrame::NoFrame || !shownWithin(box, window)) continue;
+        if (brokenMoney(box->text())) out << QStringLiteral("%1 shows \"%2\"").arg(where(box), box->text());
+        const QRect place(box->mapTo(window, QPoint(0, 0)), box->size());
+        QLabel* caption = nullptr;
+        int gap = 0;
+        for (QLabel* l : box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->frameShape() != QFrame::NoFrame || !shownWithin(l, window) || !plainLabel(l)) continue;
+            const QRect r(l->mapTo(window, QPoint(0, 0)), l->size());
+            const int middle = r.center().y();
+            const int distance = place.left() - r.right();
+            if (middle < place.top() || middle > place.bottom() || distance < -2 || distance > 120) continue;
+            if (!caption || distance < gap) {
+                caption = l;
+                gap = distance;
+            }
+        }
+        if (!caption) continue;
+        const QString name = ui::shownCaption(caption->text()).trimmed();
+        if (money.match(name).hasMatch() && !(box->alignment() & Qt::AlignRight))
+            out << QStringLiteral("%1 (\"%2\") shows money standing left").arg(where(box), name);
+    }
+    return out;
+}
+
+// A list that does not show, as it opens, the column the pharmacist picks
+// by (headed `heading`) whole: in view without scrolling, no text of it cut.
+QStringList keyColumnProblems(QWidget* window, const QString& heading) {
+    QStringList out;
+    bool found = false;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        auto* table = qobject_cast<QTableView*>(v);
+        if (!table || !shownWithin(table, window) || !table->model()) continue;
+        const QAbstractItemModel* m = table->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString().trimmed() != heading || table->isColumnHidden(c))
+                continue;
+            found = true;
+            const int left = table->columnViewportPosition(c);
+            const int right = left + table->columnWidth(c);
+            if (left < 0 || right > table->viewport()->width() + 1)
+                out << QStringLiteral("%1 shows \"%2\" only after scrolling (%3 to %4 of %5 px)")
+                           .arg(where(table), heading)
+                           .arg(left)
+                           .arg(right)
+                           .arg(table->viewport()->width());
+            const int margin =
+                2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString text = m->index(r, c).data().toString().trimmed();
+                if (table->fontMetrics().horizontalAdvance(text) + margin > table->columnWidth(c))
+                    out << QStringLiteral("%1 cuts \"%2\" under \"%3\"").arg(where(table), text, heading);
+            }
+        }
+    }
+    if (!found) out << QStringLiteral("%1 shows no column \"%2\"").arg(window->objectName(), heading);
+    return out;
+}
+
+// Where the controls of `parent` are drawn, in `frame`'s coordinates: a
+// caption without a frame of its own where its letters are, a flat frame
+// without a title (a mere panel) where its own controls are, any other
+// control its whole place.
+QList<std::pair<QWidget*, QRect>> drawnPlaces(QWidget* parent, QWidget* frame, QWidget* window) {
+    QList<std::pair<QWidget*, QRect>> out;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !shownWithin(w, window) || w->objectName().isEmpty()) continue;
+        if (auto* panel = qobject_cast<QGroupBox*>(w); panel && panel->isFlat() && panel->title().isEmpty()) {
+            out << drawnPlaces(panel, frame, window);
+            continue;
+        }
+        QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->frameShape() == QFrame::NoFrame) {
+            if (!plainLabel(l) || l->text().trimmed().isEmpty()) continue;
+            const QRect text = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()),
+                                                             ui::shownCaption(l->text()));
+            r = QRect(l->mapTo(frame, text.topLeft()), text.size());
+        }
+        out << std::pair{w, r};
+    }
+    return out;
+}
+
+// Controls that their frame cuts: a box, a value or a button that runs over
+// the line of the frame it stands in.
+QStringList frameProblems(QWidget* window) {
+    QStringList out;
+    for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
+        if (!shownWithin(g, window) || g->isFlat()) continue;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxFrame;
+        if (!g->title().isEmpty()) opt.subControls |= QStyle::SC_GroupBoxLabel;
+        const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+        // Inside the frame's line.
+        const QRect inside = frame.adjusted(1, 1, -1, -1);
+        for (const auto& [w, r] : drawnPlaces(g, g, window)) {
+            if (r.left() < inside.left() || r.right() > inside.right() || r.bottom() > inside.bottom())
+                out << QStringLiteral("%1 is cut by the frame of %2 (%3,%4 %5x%6 in %7,%8 %9x%10)")
+                           .arg(where(w), g->objectName())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(inside.x())
+                           .arg(inside.y())
+                           .arg(inside.width())
+                           .arg(inside.height());
+        }
+    }
+    return out;
+}
+
+// Everything looked at in a shown window but its place: captions, the
+// screen's room, texts over one another, figures, boxes of money, controls
+// cut by their frames.
+QStringList shownProblems(QWidget* window) {
+    window->grab();
+    return captionProblems(window) + offScreenProblems(window) + overlapProblems(window) +
+           figureProblems(window) + moneyBoxProblems(window) + frameProblems(window);
 }
 
 // The windows in the order they were shown, so that a modal window's opener
@@ -361,6 +574,32 @@ protected:
     }
 };
 
+// Shows the window the screens are opened from; false when it did not show.
+bool showOpener() {
+    PlainForm& opener = PlainForm::instance();
+    opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
+    opener.Show();
+    return QTest::qWaitForWindowExposed(opener.window());
+}
+
+// Every question gets the answer that changes nothing; leaving a screen
+// without saving changes nothing.
+void answerWhatChangesNothing() {
+    ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+        if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
+        return int(call.buttons() == ui::vbOKOnly ? ui::vbOK
+                   : call.buttons() == ui::vbYesNo ? ui::vbNo
+                                                  : ui::vbCancel);
+    });
+}
+
+// A modal window not centred on the window that opened it.
+QStringList placedProblems(const ShowOrder& order, QWidget* window) {
+    QWidget* owner = order.openerOf(window);
+    const QString placed = owner ? placementProblem(window, owner) : QString();
+    return placed.isEmpty() ? QStringList() : QStringList{placed};
+}
+
 }  // namespace
 
 class tst_windowlayouts : public QObject {
@@ -394,41 +633,19 @@ private Q_SLOTS:
 
     void everyScreen() {
         QFETCH(QString, screen);
-        PlainForm& opener = PlainForm::instance();
-        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
         ShowOrder order;
-        opener.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
-
+        QVERIFY(showOpener());
         // Messages get the answer that changes nothing; every modal window
         // is looked at, then put away.
-        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
-            // Leaving a screen without saving changes nothing.
-            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
-            switch (call.buttons()) {
-                case ui::vbYesNo:
-                    return int(ui::vbNo);
-                case ui::vbOKOnly:
-                    return int(ui::vbOK);
-                default:
-                    return int(ui::vbCancel);
-            }
-        });
+        answerWhatChangesNothing();
         QStringList problems;
         QStringList shown;
         QStringList escapeProof;
         ui::setModalHandler([&](ui::Form& form) {
             QWidget* w = form.window();
             shown << form.formName();
-            if (QWidget* owner = order.openerOf(w)) {
-                const QString placed = placementProblem(w, owner);
-                if (!placed.isEmpty()) problems << placed;
-            }
-            // Drawn once, as the desktop draws a window that opens.
-            w->grab();
-            problems << captionProblems(w);
-            problems << offScreenProblems(w);
-            problems << overlapProblems(w);
+            problems << placedProblems(order, w);
+            problems << shownProblems(w);
             if (shown.size() > 12) {
                 problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
                 form.Unload(ui::vbFormCode);
@@ -453,7 +670,7 @@ private Q_SLOTS:
             // A screen that refuses without its opener's values still showed
             // what it showed.
         }
-        opener.Unload();
+        PlainForm::instance().Unload();
         if (!shown.contains(screen)) qInfo("%s did not open without an opener's values", qPrintable(screen));
         escapeProof.removeDuplicates();
         for (const QString& name : escapeProof)
@@ -468,17 +685,8 @@ private Q_SLOTS:
     void everyCommandHasAnAccessKey_data() { everyScreen_data(); }
     void everyCommandHasAnAccessKey() {
         QFETCH(QString, screen);
-        PlainForm& opener = PlainForm::instance();
-        opener.build = [](QWidget* w) { w->setGeometry(60, 50, 640, 460); };
-        opener.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(opener.window()));
-        // Every question gets the answer that changes nothing.
-        ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
-            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
-            return int(call.buttons() == ui::vbOKOnly ? ui::vbOK
-                       : call.buttons() == ui::vbYesNo ? ui::vbNo
-                                                      : ui::vbCancel);
-        });
+        QVERIFY(showOpener());
+        answerWhatChangesNothing();
         QStringList problems;
         int shown = 0;
         ui::setModalHandler([&](ui::Form& form) {
@@ -491,7 +699,99 @@ private Q_SLOTS:
         } catch (const std::exception&) {
             // What it showed before refusing was looked at.
         }
-        opener.Unload();
+        PlainForm::instance().Unload();
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The windows a screen opens with rows in them, on the demo hospital:
+    // the main window's own small screens, the pickers with what they
+    // list, the credit advice with a line returned.  Every one looked at
+    // as every screen is, its figures whole and its key column in view.
+    void withTheirRows_data() {
+        QTest::addColumn<QString>("walk");
+        QTest::addColumn<QString>("picker");  // the picker's window
+        QTest::addColumn<QString>("key");     // the heading of the column it is picked by
+        QTest::newRow("confirmation of returned medicines") << "frmListPharmaCommunication" << "" << "";
+        QTest::newRow("discharge notices") << "frmDischargeNotice" << "" << "";
+        QTest::newRow("clearance of a patient") << "frmClearPatient" << "" << "";
+        QTest::newRow("package requests") << "frmRequestVZRP" << "" << "";
+        QTest::newRow("drugs inquiry") << "Drugs Inquiry" << "frmDrugList" << "Stock";
+        QTest::newRow("medicines issued") << "Medicines Issued" << "frmIssuedList" << "Issued";
+        QTest::newRow("cards") << "cards" << "frmLookup" << "Card Type";
+        QTest::newRow("credit advice and its receipt's lines") << "credit advice" << "frmPostedOR" << "Balance";
+    }
+    void withTheirRows() {
+        QFETCH(QString, walk);
+        QFETCH(QString, picker);
+        QFETCH(QString, key);
+        connectLibraries(tdb->connection());
+        ShowOrder order;
+        QVERIFY(showOpener());
+        answerWhatChangesNothing();
+        QStringList problems;
+        QStringList shown;
+        ui::setModalHandler([&](ui::Form& form) {
+            QWidget* w = form.window();
+            shown << form.formName();
+            problems << placedProblems(order, w);
+            if (form.formName() == QLatin1String("frmReturnCash")) {
+                // A receipt of ten tablets, its line taken back whole.
+                w->activateWindow();
+                if (!QTest::qWaitForWindowActive(w)) problems << QStringLiteral("frmReturnCash is not active");
+                QLineEdit* receipt = form.control<QLineEdit>(QStringLiteral("txtORNumber"));
+                receipt->setFocus();
+                QTest::keyClicks(receipt, QStringLiteral("PH00004504"));
+                QTest::keyClick(receipt, Qt::Key_Return);
+                settle();
+                auto& advice = static_cast<frmReturnCash&>(form);
+                editCell(advice.grid(), 1, 1);
+                QTest::keyClick(advice.grid().txtEntry(), Qt::Key_Return);
+                settle();
+                editCell(advice.grid(), 1, 4);
+                advice.grid().txtEntry()->setText(QStringLiteral("10"));
+                QTest::keyClick(advice.grid().txtEntry(), Qt::Key_Return);
+                settle();
+                if (advice.grid().flexMSEntry()->TextMatrix(1, 7).isEmpty())
+                    problems << QStringLiteral("no line was returned on the credit advice: ") +
+                                    gridLines(advice.grid().flexMSEntry(), {0, 1, 2, 3, 4, 5, 6, 7}).first();
+            }
+            problems << shownProblems(w);
+            if (form.formName() == picker) problems << keyColumnProblems(w, key);
+            if (form.formName() == QLatin1String("frmPostedOR")) {
+                click(form, QStringLiteral("cmdSelect"));
+                return;
+            }
+            if (shown.size() > 6) problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
+            form.Unload(ui::vbFormCode);
+            if (form.isLoaded()) form.Hide();
+        });
+        const QString expected = picker.isEmpty() ? walk : picker;
+        try {
+            if (walk == QLatin1String("frmListPharmaCommunication")) {
+                ui::ShowModal(frmListPharmaCommunication::instance());
+            } else if (walk == QLatin1String("frmDischargeNotice")) {
+                ui::ShowModal(frmDischargeNotice::instance());
+            } else if (walk == QLatin1String("frmClearPatient")) {
+                frmClearPatient::instance().IDNum = QStringLiteral("26001001");
+                ui::ShowModal(frmClearPatient::instance());
+            } else if (walk == QLatin1String("frmRequestVZRP")) {
+                ui::ShowModal(frmRequestVZRP::instance());
+            } else if (walk == QLatin1String("Drugs Inquiry")) {
+                mdlMain::gListDrugs->ShowList(QString(), QVariant(), &mdlMain::gLocationID);
+            } else if (walk == QLatin1String("Medicines Issued")) {
+                mdlMain::gIssuedMeds->ShowList(QStringLiteral("26001001"), QString(),
+                                               QStringLiteral("Dela Cruz, Juan Santos"));
+            } else if (walk == QLatin1String("cards")) {
+                modLookup::Lookup(assessment::kLookupCardNumber, QStringLiteral("SALONGA"));
+            } else {
+                ui::openScreen(QStringLiteral("frmReturnCash"));
+            }
+        } catch (const std::exception&) {
+            // What it showed before it refused was looked at.
+        }
+        PlainForm::instance().Unload();
+        QVERIFY2(shown.contains(expected), qPrintable(shown.join(QLatin1Char(' '))));
         problems.removeDuplicates();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }

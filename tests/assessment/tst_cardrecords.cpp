@@ -298,7 +298,12 @@ private Q_SLOTS:
             QCOMPARE(grid(f)->ColWidth(3), 0);
             QCOMPARE(focusOf(f), QStringLiteral("grdLookup"));
             QVERIFY(find(f, "cmdOptions(1)")->isEnabled());
-            QCOMPARE(grid(f)->ColWidth(0), 4200);
+            // The holder's column gives up room so that every column, the
+            // card type above all, shows whole without scrolling.
+            QVERIFY(grid(f)->ColWidth(0) <= 4200);
+            QVERIFY(grid(f)->columnWidth(2) >=
+                    grid(f)->fontMetrics().horizontalAdvance(QStringLiteral("Diabetes Care Card")));
+            QVERIFY(grid(f)->columnViewportPosition(2) + grid(f)->columnWidth(2) <= grid(f)->viewport()->width());
             grid(f)->setRow(2);
             QTest::keyClick(grid(f), Qt::Key_Return);
         });

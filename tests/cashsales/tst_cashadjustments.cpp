@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(r.lines[0].itemId, QStringLiteral("AMOX500"));
         QCOMPARE(r.lines[0].quantity, 10.0);
         QCOMPARE(ReceiptTotalText(r.lines), QStringLiteral("200.00"));
-        QCOMPARE(ReceiptTotalText({}), QStringLiteral(".00"));
+        QCOMPARE(ReceiptTotalText({}), QStringLiteral("0.00"));
     }
 
     // Both receipt pickers describe an item as its name, one blank and its

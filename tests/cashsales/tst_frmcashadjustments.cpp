@@ -103,6 +103,11 @@ class TestFrmCashAdjustments : public DbTestCase {
 
     // Looks the receipt up on the replacement screen and enters `code` ×
     // `quantity` on line `row` through the drug picker.
+    // The print job's name of the only PDF printed.
+    QString spooledTitle() {
+        const QStringList pdfs = spooledPdfs(tdb->spoolFolder());
+        return pdfs.size() == 1 ? pdfTitle(QDir(tdb->spoolFolder()).filePath(pdfs.first())) : QString();
+    }
     void enterLine(frmCashReplace& s, int row, const char* code, const char* quantity) {
         Modals modals;
         modals.on(QStringLiteral("frmDrugList"), [code](ui::Form& f) {
@@ -198,6 +203,7 @@ private Q_SLOTS:
              {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. ") + receipt_,
               QStringLiteral("Gauze"), QStringLiteral("-150.00"), QStringLiteral("175.00")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        QCOMPARE(spooledTitle(), QStringLiteral("Replacement receipt ") + receipt_);
         // The receipt is gone from the look-up; the grid of an unknown
         // receipt shows nothing.
         show(s);
@@ -256,7 +262,7 @@ private Q_SLOTS:
         s.cmdORNumber_Click();
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblPayee"))->text(), QStringLiteral("Dizon, Carmela V."));
         QVERIFY(!s.control<QLineEdit>(QStringLiteral("txtORNumber"))->isEnabled());
-        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral(".00"));
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("0.00"));
 
         // The picker: two lines, 200.00; the paracetamol taken.
         Modals modals;
@@ -305,6 +311,7 @@ private Q_SLOTS:
         for (const QString& part : {QStringLiteral("CREDIT ADVICE"), QStringLiteral("No. PH57"),
                                     QStringLiteral("Paracetamol"), QStringLiteral("10.00")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+        QCOMPARE(spooledTitle(), QStringLiteral("Cash credit advice PH57"));
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
     }
 

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -427,6 +428,10 @@ private Q_SLOTS:
              {"No. PH00000501", "Invoice: PH71", "No. PH00000502", "Invoice: SC33", "Reyes, Pedro Santos",
               "201.60", "226.60", "100.00", "Senior Citizen Discount ( 20%)"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
+        // One print of the sale's receipts, named by their numbers.
+        const QStringList pdfs = spooledPdfs(tdb->spoolFolder());
+        QCOMPARE(pdfTitle(QDir(tdb->spoolFolder()).filePath(pdfs.first())),
+                 QStringLiteral("Official receipt PH00000501 PH00000502"));
         // Opened again: nothing left to sell, the next receipt shown.
         open();
         QCOMPARE(grid()->TextMatrix(1, 1), QString());

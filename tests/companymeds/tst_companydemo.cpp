@@ -65,14 +65,16 @@ private Q_SLOTS:
         for (const char* part : {"No. 0012100", "26001001", "Sterile water for injection", "Hydrocortisone",
                                  "88.00", "Original Copy"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
-        // Every field filled but the room, which the company screens give
-        // the slip empty; every amount charged printed.
+        // Every field filled, every amount charged printed.
         const QList<double> amounts =
             testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001001"));
-        QCOMPARE(slipFaults(text, amounts, {QStringLiteral("Room:")}), QString());
+        QCOMPARE(slipFaults(text, amounts), QString());
+        QCOMPARE(slipField(text, QStringLiteral("Room:")), QStringLiteral("201-A - Semi-Private"));
         // The reprint reads the same as the slip.
         QCOMPARE(reprintDiffers(tdb->spoolFolder(), true, QStringLiteral("26001001"), QStringLiteral("0012100"),
-                                text, amounts, {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
+                                text, amounts,
+                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"),
+                                 QStringLiteral("Room:")}),
                  QString());
         QCOMPARE(companyRecords(c()).size(), 2);
     }

@@ -507,7 +507,7 @@ private Q_SLOTS:
         const QStringList expected{"NAME=[Admitted, 26100007 Santos]",
                                    "ADMNUM=[26100007]",
                                    "HOSPNUM=[H-26100007]",
-                                   "ROOM=[]",
+                                   "ROOM=[999]",
                                    "ENCODER=[Maria L. Santos]",
                                    // Who posted the lines, as the reprint names him (this
                                    // user has no name in the dispenser file).

@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QCOMPARE(cell(f, 1, 6), amount);
         QCOMPARE(cell(f, 1, 11), amount);
-        QCOMPARE(discount(f).lblGross->text(), QStringLiteral(" 0") + amount);
+        QCOMPARE(discount(f).lblGross->text(), QLatin1Char(' ') + amount);
     }
 
     // The footer shows what the slip charges, whenever the slip's
@@ -276,7 +276,7 @@ private Q_SLOTS:
         if (typedFirst) typePercent();
         enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
         if (!typedFirst) typePercent();
-        QCOMPARE(vb::Trim(d.lblNet->text()), QLatin1Char('0') + net);
+        QCOMPARE(vb::Trim(d.lblNet->text()), net);
         QCOMPARE(vb::Val(d.lblDiscount->text()), 0.0);
         QCOMPARE(vb::Val(d.lblGross->text()), vb::Val(net));
 
@@ -289,6 +289,89 @@ private Q_SLOTS:
                                 .toDouble(),
                             QStringLiteral("0.00")),
                  net);
+    }
+
+    // Leaving the Discount box shows the figures of the lines on the screen:
+    // after a type A discount the slip's charge, on a screen emptied by a
+    // save nothing (not the last slip's figures).
+    void footerFollowsTheLinesShown_data() {
+        QTest::addColumn<bool>("applied");   // type A 20% applied to the line
+        QTest::addColumn<bool>("cleared");   // the slip saved, the screen emptied
+        QTest::addColumn<QStringList>("labels");  // gross, discount, net
+        QTest::newRow("no discount") << false << false << QStringList{"23.00", "0.00", "23.00"};
+        QTest::newRow("after a type A discount") << true << false << QStringList{"23.00", "4.60", "18.40"};
+        QTest::newRow("on a cleared screen") << false << true << QStringList{"0.00", "0.00", "0.00"};
+        QTest::newRow("cleared after a type A discount")
+            << true << true << QStringList{"0.00", "0.00", "0.00"};
+    }
+    void footerFollowsTheLinesShown() {
+        QFETCH(bool, applied);
+        QFETCH(bool, cleared);
+        frmEntryOPMarkUp& f = withVisit(kVisitOpen);
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
+        const posting::EntryDiscount::Controls& d = discount(f);
+        if (applied) {
+            d.chkTypeA->setChecked(true);
+            d.cmdApplyA->click();
+        }
+        if (cleared) {
+            Messages m;
+            if (applied)
+                m.expect(kDiscountQuestion, ui::vbYesNo + ui::vbCritical, ui::programTitle(), ui::vbYes);
+            f.shell().cmdSave->click();
+            settle();
+            VERIFY_MESSAGES(m);
+            QVERIFY(cell(f, 1, 1).isEmpty());
+        }
+        // The box is typed into and left.
+        d.txtDiscount->setFocus();
+        settle();
+        d.txtDiscount->setText(QStringLiteral("0"));
+        f.controls().txtDocCode->setFocus();
+        settle();
+        const QStringList shown{vb::Trim(d.lblGross->text()), vb::Trim(d.lblDiscount->text()),
+                                vb::Trim(d.lblNet->text())};
+        QStringList figures;
+        for (const QString& label : shown) figures << vb::Format(vb::Val(label), QStringLiteral("0.00"));
+        QFETCH(QStringList, labels);
+        QCOMPARE(figures, labels);
+        if (!cleared) {
+            // The net is what the slip charges.
+            Messages m;
+            if (applied)
+                m.expect(kDiscountQuestion, ui::vbYesNo + ui::vbCritical, ui::programTitle(), ui::vbYes);
+            const QString slip = vb::Trim(f.controls().lblChargeSlip->text());
+            f.shell().cmdSave->click();
+            settle();
+            VERIFY_MESSAGES(m);
+            QCOMPARE(vb::Format(c().scalar(QStringLiteral("SELECT SUM(Amount) FROM Inventory.tbInvStockcard "
+                                                          "WHERE RefNum = ?"),
+                                           {slip})
+                                    .toDouble(),
+                                QStringLiteral("0.00")),
+                     labels.at(2));
+        }
+    }
+
+    // After Print the next visit number goes into the visit box: no cell
+    // editor stays open over the emptied grid.
+    void nextVisitAfterPrint() {
+        frmEntryOPMarkUp& f = withVisit(kVisitOpen);
+        enterLine(f, 1, kAmox, QStringLiteral("TID"), QStringLiteral("2"));
+        Messages none;
+        f.shell().cmdPrintSave->click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(f.isPrinted);
+        QVERIFY(!f.grid().txtEntry()->isVisible());
+        QCOMPARE(focused(f), static_cast<QWidget*>(f.controls().txtHospNum));
+        QTest::keyClicks(focused(f), kVisitOwn);
+        QTest::keyClick(focused(f), Qt::Key_Return);
+        settle();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(f.controls().txtHospNum->text(), kVisitOwn);
+        QCOMPARE(f.patientShown().OPDNumber, kVisitOwn);
+        QVERIFY(cell(f, 1, 1).isEmpty());
     }
 
     // Ticking the GSIS box takes the applied discounts off and charges the
@@ -310,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 6), QStringLiteral("17.50"));
         QCOMPARE(cell(f, 1, 9), QStringLiteral("8.75"));
         QVERIFY(cell(f, 1, 10).isEmpty());
-        QCOMPARE(d.lblNet->text(), QStringLiteral(" 017.50"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 17.50"));
 
         f.controls().chkGSIS->setChecked(false);
         QCOMPARE(cell(f, 1, 8), QStringLiteral("11.5"));

@@ -322,13 +322,13 @@ private Q_SLOTS:
             << QVariant(QStringLiteral("0"));
         QTest::newRow("GetActualAmount: below 1")
             << Rows{charged(2, 1)} << "GetActualAmount" << QStringList{"0012001", "AMOX500"}
-            << QVariant(QStringLiteral(".50"));
+            << QVariant(QStringLiteral("0.50"));
         QTest::newRow("GetActualAmount: whole")
             << Rows{charged(1, 12)} << "GetActualAmount" << QStringList{"0012001", "AMOX500"}
             << QVariant(QStringLiteral("12.00"));
         QTest::newRow("GetActualAmount: zero")
             << Rows{charged(3, 0)} << "GetActualAmount" << QStringList{"0012001", "AMOX500"}
-            << QVariant(QStringLiteral(".00"));
+            << QVariant(QStringLiteral("0.00"));
         QTest::newRow("GetActualAmount: per unit over two lines, return left out")
             << Rows{charged(10, 125), charged(11, 137.5),
                     stockLine({{"IdNum", "A1"},

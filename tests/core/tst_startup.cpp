@@ -3,6 +3,7 @@
 // that does not connect, hospital settings that are not there, an error on
 // the way, and the road that ends in the main window.
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -38,6 +39,7 @@
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/reports/Printing.h"
 #include "platform/ui/SingleInstance.h"
 #include "tests/support/TestSupport.h"
 
@@ -432,6 +434,43 @@ private Q_SLOTS:
         QVERIFY(gListDrugs->isConnected());
         QCOMPARE(FamilyLibrary::connectLog().value(4),
                  QStringLiteral("GenericDrugPickerLib.GenericDrugPicker"));
+    }
+
+    // The printer chosen in Printer Setup is the program's printer again
+    // when the program starts anew: the choice is kept in the workstation's
+    // settings file, with everything else in it left as it was.
+    void thePrinterChosenIsKeptForTheNextStart() {
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        Main();
+        VERIFY_MODALS(modals);
+        QCOMPARE(reports::programPrinterName(), QString());
+        reports::setPrintDialogHandler([](const QStringList&, const QString&) {
+            return std::optional<QString>(QStringLiteral("Ward-LX300"));
+        });
+        QVERIFY(reports::PrinterSetup(nullptr));
+        reports::setPrintDialogHandler({});
+        QCOMPARE(reports::programPrinterName(), QStringLiteral("Ward-LX300"));
+        const db::ConnectionSettings kept = db::ConnectionSettings::load(settingsPath());
+        QCOMPARE(kept.printer, QStringLiteral("Ward-LX300"));
+        QCOMPARE(kept.dataFolder, tdb->settings().dataFolder);
+        QCOMPARE(kept.cipherKey, tdb->settings().cipherKey);
+        QCOMPARE(QFile::permissions(settingsPath()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+
+        // The next start: the program prints on the printer chosen.
+        cleanup();
+        reports::setProgramPrinterName(QString());
+        FamilyLibrary::failConnectAt(0);
+        resetSessionState();
+        setMainWindowFactory([] { return new TestMainWindow; });
+        setSingleInstanceKey(key + QStringLiteral("-again"));
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        Main();
+        VERIFY_MODALS(modals);
+        QCOMPARE(reports::programPrinterName(), QStringLiteral("Ward-LX300"));
+        reports::setProgramPrinterName(QString());
+        reports::keepPrinterChoiceIn(QString());
     }
 
     // The program as a pharmacist meets it: log-on, shift, main window.

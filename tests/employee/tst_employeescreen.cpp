@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(c.txtAcctNum->text(), kFringeAccount);
         QCOMPARE(c.lblAccount[0]->text(), QStringLiteral(" Employees' Fringe Benefits"));
         QCOMPARE(c.lblCredit->text(), QStringLiteral("20000.00"));
-        QCOMPARE(c.lblTotalCredit->text(), QStringLiteral("00.00"));
+        QCOMPARE(c.lblTotalCredit->text(), QStringLiteral("0.00"));
         QVERIFY(!c.lblCredit->isVisible());
 
         // Yes again on a ticked box: nothing changes, no list.
@@ -324,7 +324,7 @@ private Q_SLOTS:
                            "'EMP-RF'"));
         frmEmployee& f = withEmployee();
         const frmEmployee::Controls& c = controls(f);
-        QCOMPARE(c.lblCredit->text(), QStringLiteral("05.00"));
+        QCOMPARE(c.lblCredit->text(), QStringLiteral("5.00"));
         QCOMPARE(c.lblTotalCredit->text(), QStringLiteral("900.00"));
         QCOMPARE(f.creditLimit(), 5.0);
         QCOMPARE(f.chargesThisYear(), kChargedThisYear);
@@ -372,7 +372,9 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QVERIFY(cell(f, 3, 1).isEmpty());
 
-        // Cancel Request blanks the line and takes it out of the totals.
+        // Cancel Request blanks the line and takes it out of the totals: the
+        // footer shows what the slip charges, as after a commit (the slip's
+        // 10 % is in the line's price already), its money in one form.
         expectAll(m, {{posting::kClearLinePrompt,
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                        {},
@@ -383,8 +385,26 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         QVERIFY(f.grid().BlankRow(2));
         QCOMPARE(d.lblGross->text(), QStringLiteral(" 22.50"));
-        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 02.25"));
-        QCOMPARE(d.lblNet->text(), QStringLiteral(" 20.25"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral("1.25"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 22.50"));
+        // Leaving the Discount box shows the same.
+        d.txtDiscount->setFocus();
+        settle();
+        f.controls().txtAcctNum->setFocus();
+        settle();
+        QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
+                 (QStringList{" 22.50", "1.25", " 22.50"}));
+        // The last line cancelled too: nothing left to charge.
+        expectAll(m, {{posting::kClearLinePrompt,
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                       {},
+                       ui::vbYes}});
+        f.grid().flexMSEntry()->setRow(1);
+        f.shell().cmdClearRow->click();
+        settle();
+        VERIFY_MESSAGES(m);
+        QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
+                 (QStringList{" 0.00", "0.00", " 0.00"}));
     }
 
     // A line typed without waiting for the screen: the code, Enter, the

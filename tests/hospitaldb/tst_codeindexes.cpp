@@ -10,31 +10,8 @@
 #include "platform/db/TextMatch.h"
 #include "tests/support/TestSupport.h"
 
+using testsupport::readsIndex;
 using testsupport::TestDatabase;
-
-namespace {
-
-// True when the statement, run with its values, reads `index` of `schema`.
-bool readsIndex(db::Connection& c, const QString& sql, const db::Params& params, const QString& schema,
-                const QString& index) {
-    if (c.dialect().isSQLite()) {
-        const db::Recordset plan = c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
-        for (int r = 0; r < plan.recordCount(); ++r)
-            if (plan.value(r, plan.fieldCount() - 1).toString().contains(index, Qt::CaseInsensitive))
-                return true;
-        return false;
-    }
-    // The tables are small: without sequential scans the planner shows
-    // whether an index serves the statement at all.
-    db::Transaction tx(c);
-    c.execute(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    c.query(sql, params);
-    return c.scalar(QStringLiteral("SELECT pg_stat_get_xact_numscans(to_regclass(?))"),
-                    {(schema + QLatin1Char('.') + index).toLower()})
-               .toInt() > 0;
-}
-
-}  // namespace
 
 class TestCodeIndexes : public QObject {
     Q_OBJECT

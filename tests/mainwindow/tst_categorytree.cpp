@@ -377,31 +377,56 @@ private Q_SLOTS:
 
     void doubleClickOpensByCategory_data() {
         QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("refillKey");  // the tree's refill branch, none when empty
         QTest::addColumn<bool>("canProcess");
         QTest::addColumn<bool>("canUnitDose");
         QTest::addColumn<int>("command");
         using C = ListCommand;
-        QTest::newRow("in-patients") << "_1" << true << false << int(C::Pending);
-        QTest::newRow("in-patients, no right") << "_1" << false << true << int(C::None);
-        QTest::newRow("in-patient station") << "_1.2" << true << false << int(C::Pending);
-        QTest::newRow("out-patients") << "_2" << true << false << int(C::Pending);
-        QTest::newRow("unit dose") << "_3" << false << true << int(C::AutoDispense);
-        QTest::newRow("unit-dose station") << "_3.2" << false << true << int(C::AutoDispense);
-        QTest::newRow("unit dose, no right") << "_3" << true << false << int(C::None);
-        QTest::newRow("cash category") << "_4" << false << false << int(C::Transcription);
-        QTest::newRow("a cash list") << "_4.1" << true << true << int(C::None);
-        QTest::newRow("take-home in") << "_5.1" << true << false << int(C::TakeHomeIP);
-        QTest::newRow("take-home out") << "_5.2" << true << false << int(C::TakeHomeOP);
-        QTest::newRow("emergency room") << "_6" << true << false << int(C::Pending);
-        QTest::newRow("refills kept apart") << "_7" << true << false << int(C::Pending);
-        QTest::newRow("root") << "" << true << true << int(C::None);
+        QTest::newRow("in-patients") << "_1" << "" << true << false << int(C::Pending);
+        QTest::newRow("in-patients, no right") << "_1" << "" << false << true << int(C::None);
+        QTest::newRow("in-patient station") << "_1.2" << "" << true << false << int(C::Pending);
+        QTest::newRow("out-patients") << "_2" << "" << true << false << int(C::Pending);
+        QTest::newRow("unit dose") << "_3" << "" << false << true << int(C::AutoDispense);
+        QTest::newRow("unit-dose station") << "_3.2" << "" << false << true << int(C::AutoDispense);
+        QTest::newRow("unit dose, no right") << "_3" << "" << true << false << int(C::None);
+        QTest::newRow("cash category") << "_4" << "" << false << false << int(C::Transcription);
+        QTest::newRow("a cash list") << "_4.1" << "" << true << true << int(C::None);
+        QTest::newRow("take-home in") << "_5.1" << "_6" << true << false << int(C::TakeHomeIP);
+        QTest::newRow("take-home out") << "_5.2" << "_6" << true << false << int(C::TakeHomeOP);
+        QTest::newRow("emergency room") << "_6" << "" << true << false << int(C::Pending);
+        QTest::newRow("emergency room beside the refills") << "_6" << "_7" << true << false << int(C::Pending);
+        QTest::newRow("refills") << "_6" << "_6" << true << false << int(C::Refills);
+        QTest::newRow("refills kept apart") << "_7" << "_7" << true << false << int(C::Refills);
+        QTest::newRow("refills, no right") << "_6" << "_6" << false << true << int(C::None);
+        QTest::newRow("root") << "" << "" << true << true << int(C::None);
     }
     void doubleClickOpensByCategory() {
         QFETCH(QString, parent);
+        QFETCH(QString, refillKey);
         QFETCH(bool, canProcess);
         QFETCH(bool, canUnitDose);
         QFETCH(int, command);
-        QCOMPARE(int(DispatchFor(parent, canProcess, canUnitDose)), command);
+        QCOMPARE(int(DispatchFor(parent, refillKey, canProcess, canUnitDose)), command);
+    }
+
+    void refillBranch_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("separateER");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("QJ") << "QJ" << false << "_6";
+        QTest::newRow("QJ beside the emergency room") << "QJ" << true << "_7";
+        QTest::newRow("another client") << "QOJ" << false << "";
+        QTest::newRow("another client with the emergency room") << "QOJ" << true << "";
+    }
+    void refillBranch() {
+        QFETCH(QString, client);
+        QFETCH(bool, separateER);
+        QTEST(RefillKey(client, separateER), "key");
+        // The tree holds the branch under that key.
+        bool found = false;
+        for (const CategoryNode& n : CategoryNodes(client, separateER, {}))
+            if (n.text == QLatin1String("Refill")) found = n.key == RefillKey(client, separateER);
+        QCOMPARE(found, !RefillKey(client, separateER).isEmpty());
     }
 
     void admissionOrVisit_data() {

@@ -256,10 +256,18 @@ private Q_SLOTS:
         QTest::newRow("take-home, no right") << "QJ" << false << "_5.2.1" << 3 << false << true << ""
                                              << ""
                                              << "" << 0 << "";
-        QTest::newRow("refills beside the emergency room")
-            << "QJ" << true << "_7.1" << 1 << true << false << "frmCommEntry"
-            << "PatientID=26000001;RequestedStationID=2W"
+        // Refills: the take-home screen with the patient's refills.
+        QTest::newRow("refills")
+            << "QJ" << false << "_6.1" << 1 << true << false << "frmCommEntryPres"
+            << "PatientID=26000001;RequestedStationID=2W;isHomeMed=false"
             << "" << 0 << "";
+        QTest::newRow("refills beside the emergency room")
+            << "QJ" << true << "_7.1" << 1 << true << false << "frmCommEntryPres"
+            << "PatientID=26000001;RequestedStationID=2W;isHomeMed=false"
+            << "" << 0 << "";
+        QTest::newRow("refills, no right") << "QJ" << false << "_6.1" << 1 << false << true << ""
+                                           << ""
+                                           << "" << 0 << "";
         QTest::newRow("the root") << "" << false << "_0" << 1 << true << true << ""
                                   << ""
                                   << "" << 0 << "";

@@ -90,6 +90,7 @@ protected:
             };
             hooks.totalCharges = [this] { return TotalCharges(lines.lines()); };
             hooks.totalDiscount = [this] { return TotalDiscount(lines.lines()); };
+            hooks.refreshTotals = [this] { RefreshTotals(); };
             hooks.focusGrid = [this] {
                 if (this->grid().flexMSEntry()->isEnabled()) this->grid().flexMSEntry()->setFocus();
             };

@@ -588,31 +588,31 @@ private Q_SLOTS:
         QTest::newRow("selling price in") << kVisitOwn << "" << kAmox << "12.5"
                                           << "12.5"
                                           << "25.00"
-                                          << " 025.00";
+                                          << " 25.00";
         QTest::newRow("out-patients at the price out") << kVisitOwn << "opd" << kAmox << "11.75"
                                                        << "11.75"
                                                        << "23.50"
-                                                       << " 023.50";
+                                                       << " 23.50";
         QTest::newRow("an out-price company") << kVisitOutPrice << "" << kAmox << "11.75"
                                               << "11.75"
                                               << "23.50"
-                                              << " 023.50";
+                                              << " 23.50";
         QTest::newRow("mark-up group") << kVisitOwn << "group" << kAmox << "13.00"
                                        << "12.5"
                                        << "26.00"
-                                       << " 026.00";
+                                       << " 26.00";
         QTest::newRow("KVLH, a company patient: rate B") << kVisitOpen << "KVLH" << kAmox << "13.75"
                                                          << "12.5"
                                                          << "27.50"
-                                                         << " 027.50";
+                                                         << " 27.50";
         QTest::newRow("KVLH, on his own account") << kVisitOwn << "KVLH" << kAmox << "12.5"
                                                   << "12.5"
                                                   << "25.00"
-                                                  << " 025.00";
+                                                  << " 25.00";
         QTest::newRow("foundation patient") << kVisitToday << "foundation" << kAmox << "10"
                                             << "12.5"
                                             << "20.00"
-                                            << " 020.00";
+                                            << " 20.00";
         QTest::newRow("fixed charge in the amount") << kVisitOwn << "" << kSaline << "12.5"
                                                     << "12.5"
                                                     << "190.00"

@@ -618,10 +618,51 @@ private Q_SLOTS:
         for (const QString& expected :
              {kHospital, QStringLiteral("No. 0012345"), QStringLiteral("Adm. No.: 26100001"),
               QStringLiteral("Hospital No.: H-26100001"), QStringLiteral("Station: 2W - 2nd Floor West"),
-              QStringLiteral("Room: 201 (2W)"), QStringLiteral("Requested: 03/09/2026 10:15 AM"),
+              QStringLiteral("Room: 201"), QStringLiteral("Requested: 03/09/2026 10:15 AM"),
               QStringLiteral("Package: Executive Package A"), QStringLiteral("Cefalexin 500 mg"),
               QStringLiteral("TOTAL AMOUNT 40.00"), QStringLiteral("Original Copy")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
+        // The room as every in-patient slip prints it, not as this screen's
+        // label shows it with its station.
+        QVERIFY2(!slip.contains(QStringLiteral("(2W)")), qPrintable(slip));
+    }
+
+    // A save empties the header for the next patient, the package tag with
+    // it (the tag has a caption only while it is shown); the next patient
+    // shows his own package, or none.
+    void theHeaderIsEmptiedForTheNextPatient_data() {
+        QTest::addColumn<bool>("printSave");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Print/Save") << true;
+    }
+    void theHeaderIsEmptiedForTheNextPatient() {
+        QFETCH(bool, printSave);
+        frmEntry& f = inPatientScreen(c());
+        const frmEntry::Controls& h = f.controls();
+        QCOMPARE(h.lblExecPackage->text(), QStringLiteral("Executive Package A"));
+        QVERIFY(h.lblExecPackage->isVisible());
+        enterLine(f, 1, kShort, QStringLiteral("2"));
+        Messages none;
+        QTest::mouseClick(printSave ? f.shell().cmdPrintSave : f.shell().cmdSave, Qt::LeftButton);
+        settle();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(stockCardRows(c()), 1);
+        QVERIFY(h.txtFind->text().isEmpty() && h.lblPatInfo[2]->text().isEmpty());
+        QCOMPARE(h.lblExecPackage->text(), QString());
+        QVERIFY(!h.lblExecPackage->isVisible());
+
+        typeAndEnter(h.txtFind, kAdmNoClass);
+        VERIFY_MESSAGES(none);
+        QVERIFY(!h.lblPatInfo[2]->text().isEmpty());
+        QCOMPARE(h.lblExecPackage->text(), QString());
+        QVERIFY(!h.lblExecPackage->isVisible());
+
+        Messages notice;
+        notice.expect(posting::kPatientsMedNotice, ui::vbInformation, QStringLiteral("Message"));
+        typeAndEnter(h.txtFind, kAdmOpen);
+        VERIFY_MESSAGES(notice);
+        QCOMPARE(h.lblExecPackage->text(), QStringLiteral("Executive Package A"));
+        QVERIFY(h.lblExecPackage->isVisible());
     }
 
     // The out-patient screen keeps printing: after one Print/Save, a Save

@@ -572,8 +572,8 @@ private Q_SLOTS:
         QVERIFY(!g.txtEntry()->isVisible());
         QVERIFY(g.txtEntry()->text().isEmpty());
         QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
-        QCOMPARE(h.discount->controls().lblGross->text(), QStringLiteral(" 005.00"));
-        QCOMPARE(h.discount->controls().lblNet->text(), QStringLiteral(" 005.00"));
+        QCOMPARE(h.discount->controls().lblGross->text(), QStringLiteral(" 5.00"));
+        QCOMPARE(h.discount->controls().lblNet->text(), QStringLiteral(" 5.00"));
     }
 
     void clearLineInPatientTotal() {
@@ -812,6 +812,9 @@ private Q_SLOTS:
         OutPatientHost& h = OutPatientHost::instance();
         posting::EntryForm& f = open(ChargeScreen::OutPatient);
         const posting::EntryDiscount::Controls& d = h.discount->controls();
+        // The labels are worked out from the lines shown.
+        h.lines.line(1) = complete(QStringLiteral("1001"), 1, 156.25);
+        h.grid().refresh();
         h.discount->showPercentTotals(156.25);
         QCOMPARE(d.lblGross->text(), QStringLiteral(" 156.25"));
         d.txtDiscount->setFocus();
@@ -828,7 +831,7 @@ private Q_SLOTS:
         h.txtDocCode->setFocus();
         settle();
         QCOMPARE(focusName(), QStringLiteral("txtDocCode"));
-        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 015.63"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 15.63"));
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 140.62"));
         d.txtDiscount->setText(QStringLiteral("100"));
         d.txtDiscount->setFocus();
@@ -836,7 +839,7 @@ private Q_SLOTS:
         h.txtDocCode->setFocus();
         settle();
         QCOMPARE(focusName(), QStringLiteral("txtDocCode"));
-        QCOMPARE(d.lblNet->text(), QStringLiteral(" 000.00"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 0.00"));
         // Enter goes to the grid.
         d.txtDiscount->setFocus();
         settle();

@@ -271,7 +271,7 @@ private Q_SLOTS:
             << QVariantMap{{"NAME", "Cruz, Juan Santos"},
                            {"ADMNUM", "26000101"},
                            {"HOSPNUM", "H-26000101"},
-                           {"ROOM", "2W 201"},
+                           {"ROOM", "201 - Private"},
                            {"ENCODER", "Maria L. Santos"},
                            {"ISSUEDBY", "Maria L. Santos"},
                            {"TRANSTYPE", "Reprint"},
@@ -295,7 +295,7 @@ private Q_SLOTS:
                                                 << QVariantMap{{"NAME", "Cruz, Juan Santos"},
                                                                {"ADMNUM", "26000101"},
                                                                {"HOSPNUM", "H-26000101"},
-                                                               {"ROOM", "201"},
+                                                               {"ROOM", "201 - Private"},
                                                                {"ENCODER", "Maria L. Santos"},
                                                                {"RECEIVED", "Ana C. Dela Cruz"},
                                                                {"INPUTUSERID", "WS-TEST-01"},
@@ -310,7 +310,7 @@ private Q_SLOTS:
                                                     << QVariantMap{{"NAME", "Cruz, Juan Santos"},
                                                                    {"ADMNUM", "26000101"},
                                                                    {"HOSPNUM", "H-26000101"},
-                                                                   {"ROOM", "201"},
+                                                                   {"ROOM", "201 - Private"},
                                                                    {"ENCODER", "Maria L. Santos"},
                                                                    {"RECEIVED", "Ana C. Dela Cruz"},
                                                                    {"INPUTUSERID", "WS-TEST-01"},
@@ -326,7 +326,7 @@ private Q_SLOTS:
             << QVariantMap{{"NAME", "Tan, Pedro Go"},
                            {"ADMNUM", "26000103"},
                            {"HOSPNUM", "H-26000103"},
-                           {"ROOM", "ICU ICU-1"},
+                           {"ROOM", "ICU-1"},
                            {"ENCODER", "Maria L. Santos"},
                            {"ISSUEDBY", "Maria L. Santos"},
                            {"TRANSTYPE", "Reprint"},
@@ -740,7 +740,7 @@ private Q_SLOTS:
                            "Hospital No.: H-26000101",
                            "Age/Sex: 76 / M",
                            "Station: 2W - 2nd Floor West",
-                           "Room: 2W 201",
+                           "Room: 201 - Private",
                            "Attending: Dr. Alfredo M. Lim",
                            "Requested: 03/08/2026 02:07 PM",
                            "Charge to: HMO-1 - Maxicare",
@@ -866,9 +866,9 @@ private Q_SLOTS:
             for (const QString& d : documents) {
                 if (!text.contains(QStringLiteral("No. ") + d)) continue;
                 unmatched.removeAll(d);
-                // Every field filled but the account and the package of an
-                // admission that has none, and the document's lines as the
-                // stock card holds them.
+                // Every field filled (an admission without an account or a
+                // package is charged to his own account under none), and the
+                // document's lines as the stock card holds them.
                 const QList<double> amounts = testrows::amountsOf(
                     c(),
                     QStringLiteral(
@@ -876,9 +876,7 @@ private Q_SLOTS:
                         "(CreditMemoNum = ? OR (RefNum = ? AND COALESCE(DocKind, 0) NOT IN (2, 3))) "
                         "ORDER BY StockCardID"),
                     {patient, d, d});
-                QCOMPARE(
-                    slipFaults(text, amounts, {QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
-                    QString());
+                QCOMPARE(slipFaults(text, amounts), QString());
             }
         }
         QVERIFY2(unmatched.isEmpty(), qPrintable(unmatched.join(QLatin1Char(' '))));

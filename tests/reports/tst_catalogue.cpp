@@ -100,7 +100,8 @@ const QList<Case>& cases() {
              v.AdmNum = QStringLiteral("26001001");
              v.TotalPosted = 410.5;
          },
-         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001", "Total Posted: 410.50"}},
+         {"LIST OF POSTED MEDICINES (IN-PATIENT)", "Admission No.: 26001001",
+          "Total Posted, before discount: 410.50"}},
         {10,
          [](frmView& v) { v.AdmNum = QStringLiteral("26002002B"); },
          {"LIST OF POSTED MEDICINES (OUT-PATIENT)", "Patient No.: 26002002B", "LOSA50"}},
@@ -450,7 +451,8 @@ private:
         const QString& text = s.printed;
         for (const QString& e : named) QVERIFY2(text.contains(e), qPrintable(e + QLatin1Char('\n') + text));
         auto body = [&](const char* kind) {
-            const double v = figureAfter(text, QStringLiteral("Total %1").arg(QLatin1String(kind)));
+            const double v =
+                figureAfter(text, QStringLiteral("Total %1, after discount").arg(QLatin1String(kind)));
             return qIsNaN(v) ? 0.0 : v;
         };
         auto block = [&](const char* label) {
@@ -458,8 +460,10 @@ private:
             if (qIsNaN(v)) qWarning("\"%s\" not printed", label);
             return v;
         };
-        const double beforeDiscount = block("Issued before discount:"), adjusted = block("Total Adjusted:"),
-                     posted = block("Total Posted:"), returned = block("Total Returned:"),
+        const double beforeDiscount = block("Issued before discount:"),
+                     adjusted = block("Total Adjusted, before discount:"),
+                     posted = block("Total Posted, before discount:"),
+                     returned = block("Total Returned, before discount:"),
                      discount = block("Total Discount:"), total = block("Total:");
         QVERIFY2(qAbs(beforeDiscount - adjusted - posted) < 0.005, qPrintable(text));
         QVERIFY2(qAbs(posted - returned - discount - total) < 0.005, qPrintable(text));
@@ -680,7 +684,9 @@ private slots:
         const reportwindow::Shown s = show(k.number, k.set);
         VERIFY_MESSAGES(messages);
         QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
-        QCOMPARE(s.caption, entry->caption.isEmpty() ? QStringLiteral("Form1") : entry->caption);
+        // Every report window is titled by what it shows.
+        QVERIFY(!entry->caption.isEmpty());
+        QCOMPARE(s.caption, entry->caption);
         QVERIFY2(!s.printed.isEmpty(), "nothing was printed");
         for (const QString& e : k.expected)
             QVERIFY2(s.printed.contains(e),
@@ -693,12 +699,17 @@ private slots:
         QVERIFY(!s.exportOffered);
     }
 
-    // A print job is named after the report and the days it covers, so
-    // that a print queue tells the jobs apart.
+    // A print job is named after the report, the document or patient it is
+    // of and the days it covers, so that a print queue tells the jobs apart.
     void printJobNames_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("job");
         QTest::newRow("no days") << 1 << "Admission list";
+        QTest::newRow("a credit memo") << 57 << "Credit memo CM2600102";
+        QTest::newRow("a verified document") << 18 << "Verification of reference number PH1040";
+        QTest::newRow("a package charge slip") << 72 << "Package charge slip PK26000499";
+        QTest::newRow("one admission's medicines") << 9 << "List of posted medicines (in-patient) 26001001";
+        QTest::newRow("an admission's drug profile") << 16 << "Pharmacy medication profile 26001001";
         QTest::newRow("one day") << 4 << "Daily income report (in-patient) 03/09/2026";
         QTest::newRow("a period") << 6 << "Income summary report 03/01/2026 - 03/31/2026";
         QTest::newRow("a period to the end of its last day")
@@ -815,13 +826,17 @@ private slots:
         QTest::addColumn<QStringList>("named");
         QTest::newRow("10 from the out-patient list")
             << 10 << 0 << "26002002B"
-            << QStringList{"Total Issued 397.50",   "Total Adjusted 26.50", "Issued before discount: 397.50",
-                           "Total Adjusted: 26.50", "Total Posted: 371.00", "Total Returned: 66.25",
+            << QStringList{"Total Issued, after discount 397.50",
+                           "Total Adjusted, after discount 26.50",
+                           "Issued before discount: 397.50",
+                           "Total Adjusted, before discount: 26.50",
+                           "Total Posted, before discount: 371.00",
+                           "Total Returned, before discount: 66.25",
                            "Total: 304.75"};
         QTest::newRow("10 from the out-patient list, a discounted line")
             << 10 << 0 << "26002006B"
-            << QStringList{"Total Issued 40.50", "Issued before discount: 45.00", "Total Posted: 45.00",
-                           "Total Discount: 4.50", "Total: 32.40"};
+            << QStringList{"Total Issued, after discount 40.50", "Issued before discount: 45.00",
+                           "Total Posted, before discount: 45.00", "Total Discount: 4.50", "Total: 32.40"};
         QTest::newRow("6 income summary") << 6 << 6 << QString() << QStringList();
         QTest::newRow("61 income statement") << 61 << 5 << QString() << QStringList();
         QTest::newRow("20 by dispenser") << 20 << 5 << QString() << QStringList();

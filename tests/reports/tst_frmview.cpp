@@ -127,9 +127,11 @@ private slots:
                            "LIST OF POSTED MEDICINES (IN-PATIENT)",
                            "Admission No.: 0000123 Hospital No.: H0045871", "Patient: DELA CRUZ, JUAN PEREZ",
                            "Issued", "03/06/2026 08:20 AM C0000101 AMOX500 AMOXIL Amoxicillin",
-                           "1 cap TID 21 1,420.00 1001", "Total Issued 1,640.50", "Returned", "CM000012",
-                           "Total Returned 210.00", "Total Posted: 1,640.50", "Total Returned: 210.00",
-                           "Total Adjusted: 12.50", "Total Discount: 82.03",
+                           "1 cap TID 21 1,420.00 1001", "Total Issued, after discount 1,640.50", "Returned",
+                           "CM000012", "Total Returned, after discount 210.00",
+                           "Total Posted, before discount: 1,640.50",
+                           "Total Returned, before discount: 210.00",
+                           "Total Adjusted, before discount: 12.50", "Total Discount: 82.03",
                            // What is left to pay: posted less returned, adjusted
                            // and discount.
                            "Total: 1,335.97", "Page 1 of 1"}
@@ -143,16 +145,16 @@ private slots:
                            "Patient: REYES, ANA LIM",
                            "03/07/2026 02:05 PM C0000110 PARA500 BIOGESIC Paracetamol",
                            "6 27.30 1001",
-                           "Total Issued 27.30",
+                           "Total Issued, after discount 27.30",
                            // The closing block adds up the lines above it,
                            // whatever figures the caller handed over.
-                           "Issued before discount: 27.30", "Total Adjusted: 0.00",
-                           "Total Posted: 27.30", "Total Returned: 0.00",
+                           "Issued before discount: 27.30", "Total Adjusted, before discount: 0.00",
+                           "Total Posted, before discount: 27.30", "Total Returned, before discount: 0.00",
                            "Total Discount: 0.00", "Total: 27.30"}
             << QStringList{"1,640.50", "82.03", "C0000101"};
         QTest::newRow("16 drug profile")
             << 16 << "0000123"
-            << "Form1"
+            << "Drug Profile"
             << "PharmacyMedicationProfile.rpt"
             << QStringList{"PHARMACY MEDICATION PROFILE",
                            "Name: DELA CRUZ, JUAN P. Hospital No.: H0045871 Admission No.: 0000123",
@@ -355,7 +357,8 @@ private slots:
             unzip.waitForFinished();
             const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
             for (const char* s : {"San Isidro General Hospital", "Drug Name",
-                                  "AMOXIL Amoxicillin 500 mg capsule", "Total Issued", "Total Posted:"})
+                                  "AMOXIL Amoxicillin 500 mg capsule", "Total Issued, after discount",
+                                  "Total Posted, before discount:"})
                 QVERIFY2(strings.contains(QString::fromUtf8(s)), s);
         }
     }

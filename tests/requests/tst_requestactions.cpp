@@ -150,25 +150,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         const auto O = LineState::Open, C = LineState::Cancelled, D = LineState::Delayed;
         QTest::newRow("in: cancel") << true << true << O << int(ui::vbYes) << false << C << "C|1001"
-                                    << " 31";
+                                    << " 31.00";
         QTest::newRow("out: cancel, by the visit")
             << false << true << O << int(ui::vbYes) << false << C << "C|1001"
-            << " 15";
+            << " 15.00";
         QTest::newRow("in: cancel answered No") << true << true << O << int(ui::vbNo) << false << O << "|"
-                                                << " 293.5";
+                                                << " 293.50";
         QTest::newRow("in: delay") << true << false << O << int(ui::vbYes) << false << D << "|"
-                                   << " 31";
+                                   << " 31.00";
         QTest::newRow("out: delay answered No") << false << false << O << int(ui::vbNo) << false << O << "|"
-                                                << " 277.5";
+                                                << " 277.50";
         QTest::newRow("in: cancel a delayed line")
             << true << true << D << int(ui::vbYes) << false << C << "C|1001"
-            << " 31";
+            << " 31.00";
         QTest::newRow("in: delay a cancelled line: nothing") << true << false << C << 0 << false << C << "|"
-                                                             << " 293.5";
+                                                             << " 293.50";
         QTest::newRow("in: the database refuses") << true << true << O << int(ui::vbYes) << true << O << "|"
-                                                  << " 293.5";
+                                                  << " 293.50";
         QTest::newRow("out: the database refuses") << false << true << O << int(ui::vbYes) << true << O << "|"
-                                                   << " 277.5";
+                                                   << " 277.50";
     }
     void cancelAndDelay() {
         QFETCH(bool, inPatient);
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, total);
         NurseRequestForm& f = shown(inPatient);
-        QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 293.5") : QStringLiteral(" 277.5"));
+        QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 293.50") : QStringLiteral(" 277.50"));
         f.lines().line(1).state = before;
         f.refreshLines();
         // The editor stands open over the line's dosage.
@@ -315,17 +315,17 @@ private Q_SLOTS:
         QTest::newRow("in: nothing chosen in the list") << true << false << 1 << "Cef"
                                                         << ""
                                                         << "" << amoxIn << "1"
-                                                        << " 293.5";
+                                                        << " 293.50";
         QTest::newRow("in: another line's item") << true << false << 1 << "30013"
                                                  << "-" << kDuplicateItem << amoxIn << "1"
-                                                 << " 293.5";
+                                                 << " 293.50";
         QTest::newRow("in: set to inactive") << true << false << 1 << "30099"
                                              << "-" << kInactiveItem << amoxIn << "1"
-                                             << " 293.5";
+                                             << " 293.50";
         QTest::newRow("in: not in the catalogue") << true << false << 1 << "99999"
                                                   << "-"
                                                   << "" << amoxIn << "1"
-                                                  << " 293.5";
+                                                  << " 293.50";
         QTest::newRow("in: a generic request, an item of its generic")
             << true << false << 3 << "1010"
             << "30012"
@@ -678,14 +678,14 @@ private Q_SLOTS:
         QVERIFY(f.window()->focusWidget() == f.grid().flexMSEntry() ||
                 f.window()->focusWidget() == f.grid().txtEntry());
 
-        const QString total = inPatient ? QStringLiteral(" 293.5") : QStringLiteral(" 277.5");
+        const QString total = inPatient ? QStringLiteral(" 293.50") : QStringLiteral(" 277.50");
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("223.125"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
         QCOMPARE(cell(f, 1, 15), QStringLiteral("262.50"));
         QCOMPARE(f.grid().flexMSEntry()->CellPicture(1, 11).cacheKey(),
                  NurseRequestForm::picture(DiscountPicture::On).cacheKey());
-        QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 254.125") : QStringLiteral(" 238.125"));
+        QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 254.13") : QStringLiteral(" 238.13"));
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
         QCOMPARE(cell(f, 1, 14), QString());
@@ -736,10 +736,10 @@ private Q_SLOTS:
         QVERIFY(!box->isEnabled());
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("0"));
-        QCOMPARE(header(f, 6), QStringLiteral(" 31"));
+        QCOMPARE(header(f, 6), QStringLiteral(" 31.00"));
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
-        QCOMPARE(header(f, 6), QStringLiteral(" 293.5"));
+        QCOMPARE(header(f, 6), QStringLiteral(" 293.50"));
     }
 
     // ---- The price change on a line's amount.
@@ -768,22 +768,22 @@ private Q_SLOTS:
                                                << "262.50"
                                                << "12.5"
                                                << "12.5"
-                                               << " 293.5";
+                                               << " 293.50";
         QTest::newRow("in: price changes not allowed") << true << false << O << ""
                                                        << "262.50"
                                                        << "12.5"
                                                        << "12.5"
-                                                       << " 293.5";
+                                                       << " 293.50";
         QTest::newRow("in: a cancelled line") << true << true << LineState::Cancelled << ""
                                               << "XXX"
                                               << "12.5"
                                               << "12.5"
-                                              << " 293.5";
+                                              << " 293.50";
         QTest::newRow("out: a delayed line") << false << true << LineState::Delayed << ""
                                              << "XXX"
                                              << "12.5"
                                              << "12.5"
-                                             << " 277.5";
+                                             << " 277.50";
     }
     void priceChange() {
         QFETCH(bool, inPatient);
@@ -834,7 +834,7 @@ private Q_SLOTS:
         screenWindow = f.window();
         settle();
         QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
-        QCOMPARE(header(f, 6), QStringLiteral(" 558.5"));
+        QCOMPARE(header(f, 6), QStringLiteral(" 558.50"));
         // The discount confirmed opens Cancel Request.
         f.controls().txtDiscount->setFocus();
         press(Qt::Key_Return);

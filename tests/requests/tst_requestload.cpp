@@ -69,17 +69,17 @@ private Q_SLOTS:
         QTest::newRow("an item, a generic, a fixed charge")
             << "three"
             << "" << QStringList{"1", "2+", "3"} << QStringList{"R1", "R2", "R3"}
-            << QStringList{"262.50", "", "15.00"} << " 277.5"
+            << QStringList{"262.50", "", "15.00"} << " 277.50"
             << " 26000001";
         QTest::newRow("an unknown item is passed over, the numbers go on")
             << "unknown item"
             << "" << QStringList{"1", "2"} << QStringList{"R1", "R3"} << QStringList{"262.50", "15.00"}
-            << " 277.5"
+            << " 277.50"
             << " 26000001";
         QTest::newRow("an unknown generic is passed over")
             << "unknown generic"
             << "" << QStringList{"1", "2"} << QStringList{"R1", "R3"} << QStringList{"262.50", "15.00"}
-            << " 277.5"
+            << " 277.50"
             << " 26000001";
         QTest::newRow("only another station's requests")
             << "other station"
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QTest::newRow("tagged under patients med: told, then loaded")
             << "patients med"
             << "patients med" << QStringList{"1", "2+", "3"} << QStringList{"R1", "R2", "R3"}
-            << QStringList{"262.50", "", "15.00"} << " 277.5"
+            << QStringList{"262.50", "", "15.00"} << " 277.50"
             << " 26000001";
         QTest::newRow("no such admission")
             << "unknown patient"
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QStringList labels;
         for (int i = 0; i <= 10; ++i) labels << header(f, i);
         QCOMPARE(labels, (QStringList{" H1", " 2W - 2nd Floor West Wing", " Dela Cruz, Juan Santos",
-                                      " Dr. Alfredo M. Lim", " 2W (201)", "", " 277.5", " 26000001",
+                                      " Dr. Alfredo M. Lim", " 2W (201)", "", " 277.50", " 26000001",
                                       " Manila Electric Company", " 67", " M"}));
         QCOMPARE(f.controls().txtDocCode->text(), QStringLiteral("D1"));
         QCOMPARE(column(f, 2),
@@ -184,10 +184,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("doctorCode");
         QTest::newRow("an item, a generic, a fixed charge")
-            << "three" << QStringList{"1", "", "3"} << QStringList{"262.50", "", "15.00"} << " 277.5"
+            << "three" << QStringList{"1", "", "3"} << QStringList{"262.50", "", "15.00"} << " 277.50"
             << "D2";
         QTest::newRow("every line unknown: no line, a total of 0")
-            << "all unknown" << QStringList{""} << QStringList{""} << " 0"
+            << "all unknown" << QStringList{""} << QStringList{""} << " 0.00"
             << "D2";
         QTest::newRow("no such visit") << "unknown patient" << QStringList{""} << QStringList{""} << ""
                                        << "";
@@ -225,7 +225,7 @@ private Q_SLOTS:
         for (int i = 0; i <= 10; ++i) labels << header(f, i);
         // The doctor is the last line's; the slip number the catalogue's next.
         QCOMPARE(labels, (QStringList{" H2", " Emergency Room", " Reyes, Maria Bautista",
-                                      " Dr. Cristina R. Yap", " ER (OP)", " 0000001", " 277.5", " 26000001B",
+                                      " Dr. Cristina R. Yap", " ER (OP)", " 0000001", " 277.50", " 26000001B",
                                       " Manila Electric Company", " 40", " F"}));
         QCOMPARE(f.accountNumber(), QStringLiteral("C-MER"));
         QVERIFY(!f.shell().TimerPrice->isActive());

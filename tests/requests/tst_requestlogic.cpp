@@ -148,8 +148,8 @@ private Q_SLOTS:
         QTest::newRow("load below one") << "load" << 2.0 << 0.0 << 0.25 << "0.50";
         QTest::newRow("commit") << "commit" << 3.0 << 0.0 << 20.0 << "60.00";
         QTest::newRow("commit, fixed charge") << "commit" << 4.0 << 7.5 << 99.0 << "30.00";
-        QTest::newRow("commit below one") << "commit" << 2.0 << 0.0 << 0.25 << ".50";
-        QTest::newRow("commit of 0") << "commit" << 0.0 << 0.0 << 20.0 << ".00";
+        QTest::newRow("commit below one") << "commit" << 2.0 << 0.0 << 0.25 << "0.50";
+        QTest::newRow("commit of 0") << "commit" << 0.0 << 0.0 << 20.0 << "0.00";
     }
     void amounts() {
         QFETCH(QString, rule);
@@ -515,7 +515,7 @@ private Q_SLOTS:
         generic.amount = CellFigure{};
         const RequestLines t = table(RequestScreen::InPatient, {complete(), cheap, voided, generic});
         QCOMPARE(t.TotalCharges(), QStringLiteral("262.60"));
-        QCOMPARE(t.totalText(), QStringLiteral(" 262.6"));
+        QCOMPARE(t.totalText(), QStringLiteral(" 262.60"));
         QCOMPARE(table(RequestScreen::InPatient, {RequestLine{}}).TotalCharges(), QStringLiteral("0.00"));
     }
 

@@ -200,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(where(f), QStringLiteral("1,5"));
         } else {
             QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 5), QStringLiteral("0"));
-            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral(".00"));
+            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral("0.00"));
             QCOMPARE(where(f), QStringLiteral("2,1"));
         }
     }
@@ -430,7 +430,8 @@ private Q_SLOTS:
     }
 
     // The drug profile names this patient, each header label without its
-    // leading blank, and prints this patient's age and sex.
+    // leading blank, and prints this patient's age and sex; the room as every
+    // slip prints it, not the box's station with the room.
     void drugProfile() {
         frmCommEntry& f = static_cast<frmCommEntry&>(focused(true));
         const auto before = frmView::PostedListAgeSex;
@@ -447,7 +448,7 @@ private Q_SLOTS:
         settle();
         VERIFY_MODALS(modals);
         QCOMPARE(given, (QStringList{"16", "Dela Cruz, Juan Santos", "Dr. Alfredo M. Lim", "26000001",
-                                     "2W (201)", "H1", "2W - 2nd Floor West Wing", "67", "M"}));
+                                     "201 - Semi-Private", "H1", "2W - 2nd Floor West Wing", "67", "M"}));
         QVERIFY(!frmView::PostedListAgeSex == !before);
     }
 
@@ -562,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(codes, (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
         QCOMPARE(numbers, (QStringList{"1", "2", "3+", "4", "5"}));
         QCOMPARE(amounts, (QStringList{"262.50", "76.00", "", "190.00", "30.00"}));
-        QCOMPARE(total, QStringLiteral(" 558.5"));
+        QCOMPARE(total, QStringLiteral(" 558.50"));
         QCOMPARE(package, QStringLiteral("Executive Check-Up Package A"));
         QVERIFY(senior);
         QVERIFY(nonMedicare);

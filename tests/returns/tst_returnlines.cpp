@@ -125,9 +125,9 @@ private Q_SLOTS:
         lines.line(1) = line(QStringLiteral("S1"), QStringLiteral("PARA"), 0.5, 1.00);
         QCOMPARE(lines.cellText(1, 0), QStringLiteral("S1"));
         QCOMPARE(lines.cellText(1, 4), QStringLiteral("0.5"));
-        QCOMPARE(lines.cellText(1, 6), QStringLiteral(".50"));
+        QCOMPARE(lines.cellText(1, 6), QStringLiteral("0.50"));
         QCOMPARE(lines.cellText(1, 10), QStringLiteral("1.00"));
-        QCOMPARE(lines.cellText(1, 12), QStringLiteral(".50"));
+        QCOMPARE(lines.cellText(1, 12), QStringLiteral("0.50"));
         QCOMPARE(posting::TotalCharges(lines.lines()), QStringLiteral("0.50"));
         lines.line(2) = line(QStringLiteral("S1"), QStringLiteral("AMOX"), 1.5, 12.50);
         QCOMPARE(lines.cellText(2, 6), QStringLiteral("18.75"));

@@ -316,7 +316,7 @@ private Q_SLOTS:
                  (QStringList{"S1", "PARA", "BIOGESIC 500MG TAB", "4", "4", "4.00", "4.00"}));
         typeInEditor(f, QStringLiteral("0.5"));
         press(Qt::Key_Return);
-        QCOMPARE(cell(f, 2, 6), QStringLiteral(".50"));
+        QCOMPARE(cell(f, 2, 6), QStringLiteral("0.50"));
         QCOMPARE(label(f, 6), QStringLiteral(" 19.25"));
 
         // Cancel Request empties the line after the question.
@@ -359,7 +359,7 @@ private Q_SLOTS:
         typeInEditor(f, QStringLiteral("0"));
         press(Qt::Key_Return);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(cell(f, 1, 6), QStringLiteral(".00"));
+        QCOMPARE(cell(f, 1, 6), QStringLiteral("0.00"));
         QVERIFY(!button(f, "cmdSave")->isEnabled());
         QCOMPARE(f.grid().Row(), 2);
     }

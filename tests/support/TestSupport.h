@@ -125,6 +125,12 @@ std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database,
 // when it throws none.
 std::pair<QString, int> failureOf(const std::function<void()>& f);
 
+// True when the statement, run with its values, reads `index` of `schema`
+// (on SQLite, by its plan; on PostgreSQL, as run with sequential scans off,
+// since a test's small tables would be read whole anyway).
+bool readsIndex(db::Connection& c, const QString& sql, const db::Params& params, const QString& schema,
+                const QString& index);
+
 // Answers message boxes as a user would, and records every box shown.
 // Expected boxes are answered in order; a box nobody expected is recorded as
 // a problem (answered Cancel/No/OK so the program goes on) and fails the test

@@ -9,8 +9,10 @@
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
+#include "mainwindow/CategoryTree.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/ui/FlexGrid.h"
+#include "posting/EntryShellRules.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/unitdose/TakeHomeDriver.h"
@@ -47,19 +49,20 @@ protected:
         takehome::registerScreens();
     }
 
-    // Opens the take-home list of today's in-patients and double-clicks the
-    // patient, with `hands` on the screen.
-    void dispense(const QString& patient, const std::function<void(frmCommEntryPres&)>& hands) {
+    // Opens the take-home list of today's in-patients (or another list of
+    // the tree, `node`) and double-clicks the patient, with `hands` on the
+    // screen.
+    void dispense(const QString& patient, const std::function<void(frmCommEntryPres&)>& hands,
+                  const QString& node = QStringLiteral("_5.1.1")) {
         mdlMain::gFirstActivate = true;
         frmPharma* w = &mainwindowfixture::openMainWindow();
-        w->control<QTreeWidget>(QStringLiteral("treCategory"))
-            ->setCurrentItem(w->node(QStringLiteral("_5.1.1")));
+        w->control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(w->node(node));
         settle();
         ui::FlexGrid* list = w->control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
         int row = 0;
         for (int r = 1; r < list->Rows(); ++r)
             if (list->TextMatrix(r, 1) == patient) row = r;
-        QVERIFY2(row > 0, qPrintable(patient + QStringLiteral(" is not on the take-home list")));
+        QVERIFY2(row > 0, qPrintable(patient + QStringLiteral(" is not on the list of ") + node));
         list->setRow(row);
         Modals modals;
         modals.on(QStringLiteral("frmCommEntryPres"), [&](ui::Form& form) { hands(screenOf(form)); });
@@ -110,10 +113,10 @@ private Q_SLOTS:
               QStringLiteral("Metformin 500 mg tablet"), QStringLiteral("Co-trimoxazole"),
               QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital")})
             QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
-        // The patient has no account and no package to charge to.
+        // Every field filled: the patient has no account and no package, and
+        // the slip says so.
         QCOMPARE(slipFaults(slip,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004")),
-                            {QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004"))),
                  QString());
         for (int i = 1; i < 4; ++i) {
             QVERIFY2(texts.at(i).contains(QStringLiteral("Dr. Benjamin T. Ocampo")), qPrintable(texts.at(i)));
@@ -134,6 +137,98 @@ private Q_SLOTS:
                                       "'H2600021'"))
                 .toString(),
             QStringLiteral("P"));
+    }
+
+    // The patients of today's Refill list: the double-click opens the
+    // take-home screen with the patient's refills.  The refill issued in
+    // full is closed and its patient leaves the list; one issued short stays
+    // open with what is left; a cancelled one is closed as cancelled.  A
+    // nurse request of another patient under the same number is left alone.
+    void refills_data() {
+        QTest::addColumn<QString>("issued");  // "" cancels the refill
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("left");
+        QTest::newRow("issued in full") << "30" << "P" << 0.0;
+        QTest::newRow("issued short") << "20" << "" << 10.0;
+        QTest::newRow("cancelled") << "" << "C" << 0.0;
+    }
+    void refills() {
+        QFETCH(QString, issued);
+        Messages messages;
+        if (issued.isEmpty()) {
+            messages.expect(takehome::kCancelQuestion, ui::vbYes);
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+        }
+        dispense(
+            QStringLiteral("26001007"),
+            [&](frmCommEntryPres& f) {
+                QVERIFY(!f.isHomeMed);
+                QCOMPARE(f.grid().flexMSEntry()->Rows(), 2);
+                QCOMPARE(line(f, 1), QStringLiteral("LOSA50|Losartan potassium 50 mg tablet|OD|30|30|1800|"
+                                                    "420.00|Refill, 1 month"));
+                QCOMPARE(cell(f, 1, 10), QStringLiteral("R2600003"));
+                // The senior citizen's screen opens with Cancel Request shut
+                // until a line is entered.
+                press(Qt::Key_End);
+                press(Qt::Key_End);
+                QCOMPARE(f.grid().Col(), 5);
+                if (issued.isEmpty()) {
+                    QVERIFY(button(f, "cmdCancel")->isEnabled());
+                    button(f, "cmdCancel")->click();
+                    settle();
+                    // Closed at once; the screen is left.
+                    button(f, "cmdClose")->click();
+                } else {
+                    enter(f, issued);
+                    button(f, "cmdPinrtPresSave")->click();
+                }
+                settle();
+            },
+            mainwindow::RefillKey(mdlMain::gClientName, mdlMain::gSeparateER) + QStringLiteral(".1"));
+        VERIFY_MESSAGES(messages);
+        QTEST(c().scalar(QStringLiteral("SELECT COALESCE(RecordStatus, '') FROM Inventory.tbInvPrescription "
+                                        "WHERE RequestNum = 'R2600003' AND IdNum = '26001007'"))
+                  .toString()
+                  .trimmed(),
+              "status");
+        // The ward's request of that number, another patient's, is open.
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COALESCE(RecordStatus, '') FROM "
+                                           "Station.tbNurseCommunicationFile WHERE RequestNum = 'R2600003'"))
+                     .toString(),
+                 QString());
+        QFETCH(double, left);
+        const db::Recordset open =
+            c().call(QStringLiteral("Inventory.Drug_ListPendingPrescription"), {QStringLiteral("26001007"), 0});
+        QCOMPARE(open.recordCount(), left > 0 ? 1 : 0);
+        if (left > 0) QCOMPARE(open.number(QStringLiteral("Quantity")), left);
+        // The patient stays on today's Refill list only while a refill of
+        // his is open.
+        db::Recordset listed = c().call(QStringLiteral("Inventory.dbo.Pharma_PrescriptionList"), {1, 0});
+        bool onTheList = false;
+        for (; !listed.eof(); listed.moveNext())
+            onTheList = onTheList || listed.text(QStringLiteral("Patient ID")) == QLatin1String("26001007");
+        QCOMPARE(onTheList, left > 0);
+        const QStringList texts = takehomefixture::printed(tdb->spoolFolder());
+        if (issued.isEmpty()) {
+            QVERIFY(texts.isEmpty());
+            return;
+        }
+        // The slip under a number of its own, and the doctor's prescription
+        // of the refill.
+        QCOMPARE(texts.size(), 2);
+        for (const QString& wanted :
+             {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"), QStringLiteral("Bautista, Ramon Aquino"),
+              QStringLiteral("Losartan potassium 50 mg tablet"), QStringLiteral("Room: 301")})
+            QVERIFY2(texts.first().contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+        QCOMPARE(slipFaults(texts.first(),
+                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001007"))),
+                 QString());
+        QVERIFY2(texts.at(1).contains(QStringLiteral("Losartan")), qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("#") + issued), qPrintable(texts.at(1)));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT SUM(Quantity) FROM Inventory.tbInvStockcard WHERE "
+                                           "IdNum = '26001007' AND RequestNum = 'R2600003'"))
+                     .toDouble(),
+                 issued.toDouble());
     }
 
     // By scanning: the box of losartan scanned for the patient tagged under

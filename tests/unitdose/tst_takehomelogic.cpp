@@ -96,7 +96,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasFixedCharge");
         QTest::addColumn<QString>("shown");
         QTest::newRow("price") << 3.0 << 12.5 << 0.0 << false << "37.50";
-        QTest::newRow("below one") << 1.0 << 0.5 << 0.0 << false << ".50";
+        QTest::newRow("below one") << 1.0 << 0.5 << 0.0 << false << "0.50";
         QTest::newRow("fixed charge below one") << 1.0 << 10.0 << 0.5 << true << "0.50";
         QTest::newRow("fixed charge") << 4.0 << 10.0 << 12.5 << true << "50.00";
         // The charge the catalogue no longer has is not used.

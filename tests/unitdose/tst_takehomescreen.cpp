@@ -114,7 +114,7 @@ private Q_SLOTS:
         QStringList header;
         for (int i = 0; i <= 10; ++i) header << label(f, i);
         QCOMPARE(header, QStringList({" H-26000301", " 3E - 3rd Floor East", " Reyes, Ana Santos",
-                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905", " 26000301",
+                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905.00", " 26000301",
                                       " Maxicare Healthcare Corp.", " 64", " F"}));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), QStringLiteral("D1"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("68"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
-        QCOMPARE(label(f, 6), QStringLiteral(" 68"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 68.00"));
         QVERIFY(g->CellPicture(1, 11).toImage() ==
                 frmCommEntryPres::picture(takehome::DiscountMark::On).toImage());
         doubleClick(f, 1, 11);
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("C"));
         QCOMPARE(line(f, 2),
                  QStringLiteral("METF500|Metformin 500 mg tablet|CANCELLED|XXX|XXX|XXX|XXX|CANCELLED"));
-        QCOMPARE(label(f, 6), QStringLiteral(" 605"));
+        QCOMPARE(label(f, 6), QStringLiteral(" 605.00"));
         QVERIFY(!button(f, "cmdCancel")->isEnabled());
         // The editor never opens on it.
         f.grid().flexMSEntry()->setCol(1);
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(line(f, 1), first);
         QCOMPARE(line(f, 2), third);
         QCOMPARE(cell(f, 2, 0), QStringLiteral("2"));
-        QCOMPARE(label(f, 6), vb::Str(f.lines().amountTotal()));
+        QCOMPARE(label(f, 6), QLatin1Char(' ') + f.lines().TotalCharges());
     }
 
     // The pharmacist has set each line's quantity, and is typing one more,
@@ -660,12 +660,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stationShown");
         QTest::addColumn<QStringList>("asReprinted");  // the fields the reprint reads the same
         QTest::newRow("one slip") << 15 << "3E" << QStringList{"0000120"} << "3E - 3rd Floor East"
-                                  << QStringList{"Station:", "Issued by:"};
+                                  << QStringList{"Station:", "Issued by:", "Room:"};
         // The requesting station is not kept with the posted lines: the
         // reprint names the patient's own.
         QTest::newRow("two slips, intensive care")
             << 2 << "ICU" << QStringList{"0000120", "0000121"} << "Intensive Care Unit"
-            << QStringList{"Issued by:"};
+            << QStringList{"Issued by:", "Room:"};
     }
     void printSave() {
         Messages messages;
@@ -697,6 +697,8 @@ private Q_SLOTS:
         QVERIFY(texts.at(0).contains(QStringLiteral("Amlodipine 5 mg tablet")));
         QVERIFY(texts.at(slips.size() - 1).contains(QStringLiteral("Hydrocortisone 100 mg vial")));
         for (int i = slips.size(); i < texts.size(); ++i) {
+            // Each prescription's print job is named by the patient.
+            QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(i))), QStringLiteral("Prescription 26000301"));
             QVERIFY(texts.at(i).contains(QStringLiteral("Dr. Alfredo M. Lim")));
             QVERIFY(texts.at(i).contains(QStringLiteral("Reyes, Ana Santos")));
             QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.at(i))), 1);
@@ -901,6 +903,105 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         QVERIFY(!f.isLoaded());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+    }
+
+    // Nothing left to post.  Every line issued by another workstation: the
+    // refused Print/Save leaves no line, Save is disabled (entering the grid
+    // does not enable it), Print/Save says there is nothing to post, and
+    // Exit closes without a question.  One line issued elsewhere and the others cancelled after
+    // the refused Print/Save: Save (which Print/Save keeps open) and
+    // Print/Save say there is nothing to post.  Every line cancelled:
+    // Print/Save says so, and a plain Save closes the screen.
+    void nothingLeftToPost_data() {
+        QTest::addColumn<QStringList>("issuedElsewhere");  // the requests, each in full
+        QTest::newRow("every line issued elsewhere") << QStringList{"H1", "H2", "H3"};
+        QTest::newRow("one issued elsewhere, the others cancelled") << QStringList{"H1"};
+        QTest::newRow("every line cancelled") << QStringList{};
+    }
+    void nothingLeftToPost() {
+        QFETCH(QStringList, issuedElsewhere);
+        const QMap<QString, double> requested{{"H1", 30}, {"H2", 60}, {"H3", 2}};
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(f.lines().lineCount(), 3);
+        Messages messages;
+        for (const QString& request : issuedElsewhere) issueElsewhere(request, requested.value(request));
+        if (!issuedElsewhere.isEmpty()) {
+            messages.expect(
+                QStringLiteral("Take-home medicine H1 was already issued under charge slip 0000120."),
+                ui::vbExclamation, QStringLiteral("Message"));
+            button(f, "cmdPinrtPresSave")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+        }
+        const int posted =
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt();
+        // The button says there is nothing to post, and nothing is posted
+        // or printed.
+        const auto told = [&](const char* name) {
+            messages.expect(posting::kNoLineToPost, ui::vbInformation);
+            button(f, name)->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+            QVERIFY(spooledPdfs(spool()).isEmpty());
+            QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(),
+                     posted);
+        };
+        const auto enterGrid = [&] {
+            f.grid().flexMSEntry()->setFocus();
+            f.grid().flexMSEntry()->setRow(1);
+            f.grid().flexMSEntry()->setCol(5);
+            settle();
+        };
+
+        if (issuedElsewhere.size() == 3) {
+            QCOMPARE(f.lines().lineCount(), 1);
+            QVERIFY(f.lines().BlankRow(1));
+            enterGrid();
+            QVERIFY(!button(f, "cmdSave")->isEnabled());
+            // The visible Print/Save, which this screen never disables, says
+            // there is nothing to post.
+            told("cmdPinrtPresSave");
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
+            QVERIFY(f.CancelledForm);
+            return;
+        }
+
+        // The lines left are cancelled.
+        for (int row = 1; row <= f.lines().lineCount(); ++row) {
+            f.grid().flexMSEntry()->setRow(row);
+            settle();
+            messages.expect(takehome::kCancelQuestion, ui::vbYes);
+            button(f, "cmdCancel")->click();
+            settle();
+        }
+        VERIFY_MESSAGES(messages);
+        enterGrid();
+        QVERIFY(button(f, "cmdSave")->isEnabled());
+        told("cmdPinrtPresSave");
+        if (!issuedElsewhere.isEmpty()) {
+            // Save after Print/Save keeps the screen open: it says so too.
+            told("cmdSave");
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
+            return;
+        }
+        // A plain Save closes the screen (asking first: nothing was saved)
+        // for the main window to list the patients again.
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        QVERIFY(spooledPdfs(spool()).isEmpty());
     }
 };
 

@@ -739,7 +739,8 @@ private Q_SLOTS:
                                    "HOSPITALNAME=[San Isidro General Hospital]",
                                    "PACKAGE=[Package B]",
                                    "POSITION=[Pharmacist]",
-                                   "DATEREQUEST=[kept]"};
+                                   // Every field filled: the time it was dispensed.
+                                   "DATEREQUEST=[03/09/2026"};
         for (const QString& e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral("\n") + text));
     }
@@ -775,16 +776,17 @@ private Q_SLOTS:
         for (const char* part :
              {"No. 0012100", "Navarro, Lourdes Salazar", "Metformin 500 mg tablet", "46.50"})
             QVERIFY2(text.contains(QLatin1String(part)), part);
-        // The unit-dose screen gives the slip no request date, and the
-        // patient has no account or package to charge to.
+        // Every field filled: the time dispensed, and a patient without an
+        // account or a package charged to his own account under no package.
         const QList<double> amounts =
             testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001021"));
-        QCOMPARE(slipFaults(text, amounts,
-                            {QStringLiteral("Requested:"), QStringLiteral("Charge to:"), QStringLiteral("Package:")}),
-                 QString());
-        // Its reprint reads the same station, issuer and lines.
+        QCOMPARE(slipFaults(text, amounts), QString());
+        QCOMPARE(slipField(text, QStringLiteral("Charge to:")), QStringLiteral("Personal account"));
+        QCOMPARE(slipField(text, QStringLiteral("Package:")), QStringLiteral("None"));
+        // Its reprint reads the same station, issuer, room and lines.
         QCOMPARE(reprintDiffers(tdb->spoolFolder(), true, QStringLiteral("26001021"), QStringLiteral("0012100"),
-                                text, amounts, {QStringLiteral("Station:"), QStringLiteral("Issued by:")}),
+                                text, amounts,
+                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"), QStringLiteral("Room:")}),
                  QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100' AND IdNum = '26001021' AND TransCode = 'UD'"))

@@ -208,7 +208,7 @@ private Q_SLOTS:
         // A quantity prices the line to the cent, shown without a leading 0.
         l.unitPrice = 0.125;
         PutQuantity(l, 4);
-        QCOMPARE(lines.cellText(1, 7), QStringLiteral(".50"));
+        QCOMPARE(lines.cellText(1, 7), QStringLiteral("0.50"));
         QCOMPARE(l.amountValue(), 0.5);
         // A dosage proposes its doses a day once.
         PutDosage(l, QStringLiteral("TID"), QStringLiteral("3"));

@@ -173,6 +173,29 @@ const char* kSheetsSlip = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
+// Lines of a drug and from a day, each filter read only when given.
+const char* kFiltersReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Filters">
+  <parameters>
+    <parameter name="@ITEMID" type="text"/>
+    <parameter name="@FROMDATE" type="date"/>
+  </parameters>
+  <data>
+    <query><![CDATA[
+      SELECT Slip, ItemID FROM Inventory.tstReportLines
+       WHERE Quantity > 0
+    ]]><optional parameter="@ITEMID">AND ItemID = {?@ITEMID}</optional>
+    <!-- a day, when one is given -->
+    <optional parameter="@FROMDATE">
+       AND TransDate >= {?@FROMDATE|day}
+    </optional><![CDATA[
+       ORDER BY Slip, ItemID
+    ]]></query>
+  </data>
+  <columns><column field="Slip"/><column field="ItemID"/></columns>
+</report>
+)";
+
 QString unzipEntry(const QString& path, const QString& entry) {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
@@ -779,9 +802,67 @@ private slots:
             << "<html/>"
             << "The report file \"%1\" is not a valid report: the file does not start with "
                "<report> (line 1).";
+        QTest::newRow("optional part without a parameter")
+            << "<report><data><query>SELECT 1 AS A<optional>WHERE 1 = 1</optional></query></data></report>"
+            << "The report file \"%1\" is not a valid report: an <optional> part names no parameter (line "
+               "1).";
+        QTest::newRow("optional part waiting for an undeclared field")
+            << "<report><data><query>SELECT 1 AS A<optional parameter=\"@NOPE\">WHERE 1 = "
+               "1</optional></query></data></report>"
+            << "The report file \"%1\" uses the parameter field \"@NOPE\", which it does not declare.";
+        QTest::newRow("an element in an optional part")
+            << "<report><parameters><parameter name=\"X\"/></parameters><data><query>SELECT 1 AS A"
+               "<optional parameter=\"X\">WHERE <b/>1 = 1</optional></query></data></report>"
+            << "The report file \"%1\" is not a valid report: Expected character data. (line 1).";
+        QTest::newRow("another element in a query")
+            << "<report><data><query>SELECT 1 AS A<when/></query></data></report>"
+            << "The report file \"%1\" is not a valid report: unknown element <when> in a query (line 1).";
         QTest::newRow("bad parameter type")
             << "<report><parameters><parameter name=\"X\" type=\"money\"/></parameters></report>"
             << "The report file \"%1\" is not a valid report: unknown parameter type \"money\" (line 1).";
+    }
+
+    // A filter's part is read while its field holds a value (a blank is
+    // one, as "COALESCE(?, '') = ''" has it); the statement of a filter
+    // left empty holds no condition of it and binds none of its values.
+    void optionalFilters_data() {
+        QTest::addColumn<QVariant>("item");  // invalid: not set
+        QTest::addColumn<QString>("from");   // "": not set
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("values");  // bound to the statement
+        const QStringList all{"C0001 AMOX500", "C0001 PARA500", "C0002 NSS1L", "C0003 PARA500"};
+        QTest::newRow("neither") << QVariant() << "" << all << 0;
+        QTest::newRow("empty item") << QVariant(QString()) << "" << all << 0;
+        QTest::newRow("an item") << QVariant(QStringLiteral("PARA500")) << ""
+                                 << QStringList{"C0001 PARA500", "C0003 PARA500"} << 1;
+        QTest::newRow("a blank is an item") << QVariant(QStringLiteral(" ")) << "" << QStringList() << 1;
+        QTest::newRow("a number as the item") << QVariant(500) << "" << QStringList() << 1;
+        QTest::newRow("a day") << QVariant() << "03/05/2026" << QStringList{"C0002 NSS1L", "C0003 PARA500"}
+                               << 1;
+        QTest::newRow("an item and a day")
+            << QVariant(QStringLiteral("PARA500")) << "03/05/2026" << QStringList{"C0003 PARA500"} << 2;
+    }
+
+    void optionalFilters() {
+        QFETCH(QVariant, item);
+        QFETCH(QString, from);
+        QFETCH(QStringList, lines);
+        QFETCH(int, values);
+        auto r = open(
+            writeTextFile(reports_.path(), QStringLiteral("Filters.rpt"), QString::fromUtf8(kFiltersReport)));
+        if (item.isValid()) r->parameter(QStringLiteral("@ITEMID")).SetCurrentValue(item);
+        if (!from.isEmpty()) r->parameter(QStringLiteral("@FROMDATE")).SetCurrentValue(from);
+        QStringList read;
+        for (const reports::SheetRow& row : r->document().sheet)
+            if (row.kind == reports::SheetRow::Detail)
+                read << row.cells.value(0).toString() + QLatin1Char(' ') + row.cells.value(1).toString();
+        QCOMPARE(read, lines);
+        const reports::Report::Statement s = r->statement();
+        QCOMPARE(s.values.size(), values);
+        QCOMPARE(s.sql.count(QLatin1Char('?')), values);
+        QCOMPARE(s.sql.contains(QLatin1String("ItemID = ?")), item.isValid() && !item.toString().isEmpty());
+        QVERIFY(!s.sql.contains(QLatin1String("<!--")) &&
+                s.sql.endsWith(QLatin1String("ORDER BY Slip, ItemID")));
     }
 
     void failuresPrintNothing() {
