@@ -183,12 +183,18 @@ inline std::function<void(db::Connection&)> demoHospital(int scale) {
 }
 
 // Every table of the hospital ANALYZEd, as a server that keeps its
-// statistics has them (SQLite keeps them per file).
+// statistics has them (SQLite keeps them per file).  On PostgreSQL the
+// hospital's own tables, by name: a bare ANALYZE also walks the server's
+// shared catalogues, which only a superuser may, and warns of each.
 inline void analyzeAll(db::Connection& c) {
-    if (c.dialect().isSQLite()) {
-        for (const QString& name : db::hospitalDatabases()) c.execute(QStringLiteral("ANALYZE ") + name);
-    } else {
-        c.execute(QStringLiteral("ANALYZE"));
+    for (const QString& name : db::hospitalDatabases()) {
+        if (c.dialect().isSQLite()) {
+            c.execute(QStringLiteral("ANALYZE ") + name);
+            continue;
+        }
+        QStringList tables;
+        for (const QString& table : c.tableNames(name)) tables << name.toLower() + QLatin1Char('.') + table;
+        if (!tables.isEmpty()) c.execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
     }
 }
 
