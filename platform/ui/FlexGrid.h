@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPalette>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -177,7 +180,11 @@ private:
     friend class FlexGridModel;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    void applyWidth(int col);
+    // Shows the column at its width in colWidths_ (hidden at 0); `hidden`:
+    // whether it is hidden now, which only this changes (a column is
+    // made shown).
+    void applyWidth(int col, bool hidden);
+    void setSelectionColor(QPalette::ColorRole role, const QColor& color);
     void syncCurrent();
     void moveTo(int row, int col);
     // Changes of shape move Qt's current cell; they are no move of the user.
@@ -196,6 +203,9 @@ private:
     int col_ = 1;
     QList<int> colWidths_;
     QString formatString_;
+    // setFormatString's headings' widths in pixels, by text, in headingFont_.
+    QHash<QString, int> headingWidths_;
+    QFont headingFont_;
     quint32 backColorSel_ = 0x8000000D;  // highlight
     quint32 foreColorSel_ = 0x8000000E;  // highlighted text
     bool redraw_ = true;
