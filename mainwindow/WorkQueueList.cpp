@@ -7,25 +7,14 @@
 
 namespace mainwindow {
 
-namespace {
-
-// The empty layout in `columns` columns.  Fewer columns than headings
-// take their own headings only (binding rows drops the others), so that
-// no columns are made to be dropped.
-void layOut(ui::FlexGrid& list, int columns) {
+void ClearWorkQueue(ui::FlexGrid& list) {
     list.Clear();
     list.setFixedRows(1);
     list.setRows(2);
-    if (list.Cols() != columns) list.setCols(columns);
-    list.setFormatString(kListFormat.section(QLatin1Char('|'), 0, columns - 1));
-    SetWorkQueueWidths(list, ListColumnUnit(list.Width()));
-}
-
-}  // namespace
-
-void ClearWorkQueue(ui::FlexGrid& list) {
     // The layout has nine columns whatever list was bound before.
-    layOut(list, kListColumns);
+    if (list.Cols() != kListColumns) list.setCols(kListColumns);
+    list.setFormatString(kListFormat);
+    SetWorkQueueWidths(list, ListColumnUnit(list.Width()));
 }
 
 void SetWorkQueueWidths(ui::FlexGrid& list, int unit) {
@@ -36,13 +25,21 @@ void SetWorkQueueWidths(ui::FlexGrid& list, int unit) {
 bool ShowWorkQueue(ui::FlexGrid& list, const db::Recordset& rows, int& row) {
     list.setRedraw(false);
     const bool hasRows = rows.recordCount() >= 1;
-    // Rows are laid out in as many columns as they come in (which binding
-    // them would leave), so that a list shown again makes and drops no
-    // columns.
-    layOut(list, hasRows ? rows.fieldCount() : kListColumns);
     if (!hasRows) {
+        ClearWorkQueue(list);
         if (list.isEnabled()) list.setEnabled(false);
     } else {
+        // The rows bound over the empty layout.  Binding empties every cell
+        // and look and gives the list the rows' columns, headings and rows:
+        // of the layout only the headings' alignments and the layout's
+        // widths stay, so only they are set, over as many columns as the
+        // rows come in (the headings of those only), and nothing is emptied
+        // or made to be replaced at once.
+        const int columns = rows.fieldCount();
+        list.setFixedRows(1);
+        if (list.Cols() != columns) list.setCols(columns);
+        list.setFormatString(kListFormat.section(QLatin1Char('|'), 0, columns - 1), false);
+        SetWorkQueueWidths(list, ListColumnUnit(list.Width()));
         list.setDataSource(rows);
         if (!list.isEnabled()) list.setEnabled(true);
     }

@@ -407,19 +407,18 @@ void registerRecordsProcs() {
                                 "ORDER BY l.RequestDate, p.IDNum")
                                 .arg(room, billed, patients.arg(lines));
         const bool known = takeHome ? list >= 1 && list <= 4 : list == 1 || list == 2;
-        QList<QVariantList> out;
+        db::RecordsetBuilder out(patientListColumns());
         if (!known) {
-            call.result = db::Recordset::fromRows(patientListColumns(), out);
+            call.result = out.finish();
             return;
         }
-        db::Recordset rs = call.db.query(sql, {p.from, p.to});
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
-                        rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("Station")),
-                        rs.text(QStringLiteral("StationID")),
-                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
-                        QString(), QString()});
-        call.result = db::Recordset::fromRows(patientListColumns(), out);
+        enum { HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, Station, StationID, BillingDate };
+        call.db.forEach(sql, {p.from, p.to}, [&](const db::Row& r) {
+            out << r.text(HospNum) << r.text(IDNum) << fullName(r, LastName) << r.text(RoomID) << r.text(Station)
+                << r.text(StationID) << (r.isNull(BillingDate) ? QString() : QStringLiteral("BILLED")) << QString()
+                << QString();
+        });
+        call.result = out.finish();
     });
 
     // ---- Transcription notes.

@@ -196,6 +196,17 @@ public:
         headers_[c] = text;
         Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
     }
+    // The headings from column 0 on, the change told once.
+    void setHeadings(const QStringList& texts) {
+        int first = -1, last = -1;
+        for (int c = 0; c < texts.size() && c < cols_; ++c) {
+            if (headers_.at(c) == texts.at(c)) continue;
+            headers_[c] = texts.at(c);
+            if (first < 0) first = c;
+            last = c;
+        }
+        if (first >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, first, last);
+    }
 
     QString format(int c) const { return formats_.value(c); }
     void setFormat(int c, const QString& pattern) {
@@ -581,7 +592,7 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     Q_EMIT LostFocus();
 }
 
-void FlexGrid::setFormatString(const QString& format) {
+void FlexGrid::setFormatString(const QString& format, bool fitWidths) {
     formatString_ = format;
     // Row headings after a ";" are not used by the program.
     const QStringList sections = format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
@@ -594,11 +605,11 @@ void FlexGrid::setFormatString(const QString& format) {
         headingFont_ = font;
         headingWidths_.clear();
     }
+    // Row 0 is the heading row, whose change is told once, or a row of
+    // cells.
+    QStringList headings(Cols());
     for (int c = 0; c < Cols(); ++c) {
-        if (c >= sections.size()) {
-            setTextMatrix(0, c, QString());
-            continue;
-        }
+        if (c >= sections.size()) continue;
         QString text = sections.at(c);
         int alignment = flexAlignGeneral;
         if (text.startsWith(QLatin1Char('<')))
@@ -609,12 +620,17 @@ void FlexGrid::setFormatString(const QString& format) {
             alignment = flexAlignCenterCenter;
         if (alignment != flexAlignGeneral) text.remove(0, 1);
         setColAlignment(c, alignment);
-        setTextMatrix(0, c, text);
+        headings[c] = text;
+        if (!fitWidths) continue;
         auto width = headingWidths_.constFind(text);
         if (width == headingWidths_.constEnd())
             width = headingWidths_.insert(text, QFontMetrics(font).horizontalAdvance(text));
         setColWidth(c, (*width + 8) * 15);
     }
+    if (fixedRows_ == 1)
+        model_->setHeadings(headings);
+    else
+        for (int c = 0; c < Cols(); ++c) setTextMatrix(0, c, headings.at(c));
 }
 
 int FlexGrid::ColWidth(int col) const {

@@ -94,8 +94,10 @@ public:
     // goes into row 0 as written.  Each column is made as wide as its
     // heading.  The grid gets at least as many columns as there are
     // sections; columns beyond them keep their place and lose their heading.
+    // With `fitWidths` false the columns keep their widths (for a caller
+    // that sets its own right after).
     QString FormatString() const { return formatString_; }
-    void setFormatString(const QString& format);
+    void setFormatString(const QString& format, bool fitWidths = true);
 
     // In twips; 0 hides the column, -1 gives the default width.
     int ColWidth(int col) const;

@@ -159,6 +159,76 @@ private Q_SLOTS:
         QVERIFY(!g.isColumnHidden(12));
     }
 
+    // The headings' widths follow the font the header shows them in, also
+    // when the same format string was measured before in another font.
+    void formatStringWidthsFollowTheFont() {
+        const QString format = QStringLiteral("<Hospital # |<Patient Name |>Amount");
+        const auto widths = [&](FlexGrid& g) {
+            g.setFormatString(format);
+            return QList<int>{g.ColWidth(0), g.ColWidth(1), g.ColWidth(2)};
+        };
+        FlexGrid g;
+        const QList<int> plain = widths(g);
+        QFont large = g.font();
+        large.setPointSize(large.pointSize() * 3);
+        g.setFont(large);
+        const QList<int> inLarge = widths(g);
+        QVERIFY(inLarge[1] > plain[1]);
+        FlexGrid fresh;
+        fresh.setFont(large);
+        QCOMPARE(inLarge, widths(fresh));
+        // The header's own font, set apart from the grid's.
+        QFont bold = g.horizontalHeader()->font();
+        bold.setBold(true);
+        bold.setPointSize(bold.pointSize() * 2);
+        g.horizontalHeader()->setFont(bold);
+        const QList<int> inBold = widths(g);
+        QVERIFY(inBold != inLarge);
+        QCOMPARE(inBold[1], (QFontMetrics(bold).horizontalAdvance(QStringLiteral("Patient Name ")) + 8) * 15);
+        g.horizontalHeader()->setFont(QFont());
+        g.setFont(QFont());
+        QCOMPARE(widths(g), plain);
+    }
+
+    // A caller that sets its own widths keeps them; the headings and
+    // alignments are laid out all the same.
+    void formatStringWithoutFittingWidths() {
+        FlexGrid g;
+        g.setCols(3);
+        g.setColWidth(0, 500);
+        g.setColWidth(1, 0);
+        g.setFormatString(QStringLiteral(">A long heading|<B"), false);
+        QCOMPARE(g.ColWidth(0), 500);
+        QCOMPARE(g.ColWidth(1), 0);
+        QVERIFY(g.isColumnHidden(1));
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("A long heading"));
+        QCOMPARE(g.ColAlignment(0), int(ui::flexAlignRightCenter));
+    }
+
+    // Hiding and showing by width, also for columns dropped and made again.
+    void hiddenColumnsByWidth() {
+        FlexGrid g;
+        g.setCols(5);
+        g.setColWidth(3, 0);
+        g.setColWidth(3, 0);
+        g.setColWidth(4, 0);
+        QVERIFY(g.isColumnHidden(3));
+        QVERIFY(g.isColumnHidden(4));
+        g.setColWidth(4, 700);
+        QVERIFY(!g.isColumnHidden(4));
+        g.setCols(3);
+        g.setCols(5);
+        for (int c : {3, 4}) {
+            QVERIFY(!g.isColumnHidden(c));
+            QCOMPARE(g.ColWidth(c), FlexGrid::kDefaultColWidth);
+        }
+        g.setDataSource(recordset({"A", "B"}, {{"1", "2"}}));
+        g.setColWidth(1, 0);
+        g.setDataSource(recordset({"A", "B", "C"}, {{"1", "2", "3"}}));
+        QVERIFY(g.isColumnHidden(1));
+        QVERIFY(!g.isColumnHidden(2));
+    }
+
     void clearEmptiesEveryCellAndKeepsTheShape() {
         FlexGrid g;
         g.setFormatString(QStringLiteral("<A|<B|<C"));
@@ -415,6 +485,18 @@ private Q_SLOTS:
                  QPalette().color(QPalette::Text));
         g.setBackColorSel(0x80000005);
         QCOMPARE(g.palette().color(QPalette::Active, QPalette::Highlight), QPalette().color(QPalette::Base));
+        // A palette set over the grid's takes its colours; setting them
+        // again brings them back.
+        QPalette other = g.palette();
+        other.setColor(QPalette::Highlight, Qt::darkGreen);
+        other.setColor(QPalette::HighlightedText, Qt::yellow);
+        g.setPalette(other);
+        g.setBackColorSel(0x80000005);
+        g.setForeColorSel(0x80000008);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(g.palette().color(group, QPalette::Highlight), QPalette().color(QPalette::Base));
+            QCOMPARE(g.palette().color(group, QPalette::HighlightedText), QPalette().color(QPalette::Text));
+        }
     }
 
     void oleColours_data() {
