@@ -162,31 +162,45 @@ private Q_SLOTS:
     // The headings' widths follow the font the header shows them in, also
     // when the same format string was measured before in another font.
     void formatStringWidthsFollowTheFont() {
+        const QStringList headings{"Hospital # ", "Patient Name ", "Amount"};
         const QString format = QStringLiteral("<Hospital # |<Patient Name |>Amount");
         const auto widths = [&](FlexGrid& g) {
             g.setFormatString(format);
             return QList<int>{g.ColWidth(0), g.ColWidth(1), g.ColWidth(2)};
         };
+        // As the header's font measures the headings now.
+        const auto measured = [&](const FlexGrid& g) {
+            QList<int> out;
+            for (const QString& h : headings)
+                out << (QFontMetrics(g.horizontalHeader()->font()).horizontalAdvance(h) + 8) * 15;
+            return out;
+        };
+        // Fonts may be sized in points or in pixels.
+        const auto grown = [](QFont f, int times) {
+            if (f.pointSize() > 0)
+                f.setPointSize(f.pointSize() * times);
+            else
+                f.setPixelSize(f.pixelSize() * times);
+            return f;
+        };
         FlexGrid g;
+        const QFont gridFont = g.font(), headerFont = g.horizontalHeader()->font();
         const QList<int> plain = widths(g);
-        QFont large = g.font();
-        large.setPointSize(large.pointSize() * 3);
-        g.setFont(large);
+        QCOMPARE(plain, measured(g));
+        // The grid's font, which the header takes.
+        g.setFont(grown(gridFont, 3));
         const QList<int> inLarge = widths(g);
         QVERIFY(inLarge[1] > plain[1]);
-        FlexGrid fresh;
-        fresh.setFont(large);
-        QCOMPARE(inLarge, widths(fresh));
+        QCOMPARE(inLarge, measured(g));
         // The header's own font, set apart from the grid's.
-        QFont bold = g.horizontalHeader()->font();
+        QFont bold = grown(headerFont, 2);
         bold.setBold(true);
-        bold.setPointSize(bold.pointSize() * 2);
         g.horizontalHeader()->setFont(bold);
         const QList<int> inBold = widths(g);
         QVERIFY(inBold != inLarge);
-        QCOMPARE(inBold[1], (QFontMetrics(bold).horizontalAdvance(QStringLiteral("Patient Name ")) + 8) * 15);
-        g.horizontalHeader()->setFont(QFont());
-        g.setFont(QFont());
+        QCOMPARE(inBold, measured(g));
+        g.setFont(gridFont);
+        g.horizontalHeader()->setFont(headerFont);
         QCOMPARE(widths(g), plain);
     }
 
