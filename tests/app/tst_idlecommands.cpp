@@ -17,6 +17,7 @@
 #include "posting/SaveChecks.h"
 #include "records/DispensingPrints.h"
 #include "requests/RequestActions.h"
+#include "tests/support/DbTestCase.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Libraries.h"
 #include "tests/support/Printouts.h"
@@ -58,34 +59,22 @@ Opening patient(const QVariantMap& properties, const QString& client = {}, const
 
 }  // namespace
 
-class tst_idlecommands : public QObject {
+class tst_idlecommands : public DbTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> tdb;
-    std::optional<Session> session;
-
-private Q_SLOTS:
-    void initTestCase() {
+    void prepare() override { tdb->loadDemo(); }
+    void started() override {
         registerAllScreens();
-        tdb = std::make_unique<TestDatabase>();
-        tdb->loadDemo();
-    }
-    void cleanupTestCase() {
-        session.reset();
-        tdb.reset();
-    }
-    void init() {
-        session.emplace(*tdb);
-        connectLibraries(tdb->connection());
+        connectLibraries(c());
         // Logged on: the cash sale stays open.
         frmLogOff::instance().Entered = true;
     }
-    void cleanup() {
+    void finishing() override {
         ui::setModalHandler({});
         ui::setMsgBoxHandler({});
-        session.reset();
     }
 
+private Q_SLOTS:
     // Screens x buttons.
     void commandWithNothingToDo_data() {
         QTest::addColumn<QString>("screen");
