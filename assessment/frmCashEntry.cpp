@@ -741,7 +741,7 @@ void frmCashEntry::RefreshTotals() {
 
 void frmCashEntry::refreshEntryButtons() {
     if (!isLoaded()) return;
-    shell().cmdClearRow->setEnabled(!BlankRow(grid().Row()));
+    shell().cmdClearRow->setEnabled(lineTakesCommand());
 }
 
 bool frmCashEntry::editorLocked(int col) const {

@@ -661,13 +661,17 @@ void NurseRequestForm::refreshEntryButtons() {
     }
     shell().cmdSave->setEnabled(enable);
     shell().cmdPrintSave->setEnabled(enable);
+    // Cancel Request follows the current line, which a reload may have
+    // emptied: disabled where there is nothing to cancel.  Only entering a
+    // line or confirming the senior-citizen discount enables it.
+    if (!lineTakesCommand()) c_->cmdCancel->setEnabled(false);
 }
 
 void NurseRequestForm::cellEntered() {
     if (!c_) return;
     const int row = grid().Row();
     if (checkBarCode()) scanRow = row;
-    c_->cmdCancel->setEnabled(lines_.cellText(row, 3) != kCancelled);
+    c_->cmdCancel->setEnabled(lineTakesCommand());
     if (saveAllowed()) {
         shell().cmdPrintSave->setEnabled(true);
         shell().cmdSave->setEnabled(true);

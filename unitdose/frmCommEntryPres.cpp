@@ -329,7 +329,7 @@ void frmCommEntryPres::loadScreen() {
         g.hideEditor(false);
         c_->cmdCancel->setEnabled(false);
     } else {
-        c_->cmdCancel->setEnabled(true);
+        c_->cmdCancel->setEnabled(lineTakesCommand());
         c_->txtDiscount->setEnabled(false);
     }
     shell().cmdSave->setEnabled(false);

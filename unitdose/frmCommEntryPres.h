@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Recordset.h"
 #include "posting/EntryForm.h"
@@ -106,6 +107,8 @@ public:
     void cmdDocCode_Click();
     void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
+    // A sheet per medicine of the patient's take-home lines or refills;
+    // with none it says so.
     void cmdPrintPrescription_Click();
     void cmdClose_Click() override;
 
@@ -142,6 +145,9 @@ private:
     };
 
     QString handlerSource(const char* handler) const;
+    // The prescription print of the button and of Print/Save: the number
+    // of sheets printed, nothing when a failure was reported.
+    std::optional<int> printPrescriptions();
     QString patInfo(int index) const;
     void setPatInfo(int index, const QString& text);
     // The admission number the header shows, trimmed.
