@@ -564,6 +564,21 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     moveTo(row, col);
 }
 
+QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    if (!isEnabled()) return QItemSelectionModel::Clear;
+    return QTableView::selectionCommand(index, event);
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !selectionModel()) return;
+    if (isEnabled())
+        syncCurrent();
+    else
+        selectionModel()->clearSelection();
+}
+
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     Q_EMIT DblClick();
