@@ -37,6 +37,7 @@
 #include "mainwindow/frmDischargeNotice.h"
 #include "mainwindow/frmListPharmaCommunication.h"
 #include "mainwindow/frmRequestVZRP.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/IssuedStock.h"
 #include "platform/ui/AccessKeys.h"
@@ -45,7 +46,6 @@
 #include "posting/EntryForm.h"
 #include "posting/EntryShellRules.h"
 #include "posting/UpDown.h"
-#include "platform/base/VbValues.h"
 #include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Libraries.h"
@@ -530,7 +530,8 @@ QStringList strandedEditorProblems(QWidget* window) {
                 continue;
             const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
             if (place.intersects(cells))
-                out << QStringLiteral("%1 stands over the disabled grid %2").arg(where(w), grid->objectName());
+                out << QStringLiteral("%1 stands over the disabled grid %2")
+                           .arg(where(w), grid->objectName());
         }
     }
     return out;
