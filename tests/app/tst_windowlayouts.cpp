@@ -499,28 +499,40 @@ QStringList frameProblems(QWidget* window) {
 
 // What looks like a cell editor left open on a grid that takes no input:
 // the controls that edit its cells (the editor, its look-up button, its
-// spinner) standing over it, or its current cell drawn in a colour of its
-// own, as a cell waiting to be typed into.
+// spinner) standing over it, or a cell that stands out from the grid's
+// plain cells, as the current cell drawn highlighted or a cell given the
+// window's white while the grid's own cells turned grey.
 QStringList strandedEditorProblems(QWidget* window) {
     QStringList out;
     for (QTableView* grid : window->findChildren<QTableView*>()) {
-        if (!shownWithin(grid, window) || grid->isEnabled()) continue;
-        const QModelIndex current = grid->currentIndex();
-        const QRect cell = current.isValid() ? grid->visualRect(current) : QRect();
-        const QPoint inside = cell.topLeft() + QPoint(2, 2);
-        if (cell.width() > 4 && cell.height() > 4 && grid->viewport()->rect().contains(inside)) {
-            const QVariant back = current.data(Qt::BackgroundRole);
-            const QColor plain = back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush
-                                     ? back.value<QBrush>().color()
-                                     : grid->palette().color(QPalette::Disabled, QPalette::Base);
-            const QColor drawn = grid->viewport()->grab().toImage().pixelColor(inside);
-            if (drawn != plain)
-                out << QStringLiteral("%1 draws its current cell (row %2, column %3) in %4 while disabled")
+        if (!shownWithin(grid, window) || grid->isEnabled() || !grid->model()) continue;
+        const QImage drawn = grid->viewport()->grab().toImage();
+        const QColor windowColour = grid->palette().color(QPalette::Active, QPalette::Base);
+        const QColor plain = grid->palette().color(QPalette::Disabled, QPalette::Base);
+        const QAbstractItemModel* m = grid->model();
+        bool found = false;  // the first such cell of the grid tells
+        for (int r = 0; r < m->rowCount() && !found; ++r)
+            for (int c = 0; c < m->columnCount() && !found; ++c) {
+                const QModelIndex i = m->index(r, c);
+                const QRect cell = grid->visualRect(i);
+                const QPoint inside = cell.topLeft() + QPoint(2, 2);
+                if (cell.width() <= 4 || cell.height() <= 4 || !drawn.rect().contains(inside)) continue;
+                // A cell of a colour of its own keeps it; one of the
+                // window's colour is a plain cell.
+                const QVariant back = i.data(Qt::BackgroundRole);
+                QColor expected = plain;
+                if (back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush &&
+                    back.value<QBrush>().color() != windowColour)
+                    expected = back.value<QBrush>().color();
+                if (drawn.pixelColor(inside) == expected) continue;
+                out << QStringLiteral("%1 draws its cell at row %2, column %3 in %4 while disabled%5")
                            .arg(where(grid))
-                           .arg(current.row())
-                           .arg(current.column())
-                           .arg(drawn.name());
-        }
+                           .arg(r)
+                           .arg(c)
+                           .arg(drawn.pixelColor(inside).name(),
+                                i == grid->currentIndex() ? QStringLiteral(" (the current cell)") : QString());
+                found = true;
+            }
         const QRect cells(grid->viewport()->mapTo(window, QPoint(0, 0)), grid->viewport()->size());
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!shownWithin(w, window) || w->isWindow() || grid->isAncestorOf(w) || w->isAncestorOf(grid))
