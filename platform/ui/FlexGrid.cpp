@@ -511,7 +511,8 @@ void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     // there is a colour of their own.
     const quint32 own = col < fixedCols_ ? 0 : kWindowBackground;
     if (row >= fixedRows_)
-        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.back = cellColour(color, own); });
+        model_->changeLook(row - fixedRows_, col,
+                           [&](FlexGridModel::Look& l) { l.back = cellColour(color, own); });
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
