@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include "core/CheckerSearch.h"
+#include "core/ControlEvents.h"
 #include "core/clsShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainShift.h"
@@ -121,6 +122,10 @@ void frmShift::createControls(QWidget* w) {
     QObject::connect(cmdSearch, &QPushButton::clicked, w, [this] { cmdSearch_Click(); });
     QObject::connect(txtChargeslip, &QLineEdit::returnPressed, w, [this] { txtCheckerID->setFocus(); });
     QObject::connect(txtCheckerID, &QLineEdit::returnPressed, w, [this] { cmdSearch_Click(); });
+    // OK is no default button, yet pharmacists press Enter on the shift
+    // they chose: it takes the shift as OK does.
+    for (QRadioButton* option : {optFirst, optSecond, optThird, optFourth})
+        controlevents::onEnter(option, [this] { cmdOK_Click(); });
 }
 
 void frmShift::controlsDestroyed() {
@@ -182,6 +187,10 @@ void frmShift::Form_Load() {
         }
 
         if (IsSatellite()) optMain[1]->setChecked(true);
+        // The dialog opens on the chosen shift, which Enter takes.
+        for (int s = 1; s <= 3; ++s)
+            if (shiftOption(s)->isChecked() && shiftOption(s)->isEnabled() && !shiftOption(s)->isHidden())
+                shiftOption(s)->setFocus();
     } catch (const AppError& e) {
         // The dialog does not open; Shift keeps its value.
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmShift.Form_Load")) : e);

@@ -13,7 +13,8 @@ class QRadioButton;
 // "Shift Entry": asks for the work shift (proposing the one the server's
 // time falls in), records the workstation's pharmacy location when it
 // closes, and for client XEF shows the user's next charge-slip number and
-// asks for the checker.
+// asks for the checker.  Enter on a shift option takes the chosen shift, as
+// OK does.
 //
 // Controls keep their design names as objectNames; the two members of the
 // option array optMain are "optMain(0)" (Main) and "optMain(1)" (Satelite).

@@ -172,9 +172,13 @@ void EntryForm::guarded(const char* procedure, const std::function<void()>& work
     }
 }
 
+bool EntryForm::saveAllowed() const {
+    return grid_ && !nothingEntered() && grid_->CanSave();
+}
+
 void EntryForm::refreshEntryButtons() {
     if (!grid_ || !controls_) return;
-    const bool canSave = grid_->CanSave();
+    const bool canSave = saveAllowed();
     controls_->cmdSave->setEnabled(canSave);
     controls_->cmdPrintSave->setEnabled(canSave);
     controls_->cmdClearRow->setEnabled(!grid_->BlankRow(grid_->Row()));
@@ -233,11 +237,13 @@ void EntryForm::cmdPrintBarCode_Click() {
     PrintChargeSlip();
 }
 
+bool EntryForm::somethingToPost(bool waiting, const QString& message) const {
+    if (!waiting) ui::MsgBox(message, ui::vbInformation);
+    return waiting;
+}
+
 void EntryForm::postForBarCode(bool waiting, bool& barCodeSlips) {
-    if (!waiting) {
-        ui::MsgBox(kNothingToPost, ui::vbInformation);
-        return;
-    }
+    if (!somethingToPost(waiting, kNothingToPost)) return;
     barCodeSlips = true;
     cmdPrintSave_Click();
     barCodeSlips = false;

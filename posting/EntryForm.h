@@ -147,6 +147,15 @@ protected:
     // that each slip posted prints in the bar-code layout; with none, says
     // so and prints nothing.
     void postForBarCode(bool waiting, bool& barCodeSlips);
+    // A print or a save that would post nothing and leave the screen as it
+    // was: with no line `waiting` to be posted it says `message` and
+    // answers false, so that a command never does nothing without a word.
+    bool somethingToPost(bool waiting, const QString& message) const;
+    // Whether Save and Print may be enabled: the screen's CanSave allows it
+    // and some line holds something.  A grid of empty lines (a request
+    // screen whose requests were all served by another workstation) has
+    // nothing to post, whatever the screen's own rule says of it.
+    bool saveAllowed() const;
     // The screen's total labels after a line was cleared.
     virtual void RefreshTotals() {}
     // Each start of editing (the in-patient previous-orders list).

@@ -35,6 +35,9 @@ inline const QString kZeroValues =
     QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!");
 inline const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
 inline const QString kInvalidPassword = QStringLiteral("Invalid Password.");
+// Save or Print with no line waiting to be posted, where the screen would
+// stay as it was: nothing is posted or printed.
+inline const QString kNoLineToPost = QStringLiteral("There is nothing to post.");
 // Print Barcode with no line waiting to be posted: no slip is printed.
 inline const QString kNothingToPost =
     QStringLiteral("There is nothing to post.  The bar-code slip prints the lines as they are posted.");

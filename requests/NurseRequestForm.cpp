@@ -640,7 +640,7 @@ bool NurseRequestForm::hasUnsavedEntry() const {
 
 void NurseRequestForm::refreshEntryButtons() {
     if (!c_) return;
-    bool enable = lines_.CanSave();
+    bool enable = saveAllowed();
     if (screen_ == RequestScreen::InPatient && checkBarCode()) {
         const int row = grid().Row();
         enable = enable && row >= 1 && row <= lines_.lineCount() && vb::Val(lines_.line(row).scanFlag) == 1;
@@ -654,7 +654,7 @@ void NurseRequestForm::cellEntered() {
     const int row = grid().Row();
     if (checkBarCode()) scanRow = row;
     c_->cmdCancel->setEnabled(lines_.cellText(row, 3) != kCancelled);
-    if (lines_.CanSave()) {
+    if (saveAllowed()) {
         shell().cmdPrintSave->setEnabled(true);
         shell().cmdSave->setEnabled(true);
     }

@@ -392,7 +392,7 @@ void frmCommEntryPres::cellEntered() {
     const int row = g.Row();
     if (lines_.checkBarCode) scanRow_ = row;
     c_->cmdCancel->setEnabled(!lineLocked(row));
-    if (CanSave()) {
+    if (saveAllowed()) {
         shell().cmdSave->setEnabled(true);
         shell().cmdPrintSave->setEnabled(true);
     }
@@ -407,7 +407,7 @@ void frmCommEntryPres::cellEntered() {
 void frmCommEntryPres::refreshEntryButtons() {
     if (!c_) return;
     const int row = grid().Row();
-    const bool canSave = CanSave();
+    const bool canSave = saveAllowed();
     // While scanning, a save waits until the line at hand was accepted.
     bool enable = canSave && !lines_.checkBarCode;
     if (lines_.checkBarCode && canSave && row >= 1 && row <= lines_.lineCount() &&

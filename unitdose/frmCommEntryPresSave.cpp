@@ -43,6 +43,10 @@ void frmCommEntryPres::cmdSave_Click() {
 
 frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
     if (!c_) return SaveEnd::Refused;
+    // After Print/Save the screen stays open: a save that would post
+    // nothing says so.  (A plain Save closes the screen, as it always has.)
+    if (isPrintAfterSave && !somethingToPost(CheckUnPrinted(), posting::kNoLineToPost))
+        return SaveEnd::Refused;
     Controls& c = *c_;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c.txtDocCode, CheckedLines(lines_));
@@ -111,6 +115,9 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
 
 void frmCommEntryPres::cmdPrintSave_Click() {
     if (!c_) return;
+    // With nothing to post it says so, as the request screens' Print/Save
+    // does, and prints and closes nothing.
+    if (!somethingToPost(CheckUnPrinted(), posting::kNoLineToPost)) return;
     stationName_ = StationName(RequestedStationID, patInfo(1));
     if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     isSavePassed = false;

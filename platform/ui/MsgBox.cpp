@@ -1,7 +1,9 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -20,24 +22,52 @@ MsgBoxHandler& handlerStore() {
     return handler;
 }
 
-// A box sizes to its text: Qt wraps anything wider than a fixed 500 pixels,
-// which broke one-line messages in two ("Please try / again.").  The text
-// gets the width of its longest line, up to what the screen holds beside
-// the icon and the margins; only longer lines wrap.
-void fitTextWidth(QMessageBox& box) {
+// The widest a box may be on its screen: Qt's own limit for a message box.
+int boxLimit(const QMessageBox& box) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    return screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
+}
+
+// What the window manager's title bar needs to show `title` whole: the
+// title in the desktop's font, bold as title bars write it, and beside it
+// the window's icon and its three buttons with their spacing.  A box
+// narrower than that has its title cut ("Pharmac... spensing").
+int titleBarWidth(const QString& title) {
+    constexpr int kIconAndButtons = 110;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtons;
+}
+
+// A box sizes to its text and to its title.  Qt wraps anything wider than
+// a fixed 500 pixels, which broke one-line messages in two ("Please try /
+// again."): the text gets the width of its longest line, up to what the
+// screen holds beside the icon and the margins; only longer lines wrap.
+// A short message under a long title gets the room its title needs.
+void fitBox(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label) return;
     int widest = 0;
     const QFontMetrics metrics(label->font());
     for (const QString& line : box.text().split(QLatin1Char('\n')))
         widest = qMax(widest, metrics.horizontalAdvance(line));
-    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    // Qt's own limit for the whole box, less the icon, the spacing and the
-    // margins beside the text.
-    const int boxLimit = screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
-    const int room = boxLimit - 150;
-    label->setMinimumWidth(qMin(widest + 2, room));
+    const int limit = boxLimit(box);
+    // Less the icon, the spacing and the margins beside the text.
+    label->setMinimumWidth(qMin(widest + 2, limit - 150));
+    // A short text under a long title: the text's row takes the room the
+    // title needs (the row of buttons may be the wider one already), within
+    // what the screen holds.
+    const int wanted = qMin(titleBarWidth(box.windowTitle()), limit);
+    const auto minimumWidth = [&box] {
+        box.layout()->invalidate();
+        return box.layout()->totalMinimumSize().width();
+    };
+    if (!box.layout() || minimumWidth() >= wanted) return;
+    const int text = label->minimumWidth();
+    label->setMinimumWidth(wanted);
+    const int besideText = minimumWidth() - wanted;
+    label->setMinimumWidth(qMax(text, wanted - besideText));
 }
 }  // namespace
 
@@ -121,7 +151,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
         for (int i = 0; i < choices.size(); ++i)
             if (choices[i].answer == escapeAnswer) box.setEscapeButton(buttons[i]);
     }
-    fitTextWidth(box);
+    fitBox(box);
     box.exec();
     for (int i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

@@ -19,6 +19,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DispenserLookup.h"
 #include "platform/libraries/DispenserPicker.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestSupport.h"
 
@@ -294,6 +295,92 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         QCOMPARE(frmShift::instance().Shift, qint16(1));
         QVERIFY(!gShiftChanged);
+    }
+
+    // Enter on a shift option takes the chosen shift as OK does: the
+    // dialog opens with the focus on the proposed shift, Down chooses the
+    // next, and Enter (either key) closes the dialog; a change of shift
+    // asks first, and No keeps the shift.
+    void enterOnAShiftTakesIt_data() {
+        QTest::addColumn<bool>("firstActivate");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("enter");
+        QTest::addColumn<int>("answer");  // to the change question; 0: none asked
+        QTest::addColumn<int>("shift");
+        QTest::newRow("log-on, the proposed shift") << true << 0 << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("log-on, the next, keypad Enter") << true << 1 << int(Qt::Key_Enter) << 0 << 2;
+        QTest::newRow("log-on, the third") << true << 2 << int(Qt::Key_Return) << 0 << 3;
+        QTest::newRow("change of shift, Yes") << false << 1 << int(Qt::Key_Return) << int(ui::vbYes) << 2;
+        QTest::newRow("change of shift, No") << false << 1 << int(Qt::Key_Return) << int(ui::vbNo) << 1;
+    }
+    void enterOnAShiftTakesIt() {
+        QFETCH(bool, firstActivate);
+        QFETCH(int, downs);
+        QFETCH(int, enter);
+        QFETCH(int, answer);
+        QFETCH(int, shift);
+        shiftTimes();
+        at(10, 15);
+        gFirstActivate = firstActivate;
+        frmShift::instance().Shift = firstActivate ? 0 : 1;
+        Messages messages;
+        if (answer)
+            messages.expect(QStringLiteral("Are you sure to change the shift?"), ui::vbYesNo + ui::vbQuestion,
+                            ui::programTitle(), answer);
+        bool closedByEnter = false;
+        Modals modals;
+        modals.on(QStringLiteral("frmShift"), [&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            QCOMPARE(focusName(), QStringLiteral("optFirst"));
+            for (int i = 0; i < downs; ++i) press(Qt::Key_Down);
+            QCOMPARE(checkedShift(f), downs + 1);
+            const char* const options[] = {"optFirst", "optSecond", "optThird"};
+            QCOMPARE(focusName(), QString::fromLatin1(options[downs]));
+            press(Qt::Key(enter));
+            closedByEnter = !f.isLoaded();
+        });
+        ui::ShowModal(frmShift::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(closedByEnter);
+        QCOMPARE(int(frmShift::instance().Shift), shift);
+        QCOMPARE(gShiftChanged, answer == ui::vbYes);
+    }
+
+    // Client XEF: Enter on the shift without a checker keeps the dialog open
+    // with the focus in the checker box, so the code typed next goes there;
+    // its Enter finds the checker and the next Enter presses OK.
+    void xefEnterOnAShiftWithoutCheckerLosesNoKey() {
+        shiftTimes();
+        at(16, 0);
+        dispensers();
+        gClientName = QStringLiteral("XEF");
+        Messages messages;
+        messages.expect(QStringLiteral("Please enter the Checker's UserID."), ui::vbInformation,
+                        QStringLiteral("MESSAGE"));
+        bool closedByEnter = false;
+        Modals modals;
+        modals.on(QStringLiteral("frmShift"), [&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            QCOMPARE(focusName(), QStringLiteral("optSecond"));
+            press(Qt::Key_Return);
+            QVERIFY(f.isLoaded());
+            QCOMPARE(focusName(), QStringLiteral("txtCheckerID"));
+            type(QStringLiteral("1002"));
+            press(Qt::Key_Return);
+            QCOMPARE(text(f, "txtCheckerName"), QStringLiteral("Ana C. Dela Cruz"));
+            QCOMPARE(focusName(), QStringLiteral("cmdOK"));
+            press(Qt::Key_Return);
+            closedByEnter = !f.isLoaded();
+        });
+        ui::ShowModal(frmShift::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(closedByEnter);
+        QCOMPARE(frmShift::instance().Shift, qint16(2));
+        QCOMPARE(gCheckerID, QStringLiteral("1002"));
     }
 
     // ---- Client XEF: the charge-slip number and the checker.

@@ -22,6 +22,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "posting/EntryShellRules.h"
 #include "posting/SaveChecks.h"
 #include "records/PostedSlipReprint.h"
 #include "records/frmListPosted.h"
@@ -492,6 +493,107 @@ private Q_SLOTS:
                                             "RequestNum = 'R5' AND COALESCE(TRIM(RecordStatus), '') = ''")),
                  1);
         if (f.isLoaded()) f.Unload(ui::vbFormCode);
+    }
+
+    // Another workstation served what the screen was to post, and the
+    // save was refused.  With no line left at all, Save and Print/Save are
+    // disabled (entering the grid does not enable them), Print Barcode says
+    // there is nothing to post, and Exit closes without a question.  With
+    // only a delayed line left, Print/Save says there is nothing to post,
+    // and so does a Save after a Print/Save (which keeps the screen open);
+    // nothing is posted or printed.  A plain Save of such a screen closes
+    // it, as it always has.
+    void nothingLeftToPost_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("printSave");  // the refused save
+        QTest::addColumn<bool>("delayed");    // line 2 delayed beforehand
+        QTest::newRow("in-patient, Save, every request served") << true << false << false;
+        QTest::newRow("out-patient, Print/Save, every request served") << false << true << false;
+        QTest::newRow("in-patient, Print/Save, a delayed line left") << true << true << true;
+        QTest::newRow("out-patient, Save, a delayed line left") << false << false << true;
+    }
+    void nothingLeftToPost() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, printSave);
+        QFETCH(bool, delayed);
+        const RequestScreen screen = inPatient ? RequestScreen::InPatient : RequestScreen::OutPatient;
+        NurseRequestForm& f = focused(inPatient);
+        QCOMPARE(f.lines().lineCount(), 2);
+        Messages messages;
+        if (delayed) {
+            editAt(f, 2, 3);
+            messages.expect(kDelayQuestion, ui::vbYes);
+            f.controls().cmdDelay->click();
+            settle();
+        }
+        QList<RequestLine> theirs;
+        for (int row = 1; row <= (delayed ? 1 : 2); ++row) {
+            const RequestLine& l = f.lines().line(row);
+            theirs << issuedLine(vb::Trim(l.code), l.requestNumber, 2, 50);
+        }
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        RequestSaveHeader h = saveHeader(screen);
+        h.employeeCode = QStringLiteral("2001");
+        RequestLines served = linesOf(screen, theirs);
+        const QString slip = PostRequests(*other, SessionRequestRules(h), served, h, {}).slips.first();
+        const int posted = scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
+
+        messages.expect(QStringLiteral("Request %1 was already served under charge slip %2.")
+                            .arg(theirs.first().requestNumber, slip),
+                        ui::vbExclamation, QStringLiteral("Message"));
+        button(f, printSave ? "cmdPrintSave" : "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        // The button says `message`, and nothing is posted or printed.
+        const auto told = [&](const char* name, const QString& message) {
+            messages.expect(message, ui::vbInformation);
+            button(f, name)->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+            QVERIFY(spooledPdfs(spool()).isEmpty());
+            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), posted);
+        };
+
+        if (!delayed) {
+            QVERIFY(f.lines().BlankRow(1));
+            editAt(f, 1, 5);
+            for (const char* name : {"cmdSave", "cmdPrintSave"})
+                QVERIFY2(!button(f, name)->isEnabled(), name);
+            if (inPatient) told("cmdPrintBarCode", posting::kNothingToPost);
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
+            QVERIFY(f.CancelledForm);
+            return;
+        }
+
+        // Only the delayed line is left: Save and Print/Save stay enabled.
+        QCOMPARE(f.lines().lineCount(), 1);
+        QCOMPARE(cell(f, 1, 3), kDelayed);
+        editAt(f, 1, 5);
+        // Print/Save says so, whether a Print/Save ran before or not.
+        told("cmdPrintSave", posting::kNoLineToPost);
+        if (printSave) {
+            // Save after Print/Save keeps the screen open: it says so too.
+            told("cmdSave", posting::kNoLineToPost);
+            f.entrySaved = true;
+            f.Unload(ui::vbFormCode);
+            return;
+        }
+        // A plain Save closes the screen (asking first, as the delayed line
+        // was not saved) for the main window to list the patients again.
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+        f.CancelledForm = true;
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), posted);
     }
 
     // A plain Save posts the lines under one slip, serves the requests,

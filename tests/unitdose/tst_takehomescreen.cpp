@@ -904,6 +904,105 @@ private Q_SLOTS:
         QVERIFY(!f.isLoaded());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
     }
+
+    // Nothing left to post.  Every line issued by another workstation: the
+    // refused Print/Save leaves no line, Save is disabled (entering the grid
+    // does not enable it), Print/Save says there is nothing to post, and
+    // Exit closes without a question.  One line issued elsewhere and the others cancelled after
+    // the refused Print/Save: Save (which Print/Save keeps open) and
+    // Print/Save say there is nothing to post.  Every line cancelled:
+    // Print/Save says so, and a plain Save closes the screen.
+    void nothingLeftToPost_data() {
+        QTest::addColumn<QStringList>("issuedElsewhere");  // the requests, each in full
+        QTest::newRow("every line issued elsewhere") << QStringList{"H1", "H2", "H3"};
+        QTest::newRow("one issued elsewhere, the others cancelled") << QStringList{"H1"};
+        QTest::newRow("every line cancelled") << QStringList{};
+    }
+    void nothingLeftToPost() {
+        QFETCH(QStringList, issuedElsewhere);
+        const QMap<QString, double> requested{{"H1", 30}, {"H2", 60}, {"H3", 2}};
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(f.lines().lineCount(), 3);
+        Messages messages;
+        for (const QString& request : issuedElsewhere) issueElsewhere(request, requested.value(request));
+        if (!issuedElsewhere.isEmpty()) {
+            messages.expect(
+                QStringLiteral("Take-home medicine H1 was already issued under charge slip 0000120."),
+                ui::vbExclamation, QStringLiteral("Message"));
+            button(f, "cmdPinrtPresSave")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+        }
+        const int posted =
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt();
+        // The button says there is nothing to post, and nothing is posted
+        // or printed.
+        const auto told = [&](const char* name) {
+            messages.expect(posting::kNoLineToPost, ui::vbInformation);
+            button(f, name)->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+            QVERIFY(spooledPdfs(spool()).isEmpty());
+            QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(),
+                     posted);
+        };
+        const auto enterGrid = [&] {
+            f.grid().flexMSEntry()->setFocus();
+            f.grid().flexMSEntry()->setRow(1);
+            f.grid().flexMSEntry()->setCol(5);
+            settle();
+        };
+
+        if (issuedElsewhere.size() == 3) {
+            QCOMPARE(f.lines().lineCount(), 1);
+            QVERIFY(f.lines().BlankRow(1));
+            enterGrid();
+            QVERIFY(!button(f, "cmdSave")->isEnabled());
+            // The visible Print/Save, which this screen never disables, says
+            // there is nothing to post.
+            told("cmdPinrtPresSave");
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
+            QVERIFY(f.CancelledForm);
+            return;
+        }
+
+        // The lines left are cancelled.
+        for (int row = 1; row <= f.lines().lineCount(); ++row) {
+            f.grid().flexMSEntry()->setRow(row);
+            settle();
+            messages.expect(takehome::kCancelQuestion, ui::vbYes);
+            button(f, "cmdCancel")->click();
+            settle();
+        }
+        VERIFY_MESSAGES(messages);
+        enterGrid();
+        QVERIFY(button(f, "cmdSave")->isEnabled());
+        told("cmdPinrtPresSave");
+        if (!issuedElsewhere.isEmpty()) {
+            // Save after Print/Save keeps the screen open: it says so too.
+            told("cmdSave");
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
+            return;
+        }
+        // A plain Save closes the screen (asking first: nothing was saved)
+        // for the main window to list the patients again.
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QVERIFY(!f.CancelledForm);
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+    }
 };
 
 PHARMACY_TEST_MAIN(TestTakeHomeScreen)

@@ -3,7 +3,8 @@
 // controls (widened into free room, or elided with the whole caption as
 // tool tip), the access key of a label giving the focus to the control
 // after it, a button's access key pressing it from any box, a modal window
-// centred on its opener, and Esc closing a dialog once.
+// centred on its opener, Esc closing a dialog once, and message boxes wide
+// enough for their whole title.
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -12,15 +13,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
@@ -98,6 +102,60 @@ private Q_SLOTS:
         // Arial's advance widths: "Hospital No." is 11155 font units of 2048
         // to the em, 60 pixels at this size.
         QCOMPARE(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Hospital No.")), 60);
+    }
+
+    // Every box is at least as wide as the window manager's title bar needs
+    // to show its whole title, within the screen.  The reference is the
+    // desktop the screens are walked on (openbox): the title in DejaVu Sans
+    // Bold 8 pt, and 106 pixels beside it for the window's icon and its
+    // three buttons; a narrower box has its title cut ("Pharmac...
+    // spensing").  A title wider than the screen gets all the room there is.
+    void messageBoxesHoldTheirWholeTitle_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("title");  // empty: the program's title
+        QTest::newRow("a short question under the program's title")
+            << QStringLiteral("Are you sure to delay this item?") << int(ui::vbYesNo + ui::vbQuestion)
+            << QString();
+        QTest::newRow("a failure under its procedure's name")
+            << QStringLiteral("Invalid use of Null") << int(ui::vbCritical)
+            << QStringLiteral("frmCommEntryOP.cmdPrintPrescription_Click");
+        QTest::newRow("three buttons under a window's caption")
+            << QStringLiteral("Save?") << int(ui::vbYesNoCancel + ui::vbQuestion)
+            << QStringLiteral("Communication File Entry ( OUT-PATIENT )");
+        QTest::newRow("a one-letter message")
+            << QStringLiteral("!") << int(ui::vbOKOnly) << QStringLiteral("MESSAGE");
+        QTest::newRow("a title wider than the screen")
+            << QStringLiteral("Saved.") << int(ui::vbInformation)
+            << QString(QStringLiteral("Pharmacy Dispensing ")).repeated(60);
+    }
+    void messageBoxesHoldTheirWholeTitle() {
+        QFETCH(QString, text);
+        QFETCH(int, style);
+        QFETCH(QString, title);
+        QString shownTitle;
+        int boxWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownTitle = box->windowTitle();
+            boxWidth = box->width();
+            box->buttons().last()->click();
+        });
+        ui::MsgBox(text, style, title);
+        const QString whole = title.isEmpty() ? ui::programTitle() : title;
+        QCOMPARE(shownTitle, whole);
+        QFont titleFont(QStringLiteral("DejaVu Sans"), 8);
+        titleFont.setBold(true);
+        const int titleBar = QFontMetrics(titleFont).horizontalAdvance(whole) + 106;
+        // Within the screen: Qt makes no message box wider than the screen,
+        // nor, on a screen wider than 1024 pixels, wider than 800 to 1000.
+        const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+        const int room = qMin(screenWidth, 800);
+        QVERIFY2(
+            boxWidth >= qMin(titleBar, room),
+            qPrintable(QStringLiteral("%1 px wide; its title bar needs %2 px").arg(boxWidth).arg(titleBar)));
+        QVERIFY(boxWidth <= screenWidth);
     }
 
     // A caption too wide for its control: widened into the free room beside
