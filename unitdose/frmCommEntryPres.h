@@ -66,6 +66,10 @@ public:
         ui::FlexGrid* flexMSHPrevious = nullptr;
         QGroupBox* Frame3 = nullptr;  // "Grid Cell Color"
         QGroupBox* Frame4 = nullptr;  // "Grid Font Color"
+        QLabel* Label7 = nullptr;     // the colours' captions, ORANGE to PINK
+        QLabel* Label8 = nullptr;
+        QLabel* Label9 = nullptr;
+        QLabel* Label10 = nullptr;
         QLabel* lblOrange = nullptr;
         QLabel* lblGreen = nullptr;
         QLabel* lblBlue = nullptr;
