@@ -488,11 +488,26 @@ bool FlexGrid::CellFontBold(int row, int col) const {
     return l && l->bold;
 }
 
+namespace {
+
+// The system colours of a window's text and background are the grid's own
+// colours for its cells: they follow its state (a disabled grid draws every
+// plain cell alike, in its disabled shades), as no fixed colour would.
+constexpr quint32 kWindowBackground = 0x80000005;
+constexpr quint32 kWindowText = 0x80000008;
+
+QColor cellColour(quint32 color, quint32 gridOwn) {
+    return color == gridOwn ? QColor() : OleColor(color);
+}
+
+}  // namespace
+
 void FlexGrid::setCellForeColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
     if (row >= fixedRows_)
-        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.fore = OleColor(color); });
+        model_->changeLook(row - fixedRows_, col,
+                           [&](FlexGridModel::Look& l) { l.fore = cellColour(color, kWindowText); });
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
@@ -505,8 +520,12 @@ QColor FlexGrid::CellForeColor(int row, int col) const {
 void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
+    // A fixed column's cells are drawn as buttons: the window's background
+    // there is a colour of their own.
+    const quint32 own = col < fixedCols_ ? 0 : kWindowBackground;
     if (row >= fixedRows_)
-        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.back = OleColor(color); });
+        model_->changeLook(row - fixedRows_, col,
+                           [&](FlexGridModel::Look& l) { l.back = cellColour(color, own); });
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
@@ -575,6 +594,21 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         return;
     }
     moveTo(row, col);
+}
+
+QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    if (!isEnabled()) return QItemSelectionModel::Clear;
+    return QTableView::selectionCommand(index, event);
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !selectionModel()) return;
+    if (isEnabled())
+        syncCurrent();
+    else
+        selectionModel()->clearSelection();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {

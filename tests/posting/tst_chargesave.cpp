@@ -629,7 +629,8 @@ private Q_SLOTS:
 
     // A save empties the header for the next patient, the package tag with
     // it (the tag has a caption only while it is shown); the next patient
-    // shows his own package, or none.
+    // shows his own package, or none.  Cancel Request has no line left to
+    // clear: it stands disabled.
     void theHeaderIsEmptiedForTheNextPatient_data() {
         QTest::addColumn<bool>("printSave");
         QTest::newRow("Save") << false;
@@ -642,11 +643,16 @@ private Q_SLOTS:
         QCOMPARE(h.lblExecPackage->text(), QStringLiteral("Executive Package A"));
         QVERIFY(h.lblExecPackage->isVisible());
         enterLine(f, 1, kShort, QStringLiteral("2"));
+        // Back on the line entered.
+        f.grid().flexMSEntry()->setRow(1);
+        settle();
+        QVERIFY(f.shell().cmdClearRow->isEnabled());
         Messages none;
         QTest::mouseClick(printSave ? f.shell().cmdPrintSave : f.shell().cmdSave, Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(none);
         QCOMPARE(stockCardRows(c()), 1);
+        QVERIFY(!f.shell().cmdClearRow->isEnabled());
         QVERIFY(h.txtFind->text().isEmpty() && h.lblPatInfo[2]->text().isEmpty());
         QCOMPARE(h.lblExecPackage->text(), QString());
         QVERIFY(!h.lblExecPackage->isVisible());

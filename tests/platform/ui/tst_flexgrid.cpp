@@ -513,6 +513,40 @@ private Q_SLOTS:
         }
     }
 
+    // A disabled grid keeps its current cell but selects nothing, so it
+    // draws no highlighted cell that looks like an editor left open; enabled
+    // again it shows the current cell.  A cell put back to the window's own
+    // colours takes the grid's, which turn with it to the disabled shades.
+    void aDisabledGridDrawsItsCellsPlain() {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(4);
+        g.setRow(2);
+        g.setCol(2);
+        const QModelIndex current = g.model()->index(1, 2);
+        QVERIFY(g.selectionModel()->isSelected(current));
+        g.setCellBackColor(1, 1, 0xC0FFFF);
+        g.setCellBackColor(1, 1, 0x80000005);  // back to plain
+        g.setCellForeColor(1, 1, 0xFF);
+        g.setCellForeColor(1, 1, 0x80000008);
+        g.setCellBackColor(1, 0, 0x80000005);  // a fixed cell keeps the window's white
+        QCOMPARE(g.CellBackColor(1, 1), g.palette().color(QPalette::Base));
+        QCOMPARE(g.CellForeColor(1, 1), g.palette().color(QPalette::Text));
+        QVERIFY(!g.model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!g.model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(g.model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QPalette().color(QPalette::Base));
+
+        g.setEnabled(false);
+        QVERIFY(!g.selectionModel()->hasSelection());
+        g.setRow(3);  // moves made meanwhile select nothing either
+        QCOMPARE(g.Row(), 3);
+        QVERIFY(!g.selectionModel()->hasSelection());
+        g.setEnabled(true);
+        QCOMPARE(g.currentIndex(), g.model()->index(2, 2));
+        QVERIFY(g.selectionModel()->isSelected(g.model()->index(2, 2)));
+    }
+
     void oleColours_data() {
         QTest::addColumn<quint32>("value");
         QTest::addColumn<QColor>("colour");
