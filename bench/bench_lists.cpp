@@ -1,7 +1,8 @@
 // Prints what the main window's work queues and the name searches cost on
 // the demo hospital at growing scales, on each backend:
-//  - each list's time (the procedure, the rows composed, the grid bound and
-//    its STAT rows marked, as the main window shows them) against its bare
+//  - each list's time (the procedure, the rows composed, the grid laid out
+//    and bound and its STAT rows marked by the main window's own code)
+//    against its bare
 //    statements (the same statements with the same values, prepared once
 //    and run directly in a plain QSqlQuery loop), the two in turns;
 //  - the memory a listed row keeps (its recordset and the grid showing it);
