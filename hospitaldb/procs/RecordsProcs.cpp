@@ -60,7 +60,8 @@ void assessments(db::ProcCall& call, const QString& where, const db::Params& par
     // workstations of the tests list at once), so that a list shown again
     // runs the same text.
     thread_local QHash<QString, QString> built;
-    const QString kind = where % QLatin1Char('|') % dateColumn % (paid ? QLatin1String("|paid") : QLatin1String("|"));
+    const QString kind =
+        where % QLatin1Char('|') % dateColumn % (paid ? QLatin1String("|paid") : QLatin1String("|"));
     auto sql = built.constFind(kind);
     if (sql == built.constEnd())
         sql = built.insert(
@@ -424,9 +425,9 @@ void registerRecordsProcs() {
         }
         enum { HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, Station, StationID, BillingDate };
         call.db.forEach(sql, {p.from, p.to}, [&](const db::Row& r) {
-            out << r.text(HospNum) << r.text(IDNum) << fullName(r, LastName) << r.text(RoomID) << r.text(Station)
-                << r.text(StationID) << (r.isNull(BillingDate) ? QString() : QStringLiteral("BILLED")) << QString()
-                << QString();
+            out << r.text(HospNum) << r.text(IDNum) << fullName(r, LastName) << r.text(RoomID)
+                << r.text(Station) << r.text(StationID)
+                << (r.isNull(BillingDate) ? QString() : QStringLiteral("BILLED")) << QString() << QString();
         });
         call.result = out.finish();
     });

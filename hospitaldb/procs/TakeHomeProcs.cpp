@@ -57,13 +57,25 @@ db::Recordset pendingLines(db::ProcCall& call, const QString& patient, bool take
             "h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
             .arg(issuedUnder()) +
         kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum");
-    enum { ItemID, DosageID, Quantity, Remarks, RequestNum, RequestedBy, RequestDate, Barcode, Issued, Amount };
+    enum {
+        ItemID,
+        DosageID,
+        Quantity,
+        Remarks,
+        RequestNum,
+        RequestedBy,
+        RequestDate,
+        Barcode,
+        Issued,
+        Amount
+    };
     db::RecordsetBuilder out(pendingColumns());
     call.db.forEach(takeHome ? kTakeHome : kRefills, {patient}, [&](const db::Row& r) {
         const double issued = r.number(Issued);
         out << r.text(ItemID) << r.value(DosageID) << std::max(0.0, r.number(Quantity) - issued)
-            << r.value(Remarks) << r.text(RequestNum) << r.value(RequestedBy) << dateText(r.value(RequestDate))
-            << (takeHome ? r.value(Amount) : QVariant()) << r.value(Barcode) << issued;
+            << r.value(Remarks) << r.text(RequestNum) << r.value(RequestedBy)
+            << dateText(r.value(RequestDate)) << (takeHome ? r.value(Amount) : QVariant()) << r.value(Barcode)
+            << issued;
     });
     return out.finish();
 }

@@ -748,7 +748,9 @@ void FlexGrid::setSelectionColor(QPalette::ColorRole role, const QColor& color) 
     // Set on every move of the current cell: a colour the grid already
     // holds as its own changes nothing.
     QPalette p = palette();
-    const auto holds = [&](QPalette::ColorGroup g) { return p.isBrushSet(g, role) && p.color(g, role) == color; };
+    const auto holds = [&](QPalette::ColorGroup g) {
+        return p.isBrushSet(g, role) && p.color(g, role) == color;
+    };
     if (holds(QPalette::Active) && holds(QPalette::Inactive)) return;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, role, color);
     setPalette(p);

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
-#include <QPalette>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>

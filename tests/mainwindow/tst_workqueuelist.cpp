@@ -43,13 +43,15 @@ void shownStepByStep(FlexGrid& g, const db::Recordset& rs) {
 
 // Everything the list shows of itself.
 QStringList look(const FlexGrid& g) {
-    QStringList out{QStringLiteral("%1 x %2, at %3,%4").arg(g.Rows()).arg(g.Cols()).arg(g.Row()).arg(g.Col())};
+    QStringList out{
+        QStringLiteral("%1 x %2, at %3,%4").arg(g.Rows()).arg(g.Cols()).arg(g.Row()).arg(g.Col())};
     for (int c = 0; c < g.Cols(); ++c) {
         QStringList column{QString::number(g.ColWidth(c)), QString::number(g.columnWidth(c)),
                            g.isColumnHidden(c) ? QStringLiteral("hidden") : QStringLiteral("shown"),
                            QString::number(g.ColAlignment(c))};
         for (int r = 0; r < g.Rows(); ++r)
-            column << g.TextMatrix(r, c) + (r > 0 && g.CellFontBold(r, c) ? QStringLiteral(" (bold)") : QString());
+            column << g.TextMatrix(r, c) +
+                          (r > 0 && g.CellFontBold(r, c) ? QStringLiteral(" (bold)") : QString());
         out << column.join(QLatin1Char('|'));
     }
     return out;
@@ -71,8 +73,8 @@ private Q_SLOTS:
         }
         // Lists of the main window's shapes (nine columns, the cash lists'
         // seven and eight), a picker's two, and none, one after another.
-        const QList<QPair<int, int>> lists{{9, 3}, {7, 2}, {7, 1}, {8, 20}, {2, 1}, {9, 0}, {2, 2},
-                                           {12, 1}, {9, 1}, {0, 0}, {7, 0}, {3, 2}};
+        const QList<QPair<int, int>> lists{{9, 3}, {7, 2},  {7, 1}, {8, 20}, {2, 1}, {9, 0},
+                                           {2, 2}, {12, 1}, {9, 1}, {0, 0},  {7, 0}, {3, 2}};
         for (const auto& [columns, rows] : lists) {
             const db::Recordset rs = rowsOf(columns, rows);
             int row = 1;
