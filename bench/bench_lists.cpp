@@ -1,7 +1,8 @@
 // Prints what the main window's work queues and the name searches cost on
 // the demo hospital at growing scales, on each backend:
-//  - each list's time (the procedure, the rows composed, the grid bound and
-//    its STAT rows marked, as the main window shows them) against its bare
+//  - each list's time (the procedure, the rows composed, the grid laid out
+//    and bound and its STAT rows marked by the main window's own code)
+//    against its bare
 //    statements (the same statements with the same values, prepared once
 //    and run directly in a plain QSqlQuery loop), the two in turns;
 //  - the memory a listed row keeps (its recordset and the grid showing it);
@@ -10,6 +11,7 @@
 //    hospitals timed in turns.
 // Each scale's demo hospital is ANALYZEd once made.
 // Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
+//                    [--case TEXT] (only the lists whose name holds TEXT)
 // (or PHARMACY_TEST_PG; the role must be allowed to create databases).
 
 #include <malloc.h>
@@ -26,6 +28,7 @@
 
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
+#include "mainwindow/WorkQueueList.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DrugPicker.h"
@@ -147,23 +150,9 @@ QList<Case> cases() {
 
 // The list as the main window lays it out, binds it and marks its STAT rows.
 void show(ui::FlexGrid& g, const db::Recordset& rs, Kind kind) {
-    g.setRedraw(false);
-    g.Clear();
-    g.setFixedRows(1);
-    g.setRows(2);
-    g.setFormatString(QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room"));
-    g.setDataSource(rs);
-    g.setRow(1);
-    g.setRedraw(true);
-    if (kind != Kind::StatList || g.Cols() < 8) return;
-    for (int row = 1; row < g.Rows(); ++row) {
-        if (g.TextMatrix(row, 7) != QLatin1String("*")) continue;
-        for (int col = 0; col <= 7; ++col) {
-            g.setCellFontBold(row, col, true);
-            g.setCellForeColor(row, col, 0xFF);
-            g.setCellBackColor(row, col, 0xC0E0FF);
-        }
-    }
+    int row = 1;
+    mainwindow::ShowWorkQueue(g, rs, row);
+    if (kind == Kind::StatList) mainwindow::MarkStatRequests(g);
 }
 
 double msSince(const QElapsedTimer& t) {
@@ -298,8 +287,9 @@ struct Hospital {
     std::unique_ptr<db::Connection> c;
 };
 
-void run(const Backend& backend, const QList<int>& scales) {
-    const QList<Case> all = cases();
+void run(const Backend& backend, const QList<int>& scales, const QString& only) {
+    QList<Case> all = cases();
+    all.removeIf([&](const Case& k) { return !QString::fromUtf8(k.name).contains(only); });
     // Every scale's hospital is made first, so that the growth from the
     // smallest to the largest is timed in turns, not in phases a change of
     // load would read as growth.
@@ -369,10 +359,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
     QList<int> scales{10, 100, 1000};
-    QString only;
+    QString only, named;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--only")) only = args.at(i + 1);
+        if (args.at(i) == QLatin1String("--case")) named = args.at(i + 1);
         if (args.at(i) == QLatin1String("--scales")) {
             scales.clear();
             for (const QString& s : args.at(i + 1).split(QLatin1Char(','))) scales << s.toInt();
@@ -384,10 +375,10 @@ int main(int argc, char** argv) {
     }
     hospitaldb::registerProcedures();
     try {
-        if (only.isEmpty() || only == QLatin1String("sqlite")) run(Backend("sqlite", QString()), scales);
+        if (only.isEmpty() || only == QLatin1String("sqlite")) run(Backend("sqlite", QString()), scales, named);
         if (only == QLatin1String("sqlite")) return 0;
         if (!pg.isEmpty())
-            run(Backend("postgresql", pg), scales);
+            run(Backend("postgresql", pg), scales, named);
         else
             std::puts(
                 "\npostgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
