@@ -44,7 +44,9 @@ int RunPharmacy() {
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::useProgramFont();
-    hospitaldb::registerProcedures();
+    // The stored procedures (and the columns their values are checked
+    // against) are needed from the log-on's check on, not before its window.
+    mdlMain::setLogOnPreparation([] { hospitaldb::registerProcedures(); });
     records::InstallReportHooks();
     registerAllScreens();
     mdlMain::gRequiredSchemaVersion = hospitaldb::kSchemaVersion;

@@ -56,7 +56,7 @@ void CashSaleForm::cmdClearRow_Click() {
     if (!isLoaded()) return;
     posting::EntryGrid& g = grid();
     const int row = g.Row();
-    if (g.BlankRow(row)) return;
+    if (!commandActs(lineAtHand(), posting::kEmptyLine)) return;
     const int answer =
         ui::MsgBox(posting::kClearLinePrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
     if (answer != ui::vbYes || !isLoaded()) return;

@@ -303,8 +303,10 @@ void frmCashEntry::createDiscountAreas(QWidget* area) {
     c.optEmployee = option(QStringLiteral("optEmployee"), QStringLiteral("Employee"), 2240, 1350);
     c.optCash = option(QStringLiteral("optCash"), QStringLiteral("Cash"), 3610, 700);
     c.optManu = option(QStringLiteral("optManu"), QStringLiteral("Manufacturer"), 4330, 1500);
-    c.optOthers = option(QStringLiteral("optOthers"), QStringLiteral("Cards"), 5850, 900);
-    c.optManual = option(QStringLiteral("optManual"), QStringLiteral("Others"), 6770, 700);
+    c.optOthers = option(QStringLiteral("optOthers"), QStringLiteral("Cards"), 5850, 800);
+    // "Others" takes the room it needs from the short "Cards" before it,
+    // inside the frame's edge.
+    c.optManual = option(QStringLiteral("optManual"), QStringLiteral("Others"), 6660, 810);
     c.optManual->hide();
 
     c.TypeA = ui::makeControl<QGroupBox>(area, QStringLiteral("TypeA"), 120, 5865, 5400, 1005);
@@ -741,7 +743,7 @@ void frmCashEntry::RefreshTotals() {
 
 void frmCashEntry::refreshEntryButtons() {
     if (!isLoaded()) return;
-    shell().cmdClearRow->setEnabled(!BlankRow(grid().Row()));
+    shell().cmdClearRow->setEnabled(lineTakesCommand());
 }
 
 bool frmCashEntry::editorLocked(int col) const {

@@ -2,17 +2,29 @@
 
 // What the benchmark programs share: the best of several timed runs, two
 // sides timed in turns, the settings of a scratch SQLite hospital, the
-// PostgreSQL server to use and a scratch hospital of its own there.
+// PostgreSQL server to use and a scratch hospital of its own there, a
+// year of stock-card history, and a save's bare statements.
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "hospitaldb/Database.h"
+#include "hospitaldb/demo/Demo.h"
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
 
@@ -92,10 +104,12 @@ inline QString postgresArgument(const QStringList& args) {
 }
 
 // Runs `run` on a hospital of its own on the PostgreSQL server `conninfo`
-// names (printing to `spoolFolder` when one is given); the database is
-// dropped afterwards, also when `run` fails.
+// names (printing to `spoolFolder` when one is given), filled by `fill`
+// when it is made; the database is dropped afterwards, also when `run`
+// fails.
 template <class F>
-void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& run) {
+void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& run,
+                       const std::function<void(db::Connection&)>& fill = {}) {
     const db::ConnectionSettings admin = db::ConnectionSettings::fromPostgresConnInfo(conninfo);
     const QString name = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
     auto server = db::Connection::open(admin);
@@ -110,8 +124,360 @@ void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& 
     db::ConnectionSettings s = admin;
     s.databaseName = name;
     s.spoolFolder = spoolFolder;
-    auto c = hospitaldb::create(s);
+    auto c = hospitaldb::create(s, fill);
     run(*c);
+}
+
+// Inserts `rows` rows made by the database itself, i numbered from 0: `insert`
+// is the INSERT up to its SELECT, `select` the SELECT of row i, in which %1
+// stands for one of 400 item codes ("GEN00007") and %2 for a time of the
+// year 2026, spread over its days and hours.
+inline void insertGenerated(db::Connection& c, int rows, const QString& insert, const QString& select) {
+    db::Transaction tx(c);
+    if (c.dialect().isSQLite()) {
+        c.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                .arg(rows - 1) +
+            insert +
+            select.arg(QStringLiteral("printf('GEN%05d', i % 400)"),
+                       QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || (i % 365) || "
+                                      "' days', '+' || ((i / 365) % 24) || ' hours')")) +
+            QStringLiteral("FROM n"));
+    } else {
+        c.execute(
+            insert +
+            select.arg(QStringLiteral("'GEN' || lpad((i % 400)::text, 5, '0')"),
+                       QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + (i % 365) * INTERVAL '1 day' + "
+                                      "((i / 365) % 24) * INTERVAL '1 hour'")) +
+            QStringLiteral("FROM generate_series(0, %1) AS g(i)").arg(rows - 1));
+    }
+    tx.commit();
+}
+
+// Adds `rows` lines of stock-card history spread over the year 2026: a
+// third of them out-patient lines, one in fifty a return and one in
+// ninety-seven a correction, one in ten at the satellite, shifts in turn,
+// 20,000 patients, 400 items, four lines a slip, posted by `dispensers`
+// dispensers in turn ("1001" and "D1", "D2"...).  The table is ANALYZEd
+// afterwards, as a hospital's server keeps it.
+inline void addStockCardYear(db::Connection& c, int rows, int dispensers = 1) {
+    const QString turn = QStringLiteral("((i / 365) % ") + QString::number(std::max(dispensers, 1)) +
+                         QStringLiteral(")");
+    insertGenerated(
+        c, rows,
+        QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+                       "CreditMemoNum, Quantity, Amount, UserID, LocationID, Shift, PatientType, DocKind) "),
+        QStringLiteral(
+            "SELECT 'H' || (i % 20000), 'A' || (i % 20000), %1, %2, 'C' || (i / 4), CASE WHEN i % 50 = 0 "
+            "THEN 'CM' || i WHEN i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, CASE WHEN ") +
+            turn + QStringLiteral(" = 0 THEN '1001' ELSE 'D' || ") + turn +
+            QStringLiteral(
+                " END, CASE WHEN i % 10 = 0 THEN '186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 THEN "
+                "'O' END, CASE WHEN i % 50 = 0 THEN 2 WHEN i % 97 = 0 THEN 3 ELSE 0 END "));
+    c.execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
+}
+
+// The password cipher of the benchmarks' hospitals.
+inline const QString kCipherKey = QStringLiteral("BENCHCIPHERKEY");
+inline constexpr int kCipherSeed = 137;
+
+// The demo hospital, with the growing tables at `scale`: a fill for
+// hospitaldb::create.
+inline std::function<void(db::Connection&)> demoHospital(int scale) {
+    return [scale](db::Connection& c) { hospitaldb::demo::fill(c, {scale, kCipherKey, kCipherSeed}); };
+}
+
+// Every table of the hospital ANALYZEd, as a server that keeps its
+// statistics has them (SQLite keeps them per file).  On PostgreSQL the
+// hospital's own tables, by name: a bare ANALYZE also walks the server's
+// shared catalogues, which only a superuser may, and warns of each.
+inline void analyzeAll(db::Connection& c) {
+    for (const QString& name : db::hospitalDatabases()) {
+        if (c.dialect().isSQLite()) {
+            c.execute(QStringLiteral("ANALYZE ") + name);
+            continue;
+        }
+        QStringList tables;
+        for (const QString& table : c.tableNames(name)) tables << name.toLower() + QLatin1Char('.') + table;
+        if (!tables.isEmpty()) c.execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+    }
+}
+
+// ---- A save against its bare statements.
+//
+// The bare side of a save's benchmark sends the work the save must do,
+// which the benchmark declares (its number claimed, each line written...),
+// with the program's own statements and values: caught from a save of the
+// program, each statement with values prepared once on the same session,
+// bound as the program binds them (dates as their stored text, flags as 0
+// and 1), each one without values run as its text (as the program runs
+// BEGIN), every row read.  What the program sends beyond that work, other
+// than the save token's two statements, shows as extra.
+
+// A statement as the program sent it.
+struct Sent {
+    QString sql;
+    db::Params params;
+};
+
+// The statements `f` sends on `c`.
+template <class F>
+QList<Sent> sentBy(db::Connection& c, F&& f) {
+    QList<Sent> sent;
+    c.setStatementObserver([&sent](const QString& sql, const db::Params& params) {
+        sent << Sent{sql, params};
+    });
+    struct Stop {
+        db::Connection& c;
+        ~Stop() { c.setStatementObserver({}); }
+    } stop{c};
+    f();
+    return sent;
+}
+
+// A value in the form the program's connection binds it: a date as its
+// stored text, a flag as 0 or 1.
+inline QVariant boundAs(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return vb::dbDateTime(v.toDateTime());
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::Bool:
+            return v.toBool() ? 1 : 0;
+        default:
+            return v;
+    }
+}
+
+// Statements of the program sent again bare through QSqlQuery on the same
+// session, as a plain program would: each statement with values prepared
+// once (prepare()) and bound as the program binds them, each one without
+// values run as its text (as the program runs BEGIN), every row read.
+class BareStatements {
+public:
+    explicit BareStatements(db::Connection& c) : d_(c.database()), plain_(newQuery()) {}
+    ~BareStatements() { qDeleteAll(prepared_); }
+    BareStatements(const BareStatements&) = delete;
+    BareStatements& operator=(const BareStatements&) = delete;
+
+    // Prepares `sql` now, once, when it takes values.
+    void prepare(const QString& sql, const db::Params& values) {
+        if (values.isEmpty() || prepared_.contains(sql)) return;
+        std::unique_ptr<QSqlQuery> q = newQuery();
+        if (!q->prepare(sql))
+            throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+        prepared_.insert(sql, q.release());
+    }
+    // Sends one statement (prepared before when it takes values); its rows
+    // are left for the caller to read (readAll).
+    QSqlQuery& send(const QString& sql, const db::Params& values) {
+        QSqlQuery* q = plain_.get();
+        bool ran;
+        if (values.isEmpty()) {
+            ran = q->exec(sql);
+        } else {
+            q = prepared_.value(sql);
+            for (int i = 0; i < values.size(); ++i) q->bindValue(i, boundAs(values.at(i)));
+            ran = q->exec();
+        }
+        if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
+        return *q;
+    }
+    // Reads every row left, each of its values, and lets the statement go.
+    void readAll(QSqlQuery& q) {
+        if (q.isSelect()) {
+            const int n = q.record().count();
+            qint64 seen = 0;
+            while (q.next())
+                for (int i = 0; i < n; ++i) seen += q.value(i).isValid();
+            sink_ += seen;
+        }
+        q.finish();
+    }
+    // Prepares every statement of `sent`, to send them all with sendAll.
+    void prepareAll(const QList<Sent>& sent) {
+        for (const Sent& s : sent) prepare(s.sql, s.params);
+    }
+    void sendAll(const QList<Sent>& sent) {
+        for (const Sent& s : sent) readAll(send(s.sql, s.params));
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> newQuery() const {
+        auto q = std::make_unique<QSqlQuery>(d_);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        return q;
+    }
+
+    QSqlDatabase d_;
+    std::unique_ptr<QSqlQuery> plain_;
+    QHash<QString, QSqlQuery*> prepared_;
+    qint64 sink_ = 0;
+};
+
+// One kind of statement of a save's work: found by its text (a regular
+// expression), `count` of them a save (0: one or more).
+struct Work {
+    const char* what;
+    QString pattern;
+    int count = 1;
+};
+
+// The document number a save claims from a counter row.  The bare side
+// claims its own each time: it reads the counter as the save did and binds
+// the number it read wherever the caught save bound the one it claimed (in
+// each of the texts `texts` gives of a counter value), and the counter's
+// values in the counter's own statements.
+struct Claim {
+    QString counterTable;                            // "Inventory.tbPharmaCounter"
+    std::function<QStringList(qint64 value)> texts;  // the number's texts for a counter value
+    qint64 claimed = 0;                              // the value the caught save claimed
+};
+
+class BareSave {
+public:
+    BareSave(db::Connection& c, const QList<Sent>& sent, const QList<Work>& work, Claim claim)
+        : bare_(c), claim_(std::move(claim)) {
+        static const QRegularExpression token(QRegularExpression::escape(db::kSaveOutcomeTable),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QList<QRegularExpression> patterns;
+        for (const Work& w : work)
+            patterns << QRegularExpression(w.pattern, QRegularExpression::CaseInsensitiveOption |
+                                                          QRegularExpression::DotMatchesEverythingOption);
+        QList<int> found(work.size(), 0);
+        QHash<QString, int> extra;
+        saveStatements_ = int(sent.size());
+        bool counterRead = false;
+        const QRegularExpression counter(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(claim_.counterTable)),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const Sent& s : sent) {
+            if (token.match(s.sql).hasMatch()) {
+                ++tokenStatements_;
+                continue;
+            }
+            int kind = -1;
+            for (int i = 0; i < work.size() && kind < 0; ++i)
+                if (patterns[i].match(s.sql).hasMatch() && (work[i].count == 0 || found[i] < work[i].count))
+                    kind = i;
+            if (kind < 0) {
+                ++extra[s.sql.simplified().left(90)];
+                continue;
+            }
+            ++found[kind];
+            Statement st;
+            st.sql = s.sql;
+            st.values = s.params;
+            st.onCounter = counter.match(s.sql).hasMatch();
+            st.readsCounter = !counterRead && st.onCounter &&
+                              s.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+            counterRead = counterRead || st.readsCounter;
+            bare_.prepare(st.sql, st.values);
+            statements_ << st;
+        }
+        for (int i = 0; i < work.size(); ++i)
+            if ((work[i].count > 0 && found[i] != work[i].count) || (work[i].count == 0 && found[i] == 0))
+                missing_ << QStringLiteral("%1 (%2 of %3)")
+                                .arg(QString::fromLatin1(work[i].what))
+                                .arg(found[i])
+                                .arg(work[i].count);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            extra_ << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key());
+        if (!counterRead)
+            throw AppError(QString(),
+                           QStringLiteral("the save read no counter of %1").arg(claim_.counterTable));
+    }
+    BareSave(const BareSave&) = delete;
+    BareSave& operator=(const BareSave&) = delete;
+
+    // What the save sent, what the bare side sends, the save token's.
+    int saveStatements() const { return saveStatements_; }
+    int bareStatements() const { return int(statements_.size()); }
+    int tokenStatements() const { return tokenStatements_; }
+    // The statements the save sent beyond its work ("3 x SELECT ..."), and
+    // the work it did not send as declared.
+    const QStringList& extra() const { return extra_; }
+    const QStringList& missing() const { return missing_; }
+
+    // Sends the work once; answers the number it claimed.
+    QString run() {
+        QHash<QString, QVariant> texts, values;  // the caught save's -> this run's
+        QString number;
+        for (const Statement& s : statements_) {
+            // The values the caught save bound, its number changed for this
+            // run's (a copy only where one changes).
+            db::Params renamed;
+            for (int i = 0; i < s.values.size() && !texts.isEmpty(); ++i) {
+                const QVariant v = renumbered(s.values.at(i), s.onCounter, texts, values);
+                if (v == s.values.at(i)) continue;
+                if (renamed.isEmpty()) renamed = s.values;
+                renamed[i] = v;
+            }
+            QSqlQuery& q = bare_.send(s.sql, renamed.isEmpty() ? s.values : renamed);
+            if (s.readsCounter) {
+                const qint64 value = q.next() ? q.value(0).toLongLong() : claim_.claimed;
+                const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
+                for (int i = 0; i < before.size(); ++i) texts.insert(before.at(i), now.value(i));
+                number = now.value(0);
+                values.insert(QString::number(claim_.claimed), value);
+                values.insert(QString::number(claim_.claimed + 1), value + 1);
+            }
+            bare_.readAll(q);
+        }
+        return number;
+    }
+
+private:
+    struct Statement {
+        QString sql;
+        db::Params values;
+        bool onCounter = false;
+        bool readsCounter = false;
+    };
+    static QVariant renumbered(const QVariant& v, bool onCounter, const QHash<QString, QVariant>& texts,
+                               const QHash<QString, QVariant>& values) {
+        if (v.typeId() == QMetaType::QString) {
+            const auto it = texts.constFind(v.toString());
+            return it == texts.cend() ? v : *it;
+        }
+        if (onCounter && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+            const auto it = values.constFind(v.toString());
+            return it == values.cend() ? v : *it;
+        }
+        return v;
+    }
+
+    BareStatements bare_;
+    Claim claim_;
+    QList<Statement> statements_;
+    int saveStatements_ = 0;
+    int tokenStatements_ = 0;
+    QStringList extra_, missing_;
+};
+
+// Prints a save's figures against its work bare (`p`: the save as ours) and
+// what it sent beyond that work; true when it is within `aim` and sends the
+// work and the save token's 2 statements, no more.
+inline bool printSave(const char* label, const QString& what, const Pairs& p, const BareSave& bare,
+                      double aim) {
+    const bool fewest = bare.extra().isEmpty() && bare.missing().isEmpty() && bare.tokenStatements() == 2 &&
+                        bare.saveStatements() == bare.bareStatements() + 2;
+    const bool ok = fewest && p.ratio <= aim;
+    std::printf(
+        "%-10s %s: save %7.3f ms, its work bare %7.3f ms, ratio %.2f (aim <= %.2f); statements: save %d, "
+        "bare "
+        "%d + the save token's 2 = %d: %s\n",
+        label, qPrintable(what), p.ours, p.plain, p.ratio, aim, bare.saveStatements(), bare.bareStatements(),
+        bare.bareStatements() + 2,
+        ok       ? "ok"
+        : fewest ? "TOO SLOW"
+                 : "TOO MANY STATEMENTS");
+    for (const QString& s : bare.extra()) std::printf("%-10s   beyond its work: %s\n", label, qPrintable(s));
+    for (const QString& s : bare.missing())
+        std::printf("%-10s   work not sent as such: %s\n", label, qPrintable(s));
+    return ok;
 }
 
 }  // namespace bench

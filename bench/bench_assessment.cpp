@@ -3,18 +3,19 @@
 //     gross and off the mark-up groups) beside the bare arithmetic of the
 //     same rule on an array of numbers, rounded the same way.
 //   - Saving it (the number claimed, a line record and a print row a line,
-//     one transaction) beside the same statements sent bare, on SQLite and
-//     on PostgreSQL.
-// Each figure is the best of its runs; the save must stay within 1.2 times
-// the bare statements, and send them and the save token's 2, no more.
+//     one transaction) beside that work sent bare with the program's own
+//     statements and values, prepared once (bench::BareSave), on SQLite and
+//     on PostgreSQL, the two sides in turns, on the demo hospital with a
+//     year of assessments on file, ANALYZEd.
+// The recomputations are the best of their runs, the saves the medians of
+// the pairs; the save must stay within 1.2 times its work bare, and send it
+// and the save token's 2 statements, no more.
 //
 // Usage: bench_assessment [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
 // drops it at the end.  Exit status 1 when the save is slower than that.
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -31,7 +32,8 @@ namespace {
 
 constexpr int kLines = 35;
 constexpr int kRecomputes = 2000;
-constexpr int kSaves = 100;
+constexpr int kPairs = 101;
+constexpr int kHistory = 100000;
 constexpr double kAllowed = 1.2;
 
 using assessment::AssessmentLine;
@@ -122,117 +124,56 @@ void recomputation() {
     if (sink < 0) std::puts("");
 }
 
-// What a save sends, as bare statements: the counter locked and moved on,
-// the number's earlier print rows erased, then per line its generic name,
-// its line record and its print row.
-// Every bare statement must succeed: one refused would leave the rest of
-// the transaction failing at once, far cheaper than the work it stands for.
-void mustRun(bool ran, const QSqlQuery& q) {
-    if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q.lastError().text());
+// A year of counter assessments on file: four lines an assessment under
+// numbers well above the series the saves take, most of them paid.
+void addAssessmentHistory(db::Connection& c, int rows) {
+    bench::insertGenerated(
+        c, rows,
+        QStringLiteral("INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, "
+                       "AssessDate, PatientName, UserID, IdNum, HospNum, UnitPrice, Discount, Shift, HostID, "
+                       "PaidDate, ORNumber) "),
+        QStringLiteral(
+            "SELECT 'PH' || (5000000 + i / 4), 'PH', %1, (i % 5) + 1, ((i % 5) + 1) * 12.5, %2, 'CASH', "
+            "'1001', 'CASH', 'CASH', 12.5, 0, (i % 3) + 1, 'WS-' || (i % 8), CASE WHEN i % 10 <> 0 "
+            "THEN %2 END, CASE WHEN i % 10 <> 0 THEN 'OR' || (i / 4) END "));
 }
 
-int bareSave(db::Connection& c, const assessment::AssessmentLines& lines) {
-    int statements = 2;  // BEGIN and COMMIT, as the program sends them
-    QSqlDatabase d = c.database();
-    QSqlQuery q(d);
-    mustRun(q.exec(c.dialect().beginWrite()), q);
-    ++statements;
-    mustRun(q.exec(QStringLiteral("SELECT AssessmentNum FROM Billing.tbAssessmentNum LIMIT 1") +
-                   c.dialect().forUpdate()),
-            q);
-    q.next();
-    const qint64 n = q.value(0).toLongLong();
-    const QString number = QStringLiteral("PH%1").arg(n);
-    q.prepare(
-        QStringLiteral("SELECT RefNum FROM Billing.tbCashAssessment WHERE RefNum IN (?, ?, ?) AND "
-                       "RevenueID = ? LIMIT 1"));
-    for (const QVariant& v :
-         {QVariant(number), QVariant(number), QVariant(number), QVariant(QStringLiteral("PH"))})
-        q.addBindValue(v);
-    ++statements;
-    mustRun(q.exec(), q);
-    q.prepare(QStringLiteral("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?"));
-    q.addBindValue(n + 1);
-    ++statements;
-    mustRun(q.exec(), q);
-    q.prepare(
-        QStringLiteral("DELETE FROM Inventory.tbPharmaChargePrint WHERE RefNum = ? AND IdNum = ? AND "
-                       "HostID = ?"));
-    for (const QVariant& v :
-         {QVariant(number), QVariant(QStringLiteral("CASH")), QVariant(QStringLiteral("BENCH"))})
-        q.addBindValue(v);
-    ++statements;
-    mustRun(q.exec(), q);
-    QSqlQuery generic(d), line(d), print(d);
-    generic.prepare(
-        QStringLiteral("SELECT g.GenericName FROM Inventory.tbInvMaster m JOIN Inventory.tbInvGeneric "
-                       "g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"));
-    line.prepare(QStringLiteral(
-        "INSERT INTO Billing.tbCashAssessment (RefNum, PatientName, ItemID, RevenueID, Quantity, Amount, "
-        "UserID, "
-        "IdNum, HospNum, DoctorID, UnitPrice, Discount, DiscountRate, DiscountClass, CheckerID, SCNumber, "
-        "CardNum, Shift, CardTypeID, CardRate, CashPrice, FixedPrice, IsTeskari, GSISNum, AssessDate, "
-        "HostID) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    print.prepare(
-        QStringLiteral("INSERT INTO Inventory.tbPharmaChargePrint (HostID, UserID, RefNum, Description, "
-                       "Quantity, Amount, IdNum, "
-                       "ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber) VALUES (?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?)"));
-    const QString now = vb::dbDateTime(c.serverNow());
-    for (const AssessmentLine& l : lines.lines()) {
-        generic.addBindValue(l.code);
-        ++statements;
-        mustRun(generic.exec(), generic);
-        const QString name = generic.next() ? generic.value(0).toString() : QString();
-        for (const QVariant& v : {QVariant(number),
-                                  QVariant(QStringLiteral("CASH")),
-                                  QVariant(l.code),
-                                  QVariant(QStringLiteral("PH")),
-                                  QVariant(*l.quantity),
-                                  QVariant(*l.amount),
-                                  QVariant(QStringLiteral("1001")),
-                                  QVariant(QStringLiteral("ASSESS")),
-                                  QVariant(QStringLiteral("CASH")),
-                                  QVariant(QString()),
-                                  QVariant(*l.unitPrice),
-                                  QVariant(0.0),
-                                  QVariant(0.0),
-                                  QVariant(QString()),
-                                  QVariant(QString()),
-                                  QVariant(QString()),
-                                  QVariant(QString()),
-                                  QVariant(1),
-                                  QVariant(),
-                                  QVariant(0.0),
-                                  QVariant(0.0),
-                                  QVariant(0.0),
-                                  QVariant(0),  // IsTeskari, bound as the program binds a flag
-                                  QVariant(QString()),
-                                  QVariant(now),
-                                  QVariant(QStringLiteral("BENCH"))})
-            line.addBindValue(v);
-        ++statements;
-        mustRun(line.exec(), line);
-        for (const QVariant& v :
-             {QVariant(QStringLiteral("BENCH")), QVariant(QStringLiteral("1001")), QVariant(number),
-              QVariant(l.code + QStringLiteral(" - ") + l.description + QLatin1Char(' ') + name),
-              QVariant(*l.quantity), QVariant(*l.amount), QVariant(QStringLiteral("CASH")), QVariant(l.code),
-              QVariant(*l.unitPrice), QVariant(0.0), QVariant(0.0), QVariant(QString()), QVariant(QString()),
-              QVariant(QString())})
-            print.addBindValue(v);
-        ++statements;
-        mustRun(print.exec(), print);
-    }
-    mustRun(q.exec(QStringLiteral("COMMIT")), q);
-    return statements;
+// The work a save must send: the number claimed (the counter locked, the
+// number looked for among the saved assessments, the counter moved on), the
+// number's earlier print rows erased, then per line its generic name, its
+// line record and its print row, in one transaction.
+const QList<bench::Work>& work() {
+    static const QList<bench::Work> w{
+        {"BEGIN", QStringLiteral("^BEGIN"), 1},
+        {"the counter read and moved on", QStringLiteral("Billing\\.tbAssessmentNum\\b"), 2},
+        {"the number looked for among the saved assessments",
+         QStringLiteral("^SELECT .* FROM Billing\\.tbCashAssessment\\b"), 1},
+        {"the number's earlier print rows erased",
+         QStringLiteral("^DELETE FROM Inventory\\.tbPharmaChargePrint\\b"), 1},
+        {"a line's generic name", QStringLiteral("Inventory\\.tbInvGeneric\\b"), kLines},
+        {"a line record", QStringLiteral("^INSERT INTO Billing\\.tbCashAssessment\\b"), kLines},
+        {"a print row", QStringLiteral("^INSERT INTO Inventory\\.tbPharmaChargePrint\\b"), kLines},
+        {"COMMIT", QStringLiteral("^COMMIT$"), 1},
+    };
+    return w;
+}
+
+[[gnu::noinline]] void bareSave(bench::BareSave& bare) {
+    bare.run();
+}
+
+[[gnu::noinline]] QString programSave(db::Connection& c, const assessment::AssessmentLines& lines,
+                                      const DiscountContext& d, const assessment::AssessmentHeader& h,
+                                      const assessment::SaveOptions& o) {
+    const assessment::SaveResult r = assessment::SaveAssessment(c, lines, d, h, o);
+    if (!r.saved) throw AppError(QString(), QStringLiteral("the assessment was not saved"));
+    return r.number;
 }
 
 bool saving(db::Connection& c, const char* label) {
     c.setHostId(QStringLiteral("BENCH"));
-    c.execute(QStringLiteral(
-        "INSERT INTO Billing.tbAssessmentNum (AssessmentNum, PreNumberAssessment) VALUES (1, 1)"));
+    addAssessmentHistory(c, kHistory);
+    bench::analyzeAll(c);
     const assessment::AssessmentLines lines = assessmentOf35();
     assessment::AssessmentHeader h;
     h.buyerName = QStringLiteral("CASH");
@@ -243,28 +184,30 @@ bool saving(db::Connection& c, const char* label) {
     assessment::SaveOptions o;
     o.print = true;
     const DiscountContext d = hospital(QString(), DiscountOption::Cash);
-    // Warm both, then alternate so that neither meets a bigger table only.
-    assessment::SaveAssessment(c, lines, d, h, o);
-    bareSave(c, lines);
-    double save = 1e100, bare = 1e100;
-    for (int i = 0; i < kSaves; ++i) {
-        bare = std::min(bare, bench::bestOf(1, [&] { bareSave(c, lines); }));
-        save = std::min(save, bench::bestOf(1, [&] { assessment::SaveAssessment(c, lines, d, h, o); }));
-    }
-    const double ratio = save / bare;
-    int saveStatements = 0;
-    c.setStatementObserver([&](const QString&, const db::Params&) { ++saveStatements; });
-    assessment::SaveAssessment(c, lines, d, h, o);
-    c.setStatementObserver({});
-    const int bareStatements = bareSave(c, lines);
-    const bool fewest = saveStatements == bareStatements + 2;
-    const bool ok = ratio <= kAllowed && fewest;
-    std::printf(
-        "%-10s saving %d lines: %7.3f ms, the bare statements %7.3f ms, ratio %.2f (must be <= %.2f); "
-        "statements: save %d, bare %d + the save token's 2 = %d: %s\n",
-        label, kLines, save, bare, ratio, kAllowed, saveStatements, bareStatements, bareStatements + 2,
-        ok ? "ok" : (fewest ? "TOO SLOW" : "TOO MANY STATEMENTS"));
-    return ok;
+    // One save first, so both sides start with warm caches; then the one
+    // whose statements the bare side sends.
+    programSave(c, lines, d, h, o);
+    QString claimed;
+    const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = programSave(c, lines, d, h, o); });
+    bench::Claim claim;
+    claim.counterTable = QStringLiteral("Billing.tbAssessmentNum");
+    claim.texts = [](qint64 value) {
+        return QStringList{assessment::AssessmentNumberText(value), assessment::PreNumberedText(value)};
+    };
+    claim.claimed = assessment::AssessmentNumberValue(claimed).value_or(0);
+    bench::BareSave bare(c, sent, work(), claim);
+    // The bare side saves what the save saves.
+    const QString number = bare.run();
+    const int saved =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashAssessment WHERE RefNum = ?"), {number})
+            .toInt();
+    if (saved != kLines)
+        throw AppError(QString(),
+                       QStringLiteral("the bare side saved %1 lines under %2").arg(saved).arg(number));
+
+    const bench::Pairs p = bench::interleaved(
+        kPairs, [&] { programSave(c, lines, d, h, o); }, [&] { bareSave(bare); });
+    return bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines), p, bare, kAllowed);
 }
 
 }  // namespace
@@ -278,15 +221,16 @@ int main(int argc, char** argv) {
     try {
         {
             QTemporaryDir dir;
-            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
+            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
             ok = saving(*c, "sqlite") && ok;
         }
         if (pg.isEmpty()) {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
             return ok ? 0 : 1;
         }
-        bench::onScratchPostgres(pg, QString(),
-                                 [&](db::Connection& c) { ok = saving(c, "postgresql") && ok; });
+        bench::onScratchPostgres(
+            pg, QString(), [&](db::Connection& c) { ok = saving(c, "postgresql") && ok; },
+            bench::demoHospital(10));
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_assessment: %s\n", qPrintable(e.description()));
         return 1;

@@ -1,29 +1,42 @@
-// Prints what saving a manual charge costs over the bare statements that the
-// save must run, on each backend: one out-patient slip of 30 lines posted
-// by the save's posting pass (the number claimed, each line on the stock
-// card through the drug library's posting with its stock moved, the
-// approver recorded, five stock answers logged, one transaction) against the
-// same statements prepared and run by hand in one transaction.
+// Prints what the manual charge screens' save costs over the work it must
+// do, on each backend: one out-patient slip of 30 lines posted by the
+// screens' posting pass with the screens' own rules
+// (ManualChargeForm::SlipRules: the lines' items looked up at the location,
+// the slip numbered from the hospital's series, the stock prompt's answers
+// logged), against that work sent bare (BareSave): the slip's items looked
+// up once, the number claimed, each line on the stock card with its stock
+// moved and its approver, five answers logged, in one transaction, with
+// the program's own statements and values, prepared once.  The two sides
+// run in turns on the demo hospital with a year of stock-card history,
+// ANALYZEd.  The aim: 1.2 times the bare work at the most, sending it and
+// the save token's 2 statements, no more; exit status 1 when missed.
+//
 // Usage: bench_chargesave [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
+// A PostgreSQL run makes a database of its own through that connection and
+// drops it at the end.
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "bench/BenchSupport.h"
+#include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DocumentCounters.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/SessionUser.h"
+#include "posting/ManualChargeForm.h"
 #include "posting/ManualChargePosting.h"
 
 namespace {
 
 constexpr int kLines = 30;
 constexpr int kChoices = 5;
-constexpr int kRuns = 15;
+constexpr int kPairs = 61;
+constexpr int kHistory = 200000;
+constexpr double kAim = 1.2;
 
 QString itemCode(int i) {
     return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -39,9 +52,6 @@ void fillItems(db::Connection& c) {
                                  "SellingPriceIn, SellingPriceOut) VALUES (?, '20', 1000000, 12.5, 12.5)"),
                   {itemCode(i)});
     }
-    c.execute(
-        QStringLiteral("INSERT INTO Inventory.tbPharmaCounter (CounterName, CounterValue) VALUES "
-                       "('DispensingChargeSlip', 12100)"));
     tx.commit();
 }
 
@@ -63,7 +73,7 @@ posting::ChargeLines slipLines() {
 posting::ManualCharge charge(db::Connection& c) {
     posting::ManualCharge m;
     m.screen = posting::ChargeScreen::OutPatient;
-    m.hospitalNumber = QStringLiteral("00104521");
+    m.hospitalNumber = QStringLiteral("00104529");
     m.patientId = QStringLiteral("26002001B");
     m.doctorCode = QStringLiteral("D0031");
     m.accountNum = QStringLiteral("C-SMC");
@@ -75,130 +85,95 @@ posting::ManualCharge charge(db::Connection& c) {
     return m;
 }
 
-// The save as the screens run it.
-void viaSave(db::Connection& c) {
+// The session the screens save in: its user on the connection, the drug
+// library, the location, the hospital's lines per slip.
+void openSession(db::Connection& c) {
+    using namespace mdlMain;
+    gUser = std::make_unique<SessionUser>();
+    gUser->borrow(c);
+    gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Bench"), QString(), false);
+    gEmployeeCode = QStringLiteral("1001");
+    gDrug = std::make_unique<DrugCatalog>();
+    if (!gDrug->InitConnect(c.connectionString()))
+        throw AppError(QString(), QStringLiteral("the drug library did not connect"));
+    gLocationID = QStringLiteral("20");
+    gClientName.clear();
+    gMaxReceiptEntry = kLines;
+}
+
+void closeSession() {
+    mdlMain::gDrug.reset();
+    mdlMain::gUser.reset();
+}
+
+// The save as the screens make it; answers the slip's number.
+QString viaSave(db::Connection& c, const posting::ChargeSlipRules& rules) {
     posting::ChargeLines lines = slipLines();
-    posting::ChargeSlipRules rules;
-    rules.maxLines = kLines;
-    rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-    rules.isUsed = [&c](const QString& n) {
-        return !c.query(QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
-                        {n})
-                    .eof();
-    };
-    rules.logChoice = [&c](const posting::ChargeLine& l) {
-        c.call(QStringLiteral("Inventory..sp_Pharma_LogChoice"),
-               {l.stockChoice, l.code, posting::FigureText(l.quantity), posting::FigureText(l.stock),
-                QStringLiteral("1001")});
-    };
     const posting::ChargePass pass = posting::PostChargePass(c, lines, charge(c), rules);
     if (pass.rows.size() != kLines)
         throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
+    return pass.number;
 }
 
-// The same rows written by hand: the statements prepared once, each run
-// binding and executing them in one transaction.
-class Bare {
-public:
-    explicit Bare(db::Connection& c) : c_(c), d_(c.database()) {
-        counter_ = prepared(
-            QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?") +
-            c.dialect().forUpdate());
-        used_ =
-            prepared(QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"));
-        advance_ = prepared(
-            QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = ? WHERE CounterName = ?"));
-        line_ = prepared(QStringLiteral(
-            "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
-            "QtyIssued, "
-            "Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, RoomID, Shift, PatientType, "
-            "Discount, "
-            "HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'OPD', ?, 'O', 0, ?, ?)"));
-        stock_ = prepared(
-            QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
-                           "WHERE ItemID = ? AND LocationID = ?"));
-        verify_ = prepared(QStringLiteral(
-            "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"));
-        choice_ =
-            prepared(QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
-                                    "StockOnHand, EmployeeID, HostID, "
-                                    "LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    }
-
-    // The statements the last save() ran.
-    int statements() const { return statements_; }
-
-    void save() {
-        statements_ = 0;
-        const posting::ManualCharge m = charge(c_);
-        plain(c_.dialect().beginWrite());
-        run(counter_, {QStringLiteral("DispensingChargeSlip")});
-        counter_.next();
-        const qint64 value = counter_.value(0).toLongLong();
-        counter_.finish();
-        const QString number = QStringLiteral("%1").arg(value, 7, 10, QLatin1Char('0'));
-        run(used_, {number});
-        used_.finish();
-        run(advance_, {value + 1, QStringLiteral("DispensingChargeSlip")});
-        for (int i = 0; i < kLines; ++i) {
-            run(line_,
-                {m.hospitalNumber, m.patientId, itemCode(i), m.now, number, 2.0, 25.0, 12.5, m.employeeCode,
-                 QStringLiteral("TID"), m.doctorCode, m.locationId, int(m.shift), m.hostId, m.accountNum});
-            run(stock_, {2.0, itemCode(i), m.locationId});
-            run(verify_, {QStringLiteral(""), number, itemCode(i)});
-            if (i < kChoices)
-                run(choice_, {QStringLiteral("Proceed With Transaction"), itemCode(i), QStringLiteral("2"),
-                              QStringLiteral("1000"), m.employeeCode, m.hostId, m.now});
-        }
-        plain(QStringLiteral("COMMIT"));
-    }
-
-private:
-    QSqlQuery prepared(const QString& sql) {
-        QSqlQuery q(d_);
-        if (!q.prepare(sql)) throw AppError(QString(), q.lastError().text());
-        return q;
-    }
-    void run(QSqlQuery& q, const QVariantList& values) {
-        ++statements_;
-        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
-        if (!q.exec()) throw AppError(QString(), q.lastError().text());
-    }
-    void plain(const QString& sql) {
-        ++statements_;
-        QSqlQuery q(d_);
-        if (!q.exec(sql)) throw AppError(QString(), q.lastError().text());
-    }
-
-    db::Connection& c_;
-    QSqlDatabase d_;
-    QSqlQuery counter_, used_, advance_, line_, stock_, verify_, choice_;
-    int statements_ = 0;
-};
-
-// The statements one save runs, as the connection sends them.
-int statementsOfSave(db::Connection& c) {
-    int n = 0;
-    c.setStatementObserver([&n](const QString&, const db::Params&) { ++n; });
-    viaSave(c);
-    c.setStatementObserver({});
-    return n;
+// The work a save must send.
+const QList<bench::Work>& work() {
+    static const QList<bench::Work> w{
+        {"the slip's items looked up at the location",
+         QStringLiteral("^SELECT.*Inventory\\.tbInvMaster.*"
+                        "Inventory\\.tbInvent\\b"),
+         1},
+        {"BEGIN", QStringLiteral("^BEGIN"), 1},
+        {"the counter read and moved on", QStringLiteral("Inventory\\.tbPharmaCounter\\b"), 2},
+        {"the number looked for on the stock card",
+         QStringLiteral("^SELECT \\w+ FROM Inventory\\.tbInvStockcard WHERE RefNum = \\?"), 1},
+        {"a line on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"), kLines},
+        {"its stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), kLines},
+        {"its approver", QStringLiteral("^UPDATE Inventory\\.tbInvStockcard SET VerifyID"), kLines},
+        {"a stock answer logged", QStringLiteral("^INSERT INTO Inventory\\.tbPharmaChoiceLog\\b"), kChoices},
+        {"COMMIT", QStringLiteral("^COMMIT$"), 1},
+    };
+    return w;
 }
 
-void measure(db::Connection& c, const char* label) {
+[[gnu::noinline]] void bareSave(bench::BareSave& bare) {
+    bare.run();
+}
+
+[[gnu::noinline]] void screensSave(db::Connection& c, const posting::ChargeSlipRules& rules) {
+    viaSave(c, rules);
+}
+
+bool measure(db::Connection& c, const char* label) {
+    bench::addStockCardYear(c, kHistory);
     fillItems(c);
-    // One of each first, so both start with warm caches.
-    Bare bare(c);
-    viaSave(c);
-    bare.save();
-    const double save = bench::bestOf(kRuns, [&] { viaSave(c); });
-    const double direct = bench::bestOf(kRuns, [&] { bare.save(); });
-    const int saveStatements = statementsOfSave(c);
-    std::printf(
-        "%-10s a %d-line slip: save %7.2f ms, bare statements %7.2f ms, ratio %.2f (must be <= 1.20); "
-        "statements: save %d, bare %d + the save token's 2 = %d%s\n",
-        label, kLines, save, direct, save / direct, saveStatements, bare.statements(), bare.statements() + 2,
-        saveStatements == bare.statements() + 2 ? "" : " (MORE)");
+    bench::analyzeAll(c);
+    openSession(c);
+    const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
+    // One save first, so both sides start with warm caches; then the one
+    // whose statements the bare side sends.
+    viaSave(c, rules);
+    QString claimed;
+    const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = viaSave(c, rules); });
+    bench::Claim claim;
+    claim.counterTable = QStringLiteral("Inventory.tbPharmaCounter");
+    claim.texts = [](qint64 value) {
+        return QStringList{DocumentCounters::dispensingChargeSlipCounter().text(value)};
+    };
+    claim.claimed = claimed.toLongLong();
+    bench::BareSave bare(c, sent, work(), claim);
+    // The bare side posts what the save posts.
+    const QString number = bare.run();
+    const int posted =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {number})
+            .toInt();
+    if (posted != kLines)
+        throw AppError(QString(),
+                       QStringLiteral("the bare side posted %1 lines under %2").arg(posted).arg(number));
+
+    const bench::Pairs p = bench::interleaved(
+        kPairs, [&] { screensSave(c, rules); }, [&] { bareSave(bare); });
+    closeSession();
+    return bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines), p, bare, kAim);
 }
 
 }  // namespace
@@ -206,17 +181,27 @@ void measure(db::Connection& c, const char* label) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
+    hospitaldb::registerProcedures();
+    std::printf(
+        "(medians of %d saves of each side, in turns, on the demo hospital at scale 10 with %d lines of "
+        "stock-card history)\n",
+        kPairs, kHistory);
+    bool ok = true;
     try {
-        QTemporaryDir dir;
-        auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
-        measure(*c, "sqlite");
+        {
+            QTemporaryDir dir;
+            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
+            ok = measure(*c, "sqlite") && ok;
+        }
         if (!pg.isEmpty())
-            bench::onScratchPostgres(pg, QString(), [](db::Connection& p) { measure(p, "postgresql"); });
+            bench::onScratchPostgres(
+                pg, QString(), [&](db::Connection& p) { ok = measure(p, "postgresql") && ok; },
+                bench::demoHospital(10));
         else
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_chargesave: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return ok ? 0 : 1;
 }

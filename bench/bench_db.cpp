@@ -45,6 +45,7 @@ void run(db::Connection& c, const char* label) {
     c.execute(c.dialect().isSQLite()
                   ? QStringLiteral("CREATE INDEX Inventory.benchRowsItem ON benchRows (ItemID)")
                   : QStringLiteral("CREATE INDEX benchRowsItem ON Inventory.benchRows (ItemID)"));
+    c.execute(QStringLiteral("ANALYZE Inventory.benchRows"));
     const QString all = QStringLiteral(
         "SELECT ItemID, Description, Quantity, Amount, TransDate, UserID FROM "
         "Inventory.benchRows");

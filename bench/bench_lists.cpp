@@ -1,12 +1,17 @@
 // Prints what the main window's work queues and the name searches cost on
 // the demo hospital at growing scales, on each backend:
-//  - each list's time (the procedure, the rows composed, the grid bound and
-//    its STAT rows marked, as the main window shows them) against its bare
-//    statements (the same statements run directly in a plain QSqlQuery loop);
+//  - each list's time (the procedure, the rows composed, the grid laid out
+//    and bound and its STAT rows marked by the main window's own code)
+//    against its bare
+//    statements (the same statements with the same values, prepared once
+//    and run directly in a plain QSqlQuery loop), the two in turns;
 //  - the memory a listed row keeps (its recordset and the grid showing it);
 //  - for the lists and searches that show the same rows at every scale, how
-//    their time grows from the smallest scale to the largest.
+//    their time grows from the smallest scale to the largest, the two
+//    hospitals timed in turns.
+// Each scale's demo hospital is ANALYZEd once made.
 // Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
+//                    [--case TEXT] (only the lists whose name holds TEXT)
 // (or PHARMACY_TEST_PG; the role must be allowed to create databases).
 
 #include <malloc.h>
@@ -23,7 +28,7 @@
 
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
-#include "hospitaldb/demo/Demo.h"
+#include "mainwindow/WorkQueueList.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DrugPicker.h"
@@ -145,45 +150,9 @@ QList<Case> cases() {
 
 // The list as the main window lays it out, binds it and marks its STAT rows.
 void show(ui::FlexGrid& g, const db::Recordset& rs, Kind kind) {
-    g.setRedraw(false);
-    g.Clear();
-    g.setFixedRows(1);
-    g.setRows(2);
-    g.setFormatString(QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room"));
-    g.setDataSource(rs);
-    g.setRow(1);
-    g.setRedraw(true);
-    if (kind != Kind::StatList || g.Cols() < 8) return;
-    for (int row = 1; row < g.Rows(); ++row) {
-        if (g.TextMatrix(row, 7) != QLatin1String("*")) continue;
-        for (int col = 0; col <= 7; ++col) {
-            g.setCellFontBold(row, col, true);
-            g.setCellForeColor(row, col, 0xFF);
-            g.setCellBackColor(row, col, 0xC0E0FF);
-        }
-    }
-}
-
-struct Statement {
-    QString sql;
-    db::Params params;
-};
-
-// The case's statements run in a plain loop that reads every value.
-void runBare(db::Connection& c, const QList<Statement>& statements) {
-    for (const Statement& s : statements) {
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.prepare(s.sql)) throw AppError(QString(), q.lastError().text());
-        for (int i = 0; i < s.params.size(); ++i) q.bindValue(i, s.params.at(i));
-        if (!q.exec()) throw AppError(QString(), q.lastError().text());
-        const int n = q.record().count();
-        qint64 seen = 0;
-        while (q.next())
-            for (int i = 0; i < n; ++i) seen += q.value(i).isValid();
-        if (seen < 0) std::puts("?");
-    }
+    int row = 1;
+    mainwindow::ShowWorkQueue(g, rs, row);
+    if (kind == Kind::StatList) mainwindow::MarkStatRequests(g);
 }
 
 double msSince(const QElapsedTimer& t) {
@@ -201,15 +170,14 @@ struct Figures {
 
 Figures measure(db::Connection& c, const Case& k) {
     Figures f;
-    // The statements the case runs, caught once.
-    QList<Statement> statements;
-    c.setStatementObserver([&](const QString& sql, const db::Params& params) {
-        statements << Statement{sql, params};
-    });
-    db::Recordset first = k.rows(c);
-    c.setStatementObserver({});
+    // The statements the case runs, caught once, and prepared once for the
+    // bare side.
+    db::Recordset first;
+    const QList<bench::Sent> statements = bench::sentBy(c, [&] { first = k.rows(c); });
     f.rows = first.recordCount();
     first.close();
+    bench::BareStatements bare(c);
+    bare.prepareAll(statements);
 
     // The memory the list keeps while the window shows it: its recordset and
     // the grid.
@@ -223,13 +191,20 @@ Figures measure(db::Connection& c, const Case& k) {
         f.bytesPerRow = f.rows > 0 ? double(qint64(after) - qint64(before)) / f.rows : 0;
     }
 
-    // List and bare statements in turns, so that a busy machine weighs on
-    // both alike.
+    // List and bare statements in turns, each round in the other order than
+    // the one before, so that a busy machine weighs on both alike.
     ui::FlexGrid g;
     std::vector<double> lists, grids, bares, ratios;
     QElapsedTimer total;
     total.start();
     for (int run = 0; run < 25 && (run < 3 || total.elapsed() < 1500); ++run) {
+        const auto timeBare = [&] {
+            QElapsedTimer t;
+            t.start();
+            bare.sendAll(statements);
+            return msSince(t);
+        };
+        const double bareFirst = run % 2 ? timeBare() : 0;
         QElapsedTimer t;
         t.start();
         db::Recordset rs = k.rows(c);
@@ -237,12 +212,10 @@ Figures measure(db::Connection& c, const Case& k) {
         show(g, rs, k.kind);
         const double list = msSince(t);
         grids.push_back(list - composed);
-        t.restart();
-        runBare(c, statements);
-        const double bare = msSince(t);
+        const double bareMs = run % 2 ? bareFirst : timeBare();
         lists.push_back(list);
-        bares.push_back(bare);
-        ratios.push_back(bare > 0 ? list / bare : 0);
+        bares.push_back(bareMs);
+        ratios.push_back(bareMs > 0 ? list / bareMs : 0);
     }
     f.list = bench::median(lists);
     f.grid = bench::median(grids);
@@ -302,25 +275,43 @@ private:
     QString pgAdmin_;
 };
 
-void run(const Backend& backend, const QList<int>& scales) {
-    const QList<Case> all = cases();
-    // Times of the same-rows cases by scale, for the growth table.
-    QList<QList<Figures>> byScale;
+// The list of a case once, as the window shows it.
+void listOnce(db::Connection& c, const Case& k, ui::FlexGrid& g) {
+    db::Recordset rs = k.rows(c);
+    show(g, rs, k.kind);
+}
+
+struct Hospital {
+    int scale = 0;
+    Place place;
+    std::unique_ptr<db::Connection> c;
+};
+
+void run(const Backend& backend, const QList<int>& scales, const QString& only) {
+    QList<Case> all = cases();
+    all.removeIf([&](const Case& k) { return !QString::fromUtf8(k.name).contains(only); });
+    // Every scale's hospital is made first, so that the growth from the
+    // smallest to the largest is timed in turns, not in phases a change of
+    // load would read as growth.
+    std::vector<Hospital> hospitals;
     for (int scale : scales) {
-        Place place = backend.newPlace(scale);
+        Hospital h;
+        h.scale = scale;
+        h.place = backend.newPlace(scale);
         QElapsedTimer made;
         made.start();
-        hospitaldb::demo::Options options{scale, QStringLiteral("BENCHCIPHERKEY"), 11};
-        std::unique_ptr<db::Connection> c = hospitaldb::create(
-            place.settings, [&](db::Connection& x) { hospitaldb::demo::fill(x, options); });
-        std::printf("\n%s, demo at scale %d (made in %.1f s)\n", backend.label(), scale,
+        h.c = hospitaldb::create(h.place.settings, bench::demoHospital(scale));
+        bench::analyzeAll(*h.c);
+        std::printf("%s, demo at scale %d made and ANALYZEd in %.1f s\n", backend.label(), scale,
                     made.elapsed() / 1000.0);
+        hospitals.push_back(std::move(h));
+    }
+    for (Hospital& h : hospitals) {
+        std::printf("\n%s, demo at scale %d\n", backend.label(), h.scale);
         std::printf("  %-38s %7s %9s %9s %9s %7s %6s %12s\n", "list or search", "rows", "list ms", "(grid)",
                     "bare ms", "ratio", "", "bytes/row");
-        QList<Figures> figures;
         for (const Case& k : all) {
-            const Figures f = measure(*c, k);
-            figures << f;
+            const Figures f = measure(*h.c, k);
             const bool memoryShown = f.rows >= kMemoryRows;
             std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %6s", k.name, f.rows, f.list, f.grid, f.bare,
                         f.ratio, mark(f.ratio <= kListAim));
@@ -329,26 +320,35 @@ void run(const Backend& backend, const QList<int>& scales) {
             else
                 std::printf("\n");
         }
-        byScale << figures;
-        c.reset();
-        backend.dropPlace(place);
     }
     std::printf(
         "  (aims: a work queue or a search within %.1fx of its bare statements; under %.0f bytes kept "
         "per listed row from %d rows)\n",
         kListAim, kBytesPerRowAim, kMemoryRows);
 
-    if (scales.size() < 2) return;
-    std::printf("\n%s, the same rows from scale %d to scale %d (aim: within %.1fx)\n", backend.label(),
-                scales.first(), scales.last(), kScaleAim);
-    for (int i = 0; i < all.size(); ++i) {
-        if (!all[i].sameRows) continue;
-        const Figures& small = byScale.first()[i];
-        const Figures& large = byScale.last()[i];
-        const double growth = small.list > 0 ? large.list / small.list : 0;
-        const bool same = small.rows == large.rows;
-        std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", all[i].name, large.rows,
-                    small.list, large.list, growth, mark(growth <= kScaleAim), same ? "" : "  (rows differ)");
+    if (hospitals.size() >= 2) {
+        Hospital& small = hospitals.front();
+        Hospital& large = hospitals.back();
+        std::printf(
+            "\n%s, the same rows from scale %d to scale %d, the two timed in turns (aim: within %.1fx)\n",
+            backend.label(), small.scale, large.scale, kScaleAim);
+        for (const Case& k : all) {
+            if (!k.sameRows) continue;
+            const int smallRows = k.rows(*small.c).recordCount();
+            const int largeRows = k.rows(*large.c).recordCount();
+            ui::FlexGrid gSmall, gLarge;
+            listOnce(*small.c, k, gSmall);
+            listOnce(*large.c, k, gLarge);
+            const bench::Pairs p = bench::interleaved(
+                15, [&] { listOnce(*large.c, k, gLarge); }, [&] { listOnce(*small.c, k, gSmall); });
+            std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows, p.plain,
+                        p.ours, p.ratio, mark(p.ratio <= kScaleAim),
+                        smallRows == largeRows ? "" : "  (rows differ)");
+        }
+    }
+    for (Hospital& h : hospitals) {
+        h.c.reset();
+        backend.dropPlace(h.place);
     }
 }
 
@@ -359,20 +359,26 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
     QList<int> scales{10, 100, 1000};
-    QString only;
+    QString only, named;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--only")) only = args.at(i + 1);
+        if (args.at(i) == QLatin1String("--case")) named = args.at(i + 1);
         if (args.at(i) == QLatin1String("--scales")) {
             scales.clear();
             for (const QString& s : args.at(i + 1).split(QLatin1Char(','))) scales << s.toInt();
         }
     }
+    if (!only.isEmpty() && only != QLatin1String("sqlite") && only != QLatin1String("postgresql")) {
+        std::fprintf(stderr, "bench_lists: --only takes sqlite or postgresql\n");
+        return 2;
+    }
     hospitaldb::registerProcedures();
     try {
-        run(Backend("sqlite", QString()), scales);
+        if (only.isEmpty() || only == QLatin1String("sqlite")) run(Backend("sqlite", QString()), scales, named);
+        if (only == QLatin1String("sqlite")) return 0;
         if (!pg.isEmpty())
-            run(Backend("postgresql", pg), scales);
+            run(Backend("postgresql", pg), scales, named);
         else
             std::puts(
                 "\npostgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");

@@ -2,7 +2,8 @@
 // request history grows: every 10 seconds each workstation asks whether
 // in-patients, out-patients and the emergency room have open requests, and
 // how many patients wait (the checks Peedy's timer makes).  The poll is
-// timed (the best of 200) with 10,000, 100,000 and 1,000,000 request lines,
+// timed (the median of 200, in turns with the bare query) with 10,000,
+// 100,000 and 1,000,000 request lines,
 // nearly all of them closed and 50 open, on SQLite and on PostgreSQL,
 // beside the bare indexed query that finds one open line.  The poll at 1,000,000 lines must
 // stay within twice its time at 10,000.
@@ -108,12 +109,14 @@ bool run(db::Connection& c, const char* label, const QList<qint64>& sizes) {
         if (size > rows) addHistory(c, rows + 1, size);
         rows = std::max(rows, size);
         poll(c);  // warm
-        const double pollMs = bench::bestOf(kPolls, [&] { poll(c); });
-        const double bareMs = bench::bestOf(kPolls, [&] {
-            bare.bindValue(0, QStringLiteral("PH"));
-            if (!bare.exec() || !bare.next()) std::puts("the bare query found nothing?");
-            bare.finish();
-        });
+        const bench::Pairs p = bench::interleaved(
+            kPolls, [&] { poll(c); },
+            [&] {
+                bare.bindValue(0, QStringLiteral("PH"));
+                if (!bare.exec() || !bare.next()) std::puts("the bare query found nothing?");
+                bare.finish();
+            });
+        const double pollMs = p.ours, bareMs = p.plain;
         std::printf("%-10s %9lld request rows: poll %7.3f ms, bare indexed query %7.3f ms, ratio %5.1f\n",
                     label, static_cast<long long>(rows), pollMs, bareMs, pollMs / bareMs);
         if (first == 0) first = pollMs;

@@ -249,16 +249,16 @@ void frmReturnCash::cmdPrintSave_Click() {
 
 void frmReturnCash::ClearAll() {
     if (!c_) return;
-    lines_.clearAll();
-    grid().refresh();
-    grid().hideEditor(false);
+    // The lines emptied, the editor closed, the current cell back on the
+    // first line and both save buttons off, as on every entry screen.
+    clearEntryLines();
     c_->cmdORNumber->setEnabled(true);
     c_->txtORNumber->clear();
     c_->txtORNumber->setEnabled(true);
     c_->lblPayee->clear();
     c_->lblTotal->clear();
-    shell().cmdPrintSave->setEnabled(false);
-    shell().cmdSave->setEnabled(false);
     // An advice missing on file blocks printing until the screen is cleared.
     printBlocked_ = false;
+    // The next key is the next receipt's number.
+    c_->txtORNumber->setFocus(Qt::OtherFocusReason);
 }

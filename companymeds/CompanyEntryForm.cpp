@@ -17,6 +17,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/CatalogueSearch.h"
 #include "posting/DispensingSave.h"
 #include "records/StockPrompts.h"
 
@@ -165,7 +166,7 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
     rules.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
                                                         : DocumentCounters::dispensingChargeSlipCounter();
     rules.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
-    rules.itemFound = [](const QString& code) { return gDrug->Drug.SearchDrug(code, gLocationID); };
+    rules.itemsFound = posting::CatalogueItems(gDrug->Drug, gLocationID);
     CompanySaved saved;
     {
         ui::Hourglass wait;

@@ -25,11 +25,16 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
     posting::ChargeSlipPosting slip;
     slip.counter = rules.counter;
     slip.isUsed = rules.isUsed;
+    QStringList codes;
+    for (int row = 1; row <= lines.lineCount(); ++row)
+        if (!lines.line(row).code.isEmpty() && lines.CanSaveRow(row)) codes << lines.line(row).code;
+    const QSet<QString> found =
+        rules.itemsFound && !codes.isEmpty() ? rules.itemsFound(codes) : QSet<QString>();
     QList<int> rows;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         const ChargeLine& l = lines.line(row);
         if (l.code.isEmpty()) continue;
-        if (!lines.CanSaveRow(row) || (rules.itemFound && !rules.itemFound(l.code))) {
+        if (!lines.CanSaveRow(row) || (rules.itemsFound && !found.contains(l.code))) {
             saved.notPosted << row;
             continue;
         }

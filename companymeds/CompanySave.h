@@ -15,6 +15,7 @@
 #include "companymeds/CompanyLines.h"
 #include "platform/db/NumberCounter.h"
 #include "platform/libraries/StockCardPosting.h"
+#include "posting/ChargeSlipPosting.h"
 
 namespace db {
 class Connection;
@@ -52,9 +53,10 @@ struct CompanyCharge {
 struct CompanySaveRules {
     db::NumberCounter counter;
     std::function<bool(const QString& number)> isUsed;  // a number already on the stock card
-    // The drug catalogue holds the line's item at the location; asked
-    // before the slip's transaction begins.
-    std::function<bool(const QString& itemCode)> itemFound;
+    // The items the drug catalogue holds at the location, asked once for the
+    // slip's lines before its transaction begins.  None: every item is
+    // taken.
+    posting::ItemsFound itemsFound;
 };
 
 struct CompanySaved {

@@ -71,6 +71,11 @@ MainWindowFactory& mainWindowFactory() {
     return f;
 }
 
+std::function<void()>& logOnPreparation() {
+    static std::function<void()> prepare;
+    return prepare;
+}
+
 std::function<void()>& endProgramHandler() {
     static std::function<void()> h;
     return h;
@@ -116,6 +121,10 @@ bool stepDone(bool connected) {
 
 void setMainWindowFactory(MainWindowFactory factory) {
     mainWindowFactory() = std::move(factory);
+}
+
+void setLogOnPreparation(std::function<void()> prepare) {
+    logOnPreparation() = std::move(prepare);
 }
 
 void setSingleInstanceKey(const QString& key) {
@@ -199,6 +208,7 @@ void Main() {
     // The log-on belongs to the current-user component.
     gUser->PasswordDeptCode = QStringLiteral("15");
     gUser->RequiredSchemaVersion = gRequiredSchemaVersion;
+    gUser->WhileLoggingOn = logOnPreparation();
     gUser->ShowMain();
     QCoreApplication::processEvents();
 

@@ -22,6 +22,12 @@ bool InitComponents();
 using MainWindowFactory = std::function<ui::Form*()>;
 void setMainWindowFactory(MainWindowFactory factory);
 
+// What the session needs only from the log-on's password check on (the
+// program's stored procedures registered): the entry point hands it to the
+// log-on, which does it once its window is on the screen, while the user
+// types, or at OK when that comes first.
+void setLogOnPreparation(std::function<void()> prepare);
+
 // The name under which a running program is known on the workstation (a
 // test holds its own).  Changing it lets go of the one held.
 void setSingleInstanceKey(const QString& key);

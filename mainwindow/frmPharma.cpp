@@ -39,6 +39,7 @@
 #include "mainwindow/PharmaIcons.h"
 #include "mainwindow/PharmaLayout.h"
 #include "mainwindow/PharmaMenus.h"
+#include "mainwindow/WorkQueueList.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -78,8 +79,6 @@ using namespace mainwindow;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Pharmacy Dispensing");
-const QString kListFormat = QStringLiteral("<Hospital # |<Admission # |<Patient Name |<Room");
-constexpr int kListColumns = 9;
 
 // The drop-down buttons and the slot of their remembered choice.
 int dropDownSlot(int index) {
@@ -978,41 +977,15 @@ QVariant frmPharma::Sorted() const {
 }
 
 void frmPharma::ClearGrid() {
-    if (!flexMSHList) return;
-    flexMSHList->Clear();
-    flexMSHList->setFixedRows(1);
-    flexMSHList->setRows(2);
-    // The layout has nine columns whatever list was bound before.
-    if (flexMSHList->Cols() != kListColumns) flexMSHList->setCols(kListColumns);
-    flexMSHList->setFormatString(kListFormat);
-    applyColumnWidths(ListColumnUnit(flexMSHList->Width()));
+    if (flexMSHList) ClearWorkQueue(*flexMSHList);
 }
 
 void frmPharma::applyColumnWidths(int unit) {
-    const QList<int> widths = ListColumnWidths(unit);
-    for (int c = 0; c < widths.size() && c < flexMSHList->Cols(); ++c) flexMSHList->setColWidth(c, widths[c]);
+    SetWorkQueueWidths(*flexMSHList, unit);
 }
 
 bool frmPharma::showRows(const db::Recordset& rs) {
-    flexMSHList->setRedraw(false);
-    ClearGrid();
-    const bool hasRows = rs.recordCount() >= 1;
-    if (!hasRows) {
-        if (flexMSHList->isEnabled()) flexMSHList->setEnabled(false);
-    } else {
-        flexMSHList->setDataSource(rs);
-        if (!flexMSHList->isEnabled()) flexMSHList->setEnabled(true);
-    }
-    positionList();
-    flexMSHList->setRedraw(true);
-    SetGridFocusColor(*flexMSHList, true);
-    return hasRows;
-}
-
-void frmPharma::positionList() {
-    const int last = flexMSHList->Rows() - 1;
-    if (rememberedRow_ > last) rememberedRow_ = last;
-    flexMSHList->setRow(rememberedRow_);
+    return ShowWorkQueue(*flexMSHList, rs, rememberedRow_);
 }
 
 namespace {
@@ -1100,17 +1073,7 @@ bool frmPharma::LoadListAssessment(qint16 kind, qint16 period, const QString& se
 }
 
 void frmPharma::Mark_Stat() {
-    if (!flexMSHList || flexMSHList->Cols() < 8) return;
-    // Marked cell by cell without moving the current cell, so the list
-    // stays on the row it was put on.
-    for (int row = 1; row < flexMSHList->Rows(); ++row) {
-        if (flexMSHList->TextMatrix(row, 7) != QLatin1String("*")) continue;
-        for (int col = 0; col <= 7; ++col) {
-            flexMSHList->setCellFontBold(row, col, true);
-            flexMSHList->setCellForeColor(row, col, 0xFF);
-            flexMSHList->setCellBackColor(row, col, 0xC0E0FF);
-        }
-    }
+    if (flexMSHList) MarkStatRequests(*flexMSHList);
 }
 
 void frmPharma::LoadPatientSearch(const QString& search) {

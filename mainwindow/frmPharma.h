@@ -313,7 +313,6 @@ private:
     // The common end of the loaders: bind or disable, return to the
     // remembered row, paint the current cell.
     bool showRows(const db::Recordset& rs);
-    void positionList();
     // The selected node's key and its parent's key ("" when none).
     QString selectedParentKey() const;
     void rxMark(bool on);

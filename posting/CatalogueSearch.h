@@ -3,7 +3,9 @@
 // The drug catalogue's search as a save's logic takes it (posting::FindPrices):
 // the screen's drug record searches the code and, when it finds the item,
 // hands on its selling prices.  The record keeps the item found as its
-// current one, as a search of the screen's own would.
+// current one, as a search of the screen's own would.  And its look-up of a
+// slip's items at a location (posting::ItemsFound), which leaves the current
+// item alone.
 
 #include <optional>
 
@@ -19,6 +21,10 @@ inline FindPrices CatalogueSearch(DrugRecord& drug, const std::optional<QString>
         if (!(location ? drug.SearchDrug(code, *location) : drug.SearchDrug(code))) return std::nullopt;
         return CataloguePrices{drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut};
     };
+}
+
+inline ItemsFound CatalogueItems(DrugRecord& drug, const QString& location) {
+    return [&drug, location](const QStringList& codes) { return drug.ItemsAt(codes, location); };
 }
 
 }  // namespace posting

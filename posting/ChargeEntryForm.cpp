@@ -16,11 +16,12 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/ColourLegend.h"
 #include "posting/EntryDiscount.h"
+#include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
-#include "posting/EntryLines.h"
 
 namespace posting {
 
@@ -32,6 +33,8 @@ struct ChargeEntryForm::Legend {
     QLabel* lblBlue = nullptr;
     QLabel* lblGreen = nullptr;
     QLabel* lblOrange = nullptr;
+    // Each colour's caption and its meaning, in the legend's order.
+    QList<LegendEntry> entries;
 };
 
 ItemPrices ItemPricesOf(const DrugRecord& drug) {
@@ -111,6 +114,7 @@ void ChargeEntryForm::createLegend(QWidget* window, int left, int top, int width
         name->setFont(bold);
         *c.meaning =
             captionLabel(g.Frame4, QString::fromLatin1(c.meaningName), QString(), x + 840, 300, column - 960);
+        g.entries.append(LegendEntry{name, *c.meaning});
         x += column;
     }
 }
@@ -133,6 +137,7 @@ void ChargeEntryForm::loadChargeScreen(int heightWithLegend) {
     const Legend& g = *legend_;
     QLabel* labels[] = {g.lblRed, g.lblBlue, g.lblGreen, g.lblOrange};
     for (int i = 0; i < 4; ++i) labels[i]->setText(QStringLiteral("- ") + meanings.at(i));
+    FitLegendRow(g.Frame4, g.entries);
 }
 
 CheckDialogs ChargeEntryForm::checkDialogs() {

@@ -39,7 +39,9 @@
 // rolls back all of them, and runs them again after a conflict.
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -121,6 +123,10 @@ struct CataloguePrices {
 // makes one of it): the item's prices, or nothing when the catalogue does
 // not find the item.
 using FindPrices = std::function<std::optional<CataloguePrices>(const QString& code)>;
+// The catalogue's look-up of a slip's items at the location, asked once for
+// all the lines a save may take (posting/CatalogueSearch.h makes one of it):
+// the codes of `codes` the location holds, as given.
+using ItemsFound = std::function<QSet<QString>(const QStringList& codes)>;
 
 // Logs the pharmacist's answer to the stock prompt of a line posted
 // (Inventory..sp_Pharma_LogChoice), with the line's item, quantity and

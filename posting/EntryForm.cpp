@@ -160,6 +160,7 @@ void EntryForm::clearEntryLines() {
     }
     controls_->cmdPrintSave->setEnabled(false);
     controls_->cmdSave->setEnabled(false);
+    controls_->cmdClearRow->setEnabled(false);
 }
 
 void EntryForm::guarded(const char* procedure, const std::function<void()>& work) {
@@ -181,7 +182,7 @@ void EntryForm::refreshEntryButtons() {
     const bool canSave = saveAllowed();
     controls_->cmdSave->setEnabled(canSave);
     controls_->cmdPrintSave->setEnabled(canSave);
-    controls_->cmdClearRow->setEnabled(!grid_->BlankRow(grid_->Row()));
+    controls_->cmdClearRow->setEnabled(lineTakesCommand());
 }
 
 // ---- Closing.
@@ -237,13 +238,23 @@ void EntryForm::cmdPrintBarCode_Click() {
     PrintChargeSlip();
 }
 
-bool EntryForm::somethingToPost(bool waiting, const QString& message) const {
-    if (!waiting) ui::MsgBox(message, ui::vbInformation);
-    return waiting;
+bool EntryForm::commandActs(bool acts, const QString& why) const {
+    if (!acts) ui::MsgBox(why, ui::vbInformation);
+    return acts;
+}
+
+bool EntryForm::lineAtHand() const {
+    if (!grid_) return false;
+    const int row = grid_->Row();
+    return row >= 1 && row <= grid_->lines().lineCount() && !grid_->BlankRow(row);
+}
+
+bool EntryForm::lineTakesCommand() const {
+    return lineAtHand() && !lineLocked(grid_->Row());
 }
 
 void EntryForm::postForBarCode(bool waiting, bool& barCodeSlips) {
-    if (!somethingToPost(waiting, kNothingToPost)) return;
+    if (!commandActs(waiting, kNothingToPost)) return;
     barCodeSlips = true;
     cmdPrintSave_Click();
     barCodeSlips = false;
@@ -252,7 +263,7 @@ void EntryForm::postForBarCode(bool waiting, bool& barCodeSlips) {
 void EntryForm::cmdClearRow_Click() {
     if (!grid_) return;
     const int row = grid_->Row();
-    if (grid_->BlankRow(row)) return;
+    if (!commandActs(lineAtHand(), kEmptyLine)) return;
     if (ui::MsgBox(kClearLinePrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
         return;
     if (!grid_) return;

@@ -109,7 +109,7 @@ protected:
     void createEntryControls(QWidget* window, QWidget* gridContainer, const EntryLayout& layout,
                              EntryLines& lines);
     // What clearing the screen does to the grid: every line emptied, the
-    // editor emptied and hidden, the save buttons disabled.
+    // editor emptied and hidden, the save and clear-line buttons disabled.
     void clearEntryLines();
     // Runs a handler's work; a failure of the database or of a library is
     // reported under the handler's name ("frmEntry.cmdFind_Click", unless it
@@ -147,10 +147,18 @@ protected:
     // that each slip posted prints in the bar-code layout; with none, says
     // so and prints nothing.
     void postForBarCode(bool waiting, bool& barCodeSlips);
-    // A print or a save that would post nothing and leave the screen as it
-    // was: with no line `waiting` to be posted it says `message` and
-    // answers false, so that a command never does nothing without a word.
-    bool somethingToPost(bool waiting, const QString& message) const;
+    // An enabled command never does nothing without a word: one that finds
+    // nothing to act on (no line waiting to be posted, an empty line, no
+    // prescription) says `why` and answers false; otherwise answers true.
+    bool commandActs(bool acts, const QString& why) const;
+    // The grid's current line holds something for a command on the line
+    // (Cancel Request, Delay Request, By-Pass, Discontinue) to act on.
+    bool lineAtHand() const;
+    // A command on the line may be enabled: a line is at hand and the
+    // screen does not lock it (lineLocked: a cancelled or by-passed line).
+    // Such a command follows the current line; one whose rules keep it
+    // enabled says kEmptyLine on an empty line instead.
+    bool lineTakesCommand() const;
     // Whether Save and Print may be enabled: the screen's CanSave allows it
     // and some line holds something.  A grid of empty lines (a request
     // screen whose requests were all served by another workstation) has
@@ -168,7 +176,8 @@ protected:
     virtual std::optional<PriceOverride> priceOverrideOf(int row) const { return std::nullopt; }
     virtual void applyPriceOverride(int row, double unitPrice, double amount) {}
     // The save buttons follow CanSave, the clear-line button the current
-    // line; run after a cell is entered and after the grid's moves.
+    // line (lineTakesCommand); run after a cell is entered and after the
+    // grid's moves.
     virtual void refreshEntryButtons();
     // A cell of the grid was entered (by the user or by code); the buttons
     // follow, unless a screen does more there.

@@ -10,6 +10,9 @@ namespace posting {
 // The questions of the shell, as the pharmacists know them.
 inline const QString kUnsavedEntryPrompt = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
 inline const QString kClearLinePrompt = QStringLiteral("Are you sure to delete the request?");
+// A command on the current line (Cancel Request, Delay Request, By-Pass,
+// Discontinue) where that line is empty: nothing is done.
+inline const QString kEmptyLine = QStringLiteral("There is nothing on this line.");
 
 // Whether a double-click may change the price of a line with this item
 // code.  Client NQBTZ allows it for item "14004" only, whatever the

@@ -16,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/CatalogueSearch.h"
 #include "posting/DispensingSave.h"
 #include "posting/SaveChecks.h"
 #include "records/StockPrompts.h"
@@ -64,13 +65,13 @@ bool ManualChargeForm::zeroValueRefused() {
     return true;
 }
 
-ChargeSlipRules ManualChargeForm::slipRules() const {
+ChargeSlipRules ManualChargeForm::SlipRules() {
     ChargeSlipRules r;
     r.maxLines = gMaxReceiptEntry;
     r.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
                                                     : DocumentCounters::dispensingChargeSlipCounter();
     r.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
-    r.itemFound = [](const ChargeLine& l) { return gDrug->Drug.SearchDrug(l.code, gLocationID); };
+    r.itemsFound = CatalogueItems(gDrug->Drug, gLocationID);
     r.logChoice = [](const ChargeLine& l) {
         records::LogChoice(l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock));
     };
@@ -93,7 +94,7 @@ ManualCharge ManualChargeForm::sessionCharge(const QString& approver, bool direc
 
 ManualChargeForm::SaveEnd ManualChargeForm::postLines(const QString& approver) {
     const ManualCharge charge = manualCharge(approver);
-    const ChargeSlipRules rules = slipRules();
+    const ChargeSlipRules rules = SlipRules();
     QString shown = slipLabel()->text();
     while (CheckUnPrinted()) {
         ChargePass pass;

@@ -41,6 +41,11 @@ public:
     void PrintChargeSlip() override;
     // Empties the patient, the doctor, the totals and the lines.
     virtual void ClearAll() = 0;
+    // What the screens' posting passes number and take by, from the
+    // session: the hospital's lines per slip, its charge-slip series and
+    // the numbers already used, the items the session's location holds and
+    // the log of the stock prompt's answers.
+    static ChargeSlipRules SlipRules();
 
 protected:
     explicit ManualChargeForm(PatientKind kind) : ChargeEntryForm(kind) {}
@@ -85,7 +90,6 @@ private:
     bool zeroValueRefused();
     // The posting passes; Done when no line is left.
     SaveEnd postLines(const QString& approver);
-    ChargeSlipRules slipRules() const;
     // The slips of the running save print in the bar-code layout.
     bool barCodeSlips_ = false;
 };

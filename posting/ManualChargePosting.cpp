@@ -46,11 +46,21 @@ ChargePass PostChargePass(db::Connection& c, ChargeLines& lines, const ManualCha
     ChargeSlipPosting slip;
     slip.counter = rules.counter;
     slip.isUsed = rules.isUsed;
-    QList<int> rows;
-    for (int row = 1; row <= lines.lineCount() && rows.size() < rules.maxLines; ++row) {
+    QList<int> waiting;
+    QStringList codes;
+    for (int row = 1; row <= lines.lineCount() && rules.maxLines > 0; ++row) {
         const ChargeLine& l = lines.line(row);
         if (l.posted || l.code.isEmpty() || !lines.CanSaveRow(row)) continue;
-        if (rules.itemFound && !rules.itemFound(l)) continue;
+        waiting << row;
+        codes << l.code;
+    }
+    const QSet<QString> found =
+        rules.itemsFound && !codes.isEmpty() ? rules.itemsFound(codes) : QSet<QString>();
+    QList<int> rows;
+    for (int row : waiting) {
+        if (rows.size() >= rules.maxLines) break;
+        const ChargeLine& l = lines.line(row);
+        if (rules.itemsFound && !found.contains(l.code)) continue;
         rows << row;
         slip.lines << ChargeStockCardLine(m, l);
     }

@@ -22,6 +22,7 @@
 #include "platform/db/NumberCounter.h"
 #include "platform/libraries/StockCardPosting.h"
 #include "posting/ChargeLine.h"
+#include "posting/ChargeSlipPosting.h"
 
 namespace db {
 class Connection;
@@ -73,9 +74,10 @@ struct ChargeSlipRules {
     int maxLines = 0;  // lines per slip (gMaxReceiptEntry); none below 1
     db::NumberCounter counter;
     std::function<bool(const QString& number)> isUsed;  // a number already on the stock card
-    // The line's item is found at the location; a line whose item is not is
-    // left waiting.  Asked before the slip's transaction begins.
-    std::function<bool(const ChargeLine& line)> itemFound;
+    // The items the location holds: a line whose item it does not is left
+    // waiting.  Asked once a pass, for every line the pass may take, before
+    // the slip's transaction begins.  None: every item is taken.
+    ItemsFound itemsFound;
     // Logs the stock prompt's answer of a posted line, on the connection of
     // the pass, inside its transaction (lines without an answer are not
     // passed).

@@ -73,6 +73,8 @@ QList<PrescriptionLine> PrescriptionLines(const QString& patientNumber, const QS
 // By the prescription's field names, capitalised (the sheet's fields match
 // whatever their letter case): STwo fills "S2", isDocSign "isDoctor".
 mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& line);
+// Print Prescription with no medicine of the patient to print.
+inline const QString kNoPrescription = QStringLiteral("There is no prescription to print for this patient.");
 // Prints one sheet from the client's report folder; the print job is named
 // by the patient's number.
 void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber);

@@ -25,6 +25,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
+#include "posting/EntryShellRules.h"
 #include "posting/ScanWalk.h"
 #include "records/frmListDrugs.h"
 #include "records/frmMessageBoxBarCode.h"
@@ -78,8 +79,8 @@ void NurseRequestForm::cmdCancel_Click() {
 
 bool NurseRequestForm::cancelRequest() {
     if (!c_) return false;
+    if (!commandActs(lineAtHand(), posting::kEmptyLine)) return false;
     const int row = grid().Row();
-    if (row < 1 || row > lines_.lineCount() || lines_.BlankRow(row)) return false;
     if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes || !c_)
         return false;
     // The request is cancelled in the database at once, named by its number
@@ -106,10 +107,11 @@ bool NurseRequestForm::cancelRequest() {
 
 void NurseRequestForm::cmdDelay_Click() {
     if (!c_) return;
-    const int row = grid().Row();
-    if (row < 1 || row > lines_.lineCount() || lines_.BlankRow(row)) return;
-    // A cancelled request is closed already: it cannot wait for later.
-    if (lines_.line(row).state == LineState::Cancelled) return;
+    // Delay Request stays enabled whatever the line: on an empty line or a
+    // cancelled one (whose request is closed already and cannot wait for
+    // later) it says why nothing was done.
+    if (!commandActs(lineAtHand(), posting::kEmptyLine)) return;
+    if (!commandActs(lines_.line(grid().Row()).state != LineState::Cancelled, kCancelledNotDelayed)) return;
     if (ui::MsgBox(kDelayQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes || !c_) return;
     markLine(LineState::Delayed);
 }
@@ -407,7 +409,7 @@ void NurseRequestForm::txtDiscount_DblClick() {
     }
     ui::FlexGrid* g = grid().flexMSEntry();
     g->setEnabled(true);
-    c_->cmdCancel->setEnabled(true);
+    c_->cmdCancel->setEnabled(lineTakesCommand());
     c_->txtDiscount->setEnabled(false);
     g->setFocus(Qt::OtherFocusReason);
 }

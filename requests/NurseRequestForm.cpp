@@ -19,6 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/ColourLegend.h"
 #include "posting/EntryGrid.h"
 #include "posting/EntryLookup.h"
 #include "posting/GridPictures.h"
@@ -420,32 +421,17 @@ void NurseRequestForm::showColourLegend() {
     MarkAntiBiotic();
 }
 
-// The hospital names its colours at will: each name takes the room it needs
-// inside the legend's frame, and only one that finds none there is drawn
-// elided (with the whole name as its tool tip).
+// The hospital names its colours at will: every name shows whole, in the
+// row at the out-patient screen's foot or in the in-patient screen's column
+// (which takes the room it needs from the previous orders).
 void NurseRequestForm::fitColourLegend() {
     Controls& c = *c_;
-    const int inside = c.Frame4->width() - ui::twips(120);
-    auto needs = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 4; };
-    if (screen_ == RequestScreen::InPatient) {
-        for (QLabel* l : {c.lblRed, c.lblBlue, c.lblGreen, c.lblOrange})
-            l->setGeometry(l->x(), l->y(), inside - l->x(), l->height());
-        return;
-    }
-    QLabel* row[] = {c.Label7, c.lblRed, c.Label8, c.lblBlue, c.Label9, c.lblGreen, c.lblOrangeL, c.lblOrange};
-    const int gap = ui::twips(60);
-    int wanted = ui::twips(120);
-    for (QLabel* l : row) wanted += needs(l) + gap;
-    if (wanted > inside) return;
-    // The room left over goes to the names, so they line up as designed
-    // where they are short.
-    const int spare = (inside - wanted) / 4;
-    int left = ui::twips(120);
-    for (int i = 0; i < 8; ++i) {
-        const int width = needs(row[i]) + (i % 2 ? spare : 0);
-        row[i]->setGeometry(left, row[i]->y(), width, row[i]->height());
-        left += width + gap;
-    }
+    const QList<posting::LegendEntry> entries{
+        {c.Label7, c.lblRed}, {c.Label8, c.lblBlue}, {c.Label9, c.lblGreen}, {c.lblOrangeL, c.lblOrange}};
+    if (screen_ == RequestScreen::InPatient)
+        posting::FitLegendColumn(c.Frame4, entries, c.Frame2);
+    else
+        posting::FitLegendRow(c.Frame4, entries);
 }
 
 void NurseRequestForm::startBarCodeScan() {
@@ -661,13 +647,17 @@ void NurseRequestForm::refreshEntryButtons() {
     }
     shell().cmdSave->setEnabled(enable);
     shell().cmdPrintSave->setEnabled(enable);
+    // Cancel Request follows the current line, which a reload may have
+    // emptied: disabled where there is nothing to cancel.  Only entering a
+    // line or confirming the senior-citizen discount enables it.
+    if (!lineTakesCommand()) c_->cmdCancel->setEnabled(false);
 }
 
 void NurseRequestForm::cellEntered() {
     if (!c_) return;
     const int row = grid().Row();
     if (checkBarCode()) scanRow = row;
-    c_->cmdCancel->setEnabled(lines_.cellText(row, 3) != kCancelled);
+    c_->cmdCancel->setEnabled(lineTakesCommand());
     if (saveAllowed()) {
         shell().cmdPrintSave->setEnabled(true);
         shell().cmdSave->setEnabled(true);

@@ -30,7 +30,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
     if (!c_) return SaveEnd::Refused;
     // After Print/Save the screen stays open: a save that would post
     // nothing says so.  (A plain Save closes the screen, as it always has.)
-    if (printSaveMark && !somethingToPost(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
+    if (printSaveMark && !commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c_->txtDocCode, CheckedLines(lines_));
         if (!clearance) return SaveEnd::Refused;
@@ -104,7 +104,7 @@ void NurseRequestForm::cmdPrintSave_Click() {
     if (!c_) return;
     // With nothing to post there is no slip to print: it says so, as Print
     // Barcode does.
-    if (!somethingToPost(CheckUnPrinted(), posting::kNoLineToPost)) return;
+    if (!commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return;
     if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     readyToPrint = false;
     shell().cmdPrintSave->setEnabled(false);

@@ -26,6 +26,10 @@ bool MarkLine(RequestLine& line, LineState state);
 
 inline const QString kCancelQuestion = QStringLiteral("Are you sure to cancel the request?");
 inline const QString kDelayQuestion = QStringLiteral("Are you sure to delay this item?");
+// Delay Request on a cancelled line: its request is closed already and
+// cannot wait for a later dispensing.
+inline const QString kCancelledNotDelayed =
+    QStringLiteral("This request was cancelled.  A cancelled request cannot be delayed.");
 
 // ---- The senior-citizen discount and the price change.
 

@@ -122,7 +122,7 @@ void frmCommEntry::loadTail(bool patientLoaded) {
         grid().hideEditor(false);
         c.cmdCancel->setEnabled(false);
     } else {
-        c.cmdCancel->setEnabled(true);
+        c.cmdCancel->setEnabled(lineTakesCommand());
         c.txtDiscount->setEnabled(false);
     }
     shell().cmdPrintSave->setEnabled(false);

@@ -104,7 +104,7 @@ void frmCommEntryOP::loadTail() {
         c.cmdCancel->setEnabled(false);
     } else {
         grid().flexMSEntry()->setEnabled(true);
-        c.cmdCancel->setEnabled(true);
+        c.cmdCancel->setEnabled(lineTakesCommand());
         c.txtDiscount->setEnabled(false);
     }
     shell().cmdPrintSave->setEnabled(false);

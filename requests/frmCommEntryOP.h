@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/ui/Form.h"
 #include "requests/NurseRequestForm.h"
@@ -29,8 +30,9 @@ public:
     // The visit's account number, kept by the load for the price questions.
     QString accountNumber() const { return accountNumber_; }
 
-    // Print Prescription (client QJ); the second Print/Save button runs the
-    // first one's.
+    // Print Prescription (client QJ): a sheet per medicine of the visit's
+    // requests served today; with none it says so.  The second Print/Save
+    // button runs the first one's.
     void cmdPrintPrescription_Click();
     void cmdPrintPresSave_Click() { cmdPrintSave_Click(); }
 
@@ -52,6 +54,9 @@ protected:
 
 private:
     void loadTail();
+    // The prescription print of the button and of Print/Save: the number
+    // of sheets printed, nothing when a failure was reported.
+    std::optional<int> printPrescriptions();
     // The user key the slip's print rows were staged under.
     QString slipUser_;
 

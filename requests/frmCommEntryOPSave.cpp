@@ -72,13 +72,20 @@ void frmCommEntryOP::printSaveDone(SaveEnd end) {
     // A failed save ends Print/Save: neither the prescription nor the
     // closing follow.
     if (end == SaveEnd::Failed || !isLoaded()) return;
-    if (gClientName == QLatin1String("QJ")) cmdPrintPrescription_Click();
+    // The prescription of what the save served, if any, without a word.
+    if (gClientName == QLatin1String("QJ")) printPrescriptions();
     CancelledForm = false;
     if (isLoaded() && end == SaveEnd::Posted && readyToPrint) Unload(ui::vbFormCode);
 }
 
 void frmCommEntryOP::cmdPrintPrescription_Click() {
     if (!isLoaded()) return;
+    if (const std::optional<int> printed = printPrescriptions())
+        commandActs(*printed > 0, records::kNoPrescription);
+}
+
+std::optional<int> frmCommEntryOP::printPrescriptions() {
+    int printed = 0;
     try {
         const QString doctor = controls().txtDocCode->text();
         UpdateRequestQuantities(Db(), patientNumber(), lines());
@@ -87,8 +94,11 @@ void frmCommEntryOP::cmdPrintPrescription_Click() {
              records::PrescriptionLines(patientNumber(), doctor, records::PrescriptionKind::Requests)) {
             records::PrintPrescription(line, patientNumber());
             CancelledForm = false;
+            ++printed;
         }
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdPrintPrescription_Click")) : e);
+        return std::nullopt;
     }
+    return printed;
 }

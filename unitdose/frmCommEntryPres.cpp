@@ -23,6 +23,7 @@
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/ColourLegend.h"
 #include "posting/EntryGrid.h"
 #include "posting/EntryLookup.h"
 #include "posting/GridPictures.h"
@@ -202,21 +203,23 @@ void frmCommEntryPres::createControls(QWidget* w) {
     c.Frame4 = frame(w, QStringLiteral("Frame4"), QStringLiteral("Grid Font Color"), 9420, 5880, 2340, 1620);
     struct Swatch {
         const char* name;
+        QLabel** colour;
         const char* caption;
-        quint32 colour;
+        quint32 foreColour;
         QLabel** description;
         const char* descriptionName;
     };
     const Swatch swatches[] = {
-        {"Label7", "ORANGE", 0x80FF, &c.lblOrange, "lblOrange"},
-        {"Label8", "GREEN", 0xC000, &c.lblGreen, "lblGreen"},
-        {"Label9", "BLUE", 0xFF0000, &c.lblBlue, "lblBlue"},
-        {"Label10", "PINK", 0xFF00FF, &c.lblRed, "lblRed"},
+        {"Label7", &c.Label7, "ORANGE", 0x80FF, &c.lblOrange, "lblOrange"},
+        {"Label8", &c.Label8, "GREEN", 0xC000, &c.lblGreen, "lblGreen"},
+        {"Label9", &c.Label9, "BLUE", 0xFF0000, &c.lblBlue, "lblBlue"},
+        {"Label10", &c.Label10, "PINK", 0xFF00FF, &c.lblRed, "lblRed"},
     };
     int top = 270;
     for (const Swatch& sw : swatches) {
         QLabel* colour = label(c.Frame4, QLatin1String(sw.name), QLatin1String(sw.caption), 120, top, 780);
-        setColours(colour, 0xFFFFFF, sw.colour);
+        *sw.colour = colour;
+        setColours(colour, 0xFFFFFF, sw.foreColour);
         *sw.description = label(c.Frame4, QLatin1String(sw.descriptionName), QString(), 960, top, 1320);
         top += 315;
     }
@@ -320,6 +323,14 @@ void frmCommEntryPres::loadScreen() {
             c_->lblBlue->setText(QStringLiteral("- ") + legend->blue);
             c_->lblGreen->setText(QStringLiteral("- ") + legend->green);
             c_->lblOrange->setText(QStringLiteral("- ") + legend->orange);
+            // Every name whole: the legend takes its room from the previous
+            // orders beside it.
+            posting::FitLegendColumn(c_->Frame4,
+                                     {{c_->Label7, c_->lblOrange},
+                                      {c_->Label8, c_->lblGreen},
+                                      {c_->Label9, c_->lblBlue},
+                                      {c_->Label10, c_->lblRed}},
+                                     c_->Frame2);
         }
         MarkAntiBiotic();
     }
@@ -329,7 +340,7 @@ void frmCommEntryPres::loadScreen() {
         g.hideEditor(false);
         c_->cmdCancel->setEnabled(false);
     } else {
-        c_->cmdCancel->setEnabled(true);
+        c_->cmdCancel->setEnabled(lineTakesCommand());
         c_->txtDiscount->setEnabled(false);
     }
     shell().cmdSave->setEnabled(false);

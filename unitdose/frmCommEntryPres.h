@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Recordset.h"
 #include "posting/EntryForm.h"
@@ -65,6 +66,10 @@ public:
         ui::FlexGrid* flexMSHPrevious = nullptr;
         QGroupBox* Frame3 = nullptr;  // "Grid Cell Color"
         QGroupBox* Frame4 = nullptr;  // "Grid Font Color"
+        QLabel* Label7 = nullptr;     // the colours' captions, ORANGE to PINK
+        QLabel* Label8 = nullptr;
+        QLabel* Label9 = nullptr;
+        QLabel* Label10 = nullptr;
         QLabel* lblOrange = nullptr;
         QLabel* lblGreen = nullptr;
         QLabel* lblBlue = nullptr;
@@ -106,6 +111,8 @@ public:
     void cmdDocCode_Click();
     void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
+    // A sheet per medicine of the patient's take-home lines or refills;
+    // with none it says so.
     void cmdPrintPrescription_Click();
     void cmdClose_Click() override;
 
@@ -142,6 +149,9 @@ private:
     };
 
     QString handlerSource(const char* handler) const;
+    // The prescription print of the button and of Print/Save: the number
+    // of sheets printed, nothing when a failure was reported.
+    std::optional<int> printPrescriptions();
     QString patInfo(int index) const;
     void setPatInfo(int index, const QString& text);
     // The admission number the header shows, trimmed.

@@ -18,6 +18,7 @@
 #include "posting/EntryGrid.h"
 #include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
+#include "posting/EntryShellRules.h"
 #include "posting/ScanWalk.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
@@ -346,8 +347,9 @@ void frmCommEntryPres::cmdCancel_Click() {
 bool frmCommEntryPres::cancelRequest() {
     if (!c_) return false;
     posting::EntryGrid& g = grid();
+    if (!commandActs(lineAtHand(), posting::kEmptyLine)) return false;
     const int row = g.Row();
-    if (row < 1 || row > lines_.lineCount() || g.BlankRow(row) || lines_.line(row).cancelled) return false;
+    if (lines_.line(row).cancelled) return false;
     if (ui::MsgBox(kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes || !c_)
         return false;
     // The take-home line (kind 1) of the patient and item, or the refill
@@ -391,7 +393,7 @@ void frmCommEntryPres::cellEntered() {
     posting::EntryGrid& g = grid();
     const int row = g.Row();
     if (lines_.checkBarCode) scanRow_ = row;
-    c_->cmdCancel->setEnabled(!lineLocked(row));
+    c_->cmdCancel->setEnabled(lineTakesCommand());
     if (saveAllowed()) {
         shell().cmdSave->setEnabled(true);
         shell().cmdPrintSave->setEnabled(true);
@@ -415,6 +417,9 @@ void frmCommEntryPres::refreshEntryButtons() {
         enable = true;
     shell().cmdSave->setEnabled(enable);
     shell().cmdPrintSave->setEnabled(enable);
+    // Cancel Request follows the current line, which a reload may have
+    // emptied: disabled where there is nothing to cancel.
+    if (!lineTakesCommand()) c_->cmdCancel->setEnabled(false);
 }
 
 }  // namespace takehome

@@ -45,7 +45,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
     if (!c_) return SaveEnd::Refused;
     // After Print/Save the screen stays open: a save that would post
     // nothing says so.  (A plain Save closes the screen, as it always has.)
-    if (isPrintAfterSave && !somethingToPost(CheckUnPrinted(), posting::kNoLineToPost))
+    if (isPrintAfterSave && !commandActs(CheckUnPrinted(), posting::kNoLineToPost))
         return SaveEnd::Refused;
     Controls& c = *c_;
     try {
@@ -117,7 +117,7 @@ void frmCommEntryPres::cmdPrintSave_Click() {
     if (!c_) return;
     // With nothing to post it says so, as the request screens' Print/Save
     // does, and prints and closes nothing.
-    if (!somethingToPost(CheckUnPrinted(), posting::kNoLineToPost)) return;
+    if (!commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return;
     stationName_ = StationName(RequestedStationID, patInfo(1));
     if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     isSavePassed = false;
@@ -125,7 +125,8 @@ void frmCommEntryPres::cmdPrintSave_Click() {
     isSlipPrint = true;
     const SaveEnd end = save();
     if (end == SaveEnd::Failed || !c_) return;
-    cmdPrintPrescription_Click();
+    // The prescription of what is there to print, if any, without a word.
+    printPrescriptions();
     if (!c_ || end == SaveEnd::Stopped) return;
     Unload(ui::vbFormCode);
 }
@@ -153,6 +154,13 @@ void frmCommEntryPres::UpdateRequestQuantities() {
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
     if (!c_) return;
+    if (const std::optional<int> printed = printPrescriptions())
+        commandActs(*printed > 0, records::kNoPrescription);
+}
+
+std::optional<int> frmCommEntryPres::printPrescriptions() {
+    if (!c_) return std::nullopt;
+    int printed = 0;
     try {
         // The ward's requests carry the quantities issued of them; refills are
         // the pharmacy's own and no request of the ward.
@@ -162,10 +170,13 @@ void frmCommEntryPres::cmdPrintPrescription_Click() {
              PrescriptionLines(admissionLabel(), c_->txtDocCode->text(), !isHomeMed)) {
             PrintPrescription(line, admissionLabel());
             CancelledForm = false;
+            ++printed;
         }
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdPrintPrescription_Click")) : e);
+        return std::nullopt;
     }
+    return printed;
 }
 
 }  // namespace takehome

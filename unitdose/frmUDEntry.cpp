@@ -23,6 +23,7 @@
 #include "platform/ui/Screens.h"
 #include "posting/DispensingSave.h"
 #include "posting/EntryLookup.h"
+#include "posting/EntryShellRules.h"
 #include "posting/UpDown.h"
 #include "records/DispensingPrints.h"
 #include "records/StockPrompts.h"
@@ -290,6 +291,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
         grid().hideEditor(false);
     }
     g->setEnabled(ok && list.loaded);
+    lineStateButtons();
 }
 
 void frmUDEntry::LoadListProfile(const QString& admission, const QString& itemCode, int row) {
@@ -335,8 +337,10 @@ void frmUDEntry::lineStateButtons() {
     const int row = grid().Row();
     if (row < 1 || row > lines_.lineCount()) return;
     const UnitDoseLine& l = lines_.line(row);
-    controls_->cmdCancel->setEnabled(!l.isLocked());
-    controls_->cmdDiscontinue->setEnabled(l.remarks != kDiscontinuedRemark);
+    // An empty line (a patient with no order of the kind shown) has nothing
+    // to by-pass or discontinue.
+    controls_->cmdCancel->setEnabled(lineTakesCommand());
+    controls_->cmdDiscontinue->setEnabled(lineAtHand() && l.remarks != kDiscontinuedRemark);
     // The remark of the line the pharmacist is on, wherever the pointer is.
     grid().flexMSEntry()->setToolTip(QStringLiteral("REMARKS: ") + l.remarks);
 }
@@ -482,7 +486,7 @@ QString frmUDEntry::PostedListNumber() const {
 // ---- By-pass and discontinue.
 
 void frmUDEntry::cmdCancel_Click() {
-    if (!controls_ || grid().flexMSEntry()->Rows() <= 1) return;
+    if (!controls_ || !commandActs(lineAtHand(), posting::kEmptyLine)) return;
     if (ui::MsgBox(QStringLiteral("Are you sure to by pass the request?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
         return;
@@ -497,7 +501,7 @@ void frmUDEntry::cmdCancel_Click() {
 }
 
 void frmUDEntry::cmdDiscontinue_Click() {
-    if (!controls_ || grid().flexMSEntry()->Rows() <= 1) return;
+    if (!controls_ || !commandActs(lineAtHand(), posting::kEmptyLine)) return;
     if (ui::MsgBox(QStringLiteral("Are you sure to discontinue the drug?"),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
         return;

@@ -42,8 +42,11 @@ bool readStored(const QVariant& stored, StoredTime& t) {
     return QTime::isValid(t.hour, t.minute, t.second);
 }
 
-// "mm/dd/yyyy", and " hh:mm AM" after it when `withTime`.
-QString written(const StoredTime& t, bool withTime) {
+// How a stored time is written: "mm/dd/yyyy", that and " hh:mm AM"
+// (the slips), or that and " hh:mm:ss" on the 24-hour clock.
+enum class Written { Day, Slip, Full };
+
+QString written(const StoredTime& t, Written form) {
     char16_t out[19];
     auto put2 = [](char16_t* at, int v) {
         at[0] = char16_t(u'0' + v / 10);
@@ -55,8 +58,16 @@ QString written(const StoredTime& t, bool withTime) {
     out[5] = u'/';
     put2(out + 6, t.year / 100);
     put2(out + 8, t.year % 100);
-    if (!withTime) return QString(reinterpret_cast<const QChar*>(out), 10);
+    if (form == Written::Day) return QString(reinterpret_cast<const QChar*>(out), 10);
     out[10] = u' ';
+    if (form == Written::Full) {
+        put2(out + 11, t.hour);
+        out[13] = u':';
+        put2(out + 14, t.minute);
+        out[16] = u':';
+        put2(out + 17, t.second);
+        return QString(reinterpret_cast<const QChar*>(out), 19);
+    }
     put2(out + 11, t.hour % 12 == 0 ? 12 : t.hour % 12);
     out[13] = u':';
     put2(out + 14, t.minute);
@@ -70,15 +81,21 @@ QString written(const StoredTime& t, bool withTime) {
 
 QString dayText(const QVariant& stored) {
     StoredTime t;
-    if (readStored(stored, t)) return written(t, false);
+    if (readStored(stored, t)) return written(t, Written::Day);
     const QDateTime d = vb::fromDb(stored);
     return d.isValid() ? vb::dateText(d) : QString();
 }
 
 QString slipTimeText(const QVariant& stored) {
     StoredTime t;
-    if (readStored(stored, t)) return written(t, true);
+    if (readStored(stored, t)) return written(t, Written::Slip);
     return vb::slipDateTimeText(vb::fromDb(stored));
+}
+
+QString timeText(const QVariant& stored) {
+    StoredTime t;
+    if (readStored(stored, t)) return written(t, Written::Full);
+    return vb::dateTimeText(vb::fromDb(stored));
 }
 
 QString stationKey(const QString& patient) {

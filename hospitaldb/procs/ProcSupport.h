@@ -103,6 +103,9 @@ inline QString itemDescriptionSql(const QString& alias) {
 // taken apart as they stand.
 QString dayText(const QVariant& stored);
 QString slipTimeText(const QVariant& stored);
+// "mm/dd/yyyy hh:mm:ss" on the 24-hour clock (vb::dateTimeText); empty
+// for a value that is no date.
+QString timeText(const QVariant& stored);
 
 // The patient's own station: the admission's, else the out-patient
 // visit's; empty when neither names one.  Looked up once in a transaction

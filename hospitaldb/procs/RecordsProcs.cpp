@@ -3,7 +3,9 @@
 // lists, the transcription notes and the stock-prompt log.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QStringBuilder>
 #include <functional>
 
 #include "hospitaldb/procs/ProcSupport.h"
@@ -54,20 +56,29 @@ struct Assessment {
 // or revoked it and the hospital number; each reads only what it shows.
 void assessments(db::ProcCall& call, const QString& where, const db::Params& params,
                  const QString& dateColumn, bool paid, const std::function<void(const Assessment&)>& row) {
-    const QString sql =
-        QStringLiteral(
-            "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, %3 AS HospNum, "
-            "MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, %4 AS UserID, %5 AS ORNumber, %6 AS PaidBy, "
-            "%7 AS ProcessedDate, %8 AS RevokedBy "
-            "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
-            "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
-            .arg(dateColumn, where)
-            .arg(paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.HospNum)"),
-                 paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.UserID)"),
-                 paid ? QStringLiteral("MIN(a.ORNumber)") : QStringLiteral("NULL"),
-                 paid ? QStringLiteral("MIN(a.PaidBy)") : QStringLiteral("NULL"),
-                 paid ? QStringLiteral("MAX(a.ProcessedDate)") : QStringLiteral("NULL"),
-                 paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.RevokedBy)"));
+    // Each kind of list's statement is built once (per thread: the
+    // workstations of the tests list at once), so that a list shown again
+    // runs the same text.
+    thread_local QHash<QString, QString> built;
+    const QString kind =
+        where % QLatin1Char('|') % dateColumn % (paid ? QLatin1String("|paid") : QLatin1String("|"));
+    auto sql = built.constFind(kind);
+    if (sql == built.constEnd())
+        sql = built.insert(
+            kind,
+            QStringLiteral(
+                "SELECT a.RefNum, MIN(a.PatientName) AS PatientName, MIN(a.IdNum) AS IdNum, %3 AS HospNum, "
+                "MIN(a.%1) AS ListDate, SUM(a.Amount) AS Amount, %4 AS UserID, %5 AS ORNumber, %6 AS PaidBy, "
+                "%7 AS ProcessedDate, %8 AS RevokedBy "
+                "FROM Billing.tbCashAssessment a WHERE a.RevenueID = 'PH' AND %2 "
+                "GROUP BY a.RefNum ORDER BY MIN(a.%1) DESC, a.RefNum")
+                .arg(dateColumn, where)
+                .arg(paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.HospNum)"),
+                     paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.UserID)"),
+                     paid ? QStringLiteral("MIN(a.ORNumber)") : QStringLiteral("NULL"),
+                     paid ? QStringLiteral("MIN(a.PaidBy)") : QStringLiteral("NULL"),
+                     paid ? QStringLiteral("MAX(a.ProcessedDate)") : QStringLiteral("NULL"),
+                     paid ? QStringLiteral("NULL") : QStringLiteral("MIN(a.RevokedBy)")));
     enum {
         RefNum,
         PatientName,
@@ -82,7 +93,7 @@ void assessments(db::ProcCall& call, const QString& where, const db::Params& par
         RevokedBy
     };
     Assessment a;
-    call.db.forEach(sql, params, [&](const db::Row& r) {
+    call.db.forEach(*sql, params, [&](const db::Row& r) {
         a.refNum = r.text(RefNum);
         a.name = r.text(PatientName);
         a.idNum = r.text(IdNum);
@@ -407,19 +418,18 @@ void registerRecordsProcs() {
                                 "ORDER BY l.RequestDate, p.IDNum")
                                 .arg(room, billed, patients.arg(lines));
         const bool known = takeHome ? list >= 1 && list <= 4 : list == 1 || list == 2;
-        QList<QVariantList> out;
+        db::RecordsetBuilder out(patientListColumns());
         if (!known) {
-            call.result = db::Recordset::fromRows(patientListColumns(), out);
+            call.result = out.finish();
             return;
         }
-        db::Recordset rs = call.db.query(sql, {p.from, p.to});
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
-                        rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("Station")),
-                        rs.text(QStringLiteral("StationID")),
-                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
-                        QString(), QString()});
-        call.result = db::Recordset::fromRows(patientListColumns(), out);
+        enum { HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, Station, StationID, BillingDate };
+        call.db.forEach(sql, {p.from, p.to}, [&](const db::Row& r) {
+            out << r.text(HospNum) << r.text(IDNum) << fullName(r, LastName) << r.text(RoomID)
+                << r.text(Station) << r.text(StationID)
+                << (r.isNull(BillingDate) ? QString() : QStringLiteral("BILLED")) << QString() << QString();
+        });
+        call.result = out.finish();
     });
 
     // ---- Transcription notes.

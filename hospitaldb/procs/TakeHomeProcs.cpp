@@ -34,53 +34,50 @@ QStringList pendingColumns() {
 }
 
 QVariant dateText(const QVariant& stored) {
-    return stored.isNull() ? QVariant() : QVariant(vb::dateTimeText(vb::fromDb(stored)));
+    return stored.isNull() ? QVariant() : QVariant(timeText(stored));
 }
 
-// Kind 1: the take-home lines still open, each with the number of items
-// left for refill (the quantity ordered less what was issued under it).
-db::Recordset pendingTakeHome(db::ProcCall& call, const QString& patient) {
-    db::Recordset rs = call.db.query(
-        QStringLiteral("SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
-                       "h.RequestDate, h.Amount, m.Barcode, %1 AS Issued FROM Station.tbNurseHomeMeds h "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND ")
-                .arg(issuedUnder()) +
-            kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum"),
-        {patient});
-    QList<QVariantList> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double left =
-            std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")));
-        rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")), left,
-                     rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
-                     rs.field(QStringLiteral("RequestedBy")),
-                     dateText(rs.field(QStringLiteral("RequestDate"))), rs.field(QStringLiteral("Amount")),
-                     rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
-    }
-    return db::Recordset::fromRows(pendingColumns(), rows);
-}
-
-// Kind 0: the patient's refills still open, each with what is left of it
-// (the quantity ordered less what was issued under it).
-db::Recordset pendingRefills(db::ProcCall& call, const QString& patient) {
-    db::Recordset rs = call.db.query(
-        QStringLiteral("SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
-                       "h.RequestDate, m.Barcode, %1 AS Issued FROM Inventory.tbInvPrescription h "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND "
-                       "h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
-                .arg(issuedUnder()) +
-            kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum"),
-        {patient});
-    QList<QVariantList> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double left =
-            std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")));
-        rows.append({rs.text(QStringLiteral("ItemID")), rs.field(QStringLiteral("DosageID")), left,
-                     rs.field(QStringLiteral("Remarks")), rs.text(QStringLiteral("RequestNum")),
-                     rs.field(QStringLiteral("RequestedBy")), dateText(rs.field(QStringLiteral("RequestDate"))),
-                     QVariant(), rs.field(QStringLiteral("Barcode")), rs.number(QStringLiteral("Issued"))});
-    }
-    return db::Recordset::fromRows(pendingColumns(), rows);
+// The patient's lines still open, each with what is left of it (the
+// quantity ordered less what was issued under it): kind 1 the take-home
+// lines, kind 0 the refills (which carry no amount).
+db::Recordset pendingLines(db::ProcCall& call, const QString& patient, bool takeHome) {
+    // Built once: a list shown again runs the same statement text.
+    static const QString kTakeHome =
+        QStringLiteral(
+            "SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
+            "h.RequestDate, m.Barcode, %1 AS Issued, h.Amount FROM Station.tbNurseHomeMeds h "
+            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND ")
+            .arg(issuedUnder()) +
+        kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum");
+    static const QString kRefills =
+        QStringLiteral(
+            "SELECT h.ItemID, h.DosageID, h.Quantity, h.Remarks, h.RequestNum, h.RequestedBy, "
+            "h.RequestDate, m.Barcode, %1 AS Issued FROM Inventory.tbInvPrescription h "
+            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID WHERE h.IdNum = ? AND "
+            "h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
+            .arg(issuedUnder()) +
+        kOpen + QStringLiteral(" ORDER BY h.RequestDate, h.RequestNum");
+    enum {
+        ItemID,
+        DosageID,
+        Quantity,
+        Remarks,
+        RequestNum,
+        RequestedBy,
+        RequestDate,
+        Barcode,
+        Issued,
+        Amount
+    };
+    db::RecordsetBuilder out(pendingColumns());
+    call.db.forEach(takeHome ? kTakeHome : kRefills, {patient}, [&](const db::Row& r) {
+        const double issued = r.number(Issued);
+        out << r.text(ItemID) << r.value(DosageID) << std::max(0.0, r.number(Quantity) - issued)
+            << r.value(Remarks) << r.text(RequestNum) << r.value(RequestedBy)
+            << dateText(r.value(RequestDate)) << (takeHome ? r.value(Amount) : QVariant()) << r.value(Barcode)
+            << issued;
+    });
+    return out.finish();
 }
 
 QStringList prescriptionColumns() {
@@ -184,7 +181,7 @@ void registerTakeHomeProcs() {
     // refills.  "Quantity" is what is left to issue.
     ProcedureRegistry::add(QStringLiteral("Inventory.Drug_ListPendingPrescription"), [](ProcCall& call) {
         const QString patient = key(call, 0);
-        call.result = call.integer(1) == 1 ? pendingTakeHome(call, patient) : pendingRefills(call, patient);
+        call.result = pendingLines(call, patient, call.integer(1) == 1);
     });
 
     // The prescription lines of a patient (admission or visit, doctor code,

@@ -1,6 +1,5 @@
 #include "platform/db/Connection.h"
 
-#include <libpq-fe.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +23,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ValueCheck.h"
@@ -634,7 +634,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
 }
 
 Connection::~Connection() {
-    if (apart_) PQfinish(apart_);
+    if (apart_) LibPq::get().finish(apart_);
     {
         QMutexLocker lock(&connectionsMutex());
         openConnections().removeAll(this);
@@ -1379,10 +1379,11 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
         values.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
         pointers.push_back(v.isNull() ? nullptr : values.back().constData());
     }
+    const LibPq& pq = LibPq::get();
     // A session closed under it is opened again once.
     for (int attempt = 0;; ++attempt) {
-        if (!apart_ || PQstatus(apart_) != CONNECTION_OK) {
-            if (apart_) PQfinish(apart_);
+        if (!apart_ || pq.status(apart_) != CONNECTION_OK) {
+            if (apart_) pq.finish(apart_);
             const QByteArray host = settings_.host.toUtf8(), port = QByteArray::number(settings_.port),
                              name = settings_.databaseName.toUtf8(), user = settings_.user.toUtf8(),
                              password = settings_.password.toUtf8(),
@@ -1400,40 +1401,40 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             }
             keys.push_back(nullptr);
             given.push_back(nullptr);
-            apart_ = PQconnectdbParams(keys.data(), given.data(), 0);
-            if (PQstatus(apart_) != CONNECTION_OK) {
-                PQfinish(apart_);
+            apart_ = pq.connectdbParams(keys.data(), given.data(), 0);
+            if (pq.status(apart_) != CONNECTION_OK) {
+                pq.finish(apart_);
                 apart_ = nullptr;
                 lastFailedStatement_ = sql;
                 lost(false);
             }
-            PQsetNoticeProcessor(
+            pq.setNoticeProcessor(
                 apart_, [](void*, const char*) {}, nullptr);
         }
-        PGresult* r = PQexecParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
-                                   nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(r);
+        PGresult* r = pq.execParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
+                                    nullptr, nullptr, 0);
+        const ExecStatusType status = pq.resultStatus(r);
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             QStringList columns;
-            const int n = PQnfields(r);
-            for (int i = 0; i < n; ++i) columns << QString::fromUtf8(PQfname(r, i));
+            const int n = pq.nfields(r);
+            for (int i = 0; i < n; ++i) columns << QString::fromUtf8(pq.fname(r, i));
             RecordsetBuilder out(columns);
-            for (int row = 0; row < PQntuples(r); ++row)
+            for (int row = 0; row < pq.ntuples(r); ++row)
                 for (int i = 0; i < n; ++i)
-                    out << (PQgetisnull(r, row, i) ? QVariant(QMetaType::fromType<QString>())
-                                                   : QVariant(QString::fromUtf8(PQgetvalue(r, row, i))));
-            PQclear(r);
+                    out << (pq.getisnull(r, row, i) ? QVariant(QMetaType::fromType<QString>())
+                                                    : QVariant(QString::fromUtf8(pq.getvalue(r, row, i))));
+            pq.clear(r);
             return out.finish();
         }
-        const auto field = [r](int code) {
-            const char* v = r ? PQresultErrorField(r, code) : nullptr;
+        const auto field = [r, &pq](int code) {
+            const char* v = r ? pq.resultErrorField(r, code) : nullptr;
             return v ? QString::fromUtf8(v) : QString();
         };
         const QString state = field(PG_DIAG_SQLSTATE);
         QString message = field(PG_DIAG_MESSAGE_PRIMARY);
-        if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(apart_)).trimmed();
-        PQclear(r);
-        if (PQstatus(apart_) != CONNECTION_OK) {
+        if (message.isEmpty()) message = QString::fromUtf8(pq.errorMessage(apart_)).trimmed();
+        pq.clear(r);
+        if (pq.status(apart_) != CONNECTION_OK) {
             if (attempt == 0) continue;
             lastFailedStatement_ = sql;
             lost(false);

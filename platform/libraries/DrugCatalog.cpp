@@ -1,10 +1,22 @@
 #include "platform/libraries/DrugCatalog.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
+
+namespace {
+
+// An item on file at a location: in the catalogue and stocked there.
+const QString kItemStocked =
+    QStringLiteral("Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID");
+
+// Codes a look-up of several items takes at once (each a bound value).
+constexpr int kCodesAtOnce = 100;
+
+}  // namespace
 
 DrugRecord::DrugRecord(DrugCatalog& catalog)
     : Generic(catalog),
@@ -21,12 +33,12 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
                        "m.OralOrInjectible, m.Barcode, g.GenericName, i.StockOnHand, i.SellingPriceIn, "
                        "i.SellingPriceOut, i.AverageCost, i.RateA, i.RateB, i.MarkupIn, i.MarkupOut, "
                        "p.MacDiscPercent, p.MacDiscAmount, p.MacExpiry, sp.SupplierName "
-                       "FROM Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID "
+                       "FROM %1 "
                        "LEFT JOIN Inventory.tbInvGeneric g ON g.GenericID = m.GenericID "
                        "LEFT JOIN Inventory.tbPharmaCounterPrice p ON p.ItemID = m.ItemID "
                        "LEFT JOIN Build_File.tbCoSupplier sp ON sp.SupplierID = m.SupplierID "
-                       "WHERE %1 AND i.LocationID = ?")
-            .arg(db::codeEquals(QStringLiteral("m.ItemID"))),
+                       "WHERE %2 AND i.LocationID = ?")
+            .arg(kItemStocked, db::codeEquals(QStringLiteral("m.ItemID"))),
         {code.trimmed(), location.trimmed()});
     if (rs.eof()) return false;
     DrugCode = db::storedCode(rs.field(QStringLiteral("ItemID")));
@@ -51,6 +63,37 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     Invent.MacExpiry = expiry.isValid() ? vb::dateText(expiry) : QString();
     Supplier.SupplierName = rs.text(QStringLiteral("SupplierName"));
     return true;
+}
+
+QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& location) {
+    // The codes as SearchDrug takes them, each with the codes given that
+    // read so.
+    QHash<QString, QStringList> given;
+    QStringList distinct;
+    for (const QString& code : codes) {
+        const QString trimmed = code.trimmed();
+        if (!given.contains(trimmed)) distinct << trimmed;
+        given[trimmed] << code;
+    }
+    QSet<QString> found;
+    for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
+        const QStringList some = distinct.mid(from, kCodesAtOnce);
+        QStringList rows;
+        db::Params params;
+        for (const QString& code : some) {
+            rows << QStringLiteral("(?)");
+            params << code;
+        }
+        params << location.trimmed();
+        const db::Recordset rs = catalog_.db().query(
+            QStringLiteral("SELECT v.column1 FROM (VALUES %1) v WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = "
+                           "upper(rtrim(v.column1)) AND i.LocationID = ?)")
+                .arg(rows.join(QStringLiteral(", ")), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
+            params);
+        for (int row = 0; row < rs.recordCount(); ++row)
+            for (const QString& code : given.value(rs.value(row, 0).toString())) found.insert(code);
+    }
+    return found;
 }
 
 db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {

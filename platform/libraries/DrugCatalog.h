@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "platform/db/Recordset.h"
 #include "platform/libraries/DocumentCounters.h"
@@ -69,6 +71,10 @@ public:
     // database failure throws AppError.
     bool SearchDrug(const QString& code);
     bool SearchDrug(const QString& code, const QString& location);
+    // Which of `codes` the location holds, each found as SearchDrug finds
+    // it, all in one look-up (a save asks it once for a slip's lines): the
+    // codes found, as given.  The current item is left as it is.
+    QSet<QString> ItemsAt(const QStringList& codes, const QString& location);
 
     QString DrugCode;
     QString DrugName;

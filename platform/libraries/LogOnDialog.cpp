@@ -1,5 +1,6 @@
 #include "platform/libraries/LogOnDialog.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -21,11 +23,15 @@ const QString kTitle = QStringLiteral("Log On");
 
 }  // namespace
 
-LogOnDialog::LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed)
-    : connection_(connection),
+LogOnDialog::LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed)
+    : open_(std::move(open)),
       deptCode_(std::move(deptCode)),
       cipherKey_(std::move(cipherKey)),
       cipherSeed_(cipherSeed) {}
+
+LogOnDialog::LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed)
+    : LogOnDialog([&connection]() -> db::Connection& { return connection; }, std::move(deptCode),
+                  std::move(cipherKey), cipherSeed) {}
 
 LogOnDialog::~LogOnDialog() = default;
 
@@ -98,11 +104,33 @@ void LogOnDialog::createControls(QWidget* w) {
     QObject::connect(txtEmployeeID, &QLineEdit::returnPressed, w, [this] { txtPassword->setFocus(); });
     QObject::connect(txtPassword, &QLineEdit::returnPressed, w, [this] { cmdOK_Click(); });
     KeyPreview = true;
+    openAsked_ = false;
+    w->installEventFilter(this);
 }
 
 void LogOnDialog::controlsDestroyed() {
     txtEmployeeID = nullptr;
     txtPassword = nullptr;
+}
+
+bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == window() && !openAsked_) {
+        openAsked_ = true;
+        // After this painting has reached the screen.
+        QTimer::singleShot(0, window(), [this] { openWhileTyping(); });
+    }
+    return false;
+}
+
+void LogOnDialog::openWhileTyping() {
+    // What was drawn reaches the display before the connection holds the
+    // program up.
+    QGuiApplication::sync();
+    try {
+        open_();
+    } catch (const AppError&) {
+        // Told at OK.
+    }
 }
 
 bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
@@ -112,12 +140,24 @@ bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
 }
 
 void LogOnDialog::cmdOK_Click() {
+    const auto report = [](const AppError& e) {
+        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
+    };
+    db::Connection* connection = nullptr;
+    try {
+        connection = &open_();
+    } catch (const AppError& e) {
+        // Without its databases the log-on, and with it the start-up, ends.
+        report(e);
+        Unload();
+        return;
+    }
     std::optional<User> user;
     try {
-        user = CheckPassword(connection_, deptCode_, txtEmployeeID->text(), txtPassword->text(), cipherKey_,
+        user = CheckPassword(*connection, deptCode_, txtEmployeeID->text(), txtPassword->text(), cipherKey_,
                              cipherSeed_);
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
+        report(e);
         // Databases that cannot be used (a damaged file) end the log-on,
         // and with it the start-up.
         if (e.number() == dbErrStorage) Unload();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/db/Recordset.h"
@@ -15,6 +16,12 @@ class Connection;
 // number and password, checked against the hospital's password table.  A
 // wrong pair is refused with one message that does not tell which of the two
 // was wrong; after kMaxTries wrong pairs the window closes without a user.
+//
+// The window does not wait for the connection: it is opened once the window
+// has been drawn, while the user types, or at OK when that comes first.  A
+// connection that cannot be opened (no server, a database of another
+// version, a damaged file) is told at OK, the first moment the log-on needs
+// it, and the window then closes without a user.
 class LogOnDialog : public ui::Form {
 public:
     // The row of the employee who logged on.
@@ -27,12 +34,19 @@ public:
 
     static constexpr int kMaxTries = 3;
 
+    // Opens the connection the log-on checks against (and the session will
+    // keep), or gives it again once open; throws AppError when it cannot be
+    // opened, each time it is asked.
+    using OpenConnection = std::function<db::Connection&()>;
+    LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed);
+    // Checks against a connection that is open already.
     LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed);
     ~LogOnDialog() override;
     QString formName() const override { return QStringLiteral("frmLogOn"); }
 
-    // The connection the log-on checks against (and the session will keep).
-    db::Connection& connection() const { return connection_; }
+    // The connection the log-on checks against, opened now when it is not
+    // yet; throws AppError when it cannot be opened.
+    db::Connection& connection() const { return open_(); }
 
     // Set when a user logged on; empty when the window was closed otherwise.
     std::optional<User> LoggedOn;
@@ -67,11 +81,17 @@ protected:
     void createControls(QWidget* window) override;
     void controlsDestroyed() override;
     bool Form_KeyDown(QKeyEvent* event) override;
+    // Sees the window drawn for the first time.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdOK_Click();
+    // Opens the connection once the window is on the screen; what fails is
+    // told at OK.
+    void openWhileTyping();
 
-    db::Connection& connection_;
+    OpenConnection open_;
+    bool openAsked_ = false;
     QString deptCode_;
     QString cipherKey_;
     int cipherSeed_;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/db/SchemaVersion.h"
@@ -24,20 +26,38 @@ void SessionUser::ShowMain() {
     setIdentity(QString(), QString(), QString(), false);
 
     db::ConnectionSettings settings;
-    std::unique_ptr<db::Connection> connection;
     try {
         settings = db::ConnectionSettings::load(db::ConnectionSettings::defaultPath());
-        connection = db::Connection::open(settings);
-        if (RequiredSchemaVersion > 0) db::schema_version::require(*connection, RequiredSchemaVersion);
-        // The files are checked for damage while the user logs on.
-        connection->setDamageNotice(OnDamagedFile);
-        connection->startIntegrityCheck();
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
         return;
     }
 
-    LogOnDialog dialog(*connection, PasswordDeptCode, settings.cipherKey, settings.cipherSeed);
+    // The log-on window shows first; the databases are opened, their schema
+    // version checked and the check of their files for damage begun once it
+    // is on the screen, while the user types (LogOnDialog).  One attempt:
+    // what went wrong is told when the log-on needs the connection.
+    std::unique_ptr<db::Connection> connection;
+    std::optional<AppError> failure;
+    const auto open = [&]() -> db::Connection& {
+        if (failure) throw *failure;
+        if (!connection) {
+            if (WhileLoggingOn) std::exchange(WhileLoggingOn, nullptr)();
+            try {
+                std::unique_ptr<db::Connection> c = db::Connection::open(settings);
+                if (RequiredSchemaVersion > 0) db::schema_version::require(*c, RequiredSchemaVersion);
+                c->setDamageNotice(OnDamagedFile);
+                c->startIntegrityCheck();
+                connection = std::move(c);
+            } catch (const AppError& e) {
+                failure = e;
+                throw;
+            }
+        }
+        return *connection;
+    };
+
+    LogOnDialog dialog(open, PasswordDeptCode, settings.cipherKey, settings.cipherSeed);
     ui::ShowModal(dialog);
     if (!dialog.LoggedOn) return;  // the connection closes with it
     adopt(std::move(connection));

@@ -18,13 +18,16 @@ public:
     // Department whose password rows may log on ("15", the pharmacy).
     QString PasswordDeptCode;
 
-    // Runs the log-on: opens the connection the program's settings file
-    // names (db::ConnectionSettings::defaultPath()), checks that the
-    // databases are of RequiredSchemaVersion, and shows the log-on window
-    // (LogOnDialog).  Returns when the log-on has ended, whether or not a
-    // user logged on; Connected() tells.  What went wrong on the way (no
-    // settings, no database, another schema version) is shown to the user
-    // and leaves the component unconnected.
+    // Runs the log-on: reads the program's settings file
+    // (db::ConnectionSettings::defaultPath()) and shows the log-on window
+    // (LogOnDialog); once the window is on the screen it opens the
+    // connection the settings name, checks that the databases are of
+    // RequiredSchemaVersion and begins the check of the files for damage.
+    // Returns when the log-on has ended, whether or not a user logged on;
+    // Connected() tells.  What went wrong on the way is shown to the user
+    // and leaves the component unconnected: no settings at once, without
+    // the window; no database or another schema version at OK, which then
+    // closes the window.
     void ShowMain();
 
     // True when a user is logged on and the connection is open.
@@ -50,6 +53,10 @@ public:
 
     // The schema version the program needs of the databases; 0 = not checked.
     int RequiredSchemaVersion = 0;
+    // What the session needs only once the log-on checks a password, done
+    // once, before the connection is opened (while the user types, or at
+    // OK when that comes first).
+    std::function<void()> WhileLoggingOn;
     // Told when a file of the databases the log-on opened is found damaged
     // (db::Connection::startIntegrityCheck): by default the message, then
     // the program ends at once with exit code 1.

@@ -11,8 +11,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <memory>
 
 #include "platform/base/AppError.h"
+#include "platform/base/SystemLibrary.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/reports/ReportDocument.h"
 
@@ -152,30 +154,73 @@ QString spoolFileName(const QString& folder, const QString& baseName, const QDat
     }
 }
 
+namespace {
+
+// libxlsxwriter, loaded at the first export rather than at start (with the
+// zip and crypto libraries it brings).
+struct XlsxWriter {
+    decltype(&workbook_new) workbookNew;
+    decltype(&workbook_add_worksheet) addWorksheet;
+    decltype(&workbook_add_format) addFormat;
+    decltype(&format_set_bold) setBold;
+    decltype(&format_set_num_format) setNumFormat;
+    decltype(&worksheet_set_column) setColumn;
+    decltype(&worksheet_write_number) writeNumber;
+    decltype(&worksheet_write_string) writeString;
+    decltype(&workbook_close) close;
+    decltype(&lxw_strerror) strerror;
+    std::shared_ptr<SystemLibrary> library;
+
+    static const XlsxWriter& get() {
+        static const XlsxWriter x = [] {
+            XlsxWriter f{};
+            f.library = std::make_shared<SystemLibrary>(QStringLiteral("xlsxwriter"), 4,
+                                                        QStringLiteral("libxlsxwriter4"));
+            SystemLibrary& lib = *f.library;
+            lib.resolve(f.workbookNew, "workbook_new");
+            lib.resolve(f.addWorksheet, "workbook_add_worksheet");
+            lib.resolve(f.addFormat, "workbook_add_format");
+            lib.resolve(f.setBold, "format_set_bold");
+            lib.resolve(f.setNumFormat, "format_set_num_format");
+            lib.resolve(f.setColumn, "worksheet_set_column");
+            lib.resolve(f.writeNumber, "worksheet_write_number");
+            lib.resolve(f.writeString, "worksheet_write_string");
+            lib.resolve(f.close, "workbook_close");
+            lib.resolve(f.strerror, "lxw_strerror");
+            return f;
+        }();
+        x.library->check();
+        return x;
+    }
+};
+
+}  // namespace
+
 void writeSpreadsheet(const Document& document, const QString& path, bool columnHeadings) {
+    const XlsxWriter& x = XlsxWriter::get();
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
-    lxw_workbook* book = workbook_new(QFile::encodeName(partial).constData());
+    lxw_workbook* book = x.workbookNew(QFile::encodeName(partial).constData());
     if (!book) throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written.").arg(path));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
+    lxw_worksheet* sheet = x.addWorksheet(book, nullptr);
+    lxw_format* bold = x.addFormat(book);
+    x.setBold(bold);
     QHash<QString, lxw_format*> numberFormats;
     auto numberFormat = [&](const QString& pattern, bool isBold) -> lxw_format* {
         const QString key = pattern + (isBold ? QStringLiteral("\x01b") : QString());
         if (pattern.isEmpty()) return isBold ? bold : nullptr;
         if (!numberFormats.contains(key)) {
-            lxw_format* f = workbook_add_format(book);
-            format_set_num_format(f, pattern.toUtf8().constData());
-            if (isBold) format_set_bold(f);
+            lxw_format* f = x.addFormat(book);
+            x.setNumFormat(f, pattern.toUtf8().constData());
+            if (isBold) x.setBold(f);
             numberFormats.insert(key, f);
         }
         return numberFormats.value(key);
     };
 
     for (int c = 0; c < document.sheetColumnWidths.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                             std::max(document.sheetColumnWidths[c] / 5.5, 6.0), nullptr);
+        x.setColumn(sheet, lxw_col_t(c), lxw_col_t(c), std::max(document.sheetColumnWidths[c] / 5.5, 6.0),
+                    nullptr);
     lxw_row_t row = 0;
     for (const SheetRow& s : document.sheet) {
         if (s.kind == SheetRow::Headings && !columnHeadings) continue;
@@ -183,22 +228,22 @@ void writeSpreadsheet(const Document& document, const QString& path, bool column
         for (int c = 0; c < s.cells.size(); ++c) {
             const QVariant& v = s.cells[c];
             if (v.typeId() == QMetaType::Double) {
-                worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(),
-                                       numberFormat(s.formats.value(c), isBold));
+                x.writeNumber(sheet, row, lxw_col_t(c), v.toDouble(),
+                              numberFormat(s.formats.value(c), isBold));
             } else {
                 const QString text = v.toString();
                 if (!text.isEmpty())
-                    worksheet_write_string(sheet, row, lxw_col_t(c), text.toUtf8().constData(),
-                                           isBold ? bold : nullptr);
+                    x.writeString(sheet, row, lxw_col_t(c), text.toUtf8().constData(),
+                                  isBold ? bold : nullptr);
             }
         }
         ++row;
     }
-    const lxw_error err = workbook_close(book);
+    const lxw_error err = x.close(book);
     if (err != LXW_NO_ERROR) {
         QFile::remove(partial);
         throw AppError(QString(), QStringLiteral("The file \"%1\" cannot be written: %2")
-                                      .arg(path, QString::fromUtf8(lxw_strerror(err))));
+                                      .arg(path, QString::fromUtf8(x.strerror(err))));
     }
     QFile::remove(path);
     if (!QFile::rename(partial, path)) {

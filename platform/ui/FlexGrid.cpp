@@ -192,8 +192,20 @@ public:
 
     QString heading(int c) const { return headers_.at(c); }
     void setHeading(int c, const QString& text) {
+        if (headers_.at(c) == text) return;
         headers_[c] = text;
         Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+    }
+    // The headings from column 0 on, the change told once.
+    void setHeadings(const QStringList& texts) {
+        int first = -1, last = -1;
+        for (int c = 0; c < texts.size() && c < cols_; ++c) {
+            if (headers_.at(c) == texts.at(c)) continue;
+            headers_[c] = texts.at(c);
+            if (first < 0) first = c;
+            last = c;
+        }
+        if (first >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, first, last);
     }
 
     QString format(int c) const { return formats_.value(c); }
@@ -208,6 +220,7 @@ public:
 
     int alignment(int c) const { return alignments_.at(c); }
     void setAlignment(int c, int flex) {
+        if (alignments_.at(c) == flex) return;
         alignments_[c] = flex;
         Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
         if (rows_ > 0) Q_EMIT dataChanged(index(0, c), index(rows_ - 1, c), {Qt::TextAlignmentRole});
@@ -413,7 +426,7 @@ void FlexGrid::setCols(int cols) {
     colWidths_.resize(cols);
     for (int c = old; c < cols; ++c) {
         colWidths_[c] = kDefaultColWidth;
-        applyWidth(c);
+        applyWidth(c, false);
     }
     if (col_ >= cols) col_ = qMax(cols - 1, 0);
     syncCurrent();
@@ -475,11 +488,26 @@ bool FlexGrid::CellFontBold(int row, int col) const {
     return l && l->bold;
 }
 
+namespace {
+
+// The system colours of a window's text and background are the grid's own
+// colours for its cells: they follow its state (a disabled grid draws every
+// plain cell alike, in its disabled shades), as no fixed colour would.
+constexpr quint32 kWindowBackground = 0x80000005;
+constexpr quint32 kWindowText = 0x80000008;
+
+QColor cellColour(quint32 color, quint32 gridOwn) {
+    return color == gridOwn ? QColor() : OleColor(color);
+}
+
+}  // namespace
+
 void FlexGrid::setCellForeColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
     if (row >= fixedRows_)
-        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.fore = OleColor(color); });
+        model_->changeLook(row - fixedRows_, col,
+                           [&](FlexGridModel::Look& l) { l.fore = cellColour(color, kWindowText); });
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
@@ -492,8 +520,12 @@ QColor FlexGrid::CellForeColor(int row, int col) const {
 void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
+    // A fixed column's cells are drawn as buttons: the window's background
+    // there is a colour of their own.
+    const quint32 own = col < fixedCols_ ? 0 : kWindowBackground;
     if (row >= fixedRows_)
-        model_->changeLook(row - fixedRows_, col, [&](FlexGridModel::Look& l) { l.back = OleColor(color); });
+        model_->changeLook(row - fixedRows_, col,
+                           [&](FlexGridModel::Look& l) { l.back = cellColour(color, own); });
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
@@ -564,6 +596,21 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     moveTo(row, col);
 }
 
+QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    if (!isEnabled()) return QItemSelectionModel::Clear;
+    return QTableView::selectionCommand(index, event);
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !selectionModel()) return;
+    if (isEnabled())
+        syncCurrent();
+    else
+        selectionModel()->clearSelection();
+}
+
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     Q_EMIT DblClick();
@@ -579,18 +626,24 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     Q_EMIT LostFocus();
 }
 
-void FlexGrid::setFormatString(const QString& format) {
+void FlexGrid::setFormatString(const QString& format, bool fitWidths) {
     formatString_ = format;
     // Row headings after a ";" are not used by the program.
     const QStringList sections = format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
     if (Rows() == 0) setRows(1);
     if (Cols() < sections.size()) setCols(int(sections.size()));
-    const QFontMetrics metrics(horizontalHeader()->font());
+    // The widths of the headings, measured once per text while the font
+    // stays the same: a list laid out again costs no measuring.
+    const QFont& font = horizontalHeader()->font();
+    if (font != headingFont_) {
+        headingFont_ = font;
+        headingWidths_.clear();
+    }
+    // Row 0 is the heading row, whose change is told once, or a row of
+    // cells.
+    QStringList headings(Cols());
     for (int c = 0; c < Cols(); ++c) {
-        if (c >= sections.size()) {
-            setTextMatrix(0, c, QString());
-            continue;
-        }
+        if (c >= sections.size()) continue;
         QString text = sections.at(c);
         int alignment = flexAlignGeneral;
         if (text.startsWith(QLatin1Char('<')))
@@ -601,9 +654,17 @@ void FlexGrid::setFormatString(const QString& format) {
             alignment = flexAlignCenterCenter;
         if (alignment != flexAlignGeneral) text.remove(0, 1);
         setColAlignment(c, alignment);
-        setTextMatrix(0, c, text);
-        setColWidth(c, (metrics.horizontalAdvance(text) + 8) * 15);
+        headings[c] = text;
+        if (!fitWidths) continue;
+        auto width = headingWidths_.constFind(text);
+        if (width == headingWidths_.constEnd())
+            width = headingWidths_.insert(text, QFontMetrics(font).horizontalAdvance(text));
+        setColWidth(c, (*width + 8) * 15);
     }
+    if (fixedRows_ == 1)
+        model_->setHeadings(headings);
+    else
+        for (int c = 0; c < Cols(); ++c) setTextMatrix(0, c, headings.at(c));
 }
 
 int FlexGrid::ColWidth(int col) const {
@@ -613,8 +674,9 @@ int FlexGrid::ColWidth(int col) const {
 
 void FlexGrid::setColWidth(int col, int twips) {
     checkCol(col);
+    const bool hidden = colWidths_.at(col) == 0;
     colWidths_[col] = twips < 0 ? kDefaultColWidth : twips;
-    applyWidth(col);
+    applyWidth(col, hidden);
 }
 
 void FlexGrid::fitColumnsToContents() {
@@ -639,9 +701,11 @@ void FlexGrid::fitColumnsToContents() {
     }
 }
 
-void FlexGrid::applyWidth(int col) {
+void FlexGrid::applyWidth(int col, bool hidden) {
+    // Asking the view whether a column is hidden would lay its header out
+    // first, at every width set.
     const int w = colWidths_.at(col);
-    setColumnHidden(col, w == 0);
+    if (hidden != (w == 0)) setColumnHidden(col, w == 0);
     if (w > 0) setColumnWidth(col, qMax(1, ui::twips(w)));
 }
 
@@ -672,17 +736,23 @@ void FlexGrid::setColFormats(const QStringList& patterns) {
 
 void FlexGrid::setBackColorSel(quint32 color) {
     backColorSel_ = color;
-    QPalette p = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        p.setColor(g, QPalette::Highlight, OleColor(color));
-    setPalette(p);
+    setSelectionColor(QPalette::Highlight, OleColor(color));
 }
 
 void FlexGrid::setForeColorSel(quint32 color) {
     foreColorSel_ = color;
+    setSelectionColor(QPalette::HighlightedText, OleColor(color));
+}
+
+void FlexGrid::setSelectionColor(QPalette::ColorRole role, const QColor& color) {
+    // Set on every move of the current cell: a colour the grid already
+    // holds as its own changes nothing.
     QPalette p = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        p.setColor(g, QPalette::HighlightedText, OleColor(color));
+    const auto holds = [&](QPalette::ColorGroup g) {
+        return p.isBrushSet(g, role) && p.color(g, role) == color;
+    };
+    if (holds(QPalette::Active) && holds(QPalette::Inactive)) return;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, role, color);
     setPalette(p);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -91,8 +94,10 @@ public:
     // goes into row 0 as written.  Each column is made as wide as its
     // heading.  The grid gets at least as many columns as there are
     // sections; columns beyond them keep their place and lose their heading.
+    // With `fitWidths` false the columns keep their widths (for a caller
+    // that sets its own right after).
     QString FormatString() const { return formatString_; }
-    void setFormatString(const QString& format);
+    void setFormatString(const QString& format, bool fitWidths = true);
 
     // In twips; 0 hides the column, -1 gives the default width.
     int ColWidth(int col) const;
@@ -169,6 +174,12 @@ Q_SIGNALS:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // A disabled grid keeps its current cell but draws it plain: a cell in
+    // the highlight's colour on a grid that takes no input looks like a
+    // cell editor left open.  Enabled again, it shows the current cell.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -177,7 +188,11 @@ private:
     friend class FlexGridModel;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    void applyWidth(int col);
+    // Shows the column at its width in colWidths_ (hidden at 0); `hidden`:
+    // whether it is hidden now, which only this changes (a column is
+    // made shown).
+    void applyWidth(int col, bool hidden);
+    void setSelectionColor(QPalette::ColorRole role, const QColor& color);
     void syncCurrent();
     void moveTo(int row, int col);
     // Changes of shape move Qt's current cell; they are no move of the user.
@@ -196,6 +211,9 @@ private:
     int col_ = 1;
     QList<int> colWidths_;
     QString formatString_;
+    // setFormatString's headings' widths in pixels, by text, in headingFont_.
+    QHash<QString, int> headingWidths_;
+    QFont headingFont_;
     quint32 backColorSel_ = 0x8000000D;  // highlight
     quint32 foreColorSel_ = 0x8000000E;  // highlighted text
     bool redraw_ = true;

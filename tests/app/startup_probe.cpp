@@ -6,9 +6,13 @@
 // and once the main window is up it prints "MAIN <code> <name>" and closes
 // it (once the check of the files for damage has ended); with PROBE_SCREENS
 // set it first opens every screen the main window opens by name, each closed
-// again as it shows.
+// again as it shows; with PROBE_LIBRARIES set it first prints "LIB <file>"
+// for every shared library the process has loaded by then.
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
 
@@ -59,6 +63,20 @@ int main(int argc, char** argv) {
         // The check of the files for damage has had its say.
         if (mdlMain::gUser && mdlMain::gUser->Connected() && !mdlMain::Db().integrityChecked()) return;
         watch.stop();
+        if (!qEnvironmentVariableIsEmpty("PROBE_LIBRARIES")) {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            QSet<QString> printed;
+            if (maps.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : maps.readAll().split('\n')) {
+                    const QString file =
+                        QFileInfo(QString::fromLocal8Bit(line.mid(line.indexOf('/')))).fileName();
+                    if (line.contains('/') && file.contains(QLatin1String(".so")) &&
+                        !printed.contains(file)) {
+                        printed.insert(file);
+                        std::printf("LIB %s\n", qPrintable(file));
+                    }
+                }
+        }
         std::printf("MAIN %s %s\n", qPrintable(mdlMain::gEmployeeCode), qPrintable(mdlMain::gEmployeeName));
         std::fflush(stdout);
         if (!qEnvironmentVariableIsEmpty("PROBE_SCREENS")) {

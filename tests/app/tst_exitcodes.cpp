@@ -57,6 +57,18 @@ class TestExitCodes : public DbTestCase {
         return r;
     }
 
+    // The pharmacist who logs on, and the hospital's settings row.
+    void addPharmacist() {
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
+                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
+                                   QString(), QStringLiteral("A"));
+    }
+    void addHospitalRow() {
+        c().execute(
+            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
+                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+    }
+
 private Q_SLOTS:
     void theExitCodeTellsWhetherTheProgramRan_data() {
         QTest::addColumn<QString>("situation");
@@ -75,13 +87,9 @@ private Q_SLOTS:
         QFETCH(QString, situation);
         QFETCH(int, exitCode);
         QFETCH(QString, shown);
-        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
-                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
-                                   QString(), QStringLiteral("A"));
+        addPharmacist();
         if (situation != QLatin1String("no hospital row"))
-            c().execute(
-                QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
-                               "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+            addHospitalRow();
         const QString settings = folder.filePath(QStringLiteral("pharmacy.ini"));
         QFile::remove(settings);
         if (situation != QLatin1String("no settings")) tdb->settings().save(settings);
@@ -134,12 +142,8 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(QString, shown);
         if (backend() != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
-        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
-                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
-                                   QString(), QStringLiteral("A"));
-        c().execute(
-            QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Bygeneric, "
-                           "ClientName) VALUES ('San Isidro General Hospital', 'Manila', 0, '')"));
+        addPharmacist();
+        addHospitalRow();
         // A copy of the session's databases, which the program then finds
         // as the fault leaves them.
         db::ConnectionSettings s = tdb->settings();
@@ -180,6 +184,27 @@ private Q_SLOTS:
         QVERIFY2(!r.output.contains(QLatin1String("MAIN ")), qPrintable(r.output));
         // The database's own words only as a detail, never on their own.
         QVERIFY2(!r.output.contains(QLatin1String("| attempt to write")), qPrintable(r.output));
+    }
+
+    // The client libraries that only some work needs are loaded when it
+    // first does: a workstation on SQLite never loads PostgreSQL's client
+    // library, one on PostgreSQL loads it with its connection; neither
+    // loads the spreadsheet writer before an export.
+    void clientLibrariesLoadWhenFirstNeeded() {
+        addPharmacist();
+        addHospitalRow();
+        const QString settings = folder.filePath(QStringLiteral("libraries.ini"));
+        QFile::remove(settings);
+        tdb->settings().save(settings);
+        qputenv("PROBE_LIBRARIES", "1");
+        const Run r = runProgram(settings, QStringLiteral("1001"), QStringLiteral("PHARMA"));
+        qunsetenv("PROBE_LIBRARIES");
+        QVERIFY2(!r.crashed, qPrintable(r.output));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.output.contains(QLatin1String("MAIN 1001 ")), qPrintable(r.output));
+        QVERIFY2(r.output.contains(QLatin1String("LIB libQt6Widgets.so")), qPrintable(r.output));
+        QCOMPARE(r.output.contains(QLatin1String("LIB libpq.so")), backend() == db::Backend::PostgreSQL);
+        QVERIFY2(!r.output.contains(QLatin1String("LIB libxlsxwriter.so")), qPrintable(r.output));
     }
 
     // A run on the demo hospital, from the log-on through every screen the

@@ -32,16 +32,20 @@
 #include "cards/modLookup.h"
 #include "cashsales/frmReturnCash.h"
 #include "core/mdlMain.h"
+#include "core/mdlMainSettings.h"
 #include "mainwindow/frmClearPatient.h"
 #include "mainwindow/frmDischargeNotice.h"
 #include "mainwindow/frmListPharmaCommunication.h"
 #include "mainwindow/frmRequestVZRP.h"
+#include "platform/base/VbValues.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/IssuedStock.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Screens.h"
+#include "posting/EntryForm.h"
 #include "posting/EntryShellRules.h"
+#include "posting/UpDown.h"
 #include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Libraries.h"
@@ -74,6 +78,24 @@ QString where(const QWidget* w) {
     return w->window()->objectName() + QLatin1Char('.') + w->objectName();
 }
 
+// A caption of a legend: what a colour or a mark of the screen means, in a
+// frame named for its legend or colours, or on the row of a "Legend" label.
+bool inLegend(const QLabel* l, const QWidget* window) {
+    static const QRegularExpression frame(QStringLiteral("legend|colou?r"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression caption(QStringLiteral("^\\s*legend\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QWidget* p = l->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* g = qobject_cast<const QGroupBox*>(p); g && frame.match(g->title()).hasMatch()) return true;
+    if (!l->parentWidget()) return false;
+    const int middle = l->geometry().center().y();
+    for (QLabel* s : l->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (s->isHidden() || !caption.match(s->text()).hasMatch()) continue;
+        if (middle >= s->geometry().top() && middle <= s->geometry().bottom()) return true;
+    }
+    return false;
+}
+
 // What is wrong with the captions of a shown window.
 QStringList captionProblems(QWidget* window) {
     QStringList out;
@@ -91,6 +113,13 @@ QStringList captionProblems(QWidget* window) {
             if (l->indent() < 0 && l->frameWidth() > 0) room -= fm.horizontalAdvance(QLatin1Char('x')) / 2;
             if (fm.horizontalAdvance(shown) > room && l->toolTip() != shown)
                 out << QStringLiteral("%1 cuts \"%2\" (%3 of %4 px) without its tool tip")
+                           .arg(where(l), shown)
+                           .arg(room)
+                           .arg(fm.horizontalAdvance(shown));
+            // A legend is read at a glance, never pointed at: its captions
+            // stand whole, tool tip or not.
+            else if (fm.horizontalAdvance(shown) > room && inLegend(l, window))
+                out << QStringLiteral("%1 elides the legend's \"%2\" (%3 of %4 px)")
                            .arg(where(l), shown)
                            .arg(room)
                            .arg(fm.horizontalAdvance(shown));
@@ -468,13 +497,66 @@ QStringList frameProblems(QWidget* window) {
     return out;
 }
 
+// What looks like a cell editor left open on a grid that takes no input:
+// the controls that edit its cells (the editor, its look-up button, its
+// spinner) standing over it, or a cell that stands out from the grid's
+// plain cells, as the current cell drawn highlighted or a cell given the
+// window's white while the grid's own cells turned grey.
+QStringList strandedEditorProblems(QWidget* window) {
+    QStringList out;
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        if (!shownWithin(grid, window) || grid->isEnabled() || !grid->model()) continue;
+        const QImage drawn = grid->viewport()->grab().toImage();
+        const QColor windowColour = grid->palette().color(QPalette::Active, QPalette::Base);
+        const QColor plain = grid->palette().color(QPalette::Disabled, QPalette::Base);
+        const QAbstractItemModel* m = grid->model();
+        bool found = false;  // the first such cell of the grid tells
+        for (int r = 0; r < m->rowCount() && !found; ++r)
+            for (int c = 0; c < m->columnCount() && !found; ++c) {
+                const QModelIndex i = m->index(r, c);
+                const QRect cell = grid->visualRect(i);
+                const QPoint inside = cell.topLeft() + QPoint(2, 2);
+                if (cell.width() <= 4 || cell.height() <= 4 || !drawn.rect().contains(inside)) continue;
+                // A cell of a colour of its own keeps it; one of the
+                // window's colour is a plain cell.
+                const QVariant back = i.data(Qt::BackgroundRole);
+                QColor expected = plain;
+                if (back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush &&
+                    back.value<QBrush>().color() != windowColour)
+                    expected = back.value<QBrush>().color();
+                if (drawn.pixelColor(inside) == expected) continue;
+                out << QStringLiteral("%1 draws its cell at row %2, column %3 in %4 while disabled%5")
+                           .arg(where(grid))
+                           .arg(r)
+                           .arg(c)
+                           .arg(drawn.pixelColor(inside).name(),
+                                i == grid->currentIndex() ? QStringLiteral(" (the current cell)") : QString());
+                found = true;
+            }
+        const QRect cells(grid->viewport()->mapTo(window, QPoint(0, 0)), grid->viewport()->size());
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!shownWithin(w, window) || w->isWindow() || grid->isAncestorOf(w) || w->isAncestorOf(grid))
+                continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+                !qobject_cast<posting::UpDown*>(w))
+                continue;
+            const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (place.intersects(cells))
+                out << QStringLiteral("%1 stands over the disabled grid %2")
+                           .arg(where(w), grid->objectName());
+        }
+    }
+    return out;
+}
+
 // Everything looked at in a shown window but its place: captions, the
 // screen's room, texts over one another, figures, boxes of money, controls
 // cut by their frames.
 QStringList shownProblems(QWidget* window) {
     window->grab();
     return captionProblems(window) + offScreenProblems(window) + overlapProblems(window) +
-           figureProblems(window) + moneyBoxProblems(window) + frameProblems(window);
+           figureProblems(window) + moneyBoxProblems(window) + frameProblems(window) +
+           strandedEditorProblems(window);
 }
 
 // The windows in the order they were shown, so that a modal window's opener
@@ -600,6 +682,99 @@ QStringList placedProblems(const ShowOrder& order, QWidget* window) {
     return placed.isEmpty() ? QStringList() : QStringList{placed};
 }
 
+// A key pressed where the window's focus is, and what it sets off.
+void keyInto(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, modifiers);
+    settle();
+}
+
+// Types `text` into the box or cell editor with the focus and presses Enter.
+void enter(QWidget* window, const QString& text) {
+    if (QWidget* focus = window->focusWidget()) QTest::keyClicks(focus, text);
+    keyInto(window, Qt::Key_Return);
+}
+
+// What a pharmacist enters on an entry screen of the walks: a patient or a
+// receipt and one line, typed as at the counter.  Problems when the line
+// did not take.
+QStringList enterLines(ui::Form& form) {
+    QWidget* w = form.window();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w)) return {form.formName() + QStringLiteral(" is not active")};
+    screenWindow = w;
+    auto* entry = dynamic_cast<posting::EntryForm*>(&form);
+    if (!entry || form.formName() == QLatin1String("frmCommEntry")) return {};
+    ui::FlexGrid* g = entry->grid().flexMSEntry();
+    const auto box = [&](const char* name) {
+        QLineEdit* e = form.control<QLineEdit>(QString::fromLatin1(name));
+        e->setFocus();
+        settle();
+        return e;
+    };
+    if (form.formName() == QLatin1String("frmReturnCash")) {
+        // A receipt of ten tablets, its line taken back whole.
+        enter(box("txtORNumber"), QStringLiteral("PH00004504"));
+        editCell(entry->grid(), 1, 1);
+        keyInto(w, Qt::Key_Return);
+        editCell(entry->grid(), 1, 4);
+        entry->grid().txtEntry()->setText(QStringLiteral("1"));
+        keyInto(w, Qt::Key_Return);
+        if (g->TextMatrix(1, 7).isEmpty())
+            return {QStringLiteral("no line was returned on the credit advice: ") +
+                    gridLines(g, {0, 1, 2, 3, 4, 5, 6, 7}).first()};
+        return {};
+    }
+    // The demo's first admission (its doctor comes with it) or an
+    // out-patient visit with its doctor and account; a vial three times a
+    // day, two of them.
+    if (form.formName() == QLatin1String("frmEntry")) {
+        enter(box("txtFind"), QStringLiteral("26001001"));
+    } else {
+        enter(box("txtHospNum"), QStringLiteral("26002001B"));
+        enter(box("txtDocCode"), QStringLiteral("D0031"));
+        enter(box("txtAcctNum"), QStringLiteral("C-SMC"));
+        editCell(entry->grid(), 1, 1);
+    }
+    for (const char* typed : {"14004", "TID", "2"}) enter(w, QString::fromLatin1(typed));
+    if (g->TextMatrix(1, 2).isEmpty() || vb::Val(g->TextMatrix(1, 4)) != 2)
+        return {QStringLiteral("no line was entered on %1: ").arg(form.formName()) +
+                gridLines(g, {1, 2, 3, 4, 7}).first()};
+    return {};
+}
+
+// After the entry screen's `command` (Save or Print, by its access key):
+// the lines were taken, the screen looks as every screen must, and the next
+// key goes where the next patient or document is typed: the focus in that
+// box, no cell editor open, the emptied grid's current cell back on its
+// first line.
+QStringList savedProblems(ui::Form& form, const QString& command) {
+    QWidget* w = form.window();
+    auto& entry = dynamic_cast<posting::EntryForm&>(form);
+    posting::EntryGrid& grid = entry.grid();
+    auto* button = form.control<QPushButton>(command);
+    const QChar key = ui::accessKeyOf(button->text());
+    keyInto(w, Qt::Key(Qt::Key_A + (key.toLower().unicode() - 'a')), Qt::AltModifier);
+    for (int i = 0; i < 20 && !grid.lines().BlankRow(1); ++i) settle();
+    QStringList out;
+    const QString done = QStringLiteral("after %1 \"%2\": ").arg(command, ui::shownCaption(button->text()));
+    if (!grid.lines().BlankRow(1)) return {done + QStringLiteral("the lines are still there")};
+    for (const QString& p : shownProblems(w)) out << done + p;
+    QWidget* focus = w->focusWidget();
+    auto* box = qobject_cast<QLineEdit*>(focus);
+    if (!box || box == grid.txtEntry() || !box->isVisible() || !box->isEnabled() || !box->text().isEmpty())
+        out << done + QStringLiteral("the focus is on %1, not in the empty box of the next one")
+                          .arg(focus ? focus->objectName() : QStringLiteral("nothing"));
+    if (grid.txtEntry()->isVisible()) out << done + QStringLiteral("the cell editor is open");
+    int first = grid.flexMSEntry()->FixedCols();
+    while (first < grid.flexMSEntry()->Cols() && grid.ExcemptCol(first)) ++first;
+    if (grid.Row() != 1 || grid.Col() != first)
+        out << done + QStringLiteral("the current cell is row %1 column %2, not row 1 column %3")
+                          .arg(grid.Row())
+                          .arg(grid.Col())
+                          .arg(first);
+    return out;
+}
+
 }  // namespace
 
 class tst_windowlayouts : public QObject {
@@ -618,7 +793,14 @@ private Q_SLOTS:
         session.reset();
         tdb.reset();
     }
-    void init() { session.emplace(*tdb); }
+    void init() {
+        session.emplace(*tdb);
+        // The demo hospital's options, as the program loads them at log-on
+        // (the colour legends among them).
+        QVERIFY(mdlMain::LoadHospitalInfo());
+        mdlMain::LoadPharmaSettings();
+        mdlMain::LoadDiscountTypes();
+    }
     void cleanup() {
         ui::setModalHandler({});
         ui::setMsgBoxHandler({});
@@ -706,25 +888,37 @@ private Q_SLOTS:
 
     // The windows a screen opens with rows in them, on the demo hospital:
     // the main window's own small screens, the pickers with what they
-    // list, the credit advice with a line returned.  Every one looked at
-    // as every screen is, its figures whole and its key column in view.
+    // list, the request screen with a patient's requests, the entry
+    // screens with a line entered, and again after their Save or Print.
+    // Every one looked at as every screen is, its figures whole and its key
+    // column in view; after a save the next key goes where the next
+    // patient or document is typed.
     void withTheirRows_data() {
         QTest::addColumn<QString>("walk");
         QTest::addColumn<QString>("picker");  // the picker's window
         QTest::addColumn<QString>("key");     // the heading of the column it is picked by
-        QTest::newRow("confirmation of returned medicines") << "frmListPharmaCommunication" << "" << "";
-        QTest::newRow("discharge notices") << "frmDischargeNotice" << "" << "";
-        QTest::newRow("clearance of a patient") << "frmClearPatient" << "" << "";
-        QTest::newRow("package requests") << "frmRequestVZRP" << "" << "";
-        QTest::newRow("drugs inquiry") << "Drugs Inquiry" << "frmDrugList" << "Stock";
-        QTest::newRow("medicines issued") << "Medicines Issued" << "frmIssuedList" << "Issued";
-        QTest::newRow("cards") << "cards" << "frmLookup" << "Card Type";
-        QTest::newRow("credit advice and its receipt's lines") << "credit advice" << "frmPostedOR" << "Balance";
+        QTest::addColumn<QString>("save");    // the entry screen's save command, pressed at the end
+        QTest::newRow("confirmation of returned medicines") << "frmListPharmaCommunication" << "" << "" << "";
+        QTest::newRow("discharge notices") << "frmDischargeNotice" << "" << "" << "";
+        QTest::newRow("clearance of a patient") << "frmClearPatient" << "" << "" << "";
+        QTest::newRow("package requests") << "frmRequestVZRP" << "" << "" << "";
+        QTest::newRow("drugs inquiry") << "Drugs Inquiry" << "frmDrugList" << "Stock" << "";
+        QTest::newRow("medicines issued") << "Medicines Issued" << "frmIssuedList" << "Issued" << "";
+        QTest::newRow("cards") << "cards" << "frmLookup" << "Card Type" << "";
+        QTest::newRow("credit advice and its receipt's lines")
+            << "frmReturnCash" << "frmPostedOR" << "Balance" << "";
+        QTest::newRow("credit advice saved") << "frmReturnCash" << "" << "" << "cmdSave";
+        QTest::newRow("credit advice printed") << "frmReturnCash" << "" << "" << "cmdPrintSave";
+        QTest::newRow("in-patient requests") << "frmCommEntry" << "" << "" << "";
+        QTest::newRow("manual in-patient saved") << "frmEntry" << "" << "" << "cmdSave";
+        QTest::newRow("manual in-patient printed") << "frmEntry" << "" << "" << "cmdPrintSave";
+        QTest::newRow("manual out-patient saved") << "frmEntryOP" << "" << "" << "cmdSave";
     }
     void withTheirRows() {
         QFETCH(QString, walk);
         QFETCH(QString, picker);
         QFETCH(QString, key);
+        QFETCH(QString, save);
         connectLibraries(tdb->connection());
         ShowOrder order;
         QVERIFY(showOpener());
@@ -735,33 +929,14 @@ private Q_SLOTS:
             QWidget* w = form.window();
             shown << form.formName();
             problems << placedProblems(order, w);
-            if (form.formName() == QLatin1String("frmReturnCash")) {
-                // A receipt of ten tablets, its line taken back whole.
-                w->activateWindow();
-                if (!QTest::qWaitForWindowActive(w)) problems << QStringLiteral("frmReturnCash is not active");
-                QLineEdit* receipt = form.control<QLineEdit>(QStringLiteral("txtORNumber"));
-                receipt->setFocus();
-                QTest::keyClicks(receipt, QStringLiteral("PH00004504"));
-                QTest::keyClick(receipt, Qt::Key_Return);
-                settle();
-                auto& advice = static_cast<frmReturnCash&>(form);
-                editCell(advice.grid(), 1, 1);
-                QTest::keyClick(advice.grid().txtEntry(), Qt::Key_Return);
-                settle();
-                editCell(advice.grid(), 1, 4);
-                advice.grid().txtEntry()->setText(QStringLiteral("10"));
-                QTest::keyClick(advice.grid().txtEntry(), Qt::Key_Return);
-                settle();
-                if (advice.grid().flexMSEntry()->TextMatrix(1, 7).isEmpty())
-                    problems << QStringLiteral("no line was returned on the credit advice: ") +
-                                    gridLines(advice.grid().flexMSEntry(), {0, 1, 2, 3, 4, 5, 6, 7}).first();
-            }
+            if (form.formName() == walk) problems << enterLines(form);
             problems << shownProblems(w);
             if (form.formName() == picker) problems << keyColumnProblems(w, key);
             if (form.formName() == QLatin1String("frmPostedOR")) {
                 click(form, QStringLiteral("cmdSelect"));
                 return;
             }
+            if (form.formName() == walk && !save.isEmpty()) problems << savedProblems(form, save);
             if (shown.size() > 6) problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
             form.Unload(ui::vbFormCode);
             if (form.isLoaded()) form.Hide();
@@ -784,8 +959,13 @@ private Q_SLOTS:
                                                QStringLiteral("Dela Cruz, Juan Santos"));
             } else if (walk == QLatin1String("cards")) {
                 modLookup::Lookup(assessment::kLookupCardNumber, QStringLiteral("SALONGA"));
+            } else if (walk == QLatin1String("frmCommEntry")) {
+                // The intensive-care patient's requests, as the in-patient
+                // queue opens them.
+                ui::openScreen(walk, {{QStringLiteral("RequestedStationID"), QStringLiteral("ICU")},
+                                      {QStringLiteral("PatientID"), QStringLiteral("26001005")}});
             } else {
-                ui::openScreen(QStringLiteral("frmReturnCash"));
+                ui::openScreen(walk);
             }
         } catch (const std::exception&) {
             // What it showed before it refused was looked at.

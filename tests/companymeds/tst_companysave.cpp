@@ -10,6 +10,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DocumentCounters.h"
+#include "posting/CatalogueSearch.h"
 #include "posting/DiscountTypes.h"
 #include "tests/companymeds/CompanyFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -80,9 +81,7 @@ class TestCompanySave : public DbTestCase {
             return !c().query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
                         .eof();
         };
-        r.itemFound = [this](const QString& code) {
-            return catalog.Drug.SearchDrug(code, QStringLiteral("20"));
-        };
+        r.itemsFound = posting::CatalogueItems(catalog.Drug, QStringLiteral("20"));
         return r;
     }
 

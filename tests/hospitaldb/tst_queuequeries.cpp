@@ -451,6 +451,7 @@ private Q_SLOTS:
         const QDateTime d = vb::fromDb(stored);
         QCOMPARE(hospitaldb::procs::slipTimeText(stored), vb::slipDateTimeText(d));
         QCOMPARE(hospitaldb::procs::dayText(stored), d.isValid() ? vb::dateText(d) : QString());
+        QCOMPARE(hospitaldb::procs::timeText(stored), vb::dateTimeText(d));
     }
 
     void drugPickers() {

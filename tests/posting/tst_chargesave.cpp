@@ -434,6 +434,33 @@ private Q_SLOTS:
         QVERIFY(f.entryLines().line(1).code.isEmpty());
     }
 
+    // Whether the lines' items are stocked here is looked up once a pass,
+    // for all the lines it may take: a line whose item is not stocked waits
+    // and is named.
+    void itemsLookedUpOncePerSlip() {
+        gMaxReceiptEntry = 2;
+        frmEntryOP& f = outPatientScreen(c());
+        putLine(f, 1, kItems[0], 1);
+        putLine(f, 2, {kUnstocked, QStringLiteral("Nystatin 500 mg"), 5, 30}, 1);
+        putLine(f, 3, kItems[1], 1);
+        putLine(f, 4, kItems[2], 1);
+        QStringList lookUps;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql.contains(QLatin1String("Inventory.tbInvMaster"))) lookUps << sql;
+        });
+        Messages m;
+        m.expect(posting::UnpostedLinesMessage({2}), ui::vbExclamation, ui::programTitle());
+        f.cmdSave_Click();
+        c().setStatementObserver({});
+        VERIFY_MESSAGES(m);
+        // Two slips, and a pass that found nothing more to take.
+        QCOMPARE(lookUps.size(), 3);
+        QCOMPARE(postedLines(c()),
+                 (QStringList{QStringLiteral("0012345 ") + kShort, QStringLiteral("0012345 ") + kAmox,
+                              QStringLiteral("0012346 ") + kItems[2].code}));
+        QCOMPARE(cell(f, 2, 15), QString());
+    }
+
     // No lines a slip: nothing can be posted, nothing is numbered.
     void noLinesPerSlip() {
         gMaxReceiptEntry = 0;
@@ -602,7 +629,8 @@ private Q_SLOTS:
 
     // A save empties the header for the next patient, the package tag with
     // it (the tag has a caption only while it is shown); the next patient
-    // shows his own package, or none.
+    // shows his own package, or none.  Cancel Request has no line left to
+    // clear: it stands disabled.
     void theHeaderIsEmptiedForTheNextPatient_data() {
         QTest::addColumn<bool>("printSave");
         QTest::newRow("Save") << false;
@@ -615,11 +643,16 @@ private Q_SLOTS:
         QCOMPARE(h.lblExecPackage->text(), QStringLiteral("Executive Package A"));
         QVERIFY(h.lblExecPackage->isVisible());
         enterLine(f, 1, kShort, QStringLiteral("2"));
+        // Back on the line entered.
+        f.grid().flexMSEntry()->setRow(1);
+        settle();
+        QVERIFY(f.shell().cmdClearRow->isEnabled());
         Messages none;
         QTest::mouseClick(printSave ? f.shell().cmdPrintSave : f.shell().cmdSave, Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(none);
         QCOMPARE(stockCardRows(c()), 1);
+        QVERIFY(!f.shell().cmdClearRow->isEnabled());
         QVERIFY(h.txtFind->text().isEmpty() && h.lblPatInfo[2]->text().isEmpty());
         QCOMPARE(h.lblExecPackage->text(), QString());
         QVERIFY(!h.lblExecPackage->isVisible());

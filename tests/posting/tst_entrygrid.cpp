@@ -539,11 +539,15 @@ private Q_SLOTS:
         g.refresh();
 
         Messages messages;
-        // A blank line: nothing is asked, nothing changes.
+        // A blank line: the button stands disabled; reached all the same,
+        // it says there is nothing on the line and changes nothing.
         startAt(g, 3, 4, true);
         QVERIFY(!f.shell().cmdClearRow->isEnabled());
+        messages.expect(posting::kEmptyLine);
         f.cmdClearRow_Click();
         VERIFY_MESSAGES(messages);
+        QCOMPARE(lines.line(1).code, QStringLiteral("1001"));
+        QCOMPARE(lines.line(2).code, QStringLiteral("1002"));
 
         // No is the question's default; the line stays, and the focus goes
         // back to the editor the key was pressed from.

@@ -144,30 +144,33 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");  // else Delay Request
         QTest::addColumn<LineState>("before");
         QTest::addColumn<int>("answer");  // 0: no question
+        QTest::addColumn<QString>("told");  // why nothing was done, without a question
         QTest::addColumn<bool>("refused");
         QTest::addColumn<LineState>("after");
         QTest::addColumn<QString>("status");  // the request's in the database
         QTest::addColumn<QString>("total");
         const auto O = LineState::Open, C = LineState::Cancelled, D = LineState::Delayed;
-        QTest::newRow("in: cancel") << true << true << O << int(ui::vbYes) << false << C << "C|1001"
+        QTest::newRow("in: cancel") << true << true << O << int(ui::vbYes) << "" << false << C << "C|1001"
                                     << " 31.00";
         QTest::newRow("out: cancel, by the visit")
-            << false << true << O << int(ui::vbYes) << false << C << "C|1001"
+            << false << true << O << int(ui::vbYes) << "" << false << C << "C|1001"
             << " 15.00";
-        QTest::newRow("in: cancel answered No") << true << true << O << int(ui::vbNo) << false << O << "|"
+        QTest::newRow("in: cancel answered No") << true << true << O << int(ui::vbNo) << "" << false << O << "|"
                                                 << " 293.50";
-        QTest::newRow("in: delay") << true << false << O << int(ui::vbYes) << false << D << "|"
+        QTest::newRow("in: delay") << true << false << O << int(ui::vbYes) << "" << false << D << "|"
                                    << " 31.00";
-        QTest::newRow("out: delay answered No") << false << false << O << int(ui::vbNo) << false << O << "|"
+        QTest::newRow("out: delay answered No") << false << false << O << int(ui::vbNo) << "" << false << O << "|"
                                                 << " 277.50";
         QTest::newRow("in: cancel a delayed line")
-            << true << true << D << int(ui::vbYes) << false << C << "C|1001"
+            << true << true << D << int(ui::vbYes) << "" << false << C << "C|1001"
             << " 31.00";
-        QTest::newRow("in: delay a cancelled line: nothing") << true << false << C << 0 << false << C << "|"
-                                                             << " 293.50";
-        QTest::newRow("in: the database refuses") << true << true << O << int(ui::vbYes) << true << O << "|"
+        // Its request is closed: it cannot wait for a later dispensing.
+        QTest::newRow("in: delay a cancelled line: says it cannot")
+            << true << false << C << 0 << kCancelledNotDelayed << false << C << "|"
+            << " 293.50";
+        QTest::newRow("in: the database refuses") << true << true << O << int(ui::vbYes) << "" << true << O << "|"
                                                   << " 293.50";
-        QTest::newRow("out: the database refuses") << false << true << O << int(ui::vbYes) << true << O << "|"
+        QTest::newRow("out: the database refuses") << false << true << O << int(ui::vbYes) << "" << true << O << "|"
                                                    << " 277.50";
     }
     void cancelAndDelay() {
@@ -175,6 +178,7 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         QFETCH(LineState, before);
         QFETCH(int, answer);
+        QFETCH(QString, told);
         QFETCH(bool, refused);
         QFETCH(LineState, after);
         QFETCH(QString, status);
@@ -198,6 +202,7 @@ private Q_SLOTS:
             messages.expect(cancel ? kCancelQuestion : kDelayQuestion,
                             ui::vbYesNo + ui::vbQuestion + (cancel ? ui::vbDefaultButton2 : 0),
                             ui::programTitle(), answer);
+        if (!told.isEmpty()) messages.expect(told, ui::vbInformation, ui::programTitle());
         if (refused)
             messages.expect(QStringLiteral("Lock request time out period exceeded."), ui::vbOKOnly,
                             QStringLiteral("Message"));

@@ -466,15 +466,15 @@ private Q_SLOTS:
         QCOMPARE(g->CellBackColor(3, 1), ui::OleColor(0xC0E0FF));
     }
 
-    // A colour's name longer than the legend has room for stays inside the
-    // legend's frame, drawn elided with the whole name as its tool tip;
-    // never cut off by the frame's edge.
-    void aLongLegendNameStaysInsideItsFrame_data() {
+    // A colour's name longer than the legend was drawn for shows whole
+    // inside the legend's frame: the out-patient row shares out its room,
+    // the in-patient column widens into the previous orders beside it.
+    void aLongLegendNameShowsWhole_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::newRow("in-patient") << true;
         QTest::newRow("out-patient") << false;
     }
-    void aLongLegendNameStaysInsideItsFrame() {
+    void aLongLegendNameShowsWhole() {
         QFETCH(bool, inPatient);
         gShowColorAntibiotic = true;
         const QString name = QStringLiteral("Restricted: infectious-disease clearance");
@@ -492,14 +492,16 @@ private Q_SLOTS:
                                     .arg(l->x())
                                     .arg(l->geometry().right())
                                     .arg(fc.Frame4->width())));
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                     qPrintable(l->objectName()));
         }
-        // The in-patient legend is too narrow for it: elided, the whole name
-        // its tool tip.  The out-patient row gives it its room.
-        const bool tooLong =
-            fc.lblRed->fontMetrics().horizontalAdvance(fc.lblRed->text()) > fc.lblRed->contentsRect().width();
-        QCOMPARE(tooLong, inPatient);
         fc.lblRed->grab();
-        QCOMPARE(fc.lblRed->toolTip(), tooLong ? fc.lblRed->text() : QString());
+        QCOMPARE(fc.lblRed->toolTip(), QString());
+        // In-patient: the previous orders gave up what the legend took, and
+        // end before the colour frames beside them.
+        if (inPatient)
+            for (QWidget* beside : {static_cast<QWidget*>(fc.Frame3), static_cast<QWidget*>(fc.Frame4)})
+                QVERIFY(fc.Frame2->geometry().right() < beside->x());
     }
 
     void legendOff() {

@@ -496,9 +496,10 @@ private Q_SLOTS:
     }
 
     // Another workstation served what the screen was to post, and the
-    // save was refused.  With no line left at all, Save and Print/Save are
-    // disabled (entering the grid does not enable them), Print Barcode says
-    // there is nothing to post, and Exit closes without a question.  With
+    // save was refused.  With no line left at all, Save, Print/Save and
+    // Cancel Request are disabled (entering the grid does not enable them),
+    // Delay Request says the line is empty, Print Barcode says there is
+    // nothing to post, and Exit closes without a question.  With
     // only a delayed line left, Print/Save says there is nothing to post,
     // and so does a Save after a Print/Save (which keeps the screen open);
     // nothing is posted or printed.  A plain Save of such a screen closes
@@ -559,8 +560,9 @@ private Q_SLOTS:
         if (!delayed) {
             QVERIFY(f.lines().BlankRow(1));
             editAt(f, 1, 5);
-            for (const char* name : {"cmdSave", "cmdPrintSave"})
+            for (const char* name : {"cmdSave", "cmdPrintSave", "cmdCancel"})
                 QVERIFY2(!button(f, name)->isEnabled(), name);
+            told("cmdDelay", posting::kEmptyLine);
             if (inPatient) told("cmdPrintBarCode", posting::kNothingToPost);
             button(f, "cmdClose")->click();
             settle();

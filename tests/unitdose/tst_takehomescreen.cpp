@@ -906,12 +906,13 @@ private Q_SLOTS:
     }
 
     // Nothing left to post.  Every line issued by another workstation: the
-    // refused Print/Save leaves no line, Save is disabled (entering the grid
-    // does not enable it), Print/Save says there is nothing to post, and
-    // Exit closes without a question.  One line issued elsewhere and the others cancelled after
-    // the refused Print/Save: Save (which Print/Save keeps open) and
-    // Print/Save say there is nothing to post.  Every line cancelled:
-    // Print/Save says so, and a plain Save closes the screen.
+    // refused Print/Save leaves no line, Save and Cancel Request are
+    // disabled (entering the grid does not enable them), Print/Save says
+    // there is nothing to post, and Exit closes without a question.  One
+    // line issued elsewhere and the others cancelled after the refused
+    // Print/Save: Save (which Print/Save keeps open) and Print/Save say
+    // there is nothing to post.  Every line cancelled: Print/Save says so,
+    // and a plain Save closes the screen.
     void nothingLeftToPost_data() {
         QTest::addColumn<QStringList>("issuedElsewhere");  // the requests, each in full
         QTest::newRow("every line issued elsewhere") << QStringList{"H1", "H2", "H3"};
@@ -960,6 +961,8 @@ private Q_SLOTS:
             QVERIFY(f.lines().BlankRow(1));
             enterGrid();
             QVERIFY(!button(f, "cmdSave")->isEnabled());
+            // Nothing on the line to cancel.
+            QVERIFY(!button(f, "cmdCancel")->isEnabled());
             // The visible Print/Save, which this screen never disables, says
             // there is nothing to post.
             told("cmdPinrtPresSave");

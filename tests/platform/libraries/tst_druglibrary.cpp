@@ -66,6 +66,56 @@ private Q_SLOTS:
         c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 0 WHERE ItemID = 'ASA80'"));
     }
 
+    // A save's look-up of its lines' items finds each code as SearchDrug
+    // does (in any letter case, blanks around it, at the location), in one
+    // statement for a slip's lines, answers the codes as given and leaves
+    // the current item alone.
+    void itemsAtFindsWhatSearchDrugFinds_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("as stored, typed, unknown")
+            << QStringList{"AMOX500", " amox500 ", "Zinc20s", "ZINC20S", "NOSUCH", "", "AMOX500"} << "20"
+            << 1;
+        QTest::newRow("not stocked at the location")
+            << QStringList{"SYR3CC", "AMOX500", "syr3cc"} << "109" << 1;
+        QTest::newRow("at the satellite") << QStringList{"AMOX500", "para500 "} << " 186 " << 1;
+        QTest::newRow("none") << QStringList{} << "20" << 0;
+        // More than one statement takes: every item of the catalogue, as
+        // stored and in small letters, among codes that are not on file.
+        QTest::newRow("the whole catalogue") << QStringList{"*"} << "20" << -1;
+    }
+    void itemsAtFindsWhatSearchDrugFinds() {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, location);
+        QFETCH(int, statements);
+        if (codes == QStringList{QStringLiteral("*")}) {
+            codes.clear();
+            const db::Recordset rs = c().query(QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster"));
+            for (int row = 0; row < rs.recordCount(); ++row)
+                codes << rs.value(row, 0).toString() << rs.value(row, 0).toString().toLower();
+            for (int i = 0; i < 150; ++i)
+                codes.insert(i * 2 % codes.size(), QStringLiteral("NOSUCH%1").arg(i));
+            const qsizetype distinct = QSet<QString>(codes.cbegin(), codes.cend()).size();
+            QVERIFY2(distinct > 100, qPrintable(QString::number(distinct)));
+            statements = int((distinct + 99) / 100);
+        }
+        DrugCatalog catalog;
+        QVERIFY(catalog.InitConnect(c().connectionString()));
+        DrugRecord& d = catalog.Drug;
+        QVERIFY(d.SearchDrug(QStringLiteral("PARA500")));
+        int sent = 0;
+        c().setStatementObserver([&](const QString&, const db::Params&) { ++sent; });
+        const QSet<QString> found = d.ItemsAt(codes, location);
+        c().setStatementObserver({});
+        QCOMPARE(sent, statements);
+        QCOMPARE(d.DrugCode, QStringLiteral("PARA500"));
+        QSet<QString> searched;
+        for (const QString& code : codes)
+            if (d.SearchDrug(code, location)) searched.insert(code);
+        QCOMPARE(found, searched);
+    }
+
     void searchDrugNeedsAConnection() {
         DrugCatalog catalog;
         QVERIFY_THROWS_EXCEPTION(AppError, catalog.Drug.SearchDrug(QStringLiteral("AMOX500")));

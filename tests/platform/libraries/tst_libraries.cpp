@@ -713,23 +713,34 @@ private Q_SLOTS:
         QVERIFY(!u.Connected());
     }
 
-    void whatKeepsTheLogOnFromStartingIsShown_data() {
+    // What keeps the session from starting is told in plain words: settings
+    // that cannot be read before the log-on window (there is nothing to log
+    // on to); databases that cannot be opened or are of another version when
+    // the log-on first needs them, at OK, which then ends the log-on.  A
+    // log-on given up never needed them and tells nothing.
+    void whatKeepsTheSessionFromStartingIsShown_data() {
         QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("hands");  // at the log-on: "OK", "Cancel", "" (not shown)
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("words");
         QTest::newRow("no settings file")
-            << 0 << QStringLiteral("ConnectionSettings.load") << QStringLiteral("does not exist");
+            << 0 << "" << QStringLiteral("ConnectionSettings.load") << QStringLiteral("does not exist");
         QTest::newRow("settings without cipher")
-            << 1 << QStringLiteral("ConnectionSettings.load") << QStringLiteral("password cipher");
-        QTest::newRow("no databases there") << 2 << QStringLiteral("Connection.open") << QString();
+            << 1 << "" << QStringLiteral("ConnectionSettings.load") << QStringLiteral("password cipher");
+        QTest::newRow("no databases there") << 2 << "OK" << QStringLiteral("Connection.open") << QString();
         QTest::newRow("another schema version")
-            << 3 << QStringLiteral("Connection.open") << QStringLiteral("schema version");
+            << 3 << "OK" << QStringLiteral("Connection.open") << QStringLiteral("schema version");
+        QTest::newRow("another schema version, log-on given up") << 3 << "Cancel" << QString() << QString();
+        QTest::newRow("no server there")
+            << 4 << "OK" << QStringLiteral("Connection.open") << QStringLiteral("cannot be reached");
     }
-    void whatKeepsTheLogOnFromStartingIsShown() {
+    void whatKeepsTheSessionFromStartingIsShown() {
         QFETCH(int, problem);
+        QFETCH(QString, hands);
         QFETCH(QString, title);
         QFETCH(QString, words);
         SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
         switch (problem) {
             case 0:
                 QFile::remove(settingsPath());
@@ -747,18 +758,80 @@ private Q_SLOTS:
             case 3:
                 u.RequiredSchemaVersion = 999;
                 break;
+            case 4: {
+                // A PostgreSQL server that is not running: nothing listens
+                // on the port.
+                db::ConnectionSettings s = tdb->settings();
+                s.backend = db::Backend::PostgreSQL;
+                s.host = QStringLiteral("127.0.0.1");
+                s.port = 1;
+                s.databaseName = QStringLiteral("hospital");
+                s.user = QStringLiteral("pharmacy");
+                s.save(settingsPath());
+                break;
+            }
         }
         Messages messages;
         Modals modals;
+        bool stayedOpen = false;
+        if (!hands.isEmpty())
+            modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+                if (hands == QLatin1String("Cancel")) {
+                    click(f, QStringLiteral("cmdCancel"));
+                    return;
+                }
+                logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+                stayedOpen = f.isVisible();
+                if (stayedOpen) click(f, QStringLiteral("cmdCancel"));
+            });
         u.ShowMain();
         VERIFY_MODALS(modals);
-        QVERIFY(modals.shown().isEmpty());
+        QCOMPARE(modals.shown().isEmpty(), hands.isEmpty());
+        QVERIFY(!stayedOpen);
+        QVERIFY(!u.Connected());
+        if (title.isEmpty()) {
+            QVERIFY(messages.shown().isEmpty());
+            return;
+        }
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().title, title);
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.contains(words),
                  qPrintable(messages.shown().first().prompt));
-        QVERIFY(!u.Connected());
+    }
+
+    // The log-on window does not wait for the connection: making the window
+    // opens nothing; once it has been drawn the connection is opened while
+    // the user types, once; OK pressed before that opens it then.
+    void theLogOnWindowShowsBeforeTheConnection_data() {
+        QTest::addColumn<bool>("waitForIt");
+        QTest::newRow("opened while the user types") << true;
+        QTest::newRow("OK first") << false;
+    }
+    void theLogOnWindowShowsBeforeTheConnection() {
+        QFETCH(bool, waitForIt);
+        int opened = 0;
+        LogOnDialog dialog(
+            [&]() -> db::Connection& {
+                ++opened;
+                return c();
+            },
+            QStringLiteral("15"), TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        dialog.Load();
+        QCOMPARE(opened, 0);
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            if (waitForIt) {
+                f.window()->repaint();
+                QTRY_COMPARE(opened, 1);
+            }
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+        });
+        ui::ShowModal(dialog);
+        VERIFY_MODALS(modals);
+        QVERIFY(dialog.LoggedOn);
+        QCOMPARE(dialog.LoggedOn->employeeCode, QStringLiteral("1001"));
+        QVERIFY(opened >= 1);
     }
 
     // ---- The family libraries.

@@ -159,6 +159,90 @@ private Q_SLOTS:
         QVERIFY(!g.isColumnHidden(12));
     }
 
+    // The headings' widths follow the font the header shows them in, also
+    // when the same format string was measured before in another font.
+    void formatStringWidthsFollowTheFont() {
+        const QStringList headings{"Hospital # ", "Patient Name ", "Amount"};
+        const QString format = QStringLiteral("<Hospital # |<Patient Name |>Amount");
+        const auto widths = [&](FlexGrid& g) {
+            g.setFormatString(format);
+            return QList<int>{g.ColWidth(0), g.ColWidth(1), g.ColWidth(2)};
+        };
+        // As the header's font measures the headings now.
+        const auto measured = [&](const FlexGrid& g) {
+            QList<int> out;
+            for (const QString& h : headings)
+                out << (QFontMetrics(g.horizontalHeader()->font()).horizontalAdvance(h) + 8) * 15;
+            return out;
+        };
+        // Fonts may be sized in points or in pixels.
+        const auto grown = [](QFont f, int times) {
+            if (f.pointSize() > 0)
+                f.setPointSize(f.pointSize() * times);
+            else
+                f.setPixelSize(f.pixelSize() * times);
+            return f;
+        };
+        FlexGrid g;
+        const QFont gridFont = g.font(), headerFont = g.horizontalHeader()->font();
+        const QList<int> plain = widths(g);
+        QCOMPARE(plain, measured(g));
+        // The grid's font, which the header takes.
+        g.setFont(grown(gridFont, 3));
+        const QList<int> inLarge = widths(g);
+        QVERIFY(inLarge[1] > plain[1]);
+        QCOMPARE(inLarge, measured(g));
+        // The header's own font, set apart from the grid's.
+        QFont bold = grown(headerFont, 2);
+        bold.setBold(true);
+        g.horizontalHeader()->setFont(bold);
+        const QList<int> inBold = widths(g);
+        QVERIFY(inBold != inLarge);
+        QCOMPARE(inBold, measured(g));
+        g.setFont(gridFont);
+        g.horizontalHeader()->setFont(headerFont);
+        QCOMPARE(widths(g), plain);
+    }
+
+    // A caller that sets its own widths keeps them; the headings and
+    // alignments are laid out all the same.
+    void formatStringWithoutFittingWidths() {
+        FlexGrid g;
+        g.setCols(3);
+        g.setColWidth(0, 500);
+        g.setColWidth(1, 0);
+        g.setFormatString(QStringLiteral(">A long heading|<B"), false);
+        QCOMPARE(g.ColWidth(0), 500);
+        QCOMPARE(g.ColWidth(1), 0);
+        QVERIFY(g.isColumnHidden(1));
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("A long heading"));
+        QCOMPARE(g.ColAlignment(0), int(ui::flexAlignRightCenter));
+    }
+
+    // Hiding and showing by width, also for columns dropped and made again.
+    void hiddenColumnsByWidth() {
+        FlexGrid g;
+        g.setCols(5);
+        g.setColWidth(3, 0);
+        g.setColWidth(3, 0);
+        g.setColWidth(4, 0);
+        QVERIFY(g.isColumnHidden(3));
+        QVERIFY(g.isColumnHidden(4));
+        g.setColWidth(4, 700);
+        QVERIFY(!g.isColumnHidden(4));
+        g.setCols(3);
+        g.setCols(5);
+        for (int c : {3, 4}) {
+            QVERIFY(!g.isColumnHidden(c));
+            QCOMPARE(g.ColWidth(c), FlexGrid::kDefaultColWidth);
+        }
+        g.setDataSource(recordset({"A", "B"}, {{"1", "2"}}));
+        g.setColWidth(1, 0);
+        g.setDataSource(recordset({"A", "B", "C"}, {{"1", "2", "3"}}));
+        QVERIFY(g.isColumnHidden(1));
+        QVERIFY(!g.isColumnHidden(2));
+    }
+
     void clearEmptiesEveryCellAndKeepsTheShape() {
         FlexGrid g;
         g.setFormatString(QStringLiteral("<A|<B|<C"));
@@ -415,6 +499,52 @@ private Q_SLOTS:
                  QPalette().color(QPalette::Text));
         g.setBackColorSel(0x80000005);
         QCOMPARE(g.palette().color(QPalette::Active, QPalette::Highlight), QPalette().color(QPalette::Base));
+        // A palette set over the grid's takes its colours; setting them
+        // again brings them back.
+        QPalette other = g.palette();
+        other.setColor(QPalette::Highlight, Qt::darkGreen);
+        other.setColor(QPalette::HighlightedText, Qt::yellow);
+        g.setPalette(other);
+        g.setBackColorSel(0x80000005);
+        g.setForeColorSel(0x80000008);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(g.palette().color(group, QPalette::Highlight), QPalette().color(QPalette::Base));
+            QCOMPARE(g.palette().color(group, QPalette::HighlightedText), QPalette().color(QPalette::Text));
+        }
+    }
+
+    // A disabled grid keeps its current cell but selects nothing, so it
+    // draws no highlighted cell that looks like an editor left open; enabled
+    // again it shows the current cell.  A cell put back to the window's own
+    // colours takes the grid's, which turn with it to the disabled shades.
+    void aDisabledGridDrawsItsCellsPlain() {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(4);
+        g.setRow(2);
+        g.setCol(2);
+        const QModelIndex current = g.model()->index(1, 2);
+        QVERIFY(g.selectionModel()->isSelected(current));
+        g.setCellBackColor(1, 1, 0xC0FFFF);
+        g.setCellBackColor(1, 1, 0x80000005);  // back to plain
+        g.setCellForeColor(1, 1, 0xFF);
+        g.setCellForeColor(1, 1, 0x80000008);
+        g.setCellBackColor(1, 0, 0x80000005);  // a fixed cell keeps the window's white
+        QCOMPARE(g.CellBackColor(1, 1), g.palette().color(QPalette::Base));
+        QCOMPARE(g.CellForeColor(1, 1), g.palette().color(QPalette::Text));
+        QVERIFY(!g.model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!g.model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(g.model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QPalette().color(QPalette::Base));
+
+        g.setEnabled(false);
+        QVERIFY(!g.selectionModel()->hasSelection());
+        g.setRow(3);  // moves made meanwhile select nothing either
+        QCOMPARE(g.Row(), 3);
+        QVERIFY(!g.selectionModel()->hasSelection());
+        g.setEnabled(true);
+        QCOMPARE(g.currentIndex(), g.model()->index(2, 2));
+        QVERIFY(g.selectionModel()->isSelected(g.model()->index(2, 2)));
     }
 
     void oleColours_data() {

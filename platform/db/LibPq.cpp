@@ -1,0 +1,44 @@
+#include "platform/db/LibPq.h"
+
+#include <memory>
+
+#include "platform/base/SystemLibrary.h"
+
+namespace db {
+
+namespace {
+
+struct Loaded {
+    LibPq functions{};
+    std::shared_ptr<SystemLibrary> library;
+};
+
+}  // namespace
+
+const LibPq& LibPq::get() {
+    static const Loaded loaded = [] {
+        Loaded l;
+        l.library = std::make_shared<SystemLibrary>(QStringLiteral("pq"), 5, QStringLiteral("libpq5"));
+        LibPq& f = l.functions;
+        SystemLibrary& lib = *l.library;
+        lib.resolve(f.connectdbParams, "PQconnectdbParams");
+        lib.resolve(f.status, "PQstatus");
+        lib.resolve(f.finish, "PQfinish");
+        lib.resolve(f.setNoticeProcessor, "PQsetNoticeProcessor");
+        lib.resolve(f.execParams, "PQexecParams");
+        lib.resolve(f.resultStatus, "PQresultStatus");
+        lib.resolve(f.nfields, "PQnfields");
+        lib.resolve(f.fname, "PQfname");
+        lib.resolve(f.ntuples, "PQntuples");
+        lib.resolve(f.getisnull, "PQgetisnull");
+        lib.resolve(f.getvalue, "PQgetvalue");
+        lib.resolve(f.clear, "PQclear");
+        lib.resolve(f.resultErrorField, "PQresultErrorField");
+        lib.resolve(f.errorMessage, "PQerrorMessage");
+        return l;
+    }();
+    loaded.library->check();
+    return loaded.functions;
+}
+
+}  // namespace db
