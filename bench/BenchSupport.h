@@ -157,18 +157,23 @@ inline void insertGenerated(db::Connection& c, int rows, const QString& insert, 
 // Adds `rows` lines of stock-card history spread over the year 2026: a
 // third of them out-patient lines, one in fifty a return and one in
 // ninety-seven a correction, one in ten at the satellite, shifts in turn,
-// 20,000 patients, 400 items, four lines a slip.  The table is ANALYZEd
+// 20,000 patients, 400 items, four lines a slip, posted by `dispensers`
+// dispensers in turn ("1001" and "D1", "D2"...).  The table is ANALYZEd
 // afterwards, as a hospital's server keeps it.
-inline void addStockCardYear(db::Connection& c, int rows) {
+inline void addStockCardYear(db::Connection& c, int rows, int dispensers = 1) {
+    const QString turn = QStringLiteral("((i / 365) % ") + QString::number(std::max(dispensers, 1)) +
+                         QStringLiteral(")");
     insertGenerated(
         c, rows,
         QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
                        "CreditMemoNum, Quantity, Amount, UserID, LocationID, Shift, PatientType, DocKind) "),
         QStringLiteral(
             "SELECT 'H' || (i % 20000), 'A' || (i % 20000), %1, %2, 'C' || (i / 4), CASE WHEN i % 50 = 0 "
-            "THEN 'CM' || i WHEN i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, "
-            "'1001', CASE WHEN i % 10 = 0 THEN '186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 "
-            "THEN 'O' END, CASE WHEN i % 50 = 0 THEN 2 WHEN i % 97 = 0 THEN 3 ELSE 0 END "));
+            "THEN 'CM' || i WHEN i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, CASE WHEN ") +
+            turn + QStringLiteral(" = 0 THEN '1001' ELSE 'D' || ") + turn +
+            QStringLiteral(
+                " END, CASE WHEN i % 10 = 0 THEN '186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 THEN "
+                "'O' END, CASE WHEN i % 50 = 0 THEN 2 WHEN i % 97 = 0 THEN 3 ELSE 0 END "));
     c.execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
 }
 

@@ -1,11 +1,13 @@
 // Prints what reports of a period cost over the query each runs, on a stock
-// card of 2,000,000 lines spread over a year: the monthly in-patient income
-// summary (one line a day of March), one drug's lines of the month and one
-// dispenser's day, each opened from its report file, filled and laid out as
-// the viewer shows it, and printed to the PDF spool, against the same
-// statement run bare through QSqlQuery with the values the program binds,
-// prepared once; each side in turns with the bare one, the ratios the
-// medians of the pairs' ratios.
+// card of 2,000,000 lines spread over a year and posted by twenty dispensers,
+// with a year of cash sales beside it (100,000 lines, some receipts replaced
+// or credited): the monthly in-patient income summary (one line a day of
+// March), one drug's lines of the month, one dispenser's day and month, and
+// the cash sales of a day and of the month, each opened from its report
+// file, filled and laid out as the viewer shows it, and printed to the PDF
+// spool, against the same statement run bare through QSqlQuery with the
+// values the program binds, prepared once; each side in turns with the bare
+// one, the ratios the medians of the pairs' ratios.
 // Usage: bench_income [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--rows N]   (2,000,000 by default)
 
@@ -28,9 +30,10 @@
 namespace {
 
 // The reports timed, each with the values its window hands it: the month's
-// in-patient income summary (one line a day), and two that list the
-// period's lines one by one in a total order (one drug's consumption, one
-// dispenser's day).
+// in-patient income summary and the month's cash sales by day (a line a
+// day), and four that list lines in a total order: one drug's consumption
+// and one dispenser's day line by line, the day's cash sales, and one
+// dispenser's month a line per drug (some hundreds of drugs).
 struct Timed {
     const char* file;
     const char* what;
@@ -51,8 +54,85 @@ const QList<Timed>& timedReports() {
         {"PostedByDispenser.rpt",
          "one dispenser's day",
          {{"@STRTRANSDATE", "03/09/2026"}, {"@STRDISPENSERCODE", "1001"}, {"@SHIFT", "2"}}},
+        {"DrugDistributionReport_User.rpt",
+         "one dispenser's month by drug",
+         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@USERID", "1001"}}},
+        {"CashdailySales.rpt", "day's cash sales", {{"@STARTDATE", "03/09/2026"}, {"@ENDDATE", "03/09/2026"}}},
+        {"CashDailySalesSummary.rpt",
+         "month's cash sales by day",
+         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}},
+         true},
     };
     return list;
+}
+
+// A year of cash sales of transcribed orders beside it: 50,000 receipts of
+// two lines, each line on the stock card and among the receipts' cash-sale
+// lines, as the cash sale saves them.  One receipt in 500 was replaced the
+// next day (its lines taken back, another item sent out under it) and one
+// in 700 had a unit of each line credited two days later.
+void fillCash(db::Connection& c) {
+    const bool sqlite = c.dialect().isSQLite();
+    const int lines = 100000;
+    const QString numbers =
+        sqlite ? QStringLiteral("(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "SELECT i FROM n) g")
+                     .arg(lines - 1)
+               : QStringLiteral("generate_series(0, %1) AS g(i)").arg(lines - 1);
+    const QString soldAt =
+        sqlite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || ((i / 2) % 365) || ' days', "
+                                "'+' || (8 + (i / 730) % 10) || ' hours')")
+               : QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + ((i / 2) % 365) * INTERVAL '1 day' + "
+                                "(8 + (i / 730) % 10) * INTERVAL '1 hour'");
+    const auto later = [&](int days) {
+        return sqlite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', TransDate, '+%1 days')").arg(days)
+                      : QStringLiteral("TransDate + INTERVAL '%1 days'").arg(days);
+    };
+    const QString receipt = QStringLiteral("CAST(SUBSTR(CISlip, 3) AS INTEGER)");
+    const QString cardLine = QStringLiteral(
+        "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, Quantity, "
+        "QtyIssued, Amount, UserID, LocationID, Shift, PatientType, TransType) ");
+    db::Transaction tx(c);
+    c.execute(cardLine + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', 'GEN00' || (100 + i % 300), %1, "
+                                        "'OR' || (100000 + i / 2), (i % 5) + 1, (i % 5) + 1, ((i % 5) + 1) * 10, "
+                                        "'1001', '20', (i % 3) + 1, 'O', 'D' FROM %2")
+                             .arg(soldAt, numbers));
+    c.execute(QStringLiteral(
+        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, Amount, "
+        "Discount, PatientName, Shift, UserID, LocationID, TransDate) SELECT StockCardID, RefNum, 'PH' || "
+        "StockCardID, ItemID, Quantity, Amount, 0, 'Buyer ' || RefNum, Shift, UserID, LocationID, TransDate "
+        "FROM Inventory.tbInvStockcard WHERE CashIDnum IS NOT NULL ORDER BY StockCardID"));
+    // The replaced receipts: each line back, and what went out in its place.
+    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE %1 % 500 = 7")
+                  .arg(receipt));
+    c.execute(cardLine + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', ItemID, %1, CISlip, -Quantity, -Quantity, "
+                                        "-Amount, '1001', '20', Shift, 'O', NULL FROM "
+                                        "Inventory.tbPharmaCashStockCard WHERE QtyReturned > 0")
+                             .arg(later(1)));
+    c.execute(cardLine + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', 'GEN00399', %1, CISlip, Quantity, "
+                                        "Quantity, Amount, '1001', '20', Shift, 'O', NULL FROM "
+                                        "Inventory.tbPharmaCashStockCard WHERE QtyReturned > 0")
+                             .arg(later(1)));
+    // The credited ones.
+    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = 1 WHERE %1 % 700 = 3")
+                  .arg(receipt));
+    c.execute(QStringLiteral(
+                  "INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
+                  "Quantity, Amount, UserID, CashLineID, TransDate) SELECT 'PH', 'PH' || CashLineID, CISlip, "
+                  "PatientName, ItemID, Amount / Quantity, 1, Amount / Quantity, '1001', CashLineID, %1 FROM "
+                  "Inventory.tbPharmaCashStockCard WHERE %2 % 700 = 3")
+                  .arg(later(2), receipt));
+    tx.commit();
+}
+
+// The server's planner knows the tables' figures, as its automatic analysis
+// soon gives them; SQLite plans without figures, as the program's databases
+// have none.
+void analyze(db::Connection& c) {
+    if (c.dialect().isSQLite()) return;
+    for (const char* table :
+         {"Inventory.tbInvStockcard", "Inventory.tbPharmaCashStockCard", "Billing.tbCashCreditAdvise"})
+        c.execute(QStringLiteral("ANALYZE ") + QLatin1String(table));
 }
 
 void time(db::Connection& c, const char* label, const QString& reports, const Timed& t) {
@@ -93,8 +173,11 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
 void run(db::Connection& c, const char* label, const QString& reports, int rows) {
     QElapsedTimer filling;
     filling.start();
-    bench::addStockCardYear(c, rows);
-    std::printf("%-10s %d stock-card lines written in %.1f s\n", label, rows, filling.elapsed() / 1000.0);
+    bench::addStockCardYear(c, rows, 20);
+    fillCash(c);
+    analyze(c);
+    std::printf("%-10s %d stock-card lines and a year of cash sales written in %.1f s\n", label, rows,
+                filling.elapsed() / 1000.0);
     for (const Timed& t : timedReports()) time(c, label, reports, t);
 }
 

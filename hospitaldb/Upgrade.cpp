@@ -38,6 +38,20 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Billing.tbCashAssessment"),
                                QStringLiteral("ix_tbCashAssessment_8"));
          }},
+        // One dispenser's lines of a period, and the cash sales of a period
+        // with their replacements and credit advices, read through indexes
+        // of their own.
+        {27,
+         [](db::Connection& owner) {
+             step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
+                               QStringLiteral("ix_tbInvStockcard_7"));
+             step::createIndex(owner, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+                               QStringLiteral("ix_tbPharmaCashStockCard_4"));
+             step::createIndex(owner, QStringLiteral("Billing.tbCashCreditAdvise"),
+                               QStringLiteral("ix_tbCashCreditAdvise_3"));
+             step::createIndex(owner, QStringLiteral("Billing.tbCashCreditAdvise"),
+                               QStringLiteral("ix_tbCashCreditAdvise_4"));
+         }},
     };
     return steps;
 }

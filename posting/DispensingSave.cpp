@@ -62,13 +62,15 @@ void TellChangedSlipNumber(const QString& shown, const QString& posted) {
     const QString message = ChangedSlipNumberMessage(shown, posted);
     if (message.isEmpty()) return;
     // A screen that still shows the slip this pharmacist saved before (lines
-    // left over and saved again) was not overtaken by anybody.
-    const bool ownEarlierSlip =
-        mdlMain::Db()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
-                                   "UserID = ?"),
-                    {vb::Trim(shown), mdlMain::gEmployeeCode})
-            .toInt() > 0;
+    // left over and saved again) was not overtaken by anybody.  The slip's
+    // few lines are found by its number and their dispensers compared here:
+    // a statement naming the dispenser too may be read through the index of
+    // the dispenser's lines, all of them.
+    bool ownEarlierSlip = false;
+    mdlMain::Db().forEach(QStringLiteral("SELECT UserID FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                          {vb::Trim(shown)}, [&](const db::Row& r) {
+                              ownEarlierSlip = ownEarlierSlip || r.value(0).toString() == mdlMain::gEmployeeCode;
+                          });
     // Either way the number the lines went under is told: the screen showed
     // another.
     ui::MsgBox(ownEarlierSlip ? SavedUnderSlipMessage(posted) : message, ui::vbInformation,

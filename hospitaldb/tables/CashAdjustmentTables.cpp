@@ -33,7 +33,12 @@ void addCashAdjustmentTables(Schema& s) {
         .integer(QStringLiteral("CashLineID"))
         .dateTime(QStringLiteral("TransDate"))
         .index({QStringLiteral("ORNumber"), QStringLiteral("AdviseNo")})
-        .index({QStringLiteral("AdviseNo")});
+        .index({QStringLiteral("AdviseNo")})
+        // The cash-sales reports: whether a sold line taken back was credited
+        // (an advice names it) or replaced, and the advices of a day or a
+        // period.
+        .index({QStringLiteral("CashLineID")})
+        .index({QStringLiteral("DeptCode"), QStringLiteral("TransDate")});
 }
 
 }  // namespace hospitaldb::tables

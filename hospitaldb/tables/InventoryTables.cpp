@@ -120,7 +120,10 @@ void addInventoryTables(Schema& s) {
         .index({QStringLiteral("TransDate")})
         // ... and one drug's lines of a period (its consumption and
         // distribution).
-        .index({QStringLiteral("ItemID"), QStringLiteral("TransDate")});
+        .index({QStringLiteral("ItemID"), QStringLiteral("TransDate")})
+        // ... and one dispenser's (the medicines posted by a dispenser, a
+        // dispenser's distribution by drug).
+        .index({QStringLiteral("UserID"), QStringLiteral("TransDate")});
 
     // One row per document saved on a connection, written in the save's own
     // transaction under a token of its own: when the answer to the save's

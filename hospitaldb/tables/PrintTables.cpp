@@ -114,7 +114,10 @@ void addPrintTables(Schema& s) {
         .prefixIndex(QStringLiteral("PatientName"),
                      {QStringLiteral("TransDate"), QStringLiteral("CISlip"), QStringLiteral("ItemID")})
         // The cash-sales reports of a day or a period.
-        .index({QStringLiteral("TransDate")});
+        .index({QStringLiteral("TransDate")})
+        // The sold line a stock-card line is: the cash-sales reports tell
+        // the lines that replaced a receipt's from those it sold by it.
+        .index({QStringLiteral("StockCardID")});
 }
 
 }  // namespace hospitaldb::tables

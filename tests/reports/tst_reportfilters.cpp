@@ -2,8 +2,12 @@
 // shift; empty for all), on the demo hospital: every report file that has
 // one prints the same pages as the same file with the filter written
 // "COALESCE(?, '') = '' OR ...", given and left empty; and the selective
-// ones read the period's lines through the index that serves them.
+// ones (a drug, a card, a dispenser) read the period's lines through the
+// index that serves them.  The cash sales of a period, with a receipt's
+// replacements and credit advices, on a small fixture: what each cash-sales
+// report counts, and the indexes it reads them through.
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -83,6 +87,7 @@ class TestReportFilters : public QObject {
     Q_OBJECT
     TestDatabase db_;
     QTemporaryDir older_;
+    bool soldForCash_ = false;
 
     db::Connection& c() { return db_.connection(); }
 
@@ -92,6 +97,59 @@ class TestReportFilters : public QObject {
         fillTheRest(*r, filters);
         if (!parameter.isEmpty()) r->parameter(parameter).SetCurrentValue(value);
         return r->document().text();
+    }
+
+    void sellForCash() {
+        if (soldForCash_) return;
+        soldForCash_ = true;
+        const auto at = [](int day, int hour) { return QDateTime(QDate(2025, 6, day), QTime(hour, 0)); };
+        const auto cardLine = [&](const QString& receipt, const char* item, double quantity, double amount,
+                                  const QDateTime& when) {
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, "
+                                       "TransDate, RefNum, Quantity, Amount, UserID, LocationID, Shift, "
+                                       "PatientType) VALUES ('CASH', 'CASH', 'CASH', ?, ?, ?, ?, ?, '1001', '20', "
+                                       "1, 'O')"),
+                        {QString::fromLatin1(item), when, receipt, quantity, amount});
+        };
+        const auto sell = [&](const QString& receipt, const char* item, double quantity, double amount,
+                              const QDateTime& when) {
+            cardLine(receipt, item, quantity, amount, when);
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, "
+                                       "InvoiceRef, ItemID, Quantity, Amount, Discount, PatientName, Shift, "
+                                       "TransDate) SELECT MAX(StockCardID), ?, 'PH9', ?, ?, ?, 0, 'Buyer', 1, ? "
+                                       "FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                        {receipt, QString::fromLatin1(item), quantity, amount, when, receipt});
+        };
+        // The sold line comes back negated and another item goes out in its
+        // place, under the receipt.
+        const auto replace = [&](const QString& receipt, const char* item, double quantity, double amount,
+                                 const QDateTime& when) {
+            c().execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity "
+                                       "WHERE CISlip = ? AND ItemID = 'PARA500'"),
+                        {receipt});
+            const db::Recordset sold = c().query(
+                QStringLiteral("SELECT Quantity, Amount FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? "
+                               "AND ItemID = 'PARA500'"),
+                {receipt});
+            cardLine(receipt, "PARA500", -sold.number(QStringLiteral("Quantity")),
+                     -sold.number(QStringLiteral("Amount")), when);
+            cardLine(receipt, item, quantity, amount, when);
+        };
+        const QString a = QStringLiteral("OR-A"), b = QStringLiteral("OR-B"), cc = QStringLiteral("OR-C");
+        sell(a, "PARA500", 2, 10, at(11, 9));
+        replace(a, "AMOX500", 1, 9, at(12, 10));
+        sell(b, "PARA500", 4, 20, at(13, 10));
+        sell(b, "AMOX500", 3, 27, at(13, 10));
+        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = 1 WHERE CISlip = ? "
+                                   "AND ItemID = 'AMOX500'"),
+                    {b});
+        c().execute(QStringLiteral("INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, "
+                                   "ItemID, UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate) SELECT "
+                                   "'PH', 'PH9', CISlip, PatientName, ItemID, 9, 1, 9, '1001', CashLineID, ? "
+                                   "FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? AND ItemID = 'AMOX500'"),
+                    {at(13, 15), b});
+        replace(b, "AMOX500", 2, 18, at(14, 9));
+        sell(cc, "PARA500", 1, 5, at(12, 11));
     }
 
 private Q_SLOTS:
@@ -137,8 +195,9 @@ private Q_SLOTS:
         if (!parameter.isEmpty()) QVERIFY(shown != pages(path, filters, QString(), QString()));
     }
 
-    // One drug's or one card's lines of a period are found through the index
-    // on the drug or the card, not among all the period's lines.
+    // One drug's, one dispenser's or one card's lines of a period are found
+    // through the index on the drug, the dispenser or the card, not among all
+    // the period's lines.
     void selectiveFiltersReadThroughTheirIndex_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("parameter");
@@ -152,6 +211,15 @@ private Q_SLOTS:
                                                                                           : "@STRITEMID")
                                 << "AMOX500"
                                 << "Inventory" << QStringList{"ix_tbInvStockcard_6"};
+        QTest::newRow("PostedByDispenser.rpt") << "PostedByDispenser.rpt"
+                                               << "@STRDISPENSERCODE"
+                                               << "1001"
+                                               << "Inventory" << QStringList{"ix_tbInvStockcard_7"};
+        QTest::newRow("DrugDistributionReport_User.rpt")
+            << "DrugDistributionReport_User.rpt"
+            << "@USERID"
+            << "1001"
+            << "Inventory" << QStringList{"ix_tbInvStockcard_7"};
         // The card lines' own index, or the one of a card's purchases of an
         // item, where the server finds that one cheaper.
         QTest::newRow("CardDiscountReport.rpt")
@@ -176,6 +244,55 @@ private Q_SLOTS:
                                  return testsupport::readsIndex(c(), s.sql, s.values, schema, index);
                              }),
                  qPrintable(s.sql));
+    }
+
+    // Three receipts of the counter's transcription sales around June 12
+    // and 13, 2025: A sold on the 11th, its line replaced on the 12th; B
+    // sold on the 13th, a unit of one line credited that day and its other
+    // line replaced on the 14th; C sold on the 12th.  A replacement counts
+    // at its receipt's time, an advice on its own day.  Each file finds the
+    // period's receipts by the day, their replacements through the
+    // receipts' stock-card lines, and tells credited from replaced lines
+    // through their indexes: it reads what it counts, not the year's sales.
+    void cashSalesOfAPeriod_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"CashdailySales.rpt", "CashdailySalesShift.rpt", "CashdailySales_Normal.rpt",
+                                 "CashDailySalesSummary.rpt", "CashDailySalesSummary_Normal.rpt"})
+            QTest::newRow(file) << file;
+    }
+
+    void cashSalesOfAPeriod() {
+        QFETCH(QString, file);
+        sellForCash();
+        auto r = reports::Application(c()).OpenReport(QDir(reportsFolder()).filePath(file));
+        for (reports::ParameterField& p : r->ParameterFields())
+            if (p.type() == reports::ParamType::Date)
+                p.SetCurrentValue(p.ParameterFieldName().contains(QLatin1String("START"))
+                                      ? QStringLiteral("06/12/2025")
+                                      : QStringLiteral("06/13/2025"));
+        const reports::Report::Statement s = r->statement();
+        // C's 5 and B's credited line 27 sold, B's replacement 18, B's
+        // advice -9; nothing of A, whose receipt is of the day before.
+        double total = 0;
+        for (db::Recordset rs = c().query(s.sql, s.values); !rs.eof(); rs.moveNext())
+            total += rs.number(QStringLiteral("Amount"));
+        QCOMPARE(total, 41.0);
+        // No table read whole (SQLite plans alike at any size, knowing none):
+        // the only scans are of the statement's own results.
+        if (c().dialect().isSQLite()) {
+            const db::Recordset plan = c().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.values);
+            for (int i = 0; i < plan.recordCount(); ++i) {
+                const QString step = plan.value(i, plan.fieldCount() - 1).toString();
+                QVERIFY2(!step.startsWith(QLatin1String("SCAN ")) || step == QLatin1String("SCAN o") ||
+                             step == QLatin1String("SCAN x"),
+                         qPrintable(step));
+            }
+        }
+        for (const auto& [schema, index] :
+             {std::pair{"Inventory", "ix_tbInvStockcard_1"}, std::pair{"Inventory", "ix_tbPharmaCashStockCard_4"},
+              std::pair{"Billing", "ix_tbCashCreditAdvise_3"}, std::pair{"Billing", "ix_tbCashCreditAdvise_4"}})
+            QVERIFY2(testsupport::readsIndex(c(), s.sql, s.values, QString::fromLatin1(schema), QString::fromLatin1(index)),
+                     qPrintable(QString::fromLatin1(index) + QLatin1Char('\n') + s.sql));
     }
 };
 
