@@ -33,12 +33,12 @@ class TestExitCodes : public DbTestCase {
         env.remove(QStringLiteral("PROBE_EMPLOYEE"));
         if (!employee.isEmpty()) env.insert(QStringLiteral("PROBE_EMPLOYEE"), employee);
         env.insert(QStringLiteral("PROBE_PASSWORD"), password);
-        // A session's own runtime folder, as a desktop gives one (without it
-        // Qt warns on standard error before the program starts).
-        if (errorsApart) {
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-            env.insert(QStringLiteral("PROBE_SCREENS"), QStringLiteral("1"));
-        }
+        // A session's own runtime folder, as a desktop gives one: without it
+        // Qt warns on standard error before the program starts, and the
+        // program's one-per-workstation lock would be the one every other
+        // test run on this machine takes at the same time.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (errorsApart) env.insert(QStringLiteral("PROBE_SCREENS"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(errorsApart ? QProcess::SeparateChannels : QProcess::MergedChannels);
         if (asFaultsUser)
