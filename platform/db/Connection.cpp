@@ -78,11 +78,9 @@ QVariant storedDateText(const QVariant& v) {
     if (v.isNull()) return v;
     char buf[24];
     if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                      t.hour(), t.minute(), t.second());
+        // Every row of a list of dated lines passes here: the stored form
+        // written digit by digit, as a save writes it.
+        return vb::dbDateTime(v.toDateTime());
     } else if (v.typeId() == QMetaType::QDate) {
         const QDate d = v.toDate();
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
