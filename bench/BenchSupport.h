@@ -161,15 +161,16 @@ inline void insertGenerated(db::Connection& c, int rows, const QString& insert, 
 // dispensers in turn ("1001" and "D1", "D2"...).  The table is ANALYZEd
 // afterwards, as a hospital's server keeps it.
 inline void addStockCardYear(db::Connection& c, int rows, int dispensers = 1) {
-    const QString turn = QStringLiteral("((i / 365) % ") + QString::number(std::max(dispensers, 1)) +
-                         QStringLiteral(")");
+    const QString turn =
+        QStringLiteral("((i / 365) % ") + QString::number(std::max(dispensers, 1)) + QStringLiteral(")");
     insertGenerated(
         c, rows,
         QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
                        "CreditMemoNum, Quantity, Amount, UserID, LocationID, Shift, PatientType, DocKind) "),
         QStringLiteral(
             "SELECT 'H' || (i % 20000), 'A' || (i % 20000), %1, %2, 'C' || (i / 4), CASE WHEN i % 50 = 0 "
-            "THEN 'CM' || i WHEN i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, CASE WHEN ") +
+            "THEN 'CM' || i WHEN i % 97 = 0 THEN 'AS' || i END, (i % 9) + 1, ((i % 9) + 1) * 12.5, CASE "
+            "WHEN ") +
             turn + QStringLiteral(" = 0 THEN '1001' ELSE 'D' || ") + turn +
             QStringLiteral(
                 " END, CASE WHEN i % 10 = 0 THEN '186' ELSE '20' END, (i % 3) + 1, CASE WHEN i % 3 = 0 THEN "
@@ -456,6 +457,19 @@ private:
     int tokenStatements_ = 0;
     QStringList extra_, missing_;
 };
+
+// Sends a save's work bare once and checks that it wrote the save's `lines`
+// lines under the number it claimed into `table`; answers that number.
+inline QString runBareOnce(db::Connection& c, BareSave& bare, const QString& table, int lines) {
+    const QString number = bare.run();
+    const int written =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RefNum = ?").arg(table), {number}).toInt();
+    if (written != lines)
+        throw AppError(
+            QString(),
+            QStringLiteral("the bare side wrote %1 lines of %2 under %3").arg(written).arg(table, number));
+    return number;
+}
 
 // Prints a save's figures against its work bare (`p`: the save as ours) and
 // what it sent beyond that work; true when it is within `aim` and sends the

@@ -197,13 +197,7 @@ bool saving(db::Connection& c, const char* label) {
     claim.claimed = assessment::AssessmentNumberValue(claimed).value_or(0);
     bench::BareSave bare(c, sent, work(), claim);
     // The bare side saves what the save saves.
-    const QString number = bare.run();
-    const int saved =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashAssessment WHERE RefNum = ?"), {number})
-            .toInt();
-    if (saved != kLines)
-        throw AppError(QString(),
-                       QStringLiteral("the bare side saved %1 lines under %2").arg(saved).arg(number));
+    bench::runBareOnce(c, bare, QStringLiteral("Billing.tbCashAssessment"), kLines);
 
     const bench::Pairs p = bench::interleaved(
         kPairs, [&] { programSave(c, lines, d, h, o); }, [&] { bareSave(bare); });

@@ -162,13 +162,7 @@ bool measure(db::Connection& c, const char* label) {
     claim.claimed = claimed.toLongLong();
     bench::BareSave bare(c, sent, work(), claim);
     // The bare side posts what the save posts.
-    const QString number = bare.run();
-    const int posted =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {number})
-            .toInt();
-    if (posted != kLines)
-        throw AppError(QString(),
-                       QStringLiteral("the bare side posted %1 lines under %2").arg(posted).arg(number));
+    bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
 
     const bench::Pairs p = bench::interleaved(
         kPairs, [&] { screensSave(c, rules); }, [&] { bareSave(bare); });

@@ -88,8 +88,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, shown);
         addPharmacist();
-        if (situation != QLatin1String("no hospital row"))
-            addHospitalRow();
+        if (situation != QLatin1String("no hospital row")) addHospitalRow();
         const QString settings = folder.filePath(QStringLiteral("pharmacy.ini"));
         QFile::remove(settings);
         if (situation != QLatin1String("no settings")) tdb->settings().save(settings);
@@ -222,7 +221,9 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.output.contains(QLatin1String("MAIN 1001 ")), qPrintable(r.output));
         QStringList warnings = r.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        warnings.removeIf([](const QString& line) { return line.startsWith(QLatin1String("This plugin does not support ")); });
+        warnings.removeIf([](const QString& line) {
+            return line.startsWith(QLatin1String("This plugin does not support "));
+        });
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 };

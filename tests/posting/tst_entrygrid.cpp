@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 
 #include "core/mdlMain.h"
 #include "platform/ui/FlexGrid.h"
@@ -486,8 +486,8 @@ private Q_SLOTS:
 
         Messages messages;
         if (savable)
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kQuestionTitle,
-                            answer);
+            messages.expect(posting::kUnsavedEntryPrompt,
+                            ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kQuestionTitle, answer);
         if (how == QLatin1String("exit"))
             QTest::mouseClick(f.shell().cmdClose, Qt::LeftButton);
         else if (how == QLatin1String("close-box"))
