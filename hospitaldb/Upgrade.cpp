@@ -52,6 +52,15 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Billing.tbCashCreditAdvise"),
                                QStringLiteral("ix_tbCashCreditAdvise_4"));
          }},
+        // The returns of a period, and the companies of a business class,
+        // read through indexes of their own.
+        {28,
+         [](db::Connection& owner) {
+             step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
+                               QStringLiteral("ix_tbInvStockcard_8"));
+             step::createIndex(owner, QStringLiteral("Build_File.tbCoCompany"),
+                               QStringLiteral("ix_tbCoCompany_2"));
+         }},
     };
     return steps;
 }

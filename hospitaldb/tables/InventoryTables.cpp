@@ -123,7 +123,9 @@ void addInventoryTables(Schema& s) {
         .index({QStringLiteral("ItemID"), QStringLiteral("TransDate")})
         // ... and one dispenser's (the medicines posted by a dispenser, a
         // dispenser's distribution by drug).
-        .index({QStringLiteral("UserID"), QStringLiteral("TransDate")});
+        .index({QStringLiteral("UserID"), QStringLiteral("TransDate")})
+        // ... and the returns (the medicines brought back in a month).
+        .partialIndex({QStringLiteral("TransDate")}, QStringLiteral("DocKind = 2"));
 
     // One row per document saved on a connection, written in the save's own
     // transaction under a token of its own: when the answer to the save's

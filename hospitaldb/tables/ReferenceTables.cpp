@@ -19,7 +19,10 @@ void addReferenceTables(Schema& s) {
         .money(QStringLiteral("CreditLimit"))
         .flag(QStringLiteral("OutPrice"))
         .key({QStringLiteral("AccountNum")})
-        .index({QStringLiteral("Company")});
+        .index({QStringLiteral("Company")})
+        // The companies of a business class (the employees' medicines of
+        // one class).
+        .index({QStringLiteral("BusinessClass")});
 
     // Nursing stations; Status "A" is active.  IsEmergencyRoom marks the
     // stations of the emergency room, whose requests the pharmacy can list

@@ -2,8 +2,10 @@
 // shift; empty for all), on the demo hospital: every report file that has
 // one prints the same pages as the same file with the filter written
 // "COALESCE(?, '') = '' OR ...", given and left empty; and the selective
-// ones (a drug, a card, a dispenser) read the period's lines through the
-// index that serves them.  The cash sales of a period, with a receipt's
+// ones (a drug, a card, a dispenser, a business class) read the period's
+// lines through the index that serves them.  The returns of a month, on a
+// small fixture: what the report counts, read through the returns' own
+// index.  The cash sales of a period, with a receipt's
 // replacements and credit advices, on a small fixture: what each cash-sales
 // report counts, and the indexes it reads them through.
 
@@ -195,9 +197,9 @@ private Q_SLOTS:
         if (!parameter.isEmpty()) QVERIFY(shown != pages(path, filters, QString(), QString()));
     }
 
-    // One drug's, one dispenser's or one card's lines of a period are found
-    // through the index on the drug, the dispenser or the card, not among all
-    // the period's lines.
+    // One drug's, one dispenser's, one card's or one business class's lines
+    // of a period are found through the index on the drug, the dispenser,
+    // the card or the company, not among all the period's lines.
     void selectiveFiltersReadThroughTheirIndex_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("parameter");
@@ -220,6 +222,13 @@ private Q_SLOTS:
             << "@USERID"
             << "1001"
             << "Inventory" << QStringList{"ix_tbInvStockcard_7"};
+        // The class's companies first, then their lines by the company and
+        // the day.
+        QTest::newRow("EmployeeMedBC_Summary.rpt")
+            << "EmployeeMedBC_Summary.rpt"
+            << "@BUSINESSCLASS"
+            << "01"
+            << "Build_File" << QStringList{"ix_tbCoCompany_2"};
         // The card lines' own index, or the one of a card's purchases of an
         // item, where the server finds that one cheaper.
         QTest::newRow("CardDiscountReport.rpt")
@@ -243,6 +252,54 @@ private Q_SLOTS:
                              [&](const QString& index) {
                                  return testsupport::readsIndex(c(), s.sql, s.values, schema, index);
                              }),
+                 qPrintable(s.sql));
+    }
+
+    // The returns of May 2025 at location 20, among lines around them that
+    // are not: counted item by item, read through the returns' own index.
+    void returnsOfAMonth() {
+        const auto line = [&](const char* item, const QDateTime& when, const QVariant& docKind,
+                              const char* location, const char* memo, const char* idNum, double quantity,
+                              double amount) {
+            c().execute(QStringLiteral("INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, "
+                                       "RefNum, Quantity, Amount, UserID, LocationID, DocKind, CreditMemoNum) "
+                                       "VALUES (?, ?, ?, ?, 'PK-RET', ?, ?, '1001', ?, ?, ?)"),
+                        {QString::fromLatin1(idNum), QString::fromLatin1(idNum), QString::fromLatin1(item), when,
+                         quantity, amount, QString::fromLatin1(location), docKind, QString::fromLatin1(memo)});
+        };
+        const auto at = [](int month, int day, int hour, int minute = 0) {
+            return QDateTime(QDate(2025, month, day), QTime(hour, minute));
+        };
+        const QVariant charge, returned(2), adjusted(3);
+        // Counted: the month's first and last minutes.
+        line("AMOX500", at(5, 1, 0), returned, "20", "CM-1", "P1", 2, 18);
+        line("AMOX500", at(5, 31, 23, 59), returned, "20", "CM-2", "P2", 1, 9);
+        line("PARA500", at(5, 15, 10), returned, "20", "CM-2", "P2", 4, 8);
+        // Not: the days around the month, another location, a charge and an
+        // adjustment inside it.
+        line("AMOX500", at(4, 30, 23, 59), returned, "20", "CM-3", "P3", 5, 45);
+        line("AMOX500", at(6, 1, 0), returned, "20", "CM-4", "P4", 6, 54);
+        line("AMOX500", at(5, 10, 9), returned, "30", "CM-5", "P5", 7, 63);
+        line("AMOX500", at(5, 10, 9), charge, "20", "", "P1", 8, 72);
+        line("AMOX500", at(5, 10, 9), adjusted, "20", "AS-1", "P1", 9, 81);
+        auto r = reports::Application(c()).OpenReport(
+            QDir(reportsFolder()).filePath(QStringLiteral("ListOfMonthlyReturnedItems.rpt")));
+        r->parameter(QStringLiteral("@STARTDATE")).SetCurrentValue(QStringLiteral("05/01/2025"));
+        r->parameter(QStringLiteral("@ENDDATE")).SetCurrentValue(QStringLiteral("05/31/2025"));
+        r->parameter(QStringLiteral("@LOCATIONID")).SetCurrentValue(QStringLiteral("20"));
+        const reports::Report::Statement s = r->statement();
+        QStringList rows;
+        for (db::Recordset rs = c().query(s.sql, s.values); !rs.eof(); rs.moveNext())
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(rs.text(QStringLiteral("ItemID")))
+                        .arg(rs.number(QStringLiteral("CreditMemos")))
+                        .arg(rs.number(QStringLiteral("Patients")))
+                        .arg(rs.number(QStringLiteral("Quantity")))
+                        .arg(rs.number(QStringLiteral("Amount")));
+        // item, credit memos, patients, quantity, amount
+        QCOMPARE(rows, (QStringList{QStringLiteral("AMOX500 2 2 3 27"), QStringLiteral("PARA500 1 1 4 8")}));
+        QVERIFY2(testsupport::readsIndex(c(), s.sql, s.values, QStringLiteral("Inventory"),
+                                         QStringLiteral("ix_tbInvStockcard_8")),
                  qPrintable(s.sql));
     }
 
