@@ -18,6 +18,10 @@ class TestExitCodes : public DbTestCase {
     Q_OBJECT
     QTemporaryDir folder;
     QTemporaryDir runtime;
+    // The runtime folder of a program run as the other user, who must own
+    // it (Qt passes over one it does not own, for a folder every such run
+    // shares).
+    QTemporaryDir otherRuntime;
 
     struct Run {
         int exitCode = -1;
@@ -37,7 +41,8 @@ class TestExitCodes : public DbTestCase {
         // Qt warns on standard error before the program starts, and the
         // program's one-per-workstation lock would be the one every other
         // test run on this machine takes at the same time.
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (asFaultsUser) storage::handOver(otherRuntime.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), asFaultsUser ? otherRuntime.path() : runtime.path());
         if (errorsApart) env.insert(QStringLiteral("PROBE_SCREENS"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(errorsApart ? QProcess::SeparateChannels : QProcess::MergedChannels);
