@@ -464,12 +464,39 @@ void explainingRights(db::Connection& c, const std::function<void()>& f) {
         f();
     } catch (const AppError& e) {
         if (e.number() != dbErrPermission) throw;
-        throw AppError(
-            e.source(),
-            QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
-                           "README's PostgreSQL section.")
-                .arg(e.description(), c.lastFailedStatement(), c.settings().user, c.settings().databaseName),
-            e.number());
+        const QString statement = c.lastFailedStatement();
+        // Hospital databases that another role owns are run with that
+        // role's settings: these are a workstation's, whose role may not
+        // own them.
+        QString owner;
+        QString user = c.settings().user;
+        if (!c.dialect().isSQLite()) {
+            try {
+                const db::Recordset rs = c.query(
+                    QStringLiteral("SELECT pg_get_userbyid(nspowner) AS owner, current_user AS who FROM "
+                                   "pg_namespace WHERE nspname = 'inventory'"));
+                if (!rs.eof()) {
+                    owner = rs.text(QStringLiteral("owner"));
+                    user = rs.text(QStringLiteral("who"));
+                }
+            } catch (const AppError&) {
+                // Told as below.
+            }
+        }
+        if (!owner.isEmpty() && owner != user)
+            throw AppError(e.source(),
+                           QStringLiteral("%1 (statement: %2).  The hospital databases in %3 belong to the "
+                                          "role %4, but the settings name the role %5 (a workstation's "
+                                          "settings).  Run it again with the owner's settings file "
+                                          "(pharmacy-db --settings FILE); see the README's PostgreSQL "
+                                          "section.")
+                               .arg(e.description(), statement, c.settings().databaseName, owner, user),
+                           e.number());
+        throw AppError(e.source(),
+                       QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
+                                      "README's PostgreSQL section.")
+                           .arg(e.description(), statement, c.settings().user, c.settings().databaseName),
+                       e.number());
     }
 }
 
@@ -480,13 +507,14 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     auto c = db::Connection::open(settings);
     const QStringList found = existingSchemas(*c);
     if (!found.isEmpty())
-        throw AppError(kSource,
-                       QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
-                                      "(schemas %2).  To start over, drop them as the owner role "
-                                      "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
-                                      "keeps an earlier release's databases and brings them up to date).")
-                           .arg(settings.databaseName, found.join(QStringLiteral(", ")),
-                                found.join(QStringLiteral(", "))));
+        throw AppError(
+            kSource,
+            QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
+                           "(schemas %2).  To start over, drop them as the owner role "
+                           "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
+                           "keeps an earlier release's databases and brings them up to date).")
+                .arg(settings.databaseName, found.join(QStringLiteral(", ")),
+                     found.join(QStringLiteral(", "))));
     // PostgreSQL creates schemas and tables inside the transaction, so a
     // failure (or a killed run) leaves nothing behind.
     explainingRights(*c, [&] {
@@ -552,13 +580,19 @@ void verify(db::Connection& c) {
     int present = 0;
     const QStringList missing = missingTables(c, &present);
     if (missing.isEmpty()) return;
+    // A file emptied or replaced by another (another hospital database
+    // copied in its place) is named, as the program names it.
+    const QString misfits = c.misfitFiles();
+    if (!misfits.isEmpty()) throw AppError(QStringLiteral("Connection.open"), misfits, dbErrStorage);
     const QString where =
         c.backend() == db::Backend::SQLite
             ? QStringLiteral("The databases in %1").arg(QDir::toNativeSeparators(c.settings().dataFolder))
             : QStringLiteral("The database %1 on %2").arg(c.settings().databaseName, c.settings().host);
     throw AppError(QStringLiteral("Connection.open"),
-                   where + QStringLiteral(" lack %1 of the program's tables (%2%3): they were not created "
-                                          "completely.  Remove them and create them again.")
+                   where + QStringLiteral(" lack %1 of the program's tables (%2%3): a part of them was "
+                                          "removed or replaced.  Stop working with them and restore them "
+                                          "from the last backup; only databases that never held the "
+                                          "hospital's work may be removed and created again.")
                                .arg(missing.size())
                                .arg(QStringList(missing.mid(0, 5)).join(QStringLiteral(", ")),
                                     missing.size() > 5 ? QStringLiteral(", ...") : QString()));
@@ -567,8 +601,8 @@ void verify(db::Connection& c) {
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
     auto c = db::Connection::open(settings);
-    // Databases that hold part of the schema were not created completely (a
-    // file emptied, a schema dropped): say so rather than that they are
+    // Databases that hold part of the schema lost the rest (a file emptied
+    // or replaced, a schema dropped): say so rather than that they are
     // someone else's.
     if (db::schema_version::stored(*c) < 0) {
         int present = 0;

@@ -38,8 +38,10 @@ void verify(db::Connection& connection);
 void registerProcedures();
 
 // Runs `f`; a right the role lacks is told with the statement that needed
-// it (statements carry no values, so nothing secret shows) and the role
-// that must own the database.
+// it (statements carry no values, so nothing secret shows) and what to do:
+// where the hospital databases belong to another role (the settings are a
+// workstation's), run it with their owner's settings; otherwise the role
+// must own the database.
 void explainingRights(db::Connection& connection, const std::function<void()>& f);
 
 // ---- PostgreSQL roles.

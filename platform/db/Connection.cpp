@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -27,6 +29,7 @@
 #include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ValueCheck.h"
+#include "platform/db/WriteWatch.h"
 
 namespace db {
 
@@ -285,6 +288,34 @@ const QStringList& dataFiles() {
     return files;
 }
 
+// The paths of the files of `folder`, in the same order.
+QStringList filePaths(const QString& folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& f : dataFiles()) paths << dir.absoluteFilePath(f);
+    return paths;
+}
+
+// How many names the file `f` has, found among the files this process has
+// open (SQLite keeps each file of a connection open); -1 when none of them
+// is that file.  0: the file was removed, and goes when it is closed.
+int linkCount(const FileStamp& f) {
+    int links = -1;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return links;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        const QByteArray path = QByteArray("/proc/self/fd/") + entry->d_name;
+        if (entry->d_name[0] != '.' && ::stat(path.constData(), &st) == 0 && qint64(st.st_dev) == f.device &&
+            qint64(st.st_ino) == f.inode) {
+            links = int(st.st_nlink);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return links;
+}
+
 QString nativePath(const QString& folder, const QString& file = QString()) {
     const QDir dir(folder);
     return QDir::toNativeSeparators(file.isEmpty() ? dir.absolutePath() : dir.absoluteFilePath(file));
@@ -401,8 +432,11 @@ FileStamp FileStamp::of(const QString& path) {
 // A file counts as whole while it is as it was when a check last found it
 // whole: any change by someone else since (a size, an inode or a time of
 // its own) has it checked again before the next save.  The program's own
-// writes keep a file whole only where it was whole, unchanged by anyone
-// else, just before them (Connection::ownWrite).
+// writes keep whole only a file they wrote that was whole, unchanged by
+// anyone else, just before them, is still that file, and that no other
+// process wrote while they ran (Connection::ownWrite): a change made by
+// someone else at the same moment leaves the same marks on a file as the
+// program's own, and only the system can tell whose write it was.
 class IntegrityWatch {
 public:
     IntegrityWatch(const QString& folder, const FileStamps& now, Connection::DamageNotice notice)
@@ -484,12 +518,27 @@ public:
         }
     }
 
-    // The program wrote: a file stays known whole where it was so just
-    // before (`before`), and is then as it is `after`; a file someone else
-    // changed before the write stays to be checked.
-    void ownWrite(const FileStamps& before, const FileStamps& after) {
+    // Watches the writes to the files at `paths` (the files the connection
+    // has open), from now on.
+    void watchWrites(const QStringList& paths) { writes_ = std::make_unique<WriteWatch>(paths); }
+    // Before a write of the program's own: what others wrote so far is for
+    // the files' marks to tell.
+    void forgetWrites() {
+        if (writes_) writes_->forget();
+    }
+
+    // The program wrote the files `written` (every file when empty): such a
+    // file stays known whole where it was so just before (`before`) and is
+    // still the same file, and is then as it is `after`, unless another
+    // process wrote to the files meanwhile or that cannot be told.  A file
+    // someone else changed stays to be checked, and so does every file the
+    // program did not write.
+    void ownWrite(const FileStamps& before, const FileStamps& after, const QList<bool>& written) {
+        if (!writes_ || writes_->othersWrote()) return;
         for (int i = 0; i < dataFiles().size(); ++i)
-            if (before.at(i) == known_.at(i)) known_[i] = after.at(i);
+            if ((written.isEmpty() || written.at(i)) && before.at(i) == known_.at(i) &&
+                after.at(i).sameFile(before.at(i)))
+                known_[i] = after.at(i);
     }
 
     QString message(bool interrupted) const {
@@ -527,6 +576,8 @@ private:
     QList<QStringList> tables_;
     // Each file as it was when it was last known whole.
     FileStamps known_;
+    // Who writes to the files the connection has open.
+    std::unique_ptr<WriteWatch> writes_;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };
@@ -534,6 +585,7 @@ private:
 void Connection::startIntegrityCheck() {
     if (!dialect_.isSQLite() || integrity_) return;
     integrity_ = std::make_unique<IntegrityWatch>(settings_.dataFolder, lookAtFiles(), damageNotice_);
+    integrity_->watchWrites(filePaths(settings_.dataFolder));
 }
 
 void Connection::setDamageNotice(DamageNotice notice) {
@@ -560,8 +612,8 @@ void Connection::ensureSound(const FileStamps& now) {
     throw AppError(QString(), integrity_->message(true), dbErrStorage);
 }
 
-void Connection::ownWrite(const FileStamps& before) {
-    if (integrity_) integrity_->ownWrite(before, lookAtFiles());
+void Connection::ownWrite(const FileStamps& before, const QList<bool>& written) {
+    if (integrity_) integrity_->ownWrite(before, lookAtFiles(), written);
 }
 
 bool Connection::filesReplaced(const FileStamps& now) const {
@@ -582,26 +634,139 @@ void Connection::followFiles(const FileStamps& now) {
     if (!reopen()) lost(false);
 }
 
+namespace {
+
+QString nothingKeptRestored() {
+    return QStringLiteral(
+        "The connection to the hospital database was interrupted as the save was being completed, and has "
+        "been restored.  Nothing of the save was kept: please save again.");
+}
+
+QString changedWhileSaving(const QString& folder) {
+    return QStringLiteral(
+               "The data folder %1 was changed while saving: its database files were moved away or "
+               "replaced, so nothing of the save was kept.  The program now works with the files the "
+               "folder holds; check what you were saving and save it again (if nobody meant to change "
+               "the folder, ask the EDP staff to look at it first).")
+        .arg(folder);
+}
+
+}  // namespace
+
 void Connection::checkFilesBeforeCommit(const FileStamps& now) {
     if (!filesReplaced(now)) return;
     // What the save wrote went into files that are no longer at their path:
     // committed, it would be kept where no one looks.  Nothing of it stays,
     // and the connection goes on with the files the folder holds now.
-    const QString folder = nativePath(settings_.dataFolder);
     {
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK"));
     }
     if (!reopen()) lost(false);
-    throw AppError(
-        QString(),
-        QStringLiteral("The data folder %1 was changed while saving: its database files were moved "
-                       "away or replaced, so nothing of the save was kept.  The program now works "
-                       "with the files the folder holds; check what you were saving and save it "
-                       "again (if nobody meant to change the folder, ask the EDP staff to look at "
-                       "it first).")
-            .arg(folder),
-        dbErrConnectionLost);
+    throw AppError(QString(), changedWhileSaving(nativePath(settings_.dataFolder)), dbErrConnectionLost);
+}
+
+QList<bool> Connection::filesWritten() const {
+    QList<bool> written;
+    for (const QString& path : filePaths(settings_.dataFolder)) {
+        // SQLite keeps a file's journal beside the file a link leads to.
+        const QByteArray name = QFile::encodeName(path);
+        char real[PATH_MAX];
+        const QByteArray file = ::realpath(name.constData(), real) ? QByteArray(real) : name;
+        struct stat st {};
+        written << (::stat((file + "-journal").constData(), &st) == 0);
+    }
+    return written;
+}
+
+void Connection::commitFiles(const FileStamps& before, const QString& document) {
+    // What the save changed is in a file only where SQLite made a journal
+    // for it.
+    const QList<bool> written = filesWritten();
+    if (commitHook_) commitHook_();
+    if (observer_ || trace_) trace(QStringLiteral("COMMIT"), {});
+    QSqlError error;
+    {
+        QSqlQuery q(database());
+        if (!q.exec(QStringLiteral("COMMIT"))) error = q.lastError();
+    }
+    const bool committed = !error.isValid();
+    // The files the save wrote are still the files at their path, or were
+    // moved away or replaced while it committed (the folder swapped for a
+    // copy or a copy mounted over it, a link pointed elsewhere), or removed.
+    const FileStamps after = lookAtFiles();
+    bool moved = false;
+    bool removed = false;
+    for (int i = 0; i < written.size(); ++i) {
+        if (!written.at(i) || after.at(i).sameFile(opened_.at(i))) continue;
+        if (linkCount(opened_.at(i)) == 0)
+            removed = true;
+        else
+            moved = true;
+    }
+    if (!moved && !removed) {
+        if (committed) {
+            if (integrity_) integrity_->ownWrite(before, after, written);
+            return;
+        }
+        const int generation = generation_;
+        try {
+            fail(error, QStringLiteral("COMMIT"), {});
+        } catch (const AppError& e) {
+            // The connection was lost and is back: a COMMIT that SQLite
+            // refused kept nothing.
+            if (e.number() != dbErrConnectionLost || generation_ == generation || broken_) throw;
+            throw AppError(QString(), nothingKeptRestored(), dbErrConnectionLost);
+        }
+    }
+    // The folder's path no longer leads to what the save wrote.  What is
+    // at the path now is for the check of the files before the next save:
+    // none of it was checked, and none of it is taken for the program's own.
+    const QString folder = nativePath(settings_.dataFolder);
+    const QDir dir(settings_.dataFolder);
+    QStringList missing;
+    if (dir.exists())
+        for (const QString& f : dataFiles())
+            if (!dir.exists(f)) missing << nativePath(settings_.dataFolder, f);
+    const bool gone = !dir.exists() || !missing.isEmpty();
+    QString message;
+    if (committed && moved) {
+        // Kept in the files as they were, wherever they are now.
+        message =
+            QStringLiteral(
+                "The data folder %1 was changed as the save was being completed: its database files were "
+                "moved away or replaced, so it is not known whether the save is on file.  %2  %3")
+                .arg(folder,
+                     document.isEmpty()
+                         ? QStringLiteral("Before saving again, look for what you were saving.")
+                         : QStringLiteral("Before saving again, look for it (number %1).").arg(document),
+                     gone ? QStringLiteral("Ask the EDP staff to put the folder back where it was; the "
+                                           "program goes on once it is there again, and checks its files "
+                                           "before anything more is saved.")
+                          : QStringLiteral("The program now works with the files the folder holds, and "
+                                           "checks them before anything more is saved; if nobody meant to "
+                                           "change the folder, ask the EDP staff to look at it."));
+    } else if (gone) {
+        // Committed into files that no longer exist, or not committed at
+        // all: nothing of the save is anywhere.
+        message =
+            QStringLiteral(
+                "%1 was %2 as the save was being completed, so nothing of the save was kept.  Ask the "
+                "EDP staff to put it back where it was; the program goes on once it is there again.  "
+                "Then save again.")
+                .arg(dir.exists()
+                         ? QStringLiteral("The database file %1").arg(missing.join(QStringLiteral(", ")))
+                         : QStringLiteral("The data folder %1").arg(folder),
+                     moved ? QStringLiteral("removed or moved away") : QStringLiteral("removed"));
+    } else {
+        message = changedWhileSaving(folder);
+    }
+    if (!committed) {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    reopen();
+    throw AppError(QString(), message, dbErrConnectionLost);
 }
 
 const QStringList& hospitalDatabases() {
@@ -753,6 +918,7 @@ void Connection::openSQLite(bool mustExist) {
                 readOnly(fileName(name));
     driver_ = db.driver();
     opened_ = lookAtFiles();
+    if (integrity_) integrity_->watchWrites(filePaths(folder));
     if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
@@ -952,12 +1118,7 @@ void Connection::settleSave(const QString& token, const QString& document,
         if (e.number() == dbErrConnectionLost) throw AppError(QString(), unknown, dbErrConnectionLost);
         throw;
     }
-    if (found.isNull())
-        throw AppError(QString(),
-                       QStringLiteral("The connection to the hospital database was interrupted as the save "
-                                      "was being completed, and has been restored.  Nothing of the save was "
-                                      "kept: please save again."),
-                       dbErrConnectionLost);
+    if (found.isNull()) throw AppError(QString(), nothingKeptRestored(), dbErrConnectionLost);
     lastToken_ = token;
     if (saveNotice_)
         saveNotice_(QStringLiteral("The connection to the hospital database was interrupted as the save was "
@@ -1211,8 +1372,10 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     // just before it (see startIntegrityCheck): each file as it was then.
     std::optional<FileStamps> before;
     if (integrity_ && txDepth_ == 0 && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
-        !sql.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+        !sql.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)) {
+        integrity_->forgetWrites();
         before = lookAtFiles();
+    }
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).
@@ -1500,18 +1663,26 @@ void Transaction::commit() {
     if (done_) return;
     if (!sameConnection()) c_.lost(!c_.broken_);
     // SQLite: the files just before the COMMIT, which must still be those
-    // the save wrote into.
-    std::optional<FileStamps> before;
+    // the save wrote into; the COMMIT then settles what it did to them.
+    const bool sqlite = c_.dialect().isSQLite();
+    FileStamps before;
     const auto lookBeforeCommit = [&] {
-        if (!c_.dialect().isSQLite()) return;
+        if (!sqlite) return;
+        if (c_.integrity_) c_.integrity_->forgetWrites();
         before = c_.lookAtFiles();
-        c_.checkFilesBeforeCommit(*before);
+        c_.checkFilesBeforeCommit(before);
+    };
+    const auto runCommit = [&](const QString& document) {
+        if (sqlite)
+            c_.commitFiles(before, document);
+        else
+            c_.execute(QStringLiteral("COMMIT"));
     };
     if (level_ > 0) {
         c_.execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(level_));
     } else if (c_.document_.isEmpty()) {
         lookBeforeCommit();
-        c_.execute(QStringLiteral("COMMIT"));
+        runCommit(QString());
     } else {
         // A save of a document: its token goes in with it (see
         // Connection::noteDocument), and the connection's previous one
@@ -1527,10 +1698,11 @@ void Transaction::commit() {
         const std::optional<qint64> session = c_.serverPid_;
         lookBeforeCommit();
         try {
-            c_.execute(QStringLiteral("COMMIT"));
+            runCommit(document);
         } catch (const AppError& e) {
-            // Lost at the COMMIT itself: the answer may be all that was lost.
-            if (e.number() != dbErrConnectionLost || sameConnection()) throw;
+            // Lost at the COMMIT itself: the answer may be all that was lost
+            // (SQLite's COMMIT answers in this process, and has told).
+            if (sqlite || e.number() != dbErrConnectionLost || sameConnection()) throw;
             c_.settleSave(token, document, session);
             return;
         }
@@ -1542,7 +1714,6 @@ void Transaction::commit() {
         c_.document_.clear();
         c_.kept_.clear();
     }
-    if (before) c_.ownWrite(*before);
 }
 
 void Transaction::rollback() {
@@ -1555,7 +1726,10 @@ void Transaction::rollback() {
     c_.kept_.clear();
     if (level_ == 0) {
         std::optional<FileStamps> before;
-        if (c_.integrity_) before = c_.lookAtFiles();
+        if (c_.integrity_) {
+            c_.integrity_->forgetWrites();
+            before = c_.lookAtFiles();
+        }
         c_.execute(QStringLiteral("ROLLBACK"));
         if (before) c_.ownWrite(*before);
     } else

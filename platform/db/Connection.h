@@ -215,9 +215,13 @@ public:
     // last page) finds it damaged.  From then on a file counts as checked
     // only while nobody else changed it since a check found it whole: a
     // save (the outermost transaction) first waits for that check, and
-    // checks again any file changed since; the program's own writes (a
-    // save's COMMIT, a statement outside a save) keep a file checked only
-    // where nobody else had changed it just before them.  A statement that
+    // checks again any file changed since.  The program's own writes (a
+    // save's COMMIT, a statement outside a save) keep checked only a file
+    // they wrote themselves, that is still the file opened, that nobody
+    // else had changed just before them and that no other process wrote
+    // while they ran (the system tells each write's process; where it
+    // cannot, every file written is checked again before the next save).
+    // A statement that
     // finds a table missing has the files looked at too.  A faulty file
     // stops the save before it begins (dbErrStorage, the message naming
     // the file and what is wrong with it), and every later save.  The
@@ -254,6 +258,16 @@ public:
     //     saying the outcome is not known and naming the number to look for.
     // A screen therefore never posts a document again because an answer was
     // lost.  Outside a transaction nothing is noted.
+    //
+    // SQLite: after a save's COMMIT the files the save wrote are looked at.
+    // When one is no longer the file opened at its path (the data folder
+    // swapped for a copy or a copy mounted over it, a linked file pointed
+    // elsewhere), the save went into files that the folder no longer holds:
+    // commit() throws dbErrConnectionLost saying that it is not known
+    // whether the save is on file, naming the folder and the number, and
+    // the connection goes on with the files the folder holds, checked before
+    // the next save.  When every such file was removed, nothing of the save
+    // can have been kept: commit() says so.
     void noteDocument(const QString& document, bool replace = true);
     // Shows the message that a save whose answer was lost is on file (the
     // current-user component shows it in a message box).  Empty: none.
@@ -274,6 +288,13 @@ public:
     // that time a screen's statements on their own.  Empty: none.
     using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
+    // A test seam: called during every outermost COMMIT on SQLite, after the
+    // program's last look at the files before it, so that a test changes
+    // the data folder or a file at the moment the COMMIT writes.  Empty:
+    // none.
+    using CommitHook = std::function<void()>;
+    void setCommitHook(CommitHook hook) { commitHook_ = std::move(hook); }
 
     // While a guard lives, statements are traced without their values (for
     // statements that carry passwords).
@@ -385,8 +406,16 @@ private:
     FileStamps lookAtFiles() const;
     // Throws the faulty files of the data folder (see startIntegrityCheck).
     void ensureSound(const FileStamps& now);
-    // After a write of the program's own, outside a save or at a save's end.
-    void ownWrite(const FileStamps& before);
+    // After a write of the program's own, outside a save or at a save's
+    // end: keeps checked the files it may have written (`written`; all of
+    // them when empty), as IntegrityWatch::ownWrite says.
+    void ownWrite(const FileStamps& before, const QList<bool>& written = {});
+    // SQLite, at a save's COMMIT: the files the save wrote (a rollback
+    // journal beside each), in the order of FileStamps.
+    QList<bool> filesWritten() const;
+    // SQLite: runs the save's COMMIT and settles what it did to the files
+    // (see noteDocument); `before`: the files just before it.
+    void commitFiles(const FileStamps& before, const QString& document);
     // Whether a file at the data folder's path is not the one this
     // connection opened (moved away, removed, replaced by a copy).
     bool filesReplaced(const FileStamps& now) const;
@@ -402,6 +431,7 @@ private:
     QString goneText() const;
     // SQLite: the files as this connection opened them.
     FileStamps opened_;
+    CommitHook commitHook_;
     // PostgreSQL: the session of queryApart, opened at its first statement.
     pg_conn* apart_ = nullptr;
     SaveNotice saveNotice_;

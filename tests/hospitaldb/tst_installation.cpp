@@ -232,24 +232,53 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(ini));
     }
 
-    // A database file that holds nothing is not a ready database: the check
-    // names it.
-    void checkFindsADatabaseFileThatHoldsNothing() {
+    // A database file that holds nothing, or another of the hospital's
+    // files copied in its place, is not a ready database: the check names
+    // it and says to restore it from the backup, as the program does; it
+    // never says to create the databases again, which would lose the
+    // hospital's work.
+    void checkNamesAFileThatIsNotItsDatabase_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("Inventory.db emptied") << "Inventory.db"
+                                              << "emptied"
+                                              << "is empty (it holds nothing at all)";
+        QTest::newRow("Station.db replaced by Billing.db")
+            << "Station.db"
+            << "Billing.db"
+            << "does not hold the hospital database it is named after";
+        QTest::newRow("Inventory.db replaced by Billing.db")
+            << "Inventory.db"
+            << "Billing.db"
+            << "does not hold the hospital database it is named after";
+    }
+    void checkNamesAFileThatIsNotItsDatabase() {
+        QFETCH(QString, file);
+        QFETCH(QString, fault);
+        QFETCH(QString, words);
         if (onPostgreSQL()) QSKIP("files of a SQLite installation");
-        const QString ini = path(QStringLiteral("empty.ini"));
-        const QString data = path(QStringLiteral("empty"));
+        const QString ini = path(QStringLiteral("misfit.ini"));
+        const QString data = path(QStringLiteral("misfit-%1-%2").arg(file, fault));
+        QFile::remove(ini);
         QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"), data}).exitCode, 0);
         QCOMPARE(tool(ini, {QStringLiteral("init")}).exitCode, 0);
         QCOMPARE(tool(ini, {QStringLiteral("check")}).exitCode, 0);
-        QFile inventory(QDir(data).filePath(QStringLiteral("Inventory.db")));
-        QVERIFY(inventory.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        inventory.close();
+        const QString target = QDir(data).filePath(file);
+        if (fault == QLatin1String("emptied")) {
+            QVERIFY(QFile::resize(target, 0));
+        } else {
+            QVERIFY(QFile::remove(target));
+            QVERIFY(QFile::copy(QDir(data).filePath(fault), target));
+        }
         const Tool t = tool(ini, {QStringLiteral("check")});
         QCOMPARE(t.exitCode, 1);
-        QVERIFY2(t.output.contains(QStringLiteral("The database file %1 is empty (it holds nothing at all).")
-                                       .arg(QDir::toNativeSeparators(
-                                           QDir(data).absoluteFilePath(QStringLiteral("Inventory.db"))))),
+        QVERIFY2(t.output.contains(
+                     QStringLiteral("The database file %1 %2.  Stop working with the program and ask the EDP "
+                                    "staff to restore it from the last backup")
+                         .arg(QDir::toNativeSeparators(QDir(data).absoluteFilePath(file)), words)),
                  qPrintable(t.output));
+        QVERIFY2(!t.output.contains(QStringLiteral("create them again")), qPrintable(t.output));
     }
 
     // A damaged file, a folder or files that cannot be written: the check
@@ -486,9 +515,20 @@ private Q_SLOTS:
 
         const QString program = path(QStringLiteral("unlock-program.ini"));
         tdb->settings().save(program);
+        // Run with a workstation's settings, it says to run it with the
+        // owner's.
         Tool t = tool(program, {QStringLiteral("unlock"), typed});
         QCOMPARE(t.exitCode, 1);
         QVERIFY2(t.output.contains(QStringLiteral("permission denied")), qPrintable(t.output));
+        QVERIFY2(
+            t.output.contains(
+                QStringLiteral("The hospital databases in %1 belong to the role %2, but the settings "
+                               "name the role %3 (a workstation's settings).  Run it again with the "
+                               "owner's settings file (pharmacy-db --settings FILE); see the README's "
+                               "PostgreSQL section.")
+                    .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole())),
+            qPrintable(t.output));
+        QVERIFY2(!t.output.contains(QStringLiteral("must own")), qPrintable(t.output));
         QVERIFY(logsOn(QStringLiteral("Boss 5")).contains(QStringLiteral("must wait 5 minutes")));
         t = tool(owner, {QStringLiteral("unlock"), QStringLiteral("PH06")});
         QCOMPARE(t.exitCode, 1);

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace testsupport::storage {
 
@@ -73,6 +74,28 @@ inline bool damagePages(const QString& file, int first, int last) {
     if (pageSize == 1) pageSize = 65536;
     if (!f.seek(qint64(first - 1) * pageSize)) return false;
     return f.write(QByteArray(qsizetype(last - first + 1) * pageSize, char(0xA5))) > 0;
+}
+
+// As damagePages, written by a process of its own (dd), as another
+// program writes: the system tells such a write apart from the program's.
+inline bool damagePagesApart(const QString& file, int first, int last) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = f.read(100);
+    f.close();
+    if (header.size() < 100) return false;
+    int pageSize = (uchar(header.at(16)) << 8) | uchar(header.at(17));
+    if (pageSize == 1) pageSize = 65536;
+    QTemporaryFile pages;
+    if (!pages.open() || pages.write(QByteArray(qsizetype(last - first + 1) * pageSize, char(0xA5))) <= 0)
+        return false;
+    pages.flush();
+    QProcess dd;
+    dd.start(QStringLiteral("dd"),
+             {QStringLiteral("if=") + pages.fileName(), QStringLiteral("of=") + file,
+              QStringLiteral("bs=%1").arg(pageSize), QStringLiteral("seek=%1").arg(first - 1),
+              QStringLiteral("conv=notrunc"), QStringLiteral("status=none")});
+    return dd.waitForFinished(30000) && dd.exitStatus() == QProcess::NormalExit && dd.exitCode() == 0;
 }
 
 // Copies the database files of `from` into the folder `to` (made when

@@ -2,10 +2,12 @@
 // the client-side recordset, dates, transactions and the procedure registry.
 
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cstdio>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -922,6 +924,203 @@ private Q_SLOTS:
         QCOMPARE(keys(data).last(), QStringLiteral("7 into the copy"));
         QVERIFY(!keys(data).contains(QStringLiteral("6 refused")));
         QVERIFY(told.isEmpty());
+    }
+
+    // What happens to the data folder at the moment a save commits is not
+    // taken for the save's own write.  Another program overwrites a page of
+    // a file the save does not write (Station.db) or of the one it writes
+    // (Inventory.db): the save is on file, and the next save finds the
+    // damage before it begins.  The folder is swapped for a copy, a copy is
+    // mounted over it, or the linked Inventory.db is pointed at a copy: the
+    // save went into the files the folder no longer holds, so it is told as
+    // not known, naming the folder and the number, and the next save checks
+    // the files now there first (each copy has a damaged page).  The folder
+    // is removed: nothing of the save can have been kept, and it says so.
+    void whatChangesTheFolderDuringTheCommitIsToldAndCheckedFirst_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");     // "" (saved), "not known" or "not kept"
+        QTest::addColumn<QString>("damaged");  // what the next save finds damaged, "" for none
+        QTest::newRow("nothing") << "nothing"
+                                 << ""
+                                 << "";
+        QTest::newRow("a page of Station.db overwritten") << "Station page"
+                                                          << ""
+                                                          << "Station.db";
+        QTest::newRow("a page of Inventory.db overwritten") << "Inventory page"
+                                                            << ""
+                                                            << "Inventory.db";
+        QTest::newRow("the folder swapped for a copy") << "swap"
+                                                       << "not known"
+                                                       << "Station.db";
+        QTest::newRow("a copy mounted over the folder") << "mount"
+                                                        << "not known"
+                                                        << "Station.db";
+        QTest::newRow("the linked Inventory.db pointed at a copy") << "link"
+                                                                   << "not known"
+                                                                   << "Inventory.db";
+        QTest::newRow("the folder removed") << "remove"
+                                            << "not kept"
+                                            << "";
+    }
+    void whatChangesTheFolderDuringTheCommitIsToldAndCheckedFirst() {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        QFETCH(QString, damaged);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        const QString away = root.filePath(QStringLiteral("data.away"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        // The first page of a table that no save of this test writes.
+        const auto tablePage = [&](const QString& file) {
+            return c()
+                .scalar(QStringLiteral("SELECT MIN(rootpage) FROM %1.sqlite_master WHERE type = 'table' "
+                                       "AND rootpage > 1 AND name NOT IN ('tbPharmaSwitch', "
+                                       "'tbSaveOutcome')")
+                            .arg(file))
+                .toInt();
+        };
+        // A page of `database`'s table overwritten in the file at `path`.
+        const auto damage = [&](const QString& path, const QString& database) {
+            const int page = tablePage(database);
+            QVERIFY(testsupport::storage::damagePagesApart(path, page, page));
+        };
+        const auto fileOf = [](const QString& folder, const char* name) {
+            return QDir(folder).filePath(QLatin1String(name));
+        };
+        const QString linked = root.filePath(QStringLiteral("inventory-a.db"));
+        if (change == QLatin1String("link")) {
+            QVERIFY(QFile::rename(QDir(data).filePath(QStringLiteral("Inventory.db")), linked));
+            QVERIFY(QFile::link(linked, QDir(data).filePath(QStringLiteral("Inventory.db"))));
+        }
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted) QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), data});
+        });
+        const auto makeChange = [&] {
+            if (change == QLatin1String("Station page")) {
+                damage(fileOf(data, "Station.db"), QStringLiteral("Station"));
+            } else if (change == QLatin1String("Inventory page")) {
+                damage(fileOf(data, "Inventory.db"), QStringLiteral("Inventory"));
+            } else if (change == QLatin1String("swap")) {
+                const QString next = root.filePath(QStringLiteral("data.next"));
+                QVERIFY(testsupport::storage::copyDataFiles(data, next));
+                damage(fileOf(next, "Station.db"), QStringLiteral("Station"));
+                QVERIFY(QDir().rename(data, away));
+                QVERIFY(QDir().rename(next, data));
+            } else if (change == QLatin1String("mount")) {
+                const QString copy = root.filePath(QStringLiteral("data.copy"));
+                QVERIFY(testsupport::storage::copyDataFiles(data, copy));
+                damage(fileOf(copy, "Station.db"), QStringLiteral("Station"));
+                mounted =
+                    QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), copy, data}) == 0;
+            } else if (change == QLatin1String("link")) {
+                const QString other = root.filePath(QStringLiteral("inventory-b.db"));
+                QVERIFY(QFile::copy(linked, other));
+                damage(other, QStringLiteral("Inventory"));
+                const QString link = QDir(data).filePath(QStringLiteral("Inventory.db"));
+                QVERIFY(QFile::link(other, link + QStringLiteral(".new")));
+                QVERIFY(std::rename(QFile::encodeName(link + QStringLiteral(".new")).constData(),
+                                    QFile::encodeName(link).constData()) == 0);
+            } else if (change == QLatin1String("remove")) {
+                QVERIFY(QDir(data).removeRecursively());
+            }
+        };
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        QStringList notices;
+        program->setDamageNotice([&](const QString& message) { notices << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        const auto save = [&](const char* key) {
+            db::Transaction tx(*program);
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
+            program->noteDocument(QStringLiteral("0012101"));
+            tx.commit();
+        };
+        // What a folder's Inventory.db holds, read apart from the program.
+        const auto keys = [&](const QString& where) {
+            db::ConnectionSettings s = tdb->settings();
+            s.dataFolder = where;
+            auto reader = db::Connection::open(s);
+            QStringList found;
+            for (db::Recordset rs = reader->query(
+                     QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
+                 !rs.eof(); rs.moveNext())
+                found << rs.text(QStringLiteral("IDKey"));
+            return found;
+        };
+        save("1 first");
+
+        bool changed = false;
+        program->setCommitHook([&] {
+            if (!std::exchange(changed, true)) makeChange();
+        });
+        const auto during = testsupport::failureOf([&] { save("2 during"); });
+        program->setCommitHook({});
+        QVERIFY(changed);
+        if (change == QLatin1String("mount") && !mounted) QSKIP("no file system can be mounted here");
+        const QString folder = QDir::toNativeSeparators(QDir(data).absolutePath());
+        if (told.isEmpty()) {
+            QVERIFY2(during.second == 0, qPrintable(during.first));
+        } else {
+            QCOMPARE(during.second, dbErrConnectionLost);
+            QCOMPARE(during.first,
+                     told == QLatin1String("not known")
+                         ? QStringLiteral(
+                               "The data folder %1 was changed as the save was being completed: its database "
+                               "files were moved away or replaced, so it is not known whether the save is on "
+                               "file.  Before saving again, look for it (number 0012101).  The program now "
+                               "works with the files the folder holds, and checks them before anything more "
+                               "is saved; if nobody meant to change the folder, ask the EDP staff to look at "
+                               "it.")
+                               .arg(folder)
+                         : QStringLiteral(
+                               "The data folder %1 was removed as the save was being completed, so nothing "
+                               "of the save was kept.  Ask the EDP staff to put it back where it was; the "
+                               "program goes on once it is there again.  Then save again.")
+                               .arg(folder));
+        }
+
+        const auto next = testsupport::failureOf([&] { save("3 next"); });
+        if (!damaged.isEmpty()) {
+            const QString expected =
+                QStringLiteral(
+                    "The database file %1 is damaged.  Stop working with the program and ask the EDP "
+                    "staff to restore it from the last backup (\"pharmacy-db check\" tells every damaged "
+                    "file).")
+                    .arg(QDir::toNativeSeparators(QDir(data).absoluteFilePath(damaged)));
+            QCOMPARE(next.first, expected + QStringLiteral("  What you were doing was not completed."));
+            QCOMPARE(next.second, dbErrStorage);
+            QCOMPARE(notices, QStringList{expected});
+        } else if (change == QLatin1String("remove")) {
+            QCOMPARE(next.second, dbErrConnectionLost);
+            QVERIFY2(next.first.startsWith(QStringLiteral("The data folder %1 cannot be found").arg(folder)),
+                     qPrintable(next.first));
+            return;
+        } else {
+            QVERIFY2(next.second == 0, qPrintable(next.first));
+            QVERIFY(notices.isEmpty());
+        }
+        // Where the save went: into the files opened, wherever they are now.
+        const QStringList kept{QStringLiteral("1 first"), QStringLiteral("2 during")};
+        if (change == QLatin1String("swap")) {
+            QCOMPARE(keys(away), kept);
+        } else if (change == QLatin1String("mount")) {
+            program.reset();
+            QCOMPARE(QProcess::execute(QStringLiteral("umount"), {data}), 0);
+            mounted = false;
+            QCOMPARE(keys(data), kept);
+        } else if (change == QLatin1String("link")) {
+            QVERIFY(QFile::remove(QDir(data).filePath(QStringLiteral("Inventory.db"))));
+            QVERIFY(QFile::link(linked, QDir(data).filePath(QStringLiteral("Inventory.db"))));
+            QCOMPARE(keys(data), kept);
+        } else if (damaged.isEmpty()) {
+            QCOMPARE(keys(data), kept + QStringList{QStringLiteral("3 next")});
+        }
     }
 
     // The data folder removed or moved away is told naming it, and a file
