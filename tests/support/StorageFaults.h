@@ -63,15 +63,22 @@ inline void restore(const QString& dataFolder) {
         ::chmod(QFile::encodeName(QDir(dataFolder).filePath(f)).constData(), 0600);
 }
 
+// The page size of the SQLite file open in `f`, read from its header; 0
+// when it has none.
+inline int pageSize(QFile& f) {
+    const QByteArray header = f.read(100);
+    if (header.size() < 100) return 0;
+    const int size = (uchar(header.at(16)) << 8) | uchar(header.at(17));
+    return size == 1 ? 65536 : size;
+}
+
 // Overwrites pages `first` to `last` (from 1) of the SQLite file with bytes
 // that no page holds.
 inline bool damagePages(const QString& file, int first, int last) {
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite)) return false;
-    const QByteArray header = f.read(100);
-    if (header.size() < 100) return false;
-    int pageSize = (uchar(header.at(16)) << 8) | uchar(header.at(17));
-    if (pageSize == 1) pageSize = 65536;
+    const int pageSize = storage::pageSize(f);
+    if (pageSize == 0) return false;
     if (!f.seek(qint64(first - 1) * pageSize)) return false;
     return f.write(QByteArray(qsizetype(last - first + 1) * pageSize, char(0xA5))) > 0;
 }
@@ -81,11 +88,9 @@ inline bool damagePages(const QString& file, int first, int last) {
 inline bool damagePagesApart(const QString& file, int first, int last) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray header = f.read(100);
+    const int pageSize = storage::pageSize(f);
     f.close();
-    if (header.size() < 100) return false;
-    int pageSize = (uchar(header.at(16)) << 8) | uchar(header.at(17));
-    if (pageSize == 1) pageSize = 65536;
+    if (pageSize == 0) return false;
     QTemporaryFile pages;
     if (!pages.open() || pages.write(QByteArray(qsizetype(last - first + 1) * pageSize, char(0xA5))) <= 0)
         return false;

@@ -22,6 +22,20 @@ class TestConnection : public QObject {
     std::unique_ptr<TestDatabase> tdb;
     db::Connection& c() { return tdb->connection(); }
 
+    // The switches the data folder `where` holds, read apart from the
+    // program.
+    QStringList switchKeys(const QString& where) {
+        db::ConnectionSettings s = tdb->settings();
+        s.dataFolder = where;
+        auto reader = db::Connection::open(s);
+        QStringList found;
+        for (db::Recordset rs =
+                 reader->query(QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
+             !rs.eof(); rs.moveNext())
+            found << rs.text(QStringLiteral("IDKey"));
+        return found;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         tdb = std::make_unique<TestDatabase>();
@@ -864,18 +878,6 @@ private Q_SLOTS:
             insert(key);
             tx.commit();
         };
-        // What each folder holds, read apart from the program.
-        const auto keys = [&](const QString& where) {
-            db::ConnectionSettings s = tdb->settings();
-            s.dataFolder = where;
-            auto reader = db::Connection::open(s);
-            QStringList found;
-            for (db::Recordset rs = reader->query(
-                     QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
-                 !rs.eof(); rs.moveNext())
-                found << rs.text(QStringLiteral("IDKey"));
-            return found;
-        };
         save("1 first");
         {
             db::Transaction tx(*program);
@@ -894,15 +896,15 @@ private Q_SLOTS:
         }
         QCOMPARE(program->transactionDepth(), 0);
         save("3 next");
-        QCOMPARE(keys(data), (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next")}));
-        QCOMPARE(keys(away), QStringList{QStringLiteral("1 first")});
+        QCOMPARE(switchKeys(data), (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next")}));
+        QCOMPARE(switchKeys(away), QStringList{QStringLiteral("1 first")});
         // Between saves: the next save goes into the copy, and so does a
         // write outside a save.
         swap();
         save("4 after a swap");
         swap();
         insert("5 outside a save");
-        QCOMPARE(keys(data),
+        QCOMPARE(switchKeys(data),
                  (QStringList{QStringLiteral("1 first"), QStringLiteral("3 next"),
                               QStringLiteral("4 after a swap"), QStringLiteral("5 outside a save")}));
         // One file replaced by a copy alone: a write outside a save that
@@ -921,8 +923,8 @@ private Q_SLOTS:
                            "the folder holds, so please do it again.")
                 .arg(QDir::toNativeSeparators(QDir(data).absolutePath())));
         insert("7 into the copy");
-        QCOMPARE(keys(data).last(), QStringLiteral("7 into the copy"));
-        QVERIFY(!keys(data).contains(QStringLiteral("6 refused")));
+        QCOMPARE(switchKeys(data).last(), QStringLiteral("7 into the copy"));
+        QVERIFY(!switchKeys(data).contains(QStringLiteral("6 refused")));
         QVERIFY(told.isEmpty());
     }
 
@@ -1041,18 +1043,6 @@ private Q_SLOTS:
             program->noteDocument(QStringLiteral("0012101"));
             tx.commit();
         };
-        // What a folder's Inventory.db holds, read apart from the program.
-        const auto keys = [&](const QString& where) {
-            db::ConnectionSettings s = tdb->settings();
-            s.dataFolder = where;
-            auto reader = db::Connection::open(s);
-            QStringList found;
-            for (db::Recordset rs = reader->query(
-                     QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch ORDER BY IDKey"));
-                 !rs.eof(); rs.moveNext())
-                found << rs.text(QStringLiteral("IDKey"));
-            return found;
-        };
         save("1 first");
 
         bool changed = false;
@@ -1108,18 +1098,18 @@ private Q_SLOTS:
         // Where the save went: into the files opened, wherever they are now.
         const QStringList kept{QStringLiteral("1 first"), QStringLiteral("2 during")};
         if (change == QLatin1String("swap")) {
-            QCOMPARE(keys(away), kept);
+            QCOMPARE(switchKeys(away), kept);
         } else if (change == QLatin1String("mount")) {
             program.reset();
             QCOMPARE(QProcess::execute(QStringLiteral("umount"), {data}), 0);
             mounted = false;
-            QCOMPARE(keys(data), kept);
+            QCOMPARE(switchKeys(data), kept);
         } else if (change == QLatin1String("link")) {
             QVERIFY(QFile::remove(QDir(data).filePath(QStringLiteral("Inventory.db"))));
             QVERIFY(QFile::link(linked, QDir(data).filePath(QStringLiteral("Inventory.db"))));
-            QCOMPARE(keys(data), kept);
+            QCOMPARE(switchKeys(data), kept);
         } else if (damaged.isEmpty()) {
-            QCOMPARE(keys(data), kept + QStringList{QStringLiteral("3 next")});
+            QCOMPARE(switchKeys(data), kept + QStringList{QStringLiteral("3 next")});
         }
     }
 
