@@ -686,11 +686,17 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
     if (commitHook_) commitHook_();
     if (observer_ || trace_) trace(QStringLiteral("COMMIT"), {});
     QSqlError error;
+    bool committed = false;
     {
         QSqlQuery q(database());
-        if (!q.exec(QStringLiteral("COMMIT"))) error = q.lastError();
+        committed = q.exec(QStringLiteral("COMMIT"));
+        // A connection closed under the session sets no error.
+        if (!committed)
+            error = q.lastError().isValid()
+                        ? q.lastError()
+                        : QSqlError(QString(), QStringLiteral("The connection is closed."),
+                                    QSqlError::ConnectionError);
     }
-    const bool committed = !error.isValid();
     // The files the save wrote are still the files at their path, or were
     // moved away or replaced while it committed (the folder swapped for a
     // copy or a copy mounted over it, a link pointed elsewhere), or removed.
