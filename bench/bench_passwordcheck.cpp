@@ -67,7 +67,7 @@ bool run(db::Connection& c, const QList<qint64>& sizes) {
             QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
                 .arg(hospitaldb::kPasswordAttemptFunction),
             {QStringLiteral("BENCH%1").arg(QRandomGenerator::global()->generate()), salt, proof});
-        if (rs.eof() || rs.isNull(0)) std::puts("the first half gave no token?");
+        if (rs.eof() || rs.isNull(QStringLiteral("Attempt"))) std::puts("the first half gave no token?");
     };
     const auto wholeCheck = [&] {
         const db::Recordset rs = c.call(QStringLiteral("password.dbo.Pharma_CheckPassword"),
