@@ -212,7 +212,8 @@ QStringList passwordCheckFoundations() {
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
                        "Workstation text, ClientAddress inet, Reason text NOT NULL, Attempt text)")
             .arg(kPasswordCheckRefusals),
-        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text").arg(kPasswordCheckRefusals),
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text")
+            .arg(kPasswordCheckRefusals),
     };
 }
 
@@ -561,14 +562,13 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     auto c = db::Connection::open(settings);
     const QStringList found = existingSchemas(*c);
     if (!found.isEmpty())
-        throw AppError(
-            kSource,
-            QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
-                           "(schemas %2).  To start over, drop them as the owner role "
-                           "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
-                           "keeps an earlier release's databases and brings them up to date).")
-                .arg(settings.databaseName, found.join(QStringLiteral(", ")),
-                     found.join(QStringLiteral(", "))));
+        throw AppError(kSource,
+                       QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
+                                      "(schemas %2).  To start over, drop them as the owner role "
+                                      "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
+                                      "keeps an earlier release's databases and brings them up to date).")
+                           .arg(settings.databaseName, found.join(QStringLiteral(", ")),
+                                found.join(QStringLiteral(", "))));
     // PostgreSQL creates schemas and tables inside the transaction, so a
     // failure (or a killed run) leaves nothing behind.
     explainingRights(*c, [&] {

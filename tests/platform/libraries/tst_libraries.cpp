@@ -4,13 +4,9 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <atomic>
 #include <thread>
 
@@ -895,9 +891,8 @@ private Q_SLOTS:
         QVERIFY(!stayedOpen);
         QVERIFY(!u.Connected());
         QVERIFY(!shown.isEmpty());
-        QVERIFY2(shown.first().startsWith(
-                     QStringLiteral("The database file %1 is damaged.")
-                         .arg(QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db")))),
+        QVERIFY2(shown.first().startsWith(QStringLiteral("The database file %1 is damaged.")
+                                              .arg(QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db")))),
                  qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
