@@ -176,6 +176,38 @@ void keepCopies(db::Connection& c, int version, QStringList& copies) {
     }
 }
 
+// Names the files of the data folder another program holds (the sqlite3
+// shell in a transaction, a copy being made) through `tell` before the
+// upgrade waits for them: each file is tried for a moment, alone.
+void tellHeldFiles(const QString& folder, const std::function<void(const QString&)>& tell) {
+    if (!tell) return;
+    QStringList held;
+    for (const QString& name : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases()) {
+        const QString file = QDir(folder).absoluteFilePath(name + QStringLiteral(".db"));
+        const QString connectionName = QStringLiteral("upgrade-look-") + QUuid::createUuid().toString();
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            d.setDatabaseName(file);
+            d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            if (d.open()) {
+                QSqlQuery q(d);
+                if (q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                    q.exec(QStringLiteral("ROLLBACK"));
+                else
+                    held << QDir::toNativeSeparators(file);
+            }
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    if (held.isEmpty()) return;
+    tell(QStringLiteral("The upgrade waits for another program that uses %1 (the sqlite3 shell, say, or a "
+                        "copy being made).  It goes on once that program lets %2 go; if it holds on too "
+                        "long, the upgrade stops and changes nothing.")
+             .arg(held.join(QStringLiteral(", ")),
+                  held.size() == 1 ? QStringLiteral("the file") : QStringLiteral("the files")));
+}
+
 // ---- PostgreSQL
 
 void requireOwner(db::Connection& c) {
@@ -380,6 +412,7 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
                                .arg(QDir::toNativeSeparators(
                                    QDir(settings.dataFolder).absoluteFilePath(damaged.first()))),
                            dbErrStorage);
+        tellHeldFiles(settings.dataFolder, tell);
     } else {
         requireOwner(*c);
         requireNoWorkstations(*c);

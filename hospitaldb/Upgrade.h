@@ -62,7 +62,9 @@ struct UpgradeResult {
 // On SQLite the transaction holds every file against other writers from its
 // start, and a copy of each file as it then stood is kept beside it
 // ("Inventory.db.schema-23") before anything changes; the copies stay after
-// the upgrade, for the administrator to remove, and go when it fails.  On
+// the upgrade, for the administrator to remove, and go when it fails; a
+// file another program holds is named through `tell` before the upgrade
+// waits for it (as long as any statement waits for a file).  On
 // PostgreSQL the settings must name the owner role; it refuses while a
 // workstation is connected to the database, holds every table of the
 // hospital databases from the start of its transaction (a session that

@@ -703,34 +703,57 @@ private Q_SLOTS:
 
     // A session that holds a table of the hospital databases and is not a
     // workstation (psql, a backup) holds the upgrade up: the upgrade names
-    // it, waits, and goes on once it is gone.
+    // it, waits, and goes on once it is gone.  On SQLite, another program
+    // that reads a file in a transaction of its own (the sqlite3 shell).
     void aWaitForAnotherSessionIsTold() {
-        if (onSQLite()) QSKIP("sessions of a PostgreSQL server");
         const db::ConnectionSettings place = released(hospitaldb::kOldestUpgradableVersion);
-        RawSession holder(place, QStringLiteral("nightly-backup"));
-        holder.run(QStringLiteral("BEGIN"));
-        holder.run(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvent"));
-        const int holderProcess = holder.run(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        QString expected;
+        std::function<void()> release;
+        std::unique_ptr<RawSession> session;
+        const QString file =
+            QDir::toNativeSeparators(QDir(place.dataFolder).absoluteFilePath(QStringLiteral("Inventory.db")));
+        const QString shell = QStringLiteral("shell-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (onSQLite()) {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), shell);
+            d.setDatabaseName(file);
+            QVERIFY(d.open());
+            QSqlQuery q(d);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM tbInvent")) && q.next());
+            release = [shell] { QSqlQuery(QSqlDatabase::database(shell)).exec(QStringLiteral("ROLLBACK")); };
+            expected = QStringLiteral(
+                           "The upgrade waits for another program that uses %1 (the sqlite3 shell, say, "
+                           "or a copy being made).  It goes on once that program lets the file go; if it "
+                           "holds on too long, the upgrade stops and changes nothing.")
+                           .arg(file);
+        } else {
+            session = std::make_unique<RawSession>(place, QStringLiteral("nightly-backup"));
+            session->run(QStringLiteral("BEGIN"));
+            session->run(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvent"));
+            const QString process = session->run(QStringLiteral("SELECT pg_backend_pid()")).toString();
+            const QString address =
+                session->run(QStringLiteral("SELECT host(inet_client_addr())")).toString();
+            release = [&] { session->run(QStringLiteral("ROLLBACK")); };
+            expected = QStringLiteral(
+                           "The upgrade waits for a session that uses the hospital databases and is no "
+                           "workstation of the program: nightly-backup (role %1, %2, server process %3).  "
+                           "It goes on once it ends what it is doing (its transaction); Ctrl+C stops "
+                           "the upgrade and changes nothing.")
+                           .arg(place.user,
+                                address.isEmpty() ? QStringLiteral("on the server's machine")
+                                                  : QStringLiteral("from ") + address,
+                                process);
+        }
         QStringList told;
         const hospitaldb::UpgradeResult r =
             hospitaldb::upgrade(place, hospitaldb::upgradeSteps(), [&](const QString& text) {
                 told << text;
                 // The session ends its transaction once the wait is told.
-                holder.run(QStringLiteral("ROLLBACK"));
+                release();
             });
+        QSqlDatabase::removeDatabase(shell);
         QCOMPARE(r.to, hospitaldb::kSchemaVersion);
-        QCOMPARE(told.size(), 1);
-        static const QRegularExpression what(QStringLiteral(
-            "^The upgrade waits for a session that uses the hospital databases and is no workstation of the "
-            "program: nightly-backup \\(role (\\w+), (on the server's machine|from [0-9a-f.:]+), server "
-            "process "
-            "(\\d+)\\)\\.  It goes on once it ends what it is doing \\(its transaction\\); Ctrl\\+C stops "
-            "the "
-            "upgrade and changes nothing\\.$"));
-        const QRegularExpressionMatch m = what.match(told.value(0));
-        QVERIFY2(m.hasMatch(), qPrintable(told.value(0)));
-        QCOMPARE(m.captured(1), place.user);
-        QCOMPARE(m.captured(3).toInt(), holderProcess);
+        QCOMPARE(told, QStringList{expected});
     }
 
     // What an upgrade refuses, with what to do, changing nothing.
