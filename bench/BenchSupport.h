@@ -103,6 +103,16 @@ inline QString postgresArgument(const QStringList& args) {
     return qEnvironmentVariable("PHARMACY_TEST_PG");
 }
 
+// The sizes the command line lists after --sizes ("0,10000,100000"), else
+// `sizes`.
+inline QList<qint64> sizesArgument(const QStringList& args, QList<qint64> sizes) {
+    const int at = int(args.indexOf(QStringLiteral("--sizes")));
+    if (at < 0 || at + 1 >= args.size()) return sizes;
+    sizes.clear();
+    for (const QString& size : args.at(at + 1).split(QLatin1Char(','))) sizes << size.toLongLong();
+    return sizes;
+}
+
 // Runs `run` on a hospital of its own on the PostgreSQL server `conninfo`
 // names (printing to `spoolFolder` when one is given), filled by `fill`
 // when it is made; the database is dropped afterwards, also when `run`

@@ -135,11 +135,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString pg = bench::postgresArgument(args);
-    QList<qint64> sizes{10000, 100000, 1000000};
-    if (const int at = int(args.indexOf(QStringLiteral("--sizes"))); at >= 0 && at + 1 < args.size()) {
-        sizes.clear();
-        for (const QString& size : args.at(at + 1).split(QLatin1Char(','))) sizes << size.toLongLong();
-    }
+    const QList<qint64> sizes = bench::sizesArgument(args, {10000, 100000, 1000000});
     hospitaldb::registerProcedures();
     bool flat = true;
     try {

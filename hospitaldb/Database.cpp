@@ -207,10 +207,6 @@ QStringList passwordCheckFoundations() {
         QStringLiteral(
             "INSERT INTO %1 (MaxFailures, WaitSeconds) SELECT 5, 300 WHERE NOT EXISTS (SELECT 1 FROM %1)")
             .arg(kPasswordCheckPolicy),
-        // Version 24 kept each employee's wrong passwords in a row apart;
-        // the checks on file count them now (an upgrade from it starts every
-        // count again).
-        QStringLiteral("DROP TABLE IF EXISTS password.pharmacy_password_failures"),
         // Every refusal, with the workstation that asked and the check it
         // belongs to ('not answered' until its answer settles it).
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
@@ -241,9 +237,17 @@ QStringList passwordCheckGrants(const QString& role) {
 // unlock) is a row of its own too, which names the checks it ends by the
 // transactions on file when it was written (a snapshot), never by changing
 // their rows.  A check on file counts as a wrong password until its answer
-// is on file; one whose answer was right, or that got none because the
-// employee had to wait, counts no more.  Old rows are removed a few at a
-// time, passing over any another transaction holds.
+// is on file, or until its time is over when it never gets one; one whose
+// answer was right, or that got none because the employee had to wait,
+// counts no more.
+//
+// The tables stay small, whatever is asked: each first half removes a few
+// rows no longer needed, passing over any another transaction holds, and
+// finds them through indexes that hold only such rows or lead straight to
+// them (a check's own Expires, the proofs still kept, the ends of runs by
+// their time), so that no check reads the rows it leaves.  A check never
+// answered is removed when its time is over, whoever it names (an employee
+// number made up included); a wrong password once its run has ended.
 //
 // A function cannot change the statement timeout of the statement that
 // calls it (the server sets the timer as the statement starts): the
@@ -254,6 +258,12 @@ QStringList passwordCheckGrants(const QString& role) {
 QStringList passwordCheckFunctions() {
     const auto named = [](QString sql) {
         const QList<std::pair<const char*, QString>> names = {
+            // The failure limit, or that of an installation without its
+            // row (before {policy}, which it names).
+            {"{limit}",
+             QStringLiteral("SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds "
+                            "FROM {policy} p LIMIT 1;\n"
+                            "  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;")},
             {"{attempt}", kPasswordAttemptFunction},
             {"{check}", kPasswordCheckFunction},
             {"{policy}", kPasswordCheckPolicy},
@@ -265,12 +275,20 @@ QStringList passwordCheckFunctions() {
             {"{decipher}", QStringLiteral("password.pharmacy_decipher")},
             // How long a check's first half waits for its second, at most.
             {"{lifetime}", QStringLiteral("interval '10 minutes'")},
+            // How many old rows of each kind a first half removes: more
+            // than it adds, so that a flood of checks is cleared as it
+            // comes.
+            {"{few}", QStringLiteral("20")},
             {"{settings}", QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
                                           "SET debug_print_parse = off SET debug_print_rewritten = off "
                                           "SET debug_print_plan = off")},
-            // Whether the check `a` is among those the row `c` ended.
-            {"{ended}", QStringLiteral("c.Employee = a.Employee AND c.Cleared <= clock_timestamp() AND "
-                                       "(pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)")},
+            // Whether the check `a` is among those the row `c` ended (the
+            // transactions of its snapshot, or its own); the first line
+            // narrows the index of an employee's checks to those before it.
+            {"{ended}",
+             QStringLiteral("c.Employee = a.Employee AND c.Cleared <= clock_timestamp() AND "
+                            "{before} AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)")},
+            {"{before}", QStringLiteral("a.TxId <= greatest(pg_snapshot_xmax(c.Seen), c.Writer)")},
         };
         for (const auto& [name, value] : names) sql.replace(QLatin1String(name), value);
         return sql;
@@ -280,33 +298,85 @@ QStringList passwordCheckFunctions() {
         // trailing blanks), where to look, the proof; TxId is the
         // transaction of its first half until it is answered, then that of
         // its answer; Answer is 'right', 'wrong' or 'waiting' once given;
-        // WaitUntil the end of the wait its answer began.
+        // WaitUntil the end of the wait its answer began; Expires when the
+        // check is removed: its lifetime and a wait after it when it is
+        // asked (never answered, it counts as a wrong password until then,
+        // as long as a wait would have kept the employee out), its lifetime
+        // or the end of its wait once answered right or 'waiting', none
+        // once answered wrong (it counts until its run ends).
         named(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS {attempts} (Attempt text PRIMARY KEY, Employee text NOT NULL, "
-            "Departments text, Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT NULL, "
-            "Issued timestamptz NOT NULL, Answer text, WaitUntil timestamptz)")),
+            "Departments text, Supervisors integer, Salt text, Proof text, CipherKey text, TxId xid8 NOT "
+            "NULL, "
+            "Issued timestamptz NOT NULL, Answer text, WaitUntil timestamptz, Expires timestamptz)")),
         named(QStringLiteral("ALTER TABLE {attempts} ADD COLUMN IF NOT EXISTS Answer text, "
-                             "ADD COLUMN IF NOT EXISTS WaitUntil timestamptz")),
+                             "ADD COLUMN IF NOT EXISTS WaitUntil timestamptz, "
+                             "ADD COLUMN IF NOT EXISTS Expires timestamptz")),
+        // Checks of an earlier version get the time they are removed at.
+        named(QStringLiteral(R"(DO $do$
+DECLARE max_failures integer; wait_seconds integer;
+BEGIN
+  {limit}
+  UPDATE {attempts} SET Expires = CASE WHEN Answer IS NULL
+      THEN Issued + {lifetime} + make_interval(secs => wait_seconds)
+      ELSE greatest(Issued + {lifetime}, WaitUntil) END
+    WHERE Expires IS NULL AND Answer IS DISTINCT FROM 'wrong';
+END $do$)")),
+        // An employee's checks, in the order of their transactions.
+        named(QStringLiteral("DROP INDEX IF EXISTS password.pharmacy_password_attempts_employee")),
         named(QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_employee ON {attempts} (Employee)")),
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_run ON {attempts} (Employee, TxId)")),
+        // The checks to remove, by their time, and the proofs to forget.
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_expires ON {attempts} "
+                             "(Expires) WHERE Expires IS NOT NULL")),
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_proofs ON {attempts} "
+                             "(Issued) WHERE Proof IS NOT NULL")),
         // What ends an employee's run of wrong passwords from Cleared on:
         // the checks on file in the snapshot Seen, and those the transaction
         // Writer wrote.  Reason: 'right password', 'wait over', 'unlocked'.
         named(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS {clears} (Employee text NOT NULL, Cleared timestamptz NOT NULL, "
             "Seen pg_snapshot NOT NULL, Writer xid8, Reason text NOT NULL)")),
-        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_clears_employee ON {clears} (Employee)")),
-        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_open ON {refusals} (Attempt) "
-                             "WHERE Reason = 'not answered'")),
-        // How an employee stands: the wrong passwords in a row (checks not
-        // yet answered included) but `except_attempt`, and the seconds left
-        // of a wait.
+        named(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_clears_employee ON {clears} (Employee)")),
+        named(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_clears_cleared ON {clears} (Cleared)")),
+        named(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_open ON {refusals} (Attempt) "
+            "WHERE Reason = 'not answered'")),
+        // Version 24 kept each employee's wrong passwords in a row, and the
+        // end of a wait, in a table of its own: they become checks on file
+        // answered wrong (the last one with the wait, ended by its end), so
+        // that an employee kept waiting still waits and a count goes on.
+        // A wait already over had started the count again there too.
+        named(QStringLiteral(R"(DO $do$
+BEGIN
+  IF to_regclass('password.pharmacy_password_failures') IS NULL THEN RETURN; END IF;
+  INSERT INTO {attempts} (Attempt, Employee, TxId, Issued, Answer, WaitUntil)
+    SELECT replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', ''), f.Employee,
+           pg_current_xact_id(), clock_timestamp(), 'wrong',
+           CASE WHEN n = 1 AND f.LockedUntil > clock_timestamp() THEN f.LockedUntil END
+    FROM password.pharmacy_password_failures f
+    CROSS JOIN LATERAL generate_series(1, CASE WHEN f.LockedUntil > clock_timestamp()
+                                               THEN greatest(f.Failures, 1)
+                                               WHEN f.LockedUntil IS NULL THEN f.Failures ELSE 0 END) n;
+  INSERT INTO {clears} (Employee, Cleared, Seen, Writer, Reason)
+    SELECT f.Employee, f.LockedUntil, pg_current_snapshot(), pg_current_xact_id(), 'wait over'
+    FROM password.pharmacy_password_failures f WHERE f.LockedUntil > clock_timestamp();
+  DROP TABLE password.pharmacy_password_failures;
+END $do$)")),
+        // How an employee stands: the checks counted as wrong passwords in
+        // a row (wrong answers, and checks not answered while their time
+        // lasts) but `except_attempt`, how many of them were never
+        // answered, and the seconds left of a wait.
         named(QStringLiteral(R"(CREATE FUNCTION {standing}(who text, except_attempt text,
-    OUT failures integer, OUT wait_seconds integer) LANGUAGE sql VOLATILE {settings} AS $fn$
-  SELECT (count(*) FILTER (WHERE a.Answer IS NULL OR a.Answer = 'wrong'))::integer,
+    OUT failures integer, OUT unanswered integer, OUT wait_seconds integer) LANGUAGE sql VOLATILE {settings} AS $fn$
+  SELECT (count(*) FILTER (WHERE a.Answer = 'wrong' OR counted))::integer,
+         (count(*) FILTER (WHERE counted))::integer,
          coalesce(ceil(extract(epoch FROM max(a.WaitUntil) FILTER (WHERE a.WaitUntil > clock_timestamp())
                                           - clock_timestamp()))::integer, 0)
   FROM {attempts} a
+  CROSS JOIN LATERAL (SELECT a.Answer IS NULL AND (a.Expires IS NULL OR a.Expires > clock_timestamp())) k(counted)
   WHERE a.Employee = who AND a.Attempt IS DISTINCT FROM except_attempt
     AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})
 $fn$)")),
@@ -315,51 +385,62 @@ $fn$)")),
         // and noted as a refusal not answered until the second half settles
         // it, so that a transaction rolled back after the answer takes
         // neither back.  An employee who must wait gets no token but the
-        // seconds left, and the refusal is noted.
+        // seconds left, and the refusal is noted.  Unanswered: how many
+        // checks never answered count toward that wait.
         named(
             QStringLiteral(R"(CREATE FUNCTION {attempt}(employee text, departments text, supervisors integer,
-    salt text, proof text, cipher_key text) RETURNS TABLE (Attempt text, WaitSeconds integer)
+    salt text, proof text, cipher_key text) RETURNS TABLE (Attempt text, WaitSeconds integer, Unanswered integer)
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER {settings} AS $fn$
 #variable_conflict use_column
 DECLARE
   who text := upper(rtrim(coalesce(employee, '')));
-  waiting integer;
+  asked timestamptz := clock_timestamp();
+  stale timestamptz := clock_timestamp() - {lifetime};
+  standing record;
+  max_failures integer;
+  wait_seconds integer;
   token text;
 BEGIN
-  -- Checks no longer needed: answered or ended, and past their time.
+  -- Checks past their time: never answered, or answered right or 'waiting'.
   DELETE FROM {attempts} d WHERE d.Attempt IN (
-    SELECT a.Attempt FROM {attempts} a
-    WHERE a.Issued < clock_timestamp() - {lifetime}
-      AND (a.WaitUntil IS NULL OR a.WaitUntil < clock_timestamp())
-      AND (a.Answer IN ('right', 'waiting') OR EXISTS (SELECT 1 FROM {clears} c WHERE {ended}))
-    LIMIT 20 FOR UPDATE SKIP LOCKED);
-  -- Checks never answered keep counting, without their proof.
+    SELECT a.Attempt FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {few}
+    FOR UPDATE SKIP LOCKED);
+  -- Checks never answered keep counting for a while, without their proof.
   UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL WHERE u.Attempt IN (
-    SELECT a.Attempt FROM {attempts} a WHERE a.Proof IS NOT NULL AND a.Issued < clock_timestamp() - {lifetime}
-    LIMIT 20 FOR UPDATE SKIP LOCKED);
-  -- Ends of runs that no check on file needs any more.
+    SELECT a.Attempt FROM {attempts} a WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued
+    LIMIT {few} FOR UPDATE SKIP LOCKED);
+  -- Checks whose run has ended, past their time, through the ends of runs
+  -- past theirs...
+  DELETE FROM {attempts} d WHERE d.Attempt IN (
+    SELECT a.Attempt FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
+    WHERE c.Cleared < stale AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
+      AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
+    ORDER BY c.Cleared LIMIT {few} FOR UPDATE OF a SKIP LOCKED);
+  -- ... and those ends once no check on file needs them.
   DELETE FROM {clears} d WHERE d.ctid IN (
     SELECT c.ctid FROM {clears} c
-    WHERE c.Cleared < clock_timestamp() - interval '1 day'
-      AND NOT EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee
+    WHERE c.Cleared < stale
+      AND NOT EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
                       AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer))
-    LIMIT 20 FOR UPDATE SKIP LOCKED);
+    ORDER BY c.Cleared LIMIT {few} FOR UPDATE SKIP LOCKED);
 
-  SELECT s.wait_seconds INTO waiting FROM {standing}(who, NULL) s;
-  IF waiting > 0 THEN
+  {limit}
+  SELECT * INTO standing FROM {standing}(who, NULL) s;
+  IF standing.wait_seconds > 0 THEN
     INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason)
       VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting');
-    RETURN QUERY SELECT NULL::text, waiting;
+    RETURN QUERY SELECT NULL::text, standing.wait_seconds, standing.unanswered;
     RETURN;
   END IF;
   token := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
-  INSERT INTO {attempts} (Attempt, Employee, Departments, Supervisors, Salt, Proof, CipherKey, TxId, Issued)
-    VALUES (token, who, departments, supervisors, salt, proof, cipher_key, pg_current_xact_id(),
-            clock_timestamp());
+  INSERT INTO {attempts} (Attempt, Employee, Departments, Supervisors, Salt, Proof, CipherKey, TxId, Issued,
+                          Expires)
+    VALUES (token, who, departments, supervisors, salt, proof, cipher_key, pg_current_xact_id(), asked,
+            asked + {lifetime} + make_interval(secs => wait_seconds));
   INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason, Attempt)
     VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'not answered',
             token);
-  RETURN QUERY SELECT token, 0;
+  RETURN QUERY SELECT token, 0, 0;
 END $fn$)")),
         named(QStringLiteral(
             "REVOKE ALL ON FUNCTION {attempt}(text, text, integer, text, text, text) FROM PUBLIC")),
@@ -372,11 +453,12 @@ END $fn$)")),
         // last wrong password allowed; or 'waiting', with the seconds left,
         // unanswered: a wait had begun, or enough wrong passwords were on
         // file already (checks asked at once, or asked and never answered),
-        // and the wait begins.  Nothing for a token unknown, answered or
+        // and the wait begins.  Unanswered: how many checks never answered
+        // count toward the wait.  Nothing for a token unknown, answered or
         // past its time.
         named(QStringLiteral(R"(CREATE FUNCTION {check}(attempt_token text) RETURNS TABLE (Answer text,
     WaitSeconds integer, EmployeeId text, departmentid text, Name text, "position" text, Rights text,
-    CanUserSettings integer) LANGUAGE plpgsql VOLATILE SECURITY DEFINER {settings} AS $fn$
+    CanUserSettings integer, Unanswered integer) LANGUAGE plpgsql VOLATILE SECURITY DEFINER {settings} AS $fn$
 #variable_conflict use_column
 DECLARE
   a record;
@@ -395,8 +477,7 @@ BEGIN
   -- The same token asked again at once waits for the first answer, and gets none.
   PERFORM 1 FROM {attempts} t WHERE t.Attempt = attempt_token AND t.Answer IS NULL FOR UPDATE;
   IF NOT FOUND THEN RETURN; END IF;
-  SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds FROM {policy} p LIMIT 1;
-  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;
+  {limit}
   SELECT * INTO standing FROM {standing}(a.Employee, a.Attempt) s;
 
   IF standing.wait_seconds > 0 OR standing.failures >= max_failures THEN
@@ -404,7 +485,7 @@ BEGIN
     IF standing.wait_seconds = 0 THEN began := wait_seconds; END IF;
   ELSE
     RETURN QUERY SELECT 'right'::text, 0, p.EmployeeId::text, p.departmentid::text, p.Name::text,
-        p.Position::text, p.Rights::text, p.CanUserSettings::integer
+        p.Position::text, p.Rights::text, p.CanUserSettings::integer, 0
       FROM password.tbpasswordmain p
       WHERE upper(rtrim(p.EmployeeId)) = a.Employee
         AND p.departmentid = ANY (string_to_array(a.Departments, ','))
@@ -419,8 +500,9 @@ BEGIN
   END IF;
 
   UPDATE {attempts} t SET Answer = verdict, TxId = pg_current_xact_id(), Salt = NULL, Proof = NULL,
-      CipherKey = NULL,
-      WaitUntil = CASE WHEN began > 0 THEN clock_timestamp() + make_interval(secs => began) END
+      CipherKey = NULL, WaitUntil = w.Until,
+      Expires = CASE WHEN verdict <> 'wrong' THEN greatest(t.Issued + {lifetime}, w.Until) END
+    FROM (SELECT CASE WHEN began > 0 THEN clock_timestamp() + make_interval(secs => began) END) w(Until)
     WHERE t.Attempt = attempt_token
     RETURNING t.WaitUntil INTO a.WaitUntil;
   IF verdict = 'right' OR began > 0 THEN
@@ -435,7 +517,7 @@ BEGIN
     UPDATE {refusals} r SET Reason = CASE WHEN verdict = 'wrong' THEN 'wrong password' ELSE 'waiting' END
       WHERE r.Attempt = attempt_token AND r.Reason = 'not answered';
     RETURN QUERY SELECT verdict, greatest(standing.wait_seconds, began), NULL::text, NULL::text, NULL::text,
-      NULL::text, NULL::text, NULL::integer;
+      NULL::text, NULL::text, NULL::integer, standing.unanswered;
   END IF;
 END $fn$)")),
         named(QStringLiteral("REVOKE ALL ON FUNCTION {check}(text) FROM PUBLIC")),

@@ -71,7 +71,9 @@ inline const QString kPasswordAttemptFunction = QStringLiteral("password.pharmac
 inline const QString kPasswordCheckFunction = QStringLiteral("password.pharmacy_check_password");
 // The owner's tables, which the program role can neither read nor write:
 // the failure limit (one row: MaxFailures, WaitSeconds); every check asked
-// (Employee in capitals, Answer and WaitUntil once answered); what ended an
+// (Employee in capitals, Answer and WaitUntil once answered, Expires when
+// it is removed, whoever it names: a check never answered counts as a
+// wrong password until then, one answered wrong until its run ends); what ended an
 // employee's run of wrong passwords (Employee, Cleared, Reason: 'right
 // password', 'wait over', 'unlocked'); and every refusal (RefusedAt,
 // Employee, Workstation, ClientAddress, Reason: 'not answered' until the
@@ -85,11 +87,11 @@ inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_
 // and the tables of the failure limit) as this program has it, on new
 // databases and on those of an earlier schema version alike: the functions
 // named "pharmacy_..." in the password database are made anew, the tables
-// made where they are missing (version 24's count of wrong passwords, which
-// the checks on file now keep, dropped), and their rows kept.  Runs in the
-// caller's transaction; nothing on SQLite, where the program checks
-// passwords itself.  A change of the check changes what this makes, and its upgrade
-// step calls it again.
+// made where they are missing and their rows kept (version 24's count of
+// wrong passwords in a row, and its waits, carried into checks on file,
+// which keep them now).  Runs in the caller's transaction; nothing on
+// SQLite, where the program checks passwords itself.  A change of the check
+// changes what this makes, and its upgrade step calls it again.
 void installPasswordCheck(db::Connection& owner);
 
 // What a password check sends instead of the password: a slow derivation of

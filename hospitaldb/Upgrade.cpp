@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QUuid>
 #include <cstdio>
+#include <functional>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -61,6 +62,12 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Build_File.tbCoCompany"),
                                QStringLiteral("ix_tbCoCompany_2"));
          }},
+        // Password checks that keep their tables small: each check with the
+        // time it is removed at (checks never answered too, whoever they
+        // name), indexes that lead the clean-up to old rows only, and
+        // version 24's counts of wrong passwords carried into the checks on
+        // file (PostgreSQL).
+        {29, installPasswordCheck},
     };
     return steps;
 }
@@ -112,13 +119,19 @@ int upgradableVersion(db::Connection& c, int target) {
 
 // ---- SQLite
 
+// What SQLite said, without the driver's own words ("Unable to fetch row").
+QString sqliteText(const QSqlError& e) {
+    const QString said = e.databaseText().trimmed();
+    return said.isEmpty() ? e.text().trimmed() : said;
+}
+
 // Keeps a copy of each file beside it ("Inventory.db.schema-23"), read
 // through connections of their own while `c` holds every file against
-// other writers: the files exactly as the upgrade found them.  A copy of an
-// earlier try at the same version is replaced.
-QStringList keepCopies(db::Connection& c, int version) {
+// other writers: the files exactly as the upgrade found them; `copies`
+// names each as it is made.  A copy of an earlier try at the same version
+// is replaced.
+void keepCopies(db::Connection& c, int version, QStringList& copies) {
     const QDir dir(c.settings().dataFolder);
-    QStringList copies;
     for (const QString& name : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases()) {
         const QString file = dir.absoluteFilePath(name + QStringLiteral(".db"));
         const QString copy = file + QStringLiteral(".schema-%1").arg(version);
@@ -146,12 +159,12 @@ QStringList keepCopies(db::Connection& c, int version) {
             source.setDatabaseName(file);
             source.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
             if (!source.open()) {
-                failed = source.lastError().text();
+                failed = sqliteText(source.lastError());
             } else {
                 QSqlQuery q(source);
                 q.prepare(QStringLiteral("VACUUM INTO ?"));
                 q.addBindValue(part);
-                if (!q.exec()) failed = q.lastError().text();
+                if (!q.exec()) failed = sqliteText(q.lastError());
             }
             source.close();
         }
@@ -161,7 +174,38 @@ QStringList keepCopies(db::Connection& c, int version) {
             refuse(QStringLiteral("it cannot be renamed from %1").arg(QDir::toNativeSeparators(part)));
         copies << copy;
     }
-    return copies;
+}
+
+// Names the files of the data folder another program holds (the sqlite3
+// shell in a transaction, a copy being made) through `tell` before the
+// upgrade waits for them: each file is tried for a moment, alone.
+void tellHeldFiles(const QString& folder, const std::function<void(const QString&)>& tell) {
+    if (!tell) return;
+    QStringList held;
+    for (const QString& name : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases()) {
+        const QString file = QDir(folder).absoluteFilePath(name + QStringLiteral(".db"));
+        const QString connectionName = QStringLiteral("upgrade-look-") + QUuid::createUuid().toString();
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            d.setDatabaseName(file);
+            d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            if (d.open()) {
+                QSqlQuery q(d);
+                if (q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                    q.exec(QStringLiteral("ROLLBACK"));
+                else
+                    held << QDir::toNativeSeparators(file);
+            }
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    if (held.isEmpty()) return;
+    tell(QStringLiteral("The upgrade waits for another program that uses %1 (the sqlite3 shell, say, or a "
+                        "copy being made).  It goes on once that program lets %2 go; if it holds on too "
+                        "long, the upgrade stops and changes nothing.")
+             .arg(held.join(QStringLiteral(", ")),
+                  held.size() == 1 ? QStringLiteral("the file") : QStringLiteral("the files")));
 }
 
 // ---- PostgreSQL
@@ -208,6 +252,53 @@ void requireNoWorkstations(db::Connection& c) {
                  workstations.join(QStringLiteral(", "))));
 }
 
+// Holds every table of the hospital databases until the transaction ends,
+// so that no step waits half-way.  A session that holds one already and is
+// no workstation (psql, a report tool, a backup, another upgrade) is named
+// through `tell` before the upgrade waits for it.
+void holdEveryTable(db::Connection& c, const std::function<void(const QString&)>& tell) {
+    QStringList names;
+    for (const QString& d : db::hospitalDatabases()) names << d.toLower();
+    const db::Params schemas{names.join(QLatin1Char(','))};
+    QStringList tables;
+    c.forEach(
+        QStringLiteral("SELECT format('%I.%I', n.nspname, t.relname) FROM pg_class t JOIN pg_namespace n "
+                       "ON n.oid = t.relnamespace WHERE n.nspname = ANY (string_to_array(?, ',')) "
+                       "AND t.relkind IN ('r', 'p') ORDER BY 1"),
+        schemas, [&](const db::Row& r) { tables << r.text(0); });
+    if (tables.isEmpty()) return;
+    QStringList sessions;
+    c.forEach(QStringLiteral(
+                  "SELECT DISTINCT a.pid, coalesce(nullif(a.application_name, ''), '(no name)'), "
+                  "coalesce(a.usename::text, '?'), coalesce(host(a.client_addr), '') FROM pg_locks l "
+                  "JOIN pg_class t ON t.oid = l.relation JOIN pg_namespace n ON n.oid = t.relnamespace "
+                  "JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.granted AND l.pid <> pg_backend_pid() "
+                  "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                  "AND n.nspname = ANY (string_to_array(?, ',')) ORDER BY 1"),
+              schemas, [&](const db::Row& r) {
+                  const QString address = r.text(3);
+                  sessions << QStringLiteral("%1 (role %2, %3, server process %4)")
+                                  .arg(r.text(1), r.text(2),
+                                       address.isEmpty() ? QStringLiteral("on the server's machine")
+                                                         : QStringLiteral("from ") + address,
+                                       r.text(0));
+              });
+    if (!sessions.isEmpty() && tell)
+        tell(
+            QStringLiteral("The upgrade waits for %1 that %2 the hospital databases and %3 no workstation of "
+                           "the program: %4.  It goes on once %5 what %6 doing (its transaction); "
+                           "Ctrl+C stops the upgrade and changes nothing.")
+                .arg(sessions.size() == 1 ? QStringLiteral("a session")
+                                          : QStringLiteral("%1 sessions").arg(sessions.size()),
+                     sessions.size() == 1 ? QStringLiteral("uses") : QStringLiteral("use"),
+                     sessions.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                     sessions.join(QStringLiteral("; ")),
+                     sessions.size() == 1 ? QStringLiteral("it ends") : QStringLiteral("they end"),
+                     sessions.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are")));
+    c.execute(
+        QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+}
+
 // The roles that had the use of the hospital databases besides their owner:
 // the program roles "pharmacy-db grant" gave their rights.
 QStringList programRoles(db::Connection& c) {
@@ -218,6 +309,43 @@ QStringList programRoles(db::Connection& c) {
                              "AND a.grantee <> n.nspowner ORDER BY 1"),
               {}, [&](const db::Row& r) { roles << r.text(0); });
     return roles;
+}
+
+// What a failed upgrade says after what failed: that the databases were
+// left at their version, as they were (nothing is on file before the
+// commit), so the copies of the files go; or, when the connection went
+// away during the commit, their version as a new connection reads it, and
+// that whether the upgrade was made is not known when none can.
+QString failedUpgrade(const db::ConnectionSettings& settings, QString failure, int from, bool committing,
+                      const QStringList& copies) {
+    failure = failure.trimmed();
+    if (!failure.endsWith(QLatin1Char('.'))) failure += QLatin1Char('.');
+    int version = from;
+    if (committing) {
+        try {
+            auto again = db::Connection::open(settings);
+            version = db::schema_version::stored(*again);
+        } catch (const AppError&) {
+            return failure + QStringLiteral(
+                                 "  It is not known whether the upgrade was made: the connection went "
+                                 "away while it was being committed.  Run \"pharmacy-db check\" once "
+                                 "the database can be reached; it names the schema version.");
+        }
+    }
+    const QString where = settings.backend == db::Backend::SQLite
+                              ? QDir::toNativeSeparators(settings.dataFolder)
+                              : QStringLiteral("%1 on %2").arg(settings.databaseName, settings.host);
+    if (version != from)
+        return failure +
+               QStringLiteral("  The hospital databases in %1 are at schema version %2 all the same.")
+                   .arg(where)
+                   .arg(version);
+    for (const QString& copy : copies) QFile::remove(copy);
+    return failure + QStringLiteral(
+                         "  Nothing was upgraded: the hospital databases in %1 were left at schema "
+                         "version %2, as they were.")
+                         .arg(where)
+                         .arg(from);
 }
 
 }  // namespace
@@ -264,7 +392,8 @@ void createIndex(db::Connection& owner, const QString& qualifiedName, const QStr
 
 }  // namespace step
 
-UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<UpgradeStep>& steps) {
+UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<UpgradeStep>& steps,
+                      const std::function<void(const QString&)>& tell) {
     const int target = lastVersion(steps);
     registerProcedures();
     auto c = db::Connection::open(settings);
@@ -283,33 +412,43 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
                                .arg(QDir::toNativeSeparators(
                                    QDir(settings.dataFolder).absoluteFilePath(damaged.first()))),
                            dbErrStorage);
+        tellHeldFiles(settings.dataFolder, tell);
     } else {
         requireOwner(*c);
         requireNoWorkstations(*c);
         roles = programRoles(*c);
     }
 
-    explainingRights(*c, [&] {
-        // On SQLite the transaction holds every file against other writers
-        // from here on; on PostgreSQL the lock keeps a second upgrade out.
-        db::Transaction tx(*c);
-        const QString lock = c->dialect().lockTable(QStringLiteral("Inventory.pharmacy_schema"));
-        if (!lock.isEmpty()) c->execute(lock);
-        // Read again inside: another upgrade may have been first.
-        const int from = upgradableVersion(*c, target);
-        result.from = result.to = from;
-        if (from == target) return;
-        if (sqlite) result.copies = keepCopies(*c, from);
-        for (const UpgradeStep& step : steps)
-            if (step.version > from) step.apply(*c);
-        db::schema_version::write(*c, target);
-        // A step that left a table out is not taken.
-        verify(*c);
-        for (const QString& role : roles) grantProgramRole(*c, role);
-        tx.commit();
-        result.to = target;
-        result.programRoles = roles;
-    });
+    QStringList copies;
+    bool committing = false;
+    try {
+        explainingRights(*c, [&] {
+            // On SQLite the transaction holds every file against other
+            // writers from here on; on PostgreSQL every table, which keeps a
+            // second upgrade out too.
+            db::Transaction tx(*c);
+            if (!sqlite) holdEveryTable(*c, tell);
+            // Read again inside: another upgrade may have been first.
+            const int from = upgradableVersion(*c, target);
+            result.from = result.to = from;
+            if (from == target) return;
+            if (sqlite) keepCopies(*c, from, copies);
+            for (const UpgradeStep& step : steps)
+                if (step.version > from) step.apply(*c);
+            db::schema_version::write(*c, target);
+            // A step that left a table out is not taken.
+            verify(*c);
+            for (const QString& role : roles) grantProgramRole(*c, role);
+            committing = true;
+            tx.commit();
+            result.to = target;
+            result.programRoles = roles;
+        });
+    } catch (const AppError& e) {
+        throw AppError(e.source(), failedUpgrade(settings, e.description(), result.from, committing, copies),
+                       e.number());
+    }
+    result.copies = copies;
     return result;
 }
 

@@ -62,15 +62,24 @@ struct UpgradeResult {
 // On SQLite the transaction holds every file against other writers from its
 // start, and a copy of each file as it then stood is kept beside it
 // ("Inventory.db.schema-23") before anything changes; the copies stay after
-// the upgrade, for the administrator to remove.  On PostgreSQL the settings
-// must name the owner role; it refuses while a workstation is connected to
-// the database, and gives the program roles (those that had the use of the
-// hospital databases) their rights anew.
+// the upgrade, for the administrator to remove, and go when it fails; a
+// file another program holds is named through `tell` before the upgrade
+// waits for it (as long as any statement waits for a file).  On
+// PostgreSQL the settings must name the owner role; it refuses while a
+// workstation is connected to the database, holds every table of the
+// hospital databases from the start of its transaction (a session that
+// holds one, psql or a backup say, is named through `tell` and waited for),
+// and gives the program roles (those that had the use of the hospital
+// databases) their rights anew.
 //
 // Throws AppError for a database not created by this program, one older than
 // kOldestUpgradableVersion or newer than this program, and for whatever
-// failed (naming the statement when the role lacked a right).
+// failed (naming the statement when the role lacked a right), saying then
+// that the databases were left at their version (or, when the connection
+// went away during the commit and the version cannot be read again, that
+// whether the upgrade was made is not known).
 UpgradeResult upgrade(const db::ConnectionSettings& settings,
-                      const QList<UpgradeStep>& steps = upgradeSteps());
+                      const QList<UpgradeStep>& steps = upgradeSteps(),
+                      const std::function<void(const QString&)>& tell = {});
 
 }  // namespace hospitaldb

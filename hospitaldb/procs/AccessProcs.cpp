@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include "hospitaldb/Database.h"
@@ -21,19 +22,34 @@ QString span(int seconds) {
 }
 
 // What the log-on, the lock screen and the approvals say of an employee who
-// typed too many wrong passwords: before the check...
-QString mustWait(const QString& employee, int seconds) {
-    return QStringLiteral(
-               "Too many wrong passwords were typed for employee %1.  The employee must wait %2 before "
-               "the password can be tried again.")
+// typed too many wrong passwords: before the check...  When checks without
+// their answer on file (cancelled, cut off with their session, or being
+// answered in a transaction still open) are among those counted, the words
+// say so: nobody may have typed a wrong password.
+QString mustWait(const QString& employee, int seconds, int unanswered) {
+    return (unanswered > 0
+                ? QStringLiteral(
+                      "Too many password checks of employee %1 in a row were wrong or have no answer on "
+                      "file (cancelled, cut off with their connection, or still being answered).  The "
+                      "employee must wait %2 before the password can be tried again.")
+                : QStringLiteral(
+                      "Too many wrong passwords were typed for employee %1.  The employee must wait %2 "
+                      "before the password can be tried again."))
         .arg(employee, span(seconds));
 }
 
 // ... and at the last wrong password allowed, which begins the wait.
-QString waitBegun(const QString& employee, int seconds) {
-    return QStringLiteral(
-               "The password is not correct, and it was the last wrong password allowed in a row for "
-               "employee %1.  The employee must now wait %2 before the password can be tried again.")
+QString waitBegun(const QString& employee, int seconds, int unanswered) {
+    return (unanswered > 0
+                ? QStringLiteral(
+                      "The password is not correct, and with the checks of employee %1 before it that "
+                      "were wrong or have no answer on file (cancelled, cut off with their connection, "
+                      "or still being answered), it was the last allowed in a row.  The employee must "
+                      "now wait %2 before the password can be tried again.")
+                : QStringLiteral(
+                      "The password is not correct, and it was the last wrong password allowed in a "
+                      "row for employee %1.  The employee must now wait %2 before the password can be "
+                      "tried again."))
         .arg(employee, span(seconds));
 }
 
@@ -47,37 +63,108 @@ QString unchecked(const QString& employee) {
         .arg(employee);
 }
 
+// A check another session cancelled (any session of the program's role may
+// cancel the statements of the others): before anything was on file, or
+// answered when asked again...
+QString cancelled(const QString& employee) {
+    return QStringLiteral(
+               "The password of employee %1 was not checked: another session cancelled the check at the "
+               "hospital database.  It does not count as a wrong password.  Please type the password again.")
+        .arg(employee);
+}
+
+// ... or cancelled each time it was asked: on file without its answer, it
+// counts as any check never answered does.
+QString cancelledEachTime(const QString& employee) {
+    return QStringLiteral(
+               "The password of employee %1 was not checked: another session cancelled the check at the "
+               "hospital database each time it was asked.  A check left without its answer counts as a wrong "
+               "password until its time is over, so ask the EDP staff to find the session that cancels the "
+               "program's statements.")
+        .arg(employee);
+}
+
+// How many times the second half of a check is asked when another session
+// cancels it.
+constexpr int kAnswerAsked = 3;
+
+// Whether the statement of the checks' session that failed with `e` after
+// `ranMs` was cancelled by another session (pg_cancel_backend), not cut by
+// the session's own statement timeout, which fails the same way.
+bool cancelledByAnother(db::Connection& c, const AppError& e, qint64 ranMs) {
+    constexpr int kQueryCanceled = 57014;  // SQLSTATE 57014
+    if (e.number() != kQueryCanceled) return false;
+    try {
+        const qint64 timeoutMs =
+            c.queryApart(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'statement_timeout'"))
+                .value(0, 0)
+                .toLongLong();
+        return timeoutMs <= 0 || ranMs < timeoutMs - 100;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
 // The owner's two halves of a password check on PostgreSQL (see below); the
-// rows of the employee when the password is right.
+// rows of the employee when the password is right.  A second half another
+// session cancels is asked again under the same token, which is still
+// unanswered: the check then counts as what was typed, not as a check
+// never answered.
 db::Recordset checkOnServer(db::Connection& c, const QStringList& columns, const QString& employee,
                             const QStringList& departments, bool supervisors, const QString& salt,
                             const QString& proof, const QVariant& cipherKey) {
+    QElapsedTimer ran;
     try {
-        const db::Recordset attempt = c.queryApart(
-            QStringLiteral("SELECT Attempt, WaitSeconds FROM %1(?, ?, ?, ?, ?, ?)")
-                .arg(kPasswordAttemptFunction),
-            {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof, cipherKey});
+        ran.start();
+        db::Recordset attempt;
+        try {
+            attempt = c.queryApart(
+                QStringLiteral("SELECT Attempt, WaitSeconds, Unanswered FROM %1(?, ?, ?, ?, ?, ?)")
+                    .arg(kPasswordAttemptFunction),
+                {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof, cipherKey});
+        } catch (const AppError& e) {
+            // Nothing of it is on file.
+            if (cancelledByAnother(c, e, ran.elapsed()))
+                throw AppError(QString(), cancelled(employee), dbErrPasswordUnchecked);
+            throw;
+        }
         const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
-        if (wait > 0) throw AppError(QString(), mustWait(employee, wait), dbErrTooManyTries);
+        if (wait > 0)
+            throw AppError(QString(),
+                           mustWait(employee, wait, attempt.field(QStringLiteral("Unanswered")).toInt()),
+                           dbErrTooManyTries);
         db::RecordsetBuilder rows(columns);
         if (attempt.eof() || attempt.isNull(QStringLiteral("Attempt"))) return rows.finish();
-        const db::Recordset answer =
-            c.queryApart(QStringLiteral("SELECT Answer, WaitSeconds, %1 FROM %2(?)")
-                             .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
-                         {attempt.field(QStringLiteral("Attempt"))});
+        db::Recordset answer;
+        for (int asked = 1;; ++asked) {
+            ran.restart();
+            try {
+                answer = c.queryApart(QStringLiteral("SELECT Answer, WaitSeconds, Unanswered, %1 FROM %2(?)")
+                                          .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                                      {attempt.field(QStringLiteral("Attempt"))});
+                break;
+            } catch (const AppError& e) {
+                if (!cancelledByAnother(c, e, ran.elapsed())) throw;
+                if (asked == kAnswerAsked)
+                    throw AppError(QString(), cancelledEachTime(employee), dbErrPasswordUnchecked);
+            }
+        }
         for (int row = 0; row < answer.recordCount(); ++row) {
             const QString verdict = answer.value(row, 0).toString();
             const int seconds = answer.value(row, 1).toInt();
+            const int unanswered = answer.value(row, 2).toInt();
             if (verdict == QLatin1String("waiting"))
-                throw AppError(QString(), mustWait(employee, seconds), dbErrTooManyTries);
+                throw AppError(QString(), mustWait(employee, seconds, unanswered), dbErrTooManyTries);
             if (verdict == QLatin1String("wrong") && seconds > 0)
-                throw AppError(QString(), waitBegun(employee, seconds), dbErrTooManyTries);
+                throw AppError(QString(), waitBegun(employee, seconds, unanswered), dbErrTooManyTries);
             if (verdict != QLatin1String("right")) continue;
-            for (int i = 0; i < columns.size(); ++i) rows << answer.value(row, i + 2);
+            for (int i = 0; i < columns.size(); ++i) rows << answer.value(row, i + 3);
         }
         return rows.finish();
     } catch (const AppError& e) {
-        if (e.number() == dbErrTooManyTries || e.number() == dbErrConnectionLost) throw;
+        if (e.number() == dbErrTooManyTries || e.number() == dbErrConnectionLost ||
+            e.number() == dbErrPasswordUnchecked)
+            throw;
         throw AppError(QString(), unchecked(employee), dbErrPasswordUnchecked);
     }
 }
@@ -106,7 +193,8 @@ void registerAccessProcs() {
     // every workstation's settings hold anyway).  An employee who must wait
     // after too many wrong passwords, and the last wrong password allowed,
     // which begins the wait: dbErrTooManyTries, saying how long.  A check
-    // the server did not answer: dbErrPasswordUnchecked.  On SQLite the
+    // the server did not answer, or that another session cancelled:
+    // dbErrPasswordUnchecked, saying which.  On SQLite the
     // file is the owner's, and the program compares.
     db::ProcedureRegistry::add(QStringLiteral("password.dbo.Pharma_CheckPassword"), [](db::ProcCall& call) {
         const QString employee = key(call, 0);

@@ -287,7 +287,12 @@ int upgrade(Args& args, const QString& path) {
     const auto hospital = hospitalAt(args, path);
     if (!hospital) return 1;
     const db::ConnectionSettings& s = *hospital;
-    const hospitaldb::UpgradeResult r = hospitaldb::upgrade(s);
+    // A wait for another session is told as it begins, not at the end.
+    const hospitaldb::UpgradeResult r =
+        hospitaldb::upgrade(s, hospitaldb::upgradeSteps(), [](const QString& text) {
+            say(text);
+            std::fflush(stdout);
+        });
     if (r.from == r.to) {
         say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
                 .arg(place(s))

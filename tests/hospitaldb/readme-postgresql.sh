@@ -123,6 +123,9 @@ set -x
 eval "$upgrade"
 set +x
 [[ -s hospital-before-upgrade.dump ]] || { echo "no backup was made"; exit 1; }
+# It holds the password table: readable and writable by its owner only.
+[[ "$(stat -c %a hospital-before-upgrade.dump)" == 600 ]] ||
+  { echo "the backup is readable by others: $(stat -c %a hospital-before-upgrade.dump)"; exit 1; }
 # The release's employees have passwords of another installation's cipher:
 # the pharmacist gets one of this installation's, as step 4 enters it.
 build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini add-employee 1001 --name "Maria L. Santos" \

@@ -4,6 +4,7 @@
 // their types, keys, indexes, functions, rights) and every row they held.  A
 // schema change without its upgrade step fails here.
 
+#include <sys/resource.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <csignal>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -23,6 +25,7 @@
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "posting/ChargeSlipPosting.h"
+#include "tests/support/PasswordChecks.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
 
@@ -334,8 +337,9 @@ QString describeFailure(const std::function<void()>& f) {
 }
 
 // The tables a step retires on purpose, with the version whose step does:
-// what they held is not kept (version 25 counts wrong passwords from the
-// checks on file, so each employee's count starts again).
+// what they held is kept in another form (version 25 counts wrong passwords
+// from the checks on file, and version 24's counts become checks on file:
+// theCountsOfWrongPasswordsAreKept shows them).
 struct Retired {
     QString table;
     int version;
@@ -413,6 +417,16 @@ class TestUpgrade : public QObject {
     const QStringList& freshSchema() {
         if (fresh_.isEmpty()) fresh_ = snapshot(created()).schema;
         return fresh_;
+    }
+
+    // The settings of a workstation of `owner`'s hospital: the program role.
+    db::ConnectionSettings programSettings(const db::ConnectionSettings& owner) const {
+        db::ConnectionSettings program = owner;
+        if (!tdb->programRole().isEmpty()) {
+            program.user = tdb->programRole();
+            program.password = tdb->settings().password;
+        }
+        return program;
     }
 
     static int versionOf(const db::ConnectionSettings& place) {
@@ -523,12 +537,7 @@ private Q_SLOTS:
     void anUpgradedHospitalLogsOnAndDispenses() {
         const db::ConnectionSettings owner = released(hospitaldb::kOldestUpgradableVersion);
         hospitaldb::upgrade(owner);
-        db::ConnectionSettings program = owner;
-        if (!tdb->programRole().isEmpty()) {
-            program.user = tdb->programRole();
-            program.password = tdb->settings().password;
-        }
-        auto c = hospitaldb::open(program);
+        auto c = hospitaldb::open(programSettings(owner));
         c->setClock([] { return fixedNow(); });
         const auto user = LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("1001"),
                                                      QStringLiteral("PHARMA"), TestDatabase::cipherKey(),
@@ -570,35 +579,181 @@ private Q_SLOTS:
         QCOMPARE(stock(), stockBefore - 3);
     }
 
-    // A step that fails half-way leaves the hospital as it was, at its
-    // version, every row there; on SQLite the copies stay beside the files.
-    void aStepThatFailsLeavesTheHospitalAsItWas() {
+    // An upgrade that fails half-way says what failed and that the hospital
+    // was left at its version, as it was, every row there; on SQLite it
+    // leaves no copy of the files behind (they are the files as they still
+    // are).  The failures: a step that throws, a statement the database
+    // refuses, a disk that fills while the copies are written (the file
+    // size limit of the process, on SQLite), the server's session ended
+    // (PostgreSQL).
+    void aFailedUpgradeSaysSoAndLeavesNoCopy_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("said");  // what the message begins with
+        QTest::newRow("a step throws") << "throws"
+                                       << "disk full.";
+        QTest::newRow("a statement refused") << "refused"
+                                             << "";
+        if (onSQLite())
+            QTest::newRow("the disk fills while the copies are written") << "file size"
+                                                                         << "The copy ";
+        else
+            QTest::newRow("the server's session ends") << "session ends"
+                                                       << "";
+    }
+    void aFailedUpgradeSaysSoAndLeavesNoCopy() {
+        QFETCH(QString, failure);
+        QFETCH(QString, said);
         const int version = hospitaldb::kOldestUpgradableVersion;
         const db::ConnectionSettings place = released(version);
         const Snapshot before = snapshot(place);
         QList<hospitaldb::UpgradeStep> steps = hospitaldb::upgradeSteps();
         steps << hospitaldb::UpgradeStep{
-            hospitaldb::kSchemaVersion + 1, [](db::Connection& c) {
+            hospitaldb::kSchemaVersion + 1, [&](db::Connection& c) {
                 c.execute(QStringLiteral("CREATE TABLE Inventory.tbHalfWay (A INTEGER)"));
                 c.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockcard"));
-                c.execute(
-                    QStringLiteral("ALTER TABLE Inventory.tbInvent ADD COLUMN "
-                                   "HalfWay INTEGER"));
+                c.execute(QStringLiteral("ALTER TABLE Inventory.tbInvent ADD COLUMN HalfWay INTEGER"));
+                if (failure == QLatin1String("refused"))
+                    c.execute(QStringLiteral("INSERT INTO Inventory.tbNoSuchTable (A) VALUES (1)"));
+                if (failure == QLatin1String("session ends"))
+                    c.execute(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
                 throw AppError(QStringLiteral("step"), QStringLiteral("disk full"));
             }};
-        QCOMPARE(describeFailure([&] { hospitaldb::upgrade(place, steps); }), QStringLiteral("disk full"));
+        QString message;
+        {
+            // Writes past the limit fail as on a full disk (the signal that
+            // would end the process is ignored): the first copy fits, the
+            // second does not.
+            struct rlimit was {};
+            const bool limited = failure == QLatin1String("file size");
+            if (limited) {
+                QVERIFY(QFileInfo(QDir(place.dataFolder).filePath(QStringLiteral("Inventory.db"))).size() >
+                        256 * 1024);
+                getrlimit(RLIMIT_FSIZE, &was);
+                std::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit small = was;
+                small.rlim_cur = 200 * 1024;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            message = describeFailure([&] { hospitaldb::upgrade(place, steps); });
+            if (limited) setrlimit(RLIMIT_FSIZE, &was);
+        }
+        const QString left =
+            QStringLiteral(
+                "  Nothing was upgraded: the hospital databases in %1 were left at schema version %2, as "
+                "they were.")
+                .arg(onSQLite() ? QDir::toNativeSeparators(place.dataFolder)
+                                : place.databaseName + QStringLiteral(" on ") + place.host)
+                .arg(version);
+        QVERIFY2(message.startsWith(said) && message.endsWith(left), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("Unable to")), qPrintable(message));
+        if (failure == QLatin1String("file size"))
+            QVERIFY2(
+                message.contains(
+                    QStringLiteral(".db.schema-%1 of the database file cannot be written: ").arg(version)),
+                qPrintable(message));
 
         const Snapshot after = snapshot(place);
         QCOMPARE(after.version, version);
         QVERIFY2(after.schema == before.schema, qPrintable(difference(before.schema, after.schema)));
         QVERIFY(after.contents == before.contents);
-        if (onSQLite()) {
-            const db::ConnectionSettings restored = restoredCopies(place, version);
-            QVERIFY2(!restored.dataFolder.isEmpty(), "the copies are gone");
-            QVERIFY(snapshot(restored).contents == before.contents);
-        }
+        if (onSQLite())
+            QCOMPARE(QDir(place.dataFolder).entryList({QStringLiteral("*.schema-*")}), QStringList());
         // And the upgrade goes through afterwards.
         QCOMPARE(hospitaldb::upgrade(place).to, hospitaldb::kSchemaVersion);
+    }
+
+    // Version 24 kept each employee's wrong passwords in a row, and a wait
+    // begun, in a table of its own: the upgrade carries them into the
+    // checks on file.  An employee kept waiting still waits; a count goes
+    // on from where it was; a wait already over started the count again, as
+    // it did there.
+    void theCountsOfWrongPasswordsAreKept() {
+        if (onSQLite()) QSKIP("the server keeps the counts of wrong passwords");
+        const db::ConnectionSettings owner = released(24);
+        {
+            auto c = db::Connection::open(owner);
+            c->execute(QStringLiteral(
+                "INSERT INTO password.pharmacy_password_failures (Employee, Failures, LockedUntil) VALUES "
+                "('1001', 5, now() + interval '4 minutes'), ('7007', 3, NULL), "
+                "('7008', 5, now() - interval '1 minute')"));
+        }
+        hospitaldb::upgrade(owner);
+        auto c = hospitaldb::open(programSettings(owner));
+        const auto check = [&](const QString& employee, const QString& password) {
+            return whoLogsOn(*c, employee, password);
+        };
+        QCOMPARE(
+            check(QStringLiteral("1001"), QStringLiteral("PHARMA")),
+            QStringLiteral("Too many wrong passwords were typed for employee 1001.  The employee must wait 4 "
+                           "minutes before the password can be tried again."));
+        QCOMPARE(check(QStringLiteral("7007"), QStringLiteral("X")), QStringLiteral("nobody"));
+        QCOMPARE(
+            check(QStringLiteral("7007"), QStringLiteral("X")),
+            QStringLiteral("The password is not correct, and it was the last wrong password allowed in a row "
+                           "for employee 7007.  The employee must now wait 5 minutes before the password can "
+                           "be tried again."));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(check(QStringLiteral("7008"), QStringLiteral("X")), QStringLiteral("nobody"));
+        // The version 24 table is gone.
+        QCOMPARE(
+            c->scalar(QStringLiteral("SELECT to_regclass('password.pharmacy_password_failures') IS NULL"))
+                .toBool(),
+            true);
+    }
+
+    // A session that holds a table of the hospital databases and is not a
+    // workstation (psql, a backup) holds the upgrade up: the upgrade names
+    // it, waits, and goes on once it is gone.  On SQLite, another program
+    // that reads a file in a transaction of its own (the sqlite3 shell).
+    void aWaitForAnotherSessionIsTold() {
+        const db::ConnectionSettings place = released(hospitaldb::kOldestUpgradableVersion);
+        QString expected;
+        std::function<void()> release;
+        std::unique_ptr<RawSession> session;
+        const QString file =
+            QDir::toNativeSeparators(QDir(place.dataFolder).absoluteFilePath(QStringLiteral("Inventory.db")));
+        const QString shell = QStringLiteral("shell-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (onSQLite()) {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), shell);
+            d.setDatabaseName(file);
+            QVERIFY(d.open());
+            QSqlQuery q(d);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM tbInvent")) && q.next());
+            release = [shell] { QSqlQuery(QSqlDatabase::database(shell)).exec(QStringLiteral("ROLLBACK")); };
+            expected = QStringLiteral(
+                           "The upgrade waits for another program that uses %1 (the sqlite3 shell, say, "
+                           "or a copy being made).  It goes on once that program lets the file go; if it "
+                           "holds on too long, the upgrade stops and changes nothing.")
+                           .arg(file);
+        } else {
+            session = std::make_unique<RawSession>(place, QStringLiteral("nightly-backup"));
+            session->run(QStringLiteral("BEGIN"));
+            session->run(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvent"));
+            const QString process = session->run(QStringLiteral("SELECT pg_backend_pid()")).toString();
+            const QString address =
+                session->run(QStringLiteral("SELECT host(inet_client_addr())")).toString();
+            release = [&] { session->run(QStringLiteral("ROLLBACK")); };
+            expected = QStringLiteral(
+                           "The upgrade waits for a session that uses the hospital databases and is no "
+                           "workstation of the program: nightly-backup (role %1, %2, server process %3).  "
+                           "It goes on once it ends what it is doing (its transaction); Ctrl+C stops "
+                           "the upgrade and changes nothing.")
+                           .arg(place.user,
+                                address.isEmpty() ? QStringLiteral("on the server's machine")
+                                                  : QStringLiteral("from ") + address,
+                                process);
+        }
+        QStringList told;
+        const hospitaldb::UpgradeResult r =
+            hospitaldb::upgrade(place, hospitaldb::upgradeSteps(), [&](const QString& text) {
+                told << text;
+                // The session ends its transaction once the wait is told.
+                release();
+            });
+        QSqlDatabase::removeDatabase(shell);
+        QCOMPARE(r.to, hospitaldb::kSchemaVersion);
+        QCOMPARE(told, QStringList{expected});
     }
 
     // What an upgrade refuses, with what to do, changing nothing.

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -19,6 +21,7 @@
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "tests/support/PasswordChecks.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,6 +79,42 @@ db::Recordset answerCheck(db::Connection& c, const QString& token) {
                        .arg(hospitaldb::kPasswordCheckFunction),
                    {token});
 }
+
+// What is told when checks without their answer on file are among those
+// that make the employee wait.
+const QString kMustWaitUnanswered = QStringLiteral(
+    "Too many password checks of employee 1001 in a row were wrong or have no answer on file (cancelled, cut "
+    "off with their connection, or still being answered).  The employee must wait 5 minutes before the "
+    "password can be tried again.");
+
+// Another workstation that cancels every statement of the program's role
+// which waits for the lock `blocker` holds (the program role may cancel the
+// statements of every session of its own), until it is destroyed.
+class Canceller {
+public:
+    Canceller(const db::ConnectionSettings& workstation, int blocker)
+        : thread_([this, workstation, blocker] {
+              RawSession s(workstation);
+              while (!stop_) {
+                  cancelled_ +=
+                      s.run(QStringLiteral("SELECT COUNT(*) FILTER (WHERE pg_cancel_backend(pid)) FROM "
+                                           "pg_stat_activity WHERE ? = ANY (pg_blocking_pids(pid))"),
+                            {blocker})
+                          .toInt();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
+    ~Canceller() {
+        stop_ = true;
+        thread_.join();
+    }
+    int cancelled() const { return cancelled_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> cancelled_{0};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -481,7 +520,8 @@ private Q_SLOTS:
             tx.rollback();
         }
         QCOMPARE(refusalsOf(QStringLiteral("1001")), QStringList(5, QStringLiteral("not answered")));
-        // The right password is answered no more, and the wait begins.
+        // The right password is answered no more, and the wait begins; the
+        // employee is told that checks never answered count.
         for (int i = 0; i < 2; ++i) {
             const auto [message, number] = failureOf([&] {
                 LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"),
@@ -489,10 +529,182 @@ private Q_SLOTS:
                                            TestDatabase::cipherSeed());
             });
             QCOMPARE(number, dbErrTooManyTries);
-            QCOMPARE(message, kMustWait);
+            QCOMPARE(message, kMustWaitUnanswered);
         }
         QCOMPARE(refusalsOf(QStringLiteral("1001")),
                  QStringList(5, QStringLiteral("not answered")) + QStringList(2, QStringLiteral("waiting")));
+    }
+
+    // The tables of the checks keep what still counts and lose the rest,
+    // whoever the checks name: each check removes old rows through indexes
+    // that lead to them only.  Checks are asked as a workstation asks them,
+    // then made old by the owner (moved back in time).
+    void oldChecksAreRemovedWhoeverTheyName_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<QString>("left");  // "removed", "kept", "kept without its proof"
+        QTest::newRow("never answered, a made-up number, past its time")
+            << "unanswered 9999" << 16 << "removed";
+        QTest::newRow("never answered, an employee, past its time") << "unanswered 1001" << 16 << "removed";
+        QTest::newRow("never answered, still counting")
+            << "unanswered 9999" << 11 << "kept without its proof";
+        QTest::newRow("never answered, just asked") << "unanswered 9999" << 0 << "kept";
+        QTest::newRow("answered right, past its time") << "right 1001" << 11 << "removed";
+        QTest::newRow("answered wrong, its run going on") << "wrong 9999" << 60 * 24 * 30 << "kept";
+        QTest::newRow("answered wrong, its run ended long ago") << "wrong then right 1001" << 11 << "removed";
+        QTest::newRow("answered wrong, its run ended just now") << "wrong then right 1001" << 0 << "kept";
+    }
+    void oldChecksAreRemovedWhoeverTheyName() {
+        QFETCH(QString, made);
+        QFETCH(int, minutesAgo);
+        QFETCH(QString, left);
+        if (!onPostgreSQL()) QSKIP("the server keeps the checks");
+        auto workstation = db::Connection::open(tdb->settings());
+        const QString employee = made.section(QLatin1Char(' '), -1);
+        const QString answered = made.section(QLatin1Char(' '), 0, 0);
+        const QString token =
+            askCheck(*workstation, employee,
+                     answered == QLatin1String("right") ? QStringLiteral("PHARMA") : QStringLiteral("WRONG"));
+        if (answered != QLatin1String("unanswered"))
+            QCOMPARE(answerCheck(*workstation, token).text(QStringLiteral("Answer")), answered);
+        if (made.endsWith(QLatin1String("then right 1001")))
+            QVERIFY(LogOnDialog::CheckPassword(*workstation, QStringLiteral("15"), employee,
+                                               QStringLiteral("PHARMA"), TestDatabase::cipherKey(),
+                                               TestDatabase::cipherSeed()));
+        // Everything on file, that old.
+        const QString back = QStringLiteral("interval '%1 minutes'").arg(minutesAgo);
+        tdb->owner().execute(QStringLiteral("UPDATE %1 SET Issued = Issued - %2, Expires = Expires - %2")
+                                 .arg(hospitaldb::kPasswordCheckAttempts, back));
+        tdb->owner().execute(QStringLiteral("UPDATE %1 SET Cleared = Cleared - %2")
+                                 .arg(hospitaldb::kPasswordCheckClears, back));
+        const auto row = [&](const QString& sql) {
+            return tdb->owner().scalar(sql.arg(hospitaldb::kPasswordCheckAttempts), {token}).toInt();
+        };
+        QCOMPARE(row(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Attempt = ?")), 1);
+        // Another employee's check, at another workstation.
+        QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("2001"),
+                                           QStringLiteral("SUPER"), TestDatabase::cipherKey(),
+                                           TestDatabase::cipherSeed()));
+        const int kept = row(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Attempt = ?"));
+        const int withProof =
+            row(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Attempt = ? AND Proof IS NOT NULL"));
+        QCOMPARE(kept == 0 ? QStringLiteral("removed")
+                 : withProof == 0 && !made.startsWith(QLatin1String("wrong")) &&
+                         !made.startsWith(QLatin1String("right"))
+                     ? QStringLiteral("kept without its proof")
+                     : QStringLiteral("kept"),
+                 left);
+        // The end of a run goes once no check on file needs it.
+        if (made.endsWith(QLatin1String("then right 1001")))
+            QCOMPARE(tdb->owner()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Employee = '1001'")
+                                     .arg(hospitaldb::kPasswordCheckClears))
+                         .toInt(),
+                     left == QLatin1String("removed") ? 0 : 1);
+        // What was refused stays in the refusals, whatever was removed.
+        if (!made.startsWith(QLatin1String("right"))) QVERIFY(!refusalsOf(employee).isEmpty());
+    }
+
+    // Checks never answered make an employee wait only while their time
+    // lasts (their lifetime and the wait after it): after that the right
+    // password is taken, and the checks are gone.
+    void checksNeverAnsweredCountOnlyWhileTheirTimeLasts() {
+        if (!onPostgreSQL()) QSKIP("the server keeps the failure limit");
+        auto workstation = db::Connection::open(tdb->settings());
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("X")).isEmpty());
+        tdb->owner().execute(QStringLiteral("UPDATE %1 SET Issued = Issued - interval '15 minutes 1 second', "
+                                            "Expires = Expires - interval '15 minutes 1 second'")
+                                 .arg(hospitaldb::kPasswordCheckAttempts));
+        QVERIFY(LogOnDialog::CheckPassword(c(), QStringLiteral("15"), QStringLiteral("1001"),
+                                           QStringLiteral("PHARMA"), TestDatabase::cipherKey(),
+                                           TestDatabase::cipherSeed()));
+        QCOMPARE(tdb->owner()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Answer IS NULL")
+                                 .arg(hospitaldb::kPasswordCheckAttempts))
+                     .toInt(),
+                 0);
+        QCOMPARE(refusalsOf(QStringLiteral("1001")), QStringList(5, QStringLiteral("not answered")));
+    }
+
+    // A check another session cancels (any workstation may cancel the
+    // statements of the others) is told as not checked, in its own words,
+    // and counts as no wrong password: cancelled in its first half nothing
+    // is on file; in its second it is asked again and counts as what was
+    // typed.  Only a check cancelled each time it is asked stays on file
+    // unanswered, counted as such, and the wait it brings says so.  The
+    // owner holds the refusals while the half to cancel runs, so that it
+    // waits; another workstation cancels what waits.
+    void aCancelledCheckIsToldAndNotCounted_data() {
+        QTest::addColumn<QString>("half");  // the half that is cancelled
+        QTest::addColumn<int>("cancels");   // how many times
+        QTest::addColumn<QString>("told");  // "1001" logged on, or the message
+        QTest::addColumn<QStringList>("refusals");
+        const QString notChecked = QStringLiteral(
+            "The password of employee 1001 was not checked: another session cancelled the check at the "
+            "hospital "
+            "database.  It does not count as a wrong password.  Please type the password again.");
+        const QString eachTime = QStringLiteral(
+            "The password of employee 1001 was not checked: another session cancelled the check at the "
+            "hospital "
+            "database each time it was asked.  A check left without its answer counts as a wrong password "
+            "until "
+            "its time is over, so ask the EDP staff to find the session that cancels the program's "
+            "statements.");
+        QTest::newRow("first half") << "first" << 1 << notChecked << QStringList();
+        QTest::newRow("second half, once") << "second" << 1 << "1001" << QStringList();
+        QTest::newRow("second half, twice") << "second" << 2 << "1001" << QStringList();
+        QTest::newRow("second half, each time") << "second" << 99 << eachTime << QStringList{"not answered"};
+    }
+    void aCancelledCheckIsToldAndNotCounted() {
+        QFETCH(QString, half);
+        QFETCH(int, cancels);
+        QFETCH(QString, told);
+        QFETCH(QStringList, refusals);
+        if (!onPostgreSQL()) QSKIP("a session of the server cancelled");
+        RawSession owner(tdb->ownerSettings());
+        const int blocker = owner.run(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        const QString cancelledHalf = half == QLatin1String("first") ? hospitaldb::kPasswordAttemptFunction
+                                                                     : hospitaldb::kPasswordCheckFunction;
+        // Five checks, each with the right password: were a cancelled check
+        // a wrong password, the sixth would find the employee waiting.
+        for (int check = 0; check < (told == QLatin1String("1001") ? 6 : 1); ++check) {
+            int left = cancels;
+            bool holding = false;
+            const auto release = [&] {
+                if (holding) owner.run(QStringLiteral("ROLLBACK"));
+                holding = false;
+            };
+            c().setStatementObserver([&](const QString& sql, const db::Params&) {
+                const bool cancelHere = sql.contains(cancelledHalf) && left > 0;
+                if (cancelHere && !holding) {
+                    owner.run(QStringLiteral("BEGIN"));
+                    owner.run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE")
+                                  .arg(hospitaldb::kPasswordCheckRefusals));
+                    holding = true;
+                }
+                if (cancelHere)
+                    --left;
+                else
+                    release();
+            });
+            QString answer;
+            {
+                const Canceller canceller(tdb->settings(), blocker);
+                answer = whoLogsOn(c(), QStringLiteral("1001"), QStringLiteral("PHARMA"));
+                c().setStatementObserver(nullptr);
+                release();
+                QVERIFY(canceller.cancelled() > 0);
+            }
+            QCOMPARE(answer, told);
+        }
+        QCOMPARE(refusalsOf(QStringLiteral("1001")), refusals);
+        // Five checks cancelled each time: the wait they bring names them.
+        if (cancels < 99) return;
+        auto workstation = db::Connection::open(tdb->settings());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("X")).isEmpty());
+        QCOMPARE(whoLogsOn(c(), QStringLiteral("1001"), QStringLiteral("PHARMA")), kMustWaitUnanswered);
     }
 
     // A workstation's transaction left open half-way through a check holds
@@ -506,7 +718,9 @@ private Q_SLOTS:
         QTest::newRow("first half") << "first half" << QString();
         QTest::newRow("first half, old checks to forget") << "old checks" << QString();
         QTest::newRow("second half") << "second half" << QString();
-        QTest::newRow("the wait begun") << "wait begun" << kMustWait;
+        // Four wrong passwords and the check whose answer the open
+        // transaction holds.
+        QTest::newRow("the wait begun") << "wait begun" << kMustWaitUnanswered;
     }
     void anOpenTransactionStallsNoOtherCheck() {
         QFETCH(QString, held);
@@ -600,17 +814,8 @@ private Q_SLOTS:
                 .toInt(),
             int(settings.size()));
         auto workstation = db::Connection::open(tdb->settings());
-        // Who logs on, "nobody", or what the check failed with.
         const auto logsOn = [&](const QString& password) {
-            std::optional<LogOnDialog::User> user;
-            const QString message = failureOf([&] {
-                                        user = LogOnDialog::CheckPassword(
-                                            *workstation, QStringLiteral("15"), QStringLiteral("1001"),
-                                            password, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
-                                    }).first;
-            return message != QLatin1String("<no error>") ? message
-                   : user                                 ? user->employeeCode
-                                                          : QStringLiteral("nobody");
+            return whoLogsOn(*workstation, QStringLiteral("1001"), password);
         };
         QCOMPARE(logsOn(QStringLiteral("PHARMA")), QStringLiteral("1001"));
         QCOMPARE(logsOn(QStringLiteral("PHARMX")), QStringLiteral("nobody"));
