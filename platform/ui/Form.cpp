@@ -49,6 +49,13 @@ QPointer<QWidget>& reachedByKey() {
     return reached;
 }
 
+// The access key held back because the focused control refused what was
+// typed in it; its press goes nowhere.
+int& heldKey() {
+    static int held = 0;
+    return held;
+}
+
 // Enter on a push button that has the focus presses it.  Qt gives Enter
 // to a button only when it is a dialog's default; pharmacists press the
 // button they tabbed to with Enter as well as with Space.  A button that
@@ -98,8 +105,18 @@ public:
             // Claimed here, the key comes as a key press (below) instead of
             // going to Qt's shortcuts.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window()) &&
-                !accessKeyTargets(static_cast<QWidget*>(watched)->window(), accessKeyPressed(key)).isEmpty()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const QChar access = accessKeyPressed(key);
+            if (!qobject_cast<FormWindow*>(w->window()) || access.isNull()) return false;
+            // What is typed in the focused control is entered first (once,
+            // at the key's first delivery), so that the command acts on it;
+            // refused, the key is held back.
+            if (w == QApplication::focusWidget() && !takeTypedValue(w)) {
+                heldKey() = key->key();
+                key->accept();
+                return true;
+            }
+            if (!accessKeyTargets(w->window(), access).isEmpty()) {
                 key->accept();
                 return true;
             }
@@ -114,6 +131,11 @@ public:
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (heldKey() && key->key() == heldKey() && !accessKeyPressed(key).isNull()) {
+            heldKey() = 0;
+            return true;
+        }
+        heldKey() = 0;
         QWidget* reached = nullptr;
         if (useAccessKey(fw, accessKeyPressed(key), &reached)) {
             reachedByKey() = reached;
