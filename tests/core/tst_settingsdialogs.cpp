@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -292,6 +293,7 @@ private Q_SLOTS:
         Modals modals;
         QStringList reached;
         bool savedOnTheWay = true;
+        bool focusShown = false;
         modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
             QCOMPARE(f.control<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&SAVE"));
             // Keys go where the dialog's focus is.
@@ -305,6 +307,11 @@ private Q_SLOTS:
             }
             QTest::keyClick(focus(), Qt::Key_Return);
             reached << focus()->objectName();
+            // SAVE shows that it has the focus, as the style draws it.
+            QStyleOption look;
+            look.initFrom(focus());
+            focusShown =
+                (look.state & QStyle::State_HasFocus) && (look.state & QStyle::State_KeyboardFocusChange);
             savedOnTheWay = !f.isVisible() || !discountRows().isEmpty();
             QTest::keyClick(focus(), Qt::Key_Return);
         });
@@ -314,6 +321,7 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QCOMPARE(reached, (QStringList{"txtEmployee", "txtSC", "txtVAT", "cmdSave"}));
+        QVERIFY(focusShown);
         QVERIFY(!savedOnTheWay);
         QCOMPARE(discountRows(), (QList<QVariantList>{{5.0, 10.0, 20.0, 12.0}}));
     }
