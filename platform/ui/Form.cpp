@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,7 +20,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
@@ -667,6 +670,23 @@ void ShowModal(Form& form) {
     // The window beneath is activated again when a modal window over it
     // closes.
     if (Form* beneath = activeForm()) beneath->activate();
+}
+
+void paintBeforeWork(QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    const auto exposed = [window] {
+        const QWindow* handle = window->windowHandle();
+        return handle && handle->isExposed();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    // The display maps the window in its own time and says so by an event.
+    while (!exposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!exposed()) QThread::msleep(5);
+    }
+    window->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace ui
