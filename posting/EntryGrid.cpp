@@ -468,8 +468,10 @@ bool EntryGrid::takeTyped() {
     // Not taken: the commit refused it and said why.
     if (editor_->isVisible()) return false;
     // Taken: the command acts on the line it was typed on, which stays the
-    // current one.
+    // current one; the buttons follow the lines now, not at the move that
+    // would have come.
     marks.isMoveNext = false;
+    if (hooks_.refreshButtons) hooks_.refreshButtons();
     return true;
 }
 
