@@ -186,7 +186,15 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
 
 void DateBox::focusInEvent(QFocusEvent* e) {
     QDateEdit::focusInEvent(e);
-    if (typing_) showTyped();
+    if (typing_) {
+        showTyped();
+        return;
+    }
+    // Reached from the keyboard, the whole date shows selected: what is
+    // typed next takes its place, not one field's.
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)
+        lineEdit()->selectAll();
 }
 
 void DateBox::focusOutEvent(QFocusEvent* e) {
