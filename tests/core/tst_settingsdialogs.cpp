@@ -297,6 +297,8 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
             QCOMPARE(f.control<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&SAVE"));
             // Keys go where the dialog's focus is.
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
             const auto focus = [&f] { return f.window()->focusWidget(); };
             typeInto(f, QStringLiteral("txtCash"), QStringLiteral("5"));
             for (const QString& next : {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("12")}) {

@@ -646,6 +646,7 @@ private Q_SLOTS:
             modals.on(QStringLiteral("frmView"), [&](ui::Form& v) {
                 viewed = true;
                 start = static_cast<frmView&>(v).StartDate;
+                v.Unload(ui::vbFormCode);
             });
         reportdialogs::open(dialog, income ? type(1) : QVariantMap{});
         VERIFY_MODALS(modals);
