@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include "core/frmShift.h"
 #include "core/frmSplash.h"
@@ -132,14 +133,18 @@ struct Boxes {
     }
 };
 
-// The paints the splash window received, counted by a watcher over the
-// whole program while it is installed.
+// The paints the splash window received while it was on the screen (its
+// window exposed: a paint before that reaches no screen), counted by a
+// watcher over the whole program while it is installed.
 struct SplashPaints : QObject {
     int count = 0;
     SplashPaints() { qApp->installEventFilter(this); }
     ~SplashPaints() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o == frmSplash::instance().window()) ++count;
+        auto* splash = frmSplash::instance().window();
+        if (e->type() == QEvent::Paint && o == splash && splash->windowHandle() &&
+            splash->windowHandle()->isExposed())
+            ++count;
         return false;
     }
 };
