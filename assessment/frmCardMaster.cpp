@@ -10,6 +10,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/MsgBox.h"
 #include "cards/CardRecords.h"
 #include "cards/modLookup.h"
@@ -57,9 +58,7 @@ void frmCardMaster::createControls(QWidget* w) {
     txtCardType = box(QStringLiteral("txtCardType"), 2640, 1860, 3780);
     txtCardType->setReadOnly(true);
     caption(w, QStringLiteral("lblExpiryDate"), QStringLiteral("Expiry Date"), 120, 2385);
-    dteExpiryDate = ui::makeControl<QDateEdit>(w, QStringLiteral("dteExpiryDate"), 1500, 2340, 1800, 315);
-    dteExpiryDate->setCalendarPopup(true);
-    dteExpiryDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dteExpiryDate = ui::makeDateBox(w, QStringLiteral("dteExpiryDate"), 1500, 2340, 1800, 315);
 
     cmdSave = ui::makeControl<QPushButton>(w, QStringLiteral("cmdSave"), 2100, 3060, 1335, 420);
     cmdSave->setText(QStringLiteral("SAVE"));

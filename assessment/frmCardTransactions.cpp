@@ -9,6 +9,7 @@
 #include "platform/base/VbValues.h"
 #include "cards/clsCardNumber.h"
 #include "cards/modLookup.h"
+#include "platform/ui/DateBox.h"
 #include "reports/frmView.h"
 
 using mdlMain::Db;
@@ -54,10 +55,7 @@ void frmCardTransactions::createControls(QWidget* w) {
     txtCardType->setReadOnly(true);
 
     auto picker = [w](const QString& name, int left) {
-        auto* d = ui::makeControl<QDateEdit>(w, name, left, 1260, 1800, 315);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        return d;
+        return ui::makeDateBox(w, name, left, 1260, 1800, 315);
     };
     dpStartDate = picker(QStringLiteral("dpStartDate"), 1260);
     label(QStringLiteral("lblStartDate"), QStringLiteral("&Starting Date"), 1260, 990, 1800)

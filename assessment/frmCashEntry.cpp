@@ -278,8 +278,11 @@ void frmCashEntry::createTransactionArea(QWidget* area) {
     c.cmdSearchCard->setAutoDefault(false);
     c.txtCardHolder =
         ui::makeControl<QLineEdit>(c.Frame5, QStringLiteral("txtCardHolder"), 3120, 210, 3600, 285);
-    c.lblCardType = label(c.Frame5, QStringLiteral("lblCardType"), QString(), 6840, 240, 2400);
+    c.lblCardType = label(c.Frame5, QStringLiteral("lblCardType"), QString(), 6840, 240, 2860);
+    // The card type's identifier is what the discounts and the save read;
+    // the pharmacist sees the type by its name, as everywhere else.
     c.lblCardTypeID = label(c.Frame5, QStringLiteral("lblCardTypeID"), QString(), 9300, 240, 400);
+    c.lblCardTypeID->hide();
     c.cmdCard = ui::makeControl<QPushButton>(c.Frame5, QStringLiteral("cmdCard"), 9780, 180, 1400, 330);
     c.cmdCard->setText(QStringLiteral("Register Card"));
     c.cmdCard->setAutoDefault(false);

@@ -42,7 +42,7 @@ void frmChangeInvoiceNumber::createControls(QWidget* w) {
     controlevents::onKeyDown(txtCashNumber, [this](QKeyEvent* e) {
         if (!controlevents::isEnter(e)) return false;
         // Enter moves on, as Tab does, once the number is taken.
-        if (txtCashNumber_Validate() && cmdOK) cmdOK->setFocus(Qt::TabFocusReason);
+        if (txtCashNumber_Validate() && cmdOK) controlevents::focusByKey(cmdOK);
         return true;
     });
     QObject::connect(cmdOK, &QPushButton::clicked, w, [this] { cmdOK_Click(); });

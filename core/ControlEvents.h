@@ -58,6 +58,16 @@ inline void onEnter(QWidget* control, std::function<void()> run) {
     });
 }
 
+// Moves the focus to `next` as the Tab key would (for an Enter that walks
+// the boxes of a window): the window then shows where the focus is, as it
+// does after a Tab, on a button as on a box.
+inline void focusByKey(QWidget* next) {
+    if (!next) return;
+    next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    next->setFocus(Qt::TabFocusReason);
+    next->update();
+}
+
 // Letters typed into `box` arrive upper-cased (what is pasted stays as it
 // is), as the code and number boxes have always taken them.
 inline void upperCaseTyping(QLineEdit* box) {

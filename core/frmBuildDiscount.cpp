@@ -59,7 +59,7 @@ void frmBuildDiscount::createControls(QWidget* w) {
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         QWidget::setTabOrder(order.at(i), order.at(i + 1));
         QWidget* next = order.at(i + 1);
-        controlevents::onEnter(order.at(i), [next] { next->setFocus(Qt::TabFocusReason); });
+        controlevents::onEnter(order.at(i), [next] { controlevents::focusByKey(next); });
     }
 }
 

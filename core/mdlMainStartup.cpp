@@ -219,7 +219,7 @@ void Main() {
     try {
         db::sourced(QStringLiteral("mdlMain.Main"), [&] {
             splash.Show();
-            if (splash.window()) splash.window()->repaint();
+            ui::paintBeforeWork(splash.window());
 
             if (!gUser->Connected()) {
                 failure = QStringLiteral(

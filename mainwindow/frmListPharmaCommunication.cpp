@@ -12,6 +12,7 @@
 #include "mainwindow/WorkQueues.h"
 #include "platform/base/AppError.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -54,9 +55,7 @@ void frmListPharmaCommunication::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(ui::twips(14400), ui::twips(7800));
 
-    dtDate = ui::makeControl<QDateEdit>(w, QStringLiteral("dtDate"), 120, 180, 1800, 360);
-    dtDate->setCalendarPopup(true);
-    dtDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtDate = ui::makeDateBox(w, QStringLiteral("dtDate"), 120, 180, 1800, 360);
 
     auto* kinds = ui::makeControl<QGroupBox>(w, QStringLiteral("fraKind"), 2100, 60, 4320, 540);
     optUnRet = ui::makeControl<QRadioButton>(kinds, QStringLiteral("optUnRet"), 120, 180, 1500, 300);

@@ -133,14 +133,16 @@ QString keyOf(const QTreeWidgetItem* item) {
 // The toolbar's buttons take their full size where the row has room for
 // every one of them beside the pending strip; on a narrower screen (1024
 // pixels) they take the small size, so that they stay in sight instead of
-// going behind the toolbar's "››".
-void fitToolbarButtons(QToolBar* bar, const QWidget* row, const QWidget* strip) {
+// going behind the toolbar's "››".  The strip is counted at its widest
+// (`stripWidth`): the size follows the window's width only, never the work
+// that comes and goes in the strip a minute after log-on.
+void fitToolbarButtons(QToolBar* bar, const QWidget* row, const QWidget* strip, int stripWidth) {
     if (!bar || !row || !strip) return;
     const QSize full(24, 24);
     const QSize small(16, 16);
     // The width every button takes at full size, measured while they have it.
     if (bar->iconSize() == full) bar->setProperty("fullWidth", bar->sizeHint().width());
-    const int room = row->width() - (strip->isVisible() ? strip->sizeHint().width() : 0);
+    const int room = row->width() - (strip->isVisible() ? stripWidth : 0);
     const QSize wanted = bar->property("fullWidth").toInt() <= room ? full : small;
     if (wanted != bar->iconSize()) bar->setIconSize(wanted);
 }
@@ -212,7 +214,9 @@ void frmPharma::createControls(QWidget* w) {
     for (QWidget* watched : {static_cast<QWidget*>(toolbarRow), strip})
         controlevents::on(watched, [this, watched, strip](QEvent* e) {
             if (e->type() == QEvent::Resize || (watched == strip && e->type() == QEvent::LayoutRequest))
-                QTimer::singleShot(0, strip, [this, strip] { fitToolbarButtons(tbrPharma, toolbarRow, strip); });
+                QTimer::singleShot(0, strip, [this, strip] {
+                    fitToolbarButtons(tbrPharma, toolbarRow, strip, widestIndicators());
+                });
             return false;
         });
 

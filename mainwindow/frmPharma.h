@@ -285,6 +285,10 @@ private:
     void buildToolbar(QWidget* area);
     // The strip of pending work, on `parent` at the right of the toolbar.
     QWidget* buildIndicators(QWidget* parent);
+    // The width the strip takes with everything the timers may show in it
+    // (the return-medicines button, the package picture, two-figure
+    // counts), so that the toolbar keeps one size while work comes and goes.
+    int widestIndicators() const;
     void createTimers();
     void connectCommand(QAction* action, const QString& name);
     std::function<void()> command(const QString& name);

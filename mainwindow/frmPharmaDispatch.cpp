@@ -34,6 +34,13 @@ void hourglassWhileLoading() {
     QTimer::singleShot(0, qApp, [] { QApplication::restoreOverrideCursor(); });
 }
 
+// An admission whose bill is closed takes no more charges: says so.
+bool billClosed(const QString& admission) {
+    if (!gMasterPatient->isBilled(admission)) return false;
+    ui::MsgBox(kBillClosed, ui::vbInformation, QStringLiteral("MESSAGE"));
+    return true;
+}
+
 }  // namespace
 
 QString frmPharma::cell(int col) const {
@@ -82,10 +89,7 @@ void frmPharma::mnuPending_Click() {
     reported(QStringLiteral("frmPharma.mnuPending_Click"), [this] {
         const QString id = vb::Trim(cell(1));
         if (IsAdmissionNumber(id)) {
-            if (gMasterPatient->isBilled(id)) {
-                ui::MsgBox(kBillClosed, ui::vbInformation, QStringLiteral("MESSAGE"));
-                return;
-            }
+            if (billClosed(id)) return;
             openRequestScreen(QStringLiteral("frmCommEntry"),
                               {{QStringLiteral("RequestedStationID"), vb::Trim(cell(5))},
                                {QStringLiteral("PatientID"), id}});
@@ -120,9 +124,19 @@ void frmPharma::openTakeHome(const QString& source, bool homeMedicines) {
 }
 
 // A refill patient's refills: the take-home screen lists the prescriptions
-// (isHomeMed False) instead of the take-home medicines.
+// (isHomeMed False) instead of the take-home medicines.  A refill charges
+// the admission it hangs on, so the list's pending-request check comes
+// first: an admission whose bill is closed is refused, as the request
+// screen refused it; a visit goes on without a check.
 void frmPharma::openRefills() {
-    openTakeHome(QStringLiteral("frmPharma.openRefills"), false);
+    if (!flexMSHList) return;
+    // A check that failed (the database reported) opens nothing either.
+    bool open = false;
+    reported(QStringLiteral("frmPharma.openRefills"), [this, &open] {
+        const QString id = vb::Trim(cell(1));
+        open = !(IsAdmissionNumber(id) && billClosed(id));
+    });
+    if (open) openTakeHome(QStringLiteral("frmPharma.openRefills"), false);
 }
 
 void frmPharma::mnuAutoDispense_Click() {

@@ -5,6 +5,8 @@
 // button), and the two characters that announce pending requests (Peedy)
 // and discharge notices (Merlin).
 
+#include <algorithm>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -158,6 +160,27 @@ QWidget* frmPharma::buildIndicators(QWidget* parent) {
     row->addWidget(i.cmdCommunication);
 
     return strip;
+}
+
+int frmPharma::widestIndicators() const {
+    const Indicators& i = ind_;
+    if (!i.cmdCommunication) return 0;
+    QWidget* strip = i.cmdCommunication->parentWidget();
+    int width = strip->sizeHint().width();
+    const int spacing = strip->layout() ? strip->layout()->spacing() : 0;
+    // What is hidden now and may be shown later, each with its spacing.
+    for (const QWidget* later :
+         {static_cast<const QWidget*>(i.cmdCommunication), static_cast<const QWidget*>(i.picVZRP)})
+        if (later->isHidden()) width += later->sizeHint().width() + spacing;
+    for (const QWidget* badge : {i.Picture4, i.Picture5}) {
+        const QLabel* count = badge->findChild<QLabel*>();
+        const int twoFigures = count->fontMetrics().horizontalAdvance(QStringLiteral("99")) +
+                               badge->layout()->contentsMargins().left() +
+                               badge->layout()->contentsMargins().right();
+        const int now = badge->isHidden() ? -spacing : badge->sizeHint().width();
+        width += std::max(0, twoFigures - now);
+    }
+    return width;
 }
 
 void frmPharma::createTimers() {

@@ -12,6 +12,7 @@
 #include "mainwindow/WorkQueues.h"
 #include "platform/base/AppError.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -39,9 +40,7 @@ void frmRequestVZRP::createControls(QWidget* w) {
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     w->setFixedSize(ui::twips(13200), ui::twips(8640));
 
-    dtTransDate = ui::makeControl<QDateEdit>(w, QStringLiteral("dtTransDate"), 120, 300, 1800, 360);
-    dtTransDate->setCalendarPopup(true);
-    dtTransDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtTransDate = ui::makeDateBox(w, QStringLiteral("dtTransDate"), 120, 300, 1800, 360);
 
     auto* searchLabel = ui::makeControl<QLabel>(w, QStringLiteral("lblSearchPackage"), 2160, 60, 3600, 300);
     searchLabel->setText(QStringLiteral("Search Package # or  Last Name:"));

@@ -8,6 +8,7 @@
 
 #include "core/ControlEvents.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "posting/UpDown.h"
@@ -405,6 +406,10 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && type == QEvent::KeyPress) return gridKey(static_cast<QKeyEvent*>(event));
     if (watched == editor_) {
         if (type == QEvent::KeyPress) return editorKey(static_cast<QKeyEvent*>(event));
+        if (type == ui::TakeTypedEvent::kind()) {
+            event->setAccepted(takeTyped());
+            return true;
+        }
         if (type == QEvent::FocusIn) txtEntry_GotFocus();
         if (type == QEvent::MouseButtonDblClick) {
             run(hooks_.commit);
@@ -447,6 +452,26 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
     // A character typed on the grid is the first of the cell's new text:
     // the editor that this key opened takes it.
     if (editor_ && editor_->isVisible() && editor_->hasFocus()) editorChar(e);
+    return true;
+}
+
+bool EntryGrid::typedPending() const {
+    return editor_ && editor_->isVisible() && !editor_->isReadOnly() &&
+           editor_->text() != lines_.cellText(grid_->Row(), grid_->Col());
+}
+
+bool EntryGrid::takeTyped() {
+    if (!typedPending()) return true;
+    const QPointer<EntryGrid> self(this);
+    run(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
+    if (!self || !grid_) return false;
+    // Not taken: the commit refused it and said why.
+    if (editor_->isVisible()) return false;
+    // Taken: the command acts on the line it was typed on, which stays the
+    // current one; the buttons follow the lines now, not at the move that
+    // would have come.
+    marks.isMoveNext = false;
+    if (hooks_.refreshButtons) hooks_.refreshButtons();
     return true;
 }
 

@@ -39,6 +39,14 @@ class UpDown;
 // which moves on to the next editable cell.  A scroll of the grid hides
 // the editor and stores nothing; the typed text stays in the editor.
 //
+// A command key (a button's access key, Alt+P for Print) pressed while the
+// editor holds a value typed and not yet entered enters it first, as Enter
+// would (ui::TakeTypedEvent), so that the command acts on it: a button
+// that was disabled only because the value was not yet entered is enabled
+// by then.  The current cell stays where the value was typed, so that a
+// command on the line acts on that line.  A value the commit refuses (it
+// says why) keeps the command from acting.
+//
 // Rows and columns are the grid's (lines from row 1, column 0 the line
 // numbers).  The grid shows what the lines hold after every hook it runs;
 // a screen that changes its lines elsewhere calls refresh().
@@ -159,6 +167,12 @@ protected:
 private:
     bool gridKey(QKeyEvent* event);
     bool hasPendingMoves() const;
+    // The editor holds a value typed over the current cell's and not yet
+    // entered.
+    bool typedPending() const;
+    // Enters the typed value for a command key (ui::TakeTypedEvent): false
+    // when the commit refused it.
+    bool takeTyped();
     bool editorKey(QKeyEvent* event);
     bool editorChar(QKeyEvent* event);
     void txtEntry_GotFocus();

@@ -12,6 +12,7 @@
 
 #include "core/mdlMain.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Form.h"
 
 namespace reportdialogs {
@@ -24,10 +25,7 @@ void dialogWindow(QWidget* window, int widthTwips, int heightTwips, const QStrin
 }
 
 QDateEdit* datePicker(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* picker = ui::makeControl<QDateEdit>(parent, name, left, top, width, height);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    return picker;
+    return ui::makeDateBox(parent, name, left, top, width, height);
 }
 
 void startAt(QDateEdit* picker, const QDate& day, bool latestToday) {

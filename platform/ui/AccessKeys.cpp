@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -218,6 +219,18 @@ bool useAccessKey(QWidget* window, QChar key, QWidget** reached) {
     next->focus->setFocus(Qt::ShortcutFocusReason);
     if (reached) *reached = next->focus;
     return true;
+}
+
+QEvent::Type TakeTypedEvent::kind() {
+    static const auto registered = QEvent::Type(QEvent::registerEventType());
+    return registered;
+}
+
+bool takeTypedValue(QWidget* control) {
+    if (!control) return true;
+    TakeTypedEvent take;
+    QCoreApplication::sendEvent(control, &take);
+    return take.isAccepted();
 }
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 // focus to the control a label or a frame stands for.
 
 #include <QChar>
+#include <QEvent>
 #include <QList>
 #include <QString>
 
@@ -45,5 +46,21 @@ QList<AccessKeyTarget> accessKeyTargets(QWidget* window, QChar key);
 // What pressing Alt+`key` does in `window`: false when no control has the
 // key.  `reached` is set to the control a shared key moved the focus to.
 bool useAccessKey(QWidget* window, QChar key, QWidget** reached = nullptr);
+
+// Before an access key acts, the control that has the focus enters a value
+// typed into it and not yet entered, as Enter would enter it (a quantity in
+// the entry grid's cell editor, a date being typed), so that the command
+// acts on it: a button that waited for the value is enabled by then.  Such a
+// control handles this event: it enters the value, and ignores the event
+// when it refused the value (having said why), so that the command does not
+// act.  A control with nothing typed leaves the event accepted.
+class TakeTypedEvent : public QEvent {
+public:
+    TakeTypedEvent() : QEvent(kind()) { setAccepted(true); }
+    static QEvent::Type kind();
+};
+
+// Asks `control` to take what is typed in it: true when a command may act.
+bool takeTypedValue(QWidget* control);
 
 }  // namespace ui

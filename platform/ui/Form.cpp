@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,7 +20,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
@@ -47,6 +50,13 @@ QList<std::function<void()>>& resets() {
 QPointer<QWidget>& reachedByKey() {
     static QPointer<QWidget> reached;
     return reached;
+}
+
+// The access key held back because the focused control refused what was
+// typed in it; its press goes nowhere.
+int& heldKey() {
+    static int held = 0;
+    return held;
 }
 
 // Enter on a push button that has the focus presses it.  Qt gives Enter
@@ -98,8 +108,18 @@ public:
             // Claimed here, the key comes as a key press (below) instead of
             // going to Qt's shortcuts.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window()) &&
-                !accessKeyTargets(static_cast<QWidget*>(watched)->window(), accessKeyPressed(key)).isEmpty()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const QChar access = accessKeyPressed(key);
+            if (!qobject_cast<FormWindow*>(w->window()) || access.isNull()) return false;
+            // What is typed in the focused control is entered first (once,
+            // at the key's first delivery), so that the command acts on it;
+            // refused, the key is held back.
+            if (w == QApplication::focusWidget() && !takeTypedValue(w)) {
+                heldKey() = key->key();
+                key->accept();
+                return true;
+            }
+            if (!accessKeyTargets(w->window(), access).isEmpty()) {
                 key->accept();
                 return true;
             }
@@ -114,6 +134,11 @@ public:
         auto* fw = qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
         if (!fw) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (heldKey() && key->key() == heldKey() && !accessKeyPressed(key).isNull()) {
+            heldKey() = 0;
+            return true;
+        }
+        heldKey() = 0;
         QWidget* reached = nullptr;
         if (useAccessKey(fw, accessKeyPressed(key), &reached)) {
             reachedByKey() = reached;
@@ -645,6 +670,23 @@ void ShowModal(Form& form) {
     // The window beneath is activated again when a modal window over it
     // closes.
     if (Form* beneath = activeForm()) beneath->activate();
+}
+
+void paintBeforeWork(QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    const auto exposed = [window] {
+        const QWindow* handle = window->windowHandle();
+        return handle && handle->isExposed();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    // The display maps the window in its own time and says so by an event.
+    while (!exposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!exposed()) QThread::msleep(5);
+    }
+    window->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace ui

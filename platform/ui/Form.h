@@ -206,6 +206,13 @@ void fitToScreen(QWidget* window);
 // them again in the order they were shown, over anything shown meanwhile.
 void CoverWindows(bool covered, const QWidget* except);
 
+// Waits until `window`, just shown, is on the screen and drawn: for a
+// window shown before work that keeps the event loop waiting (the splash
+// during start-up), which would otherwise be mapped and taken down again
+// without ever being drawn.  Waits a second at most; what the user types or
+// clicks meanwhile waits for the program.
+void paintBeforeWork(QWidget* window);
+
 // Converts twips (1/1440 inch) to pixels at 15 twips to a pixel.
 constexpr int twips(int value) {
     return (value + (value >= 0 ? 7 : -7)) / 15;

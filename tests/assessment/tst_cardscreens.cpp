@@ -175,6 +175,9 @@ private Q_SLOTS:
         QCOMPARE(cardFields(), fields);
         QCOMPARE(::rates(), rates);
         QCOMPARE(line(2).cardPercent, posting::Figure(rates.at(1).toDouble()));
+        // The type shows by its name; its bare number stays out of sight.
+        QVERIFY(ctl("lblCardType")->isVisibleTo(ctl("Frame5")));
+        QVERIFY(!ctl("lblCardTypeID")->isVisibleTo(ctl("Frame5")));
     }
 
     // Not found: the offer to register, unless the box holds no number.

@@ -101,6 +101,24 @@ class TestFrmCashAdjustments : public DbTestCase {
                      {receipt_});
     }
 
+    // The credit advice screen on the receipt, its paracetamol line picked:
+    // the editor waits on its quantity.
+    frmReturnCash& adviceOfParacetamol() {
+        frmReturnCash& s = frmReturnCash::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
+            f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"))->setRow(2);
+            click(f, QStringLiteral("cmdSelect"));
+        });
+        editCell(s.grid(), 1, 1);
+        press(Qt::Key_Return);
+        if (!modals.ok()) QTest::qFail(qPrintable(modals.report()), __FILE__, __LINE__);
+        return s;
+    }
+
     // Looks the receipt up on the replacement screen and enters `code` ×
     // `quantity` on line `row` through the drug picker.
     // The print job's name of the only PDF printed.
@@ -315,22 +333,56 @@ private Q_SLOTS:
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
     }
 
+    // A quantity typed and not yet entered when a command key is pressed:
+    // the key enters it first, as Enter would, so that Print (disabled
+    // until then) prints the advice and Save saves it; a quantity that
+    // Enter refuses is refused with its word, and nothing is saved.
+    void aCommandKeyEntersTheTypedQuantity_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("Alt+P, four") << int(Qt::Key_P) << "4" << true << true;
+        QTest::newRow("Alt+S, four") << int(Qt::Key_S) << "4" << true << false;
+        QTest::newRow("Alt+P, more than was sold") << int(Qt::Key_P) << "21" << false << false;
+    }
+    void aCommandKeyEntersTheTypedQuantity() {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(bool, printed);
+        frmReturnCash& s = adviceOfParacetamol();
+        QCOMPARE(s.grid().Col(), 4);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QVERIFY(!s.shell().cmdPrintSave->isEnabled());
+        Messages messages;
+        if (!saved)
+            messages.expect(QStringLiteral("Quantity returned is greater than quantity issued."),
+                            ui::vbExclamation);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise WHERE ItemID = 'PARA500' "
+                                 "AND Quantity = 4 AND Amount = 10")),
+            saved ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), saved ? 1 : 0);
+        QCOMPARE(spooledPdfs(tdb->spoolFolder()).size(), printed ? 1 : 0);
+        if (printed) QCOMPARE(spooledTitle(), QStringLiteral("Cash credit advice PH57"));
+        if (!saved) {
+            // The editor keeps what was typed, for the pharmacist to mend.
+            QVERIFY(s.grid().txtEntry()->isVisible());
+            QCOMPARE(s.grid().txtEntry()->text(), typed);
+            QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 4), QString());
+        }
+    }
+
     // Another workstation credited 18 of the paracetamol while this one
     // entered 4 of it: Print/Save is refused with what was done, nothing is
     // written or printed, and the line shows the 2 left.
     void creditedElsewhereMeanwhile() {
-        frmReturnCash& s = frmReturnCash::instance();
-        show(s);
-        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
-        s.cmdORNumber_Click();
-        Modals modals;
-        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
-            f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"))->setRow(2);
-            click(f, QStringLiteral("cmdSelect"));
-        });
-        editCell(s.grid(), 1, 1);
-        press(Qt::Key_Return);
-        VERIFY_MODALS(modals);
+        frmReturnCash& s = adviceOfParacetamol();
         s.grid().txtEntry()->setText(QStringLiteral("4"));
         press(Qt::Key_Return);
         ui::FlexGrid* g = s.grid().flexMSEntry();

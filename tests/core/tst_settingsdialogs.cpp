@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -292,9 +293,12 @@ private Q_SLOTS:
         Modals modals;
         QStringList reached;
         bool savedOnTheWay = true;
+        bool focusShown = false;
         modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
             QCOMPARE(f.control<QPushButton>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&SAVE"));
             // Keys go where the dialog's focus is.
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
             const auto focus = [&f] { return f.window()->focusWidget(); };
             typeInto(f, QStringLiteral("txtCash"), QStringLiteral("5"));
             for (const QString& next : {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("12")}) {
@@ -305,6 +309,11 @@ private Q_SLOTS:
             }
             QTest::keyClick(focus(), Qt::Key_Return);
             reached << focus()->objectName();
+            // SAVE shows that it has the focus, as the style draws it.
+            QStyleOption look;
+            look.initFrom(focus());
+            focusShown =
+                (look.state & QStyle::State_HasFocus) && (look.state & QStyle::State_KeyboardFocusChange);
             savedOnTheWay = !f.isVisible() || !discountRows().isEmpty();
             QTest::keyClick(focus(), Qt::Key_Return);
         });
@@ -314,6 +323,7 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QCOMPARE(reached, (QStringList{"txtEmployee", "txtSC", "txtVAT", "cmdSave"}));
+        QVERIFY(focusShown);
         QVERIFY(!savedOnTheWay);
         QCOMPARE(discountRows(), (QList<QVariantList>{{5.0, 10.0, 20.0, 12.0}}));
     }

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include "core/frmShift.h"
 #include "core/frmSplash.h"
@@ -132,10 +133,28 @@ struct Boxes {
     }
 };
 
+// The paints the splash window received while it was on the screen (its
+// window exposed: a paint before that reaches no screen), counted by a
+// watcher over the whole program while it is installed.
+struct SplashPaints : QObject {
+    int count = 0;
+    SplashPaints() { qApp->installEventFilter(this); }
+    ~SplashPaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* splash = frmSplash::instance().window();
+        if (e->type() == QEvent::Paint && o == splash && splash->windowHandle() &&
+            splash->windowHandle()->isExposed())
+            ++count;
+        return false;
+    }
+};
+SplashPaints* gSplashPaints = nullptr;
+
 // A main window that notes when its load and first activation ran.
 struct MainSeen {
     bool loaded = false;
     bool splashAtLoad = false;
+    int splashPaintsAtLoad = -1;
     int barAtLoad = -1;
     bool activated = false;
     bool splashAtActivate = true;
@@ -151,6 +170,7 @@ protected:
     void Form_Load() override {
         gSeen.loaded = true;
         gSeen.splashAtLoad = frmSplash::instance().isVisible();
+        if (gSplashPaints) gSeen.splashPaintsAtLoad = gSplashPaints->count;
         gSeen.barAtLoad = frmSplash::instance().pb() ? frmSplash::instance().pb()->value() : -1;
     }
     void Form_Activate() override {
@@ -374,7 +394,10 @@ private Q_SLOTS:
         modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
         Boxes boxes;
         gSkipExitPrompt = true;
+        SplashPaints paints;
+        gSplashPaints = &paints;
         Main();
+        gSplashPaints = nullptr;
         VERIFY_MODALS(modals);
         QVERIFY(boxes.shown.isEmpty());
         // The libraries, in their order, each raising the bar.
@@ -384,6 +407,8 @@ private Q_SLOTS:
         // and was shown after the splash had gone.
         QVERIFY(gSeen.loaded);
         QVERIFY(gSeen.splashAtLoad);
+        // The splash was drawn before the start-up went on.
+        QVERIFY(gSeen.splashPaintsAtLoad > 0);
         QCOMPARE(gSeen.barAtLoad, 21);
         QVERIFY(gSeen.activated);
         QVERIFY(!gSeen.splashAtActivate);

@@ -256,10 +256,19 @@ private Q_SLOTS:
         QTest::newRow("take-home, no right") << "QJ" << false << "_5.2.1" << 3 << false << true << ""
                                              << ""
                                              << "" << 0 << "";
-        // Refills: the take-home screen with the patient's refills.
-        QTest::newRow("refills")
-            << "QJ" << false << "_6.1" << 1 << true << false << "frmCommEntryPres"
-            << "PatientID=26000001;RequestedStationID=2W;isHomeMed=false"
+        // Refills: the take-home screen with the patient's refills, after
+        // the pending requests' bill check of an admission.
+        QTest::newRow("refills") << "QJ" << false << "_6.1" << 1 << true << false << "frmCommEntryPres"
+                                 << "PatientID=26000001;RequestedStationID=2W;isHomeMed=false"
+                                 << "" << 0 << "";
+        QTest::newRow("previous refills, closed bill") << "QJ" << false << "_6.2" << 2 << true << false << ""
+                                                       << "" << kBillClosed << info << "MESSAGE";
+        QTest::newRow("refills beside the emergency room, closed bill")
+            << "QJ" << true << "_7.2" << 2 << true << false << ""
+            << "" << kBillClosed << info << "MESSAGE";
+        QTest::newRow("refills, a visit: no bill check")
+            << "QJ" << false << "_6.2" << 3 << true << false << "frmCommEntryPres"
+            << "PatientID=26000004B;RequestedStationID=ER;isHomeMed=false"
             << "" << 0 << "";
         QTest::newRow("refills beside the emergency room")
             << "QJ" << true << "_7.1" << 1 << true << false << "frmCommEntryPres"

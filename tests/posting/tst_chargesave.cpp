@@ -673,6 +673,28 @@ private Q_SLOTS:
 
     // The out-patient screen keeps printing: after one Print/Save, a Save
     // prints its slip too.
+    // A quantity typed and not yet entered when Print's key is pressed:
+    // the key enters it as Enter would (Print stays disabled until then),
+    // and the slip is posted and printed with it.
+    void aCommandKeyEntersTheTypedQuantity() {
+        frmEntryOP& f = outPatientScreen(c());
+        lookUpCell(f, 1, 1, kPlenty);
+        lookUpCell(f, 1, 3, QStringLiteral("OD"));
+        editCell(f, 1, 4, QString());
+        QTest::keyClicks(f.grid().txtEntry(), QStringLiteral("3"));
+        QVERIFY(!f.shell().cmdPrintSave->isEnabled());
+        Messages none;
+        QTest::keyClick(f.grid().txtEntry(), Qt::Key_P, Qt::AltModifier);
+        backOnScreen(f);
+        VERIFY_MESSAGES(none);
+        QCOMPARE(postedLines(c()), QStringList{QStringLiteral("0012345 ") + kPlenty});
+        QCOMPARE(c().scalar(QStringLiteral("SELECT Quantity FROM Inventory.tbInvStockcard WHERE ItemID = ?"),
+                            {kPlenty})
+                     .toDouble(),
+                 3.0);
+        QCOMPARE(spooledPdfs(spool()).size(), 1);
+    }
+
     void outPatientSavePrintsAfterAPrintSave() {
         frmEntryOP& f = outPatientScreen(c());
         putLine(f, 1, kItems[0], 1);

@@ -8,12 +8,15 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "reports/frmVerification.h"
+#include "reports/frmView.h"
 #include "tests/reports/ReportDialogFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -556,6 +559,108 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         QVERIFY(focusInBox);
         QVERIFY(asked.isEmpty());
+    }
+
+    // ---- Dates as people type them.
+
+    // The start date typed key by key into the box that its access key
+    // reaches (Alt+S) in the income summary and in the drugs consumption
+    // report; then Tab and a click on Generate, or Generate's own key at
+    // once.  Today is December 14, 2026 here: the box opens on it and takes
+    // no later day.  A year of two figures is taken as 20xx.
+    void typedDates_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");  // "\b" is Backspace
+        QTest::addColumn<bool>("byGenerateKey");
+        QTest::addColumn<QDate>("taken");  // invalid: refused
+        QTest::addColumn<QString>("word");
+        const QString notADate = QStringLiteral(
+            "\"%1\" is not a date.  Type the month, the day and the year, for example 12/13/2026 or "
+            "12132026.");
+        const QDate dec13(2026, 12, 13), jan5(2026, 1, 5);
+        for (const char* dialog : {"frmReportsRange", "frmPostedDrugs"}) {
+            const auto row = [dialog](const char* name, const QString& typed, bool byKey, const QDate& taken,
+                                      const QString& word = QString()) {
+                QTest::addRow("%s, %s", dialog, name)
+                    << QString::fromLatin1(dialog) << typed << byKey << taken << word;
+            };
+            row("slashes", "12/13/2026", false, dec13);
+            row("digits only", "12132026", false, dec13);
+            row("one-figure month and day", "1/5/2026", false, jan5);
+            row("two-figure month and day", "01/05/2026", false, jan5);
+            row("two-figure year", "1/5/26", false, jan5);
+            row("six digits", "010526", false, jan5);
+            row("dashes", "1-5-2026", false, jan5);
+            row("rubbed out and typed again", "12/31/2026\b\b\b\b\b\b\b13/2026", false, dec13);
+            row("month 13", "13/13/2026", false, QDate(), notADate.arg("13/13/2026"));
+            row("February 30", "2/30/2026", false, QDate(), notADate.arg("2/30/2026"));
+            row("three-figure year", "1/5/202", false, QDate(), notADate.arg("1/5/202"));
+            row("seven digits", "1132026", false, QDate(), notADate.arg("1132026"));
+            row("after today", "12/20/2026", false, QDate(),
+                "12/20/2026 is after 12/14/2026, the latest date this box takes.");
+            row("garbage", "garbage", false, QDate(), notADate.arg("garbage"));
+            row("slashes, Generate's key", "12/13/2026", true, dec13);
+            row("garbage, Generate's key", "12/x3/2026", true, QDate(), notADate.arg("12/x3/2026"));
+        }
+    }
+
+    void typedDates() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(bool, byGenerateKey);
+        QFETCH(QDate, taken);
+        QFETCH(QString, word);
+        const QDate today(2026, 12, 14);
+        mdlMain::Db().setClock([today] { return QDateTime(today, QTime(10, 15)); });
+        const auto clockBack = qScopeGuard([] { mdlMain::Db().setClock(fixedNow); });
+        const bool income = dialog == QLatin1String("frmReportsRange");
+        const bool reported = taken.isValid() || !byGenerateKey;
+        Messages messages;
+        if (!word.isEmpty()) messages.expect(word, ui::vbExclamation, ui::programTitle());
+        Modals modals;
+        QString boxName, focusAfter, shownAfter, start;
+        QDate inBox;
+        bool viewed = false, viewedAtKey = false;
+        modals.on(dialog, [&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            // Every drug: Generate needs no drug found first.
+            if (!income) click(f, QStringLiteral("chkAll"));
+            QTest::keyClick(f.window(), Qt::Key_S, Qt::AltModifier);
+            const QPointer<QDateEdit> box = qobject_cast<QDateEdit*>(f.window()->focusWidget());
+            QVERIFY(box);
+            boxName = box->objectName();
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, byGenerateKey ? Qt::Key_G : Qt::Key_Tab,
+                            byGenerateKey ? Qt::AltModifier : Qt::NoModifier);
+            // Generate's key presses it at once, or not at all.
+            viewedAtKey = viewed;
+            QVERIFY(box);
+            inBox = box->date();
+            shownAfter = box->text();
+            focusAfter = f.window()->focusWidget() ? f.window()->focusWidget()->objectName() : QString();
+            if (!byGenerateKey) click(f, QStringLiteral("cmdGenerate"));
+            if (f.isLoaded()) f.Unload();
+        });
+        if (reported)
+            modals.on(QStringLiteral("frmView"), [&](ui::Form& v) {
+                viewed = true;
+                start = static_cast<frmView&>(v).StartDate;
+                v.Unload(ui::vbFormCode);
+            });
+        reportdialogs::open(dialog, income ? type(1) : QVariantMap{});
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(boxName, income ? QStringLiteral("dpStartDate") : QStringLiteral("dpStart"));
+        // Taken: the box holds and shows the typed day and the report covers
+        // it.  Refused: the box keeps and shows its day, and the focus.
+        const QDate held = taken.isValid() ? taken : today;
+        QCOMPARE(inBox, held);
+        QCOMPARE(shownAfter, held.toString(QStringLiteral("MM/dd/yyyy")));
+        if (!byGenerateKey) QCOMPARE(focusAfter == boxName, !taken.isValid());
+        if (byGenerateKey) QCOMPARE(viewedAtKey, taken.isValid());
+        QCOMPARE(viewed, reported);
+        if (reported) QCOMPARE(start, held.toString(QStringLiteral("MM/dd/yyyy")));
     }
 
     // What the reference box takes: capitals, no apostrophe, ten

@@ -7,8 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/IdleTracker.h"
@@ -104,6 +105,31 @@ protected:
 class TestForms : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A window shown before work that keeps the event loop waiting (the
+    // splash during start-up) is on the screen and drawn before the work
+    // goes on: shown alone, the display has not exposed it yet.
+    void aWindowShownBeforeWorkIsDrawnFirst() {
+        struct DrawnOnScreen : QObject {
+            QWidget* window = nullptr;
+            int count = 0;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint && o == window && window->windowHandle()->isExposed()) ++count;
+                return false;
+            }
+        } drawn;
+        QWidget w;
+        w.resize(200, 100);
+        drawn.window = &w;
+        w.installEventFilter(&drawn);
+        w.show();
+        w.repaint();
+        QVERIFY(!w.windowHandle()->isExposed());
+        QCOMPARE(drawn.count, 0);
+        ui::paintBeforeWork(&w);
+        QVERIFY(w.windowHandle()->isExposed());
+        QVERIFY(drawn.count > 0);
+    }
+
     void init() { gEvents.clear(); }
     void cleanup() { ui::resetAllInstances(); }
 
