@@ -10,6 +10,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PasteGuard.h"
 #include "posting/UpDown.h"
 
 namespace posting {
@@ -55,6 +56,8 @@ EntryGrid::EntryGrid(QWidget* container, const EntryLayout& layout, EntryLines& 
     editor_->setPalette(palette);
     editor_->setFrame(false);
     editor_->hide();
+    // A paste into the editor keeps to its column's filter, as typing does.
+    guardTypedPaste(editor_, [this] { return grid_ ? layout_.filterOf(grid_->Col()) : KeyFilter::Locked; });
 
     lookup_ = new QPushButton(QStringLiteral("..."), container);
     lookup_->setObjectName(QStringLiteral("cmdEntry"));
@@ -451,8 +454,8 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
 }
 
 bool EntryGrid::hasPendingMoves() const {
-    return marks.isEditOnFocus || marks.isMoveNext || marks.isMovePrev || marks.isMoveUp || marks.isMoveDown ||
-           marks.isPageUp || marks.isPageDown;
+    return marks.isEditOnFocus || marks.isMoveNext || marks.isMovePrev || marks.isMoveUp ||
+           marks.isMoveDown || marks.isPageUp || marks.isPageDown;
 }
 
 bool EntryGrid::editorKey(QKeyEvent* e) {
@@ -504,13 +507,24 @@ bool EntryGrid::editorChar(QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     if (editor_->isReadOnly()) return true;
     const KeyFilter filter = layout_.filterOf(grid_->Col());
-    for (const QChar ch : typed) {
-        QString beside = editor_->text();
-        if (editor_->hasSelectedText())
-            beside.remove(editor_->selectionStart(), editor_->selectedText().size());
-        if (const std::optional<QChar> kept = EditorChar(filter, ch, beside)) editor_->insert(QString(*kept));
-    }
+    for (const QChar ch : typed)
+        if (const std::optional<QChar> kept = EditorChar(filter, ch, ui::textBeside(*editor_)))
+            editor_->insert(QString(*kept));
     return true;
+}
+
+void guardTypedPaste(QLineEdit* box, std::function<KeyFilter()> filter,
+                     std::function<QString(const QString& after)> check) {
+    ui::guardPaste(box, [box, filter = std::move(filter), check = std::move(check)](const QString& pasted) {
+        const QString beside = ui::textBeside(*box);
+        PastedEntry taken = PastedText(filter(), pasted, beside, box->maxLength());
+        if (taken.refusal.isEmpty() && check) {
+            QString after = beside;
+            after.insert(box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(), taken.text);
+            taken.refusal = check(after);
+        }
+        return ui::Pasted{taken.text, taken.refusal};
+    });
 }
 
 }  // namespace posting

@@ -184,4 +184,12 @@ private:
     QHash<QPair<int, int>, CellLook> looks_;
 };
 
+// Pastes into a figure or code box are taken by the rules of its typed
+// characters (PastedText), under the filter `filter` gives at the time;
+// `check`, when given, may still refuse the box's text as the paste would
+// leave it, in words of its own (empty: taken).  What is refused is told,
+// and the box keeps its text.
+void guardTypedPaste(QLineEdit* box, std::function<KeyFilter()> filter,
+                     std::function<QString(const QString& after)> check = {});
+
 }  // namespace posting
