@@ -178,7 +178,8 @@ void frmEntryCash::createDiscounts(QWidget* w) {
     // A pasted rate keeps to what the box takes typed.
     posting::guardTypedPaste(
         rate, [] { return posting::KeyFilter::Number; },
-        [](const QString& after) { return RateOf(after) > kMaxOtherRate ? kRateTooHigh : QString(); });
+        [](const QString& after) { return RateOf(after) > kMaxOtherRate ? kRateTooHigh : QString(); },
+        ui::vbInformation);
     controlevents::on(rate, [this, rate](QEvent* e) {
         switch (e->type()) {
             case QEvent::KeyPress:

@@ -514,16 +514,19 @@ bool EntryGrid::editorChar(QKeyEvent* e) {
 }
 
 void guardTypedPaste(QLineEdit* box, std::function<KeyFilter()> filter,
-                     std::function<QString(const QString& after)> check) {
-    ui::guardPaste(box, [box, filter = std::move(filter), check = std::move(check)](const QString& pasted) {
+                     std::function<QString(const QString& after)> check, int checkIcon) {
+    ui::guardPaste(box, [box, filter = std::move(filter), check = std::move(check),
+                         checkIcon](const QString& pasted) {
         const QString beside = ui::textBeside(*box);
-        PastedEntry taken = PastedText(filter(), pasted, beside, box->maxLength());
-        if (taken.refusal.isEmpty() && check) {
+        const PastedEntry taken = PastedText(filter(), pasted, beside, box->maxLength());
+        if (!taken.refusal.isEmpty()) return ui::Pasted{QString(), taken.refusal};
+        if (check) {
             QString after = beside;
             after.insert(box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(), taken.text);
-            taken.refusal = check(after);
+            const QString refusal = check(after);
+            if (!refusal.isEmpty()) return ui::Pasted{QString(), refusal, checkIcon};
         }
-        return ui::Pasted{taken.text, taken.refusal};
+        return ui::Pasted{taken.text, QString()};
     });
 }
 

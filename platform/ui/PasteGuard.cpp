@@ -55,7 +55,7 @@ private:
         const QPointer<QLineEdit> box = box_;
         const Pasted taken = rule_(text);
         if (!taken.refusal.isEmpty()) {
-            MsgBox(taken.refusal, vbExclamation, QStringLiteral("MESSAGE"));
+            MsgBox(taken.refusal, taken.style, QStringLiteral("MESSAGE"));
             return;
         }
         if (box) box->insert(taken.text);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/ui/MsgBox.h"
+
 class QLineEdit;
 
 namespace ui {
@@ -20,6 +22,7 @@ namespace ui {
 struct Pasted {
     QString text;
     QString refusal;
+    int style = vbExclamation;  // the refusal's icon
 };
 // A box's rule for a pasted text (the clipboard's text as it stands).
 using PasteRule = std::function<Pasted(const QString& pasted)>;
@@ -28,7 +31,7 @@ using PasteRule = std::function<Pasted(const QString& pasted)>;
 // `rule`: Ctrl+V and Shift+Insert (the platform's paste keys), the context
 // menu's Paste, a middle click that pastes the selection, and text dropped
 // on the box from elsewhere.  What the rule takes replaces the selection,
-// as a paste does; what it refuses is told ("MESSAGE", exclamation) and the
+// as a paste does; what it refuses is told ("MESSAGE", the rule's icon) and the
 // box keeps its text.  A read-only box takes no paste, as it takes no
 // typing.  The guard lives and dies with the box.
 void guardPaste(QLineEdit* box, PasteRule rule);

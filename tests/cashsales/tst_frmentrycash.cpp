@@ -501,7 +501,10 @@ private Q_SLOTS:
         settle();
         QLineEdit* rate = ctl<QLineEdit>("txtOtherDesc");
         Messages m;
-        if (!message.isEmpty()) m.expect(message, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        // The limit is told as when it is typed; a key it refuses as any
+        // refused paste is.
+        const int icon = message.startsWith(QLatin1String("Sorry")) ? ui::vbInformation : ui::vbExclamation;
+        if (!message.isEmpty()) m.expect(message, icon, QStringLiteral("MESSAGE"));
         paste(rate, pasted, way);
         VERIFY_MESSAGES(m);
         QCOMPARE(rate->text(), kept);
