@@ -16,6 +16,13 @@
 
 namespace ui {
 
+// By its name where Qt gives one, else by its caption (the menu's key names
+// follow a tab).
+bool isPasteAction(const QAction& action) {
+    return action.objectName() == QLatin1String("edit-paste") ||
+           action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+
 namespace {
 
 class PasteGuard : public QObject {
@@ -66,7 +73,7 @@ private:
         QMenu* menu = box_->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (action->objectName() != QLatin1String("edit-paste")) continue;
+            if (!isPasteAction(*action)) continue;
             QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
             QObject::connect(action, &QAction::triggered, this,
                              [this] { paste(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });

@@ -12,6 +12,7 @@
 
 #include "platform/ui/MsgBox.h"
 
+class QAction;
 class QLineEdit;
 
 namespace ui {
@@ -39,5 +40,8 @@ void guardPaste(QLineEdit* box, PasteRule rule);
 // The box's text without its selected text: what stays when a typed or
 // pasted text replaces the selection.
 QString textBeside(const QLineEdit& box);
+
+// Whether `action` is the Paste of a line edit's own context menu.
+bool isPasteAction(const QAction& action);
 
 }  // namespace ui

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include "platform/ui/PasteGuard.h"
+
 namespace testsupport {
 
 // The screen under test, when a test names it.  Offscreen no window
@@ -80,14 +82,18 @@ inline void paste(QLineEdit* box, const QString& text, PasteWay way) {
                 qWarning("the box's menu did not open");
                 return;
             }
-            if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
-                pasteAction->trigger();
+            for (QAction* action : menu->actions())
+                if (ui::isPasteAction(*action)) action->trigger();
             menu->close();
             break;
         }
         case PasteWay::Drop: {
             QMimeData data;
             data.setText(text);
+            // A drop reaches the box a drag entered.
+            QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
             QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton,
                             Qt::NoModifier);
             QApplication::sendEvent(box, &drop);
