@@ -43,13 +43,17 @@ bool checkBoxForm(const DiscountContext& d) {
 // under the manufacturer's or the card type, the card's rate of the item,
 // else the manufacturer's per cent or amount.  A line the card discounted
 // records the rate it was discounted at.
-double cardRateOf(const AssessmentLine& l, const DiscountContext& d) {
-    if (!d.chosen(DiscountOption::Manufacturer) && !d.chosen(DiscountOption::Cards)) return 0;
+struct CardRate {
+    double value = 0;
+    bool amount = false;  // the manufacturer's amount, not a per cent
+};
+CardRate cardRateOf(const AssessmentLine& l, const DiscountContext& d) {
+    if (!d.chosen(DiscountOption::Manufacturer) && !d.chosen(DiscountOption::Cards)) return {};
     const bool manufacturersOwn = d.chosen(DiscountOption::Manufacturer) && d.pharmaOptDiscountType &&
                                   !d.isClient("XEF") && (num(l.manuPercent) != 0 || num(l.manuAmount) != 0);
-    if (num(l.cardPercent) != 0 && !manufacturersOwn) return num(l.cardPercent);
-    if (num(l.manuPercent) != 0) return num(l.manuPercent);
-    return num(l.manuAmount);
+    if (num(l.cardPercent) != 0 && !manufacturersOwn) return {num(l.cardPercent)};
+    if (num(l.manuPercent) != 0) return {num(l.manuPercent)};
+    return {num(l.manuAmount), true};
 }
 
 // The unit price a line is saved and printed at: client ZUNT's employee
@@ -92,7 +96,8 @@ void recordLine(db::Connection& c, const GlobalAssessRecord& r, const Assessment
 
 // The values of a line, before anything is written: every figure a finite
 // number, none below zero, each within its column, quantities and money
-// within what the screens take, and every text within its column.
+// within what the screens take, rates per cents (checked on the figure the
+// rate's text was made from), and every text within its column.
 void checkRecord(const GlobalAssessRecord& r, const AssessmentHeader& h) {
     static const db::ValueCheck line(QStringLiteral("Billing.tbCashAssessment"));
     using mdlMain::kMoney;
@@ -100,8 +105,11 @@ void checkRecord(const GlobalAssessRecord& r, const AssessmentHeader& h) {
         .number(QStringLiteral("amount"), QStringLiteral("Amount"), r.amount, kMoney)
         .number(QStringLiteral("unit price"), QStringLiteral("UnitPrice"), r.unitPrice, kMoney)
         .number(QStringLiteral("discount"), QStringLiteral("Discount"), r.discount, kMoney)
-        .number(QStringLiteral("discount rate"), QStringLiteral("DiscountRate"), vb::Val(vb::Trim(r.rate)))
-        .number(QStringLiteral("card rate"), QStringLiteral("CardRate"), r.cardRate)
+        // The card's rate first: under a card the line's rate is the card's.
+        .number(QStringLiteral("card rate"), QStringLiteral("CardRate"), r.cardRate,
+                r.cardRateIsAmount ? kMoney : mdlMain::kPercent)
+        .number(QStringLiteral("discount rate"), QStringLiteral("DiscountRate"), r.ratePercent,
+                mdlMain::kPercent)
         .number(QStringLiteral("cash price"), QStringLiteral("CashPrice"), r.cashPrice, kMoney)
         .number(QStringLiteral("fixed price"), QStringLiteral("FixedPrice"), r.fixedPrice, kMoney)
         .text(QStringLiteral("assessment number"), QStringLiteral("RefNum"), vb::Trim(r.number))
@@ -127,8 +135,7 @@ void stagePrintRow(db::Connection& c, const GlobalAssessRecord& r, const Assessm
     const double price =
         kind == SaveKind::Automatic && d.isClient("QIV") && r.fixedPrice > 0 ? r.fixedPrice : r.unitPrice;
     mdlMain::AppendCharge(c, r.approver, r.number, description(c, l), r.quantity, r.amount, kSlipPatient,
-                          l.code, price, r.discount, vb::Val(r.rate), QString(), QString(), QString(),
-                          preview);
+                          l.code, price, r.discount, r.ratePercent, QString(), QString(), QString(), preview);
 }
 
 // Erases what an earlier staging of the number left on this workstation:
@@ -216,39 +223,50 @@ ClassAndRate LineClassAndRate(const DiscountContext& d, const AssessmentLine& li
     using O = DiscountOption;
     const bool automatic = kind == SaveKind::Automatic;
     const bool qiv = d.isClient("QIV");
+    // A rate the hospital keeps as a number, and one a list shows as text.
+    const auto figure = [](const QString& discountClass, double percent) {
+        return ClassAndRate{discountClass, rateText(percent), percent};
+    };
+    const auto listed = [](const QString& discountClass, const QString& percent) {
+        return ClassAndRate{discountClass, percent, PercentOf(percent)};
+    };
+    const auto none = [](const QString& discountClass) {
+        return ClassAndRate{discountClass, QStringLiteral("0"), 0};
+    };
     ClassAndRate r{automatic ? employeeClass : QString(), QString()};
     if (checkBoxForm(d)) {
-        if (d.typeA) return {d.typeAClass, d.typeAPercent};
+        if (d.typeA) return listed(d.typeAClass, d.typeAPercent);
         return {};
     }
-    const QString card = posting::FigureText(line.cardPercent);
+    const ClassAndRate card{QString(), posting::FigureText(line.cardPercent), num(line.cardPercent)};
     if (d.chosen(O::Cash)) {
-        r = {kCashClass, rateText(d.discCash)};
+        r = figure(kCashClass, d.discCash);
     } else if (d.chosen(O::Employee)) {
-        r = qiv ? ClassAndRate{automatic ? QStringLiteral("DG-GSIS MEMBER") : QStringLiteral("GSIS MEMBER"),
-                               rateText(d.gsisMemberRate)}
-                : ClassAndRate{kEmployeeClass, rateText(d.discEmployee)};
+        r = qiv ? figure(automatic ? QStringLiteral("DG-GSIS MEMBER") : QStringLiteral("GSIS MEMBER"),
+                         d.gsisMemberRate)
+                : figure(kEmployeeClass, d.discEmployee);
     } else if (d.chosen(O::SeniorCitizen)) {
-        r = {kSeniorClass, rateText(d.discSenior)};
+        r = figure(kSeniorClass, d.discSenior);
     } else if (d.chosen(O::Manufacturer)) {
-        r = qiv ? ClassAndRate{automatic ? QStringLiteral("GG-GSIS DEPENDENT")
-                                         : QStringLiteral("GSIS DEPENDENT"),
-                               rateText(d.gsisDependentRate)}
-                : ClassAndRate{kManufacturerClass, card};
+        if (qiv) {
+            r = figure(automatic ? QStringLiteral("GG-GSIS DEPENDENT") : QStringLiteral("GSIS DEPENDENT"),
+                       d.gsisDependentRate);
+        } else {
+            r = card;
+            r.discountClass = kManufacturerClass;
+        }
     } else if (d.chosen(O::Others) && qiv) {
-        r = automatic ? ClassAndRate{vb::Trim(d.othersClass), vb::Trim(d.othersPercent)} : ClassAndRate{};
+        r = automatic ? listed(vb::Trim(d.othersClass), vb::Trim(d.othersPercent)) : ClassAndRate{};
     } else if (d.chosen(O::Cards)) {
-        r = {d.othersClass, card};
+        r = card;
+        r.discountClass = d.othersClass;
     } else if (d.chosen(O::None)) {
-        if (qiv || !automatic)
-            r = {};
-        else
-            r.rate = QStringLiteral("0");
+        r = qiv || !automatic ? ClassAndRate{} : none(r.discountClass);
     }
     // Client QIV's fixed-price items take no discount but the senior
     // citizen's.
     if (automatic && qiv && num(line.fixedPrice) != 0 && !d.chosen(O::SeniorCitizen))
-        r.rate = QStringLiteral("0");
+        r = none(r.discountClass);
     return r;
 }
 
@@ -269,11 +287,14 @@ GlobalAssessRecord LineRecord(const QString& number, const AssessmentHeader& h, 
     r.doctorId = h.doctorId;
     r.unitPrice = vb::RoundFormat(savedUnitPrice(l, d), 2);
     r.discount = savedDiscount(l, h, kind);
-    r.rate = automatic ? cr.rate : rateText(vb::Val(cr.rate));
+    r.rate = automatic ? cr.rate : rateText(cr.percent);
+    r.ratePercent = cr.percent;
     r.discountClass = cr.discountClass;
     r.checkerId = h.checkerId;
     r.scNumber = h.scNumber;
-    r.cardRate = cardRateOf(l, d);
+    const CardRate card = cardRateOf(l, d);
+    r.cardRate = card.value;
+    r.cardRateIsAmount = card.amount;
     if (r.cardRate != 0) {
         r.cardNumber = h.cardNumber;
         r.cardTypeId = h.cardTypeId;

@@ -83,6 +83,8 @@ enum class SaveKind { Automatic, Typed };
 struct ClassAndRate {
     QString discountClass;
     QString rate;
+    // The per cent the rate stands for, checked before anything keeps it.
+    double percent = 0;
 };
 ClassAndRate LineClassAndRate(const DiscountContext& d, const AssessmentLine& line, SaveKind kind,
                               const QString& employeeClass);
@@ -122,20 +124,23 @@ struct GlobalAssessRecord {
     double quantity = 0;
     double amount = 0;
     // 7 is always empty.
-    QString approver;       // 8
-    QString patientId;      // 9
-    QString hospNum;        // 10
-    QString doctorId;       // 11
-    double unitPrice = 0;   // 12: two decimals
-    double discount = 0;    // 13
-    QString rate;           // 14: as the discount type gives it (a typed number's save: a number)
-    QString discountClass;  // 15
-    QString checkerId;      // 16
-    QString scNumber;       // 17
-    QString cardNumber;     // 18: when the line was sold under a card
-    int shift = 0;          // 19
-    QString cardTypeId;     // 20: with the card number
-    double cardRate = 0;    // 21
+    QString approver;        // 8
+    QString patientId;       // 9
+    QString hospNum;         // 10
+    QString doctorId;        // 11
+    double unitPrice = 0;    // 12: two decimals
+    double discount = 0;     // 13
+    QString rate;            // 14: as the discount type gives it (a typed number's save: a number)
+    double ratePercent = 0;  // the per cent `rate` stands for
+    QString discountClass;   // 15
+    QString checkerId;       // 16
+    QString scNumber;        // 17
+    QString cardNumber;      // 18: when the line was sold under a card
+    int shift = 0;           // 19
+    QString cardTypeId;      // 20: with the card number
+    double cardRate = 0;     // 21
+    // The card rate is the manufacturer's amount per unit, not a per cent.
+    bool cardRateIsAmount = false;
     double cashPrice = 0;   // 22
     double fixedPrice = 0;  // 23
     bool teskari = false;   // 24

@@ -113,9 +113,11 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     const QString host = vb::Trim(c.hostId().value_or(QString()));
     const auto used = [&c](const QString& n) { return FoundCISlip(c, n); };
     // Every line first: a refused one throws with nothing written.  The
-    // discount is checked as a figure before the line writes it as text, in
-    // which an infinite or not-a-number discount would read as some other.
+    // discount and the rate are checked as figures before the lines write
+    // them as text, in which an infinite or not-a-number figure would read
+    // as some other.
     mdlMain::CheckShift(h.shift);
+    mdlMain::CheckPercent(QStringLiteral("discount rate"), h.discountRate);
     for (const CashReceipt& r : plan)
         for (int row : r.rows) {
             db::checkFigure(QStringLiteral("discount"), posting::num(lines.at(row - 1).discount),

@@ -95,8 +95,9 @@ QString CashWhenLeft(const QString& text);
 
 // ---- The other-discount rate box ("10 %").
 
-// The largest rate the box takes.
+// The largest rate the box takes, and the refusal of a larger one.
 constexpr double kMaxOtherRate = 100;
+inline const QString kRateTooHigh = QStringLiteral("Sorry, discount must not exceed 100%.");
 // The rate a text stands for: every "%" removed, trimmed, read as a number
 // (0 when it is none).
 double RateOf(const QString& text);

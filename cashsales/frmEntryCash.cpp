@@ -33,6 +33,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryDiscount.h"
+#include "posting/EntryGrid.h"
 #include "posting/UpDown.h"
 #include "records/StockPrompts.h"
 #include "records/clsDrugInfo.h"
@@ -174,6 +175,11 @@ void frmEntryCash::createDiscounts(QWidget* w) {
     QObject::connect(c.udOtherDisc, &posting::UpDown::DownClick, this, [this] { udOtherDisc_DownClick(); });
     QObject::connect(c.txtOtherDesc, &QLineEdit::textChanged, this, [this] { txtOtherDesc_Change(); });
     QLineEdit* rate = c.txtOtherDesc;
+    // A pasted rate keeps to what the box takes typed.
+    posting::guardTypedPaste(
+        rate, [] { return posting::KeyFilter::Number; },
+        [](const QString& after) { return RateOf(after) > kMaxOtherRate ? kRateTooHigh : QString(); },
+        ui::vbInformation);
     controlevents::on(rate, [this, rate](QEvent* e) {
         switch (e->type()) {
             case QEvent::KeyPress:

@@ -26,7 +26,6 @@ using namespace cashsales;
 namespace {
 
 const QString kIgnoreRate = QStringLiteral("You have entered the discount rate. Are you sure to ignore?");
-const QString kRateTooHigh = QStringLiteral("Sorry, discount must not exceed 100%.");
 
 }  // namespace
 

@@ -41,6 +41,15 @@ inline constexpr db::Bounds kUnitPriceOfLine{0, kMoney.most, db::Sign::Any};
 // A discount percentage: the percentage boxes take none to 100.
 inline constexpr db::Bounds kPercent{0, 100, db::Sign::NotNegative};
 
+// Refuses a per cent that a document records or is priced at (a discount
+// rate, a card's per cent) unless it is a finite number from none to 100,
+// in words naming `field`.  Checked on the number, before it becomes the
+// text a label or a rate column keeps: written as text first, NaN and
+// infinity read back as other figures ("-1.#IND" as -1, "1.#INF" as 1).
+inline void CheckPercent(const QString& field, double percent) {
+    db::checkFigure(field, percent, kPercent);
+}
+
 // Refuses a shift that is not one of the hospital's, before a document
 // keeps it (in a column of 16 bits).
 inline void CheckShift(int shift) {

@@ -31,7 +31,7 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
     const QDateTime now = c.serverNow();
     // The slip's percentage and each line's discount go onto the stock card
     // beside what the posting checks: as the screen takes them, first.
-    db::checkFigure(QStringLiteral("discount percentage"), charge.discountPercent, mdlMain::kPercent);
+    mdlMain::CheckPercent(QStringLiteral("discount percentage"), charge.discountPercent);
     const double p = charge.discountPercent / 100;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         const ChargeLine& l = lines.line(row);

@@ -13,6 +13,7 @@
 #include "core/ControlEvents.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/Form.h"
+#include "posting/EntryGrid.h"
 
 namespace posting {
 
@@ -76,7 +77,10 @@ EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks, const Options& option
     connect(c_.chkTypeB, &QCheckBox::toggled, this, [this] { chkTypeB_Click(); });
     connect(c_.cmdApplyA, &QPushButton::clicked, this, [this] { ComputeAllDiscounts(); });
     connect(c_.cmdApplyB, &QPushButton::clicked, this, [this] { ComputeAllDiscounts(); });
-    if (c_.txtDiscount) c_.txtDiscount->installEventFilter(this);
+    if (c_.txtDiscount) {
+        c_.txtDiscount->installEventFilter(this);
+        guardTypedPaste(c_.txtDiscount, [] { return KeyFilter::Number; });
+    }
 }
 
 EntryDiscount::~EntryDiscount() = default;

@@ -11,6 +11,7 @@
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PasteGuard.h"
 #include "posting/UpDown.h"
 
 namespace posting {
@@ -56,6 +57,8 @@ EntryGrid::EntryGrid(QWidget* container, const EntryLayout& layout, EntryLines& 
     editor_->setPalette(palette);
     editor_->setFrame(false);
     editor_->hide();
+    // A paste into the editor keeps to its column's filter, as typing does.
+    guardTypedPaste(editor_, [this] { return grid_ ? layout_.filterOf(grid_->Col()) : KeyFilter::Locked; });
 
     lookup_ = new QPushButton(QStringLiteral("..."), container);
     lookup_->setObjectName(QStringLiteral("cmdEntry"));
@@ -476,8 +479,8 @@ bool EntryGrid::takeTyped() {
 }
 
 bool EntryGrid::hasPendingMoves() const {
-    return marks.isEditOnFocus || marks.isMoveNext || marks.isMovePrev || marks.isMoveUp || marks.isMoveDown ||
-           marks.isPageUp || marks.isPageDown;
+    return marks.isEditOnFocus || marks.isMoveNext || marks.isMovePrev || marks.isMoveUp ||
+           marks.isMoveDown || marks.isPageUp || marks.isPageDown;
 }
 
 bool EntryGrid::editorKey(QKeyEvent* e) {
@@ -529,13 +532,27 @@ bool EntryGrid::editorChar(QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     if (editor_->isReadOnly()) return true;
     const KeyFilter filter = layout_.filterOf(grid_->Col());
-    for (const QChar ch : typed) {
-        QString beside = editor_->text();
-        if (editor_->hasSelectedText())
-            beside.remove(editor_->selectionStart(), editor_->selectedText().size());
-        if (const std::optional<QChar> kept = EditorChar(filter, ch, beside)) editor_->insert(QString(*kept));
-    }
+    for (const QChar ch : typed)
+        if (const std::optional<QChar> kept = EditorChar(filter, ch, ui::textBeside(*editor_)))
+            editor_->insert(QString(*kept));
     return true;
+}
+
+void guardTypedPaste(QLineEdit* box, std::function<KeyFilter()> filter,
+                     std::function<QString(const QString& after)> check, int checkIcon) {
+    ui::guardPaste(box, [box, filter = std::move(filter), check = std::move(check),
+                         checkIcon](const QString& pasted) {
+        const QString beside = ui::textBeside(*box);
+        const PastedEntry taken = PastedText(filter(), pasted, beside, box->maxLength());
+        if (!taken.refusal.isEmpty()) return ui::Pasted{QString(), taken.refusal};
+        if (check) {
+            QString after = beside;
+            after.insert(box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(), taken.text);
+            const QString refusal = check(after);
+            if (!refusal.isEmpty()) return ui::Pasted{QString(), refusal, checkIcon};
+        }
+        return ui::Pasted{taken.text, QString()};
+    });
 }
 
 }  // namespace posting

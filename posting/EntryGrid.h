@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/ui/MsgBox.h"
 #include "posting/EntryLayout.h"
 #include "posting/EntryLines.h"
 
@@ -197,5 +198,15 @@ private:
     // The looks shown, by (row, column); cells not here look plain.
     QHash<QPair<int, int>, CellLook> looks_;
 };
+
+// Pastes into a figure or code box are taken by the rules of its typed
+// characters (PastedText), under the filter `filter` gives at the time;
+// `check`, when given, may still refuse the box's text as the paste would
+// leave it, in words of its own (empty: taken), told with `checkIcon` as the
+// box tells the same refusal of typed keys.  What is refused is told, and
+// the box keeps its text.
+void guardTypedPaste(QLineEdit* box, std::function<KeyFilter()> filter,
+                     std::function<QString(const QString& after)> check = {},
+                     int checkIcon = ui::vbExclamation);
 
 }  // namespace posting

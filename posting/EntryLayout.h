@@ -133,6 +133,22 @@ int PageDownRow(const EntryLayout& layout, int row);
 // makes a second one drop.
 std::optional<QChar> EditorChar(KeyFilter filter, QChar typed, const QString& textBeside);
 
+// What a text pasted into an editor filtered by `filter` becomes, by the
+// rules of its typed characters (EditorChar): the text to put in, upper-cased
+// as typed letters are, or the words that refuse it ("... was not pasted:
+// ...").  Blanks and line breaks around the text are dropped (a copied
+// spreadsheet cell ends in one).  In a figure, commas that group the digits
+// before the point in threes are dropped too: "1,000.00", as the program
+// shows money, is one thousand; any other comma, a sign, a currency, a
+// blank, "&H" or a second point is refused, never read as some other
+// figure.  A text that would make the editor longer than `maxLength` (0:
+// no limit) is refused rather than cut.  `textBeside` as for EditorChar.
+struct PastedEntry {
+    QString text;
+    QString refusal;  // empty: the text is taken
+};
+PastedEntry PastedText(KeyFilter filter, const QString& pasted, const QString& textBeside, int maxLength);
+
 // The spinner beside the quantity.  The whole value of a text is its leading
 // number rounded half to even.  Up gives the whole value plus 1 (an empty
 // text gives "1"); Down, when the whole value is above 0, gives the leading

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/PostedFigures.h"
+#include "platform/base/PlainFigure.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
 
@@ -26,10 +28,12 @@ QString quantityText(double quantity) {
 }  // namespace
 
 bool frmPriceInOut::validPrice(const QString& text, double* value) {
-    if (!vb::IsNumeric(text)) return false;
-    const double v = vb::CDbl(text);
-    if (!(v > 0)) return false;
-    if (value) *value = v;
+    // Read as written: VB's reading would take "&H7FFFFFFF" (typed or
+    // pasted) as 2147483647 and "1,2,3" as 123.  No price is above what the
+    // grids show.
+    const std::optional<double> v = vb::PlainFigure(text);
+    if (!v || !(*v > 0) || *v > mdlMain::kMoney.most) return false;
+    if (value) *value = *v;
     return true;
 }
 

@@ -36,7 +36,9 @@ public:
     // caller changes its line only then.
     bool Proceeded() const { return proceeded_; }
 
-    // How a new price text is read: a number greater than 0, else nothing.
+    // How a new price text is read: digits (grouped in threes by commas or
+    // not) and one decimal point, above 0 and no more than money may be;
+    // anything else is no price.
     static bool validPrice(const QString& text, double* value);
 
 protected:

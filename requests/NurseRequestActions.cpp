@@ -24,6 +24,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteGuard.h"
 #include "posting/EntryLookup.h"
 #include "posting/EntryShellRules.h"
 #include "posting/ScanWalk.h"
@@ -55,6 +56,16 @@ void NurseRequestForm::connectActions() {
         return true;
     });
     controlevents::onKeyDown(c.txtDiscount, [this](QKeyEvent* e) { return txtDiscount_KeyPress(e); });
+    // A pasted discount keeps to the keys the box takes typed.
+    ui::guardPaste(c.txtDiscount, [](const QString& pasted) {
+        const QString text = pasted.trimmed();
+        for (const QChar ch : text)
+            if (!ch.isPrint() || DiscountBoxKey(0, ch) != DiscountKey::Pass)
+                return ui::Pasted{QString(),
+                                  quoteTyped(text) + QStringLiteral(" was not pasted: the discount "
+                                                                    "takes only digits.")};
+        return ui::Pasted{text, QString()};
+    });
     // The discount toggle answers the column under the pointer, whatever
     // the current cell.
     controlevents::on(grid().flexMSEntry()->viewport(), [this](QEvent* e) {

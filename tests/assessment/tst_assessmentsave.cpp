@@ -6,8 +6,8 @@
 
 #include <QSemaphore>
 #include <QSet>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <limits>
 
@@ -455,9 +455,10 @@ private Q_SLOTS:
         QTest::newRow("shift 40000") << 10.0 << 18.0 << buyer
                                      << "The shift cannot be saved: 40000 is more than it may be (at most 3)."
                                      << 40000;
-        QTest::newRow("buyer holding a NUL")
-            << 10.0 << 18.0 << QStringLiteral("CASH") + QChar(u'\0')
-            << "The buyer's name cannot be saved: it holds a character that cannot be stored (a NUL character)." << 1;
+        QTest::newRow("buyer holding a NUL") << 10.0 << 18.0 << QStringLiteral("CASH") + QChar(u'\0')
+                                             << "The buyer's name cannot be saved: it holds a character that "
+                                                "cannot be stored (a NUL character)."
+                                             << 1;
         QTest::newRow("NaN quantity") << std::nan("") << 18.0 << buyer
                                       << "The quantity cannot be saved: it is not a number (NaN)." << 1;
         QTest::newRow("infinite amount") << 10.0 << std::numeric_limits<double>::infinity() << buyer
@@ -540,6 +541,107 @@ private Q_SLOTS:
 
     // A transcribed order: the line under the order's reference, the order
     // marked assessed.
+    // Every rate a line records is a per cent from none to 100 (the
+    // manufacturer's amount, which is money, aside), whichever discount it
+    // comes from, refused in words naming it before it becomes the text the
+    // line keeps (a typed save once kept infinity as rate 1 and refused NaN
+    // as "below zero (-1)"); none and all of it are kept.
+    void ratesArePerCents_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("message");
+        const QStringList sources{QStringLiteral("cash"),         QStringLiteral("cash, typed number"),
+                                  QStringLiteral("employee"),     QStringLiteral("senior citizen"),
+                                  QStringLiteral("GSIS member"),  QStringLiteral("GSIS dependent"),
+                                  QStringLiteral("others' list"), QStringLiteral("check-box list"),
+                                  QStringLiteral("card"),         QStringLiteral("manufacturer's per cent")};
+        for (const QString& source : sources) {
+            const bool card =
+                source == QLatin1String("card") || source.startsWith(QLatin1String("manufacturer"));
+            const bool listed = source.endsWith(QLatin1String("list"));
+            const QString field = card ? QStringLiteral("card rate") : QStringLiteral("discount rate");
+            for (const auto& [name, value, why] : testsupport::impossiblePercents()) {
+                // A list shows a text, which reads as a number or as none.
+                if (listed && !std::isfinite(value)) continue;
+                QTest::addRow("%s %s", qPrintable(source), name)
+                    << source << value << QStringLiteral("The %1 cannot be saved: ").arg(field) + why;
+            }
+            for (const auto& [name, value] : testsupport::possiblePercents())
+                QTest::addRow("%s %s", qPrintable(source), name) << source << value << QString();
+        }
+        // The manufacturer's amount is money.
+        for (const auto& [name, value, why] : testsupport::impossibleMoney())
+            if (value > 0 || std::isnan(value))
+                QTest::addRow("manufacturer's amount %s", name)
+                    << QStringLiteral("manufacturer's amount") << value
+                    << QStringLiteral("The card rate cannot be saved: ") + why;
+        QTest::newRow("manufacturer's amount 150")
+            << QStringLiteral("manufacturer's amount") << 150.0 << QString();
+    }
+    void ratesArePerCents() {
+        QFETCH(QString, source);
+        QFETCH(double, value);
+        QFETCH(QString, message);
+        AssessmentLines lines = sale();
+        AssessmentLine& l = lines.line(3);
+        DiscountContext d;
+        d.pharmaOptDiscountType = true;
+        SaveOptions o = automatic();
+        QString column = QStringLiteral("DiscountRate");
+        if (source.startsWith(QLatin1String("cash"))) {
+            d.option = DiscountOption::Cash;
+            d.discCash = value;
+            if (source.endsWith(QLatin1String("typed number"))) {
+                o.kind = SaveKind::Typed;
+                o.preNumbered = true;
+                o.typedNumber = QStringLiteral("PH00000057");
+            }
+        } else if (source == QLatin1String("employee")) {
+            d.option = DiscountOption::Employee;
+            d.discEmployee = value;
+        } else if (source == QLatin1String("senior citizen")) {
+            d.option = DiscountOption::SeniorCitizen;
+            d.discSenior = value;
+        } else if (source.startsWith(QLatin1String("GSIS"))) {
+            d.clientName = QStringLiteral("QIV");
+            const bool member = source.endsWith(QLatin1String("member"));
+            d.option = member ? DiscountOption::Employee : DiscountOption::Manufacturer;
+            (member ? d.gsisMemberRate : d.gsisDependentRate) = value;
+        } else if (source == QLatin1String("others' list")) {
+            d.clientName = QStringLiteral("QIV");
+            d.option = DiscountOption::Others;
+            d.othersClass = QStringLiteral("ZZ-OTHERS");
+            d.othersPercent = QString::number(value);
+        } else if (source == QLatin1String("check-box list")) {
+            d = cashClass();
+            d.typeAPercent = QString::number(value);
+        } else {
+            d.option = source == QLatin1String("card") ? DiscountOption::Cards : DiscountOption::Manufacturer;
+            if (source == QLatin1String("card"))
+                l.cardPercent = value;
+            else if (source.endsWith(QLatin1String("per cent")))
+                l.manuPercent = value;
+            else
+                l.manuAmount = value;
+            column = QStringLiteral("CardRate");
+        }
+        const auto saved = testsupport::failureOf([&] { SaveAssessment(c(), lines, d, walkIn(), o); });
+        if (message.isEmpty()) {
+            QCOMPARE(saved.second, 0);
+            QCOMPARE(c().scalar(QStringLiteral("SELECT %1 FROM Billing.tbCashAssessment WHERE ItemID = "
+                                               "'PARA500'")
+                                    .arg(column))
+                         .toDouble(),
+                     value);
+            return;
+        }
+        QCOMPARE(saved.first, message);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+        QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+        QCOMPARE(counter("AssessmentNum").toInt(), 41);
+        QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
+    }
+
     void aTranscribedOrder() {
         c().execute(
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),

@@ -5,8 +5,8 @@
 
 #include <QMutex>
 #include <QSemaphore>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -17,8 +17,8 @@
 #include "platform/base/AppError.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/core/AccessFixture.h"
-#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -271,11 +271,12 @@ private Q_SLOTS:
                                                 "characters long; it can hold at most 100.";
         // What the sale screen's five-character quantity cannot be.
         for (const auto& [name, quantity, why] : testsupport::impossibleQuantities())
-            QTest::addRow("quantity %s", name)
-                << quantity << 10.0 << buyer << doctor << day << QStringLiteral("The quantity cannot be saved: ") + why;
+            QTest::addRow("quantity %s", name) << quantity << 10.0 << buyer << doctor << day
+                                               << QStringLiteral("The quantity cannot be saved: ") + why;
         QTest::newRow("buyer holding a NUL")
             << 1.0 << 10.0 << QStringLiteral("Reyes") + QChar(u'\0') + QStringLiteral("Juan") << doctor << day
-            << "The buyer's name cannot be saved: it holds a character that cannot be stored (a NUL character).";
+            << "The buyer's name cannot be saved: it holds a character that cannot be stored (a NUL "
+               "character).";
         QTest::newRow("day of month 45") << 1.0 << 10.0 << buyer << doctor << "13/45/2026"
                                          << "The cash report date \"13/45/2026\" is not a date (mm/dd/yyyy).";
         QTest::newRow("day as text") << 1.0 << 10.0 << buyer << doctor << "today"
@@ -335,6 +336,39 @@ private Q_SLOTS:
         QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
     }
 
+    // The sale's rate is a per cent, refused as what it is before the
+    // other lines write it as their label (150, -1, NaN and infinity were
+    // once kept as "150", "-1", "-1.#IND" and "1.#INF"); none and all of it
+    // are kept, none as no label.
+    void theRateIsAPerCent_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("message");
+        for (const auto& [name, rate, why] : testsupport::impossiblePercents())
+            QTest::addRow("%s", name) << rate << QStringLiteral("The discount rate cannot be saved: ") + why;
+        for (const auto& [name, rate] : testsupport::possiblePercents())
+            QTest::addRow("%s", name) << rate << QString();
+    }
+    void theRateIsAPerCent() {
+        QFETCH(double, rate);
+        QFETCH(QString, message);
+        CashSaleHeader h = header(false);
+        h.discountRate = rate;
+        const QList<CashSaleLine> lines{sold("PARA500", "B", 2, 5.00), sold("GAUZE", "S", 4, 100.00)};
+        const auto saved = failureOf([&] { SaveCashSale(c(), lines, h); });
+        if (message.isEmpty()) {
+            QCOMPARE(saved.second, 0);
+            QCOMPARE(c().scalar(QStringLiteral("SELECT DiscountLabel FROM Inventory.tbPharmaCashStockCard "
+                                               "WHERE ItemID = 'GAUZE'"))
+                         .toString(),
+                     rate == 0 ? QString() : QStringLiteral("100"));
+            return;
+        }
+        QCOMPARE(saved.first, message);
+        QCOMPARE(cashLines(), QStringList());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
+        QCOMPARE(counters(), (QStringList{"501", "71", "33"}));
+    }
+
     // A shift the hospital does not have is refused before anything is
     // written, a second sale of the most a line may be leaves a finite stock.
     void refusesAShiftTheHospitalHasNot_data() {
@@ -342,7 +376,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("0") << 0 << "The shift cannot be saved: 0 is less than it may be (at least 1).";
         QTest::newRow("4") << 4 << "The shift cannot be saved: 4 is more than it may be (at most 3).";
-        QTest::newRow("40000") << 40000 << "The shift cannot be saved: 40000 is more than it may be (at most 3).";
+        QTest::newRow("40000") << 40000
+                               << "The shift cannot be saved: 40000 is more than it may be (at most 3).";
     }
     void refusesAShiftTheHospitalHasNot() {
         QFETCH(int, shift);

@@ -34,6 +34,8 @@ using namespace testsupport;
 using namespace cashsalefixture;
 using namespace mdlMain;
 
+Q_DECLARE_METATYPE(testsupport::PasteWay)
+
 namespace {
 
 frmEntryCash& screen() {
@@ -386,6 +388,126 @@ private Q_SLOTS:
         QCOMPARE(grid()->TextMatrix(2, 0), QStringLiteral(" 2"));
         QCOMPARE(grid()->TextMatrix(2, 6), QStringLiteral("25.00"));
         QCOMPARE(rate->text(), QString());
+    }
+
+    // A figure pasted into the quantity, whichever way it comes, is taken by
+    // the rules of the keys typed there; what they refuse is told, never
+    // read as some other quantity, and the line keeps its figures.
+    void pastedQuantity_data() {
+        QTest::addColumn<PasteWay>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("cell");     // the editor's text after the paste
+        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<QString>("amount");   // the line's amount after Enter
+        const auto refused = [](const QString& pasted, const QString& what) {
+            return QLatin1Char('"') + pasted +
+                   QStringLiteral(
+                       "\" was not pasted: a figure takes only the digits 0 to 9 and one decimal "
+                       "point, not ") +
+                   what + QLatin1Char('.');
+        };
+        const auto tooLong = [](const QString& pasted) {
+            return QLatin1Char('"') + pasted +
+                   QStringLiteral("\" was not pasted: at most 5 characters fit here.");
+        };
+        const QString none, kept = QStringLiteral("315.00");
+        QTest::newRow("Ctrl+V 12") << PasteWay::CtrlV << "12"
+                                   << "12" << none << "180.00";
+        QTest::newRow("Ctrl+V a spreadsheet cell") << PasteWay::CtrlV << " 7\r\n"
+                                                   << "7" << none << "105.00";
+        QTest::newRow("Ctrl+V 2.5") << PasteWay::CtrlV << "2.5"
+                                    << "2.5" << none << "37.50";
+        QTest::newRow("Ctrl+V 1,000.00") << PasteWay::CtrlV << "1,000.00"
+                                         << "" << tooLong("1,000.00") << kept;
+        QTest::newRow("Ctrl+V ten digits") << PasteWay::CtrlV << "9,999,999,999.99"
+                                           << "" << tooLong("9,999,999,999.99") << kept;
+        QTest::newRow("Ctrl+V PHP 12.50") << PasteWay::CtrlV << "PHP 12.50"
+                                          << "" << refused("PHP 12.50", "\"P\"") << kept;
+        QTest::newRow("Ctrl+V &H7FFFFFFF") << PasteWay::CtrlV << "&H7FFFFFFF"
+                                           << "" << refused("&H7FFFFFFF", "\"&\"") << kept;
+        QTest::newRow("Ctrl+V -5") << PasteWay::CtrlV << "-5"
+                                   << "" << refused("-5", "\"-\"") << kept;
+        QTest::newRow("Ctrl+V 1.2.3")
+            << PasteWay::CtrlV << "1.2.3"
+            << ""
+            << "\"1.2.3\" was not pasted: a figure takes one decimal point only." << kept;
+        QTest::newRow("Shift+Insert 12") << PasteWay::ShiftInsert << "12"
+                                         << "12" << none << "180.00";
+        QTest::newRow("Shift+Insert &H7FFFFFFF") << PasteWay::ShiftInsert << "&H7FFFFFFF"
+                                                 << "" << refused("&H7FFFFFFF", "\"&\"") << kept;
+        QTest::newRow("menu 12") << PasteWay::Menu << "12"
+                                 << "12" << none << "180.00";
+        QTest::newRow("menu 1,5") << PasteWay::Menu << "1,5"
+                                  << "" << refused("1,5", "\",\"") << kept;
+        QTest::newRow("drop 12") << PasteWay::Drop << "12"
+                                 << "12" << none << "180.00";
+        QTest::newRow("drop PHP 12.50") << PasteWay::Drop << "PHP 12.50"
+                                        << "" << refused("PHP 12.50", "\"P\"") << kept;
+    }
+    void pastedQuantity() {
+        QFETCH(PasteWay, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        QFETCH(QString, amount);
+        open();
+        sell(1, "AMOX500");
+        editAt(1, 4);
+        QLineEdit* editor = screen().grid().txtEntry();
+        editor->clear();
+        Messages m;
+        if (!message.isEmpty()) m.expect(message, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        paste(editor, pasted, way);
+        VERIFY_MESSAGES(m);
+        QCOMPARE(editor->text(), cell);
+        if (!cell.isEmpty()) press(Qt::Key_Return);
+        QCOMPARE(grid()->TextMatrix(1, 4), cell.isEmpty() ? QStringLiteral("21") : cell);
+        QCOMPARE(grid()->TextMatrix(1, 6), amount);
+    }
+
+    // The rate box takes a paste by its typed keys' rules too, a rate above
+    // 100 included.
+    void pastedRate_data() {
+        QTest::addColumn<PasteWay>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString none;
+        QTest::newRow("12.5") << PasteWay::CtrlV << "12.5"
+                              << "12.5" << none;
+        QTest::newRow("150") << PasteWay::CtrlV << "150"
+                             << ""
+                             << "Sorry, discount must not exceed 100%.";
+        QTest::newRow("100.5") << PasteWay::Menu << "100.5"
+                               << ""
+                               << "Sorry, discount must not exceed 100%.";
+        QTest::newRow("&H64") << PasteWay::CtrlV << "&H64"
+                              << ""
+                              << "\"&H64\" was not pasted: a figure takes only the digits 0 to 9 and one "
+                                 "decimal point, not \"&\".";
+        QTest::newRow("10%") << PasteWay::Drop << "10%"
+                             << ""
+                             << "\"10%\" was not pasted: a figure takes only the digits 0 to 9 and one "
+                                "decimal point, not \"%\".";
+    }
+    void pastedRate() {
+        QFETCH(PasteWay, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        open();
+        sell(1, "AMOX500");
+        ctl<QCheckBox>("chkEmployee")->click();
+        settle();
+        QLineEdit* rate = ctl<QLineEdit>("txtOtherDesc");
+        Messages m;
+        // The limit is told as when it is typed; a key it refuses as any
+        // refused paste is.
+        const int icon = message.startsWith(QLatin1String("Sorry")) ? ui::vbInformation : ui::vbExclamation;
+        if (!message.isEmpty()) m.expect(message, icon, QStringLiteral("MESSAGE"));
+        paste(rate, pasted, way);
+        VERIFY_MESSAGES(m);
+        QCOMPARE(rate->text(), kept);
     }
 
     // With a type ticked Print asks whether it was applied; No saves nothing.

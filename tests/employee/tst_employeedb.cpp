@@ -302,6 +302,11 @@ private Q_SLOTS:
         QTest::newRow("percentage NaN")
             << std::nan("") << 2.05 << "The discount percentage cannot be saved: it is not a number (NaN).";
         QTest::newRow("percentage 100") << 100.0 << 2.05 << QString();
+        for (const auto& [name, percent, why] : impossiblePercents())
+            QTest::addRow("percentage of %s", name)
+                << percent << 2.05 << QStringLiteral("The discount percentage cannot be saved: ") + why;
+        for (const auto& [name, percent] : possiblePercents())
+            QTest::addRow("percentage of %s", name) << percent << 2.05 << QString();
         QTest::newRow("discount ten digits") << 10.0 << 9999999999.99 << QString();
     }
     void discountsAreBoundedAsTheScreenBoundsThem() {

@@ -28,6 +28,7 @@ using namespace entryhost;
 using posting::ChargeScreen;
 
 Q_DECLARE_METATYPE(posting::ChargeScreen)
+Q_DECLARE_METATYPE(testsupport::PasteWay)
 
 namespace {
 
@@ -810,6 +811,47 @@ private Q_SLOTS:
         QCOMPARE(*h.lines.line(2).amount, 100.0);
         QVERIFY(!h.lines.line(2).discounted);
         QCOMPARE(d.cmbB1->currentIndex(), 0);
+    }
+
+    // A percentage pasted into the discount box keeps to what the box takes
+    // typed, digits and a point; what it refuses is told and the box keeps
+    // its text.
+    void percentBoxPaste_data() {
+        QTest::addColumn<PasteWay>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString notDigit = QStringLiteral(
+            " was not pasted: a figure takes only the digits 0 to 9 and one decimal point, not ");
+        QTest::newRow("12.5") << PasteWay::CtrlV << "12.5"
+                              << "12.5" << QString();
+        QTest::newRow("PHP 12") << PasteWay::CtrlV << "PHP 12"
+                                << ""
+                                << "\"PHP 12\"" + notDigit + "\"P\".";
+        QTest::newRow("1,5") << PasteWay::Menu << "1,5"
+                             << ""
+                             << "\"1,5\"" + notDigit + "\",\".";
+        QTest::newRow("&H64") << PasteWay::Drop << "&H64"
+                              << ""
+                              << "\"&H64\"" + notDigit + "\"&\".";
+        QTest::newRow("10%") << PasteWay::ShiftInsert << "10%"
+                             << ""
+                             << "\"10%\"" + notDigit + "\"%\".";
+    }
+    void percentBoxPaste() {
+        QFETCH(PasteWay, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        OutPatientHost& h = OutPatientHost::instance();
+        open(ChargeScreen::OutPatient);
+        QLineEdit* box = h.discount->controls().txtDiscount;
+        box->clear();
+        Messages m;
+        if (!message.isEmpty()) m.expect(message, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        paste(box, pasted, way);
+        VERIFY_MESSAGES(m);
+        QCOMPARE(box->text(), kept);
     }
 
     void percentBox() {

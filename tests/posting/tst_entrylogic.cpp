@@ -177,6 +177,104 @@ private Q_SLOTS:
         QVERIFY(!EditorChar(KeyFilter::Number, QLatin1Char('.'), QStringLiteral("12.5")));
     }
 
+    // A paste keeps to the rules of typed keys, and what they refuse is
+    // refused in words, never read as another figure: "1,000.00" grouped in
+    // threes is one thousand, any other comma, a sign, a currency, a blank,
+    // "&H" or a second point is named; a text too long is refused rather
+    // than cut.
+    void pastedText_data() {
+        QTest::addColumn<KeyFilter>("filter");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("refusal");
+        const KeyFilter n = KeyFilter::Number;
+        const QString notDigit = QStringLiteral(
+            " was not pasted: a figure takes only the digits 0 to 9 and one decimal point, not ");
+        QTest::newRow("digits") << n << "12"
+                                << "" << 5 << "12"
+                                << "";
+        QTest::newRow("a fraction") << n << "2.5"
+                                    << "" << 5 << "2.5"
+                                    << "";
+        QTest::newRow("a spreadsheet cell") << n << " 7\r\n"
+                                            << "" << 5 << "7"
+                                            << "";
+        QTest::newRow("grouped thousands") << n << "1,000.00"
+                                           << "" << 0 << "1000.00"
+                                           << "";
+        QTest::newRow("grouped billions") << n << "9,999,999,999.99"
+                                          << "" << 0 << "9999999999.99"
+                                          << "";
+        QTest::newRow("grouped, too long for a quantity")
+            << n << "1,000.00"
+            << "" << 5 << ""
+            << "\"1,000.00\" was not pasted: at most 5 characters fit here.";
+        QTest::newRow("ten digits into a quantity")
+            << n << "9,999,999,999.99"
+            << "" << 5 << ""
+            << "\"9,999,999,999.99\" was not pasted: at most 5 characters fit here.";
+        QTest::newRow("too long with what stays") << n << "123"
+                                                  << "456" << 5 << ""
+                                                  << "\"123\" was not pasted: at most 5 characters fit here.";
+        QTest::newRow("a comma not grouping") << n << "1,5"
+                                              << "" << 5 << ""
+                                              << "\"1,5\"" + notDigit + "\",\".";
+        QTest::newRow("a group of two") << n << "1,00"
+                                        << "" << 5 << ""
+                                        << "\"1,00\"" + notDigit + "\",\".";
+        QTest::newRow("a currency") << n << "PHP 12.50"
+                                    << "" << 0 << ""
+                                    << "\"PHP 12.50\"" + notDigit + "\"P\".";
+        QTest::newRow("a blank inside") << n << "12 50"
+                                        << "" << 0 << ""
+                                        << "\"12 50\"" + notDigit + "a blank.";
+        QTest::newRow("hexadecimal") << n << "&H7FFFFFFF"
+                                     << "" << 0 << ""
+                                     << "\"&H7FFFFFFF\"" + notDigit + "\"&\".";
+        QTest::newRow("a sign") << n << "-5"
+                                << "" << 5 << ""
+                                << "\"-5\"" + notDigit + "\"-\".";
+        QTest::newRow("an exponent") << n << "1e3"
+                                     << "" << 5 << ""
+                                     << "\"1e3\"" + notDigit + "\"e\".";
+        QTest::newRow("a tab between cells") << n << "2\t5"
+                                             << "" << 5 << ""
+                                             << "\"2\t5\"" + notDigit + "a tab.";
+        QTest::newRow("a second point") << n << "1.2.3"
+                                        << "" << 5 << ""
+                                        << "\"1.2.3\" was not pasted: a figure takes one decimal point only.";
+        QTest::newRow("a point beside a point")
+            << n << ".5"
+            << "1." << 5 << ""
+            << "\".5\" was not pasted: a figure takes one decimal point only.";
+        QTest::newRow("nothing") << n << " "
+                                 << "" << 5 << ""
+                                 << "";
+        QTest::newRow("a code, upper-cased") << KeyFilter::Text << "amox500"
+                                             << "" << 20 << "AMOX500"
+                                             << "";
+        QTest::newRow("a code with a line break")
+            << KeyFilter::Text << "AMOX\n500"
+            << "" << 20 << ""
+            << "\"AMOX\n500\" was not pasted: a line break cannot be typed here.";
+        QTest::newRow("a locked cell") << KeyFilter::Locked << "12"
+                                       << "" << 0 << ""
+                                       << "\"12\" was not pasted: nothing can be typed here.";
+    }
+    void pastedText() {
+        QFETCH(KeyFilter, filter);
+        QFETCH(QString, pasted);
+        QFETCH(QString, beside);
+        QFETCH(int, maxLength);
+        QFETCH(QString, taken);
+        QFETCH(QString, refusal);
+        const PastedEntry p = PastedText(filter, pasted, beside, maxLength);
+        QCOMPARE(p.refusal, refusal);
+        QCOMPARE(p.text, taken);
+    }
+
     // ---- The spinner.
 
     void spinner_data() {

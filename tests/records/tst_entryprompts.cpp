@@ -107,6 +107,11 @@ private Q_SLOTS:
                                   << "10.00" << 4.0 << 10.0;
         QTest::newRow("0.5 at 13") << 0.5 << "13"
                                    << "06.50" << 13.0 << 6.5;
+        // Grouped in threes, as the program shows money: one thousand.
+        QTest::newRow("3 at 1,000.00") << 3.0 << "1,000.00"
+                                       << "3000.00" << 1000.0 << 3000.0;
+        QTest::newRow("1 at ten digits") << 1.0 << "9,999,999,999.99"
+                                         << "9999999999.99" << 9999999999.99 << 9999999999.99;
     }
     void priceAccepted() {
         QFETCH(double, quantity);
@@ -143,6 +148,15 @@ private Q_SLOTS:
         QTest::newRow("empty, Enter") << "" << false;
         QTest::newRow("zero, proceed") << "0" << true;
         QTest::newRow("letters, proceed") << "12x" << true;
+        // What VB's reading would take as some other figure, without a word.
+        QTest::newRow("hexadecimal, Enter") << "&H7FFFFFFF" << false;
+        QTest::newRow("octal, proceed") << "&O17" << true;
+        QTest::newRow("commas not in threes, Enter") << "1,2,3" << false;
+        QTest::newRow("an exponent, Enter") << "1e3" << false;
+        QTest::newRow("a currency, Enter") << "PHP 12.50" << false;
+        QTest::newRow("a dollar sign, proceed") << "$12" << true;
+        QTest::newRow("a sign after it, Enter") << "12-" << false;
+        QTest::newRow("beyond money, proceed") << "10000000000" << true;
     }
     void priceRefused() {
         QFETCH(QString, typed);

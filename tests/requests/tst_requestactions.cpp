@@ -29,6 +29,7 @@ using namespace requests;
 using namespace mdlMain;
 
 Q_DECLARE_METATYPE(requests::LineState)
+Q_DECLARE_METATYPE(testsupport::PasteWay)
 
 namespace {
 
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<bool>("cancel");  // else Delay Request
         QTest::addColumn<LineState>("before");
-        QTest::addColumn<int>("answer");  // 0: no question
+        QTest::addColumn<int>("answer");    // 0: no question
         QTest::addColumn<QString>("told");  // why nothing was done, without a question
         QTest::addColumn<bool>("refused");
         QTest::addColumn<LineState>("after");
@@ -155,12 +156,14 @@ private Q_SLOTS:
         QTest::newRow("out: cancel, by the visit")
             << false << true << O << int(ui::vbYes) << "" << false << C << "C|1001"
             << " 15.00";
-        QTest::newRow("in: cancel answered No") << true << true << O << int(ui::vbNo) << "" << false << O << "|"
-                                                << " 293.50";
+        QTest::newRow("in: cancel answered No")
+            << true << true << O << int(ui::vbNo) << "" << false << O << "|"
+            << " 293.50";
         QTest::newRow("in: delay") << true << false << O << int(ui::vbYes) << "" << false << D << "|"
                                    << " 31.00";
-        QTest::newRow("out: delay answered No") << false << false << O << int(ui::vbNo) << "" << false << O << "|"
-                                                << " 277.50";
+        QTest::newRow("out: delay answered No")
+            << false << false << O << int(ui::vbNo) << "" << false << O << "|"
+            << " 277.50";
         QTest::newRow("in: cancel a delayed line")
             << true << true << D << int(ui::vbYes) << "" << false << C << "C|1001"
             << " 31.00";
@@ -168,10 +171,12 @@ private Q_SLOTS:
         QTest::newRow("in: delay a cancelled line: says it cannot")
             << true << false << C << 0 << kCancelledNotDelayed << false << C << "|"
             << " 293.50";
-        QTest::newRow("in: the database refuses") << true << true << O << int(ui::vbYes) << "" << true << O << "|"
-                                                  << " 293.50";
-        QTest::newRow("out: the database refuses") << false << true << O << int(ui::vbYes) << "" << true << O << "|"
-                                                   << " 277.50";
+        QTest::newRow("in: the database refuses")
+            << true << true << O << int(ui::vbYes) << "" << true << O << "|"
+            << " 293.50";
+        QTest::newRow("out: the database refuses")
+            << false << true << O << int(ui::vbYes) << "" << true << O << "|"
+            << " 277.50";
     }
     void cancelAndDelay() {
         QFETCH(bool, inPatient);
@@ -717,6 +722,51 @@ private Q_SLOTS:
         QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
         press(Qt::Key_Space);
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
+    }
+
+    // A percentage pasted into the box keeps to the keys it takes typed; a
+    // point or a letter is told, and the box keeps its text.
+    void pastedDiscount_data() {
+        QTest::addColumn<PasteWay>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral(" was not pasted: the discount takes only digits.");
+        QTest::newRow("15") << PasteWay::CtrlV << "15"
+                            << "15" << QString();
+        QTest::newRow("15%") << PasteWay::Menu << " 15%\n"
+                             << "15%" << QString();
+        QTest::newRow("1.5") << PasteWay::CtrlV << "1.5"
+                             << "20"
+                             << "\"1.5\"" + refused;
+        QTest::newRow("&H14") << PasteWay::ShiftInsert << "&H14"
+                              << "20"
+                              << "\"&H14\"" + refused;
+        QTest::newRow("PHP 5") << PasteWay::Drop << "PHP 5"
+                               << "20"
+                               << "\"PHP 5\"" + refused;
+    }
+    void pastedDiscount() {
+        QFETCH(PasteWay, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET PharmaSeniorDiscounted = 1"));
+        gSCDiscount = 20;
+        NurseRequestForm& f = shown(true);
+        QLineEdit* box = f.controls().txtDiscount;
+        box->setText(QStringLiteral("20"));
+        box->setFocus();
+        settle();
+        // The drop lands where it falls; the keys and the menu replace the
+        // selection.
+        if (way == PasteWay::Drop) box->clear();
+        box->selectAll();
+        Messages m;
+        if (!message.isEmpty()) m.expect(message, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        paste(box, pasted, way);
+        VERIFY_MESSAGES(m);
+        QCOMPARE(box->text(), way == PasteWay::Drop && !message.isEmpty() ? QString() : kept);
     }
 
     // A percentage of 100 takes the whole amount and puts it back; above

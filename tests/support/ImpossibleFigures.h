@@ -44,6 +44,25 @@ inline QList<std::tuple<const char*, double, QString>> impossibleMoney() {
     };
 }
 
+// Per cents (a discount rate, a card's per cent, a slip's percentage):
+// none to 100, never infinite or not a number.
+inline QList<std::tuple<const char*, double, QString>> impossiblePercents() {
+    const double inf = std::numeric_limits<double>::infinity();
+    return {
+        {"150", 150.0, QStringLiteral("150 is more than it may be (at most 100).")},
+        {"100.001", 100.001, QStringLiteral("100.001 is more than it may be (at most 100).")},
+        {"-1", -1.0, QStringLiteral("it is below zero (-1).")},
+        {"NaN", std::nan(""), QStringLiteral("it is not a number (NaN).")},
+        {"inf", inf, QStringLiteral("it is infinite (inf).")},
+        {"-inf", -inf, QStringLiteral("it is infinite (-inf).")},
+    };
+}
+
+// Per cents at the edges: none, and all of it.
+inline QList<std::pair<const char*, double>> possiblePercents() {
+    return {{"0", 0.0}, {"100", 100.0}};
+}
+
 // The test data of a line's amount that no grid shows, with the whole
 // message (columns "amount" and "message"): the amounts above 0 only, as a
 // line without one is priced from the catalogue, or waits, on the screens

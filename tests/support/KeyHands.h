@@ -4,8 +4,16 @@
 // them to a window under test, each followed by the events they cause.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
+
+#include "platform/ui/PasteGuard.h"
 
 namespace testsupport {
 
@@ -44,6 +52,54 @@ inline void press(Qt::Key key) {
 
 inline void type(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
+    settle();
+}
+
+// The ways a text is pasted into a box: the paste keys, Shift+Insert, the
+// box's own menu, or a drop from another program.
+enum class PasteWay { CtrlV, ShiftInsert, Menu, Drop };
+
+// Pastes `text` into `box` (the focus there) the way given; a drop lands at
+// the box's middle.
+inline void paste(QLineEdit* box, const QString& text, PasteWay way) {
+    box->setFocus();
+    settle();
+    QGuiApplication::clipboard()->setText(text);
+    switch (way) {
+        case PasteWay::CtrlV:
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case PasteWay::ShiftInsert:
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case PasteWay::Menu: {
+            const QPoint middle = box->rect().center();
+            QContextMenuEvent open(QContextMenuEvent::Mouse, middle, box->mapToGlobal(middle));
+            QApplication::sendEvent(box, &open);
+            settle();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                qWarning("the box's menu did not open");
+                return;
+            }
+            for (QAction* action : menu->actions())
+                if (ui::isPasteAction(*action)) action->trigger();
+            menu->close();
+            break;
+        }
+        case PasteWay::Drop: {
+            QMimeData data;
+            data.setText(text);
+            // A drop reaches the box a drag entered.
+            QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(box, &drop);
+            break;
+        }
+    }
     settle();
 }
 
