@@ -8,6 +8,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
+#include "platform/base/PlainFigure.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/MsgBox.h"
@@ -36,7 +37,20 @@ void NurseRequestForm::txtEntry_DblClick() {
     if (row < 1 || row > lines_.lineCount()) return;
     QLineEdit* editor = g.txtEntry();
     const QString typed = editor->text();
-    const double quantity = vb::Val(typed);
+    // The Issued cell takes any typed character, and Val would read "1,0" or
+    // "2 boxes" as the digits it starts with: a quantity is taken only as a
+    // whole figure ("1,000" grouped in threes included), or refused in words
+    // with the editor left open on it.
+    const std::optional<double> figure = vb::PlainFigure(typed);
+    if (!figure && !vb::Trim(typed).isEmpty()) {
+        ui::MsgBox(QStringLiteral("\"%1\" is not a quantity.  Type the quantity to issue in figures, for "
+                                  "example 10 or 2.5.")
+                       .arg(vb::Trim(typed)),
+                   ui::vbInformation, QStringLiteral("MESSAGE"));
+        if (c_) editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const double quantity = figure.value_or(0);
     try {
         const RequestLine& shown = lines_.line(row);
         records::QuantityLine q{RequestCellText(shown, screen_, 2), quantity, shown.stock.number(),

@@ -205,6 +205,49 @@ private Q_SLOTS:
         }
     }
 
+    // The Issued cell takes any character as it is typed or pasted; Enter
+    // takes only a whole figure, and refuses any other text in words instead
+    // of reading the digits it starts with.
+    void quantityTakenAsAFigure_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("in: 2.5") << true << "2.5" << false;
+        QTest::newRow("out: 3") << false << "3" << false;
+        QTest::newRow("in: 1,0") << true << "1,0" << true;
+        QTest::newRow("out: 2 BOXES") << false << "2 BOXES" << true;
+        QTest::newRow("in: &H10") << true << "&H10" << true;
+        QTest::newRow("out: 1E3") << false << "1E3" << true;
+        QTest::newRow("in: -5") << true << "-5" << true;
+    }
+    void quantityTakenAsAFigure() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        NurseRequestForm& f = focused(inPatient);
+        editAt(f, 1, 5);
+        f.grid().txtEntry()->selectAll();
+        type(typed);
+        Messages messages;
+        if (refused)
+            messages.expect(QStringLiteral("\"%1\" is not a quantity.  Type the quantity to issue in figures, "
+                                           "for example 10 or 2.5.")
+                                .arg(typed),
+                            ui::vbInformation, QStringLiteral("MESSAGE"));
+        press(Qt::Key_Return);
+        VERIFY_MESSAGES(messages);
+        if (refused) {
+            QVERIFY(f.grid().txtEntry()->isVisible());
+            QCOMPARE(f.grid().txtEntry()->text(), typed);
+            QCOMPARE(where(f), QStringLiteral("1,5"));
+            QCOMPARE(f.lines().cellText(1, 5), QStringLiteral("21"));
+        } else {
+            QCOMPARE(f.lines().cellText(1, 5), typed);
+            QCOMPARE(f.lines().line(1).issued, std::optional<double>(typed.toDouble()));
+            QCOMPARE(where(f), QStringLiteral("2,1"));
+        }
+    }
+
     // Space on the grid is the double-click (the discount toggle), not the
     // editor; a scroll hides the editor and stores nothing.
     void spaceAndScroll() {
