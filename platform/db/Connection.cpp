@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimeZone>
 #include <QUuid>
 #include <condition_variable>
 #include <cstdio>
@@ -246,31 +247,74 @@ struct FaultyFile {
 
 namespace {
 
+// The time zone the server converts times in: the workstation's, whose
+// clock gives the times the program writes (Connection::serverNow), when
+// it is one of the zone names the server also knows; UTC otherwise.
+QString sessionTimeZone() {
+    static const QString zone = [] {
+        const QByteArray id = QTimeZone::systemTimeZoneId();
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+)*$"));
+        return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id) &&
+                       name.match(QString::fromLatin1(id)).hasMatch()
+                   ? QString::fromLatin1(id)
+                   : QStringLiteral("UTC");
+    }();
+    return zone;
+}
+
 // What the program's sessions on a PostgreSQL server rely on, given as they
 // connect (libpq's "options"): the server takes these over the defaults of
 // the role and of the database, which any session of the program role may
 // change for every workstation (ALTER ROLE ... SET).  No timeout cuts a
 // statement, a wait for a lock or a session unless the program asked for
-// it; a transaction writes, reads what is committed and is on disk once
-// told committed; literals and numbers read as the program writes them; and
-// the server logs no value of a statement (a password check's proof) and no
-// plan that holds one.
+// it, and no error ends the session; a transaction writes, reads what is
+// committed and is on disk once told committed; names, literals, numbers,
+// dates ("03/09/2026" is March 9) and times read as the program writes
+// them, "= NULL" is never true, and a table with row policies is read
+// under them rather than refused; the server logs no value of a statement (a
+// password check's proof) and no plan that holds one; warnings and errors
+// only reach the program; and no statement is compiled (JIT: the program's
+// statements are short look-ups and writes whose planned cost grows with
+// the hospital's history, not with what they read).  Every other setting
+// the role's defaults give goes back to the server's built-in value once
+// the session is open (kRoleDefaultsUndone).
 QString sessionOptions(int statementTimeoutMs) {
     const QStringList settings = {QStringLiteral("statement_timeout=%1").arg(statementTimeoutMs),
                                   QStringLiteral("lock_timeout=0"),
                                   QStringLiteral("idle_in_transaction_session_timeout=0"),
                                   QStringLiteral("idle_session_timeout=0"),
+                                  QStringLiteral("exit_on_error=off"),
                                   QStringLiteral("default_transaction_isolation=read\\ committed"),
                                   QStringLiteral("default_transaction_read_only=off"),
                                   QStringLiteral("synchronous_commit=on"),
+                                  QStringLiteral("search_path=\"$user\",public"),
                                   QStringLiteral("standard_conforming_strings=on"),
                                   QStringLiteral("extra_float_digits=1"),
+                                  QStringLiteral("DateStyle=ISO,MDY"),
+                                  QStringLiteral("IntervalStyle=postgres"),
+                                  QStringLiteral("TimeZone=") + sessionTimeZone(),
+                                  QStringLiteral("transform_null_equals=off"),
+                                  QStringLiteral("row_security=on"),
                                   QStringLiteral("log_parameter_max_length_on_error=0"),
                                   QStringLiteral("debug_print_parse=off"),
                                   QStringLiteral("debug_print_rewritten=off"),
-                                  QStringLiteral("debug_print_plan=off")};
+                                  QStringLiteral("debug_print_plan=off"),
+                                  QStringLiteral("client_min_messages=warning"),
+                                  QStringLiteral("jit=off")};
     return QStringLiteral("-c ") + settings.join(QStringLiteral(" -c "));
 }
+
+// Run first on a session just opened: every setting that the program role's
+// defaults gave (ALTER ROLE ... [IN DATABASE ...] SET, which any session of
+// the program role may give) and the options above do not, back to the
+// server's built-in value: the planner's methods and costs (enable_*,
+// random_page_cost...), its memory (work_mem), plan caching, the network's
+// timeouts, the locale of formatted numbers and the like.  The database's
+// and the server's own settings, which only their owners give, stay.  One
+// statement, read with the session's process id.
+const QString kRoleDefaultsUndone = QStringLiteral(
+    "SELECT pg_backend_pid(), (SELECT count(set_config(name, boot_val, false)) FROM pg_catalog.pg_settings "
+    "WHERE source IN ('user', 'database user') AND context = 'user' AND boot_val IS NOT NULL)");
 
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
@@ -819,15 +863,8 @@ void Connection::openPostgreSQL() {
                            .arg(server, settings_.databaseName, reason));
     }
     QSqlQuery q(db);
-    q.exec(QStringLiteral("SET client_min_messages = WARNING"));
-    // The program's statements are short look-ups and writes whose planned
-    // cost grows with the hospital's history, not with what they read; past
-    // the server's threshold each run would be compiled anew, which costs
-    // far more than the statement.  (A server without JIT refuses the
-    // setting, which changes nothing.)
-    q.exec(QStringLiteral("SET jit = off"));
     serverPid_.reset();
-    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next()) serverPid_ = q.value(0).toLongLong();
+    if (q.exec(kRoleDefaultsUndone) && q.next()) serverPid_ = q.value(0).toLongLong();
     driver_ = db.driver();
 }
 
@@ -1408,6 +1445,8 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             }
             pq.setNoticeProcessor(
                 apart_, [](void*, const char*) {}, nullptr);
+            pq.clear(pq.execParams(apart_, kRoleDefaultsUndone.toUtf8().constData(), 0, nullptr, nullptr,
+                                   nullptr, nullptr, 0));
         }
         PGresult* r = pq.execParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
                                     nullptr, nullptr, 0);
