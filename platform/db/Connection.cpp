@@ -15,7 +15,9 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUuid>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -318,6 +320,55 @@ const QString kRoleDefaultsUndone = QStringLiteral(
 
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
+
+// How long a connection to a PostgreSQL server waits for it to answer.
+constexpr int kConnectTimeoutS = 10;
+
+// The workstation's name: the settings', else the machine's.
+QString workstationId(const ConnectionSettings& settings) {
+    return settings.workstation.isEmpty() ? QSysInfo::machineHostName().trimmed() : settings.workstation;
+}
+
+// libpq's parameters of a connection to the server `settings` name, as
+// PQconnectdbParams and PQpingParams take them.
+class PqParameters {
+public:
+    PqParameters(const ConnectionSettings& settings, const QString& application) {
+        add("host", settings.host);
+        add("port", QString::number(settings.port));
+        add("dbname", settings.databaseName);
+        add("user", settings.user);
+        add("application_name", application);
+        add("connect_timeout", QString::number(kConnectTimeoutS));
+        add("client_encoding", QStringLiteral("UTF8"));
+    }
+    void add(const char* key, const QString& value) {
+        keys_.push_back(key);
+        values_.push_back(value.toUtf8());
+    }
+    // Null-terminated; valid while this object is unchanged.
+    const char* const* keys() {
+        finish();
+        return keyPointers_.data();
+    }
+    const char* const* values() {
+        finish();
+        return valuePointers_.data();
+    }
+
+private:
+    void finish() {
+        if (keyPointers_.size() == keys_.size() + 1) return;
+        keyPointers_ = keys_;
+        keyPointers_.push_back(nullptr);
+        valuePointers_.clear();
+        for (const QByteArray& v : values_) valuePointers_.push_back(v.constData());
+        valuePointers_.push_back(nullptr);
+    }
+    std::vector<const char*> keys_;
+    std::vector<QByteArray> values_;
+    std::vector<const char*> keyPointers_, valuePointers_;
+};
 
 // The files, the main one first, in the order they are attached.
 const QStringList& dataFiles() {
@@ -660,8 +711,7 @@ Connection::Connection(const ConnectionSettings& settings)
       dialect_(settings.backend),
       name_(QStringLiteral("pharmacy-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     trace_ = !qEnvironmentVariableIsEmpty("PHARMACY_SQL_TRACE");
-    const QString machine = QSysInfo::machineHostName().trimmed();
-    hostId_ = settings.workstation.isEmpty() ? machine : settings.workstation;
+    hostId_ = workstationId(settings);
 }
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings, bool mustExist) {
@@ -800,6 +850,32 @@ void Connection::openSQLite(bool mustExist) {
     if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
+void Connection::whenAnswering(const ConnectionSettings& settings, QObject* context,
+                               std::function<void()> then) {
+    if (settings.backend != Backend::PostgreSQL) {
+        QTimer::singleShot(0, context, std::move(then));
+        return;
+    }
+    // The password stays out: an answer is all that is asked.
+    const QString application = applicationName(workstationId(settings));
+    auto answered = std::make_shared<std::atomic_bool>(false);
+    QThread* ping = QThread::create([settings, application, answered] {
+        try {
+            PqParameters parameters(settings, application);
+            *answered =
+                LibPq::get().pingParams(parameters.keys(), parameters.values(), 0) != PQPING_NO_RESPONSE;
+        } catch (const AppError&) {
+            // No libpq: opening the connection tells so.
+            *answered = true;
+        }
+    });
+    QObject::connect(ping, &QThread::finished, ping, &QObject::deleteLater);
+    QObject::connect(ping, &QThread::finished, context, [answered, then = std::move(then)] {
+        if (*answered) then();
+    });
+    ping->start();
+}
+
 QString Connection::applicationName(const QString& workstation) {
     // libpq takes the name as one word of its connection options.
     QString id;
@@ -825,7 +901,7 @@ void Connection::openPostgreSQL() {
     QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
     options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=").arg(kConnectTimeoutS) +
                          applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
                          options + QLatin1Char('\''));
     if (!db.open()) {
@@ -1419,24 +1495,10 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
     for (int attempt = 0;; ++attempt) {
         if (!apart_ || pq.status(apart_) != CONNECTION_OK) {
             if (apart_) pq.finish(apart_);
-            const QByteArray host = settings_.host.toUtf8(), port = QByteArray::number(settings_.port),
-                             name = settings_.databaseName.toUtf8(), user = settings_.user.toUtf8(),
-                             password = settings_.password.toUtf8(),
-                             application = applicationName(hostId_.value_or(QString())).toUtf8();
-            const QByteArray options = sessionOptions(kPasswordCheckTimeoutMs).toUtf8();
-            std::vector<const char*> keys = {
-                "host",   "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding",
-                "options"};
-            std::vector<const char*> given = {host.constData(), port.constData(),        name.constData(),
-                                              user.constData(), application.constData(), "10",
-                                              "UTF8",           options.constData()};
-            if (!password.isEmpty()) {
-                keys.push_back("password");
-                given.push_back(password.constData());
-            }
-            keys.push_back(nullptr);
-            given.push_back(nullptr);
-            apart_ = pq.connectdbParams(keys.data(), given.data(), 0);
+            PqParameters parameters(settings_, applicationName(hostId_.value_or(QString())));
+            parameters.add("options", sessionOptions(kPasswordCheckTimeoutMs));
+            if (!settings_.password.isEmpty()) parameters.add("password", settings_.password);
+            apart_ = pq.connectdbParams(parameters.keys(), parameters.values(), 0);
             if (pq.status(apart_) != CONNECTION_OK) {
                 pq.finish(apart_);
                 apart_ = nullptr;
