@@ -250,18 +250,26 @@ struct FaultyFile {
 namespace {
 
 // The time zone the server converts times in: the workstation's, whose
-// clock gives the times the program writes (Connection::serverNow), when
-// it is one of the zone names the server also knows; UTC otherwise.
+// clock gives the times the program writes (Connection::serverNow), by its
+// name in the time-zone database; UTC when the workstation names none, or
+// once a server did not know the name (zoneRefused).
+std::atomic_bool zoneRefused = false;
 QString sessionTimeZone() {
     static const QString zone = [] {
-        const QByteArray id = QTimeZone::systemTimeZoneId();
         static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+)*$"));
-        return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id) &&
-                       name.match(QString::fromLatin1(id)).hasMatch()
-                   ? QString::fromLatin1(id)
-                   : QStringLiteral("UTC");
+        const QString id = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+        return name.match(id).hasMatch() ? id : QStringLiteral("UTC");
     }();
-    return zone;
+    return zoneRefused ? QStringLiteral("UTC") : zone;
+}
+
+// Whether a connection failed with `error` because the server does not know
+// the workstation's time zone (a server whose time-zone database is older
+// than the workstation's): the next one is then opened in UTC.
+bool refusedZone(const QString& error) {
+    if (zoneRefused || !error.contains(QLatin1String("\"TimeZone\""))) return false;
+    zoneRefused = true;
+    return true;
 }
 
 // What the program's sessions on a PostgreSQL server rely on, given as they
@@ -898,13 +906,16 @@ void Connection::openPostgreSQL() {
     db.setDatabaseName(settings_.databaseName);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
-    options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=").arg(kConnectTimeoutS) +
-                         applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
-                         options + QLatin1Char('\''));
-    if (!db.open()) {
+    const auto connect = [&] {
+        QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
+        options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=").arg(kConnectTimeoutS) +
+                             applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
+                             options + QLatin1Char('\''));
+        return db.open();
+    };
+    if (!connect() && !(refusedZone(describe(db.lastError())) && connect())) {
         // Say what the server answered: a log-on it refused is not a server
         // that cannot be reached.
         const QString all = describe(db.lastError());
@@ -1499,6 +1510,12 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             parameters.add("options", sessionOptions(kPasswordCheckTimeoutMs));
             if (!settings_.password.isEmpty()) parameters.add("password", settings_.password);
             apart_ = pq.connectdbParams(parameters.keys(), parameters.values(), 0);
+            if (pq.status(apart_) != CONNECTION_OK &&
+                refusedZone(QString::fromUtf8(pq.errorMessage(apart_)))) {
+                pq.finish(apart_);
+                apart_ = nullptr;
+                continue;
+            }
             if (pq.status(apart_) != CONNECTION_OK) {
                 pq.finish(apart_);
                 apart_ = nullptr;

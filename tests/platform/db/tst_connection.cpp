@@ -437,24 +437,24 @@ private Q_SLOTS:
                     .toString();
             };
             const QString session = apart ? QStringLiteral("password checks") : QStringLiteral("program");
-            QVERIFY2(run(QStringLiteral("SELECT current_setting('%1')").arg(name)) == value,
-                     qPrintable(session));
-            if (statement.isEmpty()) continue;
             if (result == QLatin1String("fails, session kept")) {
                 const QString pid = run(QStringLiteral("SELECT pg_backend_pid()"));
                 try {
                     run(statement);
                     QFAIL(qPrintable(session + QStringLiteral(": the statement did not fail")));
                 } catch (const AppError& e) {
-                    QVERIFY2(e.number() != dbErrConnectionLost, qPrintable(e.description()));
+                    QVERIFY2(e.number() != dbErrConnectionLost,
+                             qPrintable(session + QStringLiteral(": ") + e.description()));
                     QVERIFY2(e.description().contains(QStringLiteral("division by zero")),
                              qPrintable(e.description()));
                 }
                 QCOMPARE(run(QStringLiteral("SELECT pg_backend_pid()")), pid);
-            } else {
-                QVERIFY2(run(statement).startsWith(result),
-                         qPrintable(session + QStringLiteral(": ") + run(statement)));
+            } else if (!statement.isEmpty()) {
+                const QString got = run(statement);
+                QVERIFY2(got.startsWith(result), qPrintable(session + QStringLiteral(": ") + got));
             }
+            const QString has = run(QStringLiteral("SELECT current_setting('%1')").arg(name));
+            QVERIFY2(has == value, qPrintable(session + QStringLiteral(": ") + has));
         }
     }
 
