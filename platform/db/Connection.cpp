@@ -322,9 +322,11 @@ QString sessionOptions(int statementTimeoutMs) {
 // timeouts, the locale of formatted numbers and the like.  The database's
 // and the server's own settings, which only their owners give, stay.  One
 // statement, read with the session's process id.
+// (pg_settings' own function: the view costs a fresh session more to plan.)
 const QString kRoleDefaultsUndone = QStringLiteral(
-    "SELECT pg_backend_pid(), (SELECT count(set_config(name, boot_val, false)) FROM pg_catalog.pg_settings "
-    "WHERE source IN ('user', 'database user') AND context = 'user' AND boot_val IS NOT NULL)");
+    "SELECT pg_backend_pid(), (SELECT count(set_config(s.name, s.boot_val, false)) "
+    "FROM pg_catalog.pg_show_all_settings() s "
+    "WHERE s.source IN ('user', 'database user') AND s.context = 'user' AND s.boot_val IS NOT NULL)");
 
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
