@@ -15,7 +15,10 @@
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimeZone>
+#include <QTimer>
 #include <QUuid>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -249,34 +252,136 @@ struct FaultyFile {
 
 namespace {
 
+// The time zone the server converts times in: the workstation's, whose
+// clock gives the times the program writes (Connection::serverNow), by its
+// name in the time-zone database; UTC when the workstation names none, or
+// once a server did not know the name (zoneRefused).
+std::atomic_bool zoneRefused = false;
+QString sessionTimeZone() {
+    static const QString zone = [] {
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+)*$"));
+        const QString id = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+        return name.match(id).hasMatch() ? id : QStringLiteral("UTC");
+    }();
+    return zoneRefused ? QStringLiteral("UTC") : zone;
+}
+
+// Whether a connection failed with `error` because the server does not know
+// the workstation's time zone (a server whose time-zone database is older
+// than the workstation's): the next one is then opened in UTC.
+bool refusedZone(const QString& error) {
+    if (zoneRefused || !error.contains(QLatin1String("\"TimeZone\""))) return false;
+    zoneRefused = true;
+    return true;
+}
+
 // What the program's sessions on a PostgreSQL server rely on, given as they
 // connect (libpq's "options"): the server takes these over the defaults of
 // the role and of the database, which any session of the program role may
 // change for every workstation (ALTER ROLE ... SET).  No timeout cuts a
 // statement, a wait for a lock or a session unless the program asked for
-// it; a transaction writes, reads what is committed and is on disk once
-// told committed; literals and numbers read as the program writes them; and
-// the server logs no value of a statement (a password check's proof) and no
-// plan that holds one.
+// it, and no error ends the session; a transaction writes, reads what is
+// committed and is on disk once told committed; names, literals, numbers,
+// dates ("03/09/2026" is March 9) and times read as the program writes
+// them, "= NULL" is never true, and a table with row policies is read
+// under them rather than refused; the server logs no value of a statement (a
+// password check's proof) and no plan that holds one; warnings and errors
+// only reach the program; and no statement is compiled (JIT: the program's
+// statements are short look-ups and writes whose planned cost grows with
+// the hospital's history, not with what they read).  Every other setting
+// the role's defaults give goes back to the server's built-in value once
+// the session is open (kRoleDefaultsUndone).
 QString sessionOptions(int statementTimeoutMs) {
     const QStringList settings = {QStringLiteral("statement_timeout=%1").arg(statementTimeoutMs),
                                   QStringLiteral("lock_timeout=0"),
                                   QStringLiteral("idle_in_transaction_session_timeout=0"),
                                   QStringLiteral("idle_session_timeout=0"),
+                                  QStringLiteral("exit_on_error=off"),
                                   QStringLiteral("default_transaction_isolation=read\\ committed"),
                                   QStringLiteral("default_transaction_read_only=off"),
                                   QStringLiteral("synchronous_commit=on"),
+                                  QStringLiteral("search_path=\"$user\",public"),
                                   QStringLiteral("standard_conforming_strings=on"),
                                   QStringLiteral("extra_float_digits=1"),
+                                  QStringLiteral("DateStyle=ISO,MDY"),
+                                  QStringLiteral("IntervalStyle=postgres"),
+                                  QStringLiteral("TimeZone=") + sessionTimeZone(),
+                                  QStringLiteral("transform_null_equals=off"),
+                                  QStringLiteral("row_security=on"),
                                   QStringLiteral("log_parameter_max_length_on_error=0"),
                                   QStringLiteral("debug_print_parse=off"),
                                   QStringLiteral("debug_print_rewritten=off"),
-                                  QStringLiteral("debug_print_plan=off")};
+                                  QStringLiteral("debug_print_plan=off"),
+                                  QStringLiteral("client_min_messages=warning"),
+                                  QStringLiteral("jit=off")};
     return QStringLiteral("-c ") + settings.join(QStringLiteral(" -c "));
 }
 
+// Run first on a session just opened: every setting that the program role's
+// defaults gave (ALTER ROLE ... [IN DATABASE ...] SET, which any session of
+// the program role may give) and the options above do not, back to the
+// server's built-in value: the planner's methods and costs (enable_*,
+// random_page_cost...), its memory (work_mem), plan caching, the network's
+// timeouts, the locale of formatted numbers and the like.  The database's
+// and the server's own settings, which only their owners give, stay.  One
+// statement, read with the session's process id.
+// (pg_settings' own function: the view costs a fresh session more to plan.)
+const QString kRoleDefaultsUndone = QStringLiteral(
+    "SELECT pg_backend_pid(), (SELECT count(set_config(s.name, s.boot_val, false)) "
+    "FROM pg_catalog.pg_show_all_settings() s "
+    "WHERE s.source IN ('user', 'database user') AND s.context = 'user' AND s.boot_val IS NOT NULL)");
+
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
+
+// How long a connection to a PostgreSQL server waits for it to answer.
+constexpr int kConnectTimeoutS = 10;
+
+// The workstation's name: the settings', else the machine's.
+QString workstationId(const ConnectionSettings& settings) {
+    return settings.workstation.isEmpty() ? QSysInfo::machineHostName().trimmed() : settings.workstation;
+}
+
+// libpq's parameters of a connection to the server `settings` name, as
+// PQconnectdbParams and PQpingParams take them.
+class PqParameters {
+public:
+    PqParameters(const ConnectionSettings& settings, const QString& application) {
+        add("host", settings.host);
+        add("port", QString::number(settings.port));
+        add("dbname", settings.databaseName);
+        add("user", settings.user);
+        add("application_name", application);
+        add("connect_timeout", QString::number(kConnectTimeoutS));
+        add("client_encoding", QStringLiteral("UTF8"));
+    }
+    void add(const char* key, const QString& value) {
+        keys_.push_back(key);
+        values_.push_back(value.toUtf8());
+    }
+    // Null-terminated; valid while this object is unchanged.
+    const char* const* keys() {
+        finish();
+        return keyPointers_.data();
+    }
+    const char* const* values() {
+        finish();
+        return valuePointers_.data();
+    }
+
+private:
+    void finish() {
+        if (keyPointers_.size() == keys_.size() + 1) return;
+        keyPointers_ = keys_;
+        keyPointers_.push_back(nullptr);
+        valuePointers_.clear();
+        for (const QByteArray& v : values_) valuePointers_.push_back(v.constData());
+        valuePointers_.push_back(nullptr);
+    }
+    std::vector<const char*> keys_;
+    std::vector<QByteArray> values_;
+    std::vector<const char*> keyPointers_, valuePointers_;
+};
 
 // The files, the main one first, in the order they are attached.
 const QStringList& dataFiles() {
@@ -787,8 +892,7 @@ Connection::Connection(const ConnectionSettings& settings)
       dialect_(settings.backend),
       name_(QStringLiteral("pharmacy-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     trace_ = !qEnvironmentVariableIsEmpty("PHARMACY_SQL_TRACE");
-    const QString machine = QSysInfo::machineHostName().trimmed();
-    hostId_ = settings.workstation.isEmpty() ? machine : settings.workstation;
+    hostId_ = workstationId(settings);
 }
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings, bool mustExist) {
@@ -928,6 +1032,32 @@ void Connection::openSQLite(bool mustExist) {
     if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
+void Connection::whenAnswering(const ConnectionSettings& settings, QObject* context,
+                               std::function<void()> then) {
+    if (settings.backend != Backend::PostgreSQL) {
+        QTimer::singleShot(0, context, std::move(then));
+        return;
+    }
+    // The password stays out: an answer is all that is asked.
+    const QString application = applicationName(workstationId(settings));
+    auto answered = std::make_shared<std::atomic_bool>(false);
+    QThread* ping = QThread::create([settings, application, answered] {
+        try {
+            PqParameters parameters(settings, application);
+            *answered =
+                LibPq::get().pingParams(parameters.keys(), parameters.values(), 0) != PQPING_NO_RESPONSE;
+        } catch (const AppError&) {
+            // No libpq: opening the connection tells so.
+            *answered = true;
+        }
+    });
+    QObject::connect(ping, &QThread::finished, ping, &QObject::deleteLater);
+    QObject::connect(ping, &QThread::finished, context, [answered, then = std::move(then)] {
+        if (*answered) then();
+    });
+    ping->start();
+}
+
 QString Connection::applicationName(const QString& workstation) {
     // libpq takes the name as one word of its connection options.
     QString id;
@@ -950,13 +1080,16 @@ void Connection::openPostgreSQL() {
     db.setDatabaseName(settings_.databaseName);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
-    QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
-    options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
-                         applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
-                         options + QLatin1Char('\''));
-    if (!db.open()) {
+    const auto connect = [&] {
+        QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
+        options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=").arg(kConnectTimeoutS) +
+                             applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
+                             options + QLatin1Char('\''));
+        return db.open();
+    };
+    if (!connect() && !(refusedZone(describe(db.lastError())) && connect())) {
         // Say what the server answered: a log-on it refused is not a server
         // that cannot be reached.
         const QString all = describe(db.lastError());
@@ -991,15 +1124,8 @@ void Connection::openPostgreSQL() {
                            .arg(server, settings_.databaseName, reason));
     }
     QSqlQuery q(db);
-    q.exec(QStringLiteral("SET client_min_messages = WARNING"));
-    // The program's statements are short look-ups and writes whose planned
-    // cost grows with the hospital's history, not with what they read; past
-    // the server's threshold each run would be compiled anew, which costs
-    // far more than the statement.  (A server without JIT refuses the
-    // setting, which changes nothing.)
-    q.exec(QStringLiteral("SET jit = off"));
     serverPid_.reset();
-    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next()) serverPid_ = q.value(0).toLongLong();
+    if (q.exec(kRoleDefaultsUndone) && q.next()) serverPid_ = q.value(0).toLongLong();
     driver_ = db.driver();
 }
 
@@ -1551,24 +1677,16 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
     for (int attempt = 0;; ++attempt) {
         if (!apart_ || pq.status(apart_) != CONNECTION_OK) {
             if (apart_) pq.finish(apart_);
-            const QByteArray host = settings_.host.toUtf8(), port = QByteArray::number(settings_.port),
-                             name = settings_.databaseName.toUtf8(), user = settings_.user.toUtf8(),
-                             password = settings_.password.toUtf8(),
-                             application = applicationName(hostId_.value_or(QString())).toUtf8();
-            const QByteArray options = sessionOptions(kPasswordCheckTimeoutMs).toUtf8();
-            std::vector<const char*> keys = {
-                "host",   "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding",
-                "options"};
-            std::vector<const char*> given = {host.constData(), port.constData(),        name.constData(),
-                                              user.constData(), application.constData(), "10",
-                                              "UTF8",           options.constData()};
-            if (!password.isEmpty()) {
-                keys.push_back("password");
-                given.push_back(password.constData());
+            PqParameters parameters(settings_, applicationName(hostId_.value_or(QString())));
+            parameters.add("options", sessionOptions(kPasswordCheckTimeoutMs));
+            if (!settings_.password.isEmpty()) parameters.add("password", settings_.password);
+            apart_ = pq.connectdbParams(parameters.keys(), parameters.values(), 0);
+            if (pq.status(apart_) != CONNECTION_OK &&
+                refusedZone(QString::fromUtf8(pq.errorMessage(apart_)))) {
+                pq.finish(apart_);
+                apart_ = nullptr;
+                continue;
             }
-            keys.push_back(nullptr);
-            given.push_back(nullptr);
-            apart_ = pq.connectdbParams(keys.data(), given.data(), 0);
             if (pq.status(apart_) != CONNECTION_OK) {
                 pq.finish(apart_);
                 apart_ = nullptr;
@@ -1577,6 +1695,8 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             }
             pq.setNoticeProcessor(
                 apart_, [](void*, const char*) {}, nullptr);
+            pq.clear(pq.execParams(apart_, kRoleDefaultsUndone.toUtf8().constData(), 0, nullptr, nullptr,
+                                   nullptr, nullptr, 0));
         }
         PGresult* r = pq.execParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
                                     nullptr, nullptr, 0);

@@ -16,6 +16,7 @@
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Recordset.h"
 
+class QObject;
 class QSqlDriver;
 struct pg_conn;
 
@@ -132,6 +133,14 @@ public:
     // `mustExist` false the SQLite files are created (used by the tool that
     // creates databases).
     static std::unique_ptr<Connection> open(const ConnectionSettings& settings, bool mustExist = true);
+    // Runs `then` on the thread of `context` once the server that `settings`
+    // name answers a connection, whatever it answers (asked on a thread of
+    // its own, so the caller's thread goes on meanwhile); never when none
+    // answers within the time open() waits (no server there, or one that
+    // takes the connection and says nothing), nor once `context` is gone.
+    // SQLite: at once, as an event of `context`'s thread.
+    static void whenAnswering(const ConnectionSettings& settings, QObject* context,
+                              std::function<void()> then);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

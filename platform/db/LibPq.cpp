@@ -22,6 +22,7 @@ const LibPq& LibPq::get() {
         LibPq& f = l.functions;
         SystemLibrary& lib = *l.library;
         lib.resolve(f.connectdbParams, "PQconnectdbParams");
+        lib.resolve(f.pingParams, "PQpingParams");
         lib.resolve(f.status, "PQstatus");
         lib.resolve(f.finish, "PQfinish");
         lib.resolve(f.setNoticeProcessor, "PQsetNoticeProcessor");

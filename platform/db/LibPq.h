@@ -12,6 +12,7 @@ namespace db {
 
 struct LibPq {
     decltype(&PQconnectdbParams) connectdbParams;
+    decltype(&PQpingParams) pingParams;
     decltype(&PQstatus) status;
     decltype(&PQfinish) finish;
     decltype(&PQsetNoticeProcessor) setNoticeProcessor;

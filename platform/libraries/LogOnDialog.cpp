@@ -23,8 +23,10 @@ const QString kTitle = QStringLiteral("Log On");
 
 }  // namespace
 
-LogOnDialog::LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed)
+LogOnDialog::LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed,
+                         WhenAnswering whenAnswering)
     : open_(std::move(open)),
+      whenAnswering_(std::move(whenAnswering)),
       deptCode_(std::move(deptCode)),
       cipherKey_(std::move(cipherKey)),
       cipherSeed_(cipherSeed) {}
@@ -126,11 +128,21 @@ void LogOnDialog::openWhileTyping() {
     // What was drawn reaches the display before the connection holds the
     // program up.
     QGuiApplication::sync();
-    try {
-        open_();
-    } catch (const AppError&) {
-        // Told at OK.
-    }
+    // Opened once the server answers: one that takes the connection and
+    // says nothing (hung, overloaded, or behind a firewall that swallows
+    // its answers) would hold the window up for the whole connect timeout.
+    // The window goes away with the log-on, and with it this call.
+    const auto open = [this] {
+        try {
+            open_();
+        } catch (const AppError&) {
+            // Told at OK.
+        }
+    };
+    if (whenAnswering_)
+        whenAnswering_(window(), open);
+    else
+        open();
 }
 
 bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {

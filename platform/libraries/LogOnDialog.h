@@ -18,10 +18,12 @@ class Connection;
 // was wrong; after kMaxTries wrong pairs the window closes without a user.
 //
 // The window does not wait for the connection: it is opened once the window
-// has been drawn, while the user types, or at OK when that comes first.  A
-// connection that cannot be opened (no server, a database of another
-// version, a damaged file) is told at OK, the first moment the log-on needs
-// it, and the window then closes without a user.
+// has been drawn and the server has answered, while the user types, or at
+// OK when that comes first.  A server that takes the connection and does
+// not answer holds up nothing the user types.  A connection that cannot be
+// opened (no server, a database of another version, a damaged file) is told
+// at OK, the first moment the log-on needs it, and the window then closes
+// without a user.
 class LogOnDialog : public ui::Form {
 public:
     // The row of the employee who logged on.
@@ -38,7 +40,12 @@ public:
     // keep), or gives it again once open; throws AppError when it cannot be
     // opened, each time it is asked.
     using OpenConnection = std::function<db::Connection&()>;
-    LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed);
+    // Runs its second argument on the window's thread once the server
+    // answers (db::Connection::whenAnswering), never while it does not;
+    // none: the connection is opened as soon as the window is drawn.
+    using WhenAnswering = std::function<void(QObject* context, std::function<void()> then)>;
+    LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed,
+                WhenAnswering whenAnswering = {});
     // Checks against a connection that is open already.
     LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed);
     ~LogOnDialog() override;
@@ -86,11 +93,12 @@ protected:
 
 private:
     void cmdOK_Click();
-    // Opens the connection once the window is on the screen; what fails is
-    // told at OK.
+    // Opens the connection once the window is on the screen and the server
+    // answers; what fails is told at OK.
     void openWhileTyping();
 
     OpenConnection open_;
+    WhenAnswering whenAnswering_;
     bool openAsked_ = false;
     QString deptCode_;
     QString cipherKey_;

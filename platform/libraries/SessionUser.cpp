@@ -35,8 +35,9 @@ void SessionUser::ShowMain() {
 
     // The log-on window shows first; the databases are opened, their schema
     // version checked and the check of their files for damage begun once it
-    // is on the screen, while the user types (LogOnDialog).  One attempt:
-    // what went wrong is told when the log-on needs the connection.
+    // is on the screen and the server answers, while the user types
+    // (LogOnDialog).  One attempt: what went wrong is told when the log-on
+    // needs the connection.
     std::unique_ptr<db::Connection> connection;
     std::optional<AppError> failure;
     const auto open = [&]() -> db::Connection& {
@@ -57,7 +58,10 @@ void SessionUser::ShowMain() {
         return *connection;
     };
 
-    LogOnDialog dialog(open, PasswordDeptCode, settings.cipherKey, settings.cipherSeed);
+    const auto whenAnswering = [settings](QObject* context, std::function<void()> then) {
+        db::Connection::whenAnswering(settings, context, std::move(then));
+    };
+    LogOnDialog dialog(open, PasswordDeptCode, settings.cipherKey, settings.cipherSeed, whenAnswering);
     ui::ShowModal(dialog);
     if (!dialog.LoggedOn) return;  // the connection closes with it
     adopt(std::move(connection));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 #include <cstdio>
 
 #include "platform/base/AppError.h"
@@ -351,7 +352,126 @@ private Q_SLOTS:
     // work queues' planned cost grows with the history, not their rows.
     void theSessionTurnsJitOff() {
         if (c().dialect().isSQLite()) QSKIP("a PostgreSQL setting");
-        QCOMPARE(c().scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT current_setting('jit')")).toString(),
+                 QStringLiteral("off"));
+    }
+
+    // What the program role gives itself as defaults (ALTER ROLE ... SET,
+    // which any workstation may do) changes nothing of the program's
+    // sessions, the password checks' included: each setting has the value
+    // the program gives, and a statement whose result it would change
+    // gives the program's result.  "fails, session kept": the statement
+    // fails with its own error and the session goes on.
+    void roleSettingsChangeNothing_data() {
+        QTest::addColumn<QString>("setting");    // the role's default
+        QTest::addColumn<QString>("name");       // as current_setting() takes it
+        QTest::addColumn<QString>("value");      // what the session has
+        QTest::addColumn<QString>("statement");  // "": the value only
+        QTest::addColumn<QString>("result");
+        const QString noStatement;
+        QTest::newRow("search_path") << "search_path = 'inventory, pg_temp'"
+                                     << "search_path"
+                                     << "\"$user\",public"
+                                     << "SELECT array_to_string(current_schemas(false), ',')"
+                                     << "public";
+        const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+        QTest::newRow("TimeZone")
+            << (zone == QLatin1String("Pacific/Kiritimati") ? "TimeZone = 'Pacific/Pago_Pago'"
+                                                            : "TimeZone = 'Pacific/Kiritimati'")
+            << "TimeZone" << zone
+            << "SELECT CAST(CAST('2026-03-09 02:15:00+00' AS timestamptz) AS timestamp)::text"
+            << QDateTime(QDate(2026, 3, 9), QTime(2, 15), QTimeZone::utc())
+                   .toLocalTime()
+                   .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QTest::newRow("DateStyle") << "DateStyle = 'SQL, DMY'"
+                                   << "DateStyle"
+                                   << "ISO, MDY"
+                                   << "SELECT CAST('03/09/2026' AS date)::text"
+                                   << "2026-03-09";
+        QTest::newRow("IntervalStyle") << "IntervalStyle = 'sql_standard'"
+                                       << "IntervalStyle"
+                                       << "postgres"
+                                       << "SELECT CAST(interval '1 day 2 hours' AS text)"
+                                       << "1 day 02:00:00";
+        QTest::newRow("transform_null_equals")
+            << "transform_null_equals = on"
+            << "transform_null_equals"
+            << "off"
+            << "SELECT COUNT(*) FROM (VALUES (CAST(NULL AS integer))) v (x) WHERE x = NULL"
+            << "0";
+        QTest::newRow("exit_on_error") << "exit_on_error = on"
+                                       << "exit_on_error"
+                                       << "off"
+                                       << "SELECT 1 / (SELECT COUNT(*) FROM pg_class WHERE false)"
+                                       << "fails, session kept";
+        QTest::newRow("enable_indexscan") << "enable_indexscan = off"
+                                          << "enable_indexscan"
+                                          << "on"
+                                          << "EXPLAIN SELECT relname FROM pg_class WHERE oid = 1259"
+                                          << "Index Scan using pg_class_oid_index";
+        QTest::newRow("enable_hashjoin") << "enable_hashjoin = off"
+                                         << "enable_hashjoin"
+                                         << "on" << noStatement << QString();
+        QTest::newRow("random_page_cost") << "random_page_cost = 100000"
+                                          << "random_page_cost"
+                                          << "4" << noStatement << QString();
+        QTest::newRow("work_mem") << "work_mem = '64kB'"
+                                  << "work_mem"
+                                  << "4MB" << noStatement << QString();
+        QTest::newRow("plan_cache_mode") << "plan_cache_mode = force_custom_plan"
+                                         << "plan_cache_mode"
+                                         << "auto" << noStatement << QString();
+        QTest::newRow("tcp_user_timeout") << "tcp_user_timeout = 1"
+                                          << "tcp_user_timeout"
+                                          << "0" << noStatement << QString();
+        QTest::newRow("row_security") << "row_security = off"
+                                      << "row_security"
+                                      << "on" << noStatement << QString();
+        QTest::newRow("client_min_messages") << "client_min_messages = debug5"
+                                             << "client_min_messages"
+                                             << "warning" << noStatement << QString();
+        QTest::newRow("jit") << "jit = on"
+                             << "jit"
+                             << "off" << noStatement << QString();
+    }
+    void roleSettingsChangeNothing() {
+        QFETCH(QString, setting);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, statement);
+        QFETCH(QString, result);
+        if (c().dialect().isSQLite()) QSKIP("PostgreSQL's role defaults");
+        if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
+        const testsupport::ProgramRoleDefaults defaults(*tdb, {setting});
+        auto workstation = db::Connection::open(tdb->settings());
+        // The session of the program's statements, and that of its password
+        // checks.
+        for (const bool apart : {false, true}) {
+            const auto run = [&](const QString& sql) {
+                return (apart ? workstation->queryApart(sql) : workstation->query(sql))
+                    .value(0, 0)
+                    .toString();
+            };
+            const QString session = apart ? QStringLiteral("password checks") : QStringLiteral("program");
+            if (result == QLatin1String("fails, session kept")) {
+                const QString pid = run(QStringLiteral("SELECT pg_backend_pid()"));
+                try {
+                    run(statement);
+                    QFAIL(qPrintable(session + QStringLiteral(": the statement did not fail")));
+                } catch (const AppError& e) {
+                    QVERIFY2(e.number() != dbErrConnectionLost,
+                             qPrintable(session + QStringLiteral(": ") + e.description()));
+                    QVERIFY2(e.description().contains(QStringLiteral("division by zero")),
+                             qPrintable(e.description()));
+                }
+                QCOMPARE(run(QStringLiteral("SELECT pg_backend_pid()")), pid);
+            } else if (!statement.isEmpty()) {
+                const QString got = run(statement);
+                QVERIFY2(got.startsWith(result), qPrintable(session + QStringLiteral(": ") + got));
+            }
+            const QString has = run(QStringLiteral("SELECT current_setting('%1')").arg(name));
+            QVERIFY2(has == value, qPrintable(session + QStringLiteral(": ") + has));
+        }
     }
 
     void aFailedStatementInsideATransactionLosesTheWholeSave() {

@@ -2,9 +2,12 @@
 // start-up connects: connecting by the session's connection string, the
 // dispenser look-up and picker, and the workstation's two local options.
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -1003,6 +1006,70 @@ private Q_SLOTS:
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.contains(words),
                  qPrintable(messages.shown().first().prompt));
+    }
+
+    // A PostgreSQL server that takes the connection and never answers (hung,
+    // overloaded, or behind a firewall that swallows its answers) holds up
+    // nothing typed into the log-on window: keys typed as it shows come
+    // while the connection is still being asked for.  OK then opens the
+    // connection as ever and tells, once it has waited, that the server
+    // cannot be reached; the log-on ends.
+    void aServerThatNeverAnswersHoldsUpNoKey() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> taken;  // never answered
+        bool given = false;        // a connection the program gave up
+        QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                taken << socket;
+                QObject::connect(socket, &QTcpSocket::disconnected, [&] { given = true; });
+            }
+        });
+        db::ConnectionSettings s = tdb->settings();
+        s.backend = db::Backend::PostgreSQL;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = silent.serverPort();
+        s.databaseName = QStringLiteral("hospital");
+        s.user = QStringLiteral("pharmacy");
+        s.password.clear();
+        s.save(settingsPath());
+        Messages messages;
+        Modals modals;
+        QString typed;
+        bool askedWhenTyped = false;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            // Drawn: the connection is asked for.
+            f.window()->repaint();
+            QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
+            auto* id = f.control<QLineEdit>(QStringLiteral("txtEmployeeID"));
+            id->setFocus();
+            for (const QChar ch : QStringLiteral("1001")) {
+                const int key = Qt::Key_0 + ch.digitValue();
+                QCoreApplication::postEvent(id, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, ch));
+                QCoreApplication::postEvent(id, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, ch));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(id->text(), QStringLiteral("1001"), 5000);
+            typed = id->text();
+            // A connection given up is seen at the next events.
+            QTest::qWait(100);
+            askedWhenTyped = !given;
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+        });
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        QCOMPARE(typed, QStringLiteral("1001"));
+        QVERIFY2(askedWhenTyped, "the keys came only once the connection was given up");
+        QVERIFY(!u.Connected());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().title, QStringLiteral("Connection.open"));
+        QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
+        QVERIFY2(
+            messages.shown().first().prompt.startsWith(
+                QStringLiteral("The PostgreSQL server 127.0.0.1:%1 (database hospital) cannot be reached: ")
+                    .arg(silent.serverPort())),
+            qPrintable(messages.shown().first().prompt));
     }
 
     // The log-on window does not wait for the connection: making the window
