@@ -79,10 +79,12 @@ class TestCashMonth : public QObject {
                                              : QStringList{"Inventory..Pharma_IncomeSummaryDeleteCash",
                                                            "Inventory..PharmaIncomeSummary_Delete",
                                                            "Inventory..PharmaIncomeSummary_Load"};
-            for (const QString& p : sequence)
-                p.contains(QLatin1String("Load"))
-                    ? c().call(p, {QStringLiteral("03/01/2026"), QStringLiteral("03/31/2026")})
-                    : c().call(p);
+            for (const QString& p : sequence) {
+                if (p.contains(QLatin1String("Load")))
+                    c().call(p, {QStringLiteral("03/01/2026"), QStringLiteral("03/31/2026")});
+                else
+                    c().call(p);
+            }
             mdlMain::gClientName = client;
             shown_[key] = reportwindow::showAndPrint(db_.spoolFolder(), number, march, true, true);
             mdlMain::gClientName.clear();
