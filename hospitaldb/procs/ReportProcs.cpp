@@ -162,18 +162,21 @@ const QString kCashSales = QStringLiteral(
 void loadCash(db::ProcCall& call) {
     const QDate from = dayArg(call, 0), to = dayArg(call, 1);
     const QDateTime start(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
-    addSection(call, CashSales, from, to,
-               QStringLiteral(
-                   "SELECT CASE WHEN x.Source = 1 THEN 1 ELSE 2 END AS LineOrder, "
-                   "CASE WHEN x.Source = 1 THEN 'Counter Assessments' ELSE 'Transcription Sales' END AS "
-                   "Category, COUNT(DISTINCT CASE WHEN x.Source IN (1, 2) THEN x.DocNo END) AS Documents, "
-                   "SUM(CASE WHEN x.Source IN (1, 2) THEN x.Amount ELSE 0 END) AS Amount, "
-                   "SUM(CASE WHEN x.Source = 4 THEN -x.Amount ELSE 0 END) AS Returns, "
-                   "SUM(CASE WHEN x.Source = 3 THEN -x.Amount ELSE 0 END) AS Adjustments, "
-                   "SUM(x.Discount) AS Discount FROM (%1) x WHERE x.TransDate >= ? AND x.TransDate < ? "
-                   "GROUP BY CASE WHEN x.Source = 1 THEN 1 ELSE 2 END ORDER BY 1")
-                   .arg(kCashSales),
-               {start, end});
+    addSection(
+        call, CashSales, from, to,
+        QStringLiteral(
+            "SELECT y.Part AS LineOrder, CASE WHEN y.Part = 1 THEN 'Counter Assessments' ELSE "
+            "'Transcription Sales' END AS Category, "
+            "COUNT(DISTINCT CASE WHEN y.Source IN (1, 2) THEN y.DocNo END) AS Documents, "
+            "SUM(CASE WHEN y.Source IN (1, 2) THEN y.Amount ELSE 0 END) AS Amount, "
+            "SUM(CASE WHEN y.Source = 4 THEN -y.Amount ELSE 0 END) AS Returns, "
+            "SUM(CASE WHEN y.Source = 3 THEN -y.Amount ELSE 0 END) AS Adjustments, "
+            "SUM(y.Discount) AS Discount "
+            "FROM (SELECT CASE WHEN x.Source = 1 THEN 1 ELSE 2 END AS Part, x.Source, x.DocNo, x.Amount, "
+            "x.Discount FROM (%1) x WHERE x.TransDate >= ? AND x.TransDate < ?) y "
+            "GROUP BY y.Part ORDER BY 1")
+            .arg(kCashSales),
+        {start, end});
 }
 
 // Patients' charges by the company account they were charged to: the
