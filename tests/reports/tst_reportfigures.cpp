@@ -87,12 +87,12 @@ void fill(db::Connection& c) {
              Line("PH90000001", "CASH", alpha, on(9, 10), "PH90000001", 2, 24).cashSale().discounted(6),
          })
         reportdata::addLine(c, l);
+    // The receipt's line names the stock-card line it went out under, as
+    // the cash sale saves it.
     exec(
-        "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, InvoiceRef, ItemID, Quantity, Amount, "
-        "Discount, "
-        "PatientName, Shift, IsSenior, TransDate) VALUES ('PH90000001', 'PH501', 'ALPHA', 2, 24, 6, 'Lim, "
-        "Rosa', 1, "
-        "1, ?)",
+        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, Amount, "
+        "Discount, PatientName, Shift, IsSenior, TransDate) SELECT MAX(StockCardID), 'PH90000001', 'PH501', "
+        "'ALPHA', 2, 24, 6, 'Lim, Rosa', 1, 1, ? FROM Inventory.tbInvStockcard WHERE RefNum = 'PH90000001'",
         {on(9, 10)});
     const char* assessment =
         "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, Discount, "
