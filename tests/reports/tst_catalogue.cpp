@@ -548,9 +548,9 @@ private:
     // its 10th (prepare), re-adds across the reports that count it: the
     // income summary and statement (6, 61), the sales line by line, in a
     // shift (every shift), by receipt, day and item (29, 38, 50, 31, 48,
-    // 51), the income side by side (65) and the output by shift (67), and
-    // as a total over the cash tables; the patients' charges of 65 are the
-    // summary's.
+    // 51) and the income side by side (65), and as a total over the cash
+    // tables; the output by shift (67) takes in 65's total, and the
+    // patients' charges of 65 are the summary's.
     void cashSalesAgree(const QList<reportwindow::Shown>& shown) {
         struct Count {
             int number;
@@ -564,7 +564,6 @@ private:
                                      {48, "TOTAL", -1},
                                      {51, "TOTAL", -1},
                                      {65, "TOTAL", 2},
-                                     {67, "TOTAL", -1},
                                      {38, "TOTAL CASH SALES", -1},
                                      {50, "TOTAL CASH SALES", -1}};
         // The cash sales of the month line by line (the catalogue's cases
@@ -588,6 +587,10 @@ private:
         for (double v : cash)
             QVERIFY2(qAbs(v - cash.first()) < 0.005, qPrintable(read.join(QStringLiteral(", "))));
         const QList<double> sideBySide = reportwindow::figuresOf(textOf(shown, 65), QStringLiteral("TOTAL"));
+        // The output by shift takes in what the income side by side does.
+        const double output = reportwindow::figuresOf(textOf(shown, 67), QStringLiteral("TOTAL")).value(5);
+        QVERIFY2(qAbs(output - sideBySide.value(3)) < 0.005,
+                 qPrintable(QStringLiteral("67: %1, 65: %2").arg(output).arg(sideBySide.value(3))));
         const QString summary = textOf(shown, 6);
         const double inPatients =
                          reportwindow::figuresOf(summary, QStringLiteral("Total IN-PATIENT")).value(5),
@@ -846,7 +849,8 @@ private slots:
         QTest::newRow("20 by dispenser") << 20 << 5 << QString() << QStringList();
         QTest::newRow("66 issuance") << 66 << 5 << QString() << QStringList();
         QTest::newRow("78 consumption") << 78 << 7 << QString() << QStringList();
-        QTest::newRow("31 cash by day") << 31 << 4 << QString() << QStringList();
+        QTest::newRow("31 cash by day") << 31 << 6 << QString() << QStringList();
+        QTest::newRow("48 cash sales by day") << 48 << 6 << QString() << QStringList();
         QTest::newRow("41 out-patients by day") << 41 << 4 << QString() << QStringList();
         QTest::newRow("42 out-patients by day of a shift") << 42 << 4 << QString() << QStringList();
         QTest::newRow("45 in-patients by day") << 45 << 4 << QString() << QStringList();
@@ -900,12 +904,12 @@ private slots:
             if (n.size() < figures) continue;
             const QList<double> f = n.mid(n.size() - figures);
             ++lines;
-            if (number == 6)  // gross less returns, adjustments and discounts
+            if (number == 6 || number == 48)  // gross less returns, adjustments and discounts
                 QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
             else if (number == 61)  // the same, without the count of documents
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
-            else if (number == 31)  // counter and transcribed sales less their discounts
-                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3]) < 0.005, qPrintable(line));
+            else if (number == 31)  // counter and transcribed sales less discounts, returns, corrections
+                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost

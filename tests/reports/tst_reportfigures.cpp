@@ -90,9 +90,10 @@ void fill(db::Connection& c) {
     // The receipt's line names the stock-card line it went out under, as
     // the cash sale saves it.
     exec(
-        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, Amount, "
-        "Discount, PatientName, Shift, IsSenior, TransDate) SELECT MAX(StockCardID), 'PH90000001', 'PH501', "
-        "'ALPHA', 2, 24, 6, 'Lim, Rosa', 1, 1, ? FROM Inventory.tbInvStockcard WHERE RefNum = 'PH90000001'",
+        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, "
+        "Amount, Discount, PatientName, Shift, IsSenior, TransDate) SELECT MAX(StockCardID), 'PH90000001', "
+        "'PH501', 'ALPHA', 2, 24, 6, 'Lim, Rosa', 1, 1, ? FROM Inventory.tbInvStockcard WHERE RefNum = "
+        "'PH90000001'",
         {on(9, 10)});
     const char* assessment =
         "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, Discount, "

@@ -346,9 +346,10 @@ private Q_SLOTS:
                          qPrintable(step));
             }
         }
-        for (const auto& [schema, index] :
-             {std::pair{"Inventory", "ix_tbInvStockcard_5"}, std::pair{"Inventory", "ix_tbPharmaCashStockCard_3"},
-              std::pair{"Inventory", "ix_tbPharmaCashStockCard_4"}, std::pair{"Billing", "ix_tbCashCreditAdvise_4"}})
+        for (const auto& [schema, index] : {std::pair{"Inventory", "ix_tbInvStockcard_5"},
+                                            std::pair{"Inventory", "ix_tbPharmaCashStockCard_3"},
+                                            std::pair{"Inventory", "ix_tbPharmaCashStockCard_4"},
+                                            std::pair{"Billing", "ix_tbCashCreditAdvise_4"}})
             QVERIFY2(testsupport::readsIndex(c(), s.sql, s.values, QString::fromLatin1(schema), QString::fromLatin1(index)),
                      qPrintable(QString::fromLatin1(index) + QLatin1Char('\n') + s.sql));
     }
