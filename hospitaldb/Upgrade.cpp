@@ -61,6 +61,13 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Build_File.tbCoCompany"),
                                QStringLiteral("ix_tbCoCompany_2"));
          }},
+        // The cash lines of a period (the replacements the cash reports
+        // count on their day), read through an index of their own.
+        {29,
+         [](db::Connection& owner) {
+             step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
+                               QStringLiteral("ix_tbInvStockcard_9"));
+         }},
     };
     return steps;
 }

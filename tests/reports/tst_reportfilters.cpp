@@ -346,7 +346,7 @@ private Q_SLOTS:
                          qPrintable(step));
             }
         }
-        for (const auto& [schema, index] : {std::pair{"Inventory", "ix_tbInvStockcard_5"},
+        for (const auto& [schema, index] : {std::pair{"Inventory", "ix_tbInvStockcard_9"},
                                             std::pair{"Inventory", "ix_tbPharmaCashStockCard_3"},
                                             std::pair{"Inventory", "ix_tbPharmaCashStockCard_4"},
                                             std::pair{"Billing", "ix_tbCashCreditAdvise_4"}})
