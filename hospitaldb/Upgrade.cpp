@@ -68,6 +68,13 @@ const QList<UpgradeStep>& upgradeSteps() {
         // version 24's counts of wrong passwords carried into the checks on
         // file (PostgreSQL).
         {29, installPasswordCheck},
+        // The cash lines of a period (the replacements the cash reports
+        // count on their day), read through an index of their own.
+        {30,
+         [](db::Connection& owner) {
+             step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
+                               QStringLiteral("ix_tbInvStockcard_9"));
+         }},
     };
     return steps;
 }

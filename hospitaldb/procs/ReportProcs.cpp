@@ -64,13 +64,15 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
                 const db::Params& params) {
     db::Recordset rs = call.db.query(sql, params);
     for (; !rs.eof(); rs.moveNext()) {
-        // A part with nothing in the period (the cash sales' two parts always
-        // answer) gives no row.
-        if (rs.field(QStringLiteral("Documents")).toInt() == 0) continue;
         auto money = [&](const char* name) {
             const QVariant v = rs.field(QLatin1String(name));
             return v.isNull() ? 0.0 : vb::CDbl(v);
         };
+        // A part with nothing in the period gives no row; one with only
+        // returns or corrections (of sales made before it) does.
+        if (rs.field(QStringLiteral("Documents")).toInt() == 0 && money("Amount") == 0 &&
+            money("Returns") == 0 && money("Adjustments") == 0)
+            continue;
         const double gross = money("Amount") + money("Discount");
         const double net = gross - money("Returns") - money("Adjustments") - money("Discount");
         call.db.execute(
@@ -113,24 +115,68 @@ void loadPatients(db::ProcCall& call, Section section) {
         {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
 }
 
-// What the buyers paid: counter assessments paid at the cashier in the
-// period (revoked ones are never paid), and the cash sales of transcribed
-// orders.
+// The pharmacy's cash, one row a line, each counted on its own day at its
+// own amount, so that a day once reconciled never changes afterwards:
+//  1  a counter assessment's line, on the day the cashier was paid;
+//  2  a transcription sale's line, on the day it was sold, at what it sold
+//     for, whatever later came back of it;
+//  3  a replacement's line, on the day of the replacement: the receipt's
+//     lines it took back at minus what they sold for, and the lines it gave
+//     (the stock card's lines under the receipt that are no sale's own);
+//  4  a cash credit advice's line, on its day, at minus its amount.
+// Sales are 1 and 2 (Gross before their discounts, Amount after them), the
+// returns 4 and the corrections 3; what the period took in is the sum of
+// Amount.  Document is what the line is ("O.R.", "Replacement", "Credit
+// Advice") and DocNo its number (a replacement goes under its receipt's);
+// Receipt is the receipt a line belongs to.  Read as a table with the
+// period on TransDate, which each part's own index serves.
+const QString kCashSales = QStringLiteral(
+    "SELECT a.PaidDate AS TransDate, 1 AS Source, 'O.R.' AS Document, a.ORNumber AS DocNo, "
+    "a.ORNumber AS Receipt, a.RefNum AS Reference, a.PatientName AS Buyer, a.ItemID, a.Quantity, "
+    "COALESCE(a.Discount, 0) AS Discount, a.Amount + COALESCE(a.Discount, 0) AS Gross, a.Amount, a.Shift, "
+    "COALESCE(a.SCNumber, '') AS SCNumber, "
+    "CASE WHEN COALESCE(a.SCNumber, '') <> '' THEN 1 ELSE 0 END AS Senior, a.AssessmentLineID AS LineID "
+    "FROM Billing.tbCashAssessment a "
+    "WHERE a.RevenueID = 'PH' AND a.PaidDate IS NOT NULL AND COALESCE(a.Status, '') <> 'R' "
+    "UNION ALL "
+    "SELECT c.TransDate, 2, 'O.R.', c.CISlip, c.CISlip, c.InvoiceRef, c.PatientName, c.ItemID, c.Quantity, "
+    "COALESCE(c.Discount, 0), c.Amount + COALESCE(c.Discount, 0), c.Amount, c.Shift, '', "
+    "COALESCE(c.IsSenior, 0), c.CashLineID "
+    "FROM Inventory.tbPharmaCashStockCard c "
+    "UNION ALL "
+    "SELECT s.TransDate, 3, 'Replacement', s.RefNum, s.RefNum, "
+    "(SELECT MIN(p.InvoiceRef) FROM Inventory.tbPharmaCashStockCard p WHERE p.CISlip = s.RefNum), "
+    "(SELECT MIN(p.PatientName) FROM Inventory.tbPharmaCashStockCard p WHERE p.CISlip = s.RefNum), "
+    "s.ItemID, s.Quantity, 0, s.Amount, s.Amount, s.Shift, '', 0, s.StockCardID "
+    "FROM Inventory.tbInvStockcard s "
+    "WHERE s.CashIDnum IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Inventory.tbPharmaCashStockCard x "
+    "WHERE x.StockCardID = s.StockCardID) "
+    "UNION ALL "
+    "SELECT ca.TransDate, 4, 'Credit Advice', ca.AdviseNo, ca.ORNumber, ca.ORNumber, ca.Payee, ca.ItemID, "
+    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, NULL, '', 0, ca.CreditAdviseID "
+    "FROM Billing.tbCashCreditAdvise ca WHERE ca.DeptCode = 'PH'");
+
+// What the buyers paid, by the rule above: counter assessments, and the
+// cash sales of transcribed orders with the credit advices (returns) and
+// replacements (corrections) of their receipts.  Documents are receipts.
 void loadCash(db::ProcCall& call) {
     const QDate from = dayArg(call, 0), to = dayArg(call, 1);
     const QDateTime start(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
     addSection(
         call, CashSales, from, to,
-        QStringLiteral("SELECT 1 AS LineOrder, 'Counter Assessments' AS Category, COUNT(DISTINCT a.RefNum) "
-                       "AS Documents, SUM(a.Amount) AS Amount, 0 AS Returns, 0 AS Adjustments, "
-                       "SUM(COALESCE(a.Discount, 0)) AS Discount FROM Billing.tbCashAssessment a "
-                       "WHERE a.RevenueID = 'PH' AND a.PaidDate >= ? AND a.PaidDate < ? "
-                       "AND COALESCE(a.Status, '') <> 'R' "
-                       "UNION ALL "
-                       "SELECT 2, 'Transcription Sales', COUNT(DISTINCT c.CISlip), SUM(c.Amount), 0, 0, "
-                       "SUM(COALESCE(c.Discount, 0)) FROM Inventory.tbPharmaCashStockCard c "
-                       "WHERE c.TransDate >= ? AND c.TransDate < ?"),
-        {start, end, start, end});
+        QStringLiteral(
+            "SELECT y.Part AS LineOrder, CASE WHEN y.Part = 1 THEN 'Counter Assessments' ELSE "
+            "'Transcription Sales' END AS Category, "
+            "COUNT(DISTINCT CASE WHEN y.Source IN (1, 2) THEN y.DocNo END) AS Documents, "
+            "SUM(CASE WHEN y.Source IN (1, 2) THEN y.Amount ELSE 0 END) AS Amount, "
+            "SUM(CASE WHEN y.Source = 4 THEN -y.Amount ELSE 0 END) AS Returns, "
+            "SUM(CASE WHEN y.Source = 3 THEN -y.Amount ELSE 0 END) AS Adjustments, "
+            "SUM(y.Discount) AS Discount "
+            "FROM (SELECT CASE WHEN x.Source = 1 THEN 1 ELSE 2 END AS Part, x.Source, x.DocNo, x.Amount, "
+            "x.Discount FROM (%1) x WHERE x.TransDate >= ? AND x.TransDate < ?) y "
+            "GROUP BY y.Part ORDER BY 1")
+            .arg(kCashSales),
+        {start, end});
 }
 
 // Patients' charges by the company account they were charged to: the
@@ -158,6 +204,11 @@ void loadAccounts(db::ProcCall& call) {
 void registerReportProcs() {
     using db::ProcCall;
     using db::ProcedureRegistry;
+
+    // The cash of a period as every cash report and the income summary count
+    // it (the rule above), read by the report files as
+    // <rows name="Inventory.Pharma_CashSales"/>.
+    db::RowSourceRegistry::add(QStringLiteral("Inventory.Pharma_CashSales"), kCashSales);
 
     // ---- Income-summary preparation.  Each client runs its own sequence
     // (a clearing procedure, then loaders with the period); what they leave

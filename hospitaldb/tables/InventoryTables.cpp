@@ -125,7 +125,10 @@ void addInventoryTables(Schema& s) {
         // dispenser's distribution by drug).
         .index({QStringLiteral("UserID"), QStringLiteral("TransDate")})
         // ... and the returns (the medicines brought back in a month).
-        .partialIndex({QStringLiteral("TransDate")}, QStringLiteral("DocKind = 2"));
+        .partialIndex({QStringLiteral("TransDate")}, QStringLiteral("DocKind = 2"))
+        // ... and the cash lines (the replacements the cash reports count on
+        // their day).
+        .partialIndex({QStringLiteral("TransDate")}, QStringLiteral("CashIDnum IS NOT NULL"));
 
     // One row per document saved on a connection, written in the save's own
     // transaction under a token of its own: when the answer to the save's

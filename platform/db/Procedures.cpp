@@ -16,6 +16,11 @@ std::unordered_map<QString, Procedure>& registry() {
     return procedures;
 }
 
+std::unordered_map<QString, QString>& rowSources() {
+    static std::unordered_map<QString, QString> sources;
+    return sources;
+}
+
 }  // namespace
 
 QVariant ProcCall::arg(int index) const {
@@ -174,6 +179,21 @@ QVariant Command::outputValue(const QString& name) const {
             return p.value;
         }
     return QVariant();
+}
+
+void RowSourceRegistry::add(const QString& name, QString sql) {
+    rowSources()[ProcedureRegistry::canonical(name)] = std::move(sql);
+}
+
+bool RowSourceRegistry::contains(const QString& name) {
+    return rowSources().count(ProcedureRegistry::canonical(name)) > 0;
+}
+
+QString RowSourceRegistry::sql(const QString& name) {
+    const auto it = rowSources().find(ProcedureRegistry::canonical(name));
+    if (it == rowSources().end())
+        throw AppError(QString(), QStringLiteral("Could not find the row source '%1'.").arg(name));
+    return it->second;
 }
 
 }  // namespace db

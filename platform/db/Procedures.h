@@ -81,6 +81,18 @@ private:
     static const Procedure& find(const QString& name);
 };
 
+// The hospital's shared row sources: SELECT statements without parameters
+// that several report files and procedures read as a table, so that a rule
+// they must all follow (on which day and at what amount a cash document
+// counts) is written once.  Names as the procedures' are matched.
+class RowSourceRegistry {
+public:
+    static void add(const QString& name, QString sql);
+    static bool contains(const QString& name);
+    // The statement; an AppError for a name not registered.
+    static QString sql(const QString& name);
+};
+
 // A stored-procedure command with typed parameters, as the old code built
 // them: fixed-size text (longer values are cut to the declared size, as the
 // server did), integers, doubles, money (kept to four decimals) and output

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/base/AppError.h"
+#include "platform/db/Procedures.h"
 #include "platform/reports/ReportValues.h"
 
 namespace reports {
@@ -332,7 +333,8 @@ private:
     }
 
     // A query's text, with its optional parts (<optional parameter="X">)
-    // between the parts always read.
+    // between the parts always read, and the shared row sources it reads
+    // (<rows name="X"/>) written in.
     Query readQuery() {
         Query query;
         QString text;
@@ -347,6 +349,13 @@ private:
             xml_.readNext();
             if (xml_.isCharacters()) {
                 text += xml_.text();
+            } else if (xml_.isStartElement() && xml_.name() == QLatin1String("rows")) {
+                // A shared row source, read as a table in parentheses.
+                const QString name = attr(QStringLiteral("name")).trimmed();
+                if (!db::RowSourceRegistry::contains(name))
+                    fail(QStringLiteral("unknown row source \"%1\"").arg(name));
+                text += QLatin1Char('(') + db::RowSourceRegistry::sql(name) + QLatin1Char(')');
+                xml_.skipCurrentElement();
             } else if (xml_.isStartElement()) {
                 if (xml_.name() != QLatin1String("optional"))
                     fail(QStringLiteral("unknown element <%1> in a query").arg(xml_.name().toString()));
@@ -506,6 +515,7 @@ private:
 
     void readColumns() {
         def_.columnHeadings = flag(QStringLiteral("headings"), true);
+        def_.continuedLine = templ(attr(QStringLiteral("continued")));
         while (xml_.readNextStartElement()) {
             if (xml_.name() != QLatin1String("column")) fail(QStringLiteral("<columns> holds <column>s"));
             Column c;

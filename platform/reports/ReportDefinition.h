@@ -160,6 +160,10 @@ struct ReportDefinition {
     Band noData;
     QList<Column> columns;
     bool columnHeadings = true;
+    // What a page says above the rest of a line that runs over from the page
+    // before (the line's own row, e.g. who it is about); empty: "(continued)"
+    // where no group heading repeated says so.
+    Template continuedLine;
     QList<Group> groups;
 
     // Fields summed anywhere in the layout (columns with sum, {sum:X}).

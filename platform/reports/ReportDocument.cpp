@@ -291,7 +291,8 @@ private:
                 TemplatePart mark;
                 mark.text = QStringLiteral(" (continued)");
                 auto it = std::find_if(band.items.begin(), band.items.end(), [](const BandItem& item) {
-                    return (item.kind == BandItem::Text || item.kind == BandItem::Row) && !item.cells.isEmpty();
+                    return (item.kind == BandItem::Text || item.kind == BandItem::Row) &&
+                           !item.cells.isEmpty();
                 });
                 if (it != band.items.end()) {
                     it->cells.first().text.parts << mark;
@@ -327,7 +328,8 @@ private:
         double footers = 0;
         for (int level = int(def_.groups.size()) - 1; level >= next; --level)
             footers += bandHeight(def_.groups[level].footer, Ctx{r, scopeOf(level, r), 0});
-        const double report = r + 1 == rs_.recordCount() ? bandHeight(def_.reportFooter, Ctx{r, &grand_, 0}) : 0;
+        const double report =
+            r + 1 == rs_.recordCount() ? bandHeight(def_.reportFooter, Ctx{r, &grand_, 0}) : 0;
         if (line + footers + report <= freshRoom_) return footers + report;
         if (line + footers <= freshRoom_) return footers;
         return 0;
@@ -904,7 +906,9 @@ private:
     void placeDetail(int r, double after) {
         double h = 0;
         const QList<Piece> pieces = detailPieces(r, &h);
+        detailRow_ = r;
         placeBlock(pieces, h, pieces.isEmpty() ? 0.0 : 1.0, r, after);
+        detailRow_ = -1;
         SheetRow s;
         s.kind = SheetRow::Detail;
         for (const Column& col : def_.columns) {
@@ -1031,16 +1035,20 @@ private:
         hasBody_ = true;
     }
 
-    // Above the rest of a line that runs over from the page before, when
-    // no group heading repeated there says that it goes on.
+    // Above the rest of a line that runs over from the page before: the
+    // report's own words for a line of its data (naming the row), else
+    // "(continued)" when no group heading repeated there says that it goes
+    // on.
     void continueBlock() {
-        if (headingRepeated_) return;
+        const int row = detailRow_;
+        const bool named = row >= 0 && !def_.continuedLine.isEmpty();
+        if (headingRepeated_ && !named) return;
         Cell cell;
-        cell.text = Template::parse(QStringLiteral("(continued)"));
+        cell.text = named ? def_.continuedLine : Template::parse(QStringLiteral("(continued)"));
         cell.style.italic = true;
         BandItem line;
         line.cells << cell;
-        placeItem(line, Ctx{-1, &grand_, int(doc_.pages.size())}, false);
+        placeItem(line, Ctx{named ? row : -1, &grand_, int(doc_.pages.size())}, false);
     }
 
     // ---- export
@@ -1095,9 +1103,10 @@ private:
     QList<ColumnBox> cols_;
     double left_ = 0, width_ = 0, y_ = 0, bottom_ = 0, footerHeight_ = 0;
     bool hasBody_ = false;
-    QList<Band> continued_;  // by group: the header a continuation page repeats
-    QList<int> open_;        // by group: the first line of the group open now, or -1
-    double freshRoom_ = 0;   // the room of a continuation page below its headers
+    QList<Band> continued_;                // by group: the header a continuation page repeats
+    int detailRow_ = -1;                   // the line being placed, while one is
+    QList<int> open_;                      // by group: the first line of the group open now, or -1
+    double freshRoom_ = 0;                 // the room of a continuation page below its headers
     mutable QList<double> detailHeights_;  // by line, once measured
     bool headingRepeated_ = false;         // the page began with a group's heading repeated
 };

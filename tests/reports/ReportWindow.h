@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <functional>
 
@@ -21,7 +22,7 @@ namespace reportwindow {
 
 struct Shown {
     QString caption;
-    QString job;  // the print job's name (the spooled PDF's title)
+    QString job;                     // the print job's name (the spooled PDF's title)
     QString file;                    // the report file's name
     QStringList tables;              // "logged-on database|location's database" by table
     QMap<QString, QVariant> values;  // parameter field -> value (only the fields the entry filled)
@@ -96,8 +97,8 @@ inline void readPages(Shown& s, reports::Report& report) {
     for (const reports::Band* band : footers)
         for (const reports::BandItem& item : band->items) {
             const reports::Template& t = item.kind == reports::BandItem::Totals ? item.label
-                                         : item.cells.isEmpty()                ? reports::Template()
-                                                                               : item.cells.first().text;
+                                         : item.cells.isEmpty()                 ? reports::Template()
+                                                                                : item.cells.first().text;
             if (!t.parts.isEmpty() && t.parts.first().kind == reports::TemplatePart::Literal &&
                 !t.parts.first().text.trimmed().isEmpty())
                 s.footerPrefixes << t.parts.first().text.simplified();
@@ -141,6 +142,21 @@ inline void readPrintout(Shown& s, const QString& spoolFolder, int number) {
     const QString keep = qEnvironmentVariable("PHARMACY_REPORT_COPY_DIR");
     if (!keep.isEmpty() && QDir().mkpath(keep))
         QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("%1-%2").arg(number).arg(pdfs.first())));
+}
+
+// The figures of the last line of laid-out `text` that begins with `label`
+// (a line's cells stand two blanks apart).
+inline QList<double> figuresOf(const QString& text, const QString& label) {
+    static const QRegularExpression figure(
+        QStringLiteral("(?<![\\w.])-?[0-9][0-9,]*(?:\\.[0-9]+)?(?![\\w.])"));
+    QList<double> out;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
+        if (!line.startsWith(label + QLatin1String("  "))) continue;
+        out.clear();
+        for (auto m = figure.globalMatch(line.mid(label.size())); m.hasNext();)
+            out << m.next().captured().remove(QLatin1Char(',')).toDouble();
+    }
+    return out;
 }
 
 // Sets WhatReport to `number`, lets `set` fill the properties its caller

@@ -23,6 +23,7 @@
 #include "reports/frmViewCatalogue.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/reports/ReportWindow.h"
+#include "tests/reports/TakenBack.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
@@ -402,6 +403,14 @@ private:
     // What the report window's callers prepare before some reports.
     void prepare() { prepare(db_.connection()); }
     void prepare(db::Connection& c) {
+        // On March 10 a buyer exchanges what receipt PH00004503 bought for
+        // losartan and fewer paracetamol (Replace Medicine), and another
+        // brings back 3 of the 10 losartan of PH00004504 (Cash credit
+        // advice).
+        const QDateTime tenth(QDate(2026, 3, 10), QTime(9, 30));
+        takenback::replace(c, tenth, QStringLiteral("PH00004503"),
+                           {{"LOSA50", 4, 53.00}, {"PARA500", 10, 22.50}});
+        takenback::credit(c, tenth.addSecs(3600), QStringLiteral("PH00004504"), "LOSA50", 3);
         // The income summaries print what the date-range dialog prepared
         // for this workstation: the month, by the default client's sequence
         // and one client's second part.
@@ -535,25 +544,13 @@ private:
         return QString();
     }
 
-    // The figures of the last line of `text` that begins with `label`.
-    static QList<double> figuresOf(const QString& text, const QString& label) {
-        static const QRegularExpression figure(
-            QStringLiteral("(?<![\\w.])-?[0-9][0-9,]*(?:\\.[0-9]+)?(?![\\w.])"));
-        QList<double> out;
-        for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
-            if (!line.startsWith(label + QLatin1String("  "))) continue;
-            out.clear();
-            for (auto m = figure.globalMatch(line.mid(label.size())); m.hasNext();)
-                out << m.next().captured().remove(QLatin1Char(',')).toDouble();
-        }
-        return out;
-    }
-
-    // The month's cash sales re-add across the reports that count them: the
-    // income summary and statement (6, 61), the sales by receipt, day and
-    // item (29, 31, 48, 51), the income side by side (65); the output by
-    // shift (67) counts the stock card's sales, all but the counter's paid
-    // assessments; and the patients' charges of 65 are the summary's.
+    // The month's cash, with the replacement and the credit advice made on
+    // its 10th (prepare), re-adds across the reports that count it: the
+    // income summary and statement (6, 61), the sales line by line, in a
+    // shift (every shift), by receipt, day and item (29, 38, 50, 31, 48,
+    // 51) and the income side by side (65), and as a total over the cash
+    // tables; the output by shift (67) takes in 65's total, and the
+    // patients' charges of 65 are the summary's.
     void cashSalesAgree(const QList<reportwindow::Shown>& shown) {
         struct Count {
             int number;
@@ -566,16 +563,21 @@ private:
                                      {31, "TOTAL", -1},
                                      {48, "TOTAL", -1},
                                      {51, "TOTAL", -1},
-                                     {65, "TOTAL", 2}};
-        // The cash sales of the month by receipt (the catalogue's case shows
-        // one day).
-        const reportwindow::Shown month29 =
-            reportwindow::showAndPrint(db_.spoolFolder(), 29, month, false, true);
+                                     {65, "TOTAL", 2},
+                                     {38, "TOTAL CASH SALES", -1},
+                                     {50, "TOTAL CASH SALES", -1}};
+        // The cash sales of the month line by line (the catalogue's cases
+        // show one day).
+        QMap<int, QString> ofTheMonth;
+        for (int number : {29, 38, 50})
+            ofTheMonth[number] =
+                reportwindow::showAndPrint(db_.spoolFolder(), number, month, false, true).text;
         QStringList read;
-        QList<double> cash;
+        QList<double> cash{takenback::cashBySql(db_.connection(), QDate(2026, 3, 1), QDate(2026, 4, 1))};
+        read << QStringLiteral("SQL: %1").arg(cash.first(), 0, 'f', 2);
         for (const Count& c : counts) {
-            const QString text = c.number == 29 ? month29.text : textOf(shown, c.number);
-            const QList<double> f = figuresOf(text, QLatin1String(c.label));
+            const QString text = ofTheMonth.value(c.number, textOf(shown, c.number));
+            const QList<double> f = reportwindow::figuresOf(text, QLatin1String(c.label));
             QVERIFY2(
                 !f.isEmpty(),
                 qPrintable(QStringLiteral("report %1: no \"%2\"").arg(c.number).arg(QLatin1String(c.label))));
@@ -584,20 +586,25 @@ private:
         }
         for (double v : cash)
             QVERIFY2(qAbs(v - cash.first()) < 0.005, qPrintable(read.join(QStringLiteral(", "))));
-        const QList<double> sideBySide = figuresOf(textOf(shown, 65), QStringLiteral("TOTAL"));
+        const QList<double> sideBySide = reportwindow::figuresOf(textOf(shown, 65), QStringLiteral("TOTAL"));
+        // The output by shift takes in what the income side by side does.
+        const double output = reportwindow::figuresOf(textOf(shown, 67), QStringLiteral("TOTAL")).value(5);
+        QVERIFY2(qAbs(output - sideBySide.value(3)) < 0.005,
+                 qPrintable(QStringLiteral("67: %1, 65: %2").arg(output).arg(sideBySide.value(3))));
         const QString summary = textOf(shown, 6);
-        const double inPatients = figuresOf(summary, QStringLiteral("Total IN-PATIENT")).value(5),
-                     outPatients = figuresOf(summary, QStringLiteral("Total OUT-PATIENT")).value(5),
-                     counter = figuresOf(summary, QStringLiteral("Counter Assessments")).value(5);
+        const double inPatients =
+                         reportwindow::figuresOf(summary, QStringLiteral("Total IN-PATIENT")).value(5),
+                     outPatients =
+                         reportwindow::figuresOf(summary, QStringLiteral("Total OUT-PATIENT")).value(5);
         QVERIFY2(
             qAbs(sideBySide.value(0) - inPatients) < 0.005 && qAbs(sideBySide.value(1) - outPatients) < 0.005,
             qPrintable(summary + QLatin1Char('\n') + textOf(shown, 65)));
-        const double output = figuresOf(textOf(shown, 67), QStringLiteral("TOTAL")).value(5);
-        QVERIFY2(qAbs(output - (sideBySide.value(3) - counter)) < 0.005,
-                 qPrintable(QStringLiteral("67: %1, 65: %2, counter assessments %3")
-                                .arg(output)
-                                .arg(sideBySide.value(3))
-                                .arg(counter)));
+        // The advice and the replacement are the summary's returns and
+        // corrections of the transcription sales.
+        const QList<double> transcribed =
+            reportwindow::figuresOf(summary, QStringLiteral("Transcription Sales"));
+        QVERIFY2(qAbs(transcribed.value(2) - 39.75) < 0.005 && qAbs(transcribed.value(3) - 94.50) < 0.005,
+                 qPrintable(summary));
     }
 
     // Every report of the catalogue on the demo at `scale` (loaded and
@@ -842,7 +849,8 @@ private slots:
         QTest::newRow("20 by dispenser") << 20 << 5 << QString() << QStringList();
         QTest::newRow("66 issuance") << 66 << 5 << QString() << QStringList();
         QTest::newRow("78 consumption") << 78 << 7 << QString() << QStringList();
-        QTest::newRow("31 cash by day") << 31 << 4 << QString() << QStringList();
+        QTest::newRow("31 cash by day") << 31 << 6 << QString() << QStringList();
+        QTest::newRow("48 cash sales by day") << 48 << 6 << QString() << QStringList();
         QTest::newRow("41 out-patients by day") << 41 << 4 << QString() << QStringList();
         QTest::newRow("42 out-patients by day of a shift") << 42 << 4 << QString() << QStringList();
         QTest::newRow("45 in-patients by day") << 45 << 4 << QString() << QStringList();
@@ -896,12 +904,12 @@ private slots:
             if (n.size() < figures) continue;
             const QList<double> f = n.mid(n.size() - figures);
             ++lines;
-            if (number == 6)  // gross less returns, adjustments and discounts
+            if (number == 6 || number == 48)  // gross less returns, adjustments and discounts
                 QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
             else if (number == 61)  // the same, without the count of documents
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
-            else if (number == 31)  // counter and transcribed sales less their discounts
-                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3]) < 0.005, qPrintable(line));
+            else if (number == 31)  // counter and transcribed sales less discounts, returns, corrections
+                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost
@@ -1224,7 +1232,8 @@ private slots:
     // Documents longer than a sheet, printed from the report window and read
     // back sheet by sheet from the PDF: a discharge notice's remark of 9,000
     // characters on the day's list (14) and the department's (17), every
-    // sentence once and in order and nothing below a page's printable
+    // sentence once and in order, every sheet it goes on to naming its
+    // admission and patient, and nothing below a page's printable
     // height; a credit memo (57), a package request's charge slip (72) and
     // an assessment's preview (74) of 80 lines more, each sheet headed as
     // the slip and numbered, each line once, the total once after the last.
@@ -1252,6 +1261,7 @@ private slots:
         auto& o = db_.owner();
         QRegularExpression token;
         int tokens = 0;
+        QString lastName;  // the long remark's patient
         if (total.isEmpty()) {
             // 147 sentences, 9,000 characters.
             QStringList sentences;
@@ -1266,6 +1276,10 @@ private slots:
                 {remark});
             token.setPattern(QStringLiteral("\\bR(\\d{3})\\b"));
             tokens = 147;
+            lastName = c.scalar(QStringLiteral("SELECT m.LastName FROM Patient_Data.tbMaster m JOIN "
+                                               "Patient_Data.tbPatient p ON p.HospNum = m.HospNum WHERE "
+                                               "p.IDNum = '26001004'"))
+                           .toString();
         } else {
             db::Transaction tx(o);
             for (int i = 1; i <= 80; ++i) {
@@ -1322,6 +1336,12 @@ private slots:
                      qPrintable(where));
             if (!total.isEmpty()) QCOMPARE(sheet.contains(total + QLatin1Char(' ')), p + 1 == sheets.size());
             for (auto m = token.globalMatch(sheets[p]); m.hasNext();) read << m.next().captured(1).toInt();
+            // The remark's row is named on every sheet it goes on to.
+            if (total.isEmpty() && p > 0)
+                QVERIFY2(
+                    sheet.contains(QRegularExpression(QStringLiteral("26001004 %1, [^()]*\\(continued\\)")
+                                                          .arg(QRegularExpression::escape(lastName)))),
+                    qPrintable(where));
         }
         QList<int> expected;
         for (int i = 1; i <= tokens; ++i) expected << i;

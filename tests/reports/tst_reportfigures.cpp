@@ -87,12 +87,13 @@ void fill(db::Connection& c) {
              Line("PH90000001", "CASH", alpha, on(9, 10), "PH90000001", 2, 24).cashSale().discounted(6),
          })
         reportdata::addLine(c, l);
+    // The receipt's line names the stock-card line it went out under, as
+    // the cash sale saves it.
     exec(
-        "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, InvoiceRef, ItemID, Quantity, Amount, "
-        "Discount, "
-        "PatientName, Shift, IsSenior, TransDate) VALUES ('PH90000001', 'PH501', 'ALPHA', 2, 24, 6, 'Lim, "
-        "Rosa', 1, "
-        "1, ?)",
+        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, "
+        "Amount, Discount, PatientName, Shift, IsSenior, TransDate) SELECT MAX(StockCardID), 'PH90000001', "
+        "'PH501', 'ALPHA', 2, 24, 6, 'Lim, Rosa', 1, 1, ? FROM Inventory.tbInvStockcard WHERE RefNum = "
+        "'PH90000001'",
         {on(9, 10)});
     const char* assessment =
         "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, Discount, "
@@ -201,15 +202,18 @@ const QList<Figures>& figures() {
         {"48 cash sales by day",
          48,
          month,
-         {"03/09/2026 3 150.00 11.00 139.00", "TOTAL 3 150.00 11.00 139.00"}},
+         {"03/09/2026 3 150.00 11.00 0.00 0.00 139.00", "TOTAL 3 150.00 11.00 0.00 0.00 139.00"}},
         {"50 cash sales by receipt",
          50,
          month,
          {"Total of PH90000002 2.00 88.00", "TOTAL CASH SALES 11.00 139.00"}},
         {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 139.00"}},
         // Counter and transcribed sales before their discounts, less the
-        // discounts, give the total paid.
-        {"31 cash income by day", 31, month, {"03/09/2026 120.00 30.00 11.00 139.00", "TOTAL 120.00 30.00 11.00 139.00"}},
+        // discounts, the returns and the corrections, give the total.
+        {"31 cash income by day",
+         31,
+         month,
+         {"03/09/2026 120.00 30.00 11.00 0.00 0.00 139.00", "TOTAL 120.00 30.00 11.00 0.00 0.00 139.00"}},
         {"33 discounted cash sales", 33, dayOfCash, {"TOTAL 80.00 11.00 69.00"}},
         {"62 senior citizens' purchases", 62, dayOfCash, {"TOTAL 60.00 9.00 51.00", "Purchases: 2"}},
         {"59 card purchases", 59, month, {"Total of card DC-1 3.00 27.00", "TOTAL 3.00 27.00"}},
@@ -220,7 +224,9 @@ const QList<Figures>& figures() {
         {"43 in-patients by document", 43, month, {"TOTAL FOR THE PERIOD 220.00"}},
         {"55 in-patients by item", 55, month, {"TOTAL FOR THE PERIOD 280.00 45.00 15.00 220.00"}},
         {"53 out-patients by day and item", 53, month, {"TOTAL FOR THE PERIOD 101.00 27.00 0.00 74.00"}},
-        {"67 output by shift", 67, month, {"TOTAL 7 373.00 15.00 5.00 0.00 393.00"}},
+        // The patients' charges and the cash as the cash reports count it
+        // (the paid assessments included): 65's total.
+        {"67 output by shift", 67, month, {"TOTAL 9 400.00 103.00 5.00 0.00 508.00"}},
         {"78 consumption at cost",
          78,
          month,
@@ -444,9 +450,11 @@ private slots:
 
     // A receipt of a transcription sale taken back in two ways on the next
     // day: its ALPHA line replaced by SWAB, one of its two SWAB credited by
-    // a cash credit advice.  The cash report lists what the receipt now
-    // holds and takes the advice back; the drug report shows the replaced
-    // line coming back, never as an issue.  Runs last: it adds to the day.
+    // a cash credit advice.  The cash report lists the sale as sold on its
+    // day, and the replacement (what it took back and what it gave) and the
+    // advice on theirs, each under its own label; the drug report shows the
+    // replaced line coming back, never as an issue.  Runs last: it adds to
+    // the day.
     void receiptTakenBack() {
         auto exec = [&](const char* sql, const db::Params& p = {}) {
             c().execute(QString::fromLatin1(sql), p);
@@ -499,11 +507,14 @@ private slots:
 
         const reportwindow::Shown cash = reportwindow::showAndPrint(db_.spoolFolder(), 29, period);
         QVERIFY2(cash.modalsOk, qPrintable(cash.modalsReport));
-        QVERIFY2(!cash.printed.contains(QLatin1String("Alphacin")), qPrintable(cash.printed));
-        for (const char* e : {"PH90000007 PH520 Dizon, Carmela V. Swab pack of 10 2 0.00 40.00",
-                              "PH90000007 PH520 Dizon, Carmela V. Swab pack of 10 3 0.00 48.00",
-                              "PH57 PH90000007 Dizon, Carmela V. Swab pack of 10 -1 0.00 -20.00",
-                              "TOTAL CASH SALES 0.00 68.00"})
+        for (const char* e :
+             {"O.R. PH90000007 PH520 Dizon, Carmela V. Alphacin 10 mg tablet 4 0.00 48.00",
+              "O.R. PH90000007 PH520 Dizon, Carmela V. Swab pack of 10 2 0.00 40.00",
+              "Total for Thursday, March 12, 2026 0.00 88.00",
+              "Replacement PH90000007 PH520 Dizon, Carmela V. Alphacin 10 mg tablet -4 0.00 -48.00",
+              "Replacement PH90000007 PH520 Dizon, Carmela V. Swab pack of 10 3 0.00 48.00",
+              "Credit Advice PH57 PH90000007 Dizon, Carmela V. Swab pack of 10 -1 0.00 -20.00",
+              "Total for Friday, March 13, 2026 0.00 -20.00", "TOTAL CASH SALES 0.00 68.00"})
             QVERIFY2(cash.printed.contains(QLatin1String(e)),
                      qPrintable(QLatin1String(e) + QLatin1Char('\n') + cash.printed));
 
@@ -514,17 +525,17 @@ private slots:
             std::function<void(frmView&)> set;
             QStringList expected;
         };
-        const QList<Listing> listings{
-            {7, period, {"PH90000007 Issued", "PH90000007 Returned"}},
-            {11,
-             [](frmView& v) {
-                 v.ReportDate = on(13, 0);
-                 v.DispenserCode = QStringLiteral("1001");
-                 v.Shift = QString();
-             },
-             {"PH90000007 Returned CASH", "PH90000007 Issued CASH"}}};
+        const QList<Listing> listings{{7, period, {"PH90000007 Issued", "PH90000007 Returned"}},
+                                      {11,
+                                       [](frmView& v) {
+                                           v.ReportDate = on(13, 0);
+                                           v.DispenserCode = QStringLiteral("1001");
+                                           v.Shift = QString();
+                                       },
+                                       {"PH90000007 Returned CASH", "PH90000007 Issued CASH"}}};
         for (const Listing& listing : listings) {
-            const reportwindow::Shown shown = reportwindow::showAndPrint(db_.spoolFolder(), listing.report, listing.set);
+            const reportwindow::Shown shown =
+                reportwindow::showAndPrint(db_.spoolFolder(), listing.report, listing.set);
             QVERIFY2(shown.modalsOk, qPrintable(shown.modalsReport));
             for (const QString& e : listing.expected)
                 QVERIFY2(shown.printed.contains(e), qPrintable(e + QLatin1Char('\n') + shown.printed));

@@ -306,11 +306,11 @@ private Q_SLOTS:
     // Three receipts of the counter's transcription sales around June 12
     // and 13, 2025: A sold on the 11th, its line replaced on the 12th; B
     // sold on the 13th, a unit of one line credited that day and its other
-    // line replaced on the 14th; C sold on the 12th.  A replacement counts
-    // at its receipt's time, an advice on its own day.  Each file finds the
-    // period's receipts by the day, their replacements through the
-    // receipts' stock-card lines, and tells credited from replaced lines
-    // through their indexes: it reads what it counts, not the year's sales.
+    // line replaced on the 14th; C sold on the 12th.  A sale, a replacement
+    // and an advice each count on their own day.  Each file reads the
+    // shared cash rows of the period through each part's index on the day
+    // (and tells a replacement's stock-card lines from a sale's through the
+    // sold lines' index): it reads what it counts, not the year's sales.
     void cashSalesOfAPeriod_data() {
         QTest::addColumn<QString>("file");
         for (const char* file : {"CashdailySales.rpt", "CashdailySalesShift.rpt", "CashdailySales_Normal.rpt",
@@ -328,12 +328,13 @@ private Q_SLOTS:
                                       ? QStringLiteral("06/12/2025")
                                       : QStringLiteral("06/13/2025"));
         const reports::Report::Statement s = r->statement();
-        // C's 5 and B's credited line 27 sold, B's replacement 18, B's
-        // advice -9; nothing of A, whose receipt is of the day before.
+        // A's replacement -10 + 9, C's 5 and B's 20 + 27 sold, B's advice
+        // -9; nothing of A's sale (the day before) nor of B's replacement
+        // (the day after).
         double total = 0;
         for (db::Recordset rs = c().query(s.sql, s.values); !rs.eof(); rs.moveNext())
             total += rs.number(QStringLiteral("Amount"));
-        QCOMPARE(total, 41.0);
+        QCOMPARE(total, 42.0);
         // No table read whole (SQLite plans alike at any size, knowing none):
         // the only scans are of the statement's own results.
         if (c().dialect().isSQLite()) {
@@ -345,9 +346,10 @@ private Q_SLOTS:
                          qPrintable(step));
             }
         }
-        for (const auto& [schema, index] :
-             {std::pair{"Inventory", "ix_tbInvStockcard_1"}, std::pair{"Inventory", "ix_tbPharmaCashStockCard_4"},
-              std::pair{"Billing", "ix_tbCashCreditAdvise_3"}, std::pair{"Billing", "ix_tbCashCreditAdvise_4"}})
+        for (const auto& [schema, index] : {std::pair{"Inventory", "ix_tbInvStockcard_9"},
+                                            std::pair{"Inventory", "ix_tbPharmaCashStockCard_3"},
+                                            std::pair{"Inventory", "ix_tbPharmaCashStockCard_4"},
+                                            std::pair{"Billing", "ix_tbCashCreditAdvise_4"}})
             QVERIFY2(testsupport::readsIndex(c(), s.sql, s.values, QString::fromLatin1(schema), QString::fromLatin1(index)),
                      qPrintable(QString::fromLatin1(index) + QLatin1Char('\n') + s.sql));
     }

@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "platform/base/AppError.h"
+#include "platform/db/Procedures.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportViewer.h"
 #include "tests/support/Printouts.h"
@@ -144,7 +145,7 @@ const char* kRemarksReport = R"(<?xml version="1.0" encoding="UTF-8"?>
     <query>SELECT Ward, Patient, Remark, Amount FROM Inventory.tstReportRemarks ORDER BY Ward, Patient</query>
   </data>
   <pageHeader><text>Remarks page {#PAGE} of {#PAGES}</text></pageHeader>
-  <columns>
+  <columns%3>
     <column field="Patient" heading="Patient" width="16"/>
     <column field="Remark" heading="Remark" wrap="yes"/>
     <column field="Amount" heading="Amount" width="18" align="right" format="#,##0.00" sum="yes"/>
@@ -557,14 +558,18 @@ private slots:
         QTest::addColumn<int>("words");
         QTest::addColumn<bool>("wards");        // the lines in a repeated group with totals
         QTest::addColumn<int>("pagesSpanned");  // by the tall line, at least
-        QTest::newRow("taller than a page, in its ward") << 150 << true << 2;
-        QTest::newRow("taller than two pages, in its ward") << 330 << true << 3;
-        QTest::newRow("taller than two pages, without groups") << 330 << false << 3;
+        QTest::addColumn<bool>("named");        // a page it goes on to names the line's patient
+        QTest::newRow("taller than a page, in its ward") << 150 << true << 2 << false;
+        QTest::newRow("taller than two pages, in its ward") << 330 << true << 3 << false;
+        QTest::newRow("taller than two pages, without groups") << 330 << false << 3 << false;
+        QTest::newRow("taller than a page, in its ward, named") << 150 << true << 2 << true;
+        QTest::newRow("taller than two pages, without groups, named") << 330 << false << 3 << true;
     }
     void splitsLinesTallerThanAPage() {
         QFETCH(int, words);
         QFETCH(bool, wards);
         QFETCH(int, pagesSpanned);
+        QFETCH(bool, named);
         QStringList remark;
         for (int i = 1; i <= words; ++i)
             remark << QStringLiteral("w%1 kept.").arg(i, 4, 10, QLatin1Char('0'));
@@ -576,8 +581,17 @@ private slots:
                         "{Ward}</text></header><footer><totals label=\"Ward total\"/></footer></group>")
                   : QString();
         const QString path = writeTextFile(reports_.path(), QStringLiteral("Remarks.rpt"),
-                                           QString::fromUtf8(kRemarksReport).arg(100).arg(group));
-        const QString heading = wards ? QStringLiteral("Ward W1 (continued)") : QStringLiteral("(continued)");
+                                           QString::fromUtf8(kRemarksReport)
+                                               .arg(100)
+                                               .arg(group, named ? QStringLiteral(" continued=\"Patient "
+                                                                                  "{Patient} (continued)\"")
+                                                                 : QString()));
+        // What a page the line goes on to begins with: its ward's heading
+        // repeated, then (named) the line's own words.
+        QStringList heading;
+        if (wards) heading << QStringLiteral("Ward W1 (continued)");
+        if (named) heading << QStringLiteral("Patient P2 (continued)");
+        if (heading.isEmpty()) heading << QStringLiteral("(continued)");
         const QRegularExpression word(QStringLiteral("w(\\d{4})"));
         QList<int> expected;
         for (int i = 1; i <= words; ++i) expected << i;
@@ -624,13 +638,14 @@ private slots:
                 // A page the line goes on to says so first, the page it
                 // begins on not (but for its ward's heading); no page
                 // begins with a total.
-                if (here && spanned.size() > 1) QCOMPARE(lines.first(), heading);
+                if (here && spanned.size() > 1) QCOMPARE(lines.mid(0, heading.size()), heading);
                 if (here && spanned.size() == 1 && lines.first() != QLatin1String("Ward W1")) {
-                    QVERIFY2(wards || lines.first() != heading, qPrintable(where));
+                    QVERIFY2(wards || lines.first() != heading.first(), qPrintable(where));
                     begunOnANewPage = begunOnANewPage || lines.first().startsWith(QLatin1String("P2"));
                 }
-                const QString first =
-                    lines.value(lines.first().endsWith(QLatin1String("(continued)")) ? 1 : 0);
+                int at = 0;
+                while (at + 1 < lines.size() && lines[at].endsWith(QLatin1String("(continued)"))) ++at;
+                const QString first = lines.value(at);
                 if (p > 0)
                     QVERIFY2(!first.startsWith(QLatin1String("Ward total")) &&
                                  !first.startsWith(QLatin1String("Grand total")),
@@ -814,6 +829,11 @@ private slots:
             << "<report><parameters><parameter name=\"X\"/></parameters><data><query>SELECT 1 AS A"
                "<optional parameter=\"X\">WHERE <b/>1 = 1</optional></query></data></report>"
             << "The report file \"%1\" is not a valid report: Expected character data. (line 1).";
+        QTest::newRow("an unknown row source")
+            << "<report><data><query>SELECT * FROM <rows name=\"Inventory.tstNoSuchRows\"/> x</query></data>"
+               "</report>"
+            << "The report file \"%1\" is not a valid report: unknown row source \"Inventory.tstNoSuchRows\" "
+               "(line 1).";
         QTest::newRow("another element in a query")
             << "<report><data><query>SELECT 1 AS A<when/></query></data></report>"
             << "The report file \"%1\" is not a valid report: unknown element <when> in a query (line 1).";
@@ -863,6 +883,34 @@ private slots:
         QCOMPARE(s.sql.contains(QLatin1String("ItemID = ?")), item.isValid() && !item.toString().isEmpty());
         QVERIFY(!s.sql.contains(QLatin1String("<!--")) &&
                 s.sql.endsWith(QLatin1String("ORDER BY Slip, ItemID")));
+    }
+
+    // A shared row source is read as the table it stands for: the lines of
+    // the rows it gives that the query keeps, its parts' conditions and the
+    // query's own bound alike, and its tables listed as the report's.
+    void sharedRowSource() {
+        db::RowSourceRegistry::add(
+            QStringLiteral("Inventory..tstIssuedLines"),
+            QStringLiteral("SELECT Slip, ItemID, TransDate FROM Inventory.tstReportLines "
+                           "WHERE Quantity > 4"));
+        auto r = open(writeTextFile(reports_.path(), QStringLiteral("Shared.rpt"), QStringLiteral(R"(<report>
+  <parameters><parameter name="@FROMDATE" type="date"/></parameters>
+  <data><query><![CDATA[SELECT x.Slip, x.ItemID FROM ]]><rows name="Inventory.tstIssuedLines"/><![CDATA[ x
+     WHERE x.TransDate >= {?@FROMDATE|day} ORDER BY x.Slip, x.ItemID]]></query></data>
+  <columns><column field="Slip"/><column field="ItemID"/></columns>
+</report>)")));
+        r->parameter(QStringLiteral("@FROMDATE")).SetCurrentValue(QStringLiteral("03/01/2026"));
+        QStringList read;
+        for (const reports::SheetRow& row : r->document().sheet)
+            if (row.kind == reports::SheetRow::Detail)
+                read << row.cells.value(0).toString() + QLatin1Char(' ') + row.cells.value(1).toString();
+        QCOMPARE(read, (QStringList{"C0001 AMOX500", "C0001 PARA500"}));
+        r->parameter(QStringLiteral("@FROMDATE")).SetCurrentValue(QStringLiteral("03/05/2026"));
+        QCOMPARE(r->statement().values.size(), 1);
+        QVERIFY(r->statement().sql.contains(QLatin1String("FROM (SELECT Slip, ItemID, TransDate FROM")));
+        QStringList tables;
+        for (const reports::DatabaseTable& t : r->Tables()) tables << t.Location();
+        QCOMPARE(tables, QStringList{QStringLiteral("Inventory.dbo.tstReportLines")});
     }
 
     void failuresPrintNothing() {
