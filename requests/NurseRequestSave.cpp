@@ -69,7 +69,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         const posting::SlipWalksResult result =
             PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QString& slip) {
                 entrySaved = true;
-                setPatInfo(5, QLatin1Char(' ') + slip);
+                showPostedNumber(slip);
                 refreshLines();
                 posting::TellChangedSlipNumber(shown, slip);
                 shown.clear();
@@ -96,6 +96,8 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         // lines first, the screen shows what is still waiting.
         if (c_ && e.number() == dbErrWorkTaken) reloadLines();
         if (c_) refreshLines();
+        // The slip on the screen is the one the next save takes.
+        showNextNumber();
         return SaveEnd::Failed;
     }
 }
