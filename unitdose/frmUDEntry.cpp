@@ -1,8 +1,10 @@
 #include "unitdose/frmUDEntry.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -715,7 +717,26 @@ void frmUDEntry::Form_QueryUnload(bool& cancel, int) {
         return lines;
     };
     if (filled(lines_.lines()) == filled(loadedLines_)) return;
-    if (ui::MsgBox(kExitQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes) cancel = true;
+    if (ui::MsgBox(kExitQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes) {
+        cancel = true;
+        keptOpen_ = true;
+    }
+}
+
+bool frmUDEntry::Form_KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return EntryForm::Form_KeyDown(event);
+    // Where the pharmacist was: the cell's editor, or the grid.
+    const QPointer<QWidget> editing = window() ? window()->focusWidget() : nullptr;
+    keptOpen_ = false;
+    const bool handled = EntryForm::Form_KeyDown(event);
+    if (handled || !isLoaded() || !keptOpen_) return handled;
+    // Answered No: the Esc goes no further (it would take the focus to
+    // Exit), and the cell being edited has the focus again.
+    if (editing && editing->isVisible() && editing->isEnabled())
+        editing->setFocus(Qt::OtherFocusReason);
+    else
+        grid().flexMSEntry()->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void frmUDEntry::Form_Unload(bool&) {

@@ -74,6 +74,9 @@ protected:
     void screenControlsDestroyed() override;
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    // Esc closes as Exit does; kept open by No to the closing question, the
+    // focus stays on the cell being edited.
+    bool Form_KeyDown(QKeyEvent* event) override;
     void Form_Unload(bool& cancel) override;
 
     void txtEntry_DblClick() override;
@@ -130,6 +133,8 @@ private:
     bool printing_ = false;
     bool saveDone_ = false;
     bool printDone_ = false;
+    // The closing question was answered No.
+    bool keptOpen_ = false;
 };
 
 namespace unitdose {

@@ -576,7 +576,8 @@ private Q_SLOTS:
     }
 
     // Closing asks only when a line was changed (the lines as the orders
-    // loaded them lose nothing), with No as the default.
+    // loaded them lose nothing), with No as the default; after Esc and No
+    // the pharmacist goes on where he was typing.
     void closingQuestion_data() {
         QTest::addColumn<QString>("quantity");  // typed on line 1; empty: nothing typed
         QTest::newRow("nothing changed") << QString();
@@ -598,6 +599,11 @@ private Q_SLOTS:
                             ui::vbNo);
             press(Qt::Key_Escape);
             QVERIFY(screen().isLoaded());
+            // Kept open: the focus is back on the cell being edited, not Exit.
+            settle();
+            QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+            QVERIFY(editor()->isVisible());
+            QCOMPARE(screen().grid().Row(), 1);
             messages.expect(kExit, ui::vbYes);
         }
         button("cmdClose")->click();
