@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/base/VbValues.h"
+#include "platform/ui/AccessKeys.h"
 
 namespace {
 constexpr int kWidth = 5200;
@@ -81,6 +82,8 @@ void frmOverQty::createControls(QWidget* w) {
             imgNo.mark(true);
         });
     }
+    // Alt+Y and Alt+N, the keys the pictures show, come to Form_KeyDown.
+    w->setProperty(ui::kOwnAccessKeys, true);
     KeyPreview = true;
 }
 

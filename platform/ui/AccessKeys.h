@@ -46,4 +46,10 @@ QList<AccessKeyTarget> accessKeyTargets(QWidget* window, QChar key);
 // key.  `reached` is set to the control a shared key moved the focus to.
 bool useAccessKey(QWidget* window, QChar key, QWidget** reached = nullptr);
 
+// A window whose answers are pictures, which take no focus and so have no
+// access keys of their own, sets this property (true) on its window: an
+// Alt+letter that no control has then comes to its key handling
+// (Form_KeyDown) instead of being dropped.
+inline constexpr char kOwnAccessKeys[] = "ownAccessKeys";
+
 }  // namespace ui

@@ -99,7 +99,8 @@ public:
             // going to Qt's shortcuts.
             auto* key = static_cast<QKeyEvent*>(event);
             if (qobject_cast<FormWindow*>(static_cast<QWidget*>(watched)->window()) &&
-                !accessKeyTargets(static_cast<QWidget*>(watched)->window(), accessKeyPressed(key)).isEmpty()) {
+                !accessKeyTargets(static_cast<QWidget*>(watched)->window(), accessKeyPressed(key))
+                     .isEmpty()) {
                 key->accept();
                 return true;
             }
@@ -119,7 +120,17 @@ public:
             reachedByKey() = reached;
             return true;
         }
-        if (strayAltKey(key)) return true;
+        if (strayAltKey(key)) {
+            // No control has the key.  A window whose answers are pictures,
+            // which take no focus, marks itself (kOwnAccessKeys) and answers
+            // its keys in its key handling; elsewhere the key is dropped.
+            if (fw->property(kOwnAccessKeys).toBool() && !accessKeyPressed(key).isNull()) {
+                // A new key, whatever address it was given.
+                fw->form().keyDone();
+                fw->form().previewKey(key);
+            }
+            return true;
+        }
         // Only the first delivery of a key counts: a key the focused control
         // leaves is offered to its parents and to the window as well, and
         // must not run the window's handling twice.  The window itself sees
@@ -496,7 +507,8 @@ QMargins expectedFrame(const QWidget* window) {
 }  // namespace
 
 void fitToScreen(QWidget* window) {
-    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!window || !window->isWindow() ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
