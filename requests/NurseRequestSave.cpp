@@ -69,7 +69,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         const posting::SlipWalksResult result =
             PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QString& slip) {
                 entrySaved = true;
-                showPostedNumber(slip);
+                setPatInfo(5, QLatin1Char(' ') + slip);
                 refreshLines();
                 posting::TellChangedSlipNumber(shown, slip);
                 shown.clear();

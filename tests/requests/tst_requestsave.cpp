@@ -468,13 +468,11 @@ private Q_SLOTS:
         settle();
         press(Qt::Key_Return);
         QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
-        // The out-patient screen showed the number the other workstation took.
+        // The out-patient screen shows the slip the save takes, not the one
+        // the other workstation took: nothing to tell.
         if (!inPatient)
-            messages.expect(
-                QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
-                               "saved under charge slip # %2.")
-                    .arg(slip, mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip()),
-                ui::vbInformation, QStringLiteral("Message"));
+            QCOMPARE(header(f, 5),
+                     QLatin1Char(' ') + mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
         button(f, "cmdSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
