@@ -967,7 +967,7 @@ private Q_SLOTS:
             {"mnuCompany", "&Company Medicines"},
             {"mnuCompanyMeds", "&In-Patient"},
             {"mnuCash", "&Cash"},
-            {"mnuCashAdjustment", "Cash Ad&justment"},
+            {"mnuCashAdjustment", "C&ash Adjustment"},
             {"mnuConfirmMeds", "C&onfirm Return Meds by station"}};
         for (const auto& [name, text] : given)
             QCOMPARE(w.menuEntry(QString::fromLatin1(name))->text(), QString::fromLatin1(text));
