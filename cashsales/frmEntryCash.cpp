@@ -299,6 +299,14 @@ void frmEntryCash::loadLines() {
     c.txtRemarks->setPlainText(PrescriptionOrders(Db(), IDNum));
 }
 
+QLabel* frmEntryCash::nextNumberLabel() const {
+    return c_ ? c_->lblCSSlip : nullptr;
+}
+
+QString frmEntryCash::nextNumber() {
+    return NextReceiptNumber(Db());
+}
+
 void frmEntryCash::ClearAll(bool clearTotals) {
     if (!c_) return;
     Controls& c = *c_;
@@ -307,7 +315,7 @@ void frmEntryCash::ClearAll(bool clearTotals) {
     grid().refresh();
     grid().hideEditor(false);
     grid().txtEntry()->clear();
-    c.lblCSSlip->setText(QLatin1Char(' ') + NextReceiptNumber(Db()));
+    c.lblCSSlip->setText(QLatin1Char(' ') + nextNumber());
     if (clearTotals) {
         c.lblTotal->clear();
         c.txtCash->clear();

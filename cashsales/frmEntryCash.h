@@ -116,6 +116,8 @@ protected:
     void refreshEntryButtons() override;
     bool hasUnsavedEntry() const override;
     void RefreshTotals() override;
+    QLabel* nextNumberLabel() const override;
+    QString nextNumber() override;
 
 private:
     void createDiscounts(QWidget* w);

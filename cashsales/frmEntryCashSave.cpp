@@ -82,11 +82,16 @@ void frmEntryCash::cmdPrintSave_Click() {
         // Another workstation sold some of the orders first: the screen
         // keeps the lines still to sell.
         if (e.number() == dbErrWorkTaken && c_) keepLinesStillWaiting();
+        // The receipt on the screen is the one the next save takes.
+        showNextNumber();
         return;
     }
     EntrySaved = true;
-    if (!receipts.isEmpty())
+    if (!receipts.isEmpty()) {
+        // The screen shows the receipt the sale went under while it tells.
+        showPostedNumber(receipts.first().number);
         posting::TellChangedNumber(QStringLiteral("Official receipt"), shown, receipts.first().number);
+    }
     if (!c_) return;
     // The sale stands whatever becomes of its print: a failure is told, and
     // the screen closes all the same, so the sale cannot be saved twice.
@@ -118,6 +123,5 @@ void frmEntryCash::keepLinesStillWaiting() {
         if (left.isEmpty()) lines_.clearLine(1);
         grid().refresh();
         RefreshTotals();
-        if (c_) c_->lblCSSlip->setText(QLatin1Char(' ') + NextReceiptNumber(Db()));
     });
 }

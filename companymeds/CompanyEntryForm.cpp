@@ -199,12 +199,7 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
 }
 
 void CompanyEntryForm::cmdSave_Click() {
-    bool done = false;
-    guarded("cmdSave_Click", [&] {
-        save();
-        done = true;
-    });
-    if (!done && isLoaded()) refreshEntryButtons();
+    if (!guardedSave("cmdSave_Click", [this] { save(); }) && isLoaded()) refreshEntryButtons();
 }
 
 void CompanyEntryForm::cmdPrintSave_Click() {
@@ -218,13 +213,15 @@ void CompanyEntryForm::cmdPrintSave_Click() {
     shell().cmdPrintSave->setEnabled(false);
     isPrintMode = true;
     bool printed = false;
-    guarded("cmdPrintSave_Click", [&] {
-        // The slip prints what a save of this patient posted under it, and
-        // nothing when the save refused or could post nothing.
-        if (save() == SaveEnd::Refused || savedSlip_.isEmpty()) return;
-        printSlip();
-        printed = true;
-    });
+    SaveEnd end = SaveEnd::Refused;
+    // The slip prints what a save of this patient posted under it, and
+    // nothing when the save refused or could post nothing.
+    if (guardedSave("cmdPrintSave_Click", [&] { end = save(); }) && end != SaveEnd::Refused &&
+        !savedSlip_.isEmpty())
+        guarded("cmdPrintSave_Click", [&] {
+            printSlip();
+            printed = true;
+        });
     isPrintMode = false;
     if (!isLoaded()) return;
     if (!printed) {

@@ -59,6 +59,7 @@ protected:
     // mark-up box and the requesting doctor's box.
     virtual QLineEdit* patientBox() const = 0;
     virtual QLabel* slipLabel() const = 0;
+    QLabel* nextNumberLabel() const override { return isLoaded() ? slipLabel() : nullptr; }
     virtual QLineEdit* markUpBox() const = 0;
     // Before anything is checked: whether the save may go on.
     virtual bool discountsConfirmed() { return true; }

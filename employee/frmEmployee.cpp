@@ -312,6 +312,10 @@ QString frmEmployee::registeredEmployee(const QString& search) {
     return list.Registered ? gEmployeeReg->OPD_ID : QString();
 }
 
+QLabel* frmEmployee::nextNumberLabel() const {
+    return c_ ? c_->lblAccount[2] : nullptr;
+}
+
 void frmEmployee::showPerson(const QString& name, const QString& hospitalNumber, const QString& sex,
                              const QString& age) {
     const QString info[] = {name, hospitalNumber, sex.left(1), age};

@@ -104,6 +104,7 @@ protected:
     void amountChanged(posting::ChargeLine& line) override;
     void showDoctor(const QString&) override {}
     QLineEdit* doctorBox() const override { return nullptr; }
+    QLabel* nextNumberLabel() const override;
     // Prices are not changed on this screen.
     std::optional<posting::PriceOverride> priceOverrideOf(int) const override { return std::nullopt; }
 

@@ -67,7 +67,7 @@ bool frmEmployee::saveChecks(bool creditChecked) {
 // ---- Save.
 
 void frmEmployee::cmdSave_Click() {
-    guarded("cmdSave_Click", [this] { saveSlip(); });
+    guardedSave("cmdSave_Click", [this] { saveSlip(); });
 }
 
 bool frmEmployee::saveSlip() {
@@ -150,7 +150,7 @@ void frmEmployee::cmdPrintSave_Click() {
         PrintMode = true;
         Reset printMode{PrintMode};
         bool wrote = false;
-        guarded("cmdSave_Click", [&] { wrote = saveSlip(); });
+        guardedSave("cmdSave_Click", [&] { wrote = saveSlip(); });
         if (!isLoaded()) return;
         // Only a slip the save wrote is printed; otherwise the lines stay.
         if (!wrote) {
@@ -196,7 +196,8 @@ void frmEmployee::printSlip() {
     h.visit = visit;
     h.hospitalNumber = c.lblPatInfo[1]->text();
     // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, visit, slip);
+    const records::PostedSlipRows rows =
+        records::PostedSlipRowsOf(records::SlipPatient::OutPatient, visit, slip);
     h.station = rows.station;
     h.issuedBy = rows.issuedBy;
     h.transType = QStringLiteral("MP");

@@ -34,7 +34,7 @@ const QList<MenuEntryDef>& MenuEntries() {
         {"mnuAdjustment", "&Correction Entry", "mnuOthers", 0, nullptr},
         {"mnuAdjustmentInPatient", "&In-Patient", "mnuAdjustment", 0, nullptr},
         {"mnuAdjustmentOutPatient", "&Out-Patient", "mnuAdjustment", 0, nullptr},
-        {"mnuCashAdjustment", "Cash Ad&justment", "mnuOthers", 0, nullptr},
+        {"mnuCashAdjustment", "C&ash Adjustment", "mnuOthers", 0, nullptr},
         {"mnuConfirmMeds", "Confirm Return Meds by station", "mnuOthers", 0, nullptr},
         {"mnuSep3", "-", "mnuOthers", 0, nullptr},
         {"mnuListOfMedicinesPosted", "&List of Medicines Posted", "mnuOthers", 0, nullptr},

@@ -177,6 +177,7 @@ protected:
     // The number the next charge slip gets: client XEF's own per-user
     // counter, every other client's the dispensing counter.
     static QString NextChargeSlip();
+    QString nextNumber() override { return NextChargeSlip(); }
 
     // ---- What each screen supplies.
     // Commits a typed quantity, amount or remark into the current line; the

@@ -173,6 +173,48 @@ void EntryForm::guarded(const char* procedure, const std::function<void()>& work
     }
 }
 
+namespace {
+
+// A number shown as the label shows its numbers: after a blank, or before
+// one, or bare.
+QString inLabelForm(const QString& shown, const QString& number) {
+    const QString bare = vb::Trim(number);
+    if (shown.startsWith(QLatin1Char(' '))) return QLatin1Char(' ') + bare;
+    if (shown.endsWith(QLatin1Char(' '))) return bare + QLatin1Char(' ');
+    return bare;
+}
+
+}  // namespace
+
+void EntryForm::showNextNumber() {
+    if (!isLoaded()) return;
+    QLabel* label = nextNumberLabel();
+    if (!label || vb::Trim(label->text()).isEmpty()) return;
+    guarded("showNextNumber", [this] {
+        const QString number = nextNumber();
+        if (QLabel* still = isLoaded() ? nextNumberLabel() : nullptr)
+            still->setText(inLabelForm(still->text(), number));
+    });
+}
+
+void EntryForm::showPostedNumber(const QString& number) {
+    QLabel* label = isLoaded() ? nextNumberLabel() : nullptr;
+    if (!label || vb::Trim(number).isEmpty()) return;
+    // A label that showed nothing shows the number after a blank, as the
+    // screens show their numbers.
+    label->setText(inLabelForm(label->text().isEmpty() ? QStringLiteral(" ") : label->text(), number));
+}
+
+bool EntryForm::guardedSave(const char* procedure, const std::function<void()>& work) {
+    bool done = false;
+    guarded(procedure, [&] {
+        work();
+        done = true;
+    });
+    if (!done) showNextNumber();
+    return done;
+}
+
 bool EntryForm::saveAllowed() const {
     return grid_ && !nothingEntered() && grid_->CanSave();
 }

@@ -164,6 +164,25 @@ protected:
     // screen whose requests were all served by another workstation) has
     // nothing to post, whatever the screen's own rule says of it.
     bool saveAllowed() const;
+    // ---- The number the screen shows before its save.
+    // A screen that shows the number of the document its save will take
+    // (charge slip, official receipt, credit memo...) names the label, and
+    // the number the next save takes (read, not claimed).
+    virtual QLabel* nextNumberLabel() const { return nullptr; }
+    virtual QString nextNumber() { return QString(); }
+    // After a save that posted nothing (refused, overtaken by another
+    // workstation, failed, or answered No) the label shows that number
+    // again, so that the screen never shows one another workstation took
+    // meanwhile.  A label that shows no number (no patient yet) is left
+    // alone; a failure to read the number is reported.
+    void showNextNumber();
+    // After a save posted under `number`: the label shows it, before the
+    // pharmacist is told of a changed number or the slip prints.
+    void showPostedNumber(const QString& number);
+    // Runs a save's work as guarded does; when it fails, the label shows
+    // the number the next save takes.  False when it failed.
+    bool guardedSave(const char* procedure, const std::function<void()>& work);
+
     // The screen's total labels after a line was cleared.
     virtual void RefreshTotals() {}
     // Each start of editing (the in-patient previous-orders list).

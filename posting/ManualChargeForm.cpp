@@ -18,9 +18,9 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/CatalogueSearch.h"
 #include "posting/DispensingSave.h"
+#include "posting/EntryLines.h"
 #include "posting/SaveChecks.h"
 #include "records/StockPrompts.h"
-#include "posting/EntryLines.h"
 
 namespace posting {
 
@@ -150,7 +150,7 @@ ManualChargeForm::SaveEnd ManualChargeForm::save() {
 
 void ManualChargeForm::cmdSave_Click() {
     SaveEnd end = SaveEnd::LinesLeft;
-    guarded("cmdSave_Click", [&] { end = save(); });
+    guardedSave("cmdSave_Click", [&] { end = save(); });
     if (end != SaveEnd::Done && isLoaded()) {
         grid().refresh();
         refreshEntryButtons();
@@ -168,7 +168,7 @@ void ManualChargeForm::cmdPrintSave_Click() {
     isFromPrintSave = true;
     isPrintAfterSave = true;
     SaveEnd end = SaveEnd::LinesLeft;
-    guarded("cmdSave_Click", [&] { end = save(); });
+    guardedSave("cmdSave_Click", [&] { end = save(); });
     isFromPrintSave = false;
     if (!isLoaded()) return;
     // A save refused or stopped keeps the lines to be put right, and may be

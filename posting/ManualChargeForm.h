@@ -67,6 +67,7 @@ protected:
     // the charge slip.
     virtual QLineEdit* patientBox() const = 0;
     virtual QLabel* slipLabel() const = 0;
+    QLabel* nextNumberLabel() const override { return isLoaded() ? slipLabel() : nullptr; }
     // Whom the save charges, approved by `approver` (empty: nobody asked).
     virtual ManualCharge manualCharge(const QString& approver) const = 0;
     // What every save of the session's user carries: the screen, the

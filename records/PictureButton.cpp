@@ -43,7 +43,10 @@ QPixmap buttonPicture(const QString& text, bool highlighted, const QColor& textC
     f.setPixelSize(qMax(10, size.height() / 3));
     p.setFont(f);
     p.setPen(textColor);
-    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+    // A picture whose text marks its access key ("&YES") shows it
+    // underlined, as a button's caption does.
+    const int mnemonic = text.contains(QLatin1Char('&')) ? int(Qt::TextShowMnemonic) : 0;
+    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap | mnemonic, text);
     return pm;
 }
 

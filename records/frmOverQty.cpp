@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/base/VbValues.h"
+#include "platform/ui/AccessKeys.h"
 
 namespace {
 constexpr int kWidth = 5200;
@@ -63,10 +64,10 @@ void frmOverQty::createControls(QWidget* w) {
         ui::placeTwips(lblLabel[i], 2700, tops[i], 1500, 330);
     }
 
-    imgYes.create(w, QStringLiteral("imgYes"), QStringLiteral("YES"), QColor(0x00, 0x60, 0x00), 1100, 3050,
+    imgYes.create(w, QStringLiteral("imgYes"), QStringLiteral("&YES"), QColor(0x00, 0x60, 0x00), 1100, 3050,
                   1300, 540);
-    imgNo.create(w, QStringLiteral("imgNo"), QStringLiteral("NO"), QColor(0xc0, 0x00, 0x00), 2800, 3050, 1300,
-                 540);
+    imgNo.create(w, QStringLiteral("imgNo"), QStringLiteral("&NO"), QColor(0xc0, 0x00, 0x00), 2800, 3050,
+                 1300, 540);
     for (records::PictureButton* image : imgYes.image) {
         QObject::connect(image, &records::PictureButton::clicked, w, [this] { answer(1); });
         QObject::connect(image, &records::PictureButton::hovered, w, [this] {
@@ -81,6 +82,8 @@ void frmOverQty::createControls(QWidget* w) {
             imgNo.mark(true);
         });
     }
+    // Alt+Y and Alt+N, the keys the pictures show, come to Form_KeyDown.
+    w->setProperty(ui::kOwnAccessKeys, true);
     KeyPreview = true;
 }
 
@@ -97,7 +100,15 @@ void frmOverQty::Form_Load() {
     lblLabel[4]->setText(vb::CStr(Quantity));
     lblLabel[5]->setText(vb::Format(UnitPrice, QStringLiteral("######0.00")));
     lblLabel[6]->setText(vb::Format(Quantity * UnitPrice, QStringLiteral("######0.00")));
+    selection_ = 2;
+    showMarked(selection_);
     window()->setFocus();
+}
+
+void frmOverQty::showMarked(int marked) {
+    if (!isLoaded()) return;
+    imgYes.mark(marked == 1);
+    imgNo.mark(marked == 2);
 }
 
 void frmOverQty::answer(qint16 choice) {
@@ -113,18 +124,35 @@ void frmOverQty::Form_QueryUnload(bool&, int unloadMode) {
 }
 
 bool frmOverQty::Form_KeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        answer(2);
-        return true;
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_N:
+            answer(2);
+            return true;
+        case Qt::Key_Y:
+            answer(1);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            selection_ = selection_ == 1 ? 2 : 1;
+            showMarked(selection_);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            answer(selection_);
+            return true;
+        default:
+            return false;
     }
-    // Enter answers nothing: the pharmacist must point at YES or NO.
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 bool frmOverQty::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && isLoaded() && watched == window()) {
-        imgYes.mark(false);
-        imgNo.mark(false);
-    }
+    // Off the buttons, the answer the keyboard gives shows marked.
+    if (event->type() == QEvent::MouseMove && isLoaded() && watched == window()) showMarked(selection_);
     return false;
 }

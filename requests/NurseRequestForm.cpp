@@ -455,6 +455,10 @@ QString NurseRequestForm::patInfo(int index) const {
     return c_ ? c_->lblPatInfo[index]->text() : QString();
 }
 
+QLabel* NurseRequestForm::nextNumberLabel() const {
+    return c_ ? c_->lblPatInfo[5] : nullptr;
+}
+
 QString NurseRequestForm::patientNumber() const {
     return vb::Trim(patInfo(7));
 }

@@ -233,6 +233,7 @@ protected:
     void cellEntered() override;
     bool lineLocked(int row) const override;
     QString PostedListNumber() const override;
+    QLabel* nextNumberLabel() const override;
     // The commit of the editor: a quantity on Issued (NurseRequestCommit.cpp),
     // the look-up on the other columns.
     void txtEntry_DblClick() override;

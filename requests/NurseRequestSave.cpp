@@ -96,6 +96,8 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         // lines first, the screen shows what is still waiting.
         if (c_ && e.number() == dbErrWorkTaken) reloadLines();
         if (c_) refreshLines();
+        // The slip on the screen is the one the next save takes.
+        showNextNumber();
         return SaveEnd::Failed;
     }
 }

@@ -72,10 +72,7 @@ void frmCommEntryOP::loadScreen() {
     setPatInfo(9, QLatin1Char(' ') + visit.Age);
     setPatInfo(10, QLatin1Char(' ') + visit.Sex.left(1));
 
-    DrugRecord& drug = Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
-    setPatInfo(5, gClientName == QLatin1String("XEF")
-                      ? GetNextChargeSlipNo()
-                      : QLatin1Char(' ') + drug.Chargeslip.CurrentDispensingChargeSlip());
+    setPatInfo(5, gClientName == QLatin1String("XEF") ? nextNumber() : QLatin1Char(' ') + nextNumber());
 
     applySeniorCitizen(visit.SeniorCitizen);
 
@@ -125,4 +122,9 @@ db::Recordset frmCommEntryOP::listPendingRequests() {
 void frmCommEntryOP::requestWritten(const RequestRow& row) {
     controls().txtDocCode->setText(row.doctorId);
     setPatInfo(3, QLatin1Char(' ') + row.doctor);
+}
+
+QString frmCommEntryOP::nextNumber() {
+    if (gClientName == QLatin1String("XEF")) return GetNextChargeSlipNo();
+    return Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.Chargeslip.CurrentDispensingChargeSlip();
 }

@@ -51,6 +51,7 @@ protected:
     void stageSlip() override;
     void printSlip(const QString& file) override;
     void printSaveDone(SaveEnd end) override;
+    QString nextNumber() override;
 
 private:
     void loadTail();

@@ -332,6 +332,16 @@ QString ReturnForm::patientId() const {
     return c_ ? vb::Trim(c_->txtFind->text()) : QString();
 }
 
+QLabel* ReturnForm::nextNumberLabel() const {
+    return c_ && postedNumber_.isEmpty() ? patInfo(labels_.number) : nullptr;
+}
+
+QString ReturnForm::nextNumber() {
+    DrugRecord& drug = library(gDrug, "DrugCatalogLib.DrugCatalog").Drug;
+    return ReturnOrAdjustment == 1 ? drug.Chargeslip.CurrentCreditMemo()
+                                   : drug.Chargeslip.CurrentAdjustmentSlip();
+}
+
 QString ReturnForm::currentNumber() const {
     return vb::Trim(patInfoText(labels_.number));
 }
@@ -730,6 +740,7 @@ void ReturnForm::cmdSave_Click() {
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
         if (c_) refreshEntryButtons();
+        showNextNumber();
     }
 }
 
@@ -808,6 +819,7 @@ bool ReturnForm::save() {
         ui::MsgBox(LeftToGiveBackMessage(result.refusedRow, result.left, refused.code, refused.chargeSlip),
                    ui::vbExclamation);
         refreshEntryButtons();
+        showNextNumber();
         return false;
     }
     if (!result.skippedRows.isEmpty()) ui::MsgBox(SkippedLinesMessage(result.skippedRows), ui::vbExclamation);
@@ -852,6 +864,7 @@ void ReturnForm::cmdPrintSave_Click() {
         posted = save();
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
+        showNextNumber();
     }
     if (!c_) return;
     // Printed only once the stock card holds this entry's lines.

@@ -68,6 +68,10 @@ protected:
     void cmdEntry_Click() override;
     QString PostedListNumber() const override;
     void RefreshTotals() override;
+    // The credit memo or adjustment slip the save will take; none once the
+    // entry was posted (the screen shows its number for the print).
+    QLabel* nextNumberLabel() const override;
+    QString nextNumber() override;
     bool editorLocked(int col) const override { return col == 0; }
 
 private:

@@ -118,7 +118,6 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
         l.description = posting::ItemDescription(drug->name, drug->description);
         const bool issued = issuedToday(drug->code);
         l.orderCode = order.drugCode;
-        l.issuedAtLoad = issued;
         if (issued && filter.isEmpty()) {
             // Issued today and listed with every drug: shown, never issued
             // again from this view.

@@ -61,11 +61,14 @@ struct UnitDoseLine {
     // Markers shown in place of the figures of columns 5, 6, 7 and 9.
     QString quantityMark, stockMark, amountMark, priceMark;
     // The standing order the line was listed from: its drug as the order
-    // names it (empty on a line typed on the screen), and whether that drug
-    // had been issued to the patient today when the list was made.  The
-    // save claims the day's dose with them.
+    // names it (empty on a line typed on the screen), and the charge slip
+    // today's dose of it went under as the pharmacist knows it: when the
+    // screen first listed the order, or when he answered Yes to issuing it
+    // again ("" when none was issued).  The save claims the day's dose with
+    // them: a dose issued under another slip since is not issued again
+    // unasked.
     QString orderCode;
-    bool issuedAtLoad = false;
+    QString knownSlip;
 
     // The figures as the cells read: 0 under a marker.
     double quantityValue() const;

@@ -71,10 +71,29 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
     return saved;
 }
 
+namespace {
+
+// The drug as the pharmacist knows it: the line's description.
+QString drugOf(const UnitDoseLine& line) {
+    return line.description.trimmed().isEmpty() ? line.code : line.description.trimmed();
+}
+
+}  // namespace
+
+QString LastUnitDoseSlip(db::Connection& c, const QString& admission, const UnitDoseLine& line,
+                         const QDateTime& now) {
+    if (line.orderCode.isEmpty()) return QString();
+    const db::Recordset today = c.query(
+        QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (?, ?) AND "
+                       "TransDate >= ? AND TransCode = ? ORDER BY StockCardID DESC LIMIT 1"),
+        {admission, line.orderCode, line.code, vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))),
+         kTransCode});
+    return today.eof() ? QString() : vb::Trim(today.text(QStringLiteral("RefNum")));
+}
+
 void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLine& line,
                    const QDateTime& now) {
     if (line.orderCode.isEmpty()) return;
-    const QString drug = line.description.trimmed().isEmpty() ? line.code : line.description.trimmed();
     // The order's rows held first: two saves of one patient's order take
     // turns here, and the second reads what the first issued.  An order
     // stands until it is discontinued ("R"), as the list shows it.
@@ -85,21 +104,40 @@ void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLi
                  {admission, line.orderCode})
              .eof();
     if (!stands)
-        throw AppError(QString(),
-                       QStringLiteral("The unit-dose order of %1 was discontinued meanwhile.").arg(drug),
-                       dbErrWorkTaken);
-    // A dose shown issued already is given again on purpose.
-    if (line.issuedAtLoad) return;
-    const db::Recordset today = c.query(
-        QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (?, ?) AND "
-                       "TransDate >= ? AND TransCode = ? ORDER BY StockCardID DESC LIMIT 1"),
-        {admission, line.orderCode, line.code, vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))),
-         kTransCode});
-    if (today.eof()) return;
-    throw AppError(QString(),
-                   QStringLiteral("Today's unit dose of %1 was already issued under charge slip %2.")
-                       .arg(drug, vb::Trim(today.text(QStringLiteral("RefNum")))),
-                   dbErrWorkTaken);
+        throw AppError(
+            QString(),
+            QStringLiteral("The unit-dose order of %1 was discontinued meanwhile.").arg(drugOf(line)),
+            dbErrWorkTaken);
+    // A dose the pharmacist knows was issued is given again on purpose; one
+    // issued since is not given twice unasked.
+    const QString last = LastUnitDoseSlip(c, admission, line, now);
+    if (last.isEmpty() || last == line.knownSlip) return;
+    throw AppError(QString(), IssuedDoseMessage(drugOf(line), last), dbErrWorkTaken);
+}
+
+QList<IssuedDose> DosesIssuedSince(db::Connection& c, const QString& admission, const UnitDoseLines& lines,
+                                   const QDateTime& now) {
+    QList<IssuedDose> out;
+    for (int row = 1; row <= lines.lineCount(); ++row) {
+        if (!lines.CanSaveRow(row)) continue;
+        const UnitDoseLine& l = lines.line(row);
+        if (l.isDiscontinued()) continue;
+        const QString last = LastUnitDoseSlip(c, admission, l, now);
+        if (!last.isEmpty() && last != l.knownSlip) out.append({row, drugOf(l), last});
+    }
+    return out;
+}
+
+QString IssuedDoseMessage(const QString& drug, const QString& slip) {
+    return QStringLiteral("Today's unit dose of %1 was already issued under charge slip %2.").arg(drug, slip);
+}
+
+QString IssueAgainQuestion(const QList<IssuedDose>& doses) {
+    QStringList told;
+    for (const IssuedDose& d : doses) told << IssuedDoseMessage(d.drug, d.slip);
+    return told.join(QLatin1Char('\n')) + (doses.size() == 1
+                                               ? QStringLiteral("\n\nDo you want to issue it again?")
+                                               : QStringLiteral("\n\nDo you want to issue them again?"));
 }
 
 bool SlipHasLines(db::Connection& c, const QString& slip, const QString& admission) {

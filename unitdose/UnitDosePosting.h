@@ -65,14 +65,40 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
                            const UnitDoseSaveRules& rules);
 
 // Claims the day's dose of a line's standing order for the save in progress
-// on `c`: the order's rows are locked, and must not be discontinued; and a dose not
-// yet issued today when the list was made must not have been issued since
-// (under the order's drug or the line's).  Otherwise throws AppError
+// on `c`: the order's rows are locked, and must not be discontinued; and the
+// last dose issued today (under the order's drug or the line's) must be the
+// one the line knows of (knownSlip).  Otherwise throws AppError
 // dbErrWorkTaken saying what was done ("Today's unit dose of Amoxicillin
 // 500 mg was already issued under charge slip 0012101.").  A line typed on
 // the screen claims nothing.
 void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLine& line,
                    const QDateTime& now);
+
+// The charge slip the last dose of the line's order issued to the patient
+// on the day of `now` went under; "" when none was (or the line was typed
+// on the screen).
+QString LastUnitDoseSlip(db::Connection& c, const QString& admission, const UnitDoseLine& line,
+                         const QDateTime& now);
+
+// A dose the save would issue that was issued under a slip the line does
+// not know of.
+struct IssuedDose {
+    int row = 0;  // the line, from 1
+    QString drug;
+    QString slip;
+};
+// The lines a save would issue whose day's dose went out under a slip they
+// do not know of (another workstation, or an earlier save of this screen):
+// they are issued again only when the pharmacist says so.  Read without
+// locking; the save's claim checks again.
+QList<IssuedDose> DosesIssuedSince(db::Connection& c, const QString& admission, const UnitDoseLines& lines,
+                                   const QDateTime& now);
+// "Today's unit dose of Amlodipine 5 mg tablet was already issued under
+// charge slip 0012106."
+QString IssuedDoseMessage(const QString& drug, const QString& slip);
+// The question before such doses are issued again: each named with its
+// slip.
+QString IssueAgainQuestion(const QList<IssuedDose>& doses);
 
 // Whether lines were posted to the admission under the slip (a slip prints
 // only what was posted under it).

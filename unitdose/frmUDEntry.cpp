@@ -1,8 +1,10 @@
 #include "unitdose/frmUDEntry.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -212,6 +214,7 @@ void frmUDEntry::Form_Load() {
     saved_ = printing_ = saveDone_ = printDone_ = false;
     filter_.clear();
     loadedLines_.clear();
+    knownSlips_.clear();
     previousOrders_ = db::Recordset();
     if (!PatientID.isEmpty()) {
         reported(QStringLiteral("frmUDEntry.Form_Load"), [this] {
@@ -224,7 +227,7 @@ void frmUDEntry::Form_Load() {
             setLabel(kName, blank + p.PatientName);
             setLabel(kDoctor, blank + p.Doctor);
             setLabel(kRoom, blank + p.RoomText());
-            setLabel(kSlip, blank + drug().Chargeslip.CurrentDispensingChargeSlip());
+            setLabel(kSlip, blank + nextNumber());
             setLabel(kAge, blank + p.Age);
             setLabel(kSex, blank + p.Sex.left(1));
             if (gIsTeskari) controls_->lblTeskari->setVisible(IsFoundationPatient(p.AdmissionNumber));
@@ -272,6 +275,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
                 return current(d);
             },
             [this](const QString& code) { return IssuedUnitDose(PatientID, code); });
+        noteKnownSlips(list.lines);
     });
     // A failed load shows no line: nothing half-read is issued.
     lines_.lines() = ok ? list.lines : QList<UnitDoseLine>();
@@ -292,6 +296,17 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
     }
     g->setEnabled(ok && list.loaded);
     lineStateButtons();
+}
+
+void frmUDEntry::noteKnownSlips(QList<UnitDoseLine>& lines) {
+    const QString admission = vb::Trim(label(kAdmission));
+    const QDateTime now = Db().serverNow();
+    for (UnitDoseLine& l : lines) {
+        if (l.orderCode.isEmpty()) continue;
+        if (!knownSlips_.contains(l.orderCode))
+            knownSlips_.insert(l.orderCode, LastUnitDoseSlip(Db(), admission, l, now));
+        l.knownSlip = knownSlips_.value(l.orderCode);
+    }
 }
 
 void frmUDEntry::LoadListProfile(const QString& admission, const QString& itemCode, int row) {
@@ -553,6 +568,7 @@ frmUDEntry::Saved frmUDEntry::save() {
         saveDone_ = true;
         return Saved::Refused;
     }
+    if (!issueAgainAllowed()) return Saved::Failed;
     UnitDoseSaved saved;
     bool overtaken = false;
     const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), [&] {
@@ -585,13 +601,15 @@ frmUDEntry::Saved frmUDEntry::save() {
     });
     if (!ok) {
         // Nothing was posted.  When another workstation issued a dose
-        // first, the list shows the orders as they stand now.
+        // first, the list shows the orders as they stand now; the slip
+        // shown is the one the next save takes.
         if (overtaken && controls_) LoadUnitDoseList(filter_);
+        showNextNumber();
         return Saved::Failed;
     }
     if (!saved.slip.isEmpty()) {
         const QString shown = label(kSlip);
-        setLabel(kSlip, QStringLiteral(" ") + saved.slip);
+        showPostedNumber(saved.slip);
         posting::TellChangedSlipNumber(shown, saved.slip);
     }
     saved_ = saved.handled() > 0;
@@ -603,6 +621,37 @@ frmUDEntry::Saved frmUDEntry::save() {
         Unload(ui::vbFormCode);
     }
     return Saved::Done;
+}
+
+bool frmUDEntry::issueAgainAllowed() {
+    const QString admission = vb::Trim(label(kAdmission));
+    QList<IssuedDose> since;
+    if (!reported(QStringLiteral("frmUDEntry.cmdSave_Click"),
+                  [&] { since = DosesIssuedSince(Db(), admission, lines_, Db().serverNow()); }))
+        return false;
+    if (since.isEmpty()) return true;
+    const bool again = ui::MsgBox(IssueAgainQuestion(since),
+                                  ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes;
+    if (!controls_) return false;
+    if (!again) {
+        LoadUnitDoseList(filter_);
+        showNextNumber();
+        return false;
+    }
+    for (const IssuedDose& d : since) {
+        UnitDoseLine& l = lines_.line(d.row);
+        l.knownSlip = d.slip;
+        knownSlips_.insert(l.orderCode, d.slip);
+    }
+    return true;
+}
+
+QLabel* frmUDEntry::nextNumberLabel() const {
+    return controls_ ? controls_->lblPatInfo[kSlip] : nullptr;
+}
+
+QString frmUDEntry::nextNumber() {
+    return drug().Chargeslip.CurrentDispensingChargeSlip();
 }
 
 void frmUDEntry::cmdSave_Click() {
@@ -668,7 +717,26 @@ void frmUDEntry::Form_QueryUnload(bool& cancel, int) {
         return lines;
     };
     if (filled(lines_.lines()) == filled(loadedLines_)) return;
-    if (ui::MsgBox(kExitQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes) cancel = true;
+    if (ui::MsgBox(kExitQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes) {
+        cancel = true;
+        keptOpen_ = true;
+    }
+}
+
+bool frmUDEntry::Form_KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return EntryForm::Form_KeyDown(event);
+    // Where the pharmacist was: the cell's editor, or the grid.
+    const QPointer<QWidget> editing = window() ? window()->focusWidget() : nullptr;
+    keptOpen_ = false;
+    const bool handled = EntryForm::Form_KeyDown(event);
+    if (handled || !isLoaded() || !keptOpen_) return handled;
+    // Answered No: the Esc goes no further (it would take the focus to
+    // Exit), and the cell being edited has the focus again.
+    if (editing && editing->isVisible() && editing->isEnabled())
+        editing->setFocus(Qt::OtherFocusReason);
+    else
+        grid().flexMSEntry()->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void frmUDEntry::Form_Unload(bool&) {

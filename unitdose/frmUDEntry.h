@@ -10,6 +10,7 @@
 // database.  The lines and their rules are in UnitDoseLines.h, the save in
 // UnitDosePosting.h.
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -73,6 +74,9 @@ protected:
     void screenControlsDestroyed() override;
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    // Esc closes as Exit does; kept open by No to the closing question, the
+    // focus stays on the cell being edited.
+    bool Form_KeyDown(QKeyEvent* event) override;
     void Form_Unload(bool& cancel) override;
 
     void txtEntry_DblClick() override;
@@ -81,6 +85,8 @@ protected:
     // "Print &Barcode": the slip of the number shown, without a save.
     void PrintChargeSlip() override;
     bool lineLocked(int row) const override;
+    QLabel* nextNumberLabel() const override;
+    QString nextNumber() override;
     void cellEntered() override;
     void refreshEntryButtons() override;
 
@@ -100,6 +106,15 @@ private:
     void showTotal(bool afterEdit);
     QString label(int index) const;
     void setLabel(int index, const QString& text);
+    // Whether the doses issued since the lines were listed (by another
+    // workstation, or by an earlier save here) may be issued again: asked,
+    // No the default.  Yes lets the save issue them under a new slip; No
+    // (or a failure to read them) posts nothing, and the list then shows
+    // the doses as issued.
+    bool issueAgainAllowed();
+    // The slip each order's dose today went under when the order was first
+    // listed on this opening, as the lines know it.
+    void noteKnownSlips(QList<unitdose::UnitDoseLine>& lines);
     // Runs `f`, reporting a failure under `source`; false when it failed.
     bool reported(const QString& source, const std::function<void()>& f);
 
@@ -111,10 +126,15 @@ private:
     // The lines as the last load of the list left them: closing loses
     // nothing while they are unchanged (the orders load them again).
     QList<unitdose::UnitDoseLine> loadedLines_;
+    // By the order's drug: the slip of today's dose the pharmacist knows
+    // of ("" for none), from the order's first listing on this opening.
+    QHash<QString, QString> knownSlips_;
     bool saved_ = false;
     bool printing_ = false;
     bool saveDone_ = false;
     bool printDone_ = false;
+    // The closing question was answered No.
+    bool keptOpen_ = false;
 };
 
 namespace unitdose {

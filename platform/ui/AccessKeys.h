@@ -63,4 +63,10 @@ public:
 // Asks `control` to take what is typed in it: true when a command may act.
 bool takeTypedValue(QWidget* control);
 
+// A window whose answers are pictures, which take no focus and so have no
+// access keys of their own, sets this property (true) on its window: an
+// Alt+letter that no control has then comes to its key handling
+// (Form_KeyDown) instead of being dropped.
+inline constexpr char kOwnAccessKeys[] = "ownAccessKeys";
+
 }  // namespace ui

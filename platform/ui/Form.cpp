@@ -144,7 +144,17 @@ public:
             reachedByKey() = reached;
             return true;
         }
-        if (strayAltKey(key)) return true;
+        if (strayAltKey(key)) {
+            // No control has the key.  A window whose answers are pictures,
+            // which take no focus, marks itself (kOwnAccessKeys) and answers
+            // its keys in its key handling; elsewhere the key is dropped.
+            if (fw->property(kOwnAccessKeys).toBool() && !accessKeyPressed(key).isNull()) {
+                // A new key, whatever address it was given.
+                fw->form().keyDone();
+                fw->form().previewKey(key);
+            }
+            return true;
+        }
         // Only the first delivery of a key counts: a key the focused control
         // leaves is offered to its parents and to the window as well, and
         // must not run the window's handling twice.  The window itself sees
@@ -521,7 +531,8 @@ QMargins expectedFrame(const QWidget* window) {
 }  // namespace
 
 void fitToScreen(QWidget* window) {
-    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!window || !window->isWindow() ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;

@@ -561,7 +561,8 @@ private Q_SLOTS:
     }
 
     // Another workstation's sale took the receipt number the screen shows:
-    // the sale says under which number it went, then prints and closes.
+    // the sale says under which number it went (the screen shows that
+    // number as it tells), then prints and closes.
     void receiptNumberTakenElsewhere() {
         open();
         sell(1, "AMOX500");
@@ -573,14 +574,19 @@ private Q_SLOTS:
         walkIn.amount = 5;
         QCOMPARE(soldElsewhere({walkIn}, QStringLiteral("CASH")).first().number,
                  QStringLiteral("PH00000501"));
+        QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000501"));
         Messages messages;
-        messages.expect(
-            QStringLiteral("Official receipt # PH00000501 was taken by another workstation.  These lines "
-                           "were saved under official receipt # PH00000502."),
-            ui::vbInformation, QStringLiteral("Message"));
+        QString shownWhileTold;
+        messages
+            .expect(
+                QStringLiteral("Official receipt # PH00000501 was taken by another workstation.  These lines "
+                               "were saved under official receipt # PH00000502."),
+                ui::vbInformation, QStringLiteral("Message"))
+            .whileShown([&](const ui::MsgBoxCall&) { shownWhileTold = ctl<QLabel>("lblCSSlip")->text(); });
         ctl<QPushButton>("cmdPrintSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
+        QCOMPARE(shownWhileTold, QStringLiteral(" PH00000502"));
         QVERIFY(!screen().isLoaded());
         QCOMPARE(cashLines(QStringLiteral("PH00000502")), 2);
         QVERIFY(onlySpooledText(tdb->spoolFolder()).contains(QLatin1String("No. PH00000502")));

@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QTest>
 
 #include "cashsales/frmEntryCash.h"
 #include "core/frmLogOff.h"
@@ -967,7 +967,7 @@ private Q_SLOTS:
             {"mnuCompany", "&Company Medicines"},
             {"mnuCompanyMeds", "&In-Patient"},
             {"mnuCash", "&Cash"},
-            {"mnuCashAdjustment", "Cash Ad&justment"},
+            {"mnuCashAdjustment", "C&ash Adjustment"},
             {"mnuConfirmMeds", "C&onfirm Return Meds by station"}};
         for (const auto& [name, text] : given)
             QCOMPARE(w.menuEntry(QString::fromLatin1(name))->text(), QString::fromLatin1(text));
@@ -1057,7 +1057,8 @@ private Q_SLOTS:
         QVERIFY(gListDrugs->DrugsOrCsr);
         Messages messages;
         messages.expect(QStringLiteral("Are you sure to close this program?"),
-                        ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, QStringLiteral("MESSAGE"), ui::vbNo);
+                        ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, QStringLiteral("MESSAGE"),
+                        ui::vbNo);
         QTest::keyClick(grid(w), Qt::Key_Escape);
         VERIFY_MESSAGES(messages);
         QVERIFY(w.isLoaded());

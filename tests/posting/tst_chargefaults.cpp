@@ -4,9 +4,10 @@
 // where an uninterrupted one would.  Two workstations saving at once never
 // share a slip number.
 
+#include <QLabel>
 #include <QSemaphore>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 #include "core/frmShift.h"
@@ -145,14 +146,22 @@ private Q_SLOTS:
                      first ? 1 : 0);
             QVERIFY(!f.isSaveDone);
 
+            // The screen shows the slip the next save takes: after a slip
+            // went through, the next; otherwise the one it showed (none
+            // before the first save).
+            const QString slipLabel = screen == QLatin1String("OP") ? QStringLiteral("lblChargeSlip")
+                                                                    : QStringLiteral("lblPatInfo(5)");
+            const QString shown = f.control<QLabel>(slipLabel)->text();
+            if (first)
+                QCOMPARE(shown, QStringLiteral(" 0012346"));
+            else
+                QVERIFY2(shown.isEmpty() || shown == QStringLiteral(" 0012345"), qPrintable(shown));
+
             // Run again, the save ends as an uninterrupted one: no number
             // lost, none given twice.  Lines left by a slip that went
-            // through go under the next number, which the pharmacist is
-            // told: the screen shows the first.
+            // through go under the next number, which the screen shows:
+            // nothing to tell.
             Messages again;
-            if (first)
-                again.expect(posting::SavedUnderSlipMessage(QStringLiteral("0012346")), ui::vbInformation,
-                             QStringLiteral("Message"));
             f.cmdSave_Click();
             VERIFY_MESSAGES(again);
             QCOMPARE(slips(), whole);

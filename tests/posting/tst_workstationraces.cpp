@@ -336,6 +336,40 @@ class TestWorkstationRaces : public DbTestCase {
         return r;
     }
 
+    // The patient's amoxicillin dose as a unit-dose screen lists it, not
+    // issued when the list was made.
+    static unitdose::UnitDoseLines unitDoseListed() {
+        unitdose::UnitDoseLines lines = unitdose::MakeUnitDoseLines();
+        unitdose::UnitDoseLine& l = lines.line(1);
+        l.number = QStringLiteral("1");
+        l.code = l.orderCode = QStringLiteral("AMOX500");
+        l.description = QStringLiteral("Amoxicillin tablet");
+        l.dosage = QStringLiteral("TID");
+        l.quantity = 3;
+        l.stock = 1200;
+        l.amount = 37.5;
+        l.unitPrice = 12.5;
+        return lines;
+    }
+    // The unit-dose save of the lines on the workstation; the slip it
+    // posted under.
+    static QString saveUnitDose(db::Connection& ws, const unitdose::UnitDoseLines& lines) {
+        unitdose::UnitDoseSession s;
+        s.hospitalNumber = QStringLiteral("H1");
+        s.admissionNumber = kAdmission;
+        s.roomNumber = QStringLiteral("201");
+        s.employeeCode = s.userCode = ws.employeeCode();
+        s.locationId = QStringLiteral("20");
+        s.hostId = ws.hostId().value_or(QString());
+        s.shift = 1;
+        s.now = ws.serverNow();
+        unitdose::UnitDoseSaveRules rules;
+        rules.counter = DocumentCounters::dispensingChargeSlipCounter();
+        rules.isUsed = requestRules(ws).isUsed;
+        rules.priceIn = [](const QString&) { return std::optional<double>(12.5); };
+        return unitdose::SaveUnitDose(ws, lines, s, rules).slip;
+    }
+
     static Race unitDoseRace() {
         Race r;
         r.setUp = [](db::Connection& c) {
@@ -351,32 +385,8 @@ class TestWorkstationRaces : public DbTestCase {
         };
         // The day's dose, not issued yet when the list was made.
         r.load = [] {
-            auto lines = std::make_shared<unitdose::UnitDoseLines>(unitdose::MakeUnitDoseLines());
-            unitdose::UnitDoseLine& l = lines->line(1);
-            l.number = QStringLiteral("1");
-            l.code = l.orderCode = QStringLiteral("AMOX500");
-            l.description = QStringLiteral("Amoxicillin tablet");
-            l.dosage = QStringLiteral("TID");
-            l.quantity = 3;
-            l.stock = 1200;
-            l.amount = 37.5;
-            l.unitPrice = 12.5;
-            return [=](db::Connection& ws) {
-                unitdose::UnitDoseSession s;
-                s.hospitalNumber = QStringLiteral("H1");
-                s.admissionNumber = kAdmission;
-                s.roomNumber = QStringLiteral("201");
-                s.employeeCode = s.userCode = ws.employeeCode();
-                s.locationId = QStringLiteral("20");
-                s.hostId = ws.hostId().value_or(QString());
-                s.shift = 1;
-                s.now = ws.serverNow();
-                unitdose::UnitDoseSaveRules rules;
-                rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-                rules.isUsed = requestRules(ws).isUsed;
-                rules.priceIn = [](const QString&) { return std::optional<double>(12.5); };
-                unitdose::SaveUnitDose(ws, *lines, s, rules);
-            };
+            auto lines = std::make_shared<unitdose::UnitDoseLines>(unitDoseListed());
+            return [=](db::Connection& ws) { saveUnitDose(ws, *lines); };
         };
         r.refusal = [](db::Connection& c) {
             return QStringLiteral(
@@ -674,6 +684,61 @@ private Q_SLOTS:
             count(c(), QStringLiteral(
                            "SELECT COUNT(*) FROM Inventory.tbPharmaChoiceLog WHERE EmployeeID = '2001'")),
             0);
+    }
+
+    // The unit dose after B's refusal: B's screen lists the dose again, now
+    // shown issued.  Saved as it stands, it is refused again (no second
+    // posting before the pharmacist is asked), and the question's look-up
+    // names A's slip; after Yes (the line knows that slip) the dose goes out
+    // again under the next slip.  (No posts nothing: the screen does not
+    // save.)
+    void theUnitDoseAfterARefusal() {
+        unitDoseRace().setUp(c());
+        const unitdose::UnitDoseLines listed = unitDoseListed();
+        // What B is told when its save of `lines` is refused.
+        const auto refusalOfB = [this](const unitdose::UnitDoseLines& lines) {
+            const auto refused = failureOf(
+                [&] { onWorkstation(*other_, [&](db::Connection& ws) { saveUnitDose(ws, lines); }); });
+            return refused.second == dbErrWorkTaken ? refused.first : QStringLiteral("<not refused>");
+        };
+        const auto issuedUnder = [](const QString& slip) {
+            return QStringLiteral(
+                       "Today's unit dose of Amoxicillin tablet was already issued under charge slip %1.")
+                .arg(slip);
+        };
+        QString a;
+        onWorkstation(c(), [&](db::Connection& ws) { a = saveUnitDose(ws, listed); });
+        QCOMPARE(refusalOfB(listed), issuedUnder(a));
+
+        // B lists again: the line keeps what B knew of the dose (nothing).
+        unitdose::UnitDoseLines relisted = listed;
+        relisted.line(1).remarks = unitdose::kIssuedRemark;
+        QCOMPARE(refusalOfB(relisted), issuedUnder(a));
+        const QList<unitdose::IssuedDose> asked =
+            unitdose::DosesIssuedSince(*other_, kAdmission, relisted, other_->serverNow());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().row, 1);
+        QCOMPARE(asked.first().slip, a);
+        QCOMPARE(unitdose::IssueAgainQuestion(asked),
+                 issuedUnder(a) + QStringLiteral("\n\nDo you want to issue it again?"));
+        QCOMPARE(count(c(), QStringLiteral(
+                                "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE TransCode = 'UD'")),
+                 1);
+
+        // Yes: issued again, under the next slip, from B.
+        relisted.line(1).knownSlip = a;
+        QString b;
+        onWorkstation(*other_, [&](db::Connection& ws) { b = saveUnitDose(ws, relisted); });
+        QVERIFY(b != a);
+        QCOMPARE(
+            count(c(),
+                  QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE TransCode = 'UD' AND "
+                                 "RefNum = ? AND HostID = 'WS-TEST-02'"),
+                  {b}),
+            1);
+        QCOMPARE(mainStock(c(), "AMOX500"), 1200.0 - 6);
+        // Issued again there, the dose is not issued a third time unasked.
+        QCOMPARE(refusalOfB(relisted), issuedUnder(b));
     }
 
     // Eight workstations over one hundred request lines of one patient:

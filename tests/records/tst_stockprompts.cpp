@@ -279,7 +279,6 @@ private Q_SLOTS:
         QTest::newRow("no") << "imgNo(0)" << 2;
         QTest::newRow("Esc") << "Esc" << 2;
         QTest::newRow("close box after an earlier yes") << "close" << 2;
-        QTest::newRow("Enter answers nothing, then yes") << "Enter" << 1;
     }
     void largeLineAnswers() {
         QFETCH(QString, way);
@@ -291,25 +290,59 @@ private Q_SLOTS:
                 pressKey(f, QStringLiteral("frmOverQty"), Qt::Key_Escape);
             else if (way == QLatin1String("close"))
                 closeBox(f);
-            else if (way == QLatin1String("Enter")) {
-                pressKey(f, QStringLiteral("frmOverQty"), Qt::Key_Return);
-                stayedOpen = f.isVisible();
-                click(f, QStringLiteral("imgYes(0)"));
-            } else
+            else
                 click(f, way);
         });
         QVERIFY(stayedOpen);
         QCOMPARE(int(frmOverQty::instance().Choice), choice);
     }
 
+    // The keyboard answers as the mouse does: No is marked when the window
+    // opens, the arrows and Tab mark the other answer, Enter and Space give
+    // the marked one, Y and N (with Alt or without) their own.
+    void largeLineKeys_data() {
+        QTest::addColumn<QList<int>>("keys");  // each a key and its modifiers
+        QTest::addColumn<int>("choice");
+        const int alt = int(Qt::AltModifier);
+        QTest::newRow("Enter gives the marked No") << QList<int>{Qt::Key_Return} << 2;
+        QTest::newRow("Space gives the marked No") << QList<int>{Qt::Key_Space} << 2;
+        QTest::newRow("Right marks Yes, Enter") << QList<int>{Qt::Key_Right, Qt::Key_Enter} << 1;
+        QTest::newRow("Tab marks Yes, Space") << QList<int>{Qt::Key_Tab, Qt::Key_Space} << 1;
+        QTest::newRow("Left twice, back on No")
+            << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Return} << 2;
+        QTest::newRow("Alt+Y") << QList<int>{Qt::Key_Y | alt} << 1;
+        QTest::newRow("Alt+N after Yes was marked") << QList<int>{Qt::Key_Right, Qt::Key_N | alt} << 2;
+        QTest::newRow("Y") << QList<int>{Qt::Key_Y} << 1;
+        QTest::newRow("N") << QList<int>{Qt::Key_N} << 2;
+    }
+    void largeLineKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, choice);
+        frmOverQty::instance().Choice = 0;
+        bool markedAtOpen = false;
+        answerLargeLine([&](ui::Form& f) {
+            markedAtOpen = f.control<QWidget>(QStringLiteral("imgNo(1)"))->isVisible() &&
+                           f.control<QWidget>(QStringLiteral("imgYes(0)"))->isVisible();
+            for (int k : keys) {
+                if (!f.isLoaded()) break;
+                pressKey(f, QStringLiteral("frmOverQty"), Qt::Key(k & ~int(Qt::KeyboardModifierMask)),
+                         Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
+            }
+        });
+        QVERIFY(markedAtOpen);
+        QCOMPARE(int(frmOverQty::instance().Choice), choice);
+    }
+
     void largeLineMouse() {
         answerLargeLine([](ui::Form& f) {
-            hover(f.control<QWidget>(QStringLiteral("imgNo(0)")));
-            QVERIFY(f.control<QWidget>(QStringLiteral("imgNo(1)"))->isVisible());
-            QVERIFY(f.control<QWidget>(QStringLiteral("imgYes(0)"))->isVisible());
-            moveOverWindow(f);
+            hover(f.control<QWidget>(QStringLiteral("imgYes(0)")));
+            QVERIFY(f.control<QWidget>(QStringLiteral("imgYes(1)"))->isVisible());
             QVERIFY(f.control<QWidget>(QStringLiteral("imgNo(0)"))->isVisible());
-            QVERIFY(!f.control<QWidget>(QStringLiteral("imgNo(1)"))->isVisible());
+            // Off the buttons, the answer Enter gives shows marked again.
+            moveOverWindow(f);
+            QVERIFY(f.control<QWidget>(QStringLiteral("imgYes(0)"))->isVisible());
+            QVERIFY(!f.control<QWidget>(QStringLiteral("imgYes(1)"))->isVisible());
+            QVERIFY(f.control<QWidget>(QStringLiteral("imgNo(1)"))->isVisible());
             click(f, QStringLiteral("imgNo(0)"));
         });
     }

@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -294,8 +294,8 @@ private Q_SLOTS:
     // Another workstation served the screen's first request meanwhile, under
     // the slip number the out-patient screen shows: Save (or Print/Save) is
     // refused with what was done, nothing is posted or printed, and the
-    // screen lists the line still waiting.  Its save then posts that line,
-    // telling the out-patient pharmacist the slip went under another number.
+    // screen lists the line still waiting and shows the slip its next save
+    // takes.  Its save then posts that line under that slip.
     void overtakenByAnotherWorkstation_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<bool>("printSave");
@@ -338,16 +338,13 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 1), left);
         QLineEdit* editor = f.grid().txtEntry();
         QVERIFY(!editor->isVisible() || editor->text() == cell(f, f.grid().Row(), f.grid().Col()));
-
-        // Saved again, the line left goes out under the next number, which
-        // the out-patient screen tells (it showed the number taken).
+        // The out-patient screen shows the slip its next save takes (the
+        // in-patient screen shows none before its save).
         const QString next = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
-        if (!inPatient)
-            messages.expect(
-                QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
-                               "saved under charge slip # %2.")
-                    .arg(taken, next),
-                ui::vbInformation, QStringLiteral("Message"));
+        QVERIFY(next != taken);
+        QCOMPARE(header(f, 5), inPatient ? QString() : QLatin1Char(' ') + next);
+
+        // Saved again, the line left goes out under that number, unannounced.
         f.cmdSave_Click();
         settle();
         VERIFY_MESSAGES(messages);
@@ -471,13 +468,11 @@ private Q_SLOTS:
         settle();
         press(Qt::Key_Return);
         QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
-        // The out-patient screen showed the number the other workstation took.
+        // The out-patient screen shows the slip the save takes, not the one
+        // the other workstation took: nothing to tell.
         if (!inPatient)
-            messages.expect(
-                QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were "
-                               "saved under charge slip # %2.")
-                    .arg(slip, mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip()),
-                ui::vbInformation, QStringLiteral("Message"));
+            QCOMPARE(header(f, 5),
+                     QLatin1Char(' ') + mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
         button(f, "cmdSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
@@ -650,8 +645,8 @@ private Q_SLOTS:
             const QString slip = QStringLiteral("%1").arg(first + i, 7, 10, QLatin1Char('0'));
             for (const QString& wanted :
                  {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. ") + slip, QStringLiteral("Dela Cruz"),
-                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: ") + poster, items.at(i),
-                  QStringLiteral("CF - printed")})
+                  QStringLiteral("Adm. No.: ") + kAdmission, QStringLiteral("Issued by: ") + poster,
+                  items.at(i), QStringLiteral("CF - printed")})
                 QVERIFY2(texts.at(i).contains(wanted),
                          qPrintable(wanted + QStringLiteral(" in:\n") + texts.at(i)));
             QVERIFY(!texts.at(i).contains(items.at(1 - i)));
@@ -744,7 +739,8 @@ private Q_SLOTS:
             QVERIFY(typing != button(f, "cmdPrintBarCode"));
             QCOMPARE(f.window()->focusWidget(), typing);
             QVERIFY(spooledPdfs(spool()).isEmpty());
-            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), stockLines);
+            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")),
+                     stockLines);
             f.entrySaved = true;
             f.Unload(ui::vbFormCode);
             return;
@@ -759,8 +755,9 @@ private Q_SLOTS:
         const QString pdf = QDir(spool()).filePath(pdfs.first());
         QCOMPARE(scannedBarcode(pdf), slip);
         // The print queue names the job by the slip.
-        QCOMPARE(pdfTitle(pdf),
-                 (inPatient ? QStringLiteral("Charge slip ") : QStringLiteral("Out-patient charge slip ")) + slip);
+        QCOMPARE(
+            pdfTitle(pdf),
+            (inPatient ? QStringLiteral("Charge slip ") : QStringLiteral("Out-patient charge slip ")) + slip);
         const QString text = pdfText(pdf);
         for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("Amoxicillin")})
             QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + text));
@@ -818,7 +815,8 @@ private Q_SLOTS:
         for (const QString& pdf : spooledPdfs(spool())) jobs << pdfTitle(QDir(spool()).filePath(pdf));
         jobs.sort();
         QCOMPARE(jobs, (QStringList{QStringLiteral("Out-patient charge slip ") + slip,
-                                    QStringLiteral("Prescription ") + kVisit, QStringLiteral("Prescription ") + kVisit}));
+                                    QStringLiteral("Prescription ") + kVisit,
+                                    QStringLiteral("Prescription ") + kVisit}));
         QCOMPARE(c().scalar(QStringLiteral("SELECT Quantity FROM Station.tbNurseCommunicationFile WHERE "
                                            "RequestNum = 'R3'"))
                      .toDouble(),
@@ -937,8 +935,8 @@ private Q_SLOTS:
         if (!inPatient) labels << QStringLiteral("Account:");
         // The room in the one form every in-patient slip prints it in.
         if (inPatient) labels << QStringLiteral("Room:");
-        QCOMPARE(reprintDiffers(spool(), inPatient, patient, slip, texts.first(), slipAmounts(c(), slip, patient),
-                                labels),
+        QCOMPARE(reprintDiffers(spool(), inPatient, patient, slip, texts.first(),
+                                slipAmounts(c(), slip, patient), labels),
                  QString());
     }
 
@@ -988,14 +986,17 @@ private Q_SLOTS:
         const QStringList texts = printed(spool());
         QCOMPARE(texts.size(), 1);
         const QString chargedText = vb::Format(charged, QStringLiteral("0.00"));
-        QVERIFY2(texts.first().contains(chargedText), qPrintable(chargedText + QStringLiteral(" in:\n") + texts.first()));
-        if (discount != 0) QVERIFY2(!texts.first().contains(QStringLiteral("250.00")), qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains(chargedText),
+                 qPrintable(chargedText + QStringLiteral(" in:\n") + texts.first()));
+        if (discount != 0)
+            QVERIFY2(!texts.first().contains(QStringLiteral("250.00")), qPrintable(texts.first()));
 
         // The list: the line at what the slip charged, the discount the
         // slips took, and a total that re-adds the stored lines.
         const double stored =
-            c().scalar(QStringLiteral("SELECT SUM(CASE WHEN DocKind IN (2, 3) THEN -ABS(Amount) ELSE Amount END) "
-                                      "FROM Inventory.tbInvStockcard WHERE IdNum = '26001001'"))
+            c().scalar(
+                   QStringLiteral("SELECT SUM(CASE WHEN DocKind IN (2, 3) THEN -ABS(Amount) ELSE Amount END) "
+                                  "FROM Inventory.tbInvStockcard WHERE IdNum = '26001001'"))
                 .toDouble();
         const double storedDiscount =
             c().scalar(QStringLiteral("SELECT SUM(COALESCE(Discount, 0)) FROM Inventory.tbInvStockcard "

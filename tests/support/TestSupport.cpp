@@ -278,6 +278,11 @@ Messages& Messages::expect(const QString& prompt, int style, const QString& titl
     return *this;
 }
 
+Messages& Messages::whileShown(std::function<void(const ui::MsgBoxCall&)> look) {
+    look_ = std::move(look);
+    return *this;
+}
+
 QStringList Messages::prompts() const {
     QStringList out;
     for (const auto& c : shown_) out << c.prompt;
@@ -292,6 +297,7 @@ void Messages::clear() {
 
 int Messages::answer(const ui::MsgBoxCall& call) {
     shown_.append(call);
+    if (look_) look_(call);
     const int fallback = call.buttons() == ui::vbYesNo ? int(ui::vbNo)
                          : call.buttons() == ui::vbOKCancel || call.buttons() == ui::vbYesNoCancel
                              ? int(ui::vbCancel)

@@ -143,6 +143,9 @@ public:
     Messages& expect(const QString& prompt, int answer = ui::vbOK);
     // Like expect, and check its style (buttons + icon) and title too.
     Messages& expect(const QString& prompt, int style, const QString& title, int answer = ui::vbOK);
+    // Runs `look` as each box shows, before it is answered: what the screen
+    // behind the box shows then.
+    Messages& whileShown(std::function<void(const ui::MsgBoxCall&)> look);
     const QList<ui::MsgBoxCall>& shown() const { return shown_; }
     QStringList prompts() const;
     // True when every expected box came, in order, and no other.
@@ -160,6 +163,7 @@ private:
     };
     int answer(const ui::MsgBoxCall& call);
     QList<Expected> pending_;
+    std::function<void(const ui::MsgBoxCall&)> look_;
     QList<ui::MsgBoxCall> shown_;
     QStringList problems_;
 };

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -121,6 +121,28 @@ class TestUDEntry : public DbTestCase {
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE IdNum = ?"),
                     {kAdmission})
             .toInt();
+    }
+    // Workstation A (another pharmacist) prints the same lines of the
+    // patient: their doses go out under the next slip, which it answers.
+    QString printedOnWorkstationA(const unitdose::UnitDoseLines& lines) {
+        std::unique_ptr<db::Connection> a = anotherWorkstation(*tdb);
+        unitdose::UnitDoseSession s;
+        s.hospitalNumber = kHospNum;
+        s.admissionNumber = kAdmission;
+        s.roomNumber = QStringLiteral("402");
+        s.employeeCode = s.userCode = QStringLiteral("2001");
+        s.locationId = QStringLiteral("20");
+        s.hostId = QStringLiteral("WS-TEST-02");
+        s.shift = 2;
+        s.now = a->serverNow();
+        unitdose::UnitDoseSaveRules rules;
+        rules.counter = slips();
+        rules.isUsed = [&a](const QString& n) {
+            return !a->query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
+                        .eof();
+        };
+        rules.priceIn = [](const QString&) { return std::optional<double>(1.0); };
+        return unitdose::SaveUnitDose(*a, lines, s, rules).slip;
     }
     QString orderStatus(const char* item) {
         return c()
@@ -554,7 +576,8 @@ private Q_SLOTS:
     }
 
     // Closing asks only when a line was changed (the lines as the orders
-    // loaded them lose nothing), with No as the default.
+    // loaded them lose nothing), with No as the default; after Esc and No
+    // the pharmacist goes on where he was typing.
     void closingQuestion_data() {
         QTest::addColumn<QString>("quantity");  // typed on line 1; empty: nothing typed
         QTest::newRow("nothing changed") << QString();
@@ -567,7 +590,8 @@ private Q_SLOTS:
             editAt(1, 5);
             type(quantity);
             press(Qt::Key_Return);
-            QVERIFY(rows().at(0).startsWith(QStringLiteral("1|AMLO5|Amlodipine 5 mg tablet|OD||2|40|17.00|")));
+            QVERIFY(
+                rows().at(0).startsWith(QStringLiteral("1|AMLO5|Amlodipine 5 mg tablet|OD||2|40|17.00|")));
         }
         Messages messages;
         if (!quantity.isEmpty()) {
@@ -575,6 +599,11 @@ private Q_SLOTS:
                             ui::vbNo);
             press(Qt::Key_Escape);
             QVERIFY(screen().isLoaded());
+            // Kept open: the focus is back on the cell being edited, not Exit.
+            settle();
+            QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+            QVERIFY(editor()->isVisible());
+            QCOMPARE(screen().grid().Row(), 1);
             messages.expect(kExit, ui::vbYes);
         }
         button("cmdClose")->click();
@@ -605,27 +634,83 @@ private Q_SLOTS:
         QCOMPARE(label(5), QStringLiteral(" 0012001"));
     }
 
-    // Another workstation issued the day's metformin after this screen
-    // listed it: Save is refused with what was done, nothing is posted, and
-    // the list shows the dose issued.
-    void overtakenByAnotherWorkstation() {
+    // Workstation A prints the patient's dose after this screen listed it.
+    // Print here does not issue it again unasked: the question names the
+    // slip each dose went under, No the default.  No posts nothing, lists
+    // the doses as issued and shows the slip the next save takes; the next
+    // Print asks again.  Yes issues the dose again, under the next slip.
+    void aDoseIssuedSinceTheList_data() {
+        QTest::addColumn<QList<int>>("answers");  // to each Print's question, in turn
+        QTest::newRow("Yes") << QList<int>{ui::vbYes};
+        QTest::newRow("No, then No") << QList<int>{ui::vbNo, ui::vbNo};
+        QTest::newRow("No, then Yes") << QList<int>{ui::vbNo, ui::vbYes};
+    }
+    void aDoseIssuedSinceTheList() {
+        QFETCH(QList<int>, answers);
         open();
-        QCOMPARE(grid()->TextMatrix(2, 1), QStringLiteral("METF500"));
-        QVERIFY(grid()->TextMatrix(2, 8) != QStringLiteral("--Issued--"));
-        issuedToday(c(), QStringLiteral("METF500"));
+        QCOMPARE(label(5), QStringLiteral(" 0012001"));
+        QCOMPARE(grid()->TextMatrix(2, 8), QStringLiteral("With meals"));
+        const QString taken = printedOnWorkstationA(screen().lines());
+        QCOMPARE(taken, kFirstSlip);
+        QCOMPARE(stockLines(), 3);
+
+        const QString question = QStringLiteral(
+            "Today's unit dose of Amlodipine 5 mg tablet was already issued under charge slip 0012001.\n"
+            "Today's unit dose of Metformin 500 mg tablet was already issued under charge slip 0012001.\n"
+            "Today's unit dose of Omeprazole 20 mg capsule was already issued under charge slip 0012001.\n"
+            "\nDo you want to issue them again?");
+        const int style = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2;
+        for (int i = 0; i < answers.size(); ++i) {
+            const bool yes = answers.at(i) == ui::vbYes;
+            Messages messages;
+            messages.expect(question, style, ui::programTitle(), answers.at(i));
+            // The slip shown was taken by A: the first Print's Yes says so.
+            if (yes && i == 0)
+                messages.expect(
+                    posting::ChangedSlipNumberMessage(QStringLiteral(" 0012001"), QStringLiteral("0012002")),
+                    ui::vbInformation, QStringLiteral("Message"));
+            button("cmdPrintSave")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            if (yes) {
+                // Issued again under the next slip, printed, closed.
+                QVERIFY(!screen().isLoaded());
+                QCOMPARE(stockLines(), 6);
+                QCOMPARE(
+                    c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
+                                              "'0012002'"))
+                        .toInt(),
+                    3);
+                QVERIFY(onlySpooledText(tdb->spoolFolder()).contains(QLatin1String("No. 0012002")));
+                return;
+            }
+            // No: nothing posted or printed; the list shows the doses issued,
+            // and the slip shown is the one the next save takes.
+            QVERIFY(screen().isLoaded());
+            QCOMPARE(stockLines(), 3);
+            QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+            for (int row : {1, 2, 3}) QCOMPARE(grid()->TextMatrix(row, 8), QStringLiteral("--Issued--"));
+            QCOMPARE(label(5), QStringLiteral(" 0012002"));
+            QVERIFY(button("cmdPrintSave")->isEnabled());
+        }
+        screen().Unload(ui::vbFormCode);
+    }
+
+    // A dose already issued when the list was made is the pharmacist's to
+    // issue again: Print posts it with the others, unasked.
+    void aDoseIssuedBeforeTheListGoesAgain() {
+        issuedToday(c(), QStringLiteral("AMLO5"));
+        open();
+        QCOMPARE(grid()->TextMatrix(1, 8), QStringLiteral("--Issued--"));
         Messages messages;
-        messages.expect(
-            QStringLiteral("Today's unit dose of Metformin 500 mg tablet was already issued under charge "
-                           "slip 0011999."),
-            ui::vbExclamation, QStringLiteral("Message"));
-        button("cmdSave")->click();
+        button("cmdPrintSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
-        QVERIFY(screen().isLoaded());
-        QCOMPARE(stockLines(), 1);
-        QCOMPARE(label(5), QStringLiteral(" 0012001"));
-        QCOMPARE(grid()->TextMatrix(2, 8), QStringLiteral("--Issued--"));
-        screen().Unload(ui::vbFormCode);
+        QVERIFY(!screen().isLoaded());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                            {kFirstSlip})
+                     .toInt(),
+                 3);
     }
 
     // A drug gone from the catalogue after the list was loaded: its line
@@ -723,24 +808,14 @@ private Q_SLOTS:
         button("cmdPrintSave")->click();
         settle();
         const QString text = onlySpooledText(tdb->spoolFolder());
-        const QStringList expected{"NAME=[Dela Cruz, Juana Reyes]",
-                                   "ADMNUM=[26009001]",
-                                   "HOSPNUM=[00109001]",
-                                   "ROOM=[402 - Private]",
-                                   "ENCODER=[Maria L. Santos]",
-                                   "ISSUEDBY=[1001]",
-                                   "TRANSTYPE=[UD]",
-                                   "INPUTUSERID=[" + vb::Trim(gHostID) + "]",
-                                   "REFNUM=[0012001]",
-                                   "DOCTOR=[Dr. Ramon C. Villanueva]",
-                                   "STATION=[4P - 4th Floor Pay]",
-                                   "AGE=[75]",
-                                   "SEX=[F]",
-                                   "HOSPITALNAME=[San Isidro General Hospital]",
-                                   "PACKAGE=[Package B]",
-                                   "POSITION=[Pharmacist]",
-                                   // Every field filled: the time it was dispensed.
-                                   "DATEREQUEST=[03/09/2026"};
+        const QStringList expected{
+            "NAME=[Dela Cruz, Juana Reyes]", "ADMNUM=[26009001]", "HOSPNUM=[00109001]",
+            "ROOM=[402 - Private]", "ENCODER=[Maria L. Santos]", "ISSUEDBY=[1001]", "TRANSTYPE=[UD]",
+            "INPUTUSERID=[" + vb::Trim(gHostID) + "]", "REFNUM=[0012001]", "DOCTOR=[Dr. Ramon C. Villanueva]",
+            "STATION=[4P - 4th Floor Pay]", "AGE=[75]", "SEX=[F]",
+            "HOSPITALNAME=[San Isidro General Hospital]", "PACKAGE=[Package B]", "POSITION=[Pharmacist]",
+            // Every field filled: the time it was dispensed.
+            "DATEREQUEST=[03/09/2026"};
         for (const QString& e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral("\n") + text));
     }
@@ -784,10 +859,11 @@ private Q_SLOTS:
         QCOMPARE(slipField(text, QStringLiteral("Charge to:")), QStringLiteral("Personal account"));
         QCOMPARE(slipField(text, QStringLiteral("Package:")), QStringLiteral("None"));
         // Its reprint reads the same station, issuer, room and lines.
-        QCOMPARE(reprintDiffers(tdb->spoolFolder(), true, QStringLiteral("26001021"), QStringLiteral("0012100"),
-                                text, amounts,
-                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"), QStringLiteral("Room:")}),
-                 QString());
+        QCOMPARE(
+            reprintDiffers(
+                tdb->spoolFolder(), true, QStringLiteral("26001021"), QStringLiteral("0012100"), text,
+                amounts, {QStringLiteral("Station:"), QStringLiteral("Issued by:"), QStringLiteral("Room:")}),
+            QString());
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = "
                                            "'0012100' AND IdNum = '26001021' AND TransCode = 'UD'"))
                      .toInt(),
@@ -863,8 +939,9 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         const QString age = label(8).trimmed();
         QVERIFY(!age.isEmpty() && age != QLatin1String("7"));
-        QCOMPARE(given, (QStringList{"16", "Dela Cruz, Juana Reyes", "Dr. Ramon C. Villanueva", "26009001",
-                                     "402 - Private", "00109001", "4P - 4th Floor Pay", age, "F", "26009001"}));
+        QCOMPARE(given,
+                 (QStringList{"16", "Dela Cruz, Juana Reyes", "Dr. Ramon C. Villanueva", "26009001",
+                              "402 - Private", "00109001", "4P - 4th Floor Pay", age, "F", "26009001"}));
         // The list's own reader is back once the profile is printed.
         QCOMPARE(frmView::PostedListAgeSex().first, QStringLiteral("7"));
         frmView::PostedListAgeSex = before;
