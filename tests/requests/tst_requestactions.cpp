@@ -708,15 +708,16 @@ private Q_SLOTS:
                 f.window()->focusWidget() == f.grid().txtEntry());
 
         const QString total = inPatient ? QStringLiteral(" 293.50") : QStringLiteral(" 277.50");
+        // Shown to the cent; the total adds the amount as computed.
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("223.125"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("223.13"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
         QCOMPARE(cell(f, 1, 15), QStringLiteral("262.50"));
         QCOMPARE(f.grid().flexMSEntry()->CellPicture(1, 11).cacheKey(),
                  NurseRequestForm::picture(DiscountPicture::On).cacheKey());
         QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 254.13") : QStringLiteral(" 238.13"));
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.50"));
         QCOMPARE(cell(f, 1, 14), QString());
         QCOMPARE(header(f, 6), total);
         // Another column: no toggle.
@@ -764,10 +765,10 @@ private Q_SLOTS:
         settle();
         QVERIFY(!box->isEnabled());
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("0"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("0.00"));
         QCOMPARE(header(f, 6), QStringLiteral(" 31.00"));
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.50"));
         QCOMPARE(header(f, 6), QStringLiteral(" 293.50"));
     }
 
