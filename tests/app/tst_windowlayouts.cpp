@@ -509,8 +509,16 @@ QStringList frameProblems(QWidget* window) {
         const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
         // Inside the frame's line.
         const QRect inside = frame.adjusted(1, 1, -1, -1);
+        // The frame's top line runs just below its title.
+        const int line = g->title().isEmpty() ? -1
+                                              : g->style()
+                                                        ->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                                         QStyle::SC_GroupBoxLabel, g)
+                                                        .bottom() +
+                                                    1;
         for (const auto& [w, r] : drawnPlaces(g, g, window)) {
-            const bool crossesTop = r.top() < frame.top() - 1 && r.bottom() > frame.top() + 1;
+            const bool crossesTop =
+                line >= 0 && qobject_cast<QLabel*>(w) && r.top() <= line && r.bottom() > line + 1;
             if (r.left() < inside.left() || r.right() > inside.right() || r.bottom() > inside.bottom() ||
                 crossesTop)
                 out << QStringLiteral("%1 is cut by the frame of %2 (%3,%4 %5x%6 in %7,%8 %9x%10)")
