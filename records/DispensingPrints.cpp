@@ -105,9 +105,21 @@ mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& l) {
     };
 }
 
-void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber) {
+void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber, int sheet, int sheets) {
+    QString job = vb::Trim(patientNumber);
+    if (sheets > 1) job += QStringLiteral(" (%1 of %2)").arg(sheet).arg(sheets);
     mdlMain::PrintReportFile(mdlMain::gClientReportPath + QStringLiteral("\\DocPrescription.rpt"),
-                             PrescriptionValues(line), nullptr, vb::Trim(patientNumber));
+                             PrescriptionValues(line), nullptr, job);
+}
+
+int PrintPrescriptions(const QList<PrescriptionLine>& sheets, const QString& patientNumber,
+                       const std::function<void()>& printed) {
+    int count = 0;
+    for (const PrescriptionLine& line : sheets) {
+        PrintPrescription(line, patientNumber, ++count, int(sheets.size()));
+        if (printed) printed();
+    }
+    return count;
 }
 
 QString SignatureFile() {

@@ -76,8 +76,15 @@ mdlMain::SlipValues PrescriptionValues(const PrescriptionLine& line);
 // Print Prescription with no medicine of the patient to print.
 inline const QString kNoPrescription = QStringLiteral("There is no prescription to print for this patient.");
 // Prints one sheet from the client's report folder; the print job is named
-// by the patient's number.
-void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber);
+// by the patient's number, and the sheets of one print are numbered in it
+// ("Prescription 26002001B (2 of 3)") so that the printer's queue tells
+// them apart.
+void PrintPrescription(const PrescriptionLine& line, const QString& patientNumber, int sheet = 1,
+                       int sheets = 1);
+// Prints the sheets in turn, numbered, `printed` run after each; answers
+// how many printed.
+int PrintPrescriptions(const QList<PrescriptionLine>& sheets, const QString& patientNumber,
+                       const std::function<void()>& printed);
 
 // The doctor's signature picture beside the prescription report.
 QString SignatureFile();

@@ -239,19 +239,36 @@ void PostedListScreen::createControls(QWidget* w) {
         const char* caption;
         QLabel** value;
         const char* name;
+        // What the figure is before or after, as the printed list says it.
+        const char* basis = nullptr;
     };
-    QList<TotalField> totals{{"Total Posted:", &lblTotalPosted, "lblTotalPosted"},
-                             {"Total Returned:", &lblTotalReturn, "lblTotalReturn"}};
-    if (ip) totals.append({"Total Adjusted:", &lblAdjusted, "lblAdjusted"});
+    // The in-patient list's posted total is what was issued, its
+    // adjustments and returns standing apart; the out-patient list's is the
+    // issued amount less the adjustments.  Both before the discount.
+    QList<TotalField> totals{{"Total Posted:", &lblTotalPosted, "lblTotalPosted",
+                              ip ? "before discount and adjustments" : "less adjustments, before discount"},
+                             {"Total Returned:", &lblTotalReturn, "lblTotalReturn", "before discount"}};
+    if (ip) totals.append({"Total Adjusted:", &lblAdjusted, "lblAdjusted", "before discount"});
     totals.append({"Total Discount:", &lblDiscount, "lblDiscount"});
     totals.append({"Total:", &lblTotal, "lblTotal"});
     int top = 6360 + below;
     int captionNumber2 = 10;
     for (const TotalField& t : totals) {
-        captionLabel(w, QStringLiteral("Label%1").arg(captionNumber2++), QString::fromLatin1(t.caption),
-                     W - 4320, top, 1500, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* caption =
+            captionLabel(w, QStringLiteral("Label%1").arg(captionNumber2++), QString::fromLatin1(t.caption),
+                         W - 4320, top, 1500, Qt::AlignRight | Qt::AlignVCenter);
         *t.value = valueLabel(w, QString::fromLatin1(t.name), W - 2760, top, 2640);
         (*t.value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (t.basis) {
+            // Just left of the caption, as wide as its words, so the room
+            // further left stays free (the window gives it up on a small
+            // screen).
+            const QString basis = QStringLiteral("(%1)").arg(QString::fromLatin1(t.basis));
+            QLabel* note = captionLabel(w, QString::fromLatin1(t.name) + QStringLiteral("Basis"), basis, 0,
+                                        top, 0, Qt::AlignRight | Qt::AlignVCenter);
+            const int width = note->fontMetrics().horizontalAdvance(basis) * 11 / 10 + 8;
+            note->setGeometry(caption->x() - width, caption->y(), width, caption->height());
+        }
         top += 330;
     }
 

@@ -177,7 +177,11 @@ void NurseRequestForm::lookUpClosing(bool found) {
         if (col == 1) lines_.line(row).code = editor->text();
         if (col == 3) lines_.line(row).dosage = editor->text();
     }
-    if (found && !editor->text().isEmpty()) {
+    // Every scan decision (a changed request too) left the editor open on
+    // the code of the line the next scan is for: it waits there for that
+    // scan rather than moving on to the line's dosage.
+    const bool scanned = checkBarCode() && col == 1;
+    if (found && !scanned && !editor->text().isEmpty()) {
         editor->clear();
         grid().cellDone();
     } else if (editor->isVisible()) {
@@ -293,6 +297,12 @@ NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QStri
                                drug.Invent.barCode};
     const bool ticked = c_->chkOPPrice && c_->chkOPPrice->isChecked();
     ReplaceItem(l, item, ticked);
+    // The line's colour is its new item's (a scan settled moves on before
+    // the code is written: the colour is the found item's).
+    if (gShowColorAntibiotic) {
+        const QString colour = GetAntibioticClassColor(drug.DrugCode);
+        l.antibioticColour = colour.isEmpty() ? 0 : quint32(colour.toUInt());
+    }
     // From here on the item is carried as the catalogue keeps its code.
     grid().txtEntry()->setText(drug.DrugCode);
     if (posting::num(l.issued) > 0) setPatInfo(6, QLatin1Char(' ') + TotalCharges());

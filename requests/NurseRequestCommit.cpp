@@ -75,9 +75,12 @@ void NurseRequestForm::txtEntry_DblClick() {
             line.unitPrice = l.unitPrice.number();
             return true;
         };
+        const QString itemBefore = lines_.line(row).code;
         const records::QuantityOutcome out = records::CommitQuantity(q, rules);
         if (!c_ || out.answer == records::QuantityAnswer::Refused) return;
         RequestLine& l = lines_.line(row);
+        // A substitute brings its own colour.
+        if (l.code != itemBefore && gShowColorAntibiotic) MarkAntiBiotic();
         // The line keeps the answer of its latest commit only.
         l.stockChoice = out.stockPromptShown ? out.logChoice : QString();
         if (out.answer == records::QuantityAnswer::Abandon) {

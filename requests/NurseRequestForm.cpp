@@ -281,14 +281,16 @@ void NurseRequestForm::placeControls(QWidget* window) {
         ui::placeTwips(c.Frame4, 11520, 5400, 3720, 1200);
         ui::placeTwips(c.chkOPPrice, 13300, 5100, 1900, 255);
     } else {
-        // One row at the foot, brought into view by the window's height.
-        ui::placeTwips(c.Frame4, 120, 6990, 15120, 480);
+        // One row at the foot, brought into view by the window's height,
+        // below the frame's title and clear of its line (as the manual
+        // charge screens' legend).
+        ui::placeTwips(c.Frame4, 120, 6990, 15120, 660);
         QLabel* row[] = {c.Label7, c.lblRed,   c.Label8,     c.lblBlue,
                          c.Label9, c.lblGreen, c.lblOrangeL, c.lblOrange};
         int left = 120;
         for (int i = 0; i < 8; ++i) {
             const int width = i % 2 ? 2800 : 800;
-            ui::placeTwips(row[i], left, 200, width, 255);
+            ui::placeTwips(row[i], left, 300, width, 255);
             left += width + 60;
         }
     }
@@ -568,9 +570,11 @@ void NurseRequestForm::MarkAntiBiotic() {
     QStringList codes;
     for (const RequestLine& l : lines_.lines()) codes.append(vb::Trim(l.code));
     const QHash<QString, ItemMarks> marks = ItemMarksOf(Db(), codes);
+    // The colour is the item's: a line whose item was changed takes the new
+    // item's colour, or none.
     for (RequestLine& l : lines_.lines()) {
         const QString colour = AntibioticClassColor(marks.value(vb::Trim(l.code)).antibioticClass);
-        if (!colour.isEmpty()) l.antibioticColour = quint32(colour.toUInt());
+        l.antibioticColour = colour.isEmpty() ? 0 : quint32(colour.toUInt());
     }
     refreshLines();
 }

@@ -29,7 +29,7 @@ bool ToggleSeniorDiscount(RequestLine& line, double percent) {
     const double amount = line.amount.number();
     if (line.seniorDiscounted) {
         line.amount =
-            CellFigure::plain(percent == 100 ? line.oldAmount.number() : amount * 100 / (100 - percent));
+            CellFigure::money(percent == 100 ? line.oldAmount.number() : amount * 100 / (100 - percent));
         line.seniorDiscounted = false;
     } else {
         line.seniorDiscounted = true;

@@ -40,9 +40,9 @@ inline const QString kDiscountTooHigh = QStringLiteral("The discount cannot be m
 // The senior-citizen discount of `percent` on a line: taken off the amount
 // (the amount kept in column 15) or put back (from column 15 when the whole
 // amount was taken off, where dividing would divide by nothing).  Both
-// write the plain number.  A cancelled or delayed line has no amount to
-// discount, and a percentage above 100 would charge less than nothing:
-// then nothing changes and the answer is false.
+// keep the number as computed and show it in two decimals.  A cancelled or
+// delayed line has no amount to discount, and a percentage above 100 would
+// charge less than nothing: then nothing changes and the answer is false.
 bool ToggleSeniorDiscount(RequestLine& line, double percent);
 
 // What the price prompt offers for a line: its issued quantity (unrounded),

@@ -13,6 +13,10 @@ CellFigure CellFigure::plain(double value) {
     return {value, QString(), false};
 }
 
+CellFigure CellFigure::money(double value) {
+    return {value, QStringLiteral("#######0.00"), false};
+}
+
 CellFigure CellFigure::formatted(double value, const QString& format) {
     const int point = int(format.indexOf(QLatin1Char('.')));
     const int decimals = point < 0 ? 0 : int(format.size()) - point - 1;

@@ -54,7 +54,8 @@ enum class DiscountPicture {
 
 // A number cell with the format it was written in, so the grid shows the
 // text the pricing rules give it.  The value is the number that text reads
-// as (rounded when the format rounds); a cell that reads "n/a" counts 0.
+// as (rounded when the format rounds), but for the discounted money of
+// money(); a cell that reads "n/a" counts 0.
 struct CellFigure {
     posting::Figure value;  // empty: the cell is empty
     QString format;         // empty: the plain number
@@ -65,6 +66,10 @@ struct CellFigure {
     bool isEmpty() const { return !value && !notApplicable; }
 
     static CellFigure plain(double value);
+    // Money as the senior-citizen discount computes it: the value as
+    // computed (a put-back divides it again, so it is not rounded to the
+    // cent), shown in two decimals as every amount on screen is.
+    static CellFigure money(double value);
     // The value as the format shows it: rounded to the format's decimals.
     static CellFigure formatted(double value, const QString& format);
     static CellFigure na();

@@ -66,9 +66,11 @@ posting::EntryLayout RequestLayout(RequestScreen screen, const QString& clientNa
                                  U(5),       {},   {},   V(1, 300), U(5),       V(2),       {},         {},
                                  {},         {},   {},   V(5),      {},         {}};
     if (in) widths.append(ColumnWidth{});  // the in-patient screen's spare column
-    // The fixed charge and the posted mark show under captions of their
-    // own, as wide as the captions.
-    widths += QList<ColumnWidth>{{}, twips(1000), twips(700), V(1), {}};
+    // The fixed charge is a working column like the prices beside it: its
+    // lines show it in red (the "Fixed Price" legend), never as a figure of
+    // its own.  The posted mark shows under a caption of its own, as wide as
+    // the caption.
+    widths += QList<ColumnWidth>{{}, {}, twips(700), V(1), {}};
     for (int col = 0; col < c.count; ++col) {
         EntryColumn column;
         column.width = widths.at(col);

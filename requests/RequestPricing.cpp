@@ -65,7 +65,7 @@ void SetLineAmount(RequestLine& line, const CellFigure& amount) {
     }
     const double gross = amount.number();
     line.oldAmount = amount;
-    line.amount = CellFigure::plain(gross - gross * line.seniorPercent / 100);
+    line.amount = CellFigure::money(gross - gross * line.seniorPercent / 100);
 }
 
 double CommitPrice(const RequestLine& line, bool outPatientPriceTicked) {

@@ -20,7 +20,7 @@ using namespace requests;
 namespace {
 
 // The legend is brought into view by the window's height.
-constexpr int kHeightWithLegend = 7530;
+constexpr int kHeightWithLegend = 7710;
 
 }  // namespace
 

@@ -90,12 +90,9 @@ std::optional<int> frmCommEntryOP::printPrescriptions() {
         const QString doctor = controls().txtDocCode->text();
         UpdateRequestQuantities(Db(), patientNumber(), lines());
         records::LoadDoctorSignature(doctor, records::SignatureFile());
-        for (const records::PrescriptionLine& line :
-             records::PrescriptionLines(patientNumber(), doctor, records::PrescriptionKind::Requests)) {
-            records::PrintPrescription(line, patientNumber());
-            CancelledForm = false;
-            ++printed;
-        }
+        printed = records::PrintPrescriptions(
+            records::PrescriptionLines(patientNumber(), doctor, records::PrescriptionKind::Requests),
+            patientNumber(), [this] { CancelledForm = false; });
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdPrintPrescription_Click")) : e);
         return std::nullopt;

@@ -484,8 +484,9 @@ void frmCommEntryPres::MarkAntiBiotic() {
     for (int r = 1; r <= lines_.lineCount(); ++r) {
         TakeHomeLine& l = lines_.line(r);
         if (vb::Trim(l.code).isEmpty()) continue;
-        const QString colour = GetAntibioticClassColor(l.code);
-        if (!colour.isEmpty()) l.antibioticColour = colour;
+        // The colour is the item's: a changed line takes its new item's, or
+        // none.
+        l.antibioticColour = GetAntibioticClassColor(l.code);
     }
     showLines();
 }

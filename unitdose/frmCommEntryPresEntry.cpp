@@ -177,6 +177,8 @@ bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
     l.priceOut = drug.Invent.SellingPriceOut;
     l.fixedCharge = GetFixedCharge(drug.DrugCode);
     l.barCode = drug.Invent.barCode;
+    // The line's colour is its new item's, or none.
+    if (gShowColorAntibiotic) l.antibioticColour = GetAntibioticClassColor(drug.DrugCode);
     if (num(l.issued) > 0) {
         setAmount(l, entryAmount(l, drug.DrugCode, num(l.issued)));
         showTotal();
@@ -199,7 +201,6 @@ void frmCommEntryPres::scanCheck() {
     }
     const records::ScanAnswer answer = records::AskScanAnswer();
     if (!c_) return;
-    bool filled = false;
     if (answer == records::ScanAnswer::Retry) {
         retryScan();
     } else if (answer == records::ScanAnswer::Cancel) {
@@ -215,12 +216,13 @@ void frmCommEntryPres::scanCheck() {
             ui::MsgBox(kDuplicate, ui::vbExclamation);
         } else {
             g.txtEntry()->setText(scanned);
-            filled = fillFromDrug(lines_.line(row));
-            if (filled) lines_.line(row).code = drugLibrary().DrugCode;
+            if (fillFromDrug(lines_.line(row))) lines_.line(row).code = drugLibrary().DrugCode;
         }
         if (c_) acceptScanned();
     }
-    if (c_) lookUpTail(filled);
+    // Every decision, a changed request too, leaves the editor open on the
+    // code of the line the next scan is for: it waits there for that scan.
+    if (c_) lookUpTail(false);
 }
 
 void frmCommEntryPres::acceptScanned() {
@@ -285,6 +287,7 @@ void frmCommEntryPres::commitQuantity() {
         setUnitPrice(
             t, UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));
         t.fixedCharge = GetFixedCharge(drug.DrugCode);
+        if (gShowColorAntibiotic) t.antibioticColour = GetAntibioticClassColor(drug.DrugCode);
         line.description = t.description;
         line.stockOnHand = num(t.stock);
         line.unitPrice = num(t.unitPrice);

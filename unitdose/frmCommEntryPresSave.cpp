@@ -166,12 +166,9 @@ std::optional<int> frmCommEntryPres::printPrescriptions() {
         // the pharmacy's own and no request of the ward.
         if (isHomeMed) UpdateRequestQuantities();
         LoadDoctorSignature(c_->txtDocCode->text(), SignatureFile());
-        for (const PrescriptionLine& line :
-             PrescriptionLines(admissionLabel(), c_->txtDocCode->text(), !isHomeMed)) {
-            PrintPrescription(line, admissionLabel());
-            CancelledForm = false;
-            ++printed;
-        }
+        printed = records::PrintPrescriptions(
+            PrescriptionLines(admissionLabel(), c_->txtDocCode->text(), !isHomeMed), admissionLabel(),
+            [this] { CancelledForm = false; });
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdPrintPrescription_Click")) : e);
         return std::nullopt;

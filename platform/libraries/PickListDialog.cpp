@@ -118,8 +118,11 @@ void PickListDialog::fitColumns() {
     window()->ensurePolished();
     flexList->horizontalHeader()->setResizeContentsPrecision(-1);
     flexList->verticalHeader()->setResizeContentsPrecision(-1);
-    flexList->resizeColumnsToContents();
     const int columns = flexList->columnCount();
+    QHeaderView* header = flexList->horizontalHeader();
+    // Measured anew: no column stays stretched from the list before.
+    for (int c = 0; c < columns; ++c) header->setSectionResizeMode(c, QHeaderView::Interactive);
+    flexList->resizeColumnsToContents();
     if (columns == 0) return;
     QWidget* w = window();
     int wanted = 2 * flexList->frameWidth() + flexList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -141,13 +144,20 @@ void PickListDialog::fitColumns() {
                     w->y());
     }
     int over = wanted + around - w->width();
-    if (over <= 0) return;
-    // Still too wide: the widest column of text (not the code, not the key)
-    // gives up what is missing.
+    // The widest column of text (not the code, not the key) takes up what
+    // the window has to spare or gives up what is missing.
     int widest = -1;
     for (int c = 1; c < columns - 1; ++c)
         if (widest < 0 || flexList->columnWidth(c) > flexList->columnWidth(widest)) widest = c;
-    if (widest < 0) return;
+    if (over < 0) {
+        // A search that left narrower rows in a window widened for wider
+        // ones: the list still reaches its right edge, its key column there,
+        // rather than leaving a blank strip (whether its scroll bar shows or
+        // not).
+        header->setSectionResizeMode(widest < 0 ? columns - 1 : widest, QHeaderView::Stretch);
+        return;
+    }
+    if (over == 0 || widest < 0) return;
     const int least = flexList->fontMetrics().averageCharWidth() * 8;
     flexList->setColumnWidth(widest, qMax(least, flexList->columnWidth(widest) - over));
     for (int r = 0; r < flexList->rowCount(); ++r)

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QStyle>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -173,10 +174,18 @@ public:
     }
 
     void setText(int r, int c, const QString& text) {
+        const bool held = holdsText();
+        const auto old = texts_.constFind(key(r, c));
+        filled_ += (text.isEmpty() ? 0 : 1) - (old == texts_.constEnd() || old->isEmpty() ? 0 : 1);
         texts_.insert(key(r, c), text);
         const QModelIndex i = index(r, c);
         Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::TextAlignmentRole});
+        if (held != holdsText()) grid_->showCurrentCell();
     }
+
+    // Whether any cell below the headings holds something: rows of a bound
+    // recordset, or a text written.
+    bool holdsText() const { return boundRows_ > 0 || filled_ > 0; }
 
     const Look* lookAt(int r, int c) const {
         if (looks_.isEmpty()) return nullptr;
@@ -260,6 +269,7 @@ public:
     // Every cell and heading empty, the looks gone; the shape stays.
     void clear() {
         texts_.clear();
+        filled_ = 0;
         looks_.clear();
         unbind();
         headers_.fill(QString());
@@ -270,6 +280,7 @@ public:
     // headings are its field names.
     void bind(const db::Recordset& rs) {
         texts_.clear();
+        filled_ = 0;
         looks_.clear();
         // Another query's columns: the forms of the last one do not hold.
         formats_.clear();
@@ -290,6 +301,7 @@ public:
         beginRemoveRows(QModelIndex(), 0, 0);
         --rows_;
         shiftRows(-1);
+        recount();
         endRemoveRows();
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, cols_ - 1));
     }
@@ -303,6 +315,7 @@ public:
             if (!headers_.at(c).isEmpty()) texts_.insert(key(0, c), headers_.at(c));
             headers_[c].clear();
         }
+        recount();
         changedAll();
     }
 
@@ -328,6 +341,13 @@ private:
         looks_.removeIf([&](auto it) { return outside(it.key()); });
         boundRows_ = qMin(boundRows_, rows);
         boundCols_ = qMin(boundCols_, cols);
+        recount();
+    }
+
+    void recount() {
+        filled_ = 0;
+        for (const QString& t : std::as_const(texts_))
+            if (!t.isEmpty()) ++filled_;
     }
 
     // The bound rows as written texts, for the rare changes that move rows.
@@ -340,6 +360,7 @@ private:
                 if (!t.isEmpty()) texts_.insert(k, t);
             }
         unbind();
+        recount();
     }
 
     template <class T>
@@ -366,6 +387,7 @@ private:
     int boundRows_ = 0;
     int boundCols_ = 0;
     QHash<quint64, QString> texts_;
+    int filled_ = 0;  // texts_ that are not empty
     QHash<quint64, Look> looks_;
     QStringList formats_;  // by column, for the bound values
     QList<bool> figureCols_;
@@ -580,6 +602,20 @@ void FlexGrid::syncCurrent() {
     else
         setCurrentIndex(QModelIndex());
     syncing_ = was;
+    showCurrentCell();
+}
+
+bool FlexGrid::drawsCurrentCell() const {
+    return isEnabled() && (model_->holdsText() || hasFocus());
+}
+
+void FlexGrid::showCurrentCell() {
+    if (!selectionModel()) return;
+    const QModelIndex current = currentIndex();
+    if (!drawsCurrentCell() || !current.isValid())
+        selectionModel()->clearSelection();
+    else if (!selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -598,7 +634,7 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex& index,
                                                                const QEvent* event) const {
-    if (!isEnabled()) return QItemSelectionModel::Clear;
+    if (!drawsCurrentCell()) return QItemSelectionModel::Clear;
     return QTableView::selectionCommand(index, event);
 }
 
@@ -608,7 +644,7 @@ void FlexGrid::changeEvent(QEvent* event) {
     if (isEnabled())
         syncCurrent();
     else
-        selectionModel()->clearSelection();
+        showCurrentCell();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -618,11 +654,13 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
+    showCurrentCell();
     Q_EMIT GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
+    showCurrentCell();
     Q_EMIT LostFocus();
 }
 
@@ -768,6 +806,7 @@ int FlexGrid::Width() const {
 
 void FlexGrid::Clear() {
     quietly([&] { model_->clear(); });
+    showCurrentCell();
 }
 
 void FlexGrid::setDataSource(const db::Recordset& rs) {

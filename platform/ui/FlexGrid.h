@@ -176,7 +176,11 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // A disabled grid keeps its current cell but draws it plain: a cell in
     // the highlight's colour on a grid that takes no input looks like a
-    // cell editor left open.  Enabled again, it shows the current cell.
+    // cell editor left open.  Enabled again, it shows the current cell.  So
+    // does a grid that holds nothing yet (a list before its first look-up,
+    // an entry grid emptied after a save) while the focus is elsewhere: a
+    // lit cell there marks nothing.  It shows its current cell once it holds
+    // something, or has the focus.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void changeEvent(QEvent* event) override;
@@ -193,6 +197,10 @@ private:
     // made shown).
     void applyWidth(int col, bool hidden);
     void setSelectionColor(QPalette::ColorRole role, const QColor& color);
+    // Whether the current cell is drawn highlighted (see selectionCommand),
+    // and the selection brought in line with it.
+    bool drawsCurrentCell() const;
+    void showCurrentCell();
     void syncCurrent();
     void moveTo(int row, int col);
     // Changes of shape move Qt's current cell; they are no move of the user.

@@ -441,6 +441,34 @@ QStringList keyColumnProblems(QWidget* window, const QString& heading) {
     return out;
 }
 
+// A picker's list after a search that narrows it: it still reaches its
+// right edge (no blank strip where the wider rows stood), its key column
+// in view and whole.
+QStringList searchedProblems(QWidget* window, const QString& key) {
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    auto* list = window->findChild<QTableView*>(QStringLiteral("flexList"));
+    if (!search || !list || !list->model() || list->model()->rowCount() == 0 ||
+        list->model()->columnCount() < 2)
+        return {};
+    const QString name = list->model()->index(0, 1).data().toString().trimmed();
+    if (name.size() < 3) return {};
+    search->setFocus();
+    QTest::keyClicks(search, name.left(3));
+    settle();
+    QStringList out;
+    int columns = 0;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        if (!list->isColumnHidden(c)) columns += list->columnWidth(c);
+    const int blank = list->viewport()->width() - columns;
+    if (blank > 1)
+        out << QStringLiteral("%1 leaves %2 of %3 px blank at its right after the search \"%4\"")
+                   .arg(where(list))
+                   .arg(blank)
+                   .arg(list->viewport()->width())
+                   .arg(name.left(3));
+    return out + keyColumnProblems(window, key);
+}
+
 // Where the controls of `parent` are drawn, in `frame`'s coordinates: a
 // caption without a frame of its own where its letters are, a flat frame
 // without a title (a mere panel) where its own controls are, any other
@@ -467,7 +495,8 @@ QList<std::pair<QWidget*, QRect>> drawnPlaces(QWidget* parent, QWidget* frame, Q
 }
 
 // Controls that their frame cuts: a box, a value or a button that runs over
-// the line of the frame it stands in.
+// the line of the frame it stands in, or a caption that its frame's top line
+// runs through (one in the title's row, above the line, stands clear).
 QStringList frameProblems(QWidget* window) {
     QStringList out;
     for (QGroupBox* g : window->findChildren<QGroupBox*>()) {
@@ -480,8 +509,18 @@ QStringList frameProblems(QWidget* window) {
         const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
         // Inside the frame's line.
         const QRect inside = frame.adjusted(1, 1, -1, -1);
+        // The frame's top line runs just below its title.
+        const int line = g->title().isEmpty() ? -1
+                                              : g->style()
+                                                        ->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                                         QStyle::SC_GroupBoxLabel, g)
+                                                        .bottom() +
+                                                    1;
         for (const auto& [w, r] : drawnPlaces(g, g, window)) {
-            if (r.left() < inside.left() || r.right() > inside.right() || r.bottom() > inside.bottom())
+            const bool crossesTop =
+                line >= 0 && qobject_cast<QLabel*>(w) && r.top() <= line && r.bottom() > line + 1;
+            if (r.left() < inside.left() || r.right() > inside.right() || r.bottom() > inside.bottom() ||
+                crossesTop)
                 out << QStringLiteral("%1 is cut by the frame of %2 (%3,%4 %5x%6 in %7,%8 %9x%10)")
                            .arg(where(w), g->objectName())
                            .arg(r.x())
@@ -549,6 +588,37 @@ QStringList strandedEditorProblems(QWidget* window) {
     return out;
 }
 
+// A grid that holds nothing yet (a list before its first look-up, an entry
+// grid emptied after a save) and has not the focus draws no current cell:
+// a lit cell there marks nothing.
+QStringList emptyGridProblems(QWidget* window) {
+    QStringList out;
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        if (!shownWithin(grid, window) || !grid->isEnabled() || grid->hasFocus() || !grid->model()) continue;
+        const QAbstractItemModel* m = grid->model();
+        bool holds = false;
+        for (int r = 0; r < m->rowCount() && !holds; ++r)
+            for (int c = 0; c < m->columnCount() && !holds; ++c)
+                holds = !m->index(r, c).data().toString().isEmpty();
+        const QModelIndex current = grid->currentIndex();
+        if (holds || !current.isValid()) continue;
+        const QRect cell = grid->visualRect(current);
+        const QPoint inside = cell.topLeft() + QPoint(2, 2);
+        const QImage drawn = grid->viewport()->grab().toImage();
+        if (cell.width() <= 4 || cell.height() <= 4 || !drawn.rect().contains(inside)) continue;
+        const QColor colour = drawn.pixelColor(inside);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            if (colour == grid->palette().color(group, QPalette::Highlight)) {
+                out << QStringLiteral("%1 holds nothing and draws its current cell (row %2, column %3) lit")
+                           .arg(where(grid))
+                           .arg(current.row())
+                           .arg(current.column());
+                break;
+            }
+    }
+    return out;
+}
+
 // Everything looked at in a shown window but its place: captions, the
 // screen's room, texts over one another, figures, boxes of money, controls
 // cut by their frames.
@@ -556,7 +626,7 @@ QStringList shownProblems(QWidget* window) {
     window->grab();
     return captionProblems(window) + offScreenProblems(window) + overlapProblems(window) +
            figureProblems(window) + moneyBoxProblems(window) + frameProblems(window) +
-           strandedEditorProblems(window);
+           strandedEditorProblems(window) + emptyGridProblems(window);
 }
 
 // The windows in the order they were shown, so that a modal window's opener
@@ -703,7 +773,8 @@ QStringList enterLines(ui::Form& form) {
     if (!QTest::qWaitForWindowActive(w)) return {form.formName() + QStringLiteral(" is not active")};
     screenWindow = w;
     auto* entry = dynamic_cast<posting::EntryForm*>(&form);
-    if (!entry || form.formName() == QLatin1String("frmCommEntry")) return {};
+    // The request screens come with their lines.
+    if (!entry || form.formName().startsWith(QLatin1String("frmCommEntry"))) return {};
     ui::FlexGrid* g = entry->grid().flexMSEntry();
     const auto box = [&](const char* name) {
         QLineEdit* e = form.control<QLineEdit>(QString::fromLatin1(name));
@@ -910,6 +981,10 @@ private Q_SLOTS:
         QTest::newRow("credit advice saved") << "frmReturnCash" << "" << "" << "cmdSave";
         QTest::newRow("credit advice printed") << "frmReturnCash" << "" << "" << "cmdPrintSave";
         QTest::newRow("in-patient requests") << "frmCommEntry" << "" << "" << "";
+        QTest::newRow("out-patient requests") << "frmCommEntryOP"
+                                              << ""
+                                              << ""
+                                              << "";
         QTest::newRow("manual in-patient saved") << "frmEntry" << "" << "" << "cmdSave";
         QTest::newRow("manual in-patient printed") << "frmEntry" << "" << "" << "cmdPrintSave";
         QTest::newRow("manual out-patient saved") << "frmEntryOP" << "" << "" << "cmdSave";
@@ -932,6 +1007,9 @@ private Q_SLOTS:
             if (form.formName() == walk) problems << enterLines(form);
             problems << shownProblems(w);
             if (form.formName() == picker) problems << keyColumnProblems(w, key);
+            // (The receipt's lines are chosen from as they open.)
+            if (form.formName() == picker && picker != QLatin1String("frmPostedOR"))
+                problems << searchedProblems(w, key);
             if (form.formName() == QLatin1String("frmPostedOR")) {
                 click(form, QStringLiteral("cmdSelect"));
                 return;
@@ -964,6 +1042,12 @@ private Q_SLOTS:
                 // queue opens them.
                 ui::openScreen(walk, {{QStringLiteral("RequestedStationID"), QStringLiteral("ICU")},
                                       {QStringLiteral("PatientID"), QStringLiteral("26001005")}});
+            } else if (walk == QLatin1String("frmCommEntryOP")) {
+                // The emergency-room visit's requests, with the colour legend
+                // at the screen's foot.
+                ui::openScreen(walk, {{QStringLiteral("StationName"), QStringLiteral("Emergency Room")},
+                                      {QStringLiteral("RequestedStationID"), QStringLiteral("ER")},
+                                      {QStringLiteral("PatientID"), QStringLiteral("26002001B")}});
             } else {
                 ui::openScreen(walk);
             }

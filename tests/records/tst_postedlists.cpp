@@ -65,6 +65,15 @@ QStringList totals(ui::Form& f) {
     return out;
 }
 
+// What each total is before or after, beside its caption, as the printed
+// list says it: posted, returned, adjusted (in-patient list only).
+QStringList bases(ui::Form& f) {
+    QStringList out{label(f, QStringLiteral("lblTotalPostedBasis")),
+                    label(f, QStringLiteral("lblTotalReturnBasis"))};
+    if (f.formName() == QLatin1String("frmListPosted")) out << label(f, QStringLiteral("lblAdjustedBasis"));
+    return out;
+}
+
 QVariant stored(db::Connection& c, const QString& sql, const QString& key) {
     return c.scalar(sql, {key});
 }
@@ -177,6 +186,8 @@ private Q_SLOTS:
             QCOMPARE(column(f, 1), (QStringList{"S1", "S1", "CM1", "AJ1"}));
             // No discount to show: 0.00, never an empty box.
             QCOMPARE(totals(f), (QStringList{"1,325.00", "25.00", "600.00", "0.00", "700.00"}));
+            QCOMPARE(bases(f), (QStringList{"(before discount and adjustments)", "(before discount)",
+                                            "(before discount)"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             QVERIFY(box(f, QStringLiteral("chkSenior"))->isEnabled());
             QVERIFY(!box(f, QStringLiteral("chkSenior"))->isChecked());
@@ -213,6 +224,7 @@ private Q_SLOTS:
             QVERIFY(!box(f, QStringLiteral("chkPatientsMed")));
             QVERIFY(!f.control<QPushButton>(QStringLiteral("cmdDrugProfile")));
             QCOMPARE(totals(f), (QStringList{"130.00", "10.00", "0.00", "120.00"}));
+            QCOMPARE(bases(f), (QStringList{"(less adjustments, before discount)", "(before discount)"}));
             QCOMPARE(box(f, QStringLiteral("chkSenior"))->text(), QStringLiteral("&Senior Citizen ( 20 %)"));
             click(f, QStringLiteral("cmdClose"));
         });

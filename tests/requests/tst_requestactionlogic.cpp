@@ -82,19 +82,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("once");   // column 7 after the first toggle
         QTest::addColumn<QString>("kept");   // column 15 after it
         QTest::addColumn<QString>("twice");  // column 7 after the second
-        QTest::newRow("100.00 at 20") << 100.0 << LineState::Open << 20.0 << true << "80"
+        QTest::newRow("100.00 at 20") << 100.0 << LineState::Open << 20.0 << true << "80.00"
                                       << "100.00"
-                                      << "100";
-        QTest::newRow("123.45 at 20, plain") << 123.45 << LineState::Open << 20.0 << true << "98.76"
-                                             << "123.45"
-                                             << "123.45";
+                                      << "100.00";
+        QTest::newRow("123.45 at 20") << 123.45 << LineState::Open << 20.0 << true << "98.76"
+                                      << "123.45"
+                                      << "123.45";
+        // Shown to the cent, kept as computed: the put-back gives the amount
+        // back to the cent.
+        QTest::newRow("10.03 at 20") << 10.03 << LineState::Open << 20.0 << true << "8.02"
+                                     << "10.03"
+                                     << "10.03";
         QTest::newRow("100 %: put back from the amount kept")
-            << 250.0 << LineState::Open << 100.0 << true << "0"
+            << 250.0 << LineState::Open << 100.0 << true << "0.00"
             << "250.00"
-            << "250";
-        QTest::newRow("0 %") << 50.0 << LineState::Open << 0.0 << true << "50"
+            << "250.00";
+        QTest::newRow("0 %") << 50.0 << LineState::Open << 0.0 << true << "50.00"
                              << "50.00"
-                             << "50";
+                             << "50.00";
         QTest::newRow("above 100 %: refused") << 50.0 << LineState::Open << 150.0 << false << "50.00"
                                               << ""
                                               << "50.00";
@@ -140,24 +145,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("charged");  // column 7
         QTest::addColumn<QString>("before");   // column 15
         QTest::addColumn<QString>("putBack");  // column 7 after the put-back
-        QTest::newRow("quantity commit") << "commit" << true << "100"
+        QTest::newRow("quantity commit") << "commit" << true << "100.00"
                                          << "125.00"
-                                         << "125";
+                                         << "125.00";
         QTest::newRow("quantity commit, no discount") << "commit" << false << "125.00"
                                                       << ""
                                                       << "";
-        QTest::newRow("fixed charge at the commit") << "fixed" << true << "60"
+        QTest::newRow("fixed charge at the commit") << "fixed" << true << "60.00"
                                                     << "75.00"
-                                                    << "75";
-        QTest::newRow("out-patient price switch") << "switch" << true << "28.2"
+                                                    << "75.00";
+        QTest::newRow("out-patient price switch") << "switch" << true << "28.20"
                                                   << "35.25"
                                                   << "35.25";
-        QTest::newRow("item replacement") << "replace" << true << "48"
+        QTest::newRow("item replacement") << "replace" << true << "48.00"
                                           << "60.00"
-                                          << "60";
-        QTest::newRow("price change") << "price" << true << "36"
+                                          << "60.00";
+        QTest::newRow("price change") << "price" << true << "36.00"
                                       << "45.00"
-                                      << "45";
+                                      << "45.00";
     }
     void repricedWhileDiscounted() {
         QFETCH(QString, how);
@@ -167,7 +172,7 @@ private Q_SLOTS:
         RequestLine& l = lines.lines().last();
         if (discounted) {
             QVERIFY(ToggleSeniorDiscount(l, 20));
-            QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 7), QStringLiteral("30"));
+            QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 7), QStringLiteral("30.00"));
         }
         if (how == QLatin1String("commit")) {
             SetLineAmount(l, AmountAtCommit(10, 0, CommitPrice(l, false)));

@@ -555,8 +555,12 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, status);
         gCheckBarCode = true;
+        // The antibiotic's colours shown, where a request may be changed.
+        gShowColorAntibiotic = box == QLatin1String("cmdChange");
         NurseRequestForm& f = shown(inPatient);
         const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        if (gShowColorAntibiotic)
+            QCOMPARE(f.grid().flexMSEntry()->CellForeColor(1, 1), ui::OleColor(0xFF00FF));
         QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
         // Entered from another line, as the pharmacist reaches it.
         editAt(f, row == 1 ? 2 : 1, 1);
@@ -582,14 +586,34 @@ private Q_SLOTS:
                  NurseRequestForm::picture(shownPicture).cacheKey());
         QCOMPARE(cell(f, row, 1), code);
         QCOMPARE(requestStatus(cell(f, row, 10)), status);
-        // The editor waits over the next scan's line, showing its code; after
-        // an item was changed, editing goes on to that line's dosage.
-        const int nextCol = code == QLatin1String("30012") ? 3 : 1;
+        // The editor waits over the next scan's line, showing its code, also
+        // after an item was changed: the next scan goes to that code.
         QCOMPARE(f.grid().Row(), nextRow);
-        QCOMPARE(f.grid().Col(), nextCol);
+        QCOMPARE(f.grid().Col(), 1);
         QCOMPARE(f.scanRow, nextRow);
         QVERIFY(f.grid().txtEntry()->isVisible());
-        QCOMPARE(f.grid().txtEntry()->text(), cell(f, nextRow, nextCol));
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), cell(f, nextRow, 1));
+        if (box == QLatin1String("cmdChange") && message.isEmpty()) {
+            // The scanner's next keys go where the focus is: line 2's code,
+            // whose box (it has no bar code) takes any scan.
+            const QString dosage = cell(f, nextRow, 3);
+            type(kNeozepBarcode);
+            press(Qt::Key_Return);
+            QCOMPARE(cell(f, nextRow, flagColumn), QStringLiteral("1"));
+            QCOMPARE(cell(f, nextRow, 3), dosage);
+            QCOMPARE(f.grid().Row(), nextRow + 1);
+            QCOMPARE(f.grid().Col(), 1);
+        }
+        if (gShowColorAntibiotic) {
+            // The line's colour is its item's: amoxicillin's pink, or none
+            // once the line was changed to Biogesic.
+            ui::FlexGrid* g = f.grid().flexMSEntry();
+            const bool changed = code == QLatin1String("30012");
+            QCOMPARE(g->CellForeColor(row, 2),
+                     changed ? g->palette().color(QPalette::Text) : ui::OleColor(0xFF00FF));
+            QCOMPARE(g->CellFontBold(row, 1), !changed);
+        }
         if (code == QLatin1String("30012")) {
             QCOMPARE(cell(f, row, 2), QStringLiteral("Biogesic tablet"));
             QCOMPARE(cell(f, row, ColumnsOf(f.screen()).barcode), kBiogesicBarcode);
@@ -689,15 +713,16 @@ private Q_SLOTS:
                 f.window()->focusWidget() == f.grid().txtEntry());
 
         const QString total = inPatient ? QStringLiteral(" 293.50") : QStringLiteral(" 277.50");
+        // Shown to the cent; the total adds the amount as computed.
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("223.125"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("223.13"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
         QCOMPARE(cell(f, 1, 15), QStringLiteral("262.50"));
         QCOMPARE(f.grid().flexMSEntry()->CellPicture(1, 11).cacheKey(),
                  NurseRequestForm::picture(DiscountPicture::On).cacheKey());
         QCOMPARE(header(f, 6), inPatient ? QStringLiteral(" 254.13") : QStringLiteral(" 238.13"));
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.50"));
         QCOMPARE(cell(f, 1, 14), QString());
         QCOMPARE(header(f, 6), total);
         // Another column: no toggle.
@@ -790,10 +815,10 @@ private Q_SLOTS:
         settle();
         QVERIFY(!box->isEnabled());
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("0"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("0.00"));
         QCOMPARE(header(f, 6), QStringLiteral(" 31.00"));
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.5"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("262.50"));
         QCOMPARE(header(f, 6), QStringLiteral(" 293.50"));
     }
 
@@ -914,7 +939,7 @@ private Q_SLOTS:
         // The senior-citizen discount on the antibiotic, a new price for the
         // vitamin.
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("210"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("210.00"));
         modals.on(QStringLiteral("frmPriceInOut"), [](ui::Form& p) {
             typeInto(p, QStringLiteral("txtNewPrice"), QStringLiteral("2.5"));
             pressKey(p, QStringLiteral("txtNewPrice"), Qt::Key_Return);
@@ -923,7 +948,7 @@ private Q_SLOTS:
         doubleClick(f, 5, 7);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(column(f, 7), (QStringList{"210", "XXX", "13.50", "XXX", "25.00"}));
+        QCOMPARE(column(f, 7), (QStringList{"210.00", "XXX", "13.50", "XXX", "25.00"}));
         QCOMPARE(header(f, 6), QStringLiteral(" 248.50"));
         QCOMPARE(requestStatus(QStringLiteral("R2600022")), QStringLiteral("C|1001"));
         QCOMPARE(requestStatus(QStringLiteral("R2600002")).trimmed(), QStringLiteral("|"));

@@ -164,6 +164,8 @@ private Q_SLOTS:
         QCOMPARE(column(f, 9), (QStringList{"12.5", "n/a", "95"}));
         QCOMPARE(column(f, 17), (QStringList{"", "*", ""}));
         QCOMPARE(column(f, 24), (QStringList{"0", "0", "7.5"}));
+        // The fixed charge is carried, not shown.
+        QVERIFY(f.grid().flexMSEntry()->isColumnHidden(24));
         // The amount the request came with, of the item lines.
         QCOMPARE(column(f, 15), (QStringList{"210", "", "20"}));
         QCOMPARE(f.grid().flexMSEntry()->TextMatrix(0, 4), QStringLiteral("Requested"));

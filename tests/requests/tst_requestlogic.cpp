@@ -550,12 +550,14 @@ private Q_SLOTS:
         QList<int> editable;
         for (int col = 0; col < l.cols(); ++col)
             if (!l.isExempt(col)) editable << col;
-        const int fixed = ColumnsOf(screen).fixedCharge;
         const int posted = ColumnsOf(screen).posted;
-        // Beside them the visible working columns of the fixed charge (and on
-        // the out-patient screen the posted mark), which no table excludes.
-        QCOMPARE(editable, screen == RequestScreen::OutPatient ? (QList<int>{1, 3, 5, fixed, posted})
-                                                               : (QList<int>{1, 3, 5, fixed}));
+        // Beside them, on the out-patient screen, the visible working column
+        // of the posted mark, which no table excludes.
+        QCOMPARE(editable,
+                 screen == RequestScreen::OutPatient ? (QList<int>{1, 3, 5, posted}) : (QList<int>{1, 3, 5}));
+        // The fixed charge is a hidden working column: its figure never
+        // shows, under a heading or without one.
+        QCOMPARE(l.columns.at(ColumnsOf(screen).fixedCharge).width.of(16000), 0);
         QCOMPARE(l.maxLengthOf(3), 8);
         QCOMPARE(l.editorOf(1), posting::EditorKind::LookupButton);
         QCOMPARE(l.editorOf(5), posting::EditorKind::Spinner);

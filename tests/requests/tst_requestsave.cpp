@@ -810,13 +810,14 @@ private Q_SLOTS:
         QVERIFY(sheets.at(0).contains(QStringLiteral("#12")));
         QVERIFY(sheets.at(1).contains(QStringLiteral("Ascorbic acid")));
         for (const QString& sheet : sheets) QVERIFY(sheet.contains(QStringLiteral("Dr. Cristina R. Yap")));
-        // Every print job is named by its number: the slip's, the patient's.
+        // Every print job is named by its number: the slip's, the patient's
+        // with the sheet's among the save's.
         QStringList jobs;
         for (const QString& pdf : spooledPdfs(spool())) jobs << pdfTitle(QDir(spool()).filePath(pdf));
         jobs.sort();
         QCOMPARE(jobs, (QStringList{QStringLiteral("Out-patient charge slip ") + slip,
-                                    QStringLiteral("Prescription ") + kVisit,
-                                    QStringLiteral("Prescription ") + kVisit}));
+                                    QStringLiteral("Prescription %1 (1 of 2)").arg(kVisit),
+                                    QStringLiteral("Prescription %1 (2 of 2)").arg(kVisit)}));
         QCOMPARE(c().scalar(QStringLiteral("SELECT Quantity FROM Station.tbNurseCommunicationFile WHERE "
                                            "RequestNum = 'R3'"))
                      .toDouble(),

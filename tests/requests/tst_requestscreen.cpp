@@ -138,7 +138,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(QStringLiteral("%1: the bar code").arg(n)))
                 << in << (in ? 26 : 25) << false << 0;
         }
-        QTest::newRow("in: the fixed charge, a plain box") << true << 24 << true << 32767;
+        // A hidden working column, as the prices beside it.
+        QTest::newRow("in: the fixed charge") << true << 24 << false << 0;
     }
     void whereTheEditorOpens() {
         QFETCH(bool, inPatient);

@@ -190,6 +190,23 @@ private Q_SLOTS:
         QVERIFY(!g->CellFontBold(1, 1));
         QCOMPARE(g->CellBackColor(4, 19), ui::OleColor(0xC0E0FF));
         QVERIFY(g->CellBackColor(1, 1) != ui::OleColor(0xC0E0FF));
+
+        // The antibiotic's line given another item takes that item's look:
+        // no class, no colour.
+        insert(c(), {takehomefixture::medicine(QStringLiteral("LORA10"), QStringLiteral("Loratadine"),
+                                               QStringLiteral("10 mg tablet"), QVariant()),
+                     takehomefixture::stocked(QStringLiteral("LORA10"), 7.5, 100)});
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        g->setRow(4);
+        g->setCol(1);
+        settle();
+        f.grid().txtEntry()->setFocus();
+        enter(f, QStringLiteral("LORA10"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 4, 1), QStringLiteral("LORA10"));
+        QCOMPARE(g->CellForeColor(4, 1), g->palette().color(QPalette::Text));
+        QVERIFY(!g->CellFontBold(4, 2));
     }
 
     // ---- Keyboard entry.
@@ -646,6 +663,12 @@ private Q_SLOTS:
         if (code == QLatin1String("COTRI"))
             QCOMPARE(line(f, 2),
                      QStringLiteral("COTRI|Co-trimoxazole 800/160 mg tablet|BID|60|60|80|570.00|Take-home"));
+        // Whatever was decided, the next scan goes to the code of the line
+        // at hand: the editor waits there with the focus.
+        QCOMPARE(f.grid().Col(), 1);
+        QVERIFY(f.grid().txtEntry()->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), cell(f, rowAfter, 1));
     }
 
     // ---- Saving and printing.
@@ -697,8 +720,12 @@ private Q_SLOTS:
         QVERIFY(texts.at(0).contains(QStringLiteral("Amlodipine 5 mg tablet")));
         QVERIFY(texts.at(slips.size() - 1).contains(QStringLiteral("Hydrocortisone 100 mg vial")));
         for (int i = slips.size(); i < texts.size(); ++i) {
-            // Each prescription's print job is named by the patient.
-            QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(i))), QStringLiteral("Prescription 26000301"));
+            // Each prescription's print job is named by the patient and
+            // numbered among the save's sheets.
+            QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(i))),
+                     QStringLiteral("Prescription 26000301 (%1 of %2)")
+                         .arg(i - slips.size() + 1)
+                         .arg(texts.size() - slips.size()));
             QVERIFY(texts.at(i).contains(QStringLiteral("Dr. Alfredo M. Lim")));
             QVERIFY(texts.at(i).contains(QStringLiteral("Reyes, Ana Santos")));
             QCOMPARE(pdfPictures(QDir(spool()).filePath(pdfs.at(i))), 1);

@@ -3,6 +3,7 @@
 // recordsets and the selection colours.
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -521,6 +522,7 @@ private Q_SLOTS:
         FlexGrid g;
         g.setCols(4);
         g.setRows(4);
+        g.setTextMatrix(3, 3, QStringLiteral("12"));
         g.setRow(2);
         g.setCol(2);
         const QModelIndex current = g.model()->index(1, 2);
@@ -545,6 +547,44 @@ private Q_SLOTS:
         g.setEnabled(true);
         QCOMPARE(g.currentIndex(), g.model()->index(2, 2));
         QVERIFY(g.selectionModel()->isSelected(g.model()->index(2, 2)));
+    }
+
+    // A grid that holds nothing (a list before its first look-up, an entry
+    // grid emptied after a save) draws no current cell while the focus is
+    // elsewhere: the cell lights up once a text is written or the grid takes
+    // the focus, and goes out again when the grid is emptied.
+    void anEmptyGridLightsNoCell() {
+        QWidget window;
+        auto* g = new FlexGrid(&window);
+        auto* other = new QLineEdit(&window);
+        g->setCols(4);
+        g->setRows(3);
+        g->setRow(1);
+        g->setCol(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QModelIndex current = g->model()->index(0, 1);
+        QCOMPARE(g->currentIndex(), current);
+        QVERIFY(!g->selectionModel()->hasSelection());
+        g->setRow(2);  // a move lights nothing either
+        QVERIFY(!g->selectionModel()->hasSelection());
+        g->setRow(1);
+        g->setTextMatrix(2, 3, QStringLiteral("Amoxicillin"));
+        QVERIFY(g->selectionModel()->isSelected(current));
+        g->setTextMatrix(2, 3, QString());
+        QVERIFY(!g->selectionModel()->hasSelection());
+        g->setFocus();
+        QTRY_VERIFY(g->selectionModel()->isSelected(current));
+        other->setFocus();
+        QTRY_VERIFY(!g->selectionModel()->hasSelection());
+        // A list bound to rows shows its current cell; emptied, it does not.
+        g->setTextMatrix(1, 1, QStringLiteral("x"));
+        QVERIFY(g->selectionModel()->isSelected(current));
+        g->Clear();
+        QVERIFY(!g->selectionModel()->hasSelection());
+        QCOMPARE(g->Row(), 1);
     }
 
     void oleColours_data() {
