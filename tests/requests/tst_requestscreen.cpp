@@ -169,82 +169,58 @@ private Q_SLOTS:
         QVERIFY(f.controls().cmdCancel->isEnabled());
     }
 
-    // Enter with a quantity of exactly "0" is refused on the in-patient
-    // screen only; other texts go to the commit, which writes the quantity
-    // and moves on.
-    void zeroQuantity_data() {
+    // Enter in the Issued cell.  A quantity of exactly "0" is refused on the
+    // in-patient screen only.  The cell takes any character as it is typed
+    // or pasted, and Enter takes only a whole figure: any other text is
+    // refused in words instead of being read as the digits it starts with.
+    // A quantity taken is written, and the editor moves on.
+    void quantityEntered_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("in: 0") << true << "0" << true;
-        QTest::newRow("in: 00") << true << "00" << false;
-        QTest::newRow("in: 0.0") << true << "0.0" << false;
-        QTest::newRow("out: 0") << false << "0" << false;
+        QTest::addColumn<QString>("refusal");  // empty: taken
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("amount");  // empty: not looked at
+        const QString zero = QStringLiteral("Zero Value is not allowed!");
+        const auto notAQuantity = [](const char* typed) {
+            return QStringLiteral("\"%1\" is not a quantity.  Type the quantity to issue in figures, for example "
+                                  "10 or 2.5.")
+                .arg(QLatin1String(typed));
+        };
+        QTest::newRow("in: 0") << true << "0" << zero << "" << "";
+        QTest::newRow("in: 00") << true << "00" << "" << "0" << "0.00";
+        QTest::newRow("in: 0.0") << true << "0.0" << "" << "0" << "0.00";
+        QTest::newRow("out: 0") << false << "0" << "" << "0" << "0.00";
+        QTest::newRow("in: 2.5") << true << "2.5" << "" << "2.5" << "";
+        QTest::newRow("out: 3") << false << "3" << "" << "3" << "";
+        QTest::newRow("in: 1,0") << true << "1,0" << notAQuantity("1,0") << "" << "";
+        QTest::newRow("out: 2 BOXES") << false << "2 BOXES" << notAQuantity("2 BOXES") << "" << "";
+        QTest::newRow("in: &H10") << true << "&H10" << notAQuantity("&H10") << "" << "";
+        QTest::newRow("out: 1E3") << false << "1E3" << notAQuantity("1E3") << "" << "";
+        QTest::newRow("in: -5") << true << "-5" << notAQuantity("-5") << "" << "";
     }
-    void zeroQuantity() {
+    void quantityEntered() {
         QFETCH(bool, inPatient);
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
+        QFETCH(QString, shown);
+        QFETCH(QString, amount);
         NurseRequestForm& f = focused(inPatient);
         editAt(f, 1, 5);
         f.grid().txtEntry()->selectAll();
         type(typed);
         Messages messages;
-        if (refused)
-            messages.expect(QStringLiteral("Zero Value is not allowed!"), ui::vbInformation,
-                            QStringLiteral("MESSAGE"));
+        if (!refusal.isEmpty()) messages.expect(refusal, ui::vbInformation, QStringLiteral("MESSAGE"));
         press(Qt::Key_Return);
         VERIFY_MESSAGES(messages);
         QVERIFY(f.grid().txtEntry()->isVisible());
-        if (refused) {
-            QCOMPARE(f.grid().txtEntry()->text(), typed);
-            QCOMPARE(where(f), QStringLiteral("1,5"));
-        } else {
-            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 5), QStringLiteral("0"));
-            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral("0.00"));
-            QCOMPARE(where(f), QStringLiteral("2,1"));
-        }
-    }
-
-    // The Issued cell takes any character as it is typed or pasted; Enter
-    // takes only a whole figure, and refuses any other text in words instead
-    // of reading the digits it starts with.
-    void quantityTakenAsAFigure_data() {
-        QTest::addColumn<bool>("inPatient");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("in: 2.5") << true << "2.5" << false;
-        QTest::newRow("out: 3") << false << "3" << false;
-        QTest::newRow("in: 1,0") << true << "1,0" << true;
-        QTest::newRow("out: 2 BOXES") << false << "2 BOXES" << true;
-        QTest::newRow("in: &H10") << true << "&H10" << true;
-        QTest::newRow("out: 1E3") << false << "1E3" << true;
-        QTest::newRow("in: -5") << true << "-5" << true;
-    }
-    void quantityTakenAsAFigure() {
-        QFETCH(bool, inPatient);
-        QFETCH(QString, typed);
-        QFETCH(bool, refused);
-        NurseRequestForm& f = focused(inPatient);
-        editAt(f, 1, 5);
-        f.grid().txtEntry()->selectAll();
-        type(typed);
-        Messages messages;
-        if (refused)
-            messages.expect(QStringLiteral("\"%1\" is not a quantity.  Type the quantity to issue in figures, "
-                                           "for example 10 or 2.5.")
-                                .arg(typed),
-                            ui::vbInformation, QStringLiteral("MESSAGE"));
-        press(Qt::Key_Return);
-        VERIFY_MESSAGES(messages);
-        if (refused) {
-            QVERIFY(f.grid().txtEntry()->isVisible());
+        if (!refusal.isEmpty()) {
             QCOMPARE(f.grid().txtEntry()->text(), typed);
             QCOMPARE(where(f), QStringLiteral("1,5"));
             QCOMPARE(f.lines().cellText(1, 5), QStringLiteral("21"));
         } else {
-            QCOMPARE(f.lines().cellText(1, 5), typed);
-            QCOMPARE(f.lines().line(1).issued, std::optional<double>(typed.toDouble()));
+            QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 5), shown);
+            QCOMPARE(f.lines().line(1).issued, std::optional<double>(shown.toDouble()));
+            if (!amount.isEmpty()) QCOMPARE(f.grid().flexMSEntry()->TextMatrix(1, 7), amount);
             QCOMPARE(where(f), QStringLiteral("2,1"));
         }
     }
