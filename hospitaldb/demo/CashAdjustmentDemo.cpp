@@ -9,6 +9,8 @@ namespace hospitaldb::demo {
 // PH00004503 a buyer paid amoxicillin and paracetamol and comes to exchange
 // them for other medicines (Replace Medicine); on PH00004504 a buyer paid
 // ten losartan tablets and brings some of them back (Cash credit advice).
+// Their invoices lie below the next one the counter gives (PH514,
+// fillCashSales), so that no sale made on the demo takes one of them again.
 void fillCashAdjustments(db::Connection& c, const Options&) {
     const QDateTime sold = QDateTime(c.serverNow().date(), QTime(8, 15));
     const QString host = QStringLiteral("PHARM-WS-01");
@@ -21,9 +23,9 @@ void fillCashAdjustments(db::Connection& c, const Options&) {
         const char* buyer;
     };
     const Line lines[] = {
-        {"PH00004503", "PH515", "AMOX500", 10, 125.00, "Dizon, Carmela V."},
-        {"PH00004503", "PH515", "PARA500", 20, 45.00, "Dizon, Carmela V."},
-        {"PH00004504", "PH516", "LOSA50", 10, 132.50, "Garcia, Ernesto L."},
+        {"PH00004503", "PH511", "AMOX500", 10, 125.00, "Dizon, Carmela V."},
+        {"PH00004503", "PH511", "PARA500", 20, 45.00, "Dizon, Carmela V."},
+        {"PH00004504", "PH512", "LOSA50", 10, 132.50, "Garcia, Ernesto L."},
     };
     for (const Line& l : lines) {
         const QString receipt = QString::fromLatin1(l.receipt);
