@@ -242,7 +242,7 @@ void setAmount(TakeHomeLine& line, const Shown& amount) {
         const double gross = amount.value;
         line.oldAmount = gross;
         line.amount = gross - line.seniorPercent / 100 * gross;
-        line.amountFormat.clear();
+        line.amountFormat = kEntryAmountFormat;
         return;
     }
     line.amount = amount.value;
@@ -272,7 +272,9 @@ void ToggleSeniorDiscount(TakeHomeLine& line, double percent) {
         line.seniorPercent = percent;
         line.discountMark = DiscountMark::On;
     }
-    line.amountFormat.clear();
+    // Shown in two decimals as every amount is; the figure itself stays as
+    // computed, so that putting the discount back restores it to the cent.
+    line.amountFormat = kEntryAmountFormat;
 }
 
 void CancelLine(TakeHomeLine& line) {

@@ -256,7 +256,7 @@ private Q_SLOTS:
         ToggleSeniorDiscount(l, percent);
         QCOMPARE(num(l.amount), 100.0);
         QVERIFY(!l.seniorDiscounted);
-        QCOMPARE(linesOf({l}).cellText(1, 7), QStringLiteral("100"));
+        QCOMPARE(linesOf({l}).cellText(1, 7), QStringLiteral("100.00"));
 
         TakeHomeLine cancelled = line(QStringLiteral("A"), 1, 100);
         CancelLine(cancelled);

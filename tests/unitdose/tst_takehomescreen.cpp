@@ -159,14 +159,15 @@ private Q_SLOTS:
         QVERIFY(f.control<QLabel>(QStringLiteral("lblVIP"))->isVisible());
         // The discount toggles with a double-click on its column.
         QCOMPARE(cell(f, 1, 7), QStringLiteral("85.00"));
+        // Both the discounted and the put-back amounts show two decimals.
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("68"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("68.00"));
         QCOMPARE(cell(f, 1, 14), QStringLiteral("*"));
         QCOMPARE(label(f, 6), QStringLiteral(" 68.00"));
         QVERIFY(g->CellPicture(1, 11).toImage() ==
                 frmCommEntryPres::picture(takehome::DiscountMark::On).toImage());
         doubleClick(f, 1, 11);
-        QCOMPARE(cell(f, 1, 7), QStringLiteral("85"));
+        QCOMPARE(cell(f, 1, 7), QStringLiteral("85.00"));
         QCOMPARE(cell(f, 1, 14), QString());
     }
 
