@@ -349,6 +349,10 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
         if (typed && o.typedNumber.isEmpty())
             throw AppError(QString(), QStringLiteral("No assessment number was given."));
         mdlMain::CheckShift(h.shift);
+        // A rate read from a list's text is a figure from none to 100, or
+        // nothing is saved: the text is recorded as it stands.
+        if (const std::optional<QString> listed = ListedPercentInForce(d))
+            mdlMain::CheckPercentText(QStringLiteral("discount rate"), *listed);
         // Each filled line's record, made and checked once; the number
         // goes in when it is known.
         struct Filled {

@@ -181,7 +181,9 @@ inline const QString kNumberTaken =
 // CheckEntries have passed.  One transaction: the number claimed first,
 // then the earlier print rows of the number erased and each line recorded
 // with its print row.  A typed number found saved refuses the save and
-// writes nothing.  A database failure passes on (its source
+// writes nothing, as does a value no line may keep: the percent a list
+// gives the discount in force (ListedPercentInForce) must be a figure from
+// none to 100.  A database failure passes on (its source
 // "frmCashEntry.SaveAssessment" or "frmCashEntry.SaveAssessmentManual") and
 // leaves nothing written, the counter included.
 SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const DiscountContext& d,

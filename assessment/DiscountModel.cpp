@@ -1,5 +1,6 @@
 #include "assessment/DiscountModel.h"
 
+#include "core/PostedFigures.h"
 #include "platform/base/VbValues.h"
 #include "posting/DiscountTypes.h"
 
@@ -238,9 +239,21 @@ void atMarkedUpPrice(AssessmentLine& l, double price) {
 }  // namespace
 
 double PercentOf(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char('%'));
-    return vb::Val(vb::Trim(t));
+    return mdlMain::PercentFigure(text).value_or(0);
+}
+
+std::optional<QString> ListedPercentInForce(const DiscountContext& d) {
+    using O = DiscountOption;
+    if (!d.isClient("XEF") && !d.pharmaOptDiscountType)
+        return d.typeA ? std::optional<QString>(d.typeAPercent) : std::nullopt;
+    if (d.isClient("QIV")) {
+        for (const O own : {O::Manufacturer, O::Employee, O::SeniorCitizen, O::Cash, O::None})
+            if (d.chosen(own)) return std::nullopt;
+        return d.othersPercent;
+    }
+    if (!d.option) return d.typeAPercent;
+    if (d.chosen(O::Others)) return d.othersPercent;
+    return std::nullopt;
 }
 
 double DiscountRate(const DiscountContext& d) {

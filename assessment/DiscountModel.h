@@ -80,8 +80,16 @@ struct DiscountContext {
     bool chosen(DiscountOption o) const { return option == o; }
 };
 
-// A percent as its list shows it ("20.00", "20.00%"): the number.
+// A percent as its list shows it ("20.00", "20.00%", " 7.00 "): the figure
+// it is written as (mdlMain::PercentFigure; an empty text is none).  A text
+// that is no figure ("1.#INF", "Infinity", "&H64", "-5") gives no discount:
+// the screen's Apply and the save refuse it in words (ListedPercentInForce).
 double PercentOf(const QString& text);
+// The percent text of a list that the rate of the discount in force is read
+// from (DiscountRate): the Discount box's percent while the box is ticked,
+// the Others percent, or the Discount box's where the option form has no
+// type chosen; nothing when the rate in force is one of the hospital's own.
+std::optional<QString> ListedPercentInForce(const DiscountContext& d);
 
 // The rate (per cent) of the discount type in force: the Discount box's
 // percent in the check-box form; in the option form the hospital's rate of

@@ -8,14 +8,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "assessment/AssessmentQueries.h"
 #include "assessment/frmCashEntry.h"
+#include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/MsgBox.h"
 
 using namespace mdlMain;
 using assessment::DiscountOption;
@@ -33,6 +37,24 @@ void excludeSupplies(assessment::DiscountContext& d, const QList<assessment::Ass
         if (!l.code.isEmpty()) codes << l.code;
     const QSet<QString> supplies = assessment::SupplyItems(Db(), codes);
     d.isSupply = [supplies](const QString& code) { return supplies.contains(code); };
+}
+
+// Whether the percent a list gives the discount in force may be applied:
+// a figure from none to 100, as the save will take it.  Anything else is
+// refused in the save's words before a line is discounted at it, and
+// `list` gets the focus.
+bool listedPercentApplies(const assessment::DiscountContext& d, QComboBox* list) {
+    const std::optional<QString> listed = assessment::ListedPercentInForce(d);
+    if (!listed) return true;
+    try {
+        CheckPercentText(QStringLiteral("discount rate"), *listed);
+        return true;
+    } catch (const AppError& e) {
+        const QPointer<QComboBox> box = list;
+        ui::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("MESSAGE"));
+        if (box && box->isVisible()) box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
 }
 
 }  // namespace
@@ -285,11 +307,15 @@ void frmCashEntry::chkTypeA_Click() {
 }
 
 void frmCashEntry::cmdApplyA_Click() {
-    reported("cmdApplyA_Click", [this] { RecomputeDiscounts(); });
+    reported("cmdApplyA_Click", [this] {
+        if (c_ && listedPercentApplies(discountContext(), c_->cmbA)) RecomputeDiscounts();
+    });
 }
 
 void frmCashEntry::cmdComputeDisc_Click() {
-    reported("cmdComputeDisc_Click", [this] { RecomputeDiscounts(); });
+    reported("cmdComputeDisc_Click", [this] {
+        if (c_ && listedPercentApplies(discountContext(), c_->cboPercent)) RecomputeDiscounts();
+    });
 }
 
 // Where the hospital presets the Others percent by class, the class gives

@@ -5,6 +5,11 @@
 // no screen can type is refused before anything is written, whichever way
 // it came.
 
+#include <QString>
+#include <optional>
+
+#include "platform/base/AppError.h"
+#include "platform/base/PlainFigure.h"
 #include "platform/db/ValueCheck.h"
 
 namespace mdlMain {
@@ -48,6 +53,32 @@ inline constexpr db::Bounds kPercent{0, 100, db::Sign::NotNegative};
 // infinity read back as other figures ("-1.#IND" as -1, "1.#INF" as 1).
 inline void CheckPercent(const QString& field, double percent) {
     db::checkFigure(field, percent, kPercent);
+}
+
+// The figure of a per cent written as text, as a rates box or a list of
+// rates holds it ("12.50", "12.50%", " 7.00 "): blanks and one "%" after the
+// figure aside, a figure as a person writes one (vb::PlainFigure); an empty
+// text is none (0).  Nothing for any other text: VB's Val took "1.#INF" as
+// 1, "Infinity" as 0, "1,000" as 1 and "&H64" as 100, without a word.
+inline std::optional<double> PercentFigure(const QString& text) {
+    QString figure = text.trimmed();
+    if (figure.endsWith(QLatin1Char('%'))) figure.chop(1);
+    if (figure.trimmed().isEmpty()) return 0.0;
+    return vb::PlainFigure(figure);
+}
+
+// The per cent a text stands for (PercentFigure), refused unless it is a
+// figure from none to 100, in words naming `field` and quoting the text:
+// "The cash discount cannot be saved: "1.#INF" is not a figure.", "The
+// discount rate cannot be saved: 150 is more than it may be (at most 100)."
+// Throws AppError without a source, as CheckPercent does.
+inline double CheckPercentText(const QString& field, const QString& text) {
+    const std::optional<double> percent = PercentFigure(text);
+    if (!percent)
+        throw AppError(QString(), QStringLiteral("The %1 cannot be saved: %2 is not a figure.")
+                                      .arg(field, quoteTyped(text.trimmed())));
+    CheckPercent(field, *percent);
+    return *percent;
 }
 
 // Refuses a shift that is not one of the hospital's, before a document

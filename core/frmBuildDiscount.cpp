@@ -6,10 +6,13 @@
 #include <QPushButton>
 
 #include "core/ControlEvents.h"
+#include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PasteGuard.h"
+#include "posting/EntryLayout.h"
 
 using namespace mdlMain;
 
@@ -24,6 +27,23 @@ QLineEdit* percentLine(QWidget* frame, int line, const QString& caption, const Q
     auto* box = ui::makeControl<QLineEdit>(frame, boxName, 1740, top, 1000, 315);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setBuddy(box);
+    // The keys and the pastes every per cent box takes: digits and one
+    // decimal point.
+    controlevents::onKeyDown(box, [box](QKeyEvent* e) {
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Enter, the moving keys
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        for (const QChar ch : typed)
+            if (const std::optional<QChar> kept =
+                    posting::EditorChar(posting::KeyFilter::Number, ch, ui::textBeside(*box)))
+                box->insert(QString(*kept));
+        return true;
+    });
+    ui::guardPaste(box, [box](const QString& pasted) {
+        const posting::PastedEntry taken =
+            posting::PastedText(posting::KeyFilter::Number, pasted, ui::textBeside(*box), box->maxLength());
+        return ui::Pasted{taken.text, taken.refusal};
+    });
     auto* pct =
         ui::makeControl<QLabel>(frame, QStringLiteral("lblPct") + boxName.mid(3), 2800, top + 60, 300, 255);
     pct->setText(QStringLiteral("%"));
@@ -93,11 +113,32 @@ void frmBuildDiscount::Form_Load() {
 }
 
 void frmBuildDiscount::cmdSave_Click() {
+    // Every rate a per cent from none to 100, each box checked before
+    // anything is sent: a refused box is named, gets the focus, and the
+    // dialog stays for it to be put right.
+    struct Box {
+        QLineEdit* box;
+        const char* field;
+    };
+    const Box boxes[] = {{txtCash, "cash discount"},
+                         {txtEmployee, "employee discount"},
+                         {txtSC, "senior citizen discount"},
+                         {txtVAT, "VAT rate"}};
+    QVariantList rates;
+    for (const Box& b : boxes) {
+        try {
+            rates << CheckPercentText(QString::fromLatin1(b.field), b.box->text());
+        } catch (const AppError& e) {
+            ui::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("Message"));
+            if (!txtCash) return;  // the answer closed the dialog
+            b.box->setFocus(Qt::OtherFocusReason);
+            b.box->selectAll();
+            return;
+        }
+    }
     saved_ = true;
     try {
-        Db().call(QStringLiteral("Inventory..Pharma_InsertDiscountType"),
-                  {vb::Val(txtCash->text()), vb::Val(txtEmployee->text()), vb::Val(txtSC->text()),
-                   vb::Val(txtVAT->text())});
+        Db().call(QStringLiteral("Inventory..Pharma_InsertDiscountType"), rates);
     } catch (const AppError& e) {
         saved_ = false;
         ui::MsgBox(e.description(), ui::vbOKOnly, QStringLiteral("Message"));

@@ -8,8 +8,11 @@ class QLineEdit;
 class QPushButton;
 
 // "BUILD FILE": the hospital-wide discount percentages (cash, employee,
-// senior citizen) and the VAT rate of Inventory.tbPharmaDiscountType.  Save
-// stores the four values and closes, whether it succeeded or not.  The
+// senior citizen) and the VAT rate of Inventory.tbPharmaDiscountType.  The
+// boxes take what every per cent box takes (digits and one decimal point,
+// typed or pasted).  Save refuses a box that is not a per cent from none to
+// 100 before anything is stored, naming it, and the dialog stays; otherwise
+// it stores the four values and closes, whether that succeeded or not.  The
 // running session keeps the rates it read at start-up; the new ones apply
 // from the next start.
 class frmBuildDiscount : public ui::SingleForm<frmBuildDiscount> {

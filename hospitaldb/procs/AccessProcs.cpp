@@ -1,13 +1,16 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <limits>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
+#include "platform/base/PlainFigure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
+#include "platform/db/ValueCheck.h"
 
 namespace hospitaldb::procs {
 
@@ -303,15 +306,29 @@ void registerAccessProcs() {
         });
 
     // Leaves the one row of hospital-wide discount percentages with the
-    // four values given: cash, employee, senior citizen, VAT.
+    // four values given: cash, employee, senior citizen, VAT.  Each is a
+    // per cent from none to 100, given as a number or as a figure written
+    // plainly; anything else is refused, named, and the row stays as it was.
     db::ProcedureRegistry::add(
         QStringLiteral("Inventory.dbo.Pharma_InsertDiscountType"), [](db::ProcCall& call) {
+            static const char* const fields[] = {"cash discount", "employee discount",
+                                                 "senior citizen discount", "VAT rate"};
+            db::Params rates;
+            for (int i = 0; i < 4; ++i) {
+                const QVariant given = call.arg(i);
+                bool isNumber = false;
+                double rate = given.typeId() == QMetaType::QString ? 0 : given.toDouble(&isNumber);
+                if (!isNumber)
+                    rate =
+                        vb::PlainFigure(given.toString()).value_or(std::numeric_limits<double>::quiet_NaN());
+                db::checkFigure(QString::fromLatin1(fields[i]), rate, db::Bounds{0, 100});
+                rates << rate;
+            }
             db::Transaction tx(call.db);
             call.db.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaDiscountType"));
-            call.db.execute(
-                QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (Cash, Employee, "
-                               "SeniorCitizen, VAT) VALUES (?, ?, ?, ?)"),
-                {vb::Val(call.text(0)), vb::Val(call.text(1)), vb::Val(call.text(2)), vb::Val(call.text(3))});
+            call.db.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (Cash, Employee, "
+                                           "SeniorCitizen, VAT) VALUES (?, ?, ?, ?)"),
+                            rates);
             tx.commit();
         });
 }

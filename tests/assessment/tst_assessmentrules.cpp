@@ -542,6 +542,81 @@ private Q_SLOTS:
         QCOMPARE(ComputeDiscount(d, 33.33), vb::RoundFormat(rate / 100 * 33.33, 2));
     }
 
+    // A listed percent is read as the figure it is written as, a "%" after
+    // it and blanks aside; any other text gives no discount (the screen's
+    // Apply and the save refuse it), never the figure VB's Val made of it
+    // ("1.#INF" 1, "&H64" 100, "1,000" 1).
+    void listedPercentTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("12.50%") << "12.50%" << 12.5;
+        QTest::newRow("blanks and 7.00") << " 7.00 " << 7.0;
+        QTest::newRow("12.5 %") << "12.5 %" << 12.5;
+        QTest::newRow(".5") << ".5" << 0.5;
+        QTest::newRow("empty: none") << "" << 0.0;
+        QTest::newRow("1,000 grouped: a thousand") << "1,000" << 1000.0;
+        QTest::newRow("1.#INF") << "1.#INF" << 0.0;
+        QTest::newRow("Infinity") << "Infinity" << 0.0;
+        QTest::newRow("&H64") << "&H64" << 0.0;
+        QTest::newRow("1e2") << "1e2" << 0.0;
+        QTest::newRow("-5") << "-5" << 0.0;
+        QTest::newRow("1,5") << "1,5" << 0.0;
+        QTest::newRow("% before") << "%12" << 0.0;
+        QTest::newRow("two signs") << "12%%" << 0.0;
+    }
+    void listedPercentTexts() {
+        QFETCH(QString, text);
+        QFETCH(double, rate);
+        QCOMPARE(PercentOf(text), rate);
+        DiscountContext d = typeA(QStringLiteral("CZ-CASH DISCOUNT"), text);
+        QCOMPARE(DiscountRate(d), rate);
+        QCOMPARE(ComputeDiscount(d, 40), vb::RoundFormat(rate / 100 * 40, 2));
+    }
+
+    // The list whose percent the rate in force is read from, as DiscountRate
+    // reads it, except the Discount box's while the box is not ticked: no
+    // rate is taken from it then.
+    void listedPercentInForce_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("optionForm");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<std::optional<O>>("option");
+        QTest::addColumn<QString>("listed");  // "Discount box", "Others" or none
+        const auto none = std::optional<O>();
+        const QString box = QStringLiteral("Discount box"), others = QStringLiteral("Others");
+        QTest::newRow("check-box form, ticked") << "" << false << true << std::optional(O::Cash) << box;
+        QTest::newRow("check-box form, not ticked") << "" << false << false << std::optional(O::Cash) << "";
+        QTest::newRow("QIV check-box form, ticked")
+            << "QIV" << false << true << std::optional(O::Employee) << box;
+        for (const O own : {O::Cash, O::Employee, O::SeniorCitizen, O::Manufacturer, O::Cards, O::None})
+            QTest::addRow("option %d: the hospital's rate", int(own))
+                << "" << true << true << std::optional(own) << "";
+        QTest::newRow("others") << "" << true << false << std::optional(O::Others) << others;
+        QTest::newRow("no type chosen: the Discount box") << "" << true << false << none << box;
+        QTest::newRow("XEF others") << "XEF" << false << false << std::optional(O::Others) << others;
+        QTest::newRow("XEF no type chosen") << "XEF" << false << false << none << box;
+        QTest::newRow("XEF cash") << "XEF" << false << false << std::optional(O::Cash) << "";
+        for (const O own : {O::Cash, O::Employee, O::SeniorCitizen, O::Manufacturer, O::None})
+            QTest::addRow("QIV option %d: the hospital's rate", int(own))
+                << "QIV" << true << false << std::optional(own) << "";
+        QTest::newRow("QIV others") << "QIV" << true << false << std::optional(O::Others) << others;
+        QTest::newRow("QIV no type: the Others percent") << "QIV" << true << false << none << others;
+    }
+    void listedPercentInForce() {
+        QFETCH(QString, client);
+        QFETCH(bool, optionForm);
+        QFETCH(bool, ticked);
+        QFETCH(std::optional<O>, option);
+        QFETCH(QString, listed);
+        DiscountContext d = hospital(client);
+        d.pharmaOptDiscountType = optionForm;
+        d.typeA = ticked;
+        d.option = option;
+        d.typeAPercent = QStringLiteral("Discount box");
+        d.othersPercent = QStringLiteral("Others");
+        QCOMPARE(ListedPercentInForce(d).value_or(QString()), listed);
+    }
+
     // ---- Every rule family on one line.
 
     void hospitalRules_data() { addRows(hospitalCases()); }

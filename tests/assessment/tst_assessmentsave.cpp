@@ -561,10 +561,14 @@ private Q_SLOTS:
             const bool listed = source.endsWith(QLatin1String("list"));
             const QString field = card ? QStringLiteral("card rate") : QStringLiteral("discount rate");
             for (const auto& [name, value, why] : testsupport::impossiblePercents()) {
-                // A list shows a text, which reads as a number or as none.
-                if (listed && !std::isfinite(value)) continue;
+                // A list gives the figure's text ("-1", "nan", "inf"): one
+                // that is no plain figure is refused as it stands.
+                const QString text = QString::number(value);
+                const QString reason = listed && !(std::isfinite(value) && value >= 0)
+                                           ? QStringLiteral("\"%1\" is not a figure.").arg(text)
+                                           : why;
                 QTest::addRow("%s %s", qPrintable(source), name)
-                    << source << value << QStringLiteral("The %1 cannot be saved: ").arg(field) + why;
+                    << source << value << QStringLiteral("The %1 cannot be saved: ").arg(field) + reason;
             }
             for (const auto& [name, value] : testsupport::possiblePercents())
                 QTest::addRow("%s %s", qPrintable(source), name) << source << value << QString();
@@ -640,6 +644,90 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
         QCOMPARE(counter("AssessmentNum").toInt(), 41);
         QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
+    }
+
+    // A percent a list gives (the Discount box's, the Others percent) is
+    // read as the figure it is written as, or the save is refused, naming
+    // it, before a number is taken: VB's Val once saved "1.#INF" as 1,
+    // "Infinity" as 0, "1,000" as 1 and "&H64" as 100.  The save of a typed
+    // number and client QIV's Others as the check-box form; the Others
+    // percent of the other clients, which lines are discounted at though no
+    // rate is recorded, too.
+    void listedPercentTexts_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");  // empty: saved
+        QTest::addColumn<double>("rate");      // the rate recorded
+        const auto notAFigure = [](const QString& text) {
+            return QStringLiteral("The discount rate cannot be saved: \"%1\" is not a figure.").arg(text);
+        };
+        const QString more = QStringLiteral(
+            "The discount rate cannot be saved: %1 is more than it may be "
+            "(at most 100).");
+        const QStringList sources{QStringLiteral("check-box list"),
+                                  QStringLiteral("check-box list, typed number"),
+                                  QStringLiteral("QIV others' list"), QStringLiteral("others' list")};
+        for (const QString& source : sources) {
+            // The other clients' Others records no rate.
+            const bool recorded = source != QLatin1String("others' list");
+            const auto add = [&](const char* name, const QString& text, const QString& message, double rate) {
+                QTest::addRow("%s: %s", qPrintable(source), name)
+                    << source << text << message << (recorded ? rate : 0.0);
+            };
+            add("1.#INF", QStringLiteral("1.#INF"), notAFigure(QStringLiteral("1.#INF")), 0);
+            add("Infinity", QStringLiteral("Infinity"), notAFigure(QStringLiteral("Infinity")), 0);
+            add("&H64", QStringLiteral("&H64"), notAFigure(QStringLiteral("&H64")), 0);
+            add("1e2", QStringLiteral("1e2"), notAFigure(QStringLiteral("1e2")), 0);
+            add("-5", QStringLiteral("-5"), notAFigure(QStringLiteral("-5")), 0);
+            add("12.5.0", QStringLiteral("12.5.0"), notAFigure(QStringLiteral("12.5.0")), 0);
+            add("1,5", QStringLiteral("1,5"), notAFigure(QStringLiteral("1,5")), 0);
+            // Grouped in threes, a thousand: more than any rate.
+            add("1,000", QStringLiteral("1,000"), more.arg(QStringLiteral("1000")), 0);
+            add("100.01%", QStringLiteral("100.01%"), more.arg(QStringLiteral("100.01")), 0);
+            add("12.50%", QStringLiteral("12.50%"), QString(), 12.5);
+            add("a blank and 7.00", QStringLiteral(" 7.00 "), QString(), 7);
+            add("100", QStringLiteral("100"), QString(), 100);
+            add(".5", QStringLiteral(".5"), QString(), 0.5);
+        }
+    }
+    void listedPercentTexts() {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(double, rate);
+        DiscountContext d;
+        SaveOptions o = automatic();
+        if (source.startsWith(QLatin1String("check-box list"))) {
+            d = cashClass();
+            d.typeAPercent = text;
+            if (source.endsWith(QLatin1String("typed number"))) {
+                o.kind = SaveKind::Typed;
+                o.preNumbered = true;
+                o.typedNumber = QStringLiteral("PH00000057");
+            }
+        } else {
+            d.clientName = source.startsWith(QLatin1String("QIV")) ? QStringLiteral("QIV") : QString();
+            d.pharmaOptDiscountType = true;
+            d.option = DiscountOption::Others;
+            d.othersClass = QStringLiteral("ZZ-OTHERS");
+            d.othersPercent = text;
+        }
+        const auto saved = testsupport::failureOf([&] { SaveAssessment(c(), sale(), d, walkIn(), o); });
+        if (!message.isEmpty()) {
+            QCOMPARE(saved.first, message);
+            QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+            QCOMPARE(count(QStringLiteral("Inventory.tbPharmaChargePrint")), 0);
+            QCOMPARE(counter("AssessmentNum").toInt(), 41);
+            QCOMPARE(counter("PreNumberAssessment").toInt(), 57);
+            return;
+        }
+        QCOMPARE(saved.second, 0);
+        QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 2);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT DiscountRate FROM Billing.tbCashAssessment WHERE ItemID = ?"),
+                       {QStringLiteral("PARA500")})
+                .toDouble(),
+            rate);
     }
 
     void aTranscribedOrder() {

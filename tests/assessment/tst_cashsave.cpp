@@ -564,6 +564,109 @@ private Q_SLOTS:
         QCOMPARE(ctl<QComboBox>("cmbA")->currentText(), percent);
     }
 
+    // A percent typed into a list (the Discount box's, the Others percent,
+    // client QIV's Others among them) is read as the figure it is written
+    // as: Apply discounts at it, or refuses it in the save's words and the
+    // lines keep their figures; Save then refuses it too, and nothing is
+    // saved.  VB's Val once took "1.#INF" as 1, "Infinity" as 0, "1,000" as
+    // 1 and "&H64" as 100.
+    void listedPercentTexts_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");  // empty: applied and saved
+        QTest::addColumn<QString>("amount");   // line 1's after Apply
+        QTest::addColumn<double>("rate");      // the rate saved
+        const auto notAFigure = [](const QString& text) {
+            return QStringLiteral("The discount rate cannot be saved: \"%1\" is not a figure.").arg(text);
+        };
+        const QString thousand =
+            QStringLiteral("The discount rate cannot be saved: 1000 is more than it may be (at most 100).");
+        for (const char* list : {"cmbA", "cboPercent"}) {
+            for (const char* client : {"", "QIV"}) {
+                const QString name = QStringLiteral("%1%2").arg(
+                    QLatin1String(client).isEmpty() ? QString() : QStringLiteral("QIV "),
+                    QLatin1String(list) == QLatin1String("cmbA") ? QStringLiteral("Discount box")
+                                                                 : QStringLiteral("Others"));
+                for (const char* text : {"1.#INF", "Infinity", "&H64"})
+                    QTest::addRow("%s %s", qPrintable(name), text)
+                        << client << list << text << notAFigure(QLatin1String(text)) << QString() << 0.0;
+                QTest::addRow("%s 1,000", qPrintable(name))
+                    << client << list << "1,000" << thousand << QString() << 0.0;
+            }
+        }
+        // Applied: the Discount box of any client at 12.5 per cent; the
+        // Others percent of other clients, which no saved line records, and
+        // client QIV's (off its own prices) at 15 per cent.
+        QTest::newRow("Discount box 12.50%") << ""
+                                             << "cmbA"
+                                             << "12.50%" << QString() << "20.56" << 12.5;
+        QTest::newRow("Others 15") << ""
+                                   << "cboPercent"
+                                   << "15" << QString() << "19.97" << 0.0;
+        QTest::newRow("QIV Others 15") << "QIV"
+                                       << "cboPercent"
+                                       << " 15 " << QString() << "18.97" << 15.0;
+    }
+    void listedPercentTexts() {
+        QFETCH(QString, client);
+        QFETCH(QString, list);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, amount);
+        QFETCH(double, rate);
+        gClientName = client;
+        const bool others = list == QLatin1String("cboPercent");
+        gPharmaOptDiscountType = others;
+        open();
+        sell(1, QStringLiteral("AMOX500"), QStringLiteral("2"));
+        const char* apply = others ? "cmdComputeDisc" : "cmdApplyA";
+        if (others) {
+            choose("optNone");
+            choose("optManual");
+            QComboBox* classes = ctl<QComboBox>("cboOthers");
+            classes->setCurrentIndex(
+                classes->findText(QStringLiteral("PW-PERSONS WITH DISABILITY DISCOUNT")));
+        } else {
+            ctl<QCheckBox>("chkTypeA")->click();
+            settle();
+        }
+        const QString before = cell(1, col::Amount);
+        QComboBox* percent = ctl<QComboBox>(qPrintable(list));
+        percent->setFocus();
+        percent->lineEdit()->clear();
+        QTest::keyClicks(percent->lineEdit(), text);
+        settle();
+        QCOMPARE(percent->currentText(), text);
+        {
+            Messages messages;
+            if (!refusal.isEmpty()) messages.expect(refusal, ui::vbExclamation, QStringLiteral("MESSAGE"));
+            clickButton(apply);
+            VERIFY_MESSAGES(messages);
+        }
+        reactivate();
+        if (!refusal.isEmpty()) {
+            // Nothing discounted at it; the list to put right.
+            QCOMPARE(cell(1, col::Amount), before);
+            QCOMPARE(screenFocus(), list);
+            Messages messages;
+            messages.expect(refusal, ui::vbCritical, QStringLiteral("frmCashEntry.SaveAssessment"));
+            clickButton("cmdSave");
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(savedLines(), 0);
+            QCOMPARE(counter("AssessmentNum"), 41);
+            QVERIFY(!screen().BlankRow(1));
+            return;
+        }
+        QCOMPARE(cell(1, col::Amount), amount);
+        QCOMPARE(save(), QStringLiteral("PH41"));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT DiscountRate FROM Billing.tbCashAssessment WHERE RefNum = ?"),
+                       {QStringLiteral("PH41")})
+                .toDouble(),
+            rate);
+    }
+
     // ---- Saving: the checks.
 
     void whatSaveRefuses_data() {

@@ -7,6 +7,8 @@
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 #include "core/frmBuildDiscount.h"
 #include "core/frmOptions.h"
@@ -16,6 +18,7 @@
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/ui/FlexGrid.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -251,7 +254,7 @@ private Q_SLOTS:
         QTest::newRow("plain") << QStringList{"5", "10", "20", "12"} << QVariantList{5.0, 10.0, 20.0, 12.0};
         QTest::newRow("decimals kept")
             << QStringList{"12.50", "7.25", "20", "0.5"} << QVariantList{12.5, 7.25, 20.0, 0.5};
-        QTest::newRow("letters are 0, leading numbers read")
+        QTest::newRow("letters, blanks and % are not typed; an empty box is 0")
             << QStringList{"abc", " 7 pct", "", "12%"} << QVariantList{0.0, 7.0, 0.0, 12.0};
     }
     void discountsSaveTheNumbersAndClose() {
@@ -284,6 +287,269 @@ private Q_SLOTS:
         // The running session keeps the rates it started with.
         QCOMPARE(gDiscCash, 5.0);
         QCOMPARE(gDiscSenior, 20.0);
+    }
+
+    // Each box takes what every per cent box takes, typed or pasted: digits
+    // and one decimal point (a paste that breaks the rule is told, and the
+    // box keeps its text).  Save refuses a rate that is no per cent from
+    // none to 100, typed, pasted or shown from the row, naming its box,
+    // before anything is stored; the dialog stays with the focus on that
+    // box.  Val once saved "1d3" as 1000, "-50" as -50 and "&H96" as 150.
+    void discountRatesArePerCents_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");  // "typed", "stored" in the row shown, or how it is pasted
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");    // the box's text at Save
+        QTest::addColumn<QString>("refusal");  // the paste's or the save's; empty: none
+        QTest::addColumn<double>("stored");    // the box's rate after Save (a refused save: as it was)
+        // The row shown: cash 5, employee 10, senior citizen 20, VAT 12.
+        const auto notPasted = [](const QString& text, const QString& why) {
+            return QLatin1Char('"') + text + QStringLiteral("\" was not pasted: ") + why;
+        };
+        const auto notDigit = [&notPasted](const QString& text, const char* ch) {
+            return notPasted(
+                text, QStringLiteral("a figure takes only the digits 0 to 9 and one decimal point, not "
+                                     "\"%1\".")
+                          .arg(QLatin1String(ch)));
+        };
+        const auto refused = [](const char* field, const QString& why) {
+            return QStringLiteral("The %1 cannot be saved: ").arg(QLatin1String(field)) + why;
+        };
+        const QString none;
+        QTest::newRow("typed 1d3") << "txtCash"
+                                   << "typed"
+                                   << "1d3"
+                                   << "13" << none << 13.0;
+        QTest::newRow("typed -50") << "txtEmployee"
+                                   << "typed"
+                                   << "-50"
+                                   << "50" << none << 50.0;
+        QTest::newRow("typed &H96") << "txtSC"
+                                    << "typed"
+                                    << "&H96"
+                                    << "96" << none << 96.0;
+        QTest::newRow("typed 12.5.0: one point") << "txtVAT"
+                                                 << "typed"
+                                                 << "12.5.0"
+                                                 << "12.50" << none << 12.5;
+        QTest::newRow("typed 100") << "txtEmployee"
+                                   << "typed"
+                                   << "100"
+                                   << "100" << none << 100.0;
+        QTest::newRow("typed nothing: 0") << "txtCash"
+                                          << "typed" << QString() << QString() << none << 0.0;
+        QTest::newRow("typed 150") << "txtSC"
+                                   << "typed"
+                                   << "150"
+                                   << "150"
+                                   << refused("senior citizen discount",
+                                              QStringLiteral("150 is more than it may be (at most 100)."))
+                                   << 20.0;
+        QTest::newRow("typed 100.01")
+            << "txtVAT"
+            << "typed"
+            << "100.01"
+            << "100.01" << refused("VAT rate", QStringLiteral("100.01 is more than it may be (at most 100)."))
+            << 12.0;
+        const QString tooMany = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+        QTest::newRow("typed 401 digits")
+            << "txtCash"
+            << "typed" << tooMany << tooMany
+            << refused("cash discount", QStringLiteral("it is infinite (inf).")) << 5.0;
+        QTest::newRow("Ctrl+V 1d3") << "txtCash"
+                                    << "Ctrl+V"
+                                    << "1d3"
+                                    << "5" << notDigit("1d3", "d") << 5.0;
+        QTest::newRow("Ctrl+V -50") << "txtEmployee"
+                                    << "Ctrl+V"
+                                    << "-50"
+                                    << "10" << notDigit("-50", "-") << 10.0;
+        QTest::newRow("Ctrl+V &H96") << "txtSC"
+                                     << "Ctrl+V"
+                                     << "&H96"
+                                     << "20" << notDigit("&H96", "&") << 20.0;
+        QTest::newRow("Ctrl+V 1.#INF") << "txtCash"
+                                       << "Ctrl+V"
+                                       << "1.#INF"
+                                       << "5" << notDigit("1.#INF", "#") << 5.0;
+        QTest::newRow("Ctrl+V Infinity") << "txtVAT"
+                                         << "Ctrl+V"
+                                         << "Infinity"
+                                         << "12" << notDigit("Infinity", "I") << 12.0;
+        QTest::newRow("Ctrl+V 1,5") << "txtCash"
+                                    << "Ctrl+V"
+                                    << "1,5"
+                                    << "5" << notDigit("1,5", ",") << 5.0;
+        QTest::newRow("Ctrl+V 12.5.0")
+            << "txtVAT"
+            << "Ctrl+V"
+            << "12.5.0"
+            << "12" << notPasted("12.5.0", QStringLiteral("a figure takes one decimal point only.")) << 12.0;
+        QTest::newRow("Ctrl+V a spreadsheet cell") << "txtVAT"
+                                                   << "Ctrl+V"
+                                                   << " 12.5\r\n"
+                                                   << "12.5" << none << 12.5;
+        // Grouped in threes it is one thousand, which no rate may be.
+        QTest::newRow("Ctrl+V 1,000")
+            << "txtCash"
+            << "Ctrl+V"
+            << "1,000"
+            << "1000"
+            << refused("cash discount", QStringLiteral("1000 is more than it may be (at most 100).")) << 5.0;
+        QTest::newRow("Shift+Insert 1e2") << "txtEmployee"
+                                          << "Shift+Insert"
+                                          << "1e2"
+                                          << "10" << notDigit("1e2", "e") << 10.0;
+        QTest::newRow("menu &H64") << "txtSC"
+                                   << "menu"
+                                   << "&H64"
+                                   << "20" << notDigit("&H64", "&") << 20.0;
+        QTest::newRow("menu 7.25") << "txtEmployee"
+                                   << "menu"
+                                   << "7.25"
+                                   << "7.25" << none << 7.25;
+        QTest::newRow("drop -5") << "txtSC"
+                                 << "drop"
+                                 << "-5"
+                                 << "20" << notDigit("-5", "-") << 20.0;
+        // A row stored before the boxes were checked is shown as it stands
+        // and refused as it is.
+        QTest::newRow("stored 1000") << "txtCash"
+                                     << "stored"
+                                     << "1000"
+                                     << "1000"
+                                     << refused("cash discount",
+                                                QStringLiteral("1000 is more than it may be (at most 100)."))
+                                     << 1000.0;
+        QTest::newRow("stored -50") << "txtEmployee"
+                                    << "stored"
+                                    << "-50"
+                                    << "-50"
+                                    << refused("employee discount",
+                                               QStringLiteral("\"-50\" is not a figure."))
+                                    << -50.0;
+        QTest::newRow("stored 1e20") << "txtSC"
+                                     << "stored"
+                                     << "1e20"
+                                     << "1E+20"
+                                     << refused("senior citizen discount",
+                                                QStringLiteral("\"1E+20\" is not a figure."))
+                                     << 1e20;
+    }
+    void discountRatesArePerCents() {
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        QFETCH(double, stored);
+        const QStringList boxes{"txtCash", "txtEmployee", "txtSC", "txtVAT"};
+        QVariantList row{5.0, 10.0, 20.0, 12.0};
+        if (way == QLatin1String("stored")) row[boxes.indexOf(box)] = text.toDouble();
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) "
+                           "VALUES (?, ?, ?, ?)"),
+            row);
+        const bool pasted = way != QLatin1String("typed") && way != QLatin1String("stored");
+        // A refused paste leaves the box as it was, and that is saved.
+        const bool pasteRefused = refusal.contains(QLatin1String(" was not pasted: "));
+        const bool saved = refusal.isEmpty() || pasteRefused;
+        Modals modals;
+        Messages messages;
+        if (pasteRefused) messages.expect(refusal, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        if (saved)
+            messages.expect(QStringLiteral("Data successfully saved."), ui::vbInformation,
+                            QStringLiteral("Message"));
+        else
+            messages.expect(refusal, ui::vbExclamation, QStringLiteral("Message"));
+        bool stayed = false;
+        QString focus;
+        modals.on(QStringLiteral("frmBuildDiscount"), [&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            auto* edit = f.control<QLineEdit>(box);
+            if (way == QLatin1String("typed")) {
+                typeInto(f, box, text);
+            } else if (pasted) {
+                const QHash<QString, PasteWay> ways{{"Ctrl+V", PasteWay::CtrlV},
+                                                    {"Shift+Insert", PasteWay::ShiftInsert},
+                                                    {"menu", PasteWay::Menu},
+                                                    {"drop", PasteWay::Drop}};
+                edit->setFocus();
+                edit->selectAll();
+                paste(edit, text, ways.value(way));
+            }
+            QCOMPARE(edit->text(), shown);
+            click(f, QStringLiteral("cmdSave"));
+            if (saved) return;
+            // Refused: nothing sent, the box to put right.
+            stayed = f.isLoaded() && f.isVisible();
+            if (!stayed) return;
+            focus = f.window()->focusWidget() ? f.window()->focusWidget()->objectName() : QString();
+            f.window()->close();
+        });
+        ui::ShowModal(frmBuildDiscount::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        if (saved) {
+            QVERIFY(!frmBuildDiscount::instance().isLoaded());
+            row[boxes.indexOf(box)] = stored;
+            QCOMPARE(discountRows(), QList<QVariantList>{row});
+            return;
+        }
+        QVERIFY(stayed);
+        QCOMPARE(focus, box);
+        QCOMPARE(discountRows(), QList<QVariantList>{row});
+        QCOMPARE(row[boxes.indexOf(box)].toDouble(), stored);
+    }
+
+    // The procedure keeps what it is given only when each value is a per
+    // cent from none to 100, given as a number or a figure written plainly;
+    // anything else is refused, named, and the row stays as it was.
+    void theDiscountRowTakesOnlyPerCents_data() {
+        QTest::addColumn<QVariantList>("given");  // cash, employee, senior citizen, VAT
+        QTest::addColumn<QString>("refusal");     // empty: kept
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("numbers") << QVariantList{0.0, 10, 20.0, 100.0} << QString();
+        QTest::newRow("figures as text") << QVariantList{"5", "7.25", " 20 ", "12.5"} << QString();
+        QTest::newRow("150") << QVariantList{5.0, 10.0, 150.0, 12.0}
+                             << "The senior citizen discount cannot be saved: 150 is more than it may be "
+                                "(at most 100).";
+        QTest::newRow("-50") << QVariantList{5.0, -50.0, 20.0, 12.0}
+                             << "The employee discount cannot be saved: it is below zero (-50).";
+        QTest::newRow("infinity") << QVariantList{inf, 10.0, 20.0, 12.0}
+                                  << "The cash discount cannot be saved: it is infinite (inf).";
+        QTest::newRow("NaN") << QVariantList{5.0, 10.0, 20.0, std::nan("")}
+                             << "The VAT rate cannot be saved: it is not a number (NaN).";
+        // Text VB's Val read as 1000, 1, 100 and 1.
+        QTest::newRow("1d3 as text") << QVariantList{"1d3", "10", "20", "12"}
+                                     << "The cash discount cannot be saved: it is not a number (NaN).";
+        QTest::newRow("1.#INF as text") << QVariantList{"5", "1.#INF", "20", "12"}
+                                        << "The employee discount cannot be saved: it is not a number (NaN).";
+        QTest::newRow("&H64 as text") << QVariantList{"5", "10", "&H64", "12"}
+                                      << "The senior citizen discount cannot be saved: it is not a number "
+                                         "(NaN).";
+        QTest::newRow("1,000 as text") << QVariantList{"5", "10", "20", "1,000"}
+                                       << "The VAT rate cannot be saved: 1000 is more than it may be (at "
+                                          "most 100).";
+    }
+    void theDiscountRowTakesOnlyPerCents() {
+        QFETCH(QVariantList, given);
+        QFETCH(QString, refusal);
+        c().execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) "
+                           "VALUES (5, 10, 20, 12)"));
+        const QString failure =
+            failureOf([&] { c().call(QStringLiteral("Inventory..Pharma_InsertDiscountType"), given); }).first;
+        QCOMPARE(failure, refusal.isEmpty() ? QStringLiteral("<no error>") : refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(discountRows(), (QList<QVariantList>{{5.0, 10.0, 20.0, 12.0}}));
+            return;
+        }
+        QVariantList kept;
+        for (const QVariant& v : given)
+            kept << (v.typeId() == QMetaType::QString ? v.toString().toDouble() : v.toDouble());
+        QCOMPARE(discountRows(), QList<QVariantList>{kept});
     }
 
     // The percentages are typed one after the other: Enter moves on from
