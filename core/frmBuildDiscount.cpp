@@ -6,13 +6,12 @@
 #include <QPushButton>
 
 #include "core/ControlEvents.h"
+#include "core/PercentBox.h"
 #include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PasteGuard.h"
-#include "posting/EntryLayout.h"
 
 using namespace mdlMain;
 
@@ -27,23 +26,7 @@ QLineEdit* percentLine(QWidget* frame, int line, const QString& caption, const Q
     auto* box = ui::makeControl<QLineEdit>(frame, boxName, 1740, top, 1000, 315);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setBuddy(box);
-    // The keys and the pastes every per cent box takes: digits and one
-    // decimal point.
-    controlevents::onKeyDown(box, [box](QKeyEvent* e) {
-        const QString typed = e->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Enter, the moving keys
-        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        for (const QChar ch : typed)
-            if (const std::optional<QChar> kept =
-                    posting::EditorChar(posting::KeyFilter::Number, ch, ui::textBeside(*box)))
-                box->insert(QString(*kept));
-        return true;
-    });
-    ui::guardPaste(box, [box](const QString& pasted) {
-        const posting::PastedEntry taken =
-            posting::PastedText(posting::KeyFilter::Number, pasted, ui::textBeside(*box), box->maxLength());
-        return ui::Pasted{taken.text, taken.refusal};
-    });
+    MakePercentBox(box);
     auto* pct =
         ui::makeControl<QLabel>(frame, QStringLiteral("lblPct") + boxName.mid(3), 2800, top + 60, 300, 255);
     pct->setText(QStringLiteral("%"));
