@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/PercentBox.h"
+#include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -46,6 +48,7 @@ void frmOptions::createControls(QWidget* w) {
     label(Frame2, QStringLiteral("Label3"), QStringLiteral("Senior Citizen Discount"), 120, 360, 2700);
     txtSCDiscount = ui::makeControl<QLineEdit>(Frame2, QStringLiteral("txtSCDiscount"), 2880, 300, 855, 315);
     txtSCDiscount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MakePercentBox(txtSCDiscount);
     label(Frame2, QStringLiteral("Label4"), QStringLiteral("%"), 3795, 360, 600);
 
     cmdOK = ui::makeControl<QPushButton>(w, QStringLiteral("cmdOK"), 3465, 1920, 1215, 405);
@@ -73,12 +76,25 @@ bool frmOptions::Form_KeyDown(QKeyEvent* event) {
 }
 
 void frmOptions::cmdOK_Click() {
+    // The discount is a per cent from none to 100, kept as a whole number;
+    // any other is named before anything is kept, and the dialog stays with
+    // the box to put it right.
+    double percent = 0;
+    try {
+        percent = CheckPercentText(QStringLiteral("senior citizen discount"), txtSCDiscount->text());
+    } catch (const AppError& e) {
+        ui::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("Message"));
+        if (!txtSCDiscount) return;  // the answer closed the dialog
+        txtSCDiscount->setFocus(Qt::OtherFocusReason);
+        txtSCDiscount->selectAll();
+        return;
+    }
     try {
         db::sourced(QStringLiteral("frmOptions.cmdOK_Click"), [&] {
             // Both values are read before either is kept: a value the options
             // cannot hold changes nothing.
             const qint16 refreshRate = BoxValue(txtRefreshRate->text());
-            const qint16 scDiscount = BoxValue(txtSCDiscount->text());
+            const qint16 scDiscount = vb::CInt(percent);
             gRefreshRate = refreshRate;
             gSCDiscount = scDiscount;
             gOptions->Save(gRefreshRate, gSCDiscount);

@@ -9,13 +9,16 @@ class QPushButton;
 
 // "Options": the workstation's two local options kept by the options object
 // (gOptions): the refresh time of the communication-file list in minutes and
-// the senior-citizen discount percentage.  OK saves both and closes; Esc
-// closes without saving.
+// the senior-citizen discount percentage.  The discount box takes what every
+// per cent box takes (digits and one decimal point, typed or pasted).  OK
+// refuses a discount that is not a per cent from none to 100, naming it, and
+// the dialog stays; otherwise it saves both (the discount rounded to a whole
+// number) and closes.  Esc closes without saving.
 class frmOptions : public ui::SingleForm<frmOptions> {
 public:
     QString formName() const override { return QStringLiteral("frmOptions"); }
 
-    // The value a box stands for: its leading number (0 when the text does
+    // The value the refresh box stands for: its leading number (0 when the text does
     // not begin with one) rounded to a whole number, halves to the even
     // neighbour.  Throws AppError (overflow) beyond the 16-bit range, which
     // the options object cannot keep.

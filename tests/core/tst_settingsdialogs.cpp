@@ -202,8 +202,8 @@ private Q_SLOTS:
         gSCDiscount = 20;
         Modals modals;
         modals.on(QStringLiteral("frmOptions"), [](ui::Form& f) {
-            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("30"));
-            typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("40000"));
+            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("40000"));
+            typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("25"));
             {
                 MessageLog log;
                 click(f, QStringLiteral("cmdOK"));
@@ -212,13 +212,157 @@ private Q_SLOTS:
             }
             // Nothing was kept; the dialog is still there to put it right.
             QVERIFY(f.isVisible());
-            QCOMPARE(int(gRefreshRate), 5);
-            typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("32767"));
+            QCOMPARE(int(gSCDiscount), 20);
+            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("32767"));
             click(f, QStringLiteral("cmdOK"));
         });
         ui::ShowModal(frmOptions::instance());
         VERIFY_MODALS(modals);
-        QCOMPARE(optionsOnFile(), qMakePair(30, 32767));
+        QCOMPARE(optionsOnFile(), qMakePair(32767, 25));
+    }
+
+    // The senior-citizen discount takes what every per cent box takes,
+    // typed or pasted: digits and one decimal point (a paste that breaks the
+    // rule is told, and the box keeps its text).  OK refuses a discount that
+    // is no per cent from none to 100, typed, pasted or kept in the options
+    // file, naming it, before anything is kept; the dialog stays with the
+    // focus on the box.  A per cent is kept as a whole number, halves to the
+    // even one.  Val once kept "1d3" as 1000, "-50" as -50 and "&H96" as 150.
+    void seniorCitizenDiscountIsAPerCent_data() {
+        QTest::addColumn<QString>("way");  // "typed", "stored" in the options, or how it is pasted
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");    // the box's text at OK
+        QTest::addColumn<QString>("refusal");  // the paste's or OK's; empty: none
+        QTest::addColumn<int>("kept");         // the discount after OK (refused: as it was)
+        // The options kept: 5 minutes, 20 %.
+        const auto notDigit = [](const QString& text, const char* ch) {
+            return QLatin1Char('"') + text +
+                   QStringLiteral(
+                       "\" was not pasted: a figure takes only the digits 0 to 9 and one decimal "
+                       "point, not \"%1\".")
+                       .arg(QLatin1String(ch));
+        };
+        const auto refused = [](const QString& why) {
+            return QStringLiteral("The senior citizen discount cannot be saved: ") + why;
+        };
+        const QString none;
+        QTest::newRow("typed 1d3") << "typed"
+                                   << "1d3"
+                                   << "13" << none << 13;
+        QTest::newRow("typed -50") << "typed"
+                                   << "-50"
+                                   << "50" << none << 50;
+        QTest::newRow("typed &H96") << "typed"
+                                    << "&H96"
+                                    << "96" << none << 96;
+        QTest::newRow("typed 12.5.0: one point, 12") << "typed"
+                                                     << "12.5.0"
+                                                     << "12.50" << none << 12;
+        QTest::newRow("typed 13.5: 14") << "typed"
+                                        << "13.5"
+                                        << "13.5" << none << 14;
+        QTest::newRow("typed 100") << "typed"
+                                   << "100"
+                                   << "100" << none << 100;
+        QTest::newRow("typed nothing: 0") << "typed" << QString() << QString() << none << 0;
+        QTest::newRow("typed 100.4") << "typed"
+                                     << "100.4"
+                                     << "100.4"
+                                     << refused(QStringLiteral("100.4 is more than it may be (at most 100)."))
+                                     << 20;
+        QTest::newRow("typed 150") << "typed"
+                                   << "150"
+                                   << "150"
+                                   << refused(QStringLiteral("150 is more than it may be (at most 100)."))
+                                   << 20;
+        QTest::newRow("typed a point alone")
+            << "typed"
+            << "."
+            << "." << refused(QStringLiteral("\".\" is not a figure.")) << 20;
+        QTest::newRow("Ctrl+V 1,000")
+            << "Ctrl+V"
+            << "1,000"
+            << "1000" << refused(QStringLiteral("1000 is more than it may be (at most 100).")) << 20;
+        QTest::newRow("Ctrl+V &H64") << "Ctrl+V"
+                                     << "&H64"
+                                     << "20" << notDigit("&H64", "&") << 20;
+        QTest::newRow("Shift+Insert 1e2") << "Shift+Insert"
+                                          << "1e2"
+                                          << "20" << notDigit("1e2", "e") << 20;
+        QTest::newRow("menu a spreadsheet cell, 7.5: 8") << "menu"
+                                                         << " 7.5\r\n"
+                                                         << "7.5" << none << 8;
+        QTest::newRow("drop -5") << "drop"
+                                 << "-5"
+                                 << "20" << notDigit("-5", "-") << 20;
+        // Options kept before the box was checked are shown as they stand
+        // and refused as they are.
+        QTest::newRow("stored 150") << "stored"
+                                    << "150"
+                                    << "150"
+                                    << refused(QStringLiteral("150 is more than it may be (at most 100)."))
+                                    << 150;
+        QTest::newRow("stored -5") << "stored"
+                                   << "-5"
+                                   << "-5" << refused(QStringLiteral("\"-5\" is not a figure.")) << -5;
+    }
+    void seniorCitizenDiscountIsAPerCent() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        QFETCH(int, kept);
+        const qint16 stored = way == QLatin1String("stored") ? qint16(text.toInt()) : qint16(20);
+        storedOptions(5, stored);
+        gRefreshRate = 5;
+        gSCDiscount = stored;
+        const bool pasteRefused = refusal.contains(QLatin1String(" was not pasted: "));
+        const bool saved = refusal.isEmpty() || pasteRefused;
+        Modals modals;
+        Messages messages;
+        if (!refusal.isEmpty())
+            messages.expect(refusal, ui::vbExclamation,
+                            pasteRefused ? QStringLiteral("MESSAGE") : QStringLiteral("Message"));
+        bool stayed = false;
+        QString focus;
+        modals.on(QStringLiteral("frmOptions"), [&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            auto* edit = f.control<QLineEdit>(QStringLiteral("txtSCDiscount"));
+            if (way == QLatin1String("typed")) {
+                typeInto(f, QStringLiteral("txtSCDiscount"), text);
+            } else if (way != QLatin1String("stored")) {
+                const QHash<QString, PasteWay> ways{{"Ctrl+V", PasteWay::CtrlV},
+                                                    {"Shift+Insert", PasteWay::ShiftInsert},
+                                                    {"menu", PasteWay::Menu},
+                                                    {"drop", PasteWay::Drop}};
+                edit->setFocus();
+                edit->selectAll();
+                paste(edit, text, ways.value(way));
+            }
+            QCOMPARE(edit->text(), shown);
+            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("9"));
+            click(f, QStringLiteral("cmdOK"));
+            if (saved) return;
+            stayed = f.isLoaded() && f.isVisible();
+            if (!stayed) return;
+            focus = f.window()->focusWidget() ? f.window()->focusWidget()->objectName() : QString();
+            pressKey(f, QStringLiteral("txtSCDiscount"), Qt::Key_Escape);
+        });
+        ui::ShowModal(frmOptions::instance());
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!frmOptions::instance().isLoaded());
+        QCOMPARE(int(gSCDiscount), kept);
+        if (saved) {
+            QCOMPARE(optionsOnFile(), qMakePair(9, kept));
+            return;
+        }
+        // Refused: nothing kept, the refresh time neither.
+        QVERIFY(stayed);
+        QCOMPARE(focus, QStringLiteral("txtSCDiscount"));
+        QCOMPARE(int(gRefreshRate), 5);
+        QCOMPARE(optionsOnFile(), qMakePair(5, kept));
     }
 
     // ---- Discount percentages
