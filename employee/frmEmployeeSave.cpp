@@ -74,6 +74,8 @@ bool frmEmployee::saveSlip() {
     Controls& c = *c_;
     if (isXEF()) creditLabelsShown(true);
     if (!saveChecks(isXEF() || gEmpCreditLimit)) return false;
+    // The slip's percentage, refused before anything is asked or erased.
+    const double discountPercent = c.discount->checkedPercent();
     QString approver;
     if (gHasValidation) {
         const frmDeletePassword::Approval approval =
@@ -94,7 +96,7 @@ bool frmEmployee::saveSlip() {
     charge.hospitalNumber = vb::Trim(c.lblPatInfo[1]->text());
     charge.visit = isNewOPD ? employee::kNewVisit : gOPDPatient->OPDNumber;
     charge.accountNum = vb::Trim(c.txtAcctNum->text());
-    charge.discountPercent = c.discount->percent();
+    charge.discountPercent = discountPercent;
     charge.approver = approver;
     employee::EmployeeSession session;
     session.options = options();

@@ -1,5 +1,6 @@
 #include "posting/EntryDiscount.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -7,12 +8,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include "core/ControlEvents.h"
+#include "core/PercentBox.h"
+#include "core/PostedFigures.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
 
 namespace posting {
@@ -31,6 +37,9 @@ W* control(QWidget* parent, const QString& name, const QString& caption = QStrin
 void toFirst(QComboBox* list) {
     if (list->count() > 0) list->setCurrentIndex(0);
 }
+
+// The percentage box as its refusals name it (as a slip's save does).
+const QString kPercentField = QStringLiteral("discount percentage");
 
 }  // namespace
 
@@ -79,7 +88,7 @@ EntryDiscount::EntryDiscount(QWidget* parent, Hooks hooks, const Options& option
     connect(c_.cmdApplyB, &QPushButton::clicked, this, [this] { ComputeAllDiscounts(); });
     if (c_.txtDiscount) {
         c_.txtDiscount->installEventFilter(this);
-        guardTypedPaste(c_.txtDiscount, [] { return KeyFilter::Number; });
+        mdlMain::MakePercentBox(c_.txtDiscount);
     }
 }
 
@@ -110,7 +119,20 @@ DiscountChoice EntryDiscount::choice() const {
 }
 
 double EntryDiscount::percent() const {
-    return c_.txtDiscount ? vb::Val(c_.txtDiscount->text()) : 0.0;
+    return c_.txtDiscount ? mdlMain::PercentFigure(c_.txtDiscount->text()).value_or(0) : 0.0;
+}
+
+double EntryDiscount::checkedPercent() const {
+    return c_.txtDiscount ? mdlMain::CheckPercentText(kPercentField, c_.txtDiscount->text()) : 0.0;
+}
+
+QString EntryDiscount::percentRefusal() const {
+    try {
+        checkedPercent();
+        return QString();
+    } catch (const AppError& e) {
+        return e.description();
+    }
 }
 
 void EntryDiscount::showPercentTotals(double gross) {
@@ -183,20 +205,22 @@ bool EntryDiscount::eventFilter(QObject* watched, QEvent* event) {
             if (hooks_.focusGrid) hooks_.focusGrid();
             return true;
         }
-        const QString typed = e->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace and the moving keys
-        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        for (const QChar ch : typed)
-            if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.')) return true;
-        return false;
+        return false;  // the keys a per cent box takes (MakePercentBox)
     }
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-        if (percent() > kMaxPercent) {
-            // Above 100 per cent the box keeps the focus, without a word.
-            QTimer::singleShot(0, c_.txtDiscount,
-                               [box = c_.txtDiscount] { box->setFocus(Qt::OtherFocusReason); });
+        const QString refusal = percentRefusal();
+        if (!refusal.isEmpty()) {
+            // A percentage that is no per cent from none to 100 keeps the
+            // focus in the box, and says why.  Not over a prompt that took
+            // the focus away: the box only takes it back.
+            QTimer::singleShot(0, c_.txtDiscount, [box = QPointer<QLineEdit>(c_.txtDiscount), refusal] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal == box->window())
+                    ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("MESSAGE"));
+                if (box) box->setFocus(Qt::OtherFocusReason);
+            });
             return false;
         }
         // The labels follow the lines shown, never a gross remembered from

@@ -92,8 +92,13 @@ public:
 
     // The ticked type and the rates its lists show.
     DiscountChoice choice() const;
-    // The percentage typed in the box (0 when empty or without the box).
+    // The percentage typed in the box (0 when empty or without the box), as
+    // the lines are priced at it: a text that is no figure counts as none
+    // (leaving the box refuses it).
     double percent() const;
+    // The percentage for a save: refused unless a per cent from none to
+    // 100 (AppError without a source, naming the "discount percentage").
+    double checkedPercent() const;
     // The gross, discount and net labels for a gross and the box's
     // percentage, each a blank and the figure as money (" 5.00"): one form
     // on every screen whatever changed it, no leading zeros, never ".00".
@@ -116,6 +121,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The words that refuse the box's text (checkedPercent); empty when it
+    // is taken.
+    QString percentRefusal() const;
     void showTypeTotals();
     double rateOf(const QComboBox* list) const;
 

@@ -599,6 +599,35 @@ private Q_SLOTS:
                  2);
     }
 
+    // The slip's percentage is a per cent from none to 100 when the slip is
+    // saved, however it came into the box: otherwise it is refused, named,
+    // before the supervisor is asked or anything is written.
+    void theSlipsPercentageIsAPerCent_data() {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("refusal");
+        const QString refused = QStringLiteral("The discount percentage cannot be saved: ");
+        QTest::newRow("150") << "150" << refused + "150 is more than it may be (at most 100).";
+        QTest::newRow("100.01") << "100.01" << refused + "100.01 is more than it may be (at most 100).";
+        QTest::newRow("a point alone") << "." << refused + "\".\" is not a figure.";
+        QTest::newRow("-5") << "-5" << refused + "\"-5\" is not a figure.";
+    }
+    void theSlipsPercentageIsAPerCent() {
+        QFETCH(QString, percent);
+        QFETCH(QString, refusal);
+        gHasValidation = true;
+        frmEmployee& f = withEmployee();
+        enterLine(f, 1, kAmox, QStringLiteral("2"));
+        discount(f).txtDiscount->setText(percent);
+        Messages m;
+        Modals modals;
+        m.expect(refusal, ui::vbCritical, QStringLiteral("frmEmployee.cmdSave_Click"));
+        f.cmdSave_Click();
+        VERIFY_MESSAGES(m);
+        VERIFY_MODALS(modals);
+        QCOMPARE(stockLines(QStringLiteral("0012345")), 0);
+        QCOMPARE(cell(f, 1, 1), kAmox);
+    }
+
     // A save posts the slip and clears the screen for the next employee; a
     // person without a visit leaves the number box free again.
     void saveClearsTheScreen() {

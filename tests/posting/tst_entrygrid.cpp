@@ -854,6 +854,67 @@ private Q_SLOTS:
         QCOMPARE(box->text(), kept);
     }
 
+    // Typed, the box takes the digits and one decimal point.  Leaving it
+    // with a text that is no per cent from none to 100 is refused in words
+    // naming it, and the focus stays, before a line is priced at it.
+    void percentBoxTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");  // empty: the box is left
+        QTest::addColumn<double>("percent");   // what the lines are priced at once it is left
+        const auto refused = [](const char* why) {
+            return QStringLiteral("The discount percentage cannot be saved: ") + QLatin1String(why);
+        };
+        const QString none;
+        QTest::newRow("letters, a sign, a second point") << "1a0%.5."
+                                                         << "10.5" << none << 10.5;
+        QTest::newRow("-12,5: 125") << "-12,5"
+                                    << "125" << refused("125 is more than it may be (at most 100).") << 0.0;
+        QTest::newRow("&H64: 64") << "&H64"
+                                  << "64" << none << 64.0;
+        QTest::newRow("1e3: 13") << "1e3"
+                                 << "13" << none << 13.0;
+        QTest::newRow("100") << "100"
+                             << "100" << none << 100.0;
+        QTest::newRow("100.01") << "100.01"
+                                << "100.01" << refused("100.01 is more than it may be (at most 100).") << 0.0;
+        QTest::newRow("150") << "150"
+                             << "150" << refused("150 is more than it may be (at most 100).") << 0.0;
+        QTest::newRow("a point alone") << "."
+                                       << "." << refused("\".\" is not a figure.") << 0.0;
+        QTest::newRow(".5") << ".5"
+                            << ".5" << none << 0.5;
+        QTest::newRow("12.") << "12."
+                             << "12." << none << 12.0;
+        QTest::newRow("nothing") << ""
+                                 << "" << none << 0.0;
+    }
+    void percentBoxTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        QFETCH(double, percent);
+        OutPatientHost& h = OutPatientHost::instance();
+        open(ChargeScreen::OutPatient);
+        QLineEdit* box = h.discount->controls().txtDiscount;
+        box->clear();
+        box->setFocus();
+        settle();
+        type(typed);
+        QCOMPARE(box->text(), shown);
+        Messages m;
+        if (!refusal.isEmpty()) m.expect(refusal, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        h.txtDocCode->setFocus();
+        settle();
+        VERIFY_MESSAGES(m);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(focusName(), QStringLiteral("txtDiscount"));
+            return;
+        }
+        QCOMPARE(focusName(), QStringLiteral("txtDocCode"));
+        QCOMPARE(h.discount->percent(), percent);
+    }
+
     void percentBox() {
         OutPatientHost& h = OutPatientHost::instance();
         posting::EntryForm& f = open(ChargeScreen::OutPatient);
@@ -865,14 +926,6 @@ private Q_SLOTS:
         QCOMPARE(d.lblGross->text(), QStringLiteral(" 156.25"));
         d.txtDiscount->setFocus();
         settle();
-        type(QStringLiteral("1a0%.5."));
-        QCOMPARE(d.txtDiscount->text(), QStringLiteral("10.5."));
-        d.txtDiscount->clear();
-        type(QStringLiteral("150"));
-        h.txtDocCode->setFocus();
-        settle();
-        // Above 100 the box keeps the focus.
-        QCOMPARE(focusName(), QStringLiteral("txtDiscount"));
         d.txtDiscount->setText(QStringLiteral("10"));
         h.txtDocCode->setFocus();
         settle();
