@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "core/ControlEvents.h"
+#include "core/PercentBox.h"
+#include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
@@ -24,7 +26,6 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/PasteGuard.h"
 #include "posting/EntryLookup.h"
 #include "posting/EntryShellRules.h"
 #include "posting/ScanWalk.h"
@@ -56,16 +57,7 @@ void NurseRequestForm::connectActions() {
         return true;
     });
     controlevents::onKeyDown(c.txtDiscount, [this](QKeyEvent* e) { return txtDiscount_KeyPress(e); });
-    // A pasted discount keeps to the keys the box takes typed.
-    ui::guardPaste(c.txtDiscount, [](const QString& pasted) {
-        const QString text = pasted.trimmed();
-        for (const QChar ch : text)
-            if (!ch.isPrint() || DiscountBoxKey(0, ch) != DiscountKey::Pass)
-                return ui::Pasted{QString(),
-                                  quoteTyped(text) + QStringLiteral(" was not pasted: the discount "
-                                                                    "takes only digits.")};
-        return ui::Pasted{text, QString()};
-    });
+    MakePercentBox(c.txtDiscount);
     // The discount toggle answers the column under the pointer, whatever
     // the current cell.
     controlevents::on(grid().flexMSEntry()->viewport(), [this](QEvent* e) {
@@ -389,8 +381,11 @@ void NurseRequestForm::moveToLineCode(int row) {
 void NurseRequestForm::flexMSEntry_DblClick() {
     if (!c_) return;
     const int row = grid().Row();
+    // A percentage that is no figure discounts nothing (confirming the box
+    // says why).
+    const std::optional<double> percent = PercentFigure(c_->txtDiscount->text());
     if (mouseCol_ == kDiscountColumn && row >= 1 && row <= lines_.lineCount() && !lines_.BlankRow(row) &&
-        ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()))) {
+        percent && ToggleSeniorDiscount(lines_.line(row), *percent)) {
         refreshLines();
         showTotal();
         refreshEntryButtons();
@@ -409,23 +404,20 @@ void NurseRequestForm::applyPriceOverride(int row, double unitPrice, double amou
 }
 
 bool NurseRequestForm::txtDiscount_KeyPress(QKeyEvent* event) {
-    const QString text = event->text();
-    switch (DiscountBoxKey(event->key(), text.isEmpty() ? QChar() : text.at(0))) {
-        case DiscountKey::Confirm:
-            txtDiscount_DblClick();
-            return true;
-        case DiscountKey::Drop:
-            return true;
-        case DiscountKey::Pass:
-            break;
-    }
-    return false;
+    if (!controlevents::isEnter(event)) return false;
+    txtDiscount_DblClick();
+    return true;
 }
 
 void NurseRequestForm::txtDiscount_DblClick() {
     if (!c_) return;
-    if (vb::Val(c_->txtDiscount->text()) > kMostDiscount) {
-        ui::MsgBox(kDiscountTooHigh, ui::vbExclamation);
+    // A per cent from none to 100 is confirmed; above 100 in the words the
+    // box has always refused it with.
+    try {
+        CheckPercentText(QStringLiteral("discount"), c_->txtDiscount->text());
+    } catch (const AppError& e) {
+        const bool tooHigh = PercentFigure(c_->txtDiscount->text()).value_or(0) > kMostDiscount;
+        ui::MsgBox(tooHigh ? kDiscountTooHigh : e.description(), ui::vbExclamation);
         return;
     }
     ui::FlexGrid* g = grid().flexMSEntry();

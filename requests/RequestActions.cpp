@@ -54,14 +54,6 @@ void ApplyRequestPriceOverride(RequestLine& line, double unitPrice, double amoun
     line.unitPrice = line.priceIn;
 }
 
-DiscountKey DiscountBoxKey(int key, QChar typed) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return DiscountKey::Confirm;
-    // Keys that type nothing (moves, Backspace, Delete) edit the box.
-    if (!typed.isPrint()) return DiscountKey::Pass;
-    if (typed.isDigit() || typed == QLatin1Char('%') || typed == QLatin1Char('\'')) return DiscountKey::Pass;
-    return DiscountKey::Drop;
-}
-
 CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric, bool itemCode) {
     if (vb::IsNumeric(typed)) {
         if (!genericPending) return CodeSource::Typed;

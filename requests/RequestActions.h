@@ -55,11 +55,6 @@ std::optional<posting::PriceOverride> RequestPriceOverride(const RequestLine& li
 // as its in-patient basis, so that the next quantity commit keeps it.
 void ApplyRequestPriceOverride(RequestLine& line, double unitPrice, double amount);
 
-// The discount box takes digits, Backspace, "%" and "'" (a decimal point
-// cannot be typed); Enter confirms it.
-enum class DiscountKey { Pass, Drop, Confirm };
-DiscountKey DiscountBoxKey(int key, QChar typed);
-
 // ---- Replacing the item.
 
 // Where the code of a look-up comes from (`typed` the editor's text, the

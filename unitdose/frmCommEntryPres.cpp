@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "core/ControlEvents.h"
+#include "core/PercentBox.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
@@ -182,6 +183,7 @@ void frmCommEntryPres::createControls(QWidget* w) {
     c.chkSenior = ui::makeControl<QCheckBox>(w, QStringLiteral("chkSenior"), 9060, 2040, 1500, 300);
     c.chkSenior->setText(QStringLiteral("Senior Citizen"));
     c.txtDiscount = ui::makeControl<QLineEdit>(w, QStringLiteral("txtDiscount"), 10620, 2010, 600, 330);
+    MakePercentBox(c.txtDiscount);
     for (QWidget* hidden : {static_cast<QWidget*>(c.lblTeskari), static_cast<QWidget*>(c.lblExecPackage),
                             static_cast<QWidget*>(c.lblRoomClass), static_cast<QWidget*>(c.lblMarkUp),
                             static_cast<QWidget*>(c.lblTargetLocationID), static_cast<QWidget*>(c.chkSenior),

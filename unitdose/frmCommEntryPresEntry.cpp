@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
@@ -317,9 +318,17 @@ void frmCommEntryPres::flexMSEntry_DblClick() {
     const int row = g.Row();
     if (row >= 1 && row <= lines_.lineCount() && mouseCol_ == kDiscountColumn && !g.BlankRow(row) &&
         !lines_.line(row).cancelled) {
-        ToggleSeniorDiscount(lines_.line(row), vb::Val(c_->txtDiscount->text()));
-        showTotal();
-        showLines();
+        // The workstation's senior-citizen percentage: one that is no per
+        // cent from none to 100 discounts nothing, and says so.
+        try {
+            const double percent =
+                CheckPercentText(QStringLiteral("senior citizen discount"), c_->txtDiscount->text());
+            ToggleSeniorDiscount(lines_.line(row), percent);
+            showTotal();
+            showLines();
+        } catch (const AppError& e) {
+            ui::MsgBox(e.description(), ui::vbExclamation);
+        }
     }
     EntryForm::flexMSEntry_DblClick();
 }

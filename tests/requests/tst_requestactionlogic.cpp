@@ -14,7 +14,6 @@ using namespace requests;
 
 Q_DECLARE_METATYPE(requests::LineState)
 Q_DECLARE_METATYPE(requests::CodeSource)
-Q_DECLARE_METATYPE(requests::DiscountKey)
 
 namespace {
 
@@ -236,28 +235,6 @@ private Q_SLOTS:
         // The new price is the line's: the next quantity commit keeps it.
         QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 9), QStringLiteral("12.50"));
         QCOMPARE(CommitPrice(l, false), 12.5);
-    }
-
-    void discountBoxKeys_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<DiscountKey>("answer");
-        QTest::newRow("1") << int(Qt::Key_1) << "1" << DiscountKey::Pass;
-        QTest::newRow("%") << int(Qt::Key_Percent) << "%" << DiscountKey::Pass;
-        QTest::newRow("'") << int(Qt::Key_Apostrophe) << "'" << DiscountKey::Pass;
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << DiscountKey::Pass;
-        QTest::newRow("Left") << int(Qt::Key_Left) << "" << DiscountKey::Pass;
-        QTest::newRow("a decimal point") << int(Qt::Key_Period) << "." << DiscountKey::Drop;
-        QTest::newRow("a letter") << int(Qt::Key_A) << "a" << DiscountKey::Drop;
-        QTest::newRow("a minus") << int(Qt::Key_Minus) << "-" << DiscountKey::Drop;
-        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << DiscountKey::Confirm;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << DiscountKey::Confirm;
-    }
-    void discountBoxKeys() {
-        QFETCH(int, key);
-        QFETCH(QString, typed);
-        QFETCH(DiscountKey, answer);
-        QCOMPARE(DiscountBoxKey(key, typed.isEmpty() ? QChar() : typed.at(0)), answer);
     }
 
     void codeSource_data() {

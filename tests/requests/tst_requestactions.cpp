@@ -699,11 +699,11 @@ private Q_SLOTS:
         QCOMPARE(vb::Val(box->text()), 20.0);
         QVERIFY(!f.controls().cmdCancel->isEnabled());
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient);
-        // The keys: digits and "%" pass, a decimal point does not.
+        // The keys every per cent box takes: digits and one decimal point.
         box->setFocus();
         box->selectAll();
-        type(QStringLiteral("1.5%x"));
-        QCOMPARE(box->text(), QStringLiteral("15%"));
+        type(QStringLiteral("1x5.%'."));
+        QCOMPARE(box->text(), QStringLiteral("15."));
         press(Qt::Key_Return);
         QVERIFY(!box->isEnabled());
         QVERIFY(f.controls().cmdCancel->isEnabled());
@@ -750,26 +750,30 @@ private Q_SLOTS:
     }
 
     // A percentage pasted into the box keeps to the keys it takes typed; a
-    // point or a letter is told, and the box keeps its text.
+    // sign, a letter or a second point is told, and the box keeps its text.
     void pastedDiscount_data() {
         QTest::addColumn<PasteWay>("way");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("message");
-        const QString refused = QStringLiteral(" was not pasted: the discount takes only digits.");
+        const QString notDigit = QStringLiteral(
+            " was not pasted: a figure takes only the digits 0 to 9 and one decimal point, not ");
         QTest::newRow("15") << PasteWay::CtrlV << "15"
                             << "15" << QString();
-        QTest::newRow("15%") << PasteWay::Menu << " 15%\n"
-                             << "15%" << QString();
         QTest::newRow("1.5") << PasteWay::CtrlV << "1.5"
+                             << "1.5" << QString();
+        QTest::newRow("15%") << PasteWay::Menu << " 15%\n"
                              << "20"
-                             << "\"1.5\"" + refused;
+                             << "\"15%\"" + notDigit + "\"%\".";
+        QTest::newRow("1.5.0") << PasteWay::CtrlV << "1.5.0"
+                               << "20"
+                               << "\"1.5.0\" was not pasted: a figure takes one decimal point only.";
         QTest::newRow("&H14") << PasteWay::ShiftInsert << "&H14"
                               << "20"
-                              << "\"&H14\"" + refused;
+                              << "\"&H14\"" + notDigit + "\"&\".";
         QTest::newRow("PHP 5") << PasteWay::Drop << "PHP 5"
                                << "20"
-                               << "\"PHP 5\"" + refused;
+                               << "\"PHP 5\"" + notDigit + "\"P\".";
     }
     void pastedDiscount() {
         QFETCH(PasteWay, way);
@@ -820,6 +824,53 @@ private Q_SLOTS:
         doubleClick(f, 1, 11);
         QCOMPARE(cell(f, 1, 7), QStringLiteral("262.50"));
         QCOMPARE(header(f, 6), QStringLiteral(" 293.50"));
+    }
+
+    // Confirming the box (Enter) takes a per cent from none to 100 and
+    // locks the box; anything else is refused in words and the box stays
+    // open.  Until then the toggle takes nothing that is no such per cent:
+    // Val once took a kept -5 as a 5 % surcharge.  The workstation's
+    // percentage is shown as the options keep it, and refused as it is.
+    void discountBoxConfirms_data() {
+        QTest::addColumn<int>("option");       // gSCDiscount, which the box shows
+        QTest::addColumn<QString>("typed");    // typed over it; "-": nothing
+        QTest::addColumn<QString>("refusal");  // empty: confirmed
+        QTest::addColumn<QString>("amount");   // line 1 (262.50) toggled after Enter
+        const QString none;
+        const auto notAFigure = [](const char* text) {
+            return QStringLiteral("The discount cannot be saved: \"%1\" is not a figure.")
+                .arg(QLatin1String(text));
+        };
+        QTest::newRow("20 as shown") << 20 << "-" << none << "210.00";
+        QTest::newRow("12.5 typed") << 20 << "12.5" << none << "229.69";
+        QTest::newRow("100 typed") << 20 << "100" << none << "0.00";
+        QTest::newRow("100.5 typed") << 20 << "100.5" << kDiscountTooHigh << "262.50";
+        QTest::newRow("a point alone") << 20 << "." << notAFigure(".") << "262.50";
+        QTest::newRow("150 kept") << 150 << "-" << kDiscountTooHigh << "262.50";
+        QTest::newRow("-5 kept") << -5 << "-" << notAFigure("-5") << "262.50";
+    }
+    void discountBoxConfirms() {
+        QFETCH(int, option);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, amount);
+        c().execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET PharmaSeniorDiscounted = 1"));
+        gSCDiscount = qint16(option);
+        NurseRequestForm& f = shown(true);
+        QLineEdit* box = f.controls().txtDiscount;
+        box->setFocus();
+        if (typed != QLatin1String("-")) {
+            box->selectAll();
+            type(typed);
+        }
+        Messages messages;
+        if (!refusal.isEmpty()) messages.expect(refusal, ui::vbExclamation, ui::programTitle());
+        press(Qt::Key_Return);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(box->isEnabled(), !refusal.isEmpty());
+        doubleClick(f, 1, 11);
+        QCOMPARE(cell(f, 1, 7), amount);
+        QCOMPARE(cell(f, 1, 14), refusal.isEmpty() ? QStringLiteral("*") : QString());
     }
 
     // ---- The price change on a line's amount.

@@ -171,6 +171,39 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 14), QString());
     }
 
+    // The toggle takes the workstation's senior-citizen percentage only as a
+    // per cent from none to 100; options kept before the options box was
+    // checked are refused in words and the line stays as it was (Val took a
+    // kept -5 as a 5 % surcharge, 150 as a charge below nothing).
+    void seniorPercentOfTheOptions_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("refusal");  // empty: toggled
+        QTest::addColumn<QString>("amount");   // line 1 (85.00) after the double-click
+        const QString refused = QStringLiteral("The senior citizen discount cannot be saved: ");
+        QTest::newRow("100") << 100 << QString() << "0.00";
+        QTest::newRow("0") << 0 << QString() << "85.00";
+        QTest::newRow("150") << 150 << refused + "150 is more than it may be (at most 100)."
+                             << "85.00";
+        QTest::newRow("-5") << -5 << refused + "\"-5\" is not a figure."
+                            << "85.00";
+    }
+    void seniorPercentOfTheOptions() {
+        QFETCH(int, option);
+        QFETCH(QString, refusal);
+        QFETCH(QString, amount);
+        mdlMain::gSCDiscount = qint16(option);
+        Messages messages;
+        messages.expect(QStringLiteral("This patient is tagged under patients med."), ui::vbInformation,
+                        QStringLiteral("Message"));
+        frmCommEntryPres& f = open(QStringLiteral("26000302"), QStringLiteral("2W"));
+        if (!refusal.isEmpty()) messages.expect(refusal, ui::vbExclamation, ui::programTitle());
+        doubleClick(f, 1, 11);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 1, 7), amount);
+        QCOMPARE(cell(f, 1, 14), refusal.isEmpty() ? QStringLiteral("*") : QString());
+        QCOMPARE(label(f, 6), QLatin1Char(' ') + amount);
+    }
+
     // Antibiotics in their class's colour and items Medicare does not cover
     // on a tinted background, with the colour legend.
     void marks() {
