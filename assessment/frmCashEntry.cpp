@@ -20,6 +20,7 @@
 
 #include "assessment/AssessmentQueries.h"
 #include "assessment/CashSale.h"
+#include "core/PercentBox.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
 #include "platform/base/AppError.h"
@@ -319,6 +320,7 @@ void frmCashEntry::createDiscountAreas(QWidget* area) {
     label(c.TypeA, QStringLiteral("lblPercent"), QStringLiteral("Percent"), 120, 675, 1100);
     c.cmbA = ui::makeControl<QComboBox>(c.TypeA, QStringLiteral("cmbA"), 1260, 630, 1200, 315);
     c.cmbA->setEditable(true);
+    MakePercentBox(c.cmbA);
     c.cmdApplyA = ui::makeControl<QPushButton>(c.TypeA, QStringLiteral("cmdApplyA"), 4200, 600, 1000, 345);
     c.cmdApplyA->setText(QStringLiteral("A&pply"));
     c.cmdApplyA->setAutoDefault(false);
@@ -338,6 +340,7 @@ void frmCashEntry::createDiscountAreas(QWidget* area) {
     c.cboOthers = ui::makeControl<QComboBox>(others, QStringLiteral("cboOthers"), 1260, 120, 3900, 315);
     c.cboPercent = ui::makeControl<QComboBox>(others, QStringLiteral("cboPercent"), 5220, 120, 1080, 315);
     c.cboPercent->setEditable(true);
+    MakePercentBox(c.cboPercent);
     c.cmdComputeDisc =
         ui::makeControl<QPushButton>(others, QStringLiteral("cmdComputeDisc"), 6360, 105, 1000, 345);
     c.cmdComputeDisc->setText(QStringLiteral("A&pply"));

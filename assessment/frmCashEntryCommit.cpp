@@ -8,8 +8,10 @@
 #include <QRadioButton>
 
 #include "assessment/frmCashEntry.h"
+#include "core/PostedFigures.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/FlexGrid.h"
@@ -39,8 +41,17 @@ void frmCashEntry::commitCell() {
         if (col == assessment::col::Quantity) {
             if (!commitQuantity(row)) return;
         } else if (col == assessment::col::CardPercent) {
+            // A card's per cent from none to 100, or the cell stays with its
+            // text to be put right before a line is discounted at it.
             const QString text = editor->text();
-            lines_.line(row).cardPercent = text.isEmpty() ? Figure() : Figure(vb::Val(text));
+            double percent = 0;
+            try {
+                percent = CheckPercentText(QStringLiteral("card rate"), text);
+            } catch (const AppError& e) {
+                ui::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("MESSAGE"));
+                return;
+            }
+            lines_.line(row).cardPercent = text.isEmpty() ? Figure() : Figure(percent);
             // Client XEF's manufacturer's discount follows a card rate typed
             // on the line.
             if (isClient("XEF") && c_->optManu->isChecked()) RecomputeDiscounts();

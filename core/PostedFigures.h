@@ -55,17 +55,9 @@ inline void CheckPercent(const QString& field, double percent) {
     db::checkFigure(field, percent, kPercent);
 }
 
-// The figure of a per cent written as text, as a rates box or a list of
-// rates holds it ("12.50", "12.50%", " 7.00 "): blanks and one "%" after the
-// figure aside, a figure as a person writes one (vb::PlainFigure); an empty
-// text is none (0).  Nothing for any other text: VB's Val took "1.#INF" as
-// 1, "Infinity" as 0, "1,000" as 1 and "&H64" as 100, without a word.
-inline std::optional<double> PercentFigure(const QString& text) {
-    QString figure = text.trimmed();
-    if (figure.endsWith(QLatin1Char('%'))) figure.chop(1);
-    if (figure.trimmed().isEmpty()) return 0.0;
-    return vb::PlainFigure(figure);
-}
+// The figure of a per cent written as text ("12.50", "12.50%", " 7.00 "; an
+// empty text is none), or nothing for any other text (vb::PercentFigure).
+using vb::PercentFigure;
 
 // The per cent a text stands for (PercentFigure), refused unless it is a
 // figure from none to 100, in words naming `field` and quoting the text:

@@ -2,9 +2,12 @@
 // as the saving screen sends it, a transcribed order's line, and the lines
 // the slips print from the print work tables.
 
+#include <limits>
+
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
+#include "platform/base/PlainFigure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ValueCheck.h"
 
@@ -29,6 +32,21 @@ double number(const db::ProcCall& call, int index) {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
         return v.toDouble();
     return vb::Val(vb::Trim(call.text(index)));
+}
+
+// The discount rate of a line: a number, or the text of the list the rate
+// was read from ("20.00", "12.50%"; empty is none), which is the figure it
+// is written as, never what Val would make of it ("1d3", "&H64").  A per
+// cent from none to 100, or the line is refused, named.
+double discountRate(const db::ProcCall& call, int index) {
+    const QVariant v = call.arg(index);
+    const bool isNumber =
+        v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+    const double rate =
+        isNumber ? v.toDouble()
+                 : vb::PercentFigure(call.text(index)).value_or(std::numeric_limits<double>::quiet_NaN());
+    db::checkFigure(QStringLiteral("discount rate"), rate, db::Bounds{0, 100});
+    return rate;
 }
 
 // A card type the screen sends as text; one that is not a number names no
@@ -72,7 +90,7 @@ void globalAssess(db::ProcCall& call) {
          fitted(call, 10, QStringLiteral("doctor's code"), QStringLiteral("DoctorID")),
          number(call, 11),
          number(call, 12),
-         number(call, 13),
+         discountRate(call, 13),
          fitted(call, 14, QStringLiteral("discount class"), QStringLiteral("DiscountClass"), false),
          fitted(call, 15, QStringLiteral("checker's code"), QStringLiteral("CheckerID")),
          fitted(call, 16, QStringLiteral("senior-citizen number"), QStringLiteral("SCNumber")),

@@ -17,4 +17,11 @@ std::optional<double> PlainFigure(const QString& text) {
     return figure.toDouble();
 }
 
+std::optional<double> PercentFigure(const QString& text) {
+    QString figure = text.trimmed();
+    if (figure.endsWith(QLatin1Char('%'))) figure.chop(1);
+    if (figure.trimmed().isEmpty()) return 0.0;
+    return PlainFigure(figure);
+}
+
 }  // namespace vb

@@ -19,4 +19,11 @@ QString WithoutGrouping(const QString& text);
 // nothing when it is not written as above (an empty text included).
 std::optional<double> PlainFigure(const QString& text);
 
+// The figure of a per cent written as text, as a rates box or a list of
+// rates holds it ("12.50", "12.50%", " 7.00 "): blanks and one "%" after the
+// figure aside, a figure as above; an empty text is none (0).  Nothing for
+// any other text: Val took "1.#INF" as 1, "Infinity" as 0, "1,000" as 1 and
+// "&H64" as 100, without a word.
+std::optional<double> PercentFigure(const QString& text);
+
 }  // namespace vb

@@ -407,6 +407,56 @@ private Q_SLOTS:
                            "long; it can hold at most 20."));
     }
 
+    // The line record reads the discount rate as the figure its list's text
+    // is written as ("12.50%", " 7 "; empty is none), or as the number it
+    // is given, and keeps it only as a per cent from none to 100: Val once
+    // kept "1d3" as 1000, "&H64" as 100 and "1.#INF" as 1.
+    void theLineRecordReadsItsRateAsAFigure_data() {
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<QString>("refusal");  // empty: kept
+        QTest::addColumn<double>("kept");
+        const QString notANumber =
+            QStringLiteral("The discount rate cannot be saved: it is not a number (NaN).");
+        QTest::newRow("20.00") << QVariant(QStringLiteral("20.00")) << QString() << 20.0;
+        QTest::newRow("12.50%") << QVariant(QStringLiteral("12.50%")) << QString() << 12.5;
+        QTest::newRow(" 7 ") << QVariant(QStringLiteral(" 7 ")) << QString() << 7.0;
+        QTest::newRow("empty") << QVariant(QString()) << QString() << 0.0;
+        QTest::newRow("100") << QVariant(QStringLiteral("100")) << QString() << 100.0;
+        QTest::newRow("a number") << QVariant(15.5) << QString() << 15.5;
+        QTest::newRow("1d3") << QVariant(QStringLiteral("1d3")) << notANumber << 0.0;
+        QTest::newRow("&H64") << QVariant(QStringLiteral("&H64")) << notANumber << 0.0;
+        QTest::newRow("1.#INF") << QVariant(QStringLiteral("1.#INF")) << notANumber << 0.0;
+        QTest::newRow("-5") << QVariant(QStringLiteral("-5")) << notANumber << 0.0;
+        QTest::newRow("1,000")
+            << QVariant(QStringLiteral("1,000"))
+            << "The discount rate cannot be saved: 1000 is more than it may be (at most 100)." << 0.0;
+        QTest::newRow("150 as a number")
+            << QVariant(150.0)
+            << "The discount rate cannot be saved: 150 is more than it may be (at most 100)." << 0.0;
+    }
+    void theLineRecordReadsItsRateAsAFigure() {
+        QFETCH(QVariant, rate);
+        QFETCH(QString, refusal);
+        QFETCH(double, kept);
+        QVariantList values =
+            LineRecord(QStringLiteral("PH41"), walkIn(), sale().line(1), cashClass(), SaveKind::Automatic)
+                .values(SaveKind::Automatic);
+        values[13] = rate;
+        const QString failure = testsupport::failureOf([&] {
+                                    c().call(QStringLiteral("Inventory..Pharma_GlobalAssess"), values);
+                                }).first;
+        QCOMPARE(failure, refusal.isEmpty() ? QStringLiteral("<no error>") : refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(count(QStringLiteral("Billing.tbCashAssessment")), 0);
+            return;
+        }
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT DiscountRate FROM Billing.tbCashAssessment WHERE RefNum = ?"),
+                       {QStringLiteral("PH41")})
+                .toDouble(),
+            kept);
+    }
+
     // A second line or a header the assessment cannot keep is refused
     // before anything is written, the number included, in the same words on
     // both backends.

@@ -667,6 +667,131 @@ private Q_SLOTS:
             rate);
     }
 
+    // The two lists' percents take what every per cent box takes, typed
+    // (the list has the focus and hands its keys on) or pasted: digits and
+    // one decimal point.  A paste that breaks the rule is told and the list
+    // keeps its text.
+    void percentListsTakePerCents_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("way");  // "typed", or how it is pasted
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");  // the paste's; empty: taken
+        const auto notDigit = [](const QString& text, const char* ch) {
+            return QLatin1Char('"') + text +
+                   QStringLiteral(
+                       "\" was not pasted: a figure takes only the digits 0 to 9 and one decimal "
+                       "point, not \"%1\".")
+                       .arg(QLatin1String(ch));
+        };
+        for (const char* list : {"cmbA", "cboPercent"}) {
+            const QString l = QLatin1String(list);
+            QTest::addRow("%s typed 3.#INF", list) << l << "typed"
+                                                   << "3.#INF"
+                                                   << "3." << QString();
+            QTest::addRow("%s typed -1d2.5.0%%", list) << l << "typed"
+                                                       << "-1d2.5.0%"
+                                                       << "12.50" << QString();
+            QTest::addRow("%s typed &H64", list) << l << "typed"
+                                                 << "&H64"
+                                                 << "64" << QString();
+            QTest::addRow("%s Ctrl+V 12.5", list) << l << "Ctrl+V"
+                                                  << "12.5"
+                                                  << "12.5" << QString();
+            QTest::addRow("%s Ctrl+V Infinity", list) << l << "Ctrl+V"
+                                                      << "Infinity"
+                                                      << "" << notDigit("Infinity", "I");
+            QTest::addRow("%s Shift+Insert 20%%", list) << l << "Shift+Insert"
+                                                        << "20%"
+                                                        << "" << notDigit("20%", "%");
+            QTest::addRow("%s menu 1e2", list) << l << "menu"
+                                               << "1e2"
+                                               << "" << notDigit("1e2", "e");
+            QTest::addRow("%s drop 7.25", list) << l << "drop"
+                                                << "7.25"
+                                                << "7.25" << QString();
+        }
+    }
+    void percentListsTakePerCents() {
+        QFETCH(QString, list);
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        const bool others = list == QLatin1String("cboPercent");
+        gPharmaOptDiscountType = others;
+        open();
+        if (others) {
+            choose("optNone");
+            choose("optManual");
+        } else {
+            ctl<QCheckBox>("chkTypeA")->click();
+            settle();
+        }
+        QComboBox* percent = ctl<QComboBox>(qPrintable(list));
+        QLineEdit* box = percent->lineEdit();
+        percent->setFocus();
+        settle();
+        box->clear();
+        Messages messages;
+        if (!refusal.isEmpty()) messages.expect(refusal, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        if (way == QLatin1String("typed")) {
+            QTest::keyClicks(percent, text);
+        } else if (way == QLatin1String("Ctrl+V") || way == QLatin1String("Shift+Insert")) {
+            // The keys go to the list, which has the focus.
+            QGuiApplication::clipboard()->setText(text);
+            if (way == QLatin1String("Ctrl+V"))
+                QTest::keyClick(percent, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(percent, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            paste(box, text, way == QLatin1String("menu") ? PasteWay::Menu : PasteWay::Drop);
+        }
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(percent->currentText(), shown);
+    }
+
+    // Client XEF's card percentage typed on a line under the manufacturer's
+    // discount is a per cent from none to 100; any other is refused in the
+    // save's words before the line is discounted at it, and the cell stays
+    // with the text to put right.
+    void xefCardPercentTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");    // empty: taken
+        QTest::addColumn<QStringList>("after");  // %, Amount, discount (before: none, 21.50, 0.80)
+        const QString refused = QStringLiteral("The card rate cannot be saved: ");
+        const QStringList before{"", "21.50", "0.80"};
+        QTest::newRow("12.5") << "12.5" << QString() << QStringList{"12.5", "16.63", "3.38"};
+        QTest::newRow("100") << "100" << QString() << QStringList{"100", "0.00", "20.00"};
+        QTest::newRow("100.5") << "100.5" << refused + "100.5 is more than it may be (at most 100)."
+                               << before;
+        QTest::newRow("150") << "150" << refused + "150 is more than it may be (at most 100)." << before;
+        QTest::newRow("a point alone") << "." << refused + "\".\" is not a figure." << before;
+    }
+    void xefCardPercentTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, after);
+        gClientName = QStringLiteral("XEF");
+        gValidateCardNumber = true;
+        open();
+        sell(1, QStringLiteral("PARA500"), QStringLiteral("10"));
+        ctl<QLineEdit>("txtKofnaCard")->setText(QStringLiteral("DC-000123"));
+        ctl<QLabel>("lblCardTypeID")->setText(QStringLiteral("1"));
+        choose("optManu");
+        Messages messages;
+        if (!refusal.isEmpty()) messages.expect(refusal, ui::vbExclamation, QStringLiteral("MESSAGE"));
+        enter(1, col::CardPercent, typed);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cells(1, {col::CardPercent, col::Amount, col::LineDiscount}), after);
+        if (refusal.isEmpty()) return;
+        QLineEdit* editor = screen().grid().txtEntry();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(screen().grid().Col(), int(col::CardPercent));
+    }
+
     // ---- Saving: the checks.
 
     void whatSaveRefuses_data() {
