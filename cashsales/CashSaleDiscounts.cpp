@@ -1,6 +1,7 @@
 #include "cashsales/CashSaleDiscounts.h"
 
 #include "assessment/CashSale.h"
+#include "platform/base/PlainFigure.h"
 #include "platform/base/VbValues.h"
 
 namespace cashsales {
@@ -156,7 +157,7 @@ QString CashWhenLeft(const QString& text) {
 }
 
 double RateOf(const QString& text) {
-    return vb::Val(RateWhileEditing(text));
+    return vb::PlainFigure(RateWhileEditing(text)).value_or(0);
 }
 
 QString RateWhileEditing(const QString& text) {

@@ -98,8 +98,8 @@ QString CashWhenLeft(const QString& text);
 // The largest rate the box takes, and the refusal of a larger one.
 constexpr double kMaxOtherRate = 100;
 inline const QString kRateTooHigh = QStringLiteral("Sorry, discount must not exceed 100%.");
-// The rate a text stands for: every "%" removed, trimmed, read as a number
-// (0 when it is none).
+// The rate a text stands for: every "%" removed, trimmed, read as a figure
+// written plainly (0 when it is none, or no such figure).
 double RateOf(const QString& text);
 // The text while the box is edited: without "%", trimmed.
 QString RateWhileEditing(const QString& text);

@@ -270,6 +270,13 @@ private Q_SLOTS:
         QTest::newRow("100: no higher") << "100 %" << 100.0 << "100 %"
                                         << "-"
                                         << "99 %" << true;
+        // A text no figure is no rate, whatever Val made of it (100, 100).
+        QTest::newRow("1e2: none") << "1e2" << 0.0 << "1e2 %"
+                                   << "1 %"
+                                   << "" << false;
+        QTest::newRow("&H64: none") << "&H64 %" << 0.0 << "&H64 %"
+                                    << "1 %"
+                                    << "" << false;
     }
     void rateBox() {
         QFETCH(QString, text);
