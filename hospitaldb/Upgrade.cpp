@@ -75,6 +75,12 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
                                QStringLiteral("ix_tbInvStockcard_9"));
          }},
+        // Password checks whose every row ends: wrong answers for employee
+        // numbers nobody has go once their time is over, those on file
+        // included, and refusals once kept for the policy's days (a new
+        // column of the policy, and an index that leads to the old ones)
+        // (PostgreSQL).
+        {31, installPasswordCheck},
     };
     return steps;
 }
