@@ -605,14 +605,15 @@ void explainingRights(db::Connection& c, const std::function<void()>& f) {
                 // Told as below.
             }
         }
+        // What the server refused adds nothing then: the settings are the
+        // wrong ones, whatever the statement was.
         if (!owner.isEmpty() && owner != user)
             throw AppError(e.source(),
-                           QStringLiteral("%1 (statement: %2).  The hospital databases in %3 belong to the "
-                                          "role %4, but the settings name the role %5 (a workstation's "
-                                          "settings).  Run it again with the owner's settings file "
-                                          "(pharmacy-db --settings FILE); see the README's PostgreSQL "
-                                          "section.")
-                               .arg(e.description(), statement, c.settings().databaseName, owner, user),
+                           QStringLiteral("The hospital databases in %1 belong to the role %2, but the "
+                                          "settings name the role %3 (a workstation's settings).  Run it "
+                                          "again with the owner's settings file (pharmacy-db --settings "
+                                          "FILE); see the README's PostgreSQL section.")
+                               .arg(c.settings().databaseName, owner, user),
                            e.number());
         throw AppError(e.source(),
                        QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "

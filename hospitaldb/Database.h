@@ -37,11 +37,11 @@ void verify(db::Connection& connection);
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
 
-// Runs `f`; a right the role lacks is told with the statement that needed
-// it (statements carry no values, so nothing secret shows) and what to do:
-// where the hospital databases belong to another role (the settings are a
-// workstation's), run it with their owner's settings; otherwise the role
-// must own the database.
+// Runs `f`; a right the role lacks is told with what to do: where the
+// hospital databases belong to another role (the settings are a
+// workstation's), run it with their owner's settings; otherwise, with the
+// statement that needed the right (statements carry no values, so nothing
+// secret shows), that the role must own the database.
 void explainingRights(db::Connection& connection, const std::function<void()>& f);
 
 // ---- PostgreSQL roles.
