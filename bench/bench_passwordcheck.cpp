@@ -8,11 +8,21 @@
 // counted.  The first half at the largest size must stay within twice its
 // time at 10,000, whatever old rows it finds.
 //
+// Then a flood: checks of employee numbers nobody has, each answered wrong,
+// and the refusals they noted (some of them of an employee number kept
+// waiting), 0 and 100,000 of each, moved back past the time they are kept
+// for.  The same two timings at each; then first halves are asked until the
+// flood's rows are gone, and how many it took is printed with what the
+// tables hold then.  The first half with the flood must stay within twice
+// its time without it, and the flood must be gone within one first half
+// for every 15 of its rows.
+//
 // Usage: bench_passwordcheck [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
-//        [--sizes 0,10000,100000]
+//        [--sizes 0,10000,100000] [--flood 100000]
 // It makes a database of its own through that connection and drops it at
-// the end.  Exit status 1 when the first half does not stay flat.  SQLite
-// keeps no checks: the program compares the password itself.
+// the end.  Exit status 1 when the first half does not stay flat, or the
+// flood stays.  SQLite keeps no checks: the program compares the password
+// itself.
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -54,7 +64,93 @@ void abandonChecks(db::Connection& c, int count) {
                   .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals));
 }
 
-bool run(db::Connection& c, const QList<qint64>& sizes) {
+// The rows of the checks' tables: checks on file, ends of runs, refusals.
+struct Rows {
+    qint64 checks = 0, clears = 0, refusals = 0;
+    qint64 most() const { return std::max({checks, clears, refusals}); }
+};
+
+// What the tables hold; with `olderThan` ("1 day") only their rows at least
+// that old.
+Rows rowsOf(db::Connection& c, const QString& olderThan = QString()) {
+    const auto count = [&](const QString& table, const QString& time) {
+        return c
+            .scalar(olderThan.isEmpty()
+                        ? QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)
+                        : QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < now() - CAST(? AS interval)")
+                              .arg(table, time),
+                    olderThan.isEmpty() ? db::Params{} : db::Params{olderThan})
+            .toLongLong();
+    };
+    return {count(hospitaldb::kPasswordCheckAttempts, QStringLiteral("Issued")),
+            count(hospitaldb::kPasswordCheckClears, QStringLiteral("Cleared")),
+            count(hospitaldb::kPasswordCheckRefusals, QStringLiteral("RefusedAt"))};
+}
+
+void clearChecks(db::Connection& c) {
+    for (const QString& table : {hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals,
+                                 hospitaldb::kPasswordCheckClears})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(table));
+}
+
+// What a workstation that tries employee numbers nobody has leaves: about
+// `count` checks answered wrong, each with its refusal, and the refusals of
+// a made-up number kept waiting.  A sample is asked through the functions
+// themselves (so the rows are what they leave) and copied under other
+// numbers; then everything is moved back 31 days, past the time any of it
+// is kept for.
+void floodChecks(db::Connection& c, int count, const QString& salt, const QString& proof) {
+    clearChecks(c);
+    if (count <= 0) return;
+    const auto ask = [&](const QString& employee) {
+        const db::Recordset rs = c.queryApart(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                                  .arg(hospitaldb::kPasswordAttemptFunction),
+                                              {employee, salt, proof});
+        if (!rs.eof() && !rs.isNull(QStringLiteral("Attempt")))
+            c.queryApart(QStringLiteral("SELECT Answer FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                         {rs.text(QStringLiteral("Attempt"))});
+    };
+    for (int i = 0; i < 190; ++i) ask(QStringLiteral("FLOOD%1").arg(i));
+    for (int i = 0; i < 10; ++i) ask(QStringLiteral("FLOODWAIT"));
+    const qint64 sample = rowsOf(c).refusals;
+    const qint64 copies = std::max<qint64>(0, count / sample - 1);
+    const QString token = QStringLiteral("md5(%1 || k) || md5(k || %1)");
+    db::Transaction tx(c);
+    c.execute(
+        QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, "
+                       "CipherKey, TxId, Issued, Answer, WaitUntil, Expires) "
+                       "SELECT %2, a.Employee || '-' || k, a.Departments, a.Supervisors, a.Salt, a.Proof, "
+                       "a.CipherKey, a.TxId, a.Issued, a.Answer, a.WaitUntil, a.Expires "
+                       "FROM %1 a, generate_series(1, ?) k")
+            .arg(hospitaldb::kPasswordCheckAttempts, token.arg(QStringLiteral("a.Attempt"))),
+        {copies});
+    c.execute(QStringLiteral("INSERT INTO %1 (Employee, Cleared, Seen, Writer, Reason) "
+                             "SELECT c.Employee || '-' || k, c.Cleared, c.Seen, c.Writer, c.Reason "
+                             "FROM %1 c, generate_series(1, ?) k")
+                  .arg(hospitaldb::kPasswordCheckClears),
+              {copies});
+    c.execute(
+        QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, ClientAddress, Reason, Attempt) "
+                       "SELECT r.RefusedAt, r.Employee || '-' || k, r.Workstation, r.ClientAddress, "
+                       "r.Reason, CASE WHEN r.Attempt IS NOT NULL THEN %2 END "
+                       "FROM %1 r, generate_series(1, ?) k")
+            .arg(hospitaldb::kPasswordCheckRefusals, token.arg(QStringLiteral("r.Attempt"))),
+        {copies});
+    const QString back = QStringLiteral("interval '31 days'");
+    c.execute(QStringLiteral("UPDATE %1 SET Issued = Issued - %2, WaitUntil = WaitUntil - %2, "
+                             "Expires = Expires - %2")
+                  .arg(hospitaldb::kPasswordCheckAttempts, back));
+    c.execute(
+        QStringLiteral("UPDATE %1 SET Cleared = Cleared - %2").arg(hospitaldb::kPasswordCheckClears, back));
+    c.execute(QStringLiteral("UPDATE %1 SET RefusedAt = RefusedAt - %2")
+                  .arg(hospitaldb::kPasswordCheckRefusals, back));
+    tx.commit();
+    c.execute(QStringLiteral("ANALYZE %1, %2, %3")
+                  .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckClears,
+                       hospitaldb::kPasswordCheckRefusals));
+}
+
+bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize) {
     hospitaldb::Employee e;
     e.id = QStringLiteral("1001");
     e.name = QStringLiteral("Maria L. Santos");
@@ -94,12 +190,64 @@ bool run(db::Connection& c, const QList<qint64>& sizes) {
         if (size == 10000) atTenThousand = bench::median(first);
         atLargest = bench::median(first);
     }
-    if (atTenThousand == 0) return true;
-    const double growth = atLargest / atTenThousand;
-    const bool flat = growth <= 2.0;
-    std::printf("postgresql first half at the largest size / at 10,000: %.2f (must be <= 2.00): %s\n", growth,
-                flat ? "ok" : "TOO SLOW");
-    return flat;
+    bool flat = true;
+    if (atTenThousand > 0) {
+        const double growth = atLargest / atTenThousand;
+        flat = growth <= 2.0;
+        std::printf("postgresql first half at the largest size / at 10,000: %.2f (must be <= 2.00): %s\n",
+                    growth, flat ? "ok" : "TOO SLOW");
+    }
+    if (floodSize <= 0) return flat;
+
+    double withoutFlood = 0;
+    double withFlood = 0;
+    for (const int size : {0, floodSize}) {
+        floodChecks(c, size, salt, proof);
+        const Rows flood = rowsOf(c);
+        std::vector<double> first, whole;
+        for (int i = 0; i < kChecks; ++i) {
+            first.push_back(bench::timed(firstHalf));
+            whole.push_back(bench::timed(wholeCheck));
+        }
+        std::printf(
+            "postgresql flood of %7lld wrong checks of made-up numbers, %7lld refusals, past their time: "
+            "first half %7.2f ms, whole check %7.2f ms (median of %d)\n",
+            static_cast<long long>(flood.checks), static_cast<long long>(flood.refusals),
+            bench::median(first), bench::median(whole), kChecks);
+        (size == 0 ? withoutFlood : withFlood) = bench::median(first);
+    }
+    // First halves until the flood's rows are gone, at most one for every
+    // 15 of the largest kind's rows.
+    const Rows flood = rowsOf(c, QStringLiteral("1 day"));
+    const qint64 allowed = flood.most() / 15 + 50;
+    qint64 asked = 0;
+    Rows left = flood;
+    const double took = bench::timed([&] {
+        while (left.most() > 0 && asked < allowed) {
+            for (int i = 0; i < 50; ++i) firstHalf();
+            asked += 50;
+            left = rowsOf(c, QStringLiteral("1 day"));
+        }
+    });
+    const Rows now = rowsOf(c);
+    const bool gone = left.most() == 0;
+    if (gone)
+        std::printf(
+            "postgresql the flood's rows were gone after %lld first halves (%.1f s); the tables then held "
+            "%lld checks, %lld ends of runs and %lld refusals, those first halves' own\n",
+            static_cast<long long>(asked), took / 1000, static_cast<long long>(now.checks),
+            static_cast<long long>(now.clears), static_cast<long long>(now.refusals));
+    else
+        std::printf(
+            "postgresql after %lld first halves (%.1f s) the flood left %lld checks, %lld ends of runs and "
+            "%lld refusals: THE TABLES DO NOT RETURN TO THEIR SIZE\n",
+            static_cast<long long>(asked), took / 1000, static_cast<long long>(left.checks),
+            static_cast<long long>(left.clears), static_cast<long long>(left.refusals));
+    const double growth = withoutFlood > 0 ? withFlood / withoutFlood : 0;
+    const bool same = growth <= 2.0;
+    std::printf("postgresql first half with the flood / without: %.2f (must be <= 2.00): %s\n", growth,
+                same ? "ok" : "TOO SLOW");
+    return flat && same && gone;
 }
 
 }  // namespace
@@ -109,6 +257,9 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString pg = bench::postgresArgument(args);
     const QList<qint64> sizes = bench::sizesArgument(args, {0, 10000, 100000});
+    int flood = 100000;
+    if (const int at = int(args.indexOf(QStringLiteral("--flood"))); at >= 0 && at + 1 < args.size())
+        flood = args.at(at + 1).toInt();
     if (pg.isEmpty()) {
         std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
         return 0;
@@ -116,7 +267,7 @@ int main(int argc, char** argv) {
     hospitaldb::registerProcedures();
     bool flat = true;
     try {
-        bench::onScratchPostgres(pg, QString(), [&](db::Connection& c) { flat = run(c, sizes); });
+        bench::onScratchPostgres(pg, QString(), [&](db::Connection& c) { flat = run(c, sizes, flood); });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_passwordcheck: %s\n", qPrintable(e.description()));
         return 1;

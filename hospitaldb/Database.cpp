@@ -207,6 +207,12 @@ QStringList passwordCheckFoundations() {
         QStringLiteral(
             "INSERT INTO %1 (MaxFailures, WaitSeconds) SELECT 5, 300 WHERE NOT EXISTS (SELECT 1 FROM %1)")
             .arg(kPasswordCheckPolicy),
+        // How many days the refusals are kept for the owner to read; the
+        // checks then remove them.
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS KeepRefusalDays integer NOT NULL DEFAULT %2 "
+                       "CHECK (KeepRefusalDays > 0)")
+            .arg(kPasswordCheckPolicy)
+            .arg(kKeepRefusalDays),
         // Every refusal, with the workstation that asked and the check it
         // belongs to ('not answered' until its answer settles it).
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
@@ -245,9 +251,13 @@ QStringList passwordCheckGrants(const QString& role) {
 // rows no longer needed, passing over any another transaction holds, and
 // finds them through indexes that hold only such rows or lead straight to
 // them (a check's own Expires, the proofs still kept, the ends of runs by
-// their time), so that no check reads the rows it leaves.  A check never
-// answered is removed when its time is over, whoever it names (an employee
-// number made up included); a wrong password once its run has ended.
+// their time, the refusals by theirs), so that no check reads the rows it
+// leaves.  A check never answered is removed when its time is over, whoever
+// it names (an employee number made up included); a wrong password once its
+// run has ended, or, for an employee number nobody has (no run of it ever
+// ends), once its time is over as for a check never answered: it counts as
+// long as a wait it helps begin would keep the number out.  A refusal is
+// removed once the owner has had it for the policy's KeepRefusalDays.
 //
 // A function cannot change the statement timeout of the statement that
 // calls it (the server sets the timer as the statement starts): the
@@ -264,6 +274,11 @@ QStringList passwordCheckFunctions() {
              QStringLiteral("SELECT p.MaxFailures, p.WaitSeconds INTO max_failures, wait_seconds "
                             "FROM {policy} p LIMIT 1;\n"
                             "  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;")},
+            // How many days a refusal is kept, as the policy gives it
+            // (before {policy} too).
+            {"{keep}", QStringLiteral("SELECT p.KeepRefusalDays INTO keep_days FROM {policy} p LIMIT 1;\n"
+                                      "  IF NOT FOUND THEN keep_days := %1; END IF;")
+                           .arg(kKeepRefusalDays)},
             {"{attempt}", kPasswordAttemptFunction},
             {"{check}", kPasswordCheckFunction},
             {"{policy}", kPasswordCheckPolicy},
@@ -289,6 +304,9 @@ QStringList passwordCheckFunctions() {
              QStringLiteral("c.Employee = a.Employee AND c.Cleared <= clock_timestamp() AND "
                             "{before} AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)")},
             {"{before}", QStringLiteral("a.TxId <= greatest(pg_snapshot_xmax(c.Seen), c.Writer)")},
+            // Whether an employee has the number the check `a` names.
+            {"{someone}", QStringLiteral("EXISTS (SELECT 1 FROM password.tbpasswordmain p "
+                                         "WHERE upper(rtrim(p.EmployeeId)) = a.Employee)")},
         };
         for (const auto& [name, value] : names) sql.replace(QLatin1String(name), value);
         return sql;
@@ -312,7 +330,8 @@ QStringList passwordCheckFunctions() {
         named(QStringLiteral("ALTER TABLE {attempts} ADD COLUMN IF NOT EXISTS Answer text, "
                              "ADD COLUMN IF NOT EXISTS WaitUntil timestamptz, "
                              "ADD COLUMN IF NOT EXISTS Expires timestamptz")),
-        // Checks of an earlier version get the time they are removed at.
+        // Checks of an earlier version get the time they are removed at:
+        // wrong answers too when no employee has the number they name.
         named(QStringLiteral(R"(DO $do$
 DECLARE max_failures integer; wait_seconds integer;
 BEGIN
@@ -321,6 +340,9 @@ BEGIN
       THEN Issued + {lifetime} + make_interval(secs => wait_seconds)
       ELSE greatest(Issued + {lifetime}, WaitUntil) END
     WHERE Expires IS NULL AND Answer IS DISTINCT FROM 'wrong';
+  UPDATE {attempts} a
+    SET Expires = greatest(a.Issued + {lifetime} + make_interval(secs => wait_seconds), a.WaitUntil)
+    WHERE a.Expires IS NULL AND a.Answer = 'wrong' AND NOT {someone};
 END $do$)")),
         // An employee's checks, in the order of their transactions.
         named(QStringLiteral("DROP INDEX IF EXISTS password.pharmacy_password_attempts_employee")),
@@ -344,6 +366,9 @@ END $do$)")),
         named(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_open ON {refusals} (Attempt) "
             "WHERE Reason = 'not answered'")),
+        // The refusals to remove, by their time.
+        named(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_refused ON {refusals} (RefusedAt)")),
         // Version 24 kept each employee's wrong passwords in a row, and the
         // end of a wait, in a table of its own: they become checks on file
         // answered wrong (the last one with the wait, ended by its end), so
@@ -366,17 +391,17 @@ BEGIN
   DROP TABLE password.pharmacy_password_failures;
 END $do$)")),
         // How an employee stands: the checks counted as wrong passwords in
-        // a row (wrong answers, and checks not answered while their time
+        // a row (wrong answers, and checks not answered, while their time
         // lasts) but `except_attempt`, how many of them were never
         // answered, and the seconds left of a wait.
         named(QStringLiteral(R"(CREATE FUNCTION {standing}(who text, except_attempt text,
     OUT failures integer, OUT unanswered integer, OUT wait_seconds integer) LANGUAGE sql VOLATILE {settings} AS $fn$
-  SELECT (count(*) FILTER (WHERE a.Answer = 'wrong' OR counted))::integer,
-         (count(*) FILTER (WHERE counted))::integer,
+  SELECT (count(*) FILTER (WHERE (a.Answer = 'wrong' OR a.Answer IS NULL) AND lasting))::integer,
+         (count(*) FILTER (WHERE a.Answer IS NULL AND lasting))::integer,
          coalesce(ceil(extract(epoch FROM max(a.WaitUntil) FILTER (WHERE a.WaitUntil > clock_timestamp())
                                           - clock_timestamp()))::integer, 0)
   FROM {attempts} a
-  CROSS JOIN LATERAL (SELECT a.Answer IS NULL AND (a.Expires IS NULL OR a.Expires > clock_timestamp())) k(counted)
+  CROSS JOIN LATERAL (SELECT a.Expires IS NULL OR a.Expires > clock_timestamp()) k(lasting)
   WHERE a.Employee = who AND a.Attempt IS DISTINCT FROM except_attempt
     AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})
 $fn$)")),
@@ -399,20 +424,24 @@ DECLARE
   standing record;
   max_failures integer;
   wait_seconds integer;
+  keep_days integer;
   token text;
 BEGIN
-  -- Checks past their time: never answered, or answered right or 'waiting'.
-  DELETE FROM {attempts} d WHERE d.Attempt IN (
-    SELECT a.Attempt FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {few}
+  -- The rows each statement takes are found again by their place (ctid),
+  -- not through the key: a flood of old rows costs a few reads each.
+  -- Checks past their time: never answered, answered right or 'waiting',
+  -- or answered wrong for a number nobody has.
+  DELETE FROM {attempts} d WHERE d.ctid IN (
+    SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {few}
     FOR UPDATE SKIP LOCKED);
   -- Checks never answered keep counting for a while, without their proof.
-  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL WHERE u.Attempt IN (
-    SELECT a.Attempt FROM {attempts} a WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued
+  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL WHERE u.ctid IN (
+    SELECT a.ctid FROM {attempts} a WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued
     LIMIT {few} FOR UPDATE SKIP LOCKED);
   -- Checks whose run has ended, past their time, through the ends of runs
   -- past theirs...
-  DELETE FROM {attempts} d WHERE d.Attempt IN (
-    SELECT a.Attempt FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
+  DELETE FROM {attempts} d WHERE d.ctid IN (
+    SELECT a.ctid FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
     WHERE c.Cleared < stale AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
       AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
     ORDER BY c.Cleared LIMIT {few} FOR UPDATE OF a SKIP LOCKED);
@@ -423,6 +452,11 @@ BEGIN
       AND NOT EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
                       AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer))
     ORDER BY c.Cleared LIMIT {few} FOR UPDATE SKIP LOCKED);
+  -- Refusals the owner has had for the days the policy keeps them.
+  {keep}
+  DELETE FROM {refusals} d WHERE d.ctid IN (
+    SELECT r.ctid FROM {refusals} r WHERE r.RefusedAt < asked - make_interval(days => keep_days)
+    ORDER BY r.RefusedAt LIMIT {few} FOR UPDATE SKIP LOCKED);
 
   {limit}
   SELECT * INTO standing FROM {standing}(who, NULL) s;
@@ -468,6 +502,7 @@ DECLARE
   matched integer;
   began integer := 0;
   verdict text;
+  nobody boolean := false;
 BEGIN
   SELECT * INTO a FROM {attempts} t WHERE t.Attempt = attempt_token;
   IF NOT FOUND OR a.Answer IS NOT NULL OR a.TxId = pg_current_xact_id_if_assigned()
@@ -497,11 +532,16 @@ BEGIN
     GET DIAGNOSTICS matched = ROW_COUNT;
     verdict := CASE WHEN matched > 0 THEN 'right' ELSE 'wrong' END;
     IF verdict = 'wrong' AND standing.failures + 1 >= max_failures THEN began := wait_seconds; END IF;
+    -- No run of a number nobody has ever ends: its wrong answer counts as
+    -- long as one never answered does, then goes.
+    nobody := verdict = 'wrong' AND NOT {someone};
   END IF;
 
   UPDATE {attempts} t SET Answer = verdict, TxId = pg_current_xact_id(), Salt = NULL, Proof = NULL,
       CipherKey = NULL, WaitUntil = w.Until,
-      Expires = CASE WHEN verdict <> 'wrong' THEN greatest(t.Issued + {lifetime}, w.Until) END
+      Expires = CASE WHEN verdict <> 'wrong' THEN greatest(t.Issued + {lifetime}, w.Until)
+                     WHEN nobody THEN greatest(t.Issued + {lifetime} + make_interval(secs => wait_seconds),
+                                               w.Until) END
     FROM (SELECT CASE WHEN began > 0 THEN clock_timestamp() + make_interval(secs => began) END) w(Until)
     WHERE t.Attempt = attempt_token
     RETURNING t.WaitUntil INTO a.WaitUntil;
@@ -565,14 +605,15 @@ void explainingRights(db::Connection& c, const std::function<void()>& f) {
                 // Told as below.
             }
         }
+        // What the server refused adds nothing then: the settings are the
+        // wrong ones, whatever the statement was.
         if (!owner.isEmpty() && owner != user)
             throw AppError(e.source(),
-                           QStringLiteral("%1 (statement: %2).  The hospital databases in %3 belong to the "
-                                          "role %4, but the settings name the role %5 (a workstation's "
-                                          "settings).  Run it again with the owner's settings file "
-                                          "(pharmacy-db --settings FILE); see the README's PostgreSQL "
-                                          "section.")
-                               .arg(e.description(), statement, c.settings().databaseName, owner, user),
+                           QStringLiteral("The hospital databases in %1 belong to the role %2, but the "
+                                          "settings name the role %3 (a workstation's settings).  Run it "
+                                          "again with the owner's settings file (pharmacy-db --settings "
+                                          "FILE); see the README's PostgreSQL section.")
+                               .arg(c.settings().databaseName, owner, user),
                            e.number());
         throw AppError(e.source(),
                        QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "

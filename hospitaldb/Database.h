@@ -37,11 +37,11 @@ void verify(db::Connection& connection);
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
 
-// Runs `f`; a right the role lacks is told with the statement that needed
-// it (statements carry no values, so nothing secret shows) and what to do:
-// where the hospital databases belong to another role (the settings are a
-// workstation's), run it with their owner's settings; otherwise the role
-// must own the database.
+// Runs `f`; a right the role lacks is told with what to do: where the
+// hospital databases belong to another role (the settings are a
+// workstation's), run it with their owner's settings; otherwise, with the
+// statement that needed the right (statements carry no values, so nothing
+// secret shows), that the role must own the database.
 void explainingRights(db::Connection& connection, const std::function<void()>& f);
 
 // ---- PostgreSQL roles.
@@ -70,18 +70,22 @@ bool isRoleName(const QString& role);
 inline const QString kPasswordAttemptFunction = QStringLiteral("password.pharmacy_password_attempt");
 inline const QString kPasswordCheckFunction = QStringLiteral("password.pharmacy_check_password");
 // The owner's tables, which the program role can neither read nor write:
-// the failure limit (one row: MaxFailures, WaitSeconds); every check asked
-// (Employee in capitals, Answer and WaitUntil once answered, Expires when
-// it is removed, whoever it names: a check never answered counts as a
-// wrong password until then, one answered wrong until its run ends); what ended an
-// employee's run of wrong passwords (Employee, Cleared, Reason: 'right
-// password', 'wait over', 'unlocked'); and every refusal (RefusedAt,
+// the policy (one row: MaxFailures, WaitSeconds, KeepRefusalDays); every
+// check asked (Employee in capitals, Answer and WaitUntil once answered,
+// Expires when it is removed, whoever it names: a check never answered
+// counts as a wrong password until then, one answered wrong until its run
+// ends, or until then when no employee has the number it names); what
+// ended an employee's run of wrong passwords (Employee, Cleared, Reason:
+// 'right password', 'wait over', 'unlocked'); and every refusal (RefusedAt,
 // Employee, Workstation, ClientAddress, Reason: 'not answered' until the
-// check's answer settles it as 'wrong password' or 'waiting').
+// check's answer settles it as 'wrong password' or 'waiting'), removed
+// once KeepRefusalDays old.
 inline const QString kPasswordCheckPolicy = QStringLiteral("password.pharmacy_password_policy");
 inline const QString kPasswordCheckAttempts = QStringLiteral("password.pharmacy_password_attempts");
 inline const QString kPasswordCheckClears = QStringLiteral("password.pharmacy_password_clears");
 inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
+// How many days a refusal is kept when the owner has not said otherwise.
+inline constexpr int kKeepRefusalDays = 30;
 
 // Makes the owner's password check (the two functions above, what they use
 // and the tables of the failure limit) as this program has it, on new

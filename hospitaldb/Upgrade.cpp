@@ -75,6 +75,12 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
                                QStringLiteral("ix_tbInvStockcard_9"));
          }},
+        // Password checks whose every row ends: wrong answers for employee
+        // numbers nobody has go once their time is over, those on file
+        // included, and refusals once kept for the policy's days (a new
+        // column of the policy, and an index that leads to the old ones)
+        // (PostgreSQL).
+        {31, installPasswordCheck},
     };
     return steps;
 }
@@ -283,10 +289,13 @@ void holdEveryTable(db::Connection& c, const std::function<void(const QString&)>
                   "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                   "AND n.nspname = ANY (string_to_array(?, ',')) ORDER BY 1"),
               schemas, [&](const db::Row& r) {
+                  // No address: a session through the server's socket, or one
+                  // of another role, whose address the server shows only to
+                  // that role, superusers and members of pg_read_all_stats.
                   const QString address = r.text(3);
                   sessions << QStringLiteral("%1 (role %2, %3, server process %4)")
                                   .arg(r.text(1), r.text(2),
-                                       address.isEmpty() ? QStringLiteral("on the server's machine")
+                                       address.isEmpty() ? QStringLiteral("address unknown")
                                                          : QStringLiteral("from ") + address,
                                        r.text(0));
               });
@@ -421,6 +430,9 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
                            dbErrStorage);
         tellHeldFiles(settings.dataFolder, tell);
     } else {
+        // What the server warns of on the way (that it is stopping, say) is
+        // not the upgrade's to tell: a failure is told in its message.
+        c->execute(QStringLiteral("SET client_min_messages = error"));
         requireOwner(*c);
         requireNoWorkstations(*c);
         roles = programRoles(*c);

@@ -54,6 +54,16 @@ const char* kUsage =
     "\n"
     "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n";
 
+// Qt's own warnings (its PostgreSQL driver's "Unable to free statement" for
+// the statements of a connection that was lost, say) are not this tool's
+// words: what went wrong is told in its message.  Critical and fatal
+// messages still reach the terminal.
+QtMessageHandler qtMessages = nullptr;
+void withoutQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    if (qtMessages) qtMessages(type, context, text);
+}
+
 int usage(const QString& problem = QString()) {
     if (!problem.isEmpty()) std::fprintf(stderr, "pharmacy-db: %s\n\n", qPrintable(problem));
     std::fputs(kUsage, stderr);
@@ -371,6 +381,7 @@ int unlock(Args& args, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qtMessages = qInstallMessageHandler(withoutQtWarnings);
     QCoreApplication app(argc, argv);
     Args args{app.arguments().mid(1)};
     try {

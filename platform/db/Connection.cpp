@@ -1156,6 +1156,34 @@ bool Connection::reopen() {
     return !broken_;
 }
 
+namespace {
+
+// Whether the server closed the session under the driver without a state
+// of its own to tell it by (`e` has none: "server closed the connection
+// unexpectedly"): a server stopped at once, or one that crashed, only warns
+// its sessions before it drops them.  A session waiting for an answer then
+// knows it is closed; an idle one has only written into the closed socket,
+// and learns it at the next statement, which is asked at once.
+bool sessionClosed(QSqlDriver* driver, const QSqlError& e) {
+    if (!driver || !e.nativeErrorCode().isEmpty()) return false;
+    // Qt names the driver's handle by the struct behind libpq's typedef.
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn* session = *static_cast<PGconn* const*>(handle.constData());
+    if (!session) return false;
+    try {
+        const LibPq& pq = LibPq::get();
+        if (pq.status(session) == CONNECTION_OK)
+            pq.clear(pq.execParams(session, "SELECT 1", 0, nullptr, nullptr, nullptr, nullptr, 0));
+        return pq.status(session) == CONNECTION_BAD;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool Connection::isLost(const QSqlError& e) const {
     if (!isOpen()) return true;
     if (settings_.backend == Backend::PostgreSQL) {
@@ -1163,7 +1191,7 @@ bool Connection::isLost(const QSqlError& e) const {
         const QString state = e.nativeErrorCode();
         return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
                state == QLatin1String("57P02") || state == QLatin1String("57P03") ||
-               e.type() == QSqlError::ConnectionError;
+               e.type() == QSqlError::ConnectionError || sessionClosed(driver_, e);
     }
     return placeGone();
 }

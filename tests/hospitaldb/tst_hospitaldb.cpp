@@ -188,6 +188,77 @@ private Q_SLOTS:
         QCOMPARE(described(*owner), described(tdb->owner()));
     }
 
+    // Version 30 kept a wrong answer for an employee number nobody has, and
+    // every refusal, for ever: the upgrade gives such answers the time they
+    // go at (long past for most), and the policy the days refusals are
+    // kept, so that the checks that follow remove them; an employee's own
+    // wrong passwords, and what is not yet past its time, stay.
+    void anUpgradeFrom30EndsTheRowsThatHadNoEnd() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("the password checks of a server");
+        if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
+        const db::ConnectionSettings place = tdb->emptyPlace();
+        {
+            auto owner = hospitaldb::create(place);
+            db::Transaction tx(*owner);
+            // What version 30 had not.
+            owner->execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN KeepRefusalDays")
+                               .arg(hospitaldb::kPasswordCheckPolicy));
+            owner->execute(QStringLiteral("DROP INDEX password.pharmacy_password_refusals_refused"));
+            // Wrong answers as version 30 left them (no Expires), and
+            // refusals.
+            owner->execute(
+                QStringLiteral(
+                    "INSERT INTO %1 (Attempt, Employee, TxId, Issued, Answer) VALUES "
+                    "('old-nobody', '9999', pg_current_xact_id(), now() - interval '2 hours', 'wrong'), "
+                    "('new-nobody', '8888', pg_current_xact_id(), now() - interval '1 minute', 'wrong'), "
+                    "('old-employee', '1001', pg_current_xact_id(), now() - interval '40 days', 'wrong')")
+                    .arg(hospitaldb::kPasswordCheckAttempts));
+            owner->execute(
+                QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason) VALUES "
+                               "(now() - interval '40 days', '9999', 'pharmacy/WS-30', 'wrong password'), "
+                               "(now() - interval '29 days', '8888', 'pharmacy/WS-30', 'wrong password')")
+                    .arg(hospitaldb::kPasswordCheckRefusals));
+            db::schema_version::write(*owner, 30);
+            tx.commit();
+            hospitaldb::grantProgramRole(*owner, tdb->programRole());
+            hospitaldb::Employee e;
+            e.id = QStringLiteral("1001");
+            e.name = QStringLiteral("Maria L. Santos");
+            e.password = QStringLiteral("PHARMA");
+            hospitaldb::addEmployee(*owner, e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        }
+        QCOMPARE(hospitaldb::upgrade(place).from, 30);
+
+        auto owner = db::Connection::open(place);
+        QCOMPARE(
+            owner
+                ->scalar(
+                    QStringLiteral("SELECT KeepRefusalDays FROM %1").arg(hospitaldb::kPasswordCheckPolicy))
+                .toInt(),
+            hospitaldb::kKeepRefusalDays);
+        db::ConnectionSettings asProgram = place;
+        asProgram.user = tdb->settings().user;
+        asProgram.password = tdb->settings().password;
+        auto program = hospitaldb::open(asProgram);
+        QVERIFY(!LogOnDialog::CheckPassword(*program, QStringLiteral("15"), QStringLiteral("1001"),
+                                            QStringLiteral("PHARMX"), TestDatabase::cipherKey(),
+                                            TestDatabase::cipherSeed()));
+        const auto left = [&](const QString& sql) {
+            QStringList rows;
+            const db::Recordset rs = owner->query(sql);
+            for (int row = 0; row < rs.recordCount(); ++row) rows << rs.value(row, 0).toString();
+            return rows;
+        };
+        QCOMPARE(left(QStringLiteral("SELECT Attempt FROM %1 WHERE Issued < now() - interval '10 seconds' "
+                                     "ORDER BY Attempt")
+                          .arg(hospitaldb::kPasswordCheckAttempts)),
+                 (QStringList{QStringLiteral("new-nobody"), QStringLiteral("old-employee")}));
+        QCOMPARE(
+            left(QStringLiteral("SELECT Employee FROM %1 WHERE RefusedAt < now() - interval '10 seconds'")
+                     .arg(hospitaldb::kPasswordCheckRefusals)),
+            QStringList{QStringLiteral("8888")});
+    }
+
     void openRefusesAPlaceWithoutDatabases() {
         if (testsupport::backend() != db::Backend::SQLite) QSKIP("a folder is a SQLite place");
         QTemporaryDir dir;

@@ -6,6 +6,7 @@
 // server refused when it refuses a log-on or a right.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,12 +14,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
+#include "platform/db/SchemaVersion.h"
 #include "platform/libraries/LogOnDialog.h"
+#include "tests/support/PasswordChecks.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
@@ -516,19 +521,15 @@ private Q_SLOTS:
         const QString program = path(QStringLiteral("unlock-program.ini"));
         tdb->settings().save(program);
         // Run with a workstation's settings, it says to run it with the
-        // owner's.
+        // owner's, in its own words only (not what the server refused).
         Tool t = tool(program, {QStringLiteral("unlock"), typed});
         QCOMPARE(t.exitCode, 1);
-        QVERIFY2(t.output.contains(QStringLiteral("permission denied")), qPrintable(t.output));
-        QVERIFY2(
-            t.output.contains(
-                QStringLiteral("The hospital databases in %1 belong to the role %2, but the settings "
-                               "name the role %3 (a workstation's settings).  Run it again with the "
-                               "owner's settings file (pharmacy-db --settings FILE); see the README's "
-                               "PostgreSQL section.")
-                    .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole())),
-            qPrintable(t.output));
-        QVERIFY2(!t.output.contains(QStringLiteral("must own")), qPrintable(t.output));
+        QCOMPARE(t.output.trimmed(),
+                 QStringLiteral("pharmacy-db: The hospital databases in %1 belong to the role %2, but the "
+                                "settings name the role %3 (a workstation's settings).  Run it again with "
+                                "the owner's settings file (pharmacy-db --settings FILE); see the README's "
+                                "PostgreSQL section.")
+                     .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole()));
         QVERIFY(logsOn(QStringLiteral("Boss 5")).contains(QStringLiteral("must wait 5 minutes")));
         t = tool(owner, {QStringLiteral("unlock"), QStringLiteral("PH06")});
         QCOMPARE(t.exitCode, 1);
@@ -657,6 +658,107 @@ private Q_SLOTS:
         QVERIFY(failureOf([&] {
                     hospitaldb::grantProgramRole(*owner, QStringLiteral("nobody_t"));
                 }).first.contains(QStringLiteral("has no role nobody_t")));
+    }
+
+    // pharmacy-db upgrade tells a failure in its own words only, whatever
+    // the server or Qt's driver said on the way (the server's warning as it
+    // stops at once, "Unable to free statement" after its session was
+    // ended), and names a session it waits for with its address, or says
+    // the address is unknown where the server shows the owner role none: a
+    // connection through the server's socket, another role's session.  The
+    // owner role is no superuser, as an installation's is not.
+    void anUpgradeSaysWhatHappenedInItsOwnWords_data() {
+        QTest::addColumn<QString>("holder");   // who holds a table the upgrade waits for
+        QTest::addColumn<QString>("failure");  // what then ends the upgrade
+        QTest::newRow("the owner over the server's socket; the server stops at once")
+            << "socket"
+            << "server stops at once";
+        QTest::newRow("another role over TCP; the upgrade's session is ended") << "other role"
+                                                                               << "session ended";
+    }
+    void anUpgradeSaysWhatHappenedInItsOwnWords() {
+        QFETCH(QString, holder);
+        QFETCH(QString, failure);
+        if (!onPostgreSQL()) QSKIP("sessions of a PostgreSQL server");
+        superuser(QStringLiteral(
+            "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'upgrader_t') THEN "
+            "CREATE ROLE upgrader_t LOGIN PASSWORD 'upgrader-pw'; CREATE ROLE reader_t LOGIN PASSWORD "
+            "'reader-pw'; END IF; END $$"));
+        const QString database = holder == QLatin1String("socket") ? QStringLiteral("upgrade_socket_t")
+                                                                   : QStringLiteral("upgrade_other_t");
+        superuser(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        superuser(QStringLiteral("CREATE DATABASE %1 OWNER upgrader_t").arg(database));
+        const db::ConnectionSettings owner =
+            overTcp(QStringLiteral("upgrader_t"), QStringLiteral("upgrader-pw"), database);
+        {
+            auto c = hospitaldb::create(owner);
+            c->execute(QStringLiteral("GRANT USAGE ON SCHEMA Inventory TO reader_t"));
+            c->execute(QStringLiteral("GRANT SELECT ON Inventory.tbInvent TO reader_t"));
+            db::schema_version::write(*c, hospitaldb::kSchemaVersion - 1);
+        }
+        const QString ini = path(QStringLiteral("upgrader.ini"));
+        owner.save(ini);
+
+        db::ConnectionSettings held = owner;
+        if (holder == QLatin1String("socket")) {
+            held.host = server->socket;
+        } else {
+            held.user = QStringLiteral("reader_t");
+            held.password = QStringLiteral("reader-pw");
+        }
+        auto session = std::make_unique<RawSession>(held, QStringLiteral("report-tool"));
+        session->run(QStringLiteral("BEGIN"));
+        session->run(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvent"));
+        const QString process = session->run(QStringLiteral("SELECT pg_backend_pid()")).toString();
+
+        Tool run;
+        std::thread upgrading([&] { run = tool(ini, {QStringLiteral("upgrade")}); });
+        // Once the upgrade waits for the session's table, it is ended.
+        int waiting = 0;
+        {
+            auto watch =
+                db::Connection::open(db::ConnectionSettings::fromPostgresConnInfo(server->superuser()));
+            QElapsedTimer time;
+            time.start();
+            while (waiting == 0 && time.elapsed() < 60000) {
+                QThread::msleep(50);
+                waiting = watch
+                              ->scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? "
+                                                      "AND wait_event_type = 'Lock'"),
+                                       {database})
+                              .toInt();
+            }
+            if (waiting != 0 && failure == QLatin1String("session ended"))
+                watch->execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {waiting});
+        }
+        bool resumed = true;
+        if (waiting != 0 && failure == QLatin1String("server stops at once"))
+            resumed = server->run(QStringLiteral("halt-now")) && server->run(QStringLiteral("resume"));
+        upgrading.join();
+        session.reset();
+        tdb->reset();
+        QVERIFY(waiting != 0);
+        QVERIFY(resumed);
+
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = run.output.trimmed().split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() == 2, qPrintable(run.output));
+        QCOMPARE(lines.at(0),
+                 QStringLiteral("The upgrade waits for a session that uses the hospital databases and is no "
+                                "workstation of the program: report-tool (role %1, address unknown, server "
+                                "process %2).  It goes on once it ends what it is doing (its transaction); "
+                                "Ctrl+C stops the upgrade and changes nothing.")
+                     .arg(held.user, process));
+        QVERIFY2(
+            lines.at(1).startsWith(QStringLiteral("pharmacy-db: The connection to the hospital database "
+                                                  "was ")) &&
+                lines.at(1).endsWith(QStringLiteral("  Nothing was upgraded: the hospital databases in %1 "
+                                                    "on 127.0.0.1 were left at schema version %2, as "
+                                                    "they were.")
+                                         .arg(database)
+                                         .arg(hospitaldb::kSchemaVersion - 1)),
+            qPrintable(run.output));
+        superuser(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
     }
 };
 

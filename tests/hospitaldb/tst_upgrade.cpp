@@ -740,7 +740,7 @@ private Q_SLOTS:
                            "It goes on once it ends what it is doing (its transaction); Ctrl+C stops "
                            "the upgrade and changes nothing.")
                            .arg(place.user,
-                                address.isEmpty() ? QStringLiteral("on the server's machine")
+                                address.isEmpty() ? QStringLiteral("address unknown")
                                                   : QStringLiteral("from ") + address,
                                 process);
         }

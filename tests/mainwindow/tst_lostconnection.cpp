@@ -225,10 +225,21 @@ private Q_SLOTS:
     }
 
     // A server that restarted: the statement that meets it says the
-    // connection is back; the next one just runs.
+    // connection is back; the next one just runs.  Stopped at once (or
+    // after a crash) the server only warns its sessions as it drops them,
+    // and the statement that meets that has no state of the server's own.
+    void aRestartIsToldOnceAndTheSessionGoesOn_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("restarted") << false;
+        QTest::newRow("stopped at once and started again") << true;
+    }
     void aRestartIsToldOnceAndTheSessionGoesOn() {
+        QFETCH(bool, atOnce);
         if (!onPostgreSQL()) QSKIP("a server restarts on PostgreSQL");
-        interrupt();
+        if (atOnce)
+            QVERIFY(server->run(QStringLiteral("halt-now")) && server->run(QStringLiteral("resume")));
+        else
+            interrupt();
         QCOMPARE(failureOf([&] { switches(); }).first, kRestored);
         QCOMPARE(switches(), 0);
         QCOMPARE(c().scalar(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = "

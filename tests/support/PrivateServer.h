@@ -22,7 +22,8 @@ struct PrivateServer {
 
     // A libpq connection text for the superuser "postgres" over the socket.
     QString superuser(const QString& database = QStringLiteral("postgres")) const;
-    // Runs the script's "halt", "resume" or "restart"; false when it failed.
+    // Runs the script's "halt", "halt-now", "resume" or "restart"; false
+    // when it failed.
     bool run(const QString& command) const;
 };
 

@@ -9,6 +9,8 @@
 #                                is none (PRIVATE_PG_UNAVAILABLE) for the tests
 #                                to skip with
 #   pg-private.sh halt   STATE   stop it, keeping its data
+#   pg-private.sh halt-now STATE stop it at once, as a crash or a power cut
+#                                would (each session is told with a warning)
 #   pg-private.sh resume STATE   start it again
 #   pg-private.sh restart STATE  restart it (every connection is cut)
 #   pg-private.sh stop   STATE   stop it and remove it
@@ -58,7 +60,7 @@ STATE
   rm -rf "$dir"
   unavailable "the server did not start on any port tried"
   ;;
-halt | resume | restart | stop)
+halt | halt-now | resume | restart | stop)
   [[ -f "$state" ]] || exit 0
   # shellcheck disable=SC1090
   source "$state"
@@ -66,6 +68,7 @@ halt | resume | restart | stop)
   ctl=("$PRIVATE_PG_BIN/pg_ctl" -D "$PRIVATE_PG_DIR/data" -l "$PRIVATE_PG_DIR/server.log" -w -t 60)
   case "$command" in
     halt) as_pg "${ctl[@]}" -m fast stop >/dev/null ;;
+    halt-now) as_pg "${ctl[@]}" -m immediate stop >/dev/null ;;
     resume) as_pg "${ctl[@]}" -o "$PRIVATE_PG_OPTIONS" start >/dev/null ;;
     restart) as_pg "${ctl[@]}" -m fast restart >/dev/null ;;
     stop)

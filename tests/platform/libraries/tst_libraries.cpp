@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -553,7 +554,15 @@ private Q_SLOTS:
             << "unanswered 9999" << 11 << "kept without its proof";
         QTest::newRow("never answered, just asked") << "unanswered 9999" << 0 << "kept";
         QTest::newRow("answered right, past its time") << "right 1001" << 11 << "removed";
-        QTest::newRow("answered wrong, its run going on") << "wrong 9999" << 60 * 24 * 30 << "kept";
+        QTest::newRow("answered wrong, an employee's run going on") << "wrong 1001" << 60 * 24 * 30 << "kept";
+        QTest::newRow("answered wrong, another department's employee")
+            << "wrong 3001" << 60 * 24 * 30 << "kept";
+        QTest::newRow("answered wrong, an employee without a password")
+            << "wrong 4001" << 60 * 24 * 30 << "kept";
+        // No run of a number nobody has ever ends: its wrong answer goes
+        // when one never answered would.
+        QTest::newRow("answered wrong, a made-up number, still counting") << "wrong 9999" << 14 << "kept";
+        QTest::newRow("answered wrong, a made-up number, past its time") << "wrong 9999" << 16 << "removed";
         QTest::newRow("answered wrong, its run ended long ago") << "wrong then right 1001" << 11 << "removed";
         QTest::newRow("answered wrong, its run ended just now") << "wrong then right 1001" << 0 << "kept";
     }
@@ -628,6 +637,99 @@ private Q_SLOTS:
                      .toInt(),
                  0);
         QCOMPARE(refusalsOf(QStringLiteral("1001")), QStringList(5, QStringLiteral("not answered")));
+    }
+
+    // A flood of checks of employee numbers nobody has, from one
+    // workstation (each answered wrong, some never answered, one number
+    // checked until it must wait), among an employee's own wrong passwords:
+    // once its time is over every row of it goes as later checks come, a
+    // few rows each, and its refusals once the owner has had them for the
+    // policy's days; what still counts stays and counts.  The flood is made
+    // old by the owner (moved back in time).
+    void aFloodOfMadeUpNumbersGoesOnceItsTimeIsOver_data() {
+        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<int>("keepDays");  // the policy's KeepRefusalDays
+        QTest::addColumn<bool>("checksLeft");
+        QTest::addColumn<bool>("refusalsLeft");
+        const int day = 24 * 60;
+        QTest::newRow("just asked") << 0 << 30 << true << true;
+        QTest::newRow("still counting") << 14 << 30 << true << true;
+        QTest::newRow("past its time") << 16 << 30 << false << true;
+        QTest::newRow("refusals within their days") << 30 * day - 1 << 30 << false << true;
+        QTest::newRow("refusals past their days") << 30 * day + 1 << 30 << false << false;
+        QTest::newRow("refusals within the days the owner keeps them") << 7 * day - 1 << 7 << false << true;
+        QTest::newRow("refusals past the days the owner keeps them") << 7 * day + 1 << 7 << false << false;
+    }
+    void aFloodOfMadeUpNumbersGoesOnceItsTimeIsOver() {
+        QFETCH(int, minutesAgo);
+        QFETCH(int, keepDays);
+        QFETCH(bool, checksLeft);
+        QFETCH(bool, refusalsLeft);
+        if (!onPostgreSQL()) QSKIP("the server keeps the checks");
+        db::Connection& owner = tdb->owner();
+        const QString policy =
+            QStringLiteral("UPDATE %1 SET KeepRefusalDays = ?").arg(hospitaldb::kPasswordCheckPolicy);
+        owner.execute(policy, {keepDays});
+        const auto restore = qScopeGuard([&] { owner.execute(policy, {hospitaldb::kKeepRefusalDays}); });
+
+        auto workstation = db::Connection::open(tdb->settings());
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        const auto ask = [&](const QString& employee, bool answered) {
+            const QString token =
+                workstation
+                    ->scalar(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                 .arg(hospitaldb::kPasswordAttemptFunction),
+                             {employee, salt, proof})
+                    .toString();
+            if (answered && !token.isEmpty())
+                QCOMPARE(answerCheck(*workstation, token).text(QStringLiteral("Answer")),
+                         QStringLiteral("wrong"));
+        };
+        for (int i = 0; i < 120; ++i) ask(QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0')), true);
+        for (int i = 0; i < 10; ++i) ask(QStringLiteral("8%1").arg(i, 3, 10, QLatin1Char('0')), false);
+        for (int i = 0; i < 7; ++i) ask(QStringLiteral("7777"), true);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(whoLogsOn(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG")),
+                     QStringLiteral("nobody"));
+        // The rows of the flood and of 1001: checks (7777 has five, then
+        // had to wait), the end of 7777's run at the end of its wait, and
+        // refusals.
+        const auto rows = [&](const QString& table) {
+            return owner.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Employee <> '2001'").arg(table))
+                .toInt();
+        };
+        QCOMPARE(rows(hospitaldb::kPasswordCheckAttempts), 120 + 10 + 5 + 3);
+        QCOMPARE(rows(hospitaldb::kPasswordCheckClears), 1);
+        QCOMPARE(rows(hospitaldb::kPasswordCheckRefusals), 120 + 10 + 7 + 3);
+
+        const QString back = QStringLiteral("interval '%1 minutes'").arg(minutesAgo);
+        owner.execute(QStringLiteral("UPDATE %1 SET Issued = Issued - %2, WaitUntil = WaitUntil - %2, "
+                                     "Expires = Expires - %2")
+                          .arg(hospitaldb::kPasswordCheckAttempts, back));
+        owner.execute(QStringLiteral("UPDATE %1 SET Cleared = Cleared - %2")
+                          .arg(hospitaldb::kPasswordCheckClears, back));
+        owner.execute(QStringLiteral("UPDATE %1 SET RefusedAt = RefusedAt - %2")
+                          .arg(hospitaldb::kPasswordCheckRefusals, back));
+        // Another employee's log-ons at another workstation: each removes
+        // up to 20 old rows of each kind and adds one check of its own and
+        // no refusal, so that these are enough for the 140 refusals.
+        for (int i = 0; i < 140 / 19 + 1; ++i)
+            QCOMPARE(whoLogsOn(c(), QStringLiteral("2001"), QStringLiteral("SUPER")), QStringLiteral("2001"));
+        QCOMPARE(rows(hospitaldb::kPasswordCheckAttempts), checksLeft ? 138 : 3);
+        QCOMPARE(rows(hospitaldb::kPasswordCheckClears), checksLeft ? 1 : 0);
+        QCOMPARE(rows(hospitaldb::kPasswordCheckRefusals), refusalsLeft ? 140 : 0);
+
+        // 1001's run goes on, however old: two more wrong passwords and
+        // the wait begins.
+        QCOMPARE(whoLogsOn(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG")),
+                 QStringLiteral("nobody"));
+        QCOMPARE(whoLogsOn(*workstation, QStringLiteral("1001"), QStringLiteral("WRONG")), kWaitBegun);
+        // A made-up number kept waiting waits as an employee would.
+        const QString waits = whoLogsOn(*workstation, QStringLiteral("7777"), QStringLiteral("X"));
+        QVERIFY2(waits.startsWith(QStringLiteral("Too many wrong passwords were typed for employee 7777.")) ==
+                     (minutesAgo < 5),
+                 qPrintable(waits));
     }
 
     // A check another session cancels (any workstation may cancel the
@@ -894,8 +996,9 @@ private Q_SLOTS:
         QVERIFY(!stayedOpen);
         QVERIFY(!u.Connected());
         QVERIFY(!shown.isEmpty());
-        QVERIFY2(shown.first().startsWith(QStringLiteral("The database file %1 is damaged.")
-                                              .arg(QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db")))),
+        QVERIFY2(shown.first().startsWith(
+                     QStringLiteral("The database file %1 is damaged.")
+                         .arg(QDir(copy.path()).absoluteFilePath(QStringLiteral("password.db")))),
                  qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
