@@ -3,11 +3,11 @@
 // drugs: the list as the screen reads it (the orders, their drugs in the
 // catalogue, the doses issued today) and the save of its 20 lines as the
 // screen makes it (the doses issued since the list asked first, then in one
-// transaction the slip's number claimed, the orders held and their doses
-// asked again, each line on the stock card with its stock moved), each
-// against its work sent bare through QSqlQuery on the same session with the
-// program's own statements and values, prepared once (BareSave).  What the
-// program sends beyond that work is listed.  The two sides run in turns on
+// transaction the drugs' prices read, the slip's number claimed, the orders
+// held and their doses asked again, the lines on the stock card with their
+// stock moved), each against its work sent bare through QSqlQuery on the
+// same session with the program's own statements and values, prepared once
+// (BareSave).  What the program sends beyond that work is listed.  The two sides run in turns on
 // the demo hospital with a year of stock-card history, ANALYZEd.
 //
 // Usage: bench_unitdose [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
@@ -21,7 +21,6 @@
 
 #include "bench/BenchSupport.h"
 #include "core/mdlMain.h"
-#include "core/mdlMainProcs.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -30,6 +29,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "unitdose/UnitDoseLines.h"
 #include "unitdose/UnitDosePosting.h"
+#include "unitdose/frmUDEntry.h"
 
 namespace {
 
@@ -99,27 +99,11 @@ void closeSession() {
 
 // The list as the screen reads it (the "For Unit Dose Only" view, the one
 // it opens with), with the slip each order's dose today went under.
-QList<unitdose::UnitDoseLine> readList(db::Connection& c, const Patient& p) {
-    using namespace unitdose;
-    DrugRecord& d = mdlMain::gDrug->Drug;
-    db::Recordset rs = d.ListUnitDose(p.admission);
-    QList<UnitDoseOrder> orders;
-    for (; !rs.eof(); rs.moveNext())
-        orders.append({rs.text(QStringLiteral("DrugCode")), rs.text(QStringLiteral("RecordStatus")),
-                       rs.text(QStringLiteral("DosageID")), Figure(rs.number(QStringLiteral("Quantity"))),
-                       Figure(rs.number(QStringLiteral("Amount"))), rs.text(QStringLiteral("Remark"))});
-    LoadedList list = LoadUnitDoseLines(
-        orders, kOralFilter,
-        [&d](const QString& code) -> std::optional<CatalogueDrug> {
-            if (!d.SearchDrug(code)) return std::nullopt;
-            return CatalogueDrug{d.DrugCode,         d.DrugName,           d.Description,
-                                 d.OralOrInjectible, d.Invent.StockOnHand, d.Invent.SellingPriceIn};
-        },
-        [&p](const QString& code) { return mdlMain::IssuedUnitDose(p.admission, code); });
-    const QDateTime now = c.serverNow();
-    for (UnitDoseLine& l : list.lines) l.knownSlip = LastUnitDoseSlip(c, p.admission, l, now);
-    if (list.lines.size() != kLines) throw AppError(QString(), QStringLiteral("the list is not whole"));
-    return list.lines;
+QList<unitdose::UnitDoseLine> readList(const Patient& p) {
+    frmUDEntry::OrdersRead read = frmUDEntry::ReadOrders(p.admission, unitdose::kOralFilter);
+    for (unitdose::UnitDoseLine& l : read.list.lines) l.knownSlip = read.doses.lastSlip(l);
+    if (read.list.lines.size() != kLines) throw AppError(QString(), QStringLiteral("the list is not whole"));
+    return read.list.lines;
 }
 
 // The save as the screen makes it (Save, not Print): the doses issued
@@ -139,15 +123,7 @@ QString saveList(db::Connection& c, const Patient& p, const QList<unitdose::Unit
     s.hostId = QStringLiteral("BENCH-WS");
     s.shift = 1;
     s.now = c.serverNow();
-    UnitDoseSaveRules rules;
-    rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-    rules.isUsed = mdlMain::IsChargeSlipUsed;
-    rules.priceIn = [](const QString& code) -> std::optional<double> {
-        DrugRecord& d = mdlMain::gDrug->Drug;
-        if (!d.SearchDrug(code)) return std::nullopt;
-        return d.Invent.SellingPriceIn;
-    };
-    const UnitDoseSaved saved = SaveUnitDose(c, lines, s, rules);
+    const UnitDoseSaved saved = SaveUnitDose(c, lines, s, frmUDEntry::SaveRules());
     if (saved.posted != kLines) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
     return saved.slip;
 }
@@ -176,8 +152,9 @@ const QList<bench::Work>& saveWork() {
         {"the orders held", QStringLiteral("^SELECT .*FROM Station\\.tbNurseUnitDose\\b"), 1},
         {"their doses issued today",
          QStringLiteral("^SELECT .*FROM Inventory\\.tbInvStockcard\\b.*TransCode"), 1},
-        {"a line on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"), kLines},
-        {"its stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), kLines},
+        {"the slip's lines on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"),
+         1},
+        {"their stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), 1},
         {"COMMIT", QStringLiteral("^COMMIT$"), 1},
     };
     return w;
@@ -238,8 +215,8 @@ bool printList(const char* label, const bench::Pairs& p, const BareList& bare) {
     return ok;
 }
 
-[[gnu::noinline]] void screensList(db::Connection& c, const Patient& p) {
-    readList(c, p);
+[[gnu::noinline]] void screensList(const Patient& p) {
+    readList(p);
 }
 
 [[gnu::noinline]] void bareList(BareList& bare) {
@@ -254,12 +231,12 @@ bool measure(db::Connection& c, const char* label) {
     openSession(c);
 
     // The list: one read first, so both sides start with warm caches.
-    QList<unitdose::UnitDoseLine> lines = readList(c, p);
-    const QList<bench::Sent> listSent = bench::sentBy(c, [&] { readList(c, p); });
+    QList<unitdose::UnitDoseLine> lines = readList(p);
+    const QList<bench::Sent> listSent = bench::sentBy(c, [&] { readList(p); });
     BareList bareOfList(c, listSent);
     bareOfList.run();
     const bench::Pairs listPairs = bench::interleaved(
-        kPairs, [&] { screensList(c, p); }, [&] { bareList(bareOfList); });
+        kPairs, [&] { screensList(p); }, [&] { bareList(bareOfList); });
     bool ok = printList(label, listPairs, bareOfList);
 
     // The save.  Each save issues the doses again, under a slip the lines
