@@ -36,7 +36,10 @@ namespace {
 constexpr int kLines = 20;
 constexpr int kPairs = 61;
 constexpr int kHistory = 200000;
-constexpr double kAim = 1.2;
+// Aims, as bench_lists has them for a list and bench_chargesave for a
+// save: within these times of the work bare.
+constexpr double kListAim = 2.0;
+constexpr double kSaveAim = 1.2;
 
 QString itemCode(int i) {
     return QStringLiteral("UD%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -201,11 +204,11 @@ struct BareList {
 
 bool printList(const char* label, const bench::Pairs& p, const BareList& bare) {
     const bool fewest = bare.extra.isEmpty() && bare.missing.isEmpty();
-    const bool ok = fewest && p.ratio <= kAim;
+    const bool ok = fewest && p.ratio <= kListAim;
     std::printf(
         "%-10s the list of %d orders: list %7.3f ms, its work bare %7.3f ms, ratio %.2f (aim <= %.2f); "
         "statements: list %d, bare %d: %s\n",
-        label, kLines, p.ours, p.plain, p.ratio, kAim, bare.all, int(bare.work.size()),
+        label, kLines, p.ours, p.plain, p.ratio, kListAim, bare.all, int(bare.work.size()),
         ok       ? "ok"
         : fewest ? "TOO SLOW"
                  : "TOO MANY STATEMENTS");
@@ -263,7 +266,7 @@ bool measure(db::Connection& c, const char* label) {
         kPairs, [&] { save(); }, [&] { last = bare.run(); });
     closeSession();
     ok = bench::printSave(label, QStringLiteral("the unit-dose save of %1 lines").arg(kLines), savePairs,
-                          bare, kAim) &&
+                          bare, kSaveAim) &&
          ok;
     return ok;
 }

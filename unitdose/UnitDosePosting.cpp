@@ -122,19 +122,18 @@ DosesToday DosesToday::read(db::Connection& c, const QString& admission, const Q
         db::Params params{vb::Trim(admission)};
         for (const QString& item : some) params << item;
         params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))) << kTransCode;
+        // Each item's last dose and latest day, worked out by the server:
+        // one row an item, however often it went out.
         c.forEach(
-            QStringLiteral("SELECT ItemID, RefNum, TransDate, StockCardID FROM Inventory.tbInvStockcard "
-                           "WHERE IdNum = ? AND ItemID IN (%1) AND TransDate >= ? AND TransCode = ?")
+            QStringLiteral("SELECT d.ItemID, d.LastID, d.LastDate, s.RefNum FROM (SELECT ItemID, "
+                           "MAX(StockCardID) AS LastID, MAX(TransDate) AS LastDate FROM "
+                           "Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (%1) AND TransDate >= ? "
+                           "AND TransCode = ? GROUP BY ItemID) d JOIN Inventory.tbInvStockcard s ON "
+                           "s.StockCardID = d.LastID")
                 .arg(placesFor(some)),
             params, [&](const db::Row& r) {
-                Last& last = doses.last_[r.text(0)];
-                const qint64 id = r.value(3).toLongLong();
-                if (id > last.id) {
-                    last.id = id;
-                    last.slip = vb::Trim(r.text(1));
-                }
-                const QDate day = vb::fromDb(r.value(2)).date();
-                if (!last.day.isValid() || day > last.day) last.day = day;
+                doses.last_.insert(
+                    r.text(0), {r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
             });
     }
     return doses;

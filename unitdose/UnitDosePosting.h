@@ -70,9 +70,10 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
                            const UnitDoseSaveRules& rules);
 
 // The unit doses issued to an admitted patient from the start of a day on,
-// of some items, read in one statement (the patient's few lines of the
-// day, through the stock card's index on patient, item and time): what
-// the list shows as issued today and what a save claims.
+// of some items, read in one statement that answers one row an item (its
+// last dose and latest day, worked out by the server from the patient's
+// lines of the day through the stock card's index on patient, item and
+// time): what the list shows as issued today and what a save claims.
 class DosesToday {
 public:
     DosesToday() = default;
