@@ -705,20 +705,38 @@ private Q_SLOTS:
 
     // After Yes to the question, the doses issued yet again before the
     // save stop it: the refusal names every drug concerned, each with the
-    // slip it went under, as the question named them.  Nothing is posted,
-    // nothing prints, the list shows the doses issued and the next Print
-    // asks again.
+    // slip it went under, as the question named them, whether the list
+    // shows the three oral drugs (the view at load) or all four.  Nothing
+    // is posted, nothing prints, the list shows the doses issued and, in
+    // the unit-dose view, the next Print asks again.
+    void aRefusalAfterYesNamesEveryDrug_data() {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QStringList>("drugs");
+        QTest::newRow("for unit dose only")
+            << false
+            << QStringList{"Amlodipine 5 mg tablet", "Metformin 500 mg tablet", "Omeprazole 20 mg capsule"};
+        QTest::newRow("all four") << true
+                                  << QStringList{"Amlodipine 5 mg tablet", "Metformin 500 mg tablet",
+                                                 "Ceftriaxone 1 g vial", "Omeprazole 20 mg capsule"};
+    }
     void aRefusalAfterYesNamesEveryDrug() {
+        QFETCH(bool, all);
+        QFETCH(QStringList, drugs);
         open();
+        if (all) {
+            screen().controls().Option1->click();
+            settle();
+        }
+        const int listed = int(drugs.size());
+        QCOMPARE(grid()->Rows(), listed + 1);
         const QString first = printedOnWorkstationA(screen().lines());
         QString second;
-        const auto told = [](const QString& slip) {
+        const auto told = [&drugs](const QString& slip) {
             QStringList sentences;
-            for (const char* drug :
-                 {"Amlodipine 5 mg tablet", "Metformin 500 mg tablet", "Omeprazole 20 mg capsule"})
+            for (const QString& drug : drugs)
                 sentences << QStringLiteral(
                                  "Today's unit dose of %1 was already issued under charge slip %2.")
-                                 .arg(QString::fromLatin1(drug), slip);
+                                 .arg(drug, slip);
             return sentences.join(QLatin1Char('\n'));
         };
         const int style = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2;
@@ -739,17 +757,20 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         QCOMPARE(second, QStringLiteral("0012002"));
         QVERIFY(screen().isLoaded());
-        QCOMPARE(stockLines(), 6);
+        QCOMPARE(stockLines(), 2 * listed);
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
-        for (int row : {1, 2, 3}) QCOMPARE(grid()->TextMatrix(row, 8), QStringLiteral("--Issued--"));
+        for (int row = 1; row <= listed; ++row)
+            QCOMPARE(grid()->TextMatrix(row, 8), QStringLiteral("--Issued--"));
         QCOMPARE(label(5), QStringLiteral(" 0012003"));
 
-        Messages again;
-        again.expect(told(second) + QStringLiteral("\n\nDo you want to issue them again?"), ui::vbNo);
-        button("cmdPrintSave")->click();
-        settle();
-        VERIFY_MESSAGES(again);
-        QCOMPARE(stockLines(), 6);
+        if (!all) {
+            Messages again;
+            again.expect(told(second) + QStringLiteral("\n\nDo you want to issue them again?"), ui::vbNo);
+            button("cmdPrintSave")->click();
+            settle();
+            VERIFY_MESSAGES(again);
+            QCOMPARE(stockLines(), 2 * listed);
+        }
         screen().Unload(ui::vbFormCode);
     }
 
