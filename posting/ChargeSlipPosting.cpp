@@ -25,10 +25,18 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
             c.noteDocument(number, !partOfSave);
             if (slip.claim) slip.claim(number);
         }
+        if (slip.linesAtOnce && !slip.lines.isEmpty()) {
+            QVariantList values;
+            for (StockCardPosting line : slip.lines) {
+                line.refNum = number;
+                values << line.values();
+            }
+            c.call(kAppendStockCards, values);
+        }
         for (int i = 0; i < slip.lines.size(); ++i) {
             StockCardPosting line = slip.lines.at(i);
             line.refNum = number;
-            c.call(kAppendStockCard, line.values());
+            if (!slip.linesAtOnce) c.call(kAppendStockCard, line.values());
             if (slip.afterLine) slip.afterLine(i, number);
             if (!slip.approver.isEmpty() || slip.emptyApprover)
                 c.execute(

@@ -85,14 +85,21 @@ struct ChargeSlipPosting {
     // An empty approver is written too, as empty text (the company
     // out-patient slip records that nobody approved it).
     bool emptyApprover = false;
+    // The lines written together by one posting call
+    // (Inventory.Drug_AppendStockCards): each kind of write is then one
+    // statement however many lines the slip has.  afterLine runs for each
+    // line once all of them are written.
+    bool linesAtOnce = false;
     // Run after line `index` (0-based) was written, and after the last line,
     // with the slip's number; both inside the transaction.
     std::function<void(int index, const QString& slip)> afterLine;
     std::function<void(const QString& slip)> afterLines;
 };
 
-// The name of the drug library's posting procedure.
+// The name of the drug library's posting procedure, and of its form that
+// posts several lines (their values one line after another).
 inline const QString kAppendStockCard = QStringLiteral("Inventory.Drug_AppendStockCard");
+inline const QString kAppendStockCards = QStringLiteral("Inventory.Drug_AppendStockCards");
 
 // Posts the slip as described above and answers its number ("" when it had
 // no lines).  Every line is checked first (CheckStockCardLine): a refused

@@ -1,10 +1,12 @@
 #include "unitdose/UnitDosePosting.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Retry.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace unitdose {
@@ -20,55 +22,67 @@ constexpr qint16 kUnitDoseSource = 2;
 
 UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const UnitDoseSession& session,
                            const UnitDoseSaveRules& rules) {
-    UnitDoseSaved saved;
-    posting::ChargeSlipPosting slip;
-    slip.counter = rules.counter;
-    slip.isUsed = rules.isUsed;
-    QStringList discontinued;
-    QList<const UnitDoseLine*> issued;
+    QList<int> rows;
+    QStringList codes;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         if (!lines.CanSaveRow(row)) continue;
-        const UnitDoseLine& l = lines.line(row);
-        const std::optional<double> price = rules.priceIn(l.code);
-        if (!price) {
-            saved.skipped << row;
-            continue;
-        }
-        if (l.isDiscontinued()) {
-            discontinued << l.code;
-            continue;
-        }
-        StockCardPosting p;
-        p.hospNum = session.hospitalNumber;
-        p.idNum = session.admissionNumber;
-        p.itemId = l.code;
-        p.transDate = session.now;
-        p.quantity = l.quantityValue();
-        p.amount = l.amountValue() > 0 ? l.amountValue() : l.quantityValue() * *price;
-        p.userId = session.employeeCode;
-        p.dosageId = l.dosage;
-        p.locationId = session.locationId;
-        p.roomId = session.roomNumber;
-        p.shift = session.shift;
-        p.transCode = kTransCode;
-        p.remarks = l.remarks;
-        p.sourceKind = kUnitDoseSource;
-        p.hostId = session.hostId;
-        slip.lines << p;
-        issued << &l;
+        rows << row;
+        codes << lines.line(row).code;
     }
-    slip.claim = [&](const QString&) {
-        for (const UnitDoseLine* l : issued) ClaimUnitDose(c, session.admissionNumber, *l, session.now);
-    };
-    slip.afterLines = [&](const QString&) {
-        for (const QString& code : discontinued)
-            c.call(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"),
-                   {session.admissionNumber, code, QStringLiteral("R"), session.userCode});
-    };
-    saved.slip = posting::PostChargeSlip(c, slip);
-    saved.posted = int(slip.lines.size());
-    saved.discontinued = int(discontinued.size());
-    return saved;
+    return db::retryOnConflict(c, [&] {
+        db::Transaction tx(c);
+        UnitDoseSaved saved;
+        // The prices the lines are charged at, as they stand now.
+        const QHash<QString, double> prices =
+            codes.isEmpty() ? QHash<QString, double>() : rules.pricesIn(codes);
+        posting::ChargeSlipPosting slip;
+        slip.counter = rules.counter;
+        slip.isUsed = rules.isUsed;
+        slip.linesAtOnce = true;
+        QStringList discontinued;
+        QList<const UnitDoseLine*> issued;
+        for (int row : rows) {
+            const UnitDoseLine& l = lines.line(row);
+            const auto price = prices.constFind(l.code);
+            if (price == prices.cend()) {
+                saved.skipped << row;
+                continue;
+            }
+            if (l.isDiscontinued()) {
+                discontinued << l.code;
+                continue;
+            }
+            StockCardPosting p;
+            p.hospNum = session.hospitalNumber;
+            p.idNum = session.admissionNumber;
+            p.itemId = l.code;
+            p.transDate = session.now;
+            p.quantity = l.quantityValue();
+            p.amount = l.amountValue() > 0 ? l.amountValue() : l.quantityValue() * *price;
+            p.userId = session.employeeCode;
+            p.dosageId = l.dosage;
+            p.locationId = session.locationId;
+            p.roomId = session.roomNumber;
+            p.shift = session.shift;
+            p.transCode = kTransCode;
+            p.remarks = l.remarks;
+            p.sourceKind = kUnitDoseSource;
+            p.hostId = session.hostId;
+            slip.lines << p;
+            issued << &l;
+        }
+        slip.claim = [&](const QString&) { ClaimUnitDoses(c, session.admissionNumber, issued, session.now); };
+        slip.afterLines = [&](const QString&) {
+            for (const QString& code : discontinued)
+                c.call(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"),
+                       {session.admissionNumber, code, QStringLiteral("R"), session.userCode});
+        };
+        saved.slip = posting::PostChargeSlip(c, slip);
+        saved.posted = int(slip.lines.size());
+        saved.discontinued = int(discontinued.size());
+        tx.commit();
+        return saved;
+    });
 }
 
 namespace {
@@ -78,52 +92,123 @@ QString drugOf(const UnitDoseLine& line) {
     return line.description.trimmed().isEmpty() ? line.code : line.description.trimmed();
 }
 
-}  // namespace
-
-QString LastUnitDoseSlip(db::Connection& c, const QString& admission, const UnitDoseLine& line,
-                         const QDateTime& now) {
-    if (line.orderCode.isEmpty()) return QString();
-    const db::Recordset today = c.query(
-        QStringLiteral("SELECT RefNum FROM Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (?, ?) AND "
-                       "TransDate >= ? AND TransCode = ? ORDER BY StockCardID DESC LIMIT 1"),
-        {admission, line.orderCode, line.code, vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))),
-         kTransCode});
-    return today.eof() ? QString() : vb::Trim(today.text(QStringLiteral("RefNum")));
+// The items whose doses tell of the lines' orders: each order's drug and
+// the line's own, once each.
+QStringList itemsOf(const QList<const UnitDoseLine*>& lines) {
+    QStringList items;
+    for (const UnitDoseLine* l : lines) {
+        if (l->orderCode.isEmpty()) continue;
+        for (const QString& item : {l->orderCode, l->code})
+            if (!items.contains(item)) items << item;
+    }
+    return items;
 }
 
-void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLine& line,
-                   const QDateTime& now) {
-    if (line.orderCode.isEmpty()) return;
-    // The order's rows held first: two saves of one patient's order take
-    // turns here, and the second reads what the first issued.  An order
-    // stands until it is discontinued ("R"), as the list shows it.
-    const bool stands =
-        !c.query(QStringLiteral("SELECT OrderNum FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID = ? "
-                                "AND COALESCE(TRIM(RecordStatus), '') <> 'R'") +
-                     c.dialect().forUpdate(),
-                 {admission, line.orderCode})
-             .eof();
-    if (!stands)
-        throw AppError(
-            QString(),
-            QStringLiteral("The unit-dose order of %1 was discontinued meanwhile.").arg(drugOf(line)),
-            dbErrWorkTaken);
+// Codes bound to a statement at once (each a value of its own).
+constexpr int kCodesAtOnce = 100;
+
+QString placesFor(const QStringList& codes) {
+    return QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+DosesToday DosesToday::read(db::Connection& c, const QString& admission, const QStringList& items,
+                            const QDateTime& now) {
+    DosesToday doses;
+    doses.today_ = now.date();
+    for (qsizetype from = 0; from < items.size(); from += kCodesAtOnce) {
+        const QStringList some = items.mid(from, kCodesAtOnce);
+        db::Params params{vb::Trim(admission)};
+        for (const QString& item : some) params << item;
+        params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))) << kTransCode;
+        // Each item's last dose and latest day, worked out by the server:
+        // one row an item, however often it went out.
+        c.forEach(
+            QStringLiteral("SELECT d.ItemID, d.LastID, d.LastDate, s.RefNum FROM (SELECT ItemID, "
+                           "MAX(StockCardID) AS LastID, MAX(TransDate) AS LastDate FROM "
+                           "Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (%1) AND TransDate >= ? "
+                           "AND TransCode = ? GROUP BY ItemID) d JOIN Inventory.tbInvStockcard s ON "
+                           "s.StockCardID = d.LastID")
+                .arg(placesFor(some)),
+            params, [&](const db::Row& r) {
+                doses.last_.insert(
+                    r.text(0), {r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
+            });
+    }
+    return doses;
+}
+
+bool DosesToday::issuedToday(const QString& item) const {
+    const auto last = last_.constFind(item);
+    return last != last_.cend() && last->day == today_;
+}
+
+QString DosesToday::lastSlip(const UnitDoseLine& line) const {
+    if (line.orderCode.isEmpty()) return QString();
+    const Last none;
+    const Last& order = last_.contains(line.orderCode) ? last_[line.orderCode] : none;
+    const Last& drug = last_.contains(line.code) ? last_[line.code] : none;
+    return (drug.id > order.id ? drug : order).slip;
+}
+
+void ClaimUnitDoses(db::Connection& c, const QString& admission, const QList<const UnitDoseLine*>& lines,
+                    const QDateTime& now) {
+    QStringList orders;
+    for (const UnitDoseLine* l : lines)
+        if (!l->orderCode.isEmpty() && !orders.contains(l->orderCode)) orders << l->orderCode;
+    if (orders.isEmpty()) return;
+    // The orders' rows held first, in one order on every workstation: two
+    // saves of one patient's orders take turns here, and the second reads
+    // what the first issued.  An order stands until it is discontinued
+    // ("R"), as the list shows it.
+    QSet<QString> standing;
+    for (qsizetype from = 0; from < orders.size(); from += kCodesAtOnce) {
+        const QStringList some = orders.mid(from, kCodesAtOnce);
+        db::Params params{admission};
+        for (const QString& order : some) params << order;
+        c.forEach(
+            QStringLiteral("SELECT ItemID FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID IN (%1) "
+                           "AND COALESCE(TRIM(RecordStatus), '') <> 'R' ORDER BY OrderNum")
+                    .arg(placesFor(some)) +
+                c.dialect().forUpdate(),
+            params, [&](const db::Row& r) { standing.insert(r.text(0)); });
+    }
     // A dose the pharmacist knows was issued is given again on purpose; one
     // issued since is not given twice unasked.
-    const QString last = LastUnitDoseSlip(c, admission, line, now);
-    if (last.isEmpty() || last == line.knownSlip) return;
-    throw AppError(QString(), IssuedDoseMessage(drugOf(line), last), dbErrWorkTaken);
+    const DosesToday doses = DosesToday::read(c, admission, itemsOf(lines), now);
+    QStringList refused;
+    for (const UnitDoseLine* l : lines) {
+        if (l->orderCode.isEmpty()) continue;
+        if (!standing.contains(l->orderCode)) {
+            refused
+                << QStringLiteral("The unit-dose order of %1 was discontinued meanwhile.").arg(drugOf(*l));
+            continue;
+        }
+        const QString last = doses.lastSlip(*l);
+        if (!last.isEmpty() && last != l->knownSlip) refused << IssuedDoseMessage(drugOf(*l), last);
+    }
+    if (!refused.isEmpty()) throw AppError(QString(), refused.join(QLatin1Char('\n')), dbErrWorkTaken);
 }
 
 QList<IssuedDose> DosesIssuedSince(db::Connection& c, const QString& admission, const UnitDoseLines& lines,
                                    const QDateTime& now) {
-    QList<IssuedDose> out;
+    QList<int> rows;
+    QList<const UnitDoseLine*> issued;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         if (!lines.CanSaveRow(row)) continue;
         const UnitDoseLine& l = lines.line(row);
-        if (l.isDiscontinued()) continue;
-        const QString last = LastUnitDoseSlip(c, admission, l, now);
-        if (!last.isEmpty() && last != l.knownSlip) out.append({row, drugOf(l), last});
+        if (l.isDiscontinued() || l.orderCode.isEmpty()) continue;
+        rows << row;
+        issued << &l;
+    }
+    QList<IssuedDose> out;
+    if (issued.isEmpty()) return out;
+    const DosesToday doses = DosesToday::read(c, admission, itemsOf(issued), now);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString last = doses.lastSlip(*issued.at(i));
+        if (!last.isEmpty() && last != issued.at(i)->knownSlip)
+            out.append({rows.at(i), drugOf(*issued.at(i)), last});
     }
     return out;
 }

@@ -7,8 +7,10 @@
 // CanSave in UnitDoseLines.h) and shows the answer.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -40,9 +42,10 @@ struct UnitDoseSaveRules {
     // The charge-slip series and the test of a number already used.
     db::NumberCounter counter;
     std::function<bool(const QString&)> isUsed;
-    // Searches the drug of a line's code: its in-patient selling price, or
-    // nothing when the catalogue does not find it.
-    std::function<std::optional<double>(const QString&)> priceIn;
+    // Looks the drugs of the slip's lines up, all at once, inside the
+    // save's transaction: the in-patient selling price of each code the
+    // catalogue finds, by the code given.
+    std::function<QHash<QString, double>(const QStringList& codes)> pricesIn;
 };
 
 struct UnitDoseSaved {
@@ -58,27 +61,55 @@ struct UnitDoseSaved {
 // line becomes one stock-card line with the transaction code "UD", its
 // amount (when the line shows none, the quantity times the drug's price).
 // Lines whose drug is not found are left out and named in `skipped`.  All
-// of it in one transaction, the slip number claimed first, then the day's
-// dose of each order the save issues (ClaimUnitDose); a failure throws
-// AppError and leaves nothing written.
+// of it in one transaction: the drugs looked up, the slip number claimed,
+// then the day's dose of each order the save issues (ClaimUnitDoses), then
+// the lines written together; a failure throws AppError and leaves nothing
+// written.  Each thing is asked once for the whole slip, however many
+// lines it has.
 UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const UnitDoseSession& session,
                            const UnitDoseSaveRules& rules);
 
-// Claims the day's dose of a line's standing order for the save in progress
-// on `c`: the order's rows are locked, and must not be discontinued; and the
-// last dose issued today (under the order's drug or the line's) must be the
-// one the line knows of (knownSlip).  Otherwise throws AppError
-// dbErrWorkTaken saying what was done ("Today's unit dose of Amoxicillin
-// 500 mg was already issued under charge slip 0012101.").  A line typed on
-// the screen claims nothing.
-void ClaimUnitDose(db::Connection& c, const QString& admission, const UnitDoseLine& line,
-                   const QDateTime& now);
+// The unit doses issued to an admitted patient from the start of a day on,
+// of some items, read in one statement that answers one row an item (its
+// last dose and latest day, worked out by the server from the patient's
+// lines of the day through the stock card's index on patient, item and
+// time): what the list shows as issued today and what a save claims.
+class DosesToday {
+public:
+    DosesToday() = default;
+    // The doses of `items` (codes as stored) issued to the admission from
+    // the start of the day of `now` on.
+    static DosesToday read(db::Connection& c, const QString& admission, const QStringList& items,
+                           const QDateTime& now);
+    // The item's last unit dose to the patient went out on the day read
+    // (as Inventory.dbo.Pharma_IssuedDate tells it: a dose dated later
+    // than the day makes the day's no longer the last).
+    bool issuedToday(const QString& item) const;
+    // The charge slip the last dose of the line's order (under the order's
+    // drug or the line's) went under on the day; "" when none did, or the
+    // line was typed on the screen.
+    QString lastSlip(const UnitDoseLine& line) const;
 
-// The charge slip the last dose of the line's order issued to the patient
-// on the day of `now` went under; "" when none was (or the line was typed
-// on the screen).
-QString LastUnitDoseSlip(db::Connection& c, const QString& admission, const UnitDoseLine& line,
-                         const QDateTime& now);
+private:
+    struct Last {
+        qint64 id = -1;  // the stock-card line
+        QString slip;
+        QDate day;  // the latest day of the item's doses
+    };
+    QHash<QString, Last> last_;
+    QDate today_;
+};
+
+// Claims the day's dose of each line's standing order for the save in
+// progress on `c`, for the whole slip at once: the orders' rows are locked,
+// and must not be discontinued; and the last dose issued today of each
+// (under the order's drug or the line's) must be the one the line knows of
+// (knownSlip).  Otherwise throws AppError dbErrWorkTaken naming every line
+// concerned, one sentence each, in the order of the lines ("Today's unit
+// dose of Amoxicillin 500 mg was already issued under charge slip
+// 0012101.").  Lines typed on the screen claim nothing.
+void ClaimUnitDoses(db::Connection& c, const QString& admission, const QList<const UnitDoseLine*>& lines,
+                    const QDateTime& now);
 
 // A dose the save would issue that was issued under a slip the line does
 // not know of.
@@ -90,7 +121,7 @@ struct IssuedDose {
 // The lines a save would issue whose day's dose went out under a slip they
 // do not know of (another workstation, or an earlier save of this screen):
 // they are issued again only when the pharmacist says so.  Read without
-// locking; the save's claim checks again.
+// locking, in one statement; the save's claim checks again.
 QList<IssuedDose> DosesIssuedSince(db::Connection& c, const QString& admission, const UnitDoseLines& lines,
                                    const QDateTime& now);
 // "Today's unit dose of Amlodipine 5 mg tablet was already issued under

@@ -248,35 +248,55 @@ void frmUDEntry::Option2_Click() {
     LoadUnitDoseList(kOralFilter);
 }
 
+frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QString& filter) {
+    DrugRecord& d = drug();
+    OrdersRead read;
+    db::Recordset rs = d.ListUnitDose(patientId);
+    QList<UnitDoseOrder> orders;
+    QStringList codes;
+    for (; !rs.eof(); rs.moveNext()) {
+        orders.append(
+            {rs.text(QStringLiteral("DrugCode")), rs.text(QStringLiteral("RecordStatus")),
+             rs.text(QStringLiteral("DosageID")),
+             rs.isNull(QStringLiteral("Quantity")) ? Figure() : Figure(rs.number(QStringLiteral("Quantity"))),
+             rs.isNull(QStringLiteral("Amount")) ? Figure() : Figure(rs.number(QStringLiteral("Amount"))),
+             rs.text(QStringLiteral("Remark"))});
+        codes << orders.last().drugCode;
+    }
+    read.hadOrders = !orders.isEmpty();
+    if (!read.hadOrders) return read;
+    // The orders' drugs as the catalogue's search finds them, and the doses
+    // of them (under the order's code or the drug's) issued today: each
+    // read once for the whole list.
+    const QHash<QString, DrugRecord::FoundDrug> found = d.SearchDrugs(codes, DrugRecord::defaultLocation());
+    QStringList items = codes;
+    for (const DrugRecord::FoundDrug& f : found)
+        if (!items.contains(f.DrugCode)) items << f.DrugCode;
+    read.doses = DosesToday::read(Db(), patientId, items, Db().serverNow());
+    read.list = LoadUnitDoseLines(
+        orders, filter,
+        [&found](const QString& code) -> std::optional<CatalogueDrug> {
+            const auto f = found.constFind(code);
+            if (f == found.cend()) return std::nullopt;
+            return CatalogueDrug{f->DrugCode,         f->DrugName,    f->Description,
+                                 f->OralOrInjectible, f->StockOnHand, f->SellingPriceIn};
+        },
+        [&read](const QString& code) { return read.doses.issuedToday(code); });
+    return read;
+}
+
 void frmUDEntry::LoadUnitDoseList(const QString& filter) {
     if (!controls_) return;
     filter_ = filter;
     ui::FlexGrid* g = grid().flexMSEntry();
     g->setRedraw(false);
-    LoadedList list;
-    bool hadOrders = false;
+    OrdersRead read;
     const bool ok = reported(QStringLiteral("frmUDEntry.LoadUnitDoseList"), [&] {
-        db::Recordset rs = drug().ListUnitDose(PatientID);
-        QList<UnitDoseOrder> orders;
-        for (; !rs.eof(); rs.moveNext())
-            orders.append(
-                {rs.text(QStringLiteral("DrugCode")), rs.text(QStringLiteral("RecordStatus")),
-                 rs.text(QStringLiteral("DosageID")),
-                 rs.isNull(QStringLiteral("Quantity")) ? Figure()
-                                                       : Figure(rs.number(QStringLiteral("Quantity"))),
-                 rs.isNull(QStringLiteral("Amount")) ? Figure() : Figure(rs.number(QStringLiteral("Amount"))),
-                 rs.text(QStringLiteral("Remark"))});
-        hadOrders = !orders.isEmpty();
-        list = LoadUnitDoseLines(
-            orders, filter,
-            [](const QString& code) -> std::optional<CatalogueDrug> {
-                DrugRecord& d = drug();
-                if (!d.SearchDrug(code)) return std::nullopt;
-                return current(d);
-            },
-            [this](const QString& code) { return IssuedUnitDose(PatientID, code); });
-        noteKnownSlips(list.lines);
+        read = ReadOrders(PatientID, filter);
+        noteKnownSlips(read.list.lines, read.doses);
     });
+    const LoadedList& list = read.list;
+    const bool hadOrders = read.hadOrders;
     // A failed load shows no line: nothing half-read is issued.
     lines_.lines() = ok ? list.lines : QList<UnitDoseLine>();
     if (lines_.lines().isEmpty()) lines_.lines().append(UnitDoseLine{});
@@ -298,13 +318,10 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
     lineStateButtons();
 }
 
-void frmUDEntry::noteKnownSlips(QList<UnitDoseLine>& lines) {
-    const QString admission = vb::Trim(label(kAdmission));
-    const QDateTime now = Db().serverNow();
+void frmUDEntry::noteKnownSlips(QList<UnitDoseLine>& lines, const DosesToday& doses) {
     for (UnitDoseLine& l : lines) {
         if (l.orderCode.isEmpty()) continue;
-        if (!knownSlips_.contains(l.orderCode))
-            knownSlips_.insert(l.orderCode, LastUnitDoseSlip(Db(), admission, l, now));
+        if (!knownSlips_.contains(l.orderCode)) knownSlips_.insert(l.orderCode, doses.lastSlip(l));
         l.knownSlip = knownSlips_.value(l.orderCode);
     }
 }
@@ -584,14 +601,7 @@ frmUDEntry::Saved frmUDEntry::save() {
         session.hostId = gHostID;
         session.shift = frmShift::instance().Shift;
         session.now = Db().serverNow();
-        UnitDoseSaveRules rules;
-        rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-        rules.isUsed = IsChargeSlipUsed;
-        rules.priceIn = [](const QString& code) -> std::optional<double> {
-            DrugRecord& d = drug();
-            if (!d.SearchDrug(code)) return std::nullopt;
-            return d.Invent.SellingPriceIn;
-        };
+        const UnitDoseSaveRules rules = SaveRules();
         try {
             saved = SaveUnitDose(Db(), lines_, session, rules);
         } catch (const AppError& e) {
@@ -644,6 +654,21 @@ bool frmUDEntry::issueAgainAllowed() {
         knownSlips_.insert(l.orderCode, d.slip);
     }
     return true;
+}
+
+UnitDoseSaveRules frmUDEntry::SaveRules() {
+    UnitDoseSaveRules rules;
+    rules.counter = DocumentCounters::dispensingChargeSlipCounter();
+    rules.isUsed = IsChargeSlipUsed;
+    // Where the catalogue's search looks by default, as the list read them.
+    rules.pricesIn = [](const QStringList& codes) {
+        QHash<QString, double> prices;
+        const QHash<QString, DrugRecord::FoundDrug> found =
+            drug().SearchDrugs(codes, DrugRecord::defaultLocation());
+        for (auto f = found.cbegin(); f != found.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
+        return prices;
+    };
+    return rules;
 }
 
 QLabel* frmUDEntry::nextNumberLabel() const {

@@ -58,6 +58,20 @@ public:
     // Fills the request grid from the patient's standing orders: every
     // drug (filter ""), or the oral ones ("O").
     void LoadUnitDoseList(const QString& filter);
+    // What the list reads of the admitted patient (PatientID) on the
+    // session's connection, each thing once for the whole list: the
+    // standing orders (the drug library's ListUnitDose), their drugs in the
+    // catalogue and the doses of them issued today; the lines of the
+    // orders of the kind (`filter`) built from them.
+    struct OrdersRead {
+        unitdose::LoadedList list;
+        bool hadOrders = false;
+        unitdose::DosesToday doses;
+    };
+    static OrdersRead ReadOrders(const QString& patientId, const QString& filter);
+    // How the screen's save reaches what lies outside it: the dispensing
+    // charge-slip series, the used-number check and the catalogue's prices.
+    static unitdose::UnitDoseSaveRules SaveRules();
     // Fills the previous orders of the drug of grid line `row`.
     void LoadListProfile(const QString& admission, const QString& itemCode, int row);
 
@@ -114,7 +128,7 @@ private:
     bool issueAgainAllowed();
     // The slip each order's dose today went under when the order was first
     // listed on this opening, as the lines know it.
-    void noteKnownSlips(QList<unitdose::UnitDoseLine>& lines);
+    void noteKnownSlips(QList<unitdose::UnitDoseLine>& lines, const unitdose::DosesToday& doses);
     // Runs `f`, reporting a failure under `source`; false when it failed.
     bool reported(const QString& source, const std::function<void()>& f);
 

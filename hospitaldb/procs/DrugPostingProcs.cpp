@@ -1,4 +1,5 @@
-// The drug library's posting of one stock-card line (Drug.AppendStockCard).
+// The drug library's posting of stock-card lines (Drug.AppendStockCard), one
+// at a time or a slip's at once.
 
 #include <optional>
 
@@ -20,23 +21,13 @@ constexpr int kValues = 30;
 // visit.
 const QString kNewVisit = QStringLiteral("NEWOPD");
 
-// A text value the caller may leave out: Null when it is empty.
-QVariant optionalText(const db::ProcCall& call, int index) {
-    const QString text = call.text(index);
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-QVariant optionalKey(const db::ProcCall& call, int index) {
-    const QString text = key(call, index);
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 // The patient of a line posted for "NEWOPD", a person charged before he
 // has a visit: the visit registered for him with the slip's first line (the
 // account and doctor of that line), which every later line of the slip
-// takes too.
-QString newVisitOf(db::ProcCall& call, const QDateTime& when) {
-    const QString hospitalNumber = key(call, 0);
-    const QString slip = key(call, 4);
+// takes too.  The line's values stand from `at` on.
+QString newVisitOf(db::ProcCall& call, int at, const QDateTime& when) {
+    const QString hospitalNumber = key(call, at + 0);
+    const QString slip = key(call, at + 4);
     // Looked up once a save.
     const QString kept = QStringLiteral("new visit of %1 on %2").arg(hospitalNumber, slip);
     if (const std::optional<QVariant> visit = call.db.kept(kept)) return visit->toString();
@@ -51,112 +42,219 @@ QString newVisitOf(db::ProcCall& call, const QDateTime& when) {
     NewVisit v;
     v.hospitalNumber = hospitalNumber;
     v.visitNumber = DrawVisitNumber(call.db) + QLatin1Char('B');
-    v.accountNum = key(call, 29);
-    v.doctorCode = key(call, 10);
-    v.registeredBy = key(call, 8);
+    v.accountNum = key(call, at + 29);
+    v.doctorCode = key(call, at + 10);
+    v.registeredBy = key(call, at + 8);
     v.when = when;
     RegisterVisit(call.db, v);
     call.db.keep(kept, v.visitNumber);
     return v.visitNumber;
 }
 
-// Writes the line and moves the stock at its location: an issued line
-// takes its quantity off, a returned or corrected one (kind 2 or 3) puts it
-// back.  Both or neither.
-void appendStockCard(db::ProcCall& call) {
-    if (call.count() != kValues)
-        throw AppError(QString(), QStringLiteral("Drug_AppendStockCard takes %1 values; it was given %2.")
+// One line of a posting call as the stock card takes it.
+struct CardLine {
+    QString patient;
+    QString item;
+    QString location;
+    // What the line does to the stock at its location.
+    double stockChange = 0;
+    // The stock card's values, in the order of kCardColumns, the station's
+    // place (kStationAt) left out.
+    QVariantList values;
+};
+
+// The stock card's columns as the posting writes them.
+const QString kCardColumns = QStringLiteral(
+    "HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, QtyIssued, Amount, UnitPrice, UserID, DosageID, "
+    "DoctorID, LocationID, TargetLocationID, RoomID, StationID, Shift, DeptCode1, DeptCode2, TransCode, "
+    "TransType, Remarks, RequestNum, PatientType, SourceKind, DocKind, CreditMemoNum, Discount, OrigItemID, "
+    "ReceivedBy, HostID, AccountNum");
+constexpr int kStationAt = 15;
+
+// The line whose values stand from `at` on.
+CardLine cardLine(db::ProcCall& call, int at) {
+    QDateTime when = call.dateTime(at + 3);
+    if (!when.isValid()) when = call.now();
+    const double quantity = call.number(at + 5);
+    const double amount = call.number(at + 7);
+    const int docKind = int(call.integer(at + 23));
+    const QString host = key(call, at + 28).isEmpty() ? call.hostId() : key(call, at + 28);
+    CardLine line;
+    line.patient = key(call, at + 1);
+    if (line.patient == kNewVisit) line.patient = newVisitOf(call, at, when);
+    line.item = key(call, at + 2);
+    line.location = key(call, at + 11);
+    // An issued line takes its quantity off, a returned or corrected one
+    // puts it back.
+    line.stockChange = docKind == 2 || docKind == 3 ? quantity : -quantity;
+    const auto optionalText = [&](int index) {
+        const QString text = call.text(at + index);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    };
+    const auto optionalKey = [&](int index) {
+        const QString text = key(call, at + index);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    };
+    line.values = {optionalKey(0),
+                   line.patient,
+                   line.item,
+                   when,
+                   optionalKey(4),
+                   quantity,
+                   call.number(at + 6),
+                   amount,
+                   quantity != 0 ? QVariant(amount / quantity) : QVariant(),
+                   optionalKey(8),
+                   optionalKey(9),
+                   optionalKey(10),
+                   optionalKey(11),
+                   optionalKey(12),
+                   optionalKey(13),
+                   int(call.integer(at + 14)),
+                   optionalText(15),
+                   optionalText(16),
+                   optionalText(17),
+                   optionalText(18),
+                   optionalText(19),
+                   optionalKey(20),
+                   optionalText(21),
+                   call.integer(at + 22) ? QVariant(int(call.integer(at + 22))) : QVariant(),
+                   docKind ? QVariant(docKind) : QVariant(),
+                   optionalKey(24),
+                   call.number(at + 25),
+                   optionalKey(26),
+                   optionalKey(27),
+                   host.isEmpty() ? QVariant() : QVariant(host),
+                   optionalKey(29)};
+    return line;
+}
+
+// Writes the lines on the stock card, `kRowsAtOnce` to a statement.  A
+// line keeps the station the patient was at, which its slips and the
+// posted lists print however the patient moves later: the first statement
+// of a save finds the patient's station itself and hands it back; the
+// later ones bind it.
+constexpr int kRowsAtOnce = 100;
+
+void insertCardLines(db::Connection& db, const QList<CardLine>& lines) {
+    for (qsizetype from = 0; from < lines.size(); from += kRowsAtOnce) {
+        QStringList rows;
+        QVariantList values;
+        bool findsStation = false;
+        for (qsizetype i = from; i < qMin(lines.size(), from + kRowsAtOnce); ++i) {
+            const CardLine& line = lines.at(i);
+            QVariantList row = line.values;
+            const std::optional<QVariant> station = db.kept(stationKey(line.patient));
+            if (station) {
+                row.insert(kStationAt, station->toString().isEmpty() ? QVariant() : *station);
+            } else {
+                row.insert(kStationAt, line.patient);
+                row.insert(kStationAt, line.patient);
+                findsStation = true;
+            }
+            QStringList places(line.values.size() + 1, QStringLiteral("?"));
+            if (!station) places[kStationAt] = patientStationSql();
+            rows << QLatin1Char('(') + places.join(QStringLiteral(", ")) + QLatin1Char(')');
+            values << row;
+        }
+        const QString sql = QStringLiteral("INSERT INTO Inventory.tbInvStockcard (%1) VALUES %2")
+                                .arg(kCardColumns, rows.join(QStringLiteral(", ")));
+        if (!findsStation) {
+            db.execute(sql, values);
+            continue;
+        }
+        const db::Recordset found = db.query(sql + QStringLiteral(" RETURNING IdNum, StationID"), values);
+        for (int r = 0; r < found.recordCount(); ++r) {
+            const QString patient = vb::Trim(found.value(r, 0).toString());
+            if (!db.kept(stationKey(patient)))
+                db.keep(stationKey(patient), vb::Trim(found.value(r, 1).toString()));
+        }
+    }
+}
+
+// Moves the stock of the lines at their locations, one statement for each
+// location (and each `kRowsAtOnce` items there).  An item on several lines
+// takes each line's change in turn, as line after line would.
+void moveStock(db::Connection& db, const QList<CardLine>& lines) {
+    QStringList locations;
+    QHash<QString, QStringList> itemsAt;
+    QHash<QPair<QString, QString>, QList<double>> changes;
+    for (const CardLine& line : lines) {
+        if (line.location.isEmpty()) continue;
+        if (!itemsAt.contains(line.location)) locations << line.location;
+        QList<double>& change = changes[{line.location, line.item}];
+        if (change.isEmpty()) itemsAt[line.location] << line.item;
+        change << line.stockChange;
+    }
+    for (const QString& location : locations) {
+        const QStringList& items = itemsAt.value(location);
+        const QList<double> only = changes.value({location, items.first()});
+        if (items.size() == 1 && only.size() == 1) {
+            db.execute(
+                QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) + ? "
+                               "WHERE ItemID = ? AND LocationID = ?"),
+                {only.first(), items.first(), location});
+            continue;
+        }
+        for (qsizetype from = 0; from < items.size(); from += kRowsAtOnce) {
+            const QStringList some = items.mid(from, kRowsAtOnce);
+            QString cases;
+            QVariantList values;
+            for (const QString& item : some) {
+                cases += QStringLiteral(" WHEN ? THEN COALESCE(StockOnHand, 0)");
+                values << item;
+                for (double change : changes.value({location, item})) {
+                    cases += QStringLiteral(" + CAST(? AS DOUBLE PRECISION)");
+                    values << change;
+                }
+            }
+            values << location;
+            for (const QString& item : some) values << item;
+            db.execute(
+                QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = CASE ItemID%1 END WHERE "
+                               "LocationID = ? AND ItemID IN (%2)")
+                    .arg(cases, QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                values);
+        }
+    }
+}
+
+// Writes the lines whose values the call holds one after another
+// (kValues each) and moves the stock at their locations.  All or none.
+void postLines(db::ProcCall& call, const QString& procedure) {
+    if (call.count() == 0 || call.count() % kValues != 0)
+        throw AppError(QString(), QStringLiteral("%1 takes %2 values a line; it was given %3.")
+                                      .arg(procedure)
                                       .arg(kValues)
                                       .arg(call.count()));
-    QDateTime when = call.dateTime(3);
-    if (!when.isValid()) when = call.now();
-    const double quantity = call.number(5);
-    const double amount = call.number(7);
-    const int docKind = int(call.integer(23));
-    const QString location = key(call, 11);
-    const QString host = key(call, 28).isEmpty() ? call.hostId() : key(call, 28);
-
     // Inside a save's transaction the save keeps both together (a failure
-    // rolls the whole save back); a line posted on its own gets a
-    // transaction of its own.
+    // rolls the whole save back); lines posted on their own get a
+    // transaction of their own.
     std::optional<db::Transaction> tx;
     if (call.db.transactionDepth() == 0) tx.emplace(call.db);
-    QString patient = key(call, 1);
-    if (patient == kNewVisit) patient = newVisitOf(call, when);
-    QVariantList values{optionalKey(call, 0),
-                        patient,
-                        key(call, 2),
-                        when,
-                        optionalKey(call, 4),
-                        quantity,
-                        call.number(6),
-                        amount,
-                        quantity != 0 ? QVariant(amount / quantity) : QVariant(),
-                        optionalKey(call, 8),
-                        optionalKey(call, 9),
-                        optionalKey(call, 10),
-                        optionalKey(call, 11),
-                        optionalKey(call, 12),
-                        optionalKey(call, 13),
-                        int(call.integer(14)),
-                        optionalText(call, 15),
-                        optionalText(call, 16),
-                        optionalText(call, 17),
-                        optionalText(call, 18),
-                        optionalText(call, 19),
-                        optionalKey(call, 20),
-                        optionalText(call, 21),
-                        call.integer(22) ? QVariant(int(call.integer(22))) : QVariant(),
-                        docKind ? QVariant(docKind) : QVariant(),
-                        optionalKey(call, 24),
-                        call.number(25),
-                        optionalKey(call, 26),
-                        optionalKey(call, 27),
-                        host.isEmpty() ? QVariant() : QVariant(host),
-                        optionalKey(call, 29)};
-    // The line keeps the station the patient was at, which its slips and
-    // the posted lists print however the patient moves later.  The first
-    // line of a save finds it within its own statement and hands it back;
-    // the other lines of the save bind it.
-    constexpr int kStationAt = 15;
-    const QString kept = stationKey(patient);
-    const std::optional<QVariant> station = call.db.kept(kept);
-    if (station) {
-        values.insert(kStationAt, station->toString().isEmpty() ? QVariant() : *station);
-    } else {
-        values.insert(kStationAt, patient);
-        values.insert(kStationAt, patient);
-    }
-    const QString sql =
-        QStringLiteral(
-            "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, ItemID, TransDate, RefNum, "
-            "Quantity, QtyIssued, Amount, UnitPrice, UserID, DosageID, DoctorID, LocationID, "
-            "TargetLocationID, RoomID, StationID, Shift, DeptCode1, DeptCode2, TransCode, TransType, "
-            "Remarks, "
-            "RequestNum, PatientType, SourceKind, DocKind, CreditMemoNum, Discount, OrigItemID, "
-            "ReceivedBy, HostID, AccountNum) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)")
-            .arg(station ? QStringLiteral("?") : patientStationSql());
-    if (station)
-        call.db.execute(sql, values);
-    else
-        call.db.keep(
-            kept, vb::Trim(call.db.scalar(sql + QStringLiteral(" RETURNING StationID"), values).toString()));
-    if (!location.isEmpty()) {
-        const bool takenBack = docKind == 2 || docKind == 3;
-        call.db.execute(
-            QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) + ? "
-                           "WHERE ItemID = ? AND LocationID = ?"),
-            {takenBack ? quantity : -quantity, key(call, 2), location});
-    }
+    QList<CardLine> lines;
+    for (int at = 0; at < call.count(); at += kValues) lines << cardLine(call, at);
+    insertCardLines(call.db, lines);
+    moveStock(call.db, lines);
     if (tx) tx->commit();
 }
 
 }  // namespace
 
 void registerDrugPostingProcs() {
-    db::ProcedureRegistry::add(QStringLiteral("Inventory.Drug_AppendStockCard"), appendStockCard);
+    // One line (Drug.AppendStockCard).
+    db::ProcedureRegistry::add(QStringLiteral("Inventory.Drug_AppendStockCard"), [](db::ProcCall& call) {
+        if (call.count() != kValues)
+            throw AppError(QString(), QStringLiteral("Drug_AppendStockCard takes %1 values; it was given %2.")
+                                          .arg(kValues)
+                                          .arg(call.count()));
+        postLines(call, QStringLiteral("Drug_AppendStockCard"));
+    });
+    // The lines of a slip at once, their values one line after another:
+    // each kind of write one statement however many lines the slip has.
+    db::ProcedureRegistry::add(QStringLiteral("Inventory.Drug_AppendStockCards"), [](db::ProcCall& call) {
+        postLines(call, QStringLiteral("Drug_AppendStockCards"));
+    });
 }
 
 }  // namespace hospitaldb::procs

@@ -96,6 +96,44 @@ QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& locat
     return found;
 }
 
+QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList& codes,
+                                                              const QString& location) {
+    QHash<QString, QStringList> given;
+    QStringList distinct;
+    for (const QString& code : codes) {
+        const QString trimmed = code.trimmed();
+        if (!given.contains(trimmed)) distinct << trimmed;
+        given[trimmed] << code;
+    }
+    QHash<QString, FoundDrug> found;
+    for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
+        const QStringList some = distinct.mid(from, kCodesAtOnce);
+        db::Params params;
+        for (const QString& code : some) params << code;
+        params << location.trimmed();
+        catalog_.db().forEach(
+            QStringLiteral(
+                "SELECT v.column1, m.ItemID, m.ItemName, m.Description, m.OralOrInjectible, m.Status, "
+                "i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut FROM (VALUES %1) v, %2 WHERE %3 = "
+                "upper(rtrim(v.column1)) AND i.LocationID = ?")
+                .arg(QStringList(some.size(), QStringLiteral("(?)")).join(QStringLiteral(", ")), kItemStocked,
+                     db::codeKey(QStringLiteral("m.ItemID"))),
+            params, [&](const db::Row& r) {
+                FoundDrug d;
+                d.DrugCode = db::storedCode(r.value(1));
+                d.DrugName = r.text(2);
+                d.Description = r.text(3);
+                d.OralOrInjectible = r.text(4);
+                d.Status = r.number(5) == 1 ? 1 : 0;
+                d.StockOnHand = r.number(6);
+                d.SellingPriceIn = r.number(7);
+                d.SellingPriceOut = r.number(8);
+                for (const QString& code : given.value(r.value(0).toString())) found.insert(code, d);
+            });
+    }
+    return found;
+}
+
 db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
     Q_UNUSED(mode);
     db::Recordset rs = catalog_.db().query(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -75,6 +76,23 @@ public:
     // it, all in one look-up (a save asks it once for a slip's lines): the
     // codes found, as given.  The current item is left as it is.
     QSet<QString> ItemsAt(const QStringList& codes, const QString& location);
+    // An item as a look-up of several finds it: what SearchDrug makes
+    // current of it that a list or a slip reads.
+    struct FoundDrug {
+        QString DrugCode;  // as stored
+        QString DrugName;
+        QString Description;
+        QString OralOrInjectible;
+        int Status = 0;  // 1 for an inactive item
+        double StockOnHand = 0;
+        double SellingPriceIn = 0;
+        double SellingPriceOut = 0;
+    };
+    // Several items at once, each found as SearchDrug finds it at the
+    // location, in one look-up (a list asks it once for its lines, a save
+    // once for its slip): the items the location holds, by the code given.
+    // The current item is left as it is.
+    QHash<QString, FoundDrug> SearchDrugs(const QStringList& codes, const QString& location);
 
     QString DrugCode;
     QString DrugName;

@@ -213,6 +213,133 @@ private Q_SLOTS:
                      station);
     }
 
+    // A slip's lines written together (linesAtOnce) land as line after line
+    // lands them: every column of every line in their order (the patient's
+    // station found once, a person without a visit given one visit), the
+    // stock moved at each location, an item on several lines by each line
+    // in turn, a line at no location moving none; and more lines than one
+    // statement takes.  Each kind of write is one statement a hundred
+    // lines, where line after line sends one a line.
+    void linesAtOnceLandAsLineAfterLine_data() {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("an admission's slip") << "A1" << 6;
+        QTest::newRow("a visit's slip") << "V1B" << 6;
+        QTest::newRow("a person without a visit") << "NEWOPD" << 6;
+        QTest::newRow("a buyer on no record") << "CASH" << 6;
+        QTest::newRow("more lines than a statement takes") << "A1" << 230;
+    }
+    void linesAtOnceLandAsLineAfterLine() {
+        QFETCH(QString, patient);
+        QFETCH(int, lines);
+        testrows::insert(c(),
+                         {testrows::admission(QStringLiteral("A1"), {{"StationID", "2W"}}),
+                          testrows::visit(QStringLiteral("V1B"), {{"StationID", "ER"}}),
+                          testrows::row(QStringLiteral("Patient_Data.tbMaster"),
+                                        {{"HospNum", "H9"}, {"LastName", "Reyes"}, {"FirstName", "Ana"}})});
+        // Item and location of each line in turn: one item twice at the
+        // main pharmacy with figures that add up differently in another
+        // order, one at two locations, one at none.
+        struct Kind {
+            const char* item;
+            const char* location;
+            double quantity;
+        };
+        const Kind kinds[] = {{"AMOX500", "20", 0.1}, {"PARA500", "20", 2}, {"AMOX500", "20", 0.2},
+                              {"PARA500", "186", 1},  {"ASA80", "", 1},     {"AMOX500", "20", 0.7}};
+        posting::ChargeSlipPosting slip;
+        slip.counter = series();
+        for (int i = 0; i < lines; ++i) {
+            const Kind& k = kinds[i % 6];
+            StockCardPosting l = line(k.item, k.quantity);
+            l.hospNum = QStringLiteral("H9");
+            l.idNum = patient;
+            l.locationId = QString::fromLatin1(k.location);
+            l.dosageId = QStringLiteral("TID");
+            l.doctorId = QStringLiteral("D0045");
+            l.remarks = QStringLiteral("line %1").arg(i + 1);
+            l.accountNum = i % 2 ? QString() : QStringLiteral("C-SMC");
+            l.discount = 0.25;
+            slip.lines << l;
+        }
+        struct Landed {
+            QStringList rows, stock;
+            int inserts = 0, stockMoves = 0, visits = 0;
+        };
+        const auto post = [&](bool atOnce) {
+            db::Connection& o = tdb->owner();
+            o.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockcard"));
+            o.execute(QStringLiteral("DELETE FROM Inventory.tbChargeSlipTerminal"));
+            o.execute(QStringLiteral("DELETE FROM Inventory.tbInvent"));
+            testrows::insert(
+                o,
+                {testrows::invent(QStringLiteral("AMOX500"), QStringLiteral("20"), {{"StockOnHand", 100.0}}),
+                 testrows::invent(QStringLiteral("PARA500"), QStringLiteral("20"), {{"StockOnHand", 1000.0}}),
+                 testrows::invent(QStringLiteral("PARA500"), QStringLiteral("186"), {{"StockOnHand", 500.0}}),
+                 testrows::invent(QStringLiteral("ASA80"), QStringLiteral("20"), {{"StockOnHand", 50.0}})});
+            const int visitsBefore =
+                c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbOutPatient")).toInt();
+            posting::ChargeSlipPosting s = slip;
+            s.linesAtOnce = atOnce;
+            Landed landed;
+            c().setStatementObserver([&](const QString& sql, const db::Params&) {
+                landed.inserts += sql.startsWith(QLatin1String("INSERT INTO Inventory.tbInvStockcard"));
+                landed.stockMoves += sql.startsWith(QLatin1String("UPDATE Inventory.tbInvent"));
+            });
+            const QString number = posting::PostChargeSlip(c(), s);
+            c().setStatementObserver({});
+            landed.visits =
+                c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbOutPatient")).toInt() -
+                visitsBefore;
+            const db::Recordset rs =
+                c().query(QStringLiteral("SELECT * FROM Inventory.tbInvStockcard ORDER BY StockCardID"));
+            const int visit = rs.fieldIndex(QStringLiteral("IdNum"));
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QStringList values;
+                for (int f = 0; f < rs.fieldCount(); ++f) {
+                    if (rs.fieldName(f).compare(QLatin1String("StockCardID"), Qt::CaseInsensitive) == 0)
+                        continue;
+                    QString v =
+                        rs.value(r, f).isNull() ? QStringLiteral("<null>") : rs.value(r, f).toString();
+                    // A new visit's number is drawn anew by each posting:
+                    // every line of the slip carries the one drawn.
+                    if (f == visit && patient == QLatin1String("NEWOPD")) {
+                        if (v != rs.value(0, f).toString())
+                            v = QStringLiteral("<another visit>");
+                        else if (v != patient)
+                            v = QStringLiteral("<the new visit>");
+                    }
+                    values << rs.fieldName(f).toLower() + QLatin1Char('=') + v;
+                }
+                landed.rows << values.join(QLatin1Char(' '));
+            }
+            for (db::Recordset st =
+                     c().query(QStringLiteral("SELECT ItemID, LocationID, StockOnHand FROM "
+                                              "Inventory.tbInvent ORDER BY ItemID, LocationID"));
+                 !st.eof(); st.moveNext())
+                landed.stock << QStringLiteral("%1@%2 %3")
+                                    .arg(st.text(QStringLiteral("ItemID")),
+                                         st.text(QStringLiteral("LocationID")))
+                                    .arg(st.number(QStringLiteral("StockOnHand")), 0, 'g', 17);
+            Q_UNUSED(number);
+            return landed;
+        };
+        const Landed oneByOne = post(false);
+        const Landed atOnce = post(true);
+        QCOMPARE(atOnce.rows.size(), lines);
+        QCOMPARE(atOnce.rows, oneByOne.rows);
+        QCOMPARE(atOnce.stock, oneByOne.stock);
+        QCOMPARE(atOnce.visits, patient == QLatin1String("NEWOPD") ? 1 : 0);
+        QCOMPARE(oneByOne.visits, atOnce.visits);
+        const int statements = (lines + 99) / 100;
+        QCOMPARE(atOnce.inserts, statements);
+        QCOMPARE(oneByOne.inserts, lines);
+        // One statement for each location (the main pharmacy's and the
+        // satellite's); none for the line at no location.
+        QCOMPARE(atOnce.stockMoves, 2);
+        QCOMPARE(oneByOne.stockMoves, lines - lines / 6);
+    }
+
     // The pharmacist hears of a document saved under another number than
     // the screen showed, and of nothing else, in one form for every kind.
     void changedSlipNumber_data() {

@@ -366,7 +366,11 @@ class TestWorkstationRaces : public DbTestCase {
         unitdose::UnitDoseSaveRules rules;
         rules.counter = DocumentCounters::dispensingChargeSlipCounter();
         rules.isUsed = requestRules(ws).isUsed;
-        rules.priceIn = [](const QString&) { return std::optional<double>(12.5); };
+        rules.pricesIn = [](const QStringList& codes) {
+            QHash<QString, double> prices;
+            for (const QString& code : codes) prices.insert(code, 12.5);
+            return prices;
+        };
         return unitdose::SaveUnitDose(ws, lines, s, rules).slip;
     }
 

@@ -141,7 +141,11 @@ class TestUDEntry : public DbTestCase {
             return !a->query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
                         .eof();
         };
-        rules.priceIn = [](const QString&) { return std::optional<double>(1.0); };
+        rules.pricesIn = [](const QStringList& codes) {
+            QHash<QString, double> prices;
+            for (const QString& code : codes) prices.insert(code, 1.0);
+            return prices;
+        };
         return unitdose::SaveUnitDose(*a, lines, s, rules).slip;
     }
     QString orderStatus(const char* item) {
@@ -614,13 +618,16 @@ private Q_SLOTS:
     // A failure of the save is reported and leaves nothing posted; the
     // screen stays open with its lines.
     void failedSave() {
-        db::ProcedureRegistry::add(posting::kAppendStockCard, [](db::ProcCall& call) {
-            call.db.execute(
-                QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, ItemID, TransDate) VALUES "
-                               "(?, ?, ?)"),
-                {call.text(1), call.text(2), call.now()});
-            if (call.text(2) == QLatin1String("OMEP20"))
-                throw AppError(QString(), QStringLiteral("Disk full."));
+        // The lines land one by one until the last one fails.
+        db::ProcedureRegistry::add(posting::kAppendStockCards, [](db::ProcCall& call) {
+            for (int at = 0; at < call.count(); at += StockCardPosting::kValueCount) {
+                call.db.execute(
+                    QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, ItemID, TransDate) VALUES "
+                                   "(?, ?, ?)"),
+                    {call.text(at + 1), call.text(at + 2), call.now()});
+                if (call.text(at + 2) == QLatin1String("OMEP20"))
+                    throw AppError(QString(), QStringLiteral("Disk full."));
+            }
         });
         open();
         Messages messages;
@@ -694,6 +701,132 @@ private Q_SLOTS:
             QVERIFY(button("cmdPrintSave")->isEnabled());
         }
         screen().Unload(ui::vbFormCode);
+    }
+
+    // After Yes to the question, the doses issued yet again before the
+    // save stop it: the refusal names every drug concerned, each with the
+    // slip it went under, as the question named them, whether the list
+    // shows the three oral drugs (the view at load) or all four.  Nothing
+    // is posted, nothing prints, the list shows the doses issued and, in
+    // the unit-dose view, the next Print asks again.
+    void aRefusalAfterYesNamesEveryDrug_data() {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QStringList>("drugs");
+        QTest::newRow("for unit dose only")
+            << false
+            << QStringList{"Amlodipine 5 mg tablet", "Metformin 500 mg tablet", "Omeprazole 20 mg capsule"};
+        QTest::newRow("all four") << true
+                                  << QStringList{"Amlodipine 5 mg tablet", "Metformin 500 mg tablet",
+                                                 "Ceftriaxone 1 g vial", "Omeprazole 20 mg capsule"};
+    }
+    void aRefusalAfterYesNamesEveryDrug() {
+        QFETCH(bool, all);
+        QFETCH(QStringList, drugs);
+        open();
+        if (all) {
+            screen().controls().Option1->click();
+            settle();
+        }
+        const int listed = int(drugs.size());
+        QCOMPARE(grid()->Rows(), listed + 1);
+        const QString first = printedOnWorkstationA(screen().lines());
+        QString second;
+        const auto told = [&drugs](const QString& slip) {
+            QStringList sentences;
+            for (const QString& drug : drugs)
+                sentences << QStringLiteral(
+                                 "Today's unit dose of %1 was already issued under charge slip %2.")
+                                 .arg(drug, slip);
+            return sentences.join(QLatin1Char('\n'));
+        };
+        const int style = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2;
+        Messages messages;
+        messages
+            .expect(told(first) + QStringLiteral("\n\nDo you want to issue them again?"), style,
+                    ui::programTitle(), ui::vbYes)
+            .expect(told(QStringLiteral("0012002")), ui::vbExclamation, QStringLiteral("Message"));
+        // While the question waits, workstation A prints the doses again.
+        messages.whileShown([&](const ui::MsgBoxCall&) {
+            if (!second.isEmpty()) return;
+            unitdose::UnitDoseLines knowing = screen().lines();
+            for (unitdose::UnitDoseLine& l : knowing.lines()) l.knownSlip = first;
+            second = printedOnWorkstationA(knowing);
+        });
+        button("cmdPrintSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(second, QStringLiteral("0012002"));
+        QVERIFY(screen().isLoaded());
+        QCOMPARE(stockLines(), 2 * listed);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        for (int row = 1; row <= listed; ++row)
+            QCOMPARE(grid()->TextMatrix(row, 8), QStringLiteral("--Issued--"));
+        QCOMPARE(label(5), QStringLiteral(" 0012003"));
+
+        if (!all) {
+            Messages again;
+            again.expect(told(second) + QStringLiteral("\n\nDo you want to issue them again?"), ui::vbNo);
+            button("cmdPrintSave")->click();
+            settle();
+            VERIFY_MESSAGES(again);
+            QCOMPARE(stockLines(), 2 * listed);
+        }
+        screen().Unload(ui::vbFormCode);
+    }
+
+    // The list reads each thing once, however many orders the patient has
+    // (the orders, their drugs, today's doses, the first line's previous
+    // orders): twenty more orders cost it no statement more.  A save of
+    // twenty lines sends what a save of four sends (the question's look-up
+    // and the save, nothing a line), far below 60 statements, and posts
+    // them all.
+    void listAndSaveAskEachThingOnce() {
+        open();
+        QCOMPARE(grid()->Rows(), 4);
+        const auto statementsOf = [this](const std::function<void()>& f) {
+            QStringList sent;
+            c().setStatementObserver([&](const QString& sql, const db::Params&) { sent << sql; });
+            f();
+            settle();
+            c().setStatementObserver({});
+            // The connection's own save token (one, and the previous one's
+            // removal from its second save on) aside.
+            sent.removeIf([](const QString& sql) { return sql.contains(QLatin1String("tbSaveOutcome")); });
+            return sent;
+        };
+        const auto listAll = [&] { return statementsOf([] { screen().controls().Option1->click(); }); };
+        const QStringList fewListed = listAll();
+        QCOMPARE(grid()->Rows(), 5);
+        const QStringList fourSaved = statementsOf([] { button("cmdSave")->click(); });
+        QVERIFY(!screen().isLoaded());
+        QCOMPARE(stockLines(), 4);
+
+        for (int i = 0; i < 17; ++i) {
+            const QString code = QStringLiteral("XD%1").arg(i, 2, 10, QLatin1Char('0'));
+            testrows::insert(c(), {testrows::item(code, {{"ItemName", "Drug"}, {"OralOrInjectible", "O"}}),
+                                   testrows::invent(code, QStringLiteral("20"),
+                                                    {{"StockOnHand", 1000.0}, {"SellingPriceIn", 12.5}}),
+                                   testrows::row(QStringLiteral("Station.tbNurseUnitDose"),
+                                                 {{"OrderNum", QStringLiteral("X%1").arg(i)},
+                                                  {"IdNum", kAdmission},
+                                                  {"ItemID", code},
+                                                  {"DosageID", "OD"},
+                                                  {"Quantity", 2},
+                                                  {"Amount", 25}})});
+        }
+        open();
+        QCOMPARE(grid()->Rows(), 21);
+        const QStringList manyListed = listAll();
+        QCOMPARE(grid()->Rows(), 22);
+        QCOMPARE(manyListed.size(), fewListed.size());
+        screen().controls().Option2->click();
+        settle();
+        QCOMPARE(grid()->Rows(), 21);
+        const QStringList twentySaved = statementsOf([] { button("cmdSave")->click(); });
+        QVERIFY(!screen().isLoaded());
+        QCOMPARE(stockLines(), 4 + 20);
+        QCOMPARE(twentySaved.size(), fourSaved.size());
+        QVERIFY2(twentySaved.size() <= 60, qPrintable(twentySaved.join(QLatin1Char('\n'))));
     }
 
     // A dose already issued when the list was made is the pharmacist's to

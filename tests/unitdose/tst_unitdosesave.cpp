@@ -3,6 +3,7 @@
 // nothing posted; with the library members and procedures it reads and
 // writes through.
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include "hospitaldb/procs/Procs.h"
@@ -11,6 +12,7 @@
 #include "posting/ChargeSlipPosting.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
+#include "tests/support/StatementFault.h"
 #include "tests/unitdose/UnitDoseFixture.h"
 #include "unitdose/UnitDosePosting.h"
 
@@ -31,6 +33,17 @@ UnitDoseLine line(const char* code, const char* dosage, double quantity, double 
     l.unitPrice = quantity ? amount / quantity : 0;
     l.remarks = QString::fromLatin1(remarks);
     return l;
+}
+
+// A line as the list shows a standing order of the drug.
+UnitDoseLine ordered(const char* code, const char* dosage, double quantity, double amount) {
+    UnitDoseLine l = line(code, dosage, quantity, amount);
+    l.orderCode = l.code;
+    return l;
+}
+
+QString extraItem(int i) {
+    return QStringLiteral("XD%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -64,9 +77,11 @@ class TestUnitDoseSave : public DbTestCase {
             return !c().query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
                         .eof();
         };
-        r.priceIn = [this](const QString& code) -> std::optional<double> {
-            if (!catalog.Drug.SearchDrug(code)) return std::nullopt;
-            return catalog.Drug.Invent.SellingPriceIn;
+        r.pricesIn = [this](const QStringList& codes) {
+            QHash<QString, double> prices;
+            const auto found = catalog.Drug.SearchDrugs(codes, DrugRecord::defaultLocation());
+            for (auto f = found.cbegin(); f != found.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
+            return prices;
         };
         return r;
     }
@@ -75,6 +90,27 @@ class TestUnitDoseSave : public DbTestCase {
         UnitDoseLines lines = MakeUnitDoseLines();
         lines.lines() = list;
         return SaveUnitDose(c(), lines, session(), rules());
+    }
+
+    // `n` more standing orders of the patient, each of a drug of its own
+    // (1000 in stock at 12.50), as the list shows them.
+    QList<UnitDoseLine> moreOrders(int n) {
+        QList<UnitDoseLine> lines;
+        for (int i = 0; i < n; ++i) {
+            const QString code = extraItem(i);
+            testrows::insert(c(), {testrows::item(code, {{"ItemName", "Drug"}, {"OralOrInjectible", "O"}}),
+                                   testrows::invent(code, QStringLiteral("20"),
+                                                    {{"StockOnHand", 1000.0}, {"SellingPriceIn", 12.5}}),
+                                   testrows::row(QStringLiteral("Station.tbNurseUnitDose"),
+                                                 {{"OrderNum", QStringLiteral("X%1").arg(i)},
+                                                  {"IdNum", kAdmission},
+                                                  {"ItemID", code},
+                                                  {"DosageID", "OD"},
+                                                  {"Quantity", 2},
+                                                  {"Amount", 25}})});
+            lines << ordered(qPrintable(code), "OD", 2, 25);
+        }
+        return lines;
     }
 
     // Each stock-card line: "slip item qty amount dosage remarks".
@@ -206,22 +242,23 @@ private Q_SLOTS:
     // counter as they were, and the orders standing.
     void aFailureLeavesNothing_data() {
         QTest::addColumn<QString>("failing");
-        QTest::newRow("second stock-card line") << posting::kAppendStockCard;
+        QTest::newRow("stock-card lines, after the first") << posting::kAppendStockCards;
         QTest::newRow("discontinuation") << "Inventory.dbo.Drug_UpdateUnitDose";
     }
     void aFailureLeavesNothing() {
         QFETCH(QString, failing);
-        int calls = 0;
         db::ProcedureRegistry::add(failing, [&](db::ProcCall& call) {
-            if (++calls == 2 || failing != posting::kAppendStockCard)
+            if (failing != posting::kAppendStockCards)
                 throw AppError(QString(), QStringLiteral("The disk is full."));
-            // The first line lands as the library would land it.
+            // The first line lands as the library would land it; the
+            // second fails.
             call.db.execute(
                 QStringLiteral("INSERT INTO Inventory.tbInvStockcard (IdNum, ItemID, TransDate, RefNum) "
                                "VALUES (?, ?, ?, ?)"),
                 {call.text(1), call.text(2), call.now(), call.text(4)});
             call.db.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = 0 WHERE ItemID = ?"),
                             {call.text(2)});
+            throw AppError(QString(), QStringLiteral("The disk is full."));
         });
         UnitDoseLine stopped = line("CEFT1G", "OD", 1, 128);
         Discontinue(stopped);
@@ -236,6 +273,184 @@ private Q_SLOTS:
         // The number is given back: the next save takes it.
         hospitaldb::procs::registerAll();
         QCOMPARE(save({line("AMLO5", "OD", 2, 17)}).slip, kFirstSlip);
+    }
+
+    // Interrupted at any of its statements, the save leaves nothing: no
+    // line, the stock, the counter and the orders as they were.  Run
+    // through, it posts the lines, records the discontinuation and moves
+    // the counter once.
+    void interruptedAtEachStatement() {
+        UnitDoseLine stopped = ordered("CEFT1G", "OD", 1, 128);
+        Discontinue(stopped);
+        const QList<UnitDoseLine> list{ordered("AMLO5", "OD", 2, 17), ordered("METF500", "BID", 2, 10),
+                                       ordered("OMEP20", "OD", 1, 18), stopped};
+        for (int failAt = 1;; ++failAt) {
+            QVERIFY2(failAt < 100, "the save never ran through");
+            bool fired = false;
+            QString failure;
+            {
+                StatementFault fault(c(), failAt);
+                failure = failureOf([&] { save(list); }).first;
+                fired = fault.fired();
+            }
+            if (!fired) break;
+            QCOMPARE(failure, QStringLiteral("Injected failure."));
+            QVERIFY(stockCard().isEmpty());
+            QCOMPARE(stock("AMLO5"), 40.0);
+            QCOMPARE(stock("METF500"), 3.0);
+            QCOMPARE(counter(), 12001);
+            QCOMPARE(orderStatus("CEFT1G"), QStringLiteral("/"));
+        }
+        QCOMPARE(stockCard(), (QStringList{"0012001 AMLO5 2 17.00 OD", "0012001 METF500 2 10.00 BID",
+                                           "0012001 OMEP20 1 18.00 OD"}));
+        QCOMPARE(stock("AMLO5"), 38.0);
+        QCOMPARE(stock("METF500"), 1.0);
+        QCOMPARE(stock("OMEP20"), 24.0);
+        QCOMPARE(counter(), 12002);
+        QCOMPARE(orderStatus("CEFT1G"), QStringLiteral("R/2001"));
+    }
+
+    // The question before a save and the save itself ask each thing once
+    // for the whole slip, however many lines it has: the doses issued
+    // since, the drugs' prices, the orders and their doses in the claim,
+    // the lines on the stock card and their stock.  A slip of 20 lines
+    // sends what a slip of one sends, far below 60 statements, and lands
+    // every line with its stock.
+    void asksEachThingOncePerSlip() {
+        const QList<UnitDoseLine> orders = moreOrders(21);
+        const auto sentBy = [&](const QList<UnitDoseLine>& list) {
+            UnitDoseLines table = MakeUnitDoseLines();
+            table.lines() = list;
+            StatementFault counting(c(), 0);
+            [&] {
+                QVERIFY(DosesIssuedSince(c(), kAdmission, table, fixedNow()).isEmpty());
+                QCOMPARE(save(list).posted, int(list.size()));
+            }();
+            // The connection's own save token (one, and the previous one's
+            // removal from its second save on) aside.
+            QStringList sent = counting.statements();
+            sent.removeIf([](const QString& sql) { return sql.contains(QLatin1String("tbSaveOutcome")); });
+            return sent;
+        };
+        const QStringList one = sentBy(orders.mid(0, 1));
+        const QStringList twenty = sentBy(orders.mid(1));
+        QCOMPARE(twenty.size(), one.size());
+        QVERIFY2(twenty.size() <= 60, qPrintable(twenty.join(QLatin1Char('\n'))));
+        const auto kind = [&](const char* pattern) {
+            return int(twenty.filter(QRegularExpression(QString::fromLatin1(pattern))).size());
+        };
+        QCOMPARE(kind("^SELECT .*FROM Inventory\\.tbInvStockcard .*TransCode"), 2);
+        QCOMPARE(kind("Inventory\\.tbInvMaster"), 1);
+        QCOMPARE(kind("^SELECT .*FROM Station\\.tbNurseUnitDose"), 1);
+        QCOMPARE(kind("^INSERT INTO Inventory\\.tbInvStockcard"), 1);
+        QCOMPARE(kind("^UPDATE Inventory\\.tbInvent "), 1);
+        QCOMPARE(stockCard().size(), 21);
+        for (int i = 0; i < 21; ++i) QCOMPARE(stock(qPrintable(extraItem(i))), 1000.0 - 2);
+    }
+
+    // A refused claim names every line concerned, in the order of the
+    // lines, as the question before it names them: doses issued meanwhile
+    // under a slip the line does not know, and an order discontinued
+    // meanwhile.  A dose the line knows of (the pharmacist said Yes to it)
+    // goes again.  Nothing of the refused save stays.
+    void aRefusalNamesEveryLine() {
+        issuedToday(c(), QStringLiteral("AMLO5"), QStringLiteral("0011990"));
+        issuedToday(c(), QStringLiteral("OMEP20"), QStringLiteral("0011991"));
+        issuedToday(c(), QStringLiteral("METF500"), QStringLiteral("0011992"));
+        c().call(QStringLiteral("Station..Nurse_UpdateUnitDose"),
+                 {kAdmission, QStringLiteral("CEFT1G"), QStringLiteral("R")});
+        QList<UnitDoseLine> list{ordered("AMLO5", "OD", 1, 8.5), ordered("METF500", "BID", 2, 10),
+                                 ordered("CEFT1G", "OD", 1, 128), ordered("OMEP20", "OD", 1, 18)};
+        list[1].knownSlip = QStringLiteral("0011992");
+        const auto refused = failureOf([&] { save(list); });
+        QCOMPARE(
+            refused.first,
+            QStringLiteral("Today's unit dose of drug AMLO5 was already issued under charge slip 0011990.\n"
+                           "The unit-dose order of drug CEFT1G was discontinued meanwhile.\n"
+                           "Today's unit dose of drug OMEP20 was already issued under charge slip "
+                           "0011991."));
+        QCOMPARE(refused.second, dbErrWorkTaken);
+        QCOMPARE(stockCard().size(), 3);
+        QCOMPARE(counter(), 12001);
+        QCOMPARE(stock("AMLO5"), 40.0);
+
+        // The pharmacist said Yes to the doses issued: they go again.
+        list.removeAt(2);
+        list[0].knownSlip = QStringLiteral("0011990");
+        list[2].knownSlip = QStringLiteral("0011991");
+        QCOMPARE(save(list).slip, kFirstSlip);
+        QCOMPARE(stockCard().size(), 6);
+    }
+
+    // Today's doses as one read tells them: a dose is issued today as the
+    // database's own procedure (Inventory.dbo.Pharma_IssuedDate) tells it,
+    // whatever other lines stand beside it; the slip of an order's last
+    // dose is the latest under the order's drug or the line's
+    // (a substitute); the read goes through the stock card's index on
+    // patient, item and time.
+    void dosesToday_data() {
+        QTest::addColumn<testrows::Rows>("doses");
+        QTest::addColumn<bool>("issued");
+        QTest::addColumn<QString>("slip");
+        const auto dose = [](const char* item, const char* slip, QDateTime when, const char* code = "UD",
+                             const char* patient = "26009001") {
+            return testrows::stockLine({{"IdNum", patient},
+                                        {"ItemID", item},
+                                        {"RefNum", slip},
+                                        {"TransCode", code},
+                                        {"TransDate", when}});
+        };
+        using testrows::day;
+        QTest::newRow("none") << testrows::Rows{} << false << "";
+        QTest::newRow("today") << testrows::Rows{dose("AMLO5", "S1", day(0, 7))} << true << "S1";
+        QTest::newRow("yesterday") << testrows::Rows{dose("AMLO5", "S1", day(-1, 23, 59))} << false << "";
+        QTest::newRow("today and yesterday")
+            << testrows::Rows{dose("AMLO5", "S2", day(0, 0)), dose("AMLO5", "S1", day(-1))} << true << "S2";
+        QTest::newRow("twice today, the later posted first")
+            << testrows::Rows{dose("AMLO5", "S1", day(0, 9)), dose("AMLO5", "S2", day(0, 8))} << true << "S2";
+        QTest::newRow("dated tomorrow")
+            << testrows::Rows{dose("AMLO5", "S1", day(0)), dose("AMLO5", "S3", day(1))} << false << "S3";
+        QTest::newRow("charged, not as a unit dose")
+            << testrows::Rows{dose("AMLO5", "S1", day(0), nullptr)} << false << "";
+        QTest::newRow("to another patient")
+            << testrows::Rows{dose("AMLO5", "S1", day(0), "UD", "26009002")} << false << "";
+        QTest::newRow("another drug") << testrows::Rows{dose("METF500", "S1", day(0))} << false << "";
+        QTest::newRow("its substitute last")
+            << testrows::Rows{dose("AMLO5", "S1", day(0, 7)), dose("AMLO10", "S2", day(0, 6))} << true
+            << "S2";
+        QTest::newRow("its substitute first")
+            << testrows::Rows{dose("AMLO10", "S2", day(0, 6)), dose("AMLO5", "S1", day(0, 7))} << true
+            << "S1";
+    }
+    void dosesToday() {
+        QFETCH(testrows::Rows, doses);
+        QFETCH(bool, issued);
+        QFETCH(QString, slip);
+        testrows::insert(c(), doses);
+        // The order of AMLO5, its line issuing the substitute AMLO10.
+        UnitDoseLine l = ordered("AMLO5", "OD", 1, 8.5);
+        l.code = QStringLiteral("AMLO10");
+        QStringList sent;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) { sent << sql; });
+        const DosesToday read =
+            DosesToday::read(c(), QStringLiteral(" 26009001 "), {"AMLO5", "AMLO10", "METF500"}, fixedNow());
+        c().setStatementObserver({});
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(read.issuedToday(QStringLiteral("AMLO5")), issued);
+        const db::Recordset told = c().call(QStringLiteral("Inventory.dbo.Pharma_IssuedDate"),
+                                            {kAdmission, QStringLiteral("AMLO5")});
+        QCOMPARE(
+            !told.eof() && told.text(QStringLiteral("DateIssued")) == told.text(QStringLiteral("DateToday")),
+            issued);
+        QCOMPARE(read.lastSlip(l), slip);
+        // A line typed on the screen has no order, and no dose of it.
+        l.orderCode.clear();
+        QCOMPARE(read.lastSlip(l), QString());
+        QVERIFY(readsIndex(
+            c(), sent.first(),
+            {kAdmission, QStringLiteral("AMLO5"), QStringLiteral("AMLO10"), QStringLiteral("METF500"),
+             vb::dbDateTime(QDateTime(fixedNow().date(), QTime(0, 0))), QStringLiteral("UD")},
+            QStringLiteral("Inventory"), QStringLiteral("ix_tbInvStockcard_3")));
     }
 
     // A line's amount that no grid can show is refused before anything is

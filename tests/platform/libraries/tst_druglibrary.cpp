@@ -69,7 +69,8 @@ private Q_SLOTS:
     // A save's look-up of its lines' items finds each code as SearchDrug
     // does (in any letter case, blanks around it, at the location), in one
     // statement for a slip's lines, answers the codes as given and leaves
-    // the current item alone.
+    // the current item alone.  So does the look-up of several drugs
+    // (SearchDrugs), which answers for each what SearchDrug makes current.
     void itemsAtFindsWhatSearchDrugFinds_data() {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("location");
@@ -110,9 +111,30 @@ private Q_SLOTS:
         c().setStatementObserver({});
         QCOMPARE(sent, statements);
         QCOMPARE(d.DrugCode, QStringLiteral("PARA500"));
+        sent = 0;
+        c().setStatementObserver([&](const QString&, const db::Params&) { ++sent; });
+        const QHash<QString, DrugRecord::FoundDrug> drugs = d.SearchDrugs(codes, location);
+        c().setStatementObserver({});
+        QCOMPARE(sent, statements);
+        QCOMPARE(d.DrugCode, QStringLiteral("PARA500"));
         QSet<QString> searched;
-        for (const QString& code : codes)
-            if (d.SearchDrug(code, location)) searched.insert(code);
+        for (const QString& code : codes) {
+            if (!d.SearchDrug(code, location)) {
+                QVERIFY2(!drugs.contains(code), qPrintable(code));
+                continue;
+            }
+            searched.insert(code);
+            QVERIFY2(drugs.contains(code), qPrintable(code));
+            const DrugRecord::FoundDrug& f = drugs[code];
+            QCOMPARE(f.DrugCode, d.DrugCode);
+            QCOMPARE(f.DrugName, d.DrugName);
+            QCOMPARE(f.Description, d.Description);
+            QCOMPARE(f.OralOrInjectible, d.OralOrInjectible);
+            QCOMPARE(f.Status, d.Status);
+            QCOMPARE(f.StockOnHand, d.Invent.StockOnHand);
+            QCOMPARE(f.SellingPriceIn, d.Invent.SellingPriceIn);
+            QCOMPARE(f.SellingPriceOut, d.Invent.SellingPriceOut);
+        }
         QCOMPARE(found, searched);
     }
 
