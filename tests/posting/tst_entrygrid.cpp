@@ -459,11 +459,11 @@ private Q_SLOTS:
         for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
             const bool out = s == ChargeScreen::OutPatient;
             const QString n = out ? "out: " : "in: ";
+            // Answered No, the focus goes back where the pharmacist was (the
+            // cell being edited, the grid), never stays on Exit.
             for (const char* how : {"exit", "esc-editor", "esc-grid", "close-box"}) {
-                QString focus = QStringLiteral("cmdClose");
-                if (QLatin1String(how) == "esc-editor" || QLatin1String(how) == "esc-grid")
-                    focus = out ? QStringLiteral("cmdClose") : QStringLiteral("txtEntry");
-                if (QLatin1String(how) == "close-box") focus = QStringLiteral("txtEntry");
+                const QString focus = QLatin1String(how) == "esc-grid" ? QStringLiteral("flexMSEntry")
+                                                                       : QStringLiteral("txtEntry");
                 QTest::newRow(qPrintable(n + how + " with nothing to save")) << s << how << false << 0 << "";
                 QTest::newRow(qPrintable(n + how + ", No")) << s << how << true << int(ui::vbNo) << focus;
                 QTest::newRow(qPrintable(n + how + ", Yes")) << s << how << true << int(ui::vbYes) << "";
@@ -507,7 +507,8 @@ private Q_SLOTS:
         if (how != QLatin1String("esc-grid")) QCOMPARE(g.txtEntry()->text(), QStringLiteral("7"));
     }
 
-    // Esc on the look-up button gives the focus to Exit on both screens.
+    // Esc on the look-up button asks the question; answered No, the focus
+    // stays on the button, beside the cell being edited, on both screens.
     void escOnTheLookupButton_data() {
         QTest::addColumn<ChargeScreen>("screen");
         QTest::newRow("out-patient") << ChargeScreen::OutPatient;
@@ -524,7 +525,7 @@ private Q_SLOTS:
         messages.expect(posting::kUnsavedEntryPrompt, ui::vbNo);
         press(Qt::Key_Escape);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(focusName(), QStringLiteral("cmdClose"));
+        QCOMPARE(focusName(), QStringLiteral("cmdEntry"));
     }
 
     // ---- Clearing a line.
