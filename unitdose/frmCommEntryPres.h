@@ -137,6 +137,10 @@ protected:
     void cellEntered() override;
     void refreshEntryButtons() override;
     bool hasUnsavedEntry() const override;
+    // The charge slip the next save takes (the slip the patient's take-home
+    // lines already went under, or the dispensing series' next).
+    QLabel* nextNumberLabel() const override;
+    QString nextNumber() override;
     std::optional<posting::PriceOverride> priceOverrideOf(int row) const override;
     void applyPriceOverride(int row, double unitPrice, double amount) override;
 

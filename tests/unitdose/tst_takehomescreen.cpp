@@ -114,7 +114,7 @@ private Q_SLOTS:
         QStringList header;
         for (int i = 0; i <= 10; ++i) header << label(f, i);
         QCOMPARE(header, QStringList({" H-26000301", " 3E - 3rd Floor East", " Reyes, Ana Santos",
-                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905.00", " 26000301",
+                                      " Dr. Alfredo M. Lim", " 3E (305)", " 0000120", " 905.00", " 26000301",
                                       " Maxicare Healthcare Corp.", " 64", " F"}));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), QStringLiteral("D1"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
@@ -142,6 +142,43 @@ private Q_SLOTS:
         QCOMPARE(previous->TextMatrix(1, 0), vb::dateTimeText(day(-3, 9, 0)));
         QCOMPARE(previous->TextMatrix(1, 1), QStringLiteral("OD"));
         QCOMPARE(previous->TextMatrix(1, 2), QStringLiteral("15"));
+    }
+
+    // The Charge Slip box shows the slip the save takes, as on every charge
+    // screen: the patient's take-home slip when the ward's rows already went
+    // under one, else the dispensing series' next; the save goes under it
+    // without a word.
+    void slipNumberShown_data() {
+        // reference: the slip an earlier take-home line of the patient went
+        // under.
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the first take-home slip") << QString() << QStringLiteral(" 0000120");
+        QTest::newRow("the patient's take-home slip")
+            << QStringLiteral("0000077") << QStringLiteral(" 0000077");
+    }
+    void slipNumberShown() {
+        QFETCH(QString, reference);
+        QFETCH(QString, shown);
+        if (!reference.isEmpty())
+            insert(c(),
+                   takehomefixture::homeMed(
+                       QStringLiteral("H0"), QStringLiteral("26000301"), QStringLiteral("AMLO5"),
+                       QStringLiteral("OD"), 30,
+                       {{"RecordStatus", "P"}, {"ReferenceNum", reference}, {"RequestDate", day(-5, 8, 0)}}));
+        mdlMain::gMaxReceiptEntry = 15;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(label(f, 5), shown);
+        Messages none;
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")).toInt(),
+            1);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT MIN(RefNum) FROM Inventory.tbInvStockcard")).toString(),
+                 shown.trimmed());
     }
 
     // A senior citizen, VIP, tagged under patients' medicines.
@@ -527,6 +564,7 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral("45"));
         settle();
 
+        QCOMPARE(label(f, 5), QStringLiteral(" 0000120"));
         issueElsewhere(QStringLiteral("H1"), issuedElsewhere);
         Messages messages;
         messages.expect(QStringLiteral("Take-home medicine H1 was already issued under charge slip 0000120."),
@@ -535,6 +573,9 @@ private Q_SLOTS:
         settle();
         VERIFY_MESSAGES(messages);
         QVERIFY(f.isLoaded());
+        // The slip the next save takes: the patient's take-home slip, which
+        // the lines issued elsewhere went under.
+        QCOMPARE(label(f, 5), QStringLiteral(" 0000120"));
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 1);
 
         const int at = inFull ? 1 : 2;
