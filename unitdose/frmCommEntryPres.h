@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "posting/EntryForm.h"
+#include "posting/ScanCheck.h"
 #include "unitdose/TakeHomeLine.h"
 
 class QCheckBox;
@@ -180,7 +181,7 @@ private:
     void lookUpItem();
     void lookUpDosage();
     void lookUpTail(bool accepted);
-    bool fillFromDrug(TakeHomeLine& line);
+    posting::ChangeRefusal fillFromDrug(TakeHomeLine& line, const QString& code);
     void scanCheck();
     void acceptScanned();
     void retryScan();

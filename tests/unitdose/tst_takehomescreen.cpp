@@ -13,6 +13,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
+#include "posting/ScanCheck.h"
 #include "records/frmListDrugs.h"
 #include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
@@ -31,6 +32,13 @@ using takehome::frmCommEntryPres;
 namespace {
 
 constexpr quint32 kRed = 0xFF;
+
+// The boxes of the scans: the lines' own (amlodipine, metformin), and the
+// bar codes a scan test gives co-trimoxazole and the inactive ranitidine.
+const QString kAmlodipineBox = QStringLiteral("4806503220512");
+const QString kMetforminBox = QStringLiteral("4806503220505");
+const QString kCotrimoxazoleBox = QStringLiteral("4806503220598");
+const QString kRanitidineBox = QStringLiteral("4806503220581");
 
 QString homeStatus(db::Connection& c, const QString& request) {
     return vb::Trim(
@@ -642,7 +650,14 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 2, 27), QStringLiteral("1"));
         QCOMPARE(g->CellPicture(2, 0).toImage(), checked);
         QCOMPARE(f.grid().Row(), 3);
-        // A line whose box has no bar code takes any scan.
+        // A line whose item has no bar code on file takes a box of no
+        // item, never another item's: amlodipine's box is refused.
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& p) { click(p, "cmdRetry"); });
+        enter(f, QStringLiteral("4806503220512"));
+        QCOMPARE(cell(f, 3, 27), QStringLiteral("0"));
+        QCOMPARE(f.grid().Row(), 3);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("HYDRO"));
         enter(f, QStringLiteral("99"));
         VERIFY_MODALS(modals);
         QCOMPARE(cell(f, 3, 27), QStringLiteral("1"));
@@ -653,29 +668,57 @@ private Q_SLOTS:
         QVERIFY(f.CanSave());
     }
 
-    // A code that is not the line's: the pharmacist scans again, cancels
-    // the request (or not), or changes the request to the scanned item.
+    // Line 2 (metformin) scanned: its own box, or another item's, with each
+    // answer of "CODE NOT ACCEPTED" (scan again, cancel the request or not,
+    // change the request to the scanned item); a change that cannot be
+    // made is told and leaves the line unticked, waiting for a new scan.
     void scanRefused_data() {
-        QTest::addColumn<QString>("answer");  // button of the refusal box
-        QTest::addColumn<int>("confirm");     // answer to the cancel question
-        QTest::addColumn<QString>("state");   // column 27 of line 2 afterwards
-        QTest::addColumn<QString>("code");    // column 1 of line 2 afterwards
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("answer");   // button of the refusal box; "": not shown
+        QTest::addColumn<int>("confirm");      // answer to the cancel question
+        QTest::addColumn<QString>("message");  // told after a change
+        QTest::addColumn<QString>("state");    // column 27 of line 2 afterwards
+        QTest::addColumn<QString>("code");     // column 1 of line 2 afterwards
         QTest::addColumn<int>("rowAfter");
-        QTest::newRow("retry") << "cmdRetry" << 0 << "0"
-                               << "METF500" << 2;
-        QTest::newRow("cancel, yes") << "cmdCancel" << int(ui::vbYes) << "1"
-                                     << "METF500" << 3;
-        QTest::newRow("cancel, no") << "cmdCancel" << int(ui::vbNo) << "0"
-                                    << "METF500" << 2;
-        QTest::newRow("change request") << "cmdChange" << 0 << "1"
-                                        << "COTRI" << 3;
+        const QString metformin = QStringLiteral("METF500");
+        QTest::newRow("its own box") << kMetforminBox << "" << 0 << ""
+                                     << "1" << metformin << 3;
+        QTest::newRow("another item's box: retry") << kCotrimoxazoleBox << "cmdRetry" << 0 << ""
+                                                   << "0" << metformin << 2;
+        QTest::newRow("another item's box: cancel, yes")
+            << kCotrimoxazoleBox << "cmdCancel" << int(ui::vbYes) << ""
+            << "1" << metformin << 3;
+        QTest::newRow("another item's box: cancel, no")
+            << kCotrimoxazoleBox << "cmdCancel" << int(ui::vbNo) << ""
+            << "0" << metformin << 2;
+        QTest::newRow("another item's box: change request") << kCotrimoxazoleBox << "cmdChange" << 0 << ""
+                                                            << "1"
+                                                            << "COTRI" << 3;
+        QTest::newRow("an item's code: change request") << "cotri"
+                                                        << "cmdChange" << 0 << ""
+                                                        << "1"
+                                                        << "COTRI" << 3;
+        QTest::newRow("an unknown code: change request")
+            << "4800000000000"
+            << "cmdChange" << 0 << posting::ScanNotOnFileMessage(QStringLiteral("4800000000000")) << "0"
+            << metformin << 2;
+        QTest::newRow("an inactive item's box: change request")
+            << kRanitidineBox << "cmdChange" << 0 << takehome::kInactive << "0" << metformin << 2;
+        QTest::newRow("another line's item: change request")
+            << kAmlodipineBox << "cmdChange" << 0 << takehome::kDuplicate << "0" << metformin << 2;
     }
     void scanRefused() {
+        QFETCH(QString, scan);
         QFETCH(QString, answer);
         QFETCH(int, confirm);
+        QFETCH(QString, message);
         QFETCH(QString, state);
         QFETCH(QString, code);
         QFETCH(int, rowAfter);
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = 'COTRI'"),
+                    {kCotrimoxazoleBox});
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = '40002'"),
+                    {kRanitidineBox});
         mdlMain::gCheckBarCode = true;
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         f.grid().flexMSEntry()->setRow(2);
@@ -683,17 +726,21 @@ private Q_SLOTS:
         QCOMPARE(f.scanRow(), 2);
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
+        if (!answer.isEmpty())
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
         Messages messages;
         if (confirm)
             messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                             ui::programTitle(), confirm);
-        enter(f, QStringLiteral("cotri"));
+        if (!message.isEmpty()) messages.expect(message);
+        enter(f, scan);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QCOMPARE(cell(f, 2, 27), state);
         QCOMPARE(cell(f, 2, 1), code);
         QCOMPARE(f.grid().Row(), rowAfter);
+        // Ticked only when accepted (its own box, a change made, the request
+        // cancelled); marked wrong when it is to be scanned again.
         const bool wrong = state == QLatin1String("0");
         QCOMPARE(f.grid().flexMSEntry()->CellPicture(2, 0).toImage(),
                  frmCommEntryPres::picture(wrong ? takehome::ScanMark::Wrong : takehome::ScanMark::Checked)
@@ -705,12 +752,18 @@ private Q_SLOTS:
         if (code == QLatin1String("COTRI"))
             QCOMPARE(line(f, 2),
                      QStringLiteral("COTRI|Co-trimoxazole 800/160 mg tablet|BID|60|60|80|570.00|Take-home"));
+        else if (answer != QLatin1String("cmdCancel") || confirm != ui::vbYes)
+            QCOMPARE(line(f, 2),
+                     QStringLiteral("METF500|Metformin 500 mg tablet|BID|60|60|50|300.00|Take-home"));
         // Whatever was decided, the next scan goes to the code of the line
         // at hand: the editor waits there with the focus.
         QCOMPARE(f.grid().Col(), 1);
         QVERIFY(f.grid().txtEntry()->isVisible());
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         QCOMPARE(f.grid().txtEntry()->text(), cell(f, rowAfter, 1));
+        // A line is ticked only as it was accepted: Save waits while the
+        // line at hand is not.
+        if (rowAfter == 2) QVERIFY(!button(f, "cmdSave")->isEnabled());
     }
 
     // ---- Saving and printing.
