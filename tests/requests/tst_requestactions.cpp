@@ -552,6 +552,9 @@ private Q_SLOTS:
                 << in << 1 << QStringLiteral("999") << "cmdChange" << 0
                 << posting::ScanNotOnFileMessage("999") << "0"
                 << "wrong" << 1 << amox << "|";
+            QTest::newRow(qPrintable(n + "an unknown code: cancel the request"))
+                << in << 1 << QStringLiteral("999") << "cmdCancel" << int(ui::vbYes) << ""
+                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
             QTest::newRow(qPrintable(n + "change to an inactive item"))
                 << in << 1 << kWithdrawnBarcode << "cmdChange" << 0 << kInactiveItem << "0"
                 << "wrong" << 1 << amox << "|";
