@@ -698,6 +698,9 @@ private Q_SLOTS:
                                                         << "cmdChange" << 0 << ""
                                                         << "1"
                                                         << "COTRI" << 3;
+        QTest::newRow("an unknown code: cancel, yes") << "4800000000000"
+                                                      << "cmdCancel" << int(ui::vbYes) << ""
+                                                      << "1" << metformin << 3;
         QTest::newRow("an unknown code: change request")
             << "4800000000000"
             << "cmdChange" << 0 << posting::ScanNotOnFileMessage(QStringLiteral("4800000000000")) << "0"
@@ -764,6 +767,49 @@ private Q_SLOTS:
         // A line is ticked only as it was accepted: Save waits while the
         // line at hand is not.
         if (rowAfter == 2) QVERIFY(!button(f, "cmdSave")->isEnabled());
+    }
+
+    // Another item's box on the metformin line, answered Change Request:
+    // the save posts the scanned item for that request, never the one
+    // requested; a change refused first (an unknown box) posts nothing
+    // until the line was scanned again.
+    void changedRequestIsPosted() {
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = 'COTRI'"),
+                    {kCotrimoxazoleBox});
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        for (int i = 0; i < 4; ++i) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        const auto change = [](ui::Form& p) { click(p, "cmdChange"); };
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), change);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), change);
+        Messages messages;
+        messages.expect(posting::ScanNotOnFileMessage(QStringLiteral("4800000000000")));
+        enter(f, kAmlodipineBox);
+        enter(f, QStringLiteral("4800000000000"));
+        QCOMPARE(cell(f, 2, 27), QStringLiteral("0"));
+        QVERIFY(!button(f, "cmdSave")->isEnabled());
+        enter(f, kCotrimoxazoleBox);
+        enter(f, QStringLiteral("99"));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 2, 27), QStringLiteral("1"));
+        QCOMPARE(cell(f, 3, 27), QStringLiteral("1"));
+        button(f, "cmdSave")->click();
+        settle();
+        QVERIFY(!f.isLoaded());
+        // Every line posted, by item: the metformin request went out as
+        // co-trimoxazole, and no metformin left.
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT ItemID, Quantity, Amount FROM Inventory.tbInvStockcard ORDER BY ItemID"));
+        QStringList posted;
+        for (; !rs.eof(); rs.moveNext())
+            posted << QStringLiteral("%1 %2 %3")
+                          .arg(vb::Trim(rs.text(QStringLiteral("ItemID"))),
+                               vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                               vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("0.00")));
+        QCOMPARE(posted, QStringList({"AMLO5 30 255.00", "COTRI 60 570.00", "HYDRO 2 350.00"}));
+        QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("P"));
     }
 
     // ---- Saving and printing.
