@@ -103,7 +103,9 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     c.timerB->setInterval(250);
     if (in) c.timerB->start();
 
-    QObject::connect(c.cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // Exit answered No goes back where the pharmacist was, as the other
+    // commands do.
+    onEntryCommand(c.cmdClose, [this] { cmdClose_Click(); });
     QObject::connect(c.cmdPosted, &QPushButton::clicked, this, [this] { cmdPosted_Click(); });
     onEntryCommand(c.cmdClearRow, [this] { cmdClearRow_Click(); });
     onEntryCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
@@ -256,10 +258,17 @@ void EntryForm::Form_QueryUnload(bool& cancel, int) {
 
 bool EntryForm::Form_KeyDown(QKeyEvent* event) {
     if (event->key() != Qt::Key_Escape) return false;
+    // Where the pharmacist was: the cell's editor, a box or the grid.
+    QWidget* w = window();
+    const QPointer<QWidget> was = w ? w->focusWidget() : nullptr;
     cmdClose_Click();
-    // Kept open (the question answered No): the key goes on to the control
-    // that has the focus.
-    return !isLoaded();
+    if (!isLoaded()) return true;
+    // Kept open (the question answered No): the Esc goes no further (on the
+    // cell's editor it would take the focus to Exit), and what was being
+    // typed has the focus again.
+    if (was && was->isVisible() && was->isEnabled() && was->window() == window() && !was->hasFocus())
+        was->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // ---- The buttons.

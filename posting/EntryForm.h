@@ -79,7 +79,8 @@ public:
 
     // ---- The shell's handlers.
     // Exit (and Esc): unloads the screen, asking first when an entry is
-    // unsaved.
+    // unsaved.  Answered No, the focus goes back to the cell (or box) being
+    // typed into, and the Esc goes no further.
     virtual void cmdClose_Click();
     // Opens the list of posted medicines for the number on the screen.
     void cmdPosted_Click();
@@ -124,8 +125,8 @@ protected:
     // nothing to post) leaves the focus on the button: it goes back to the
     // box or cell the pharmacist was typing or scanning into, so that the
     // next scan's digits reach it and its Enter does not press the button
-    // again.  The shell's Save, Print, Print Barcode and Cancel Request are
-    // connected so; a screen connects its own this way.
+    // again.  The shell's Save, Print, Print Barcode, Cancel Request and Exit
+    // are connected so; a screen connects its own this way.
     void onEntryCommand(QPushButton* button, std::function<void()> work);
 
     // ---- What a screen supplies.

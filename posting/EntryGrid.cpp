@@ -465,6 +465,11 @@ bool EntryGrid::typedPending() const {
 
 bool EntryGrid::takeTyped() {
     if (!typedPending()) return true;
+    // A code or dosage column enters what is typed by looking it up, which
+    // may open a list or ask for the pharmacy: a command key is no start of
+    // a look-up.  The command acts on the lines as they stand; the editor
+    // keeps the text, to be entered with Enter.
+    if (layout_.editorOf(grid_->Col()) == EditorKind::LookupButton) return true;
     const QPointer<EntryGrid> self(this);
     run(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
     if (!self || !grid_) return false;

@@ -46,7 +46,9 @@ class UpDown;
 // that was disabled only because the value was not yet entered is enabled
 // by then.  The current cell stays where the value was typed, so that a
 // command on the line acts on that line.  A value the commit refuses (it
-// says why) keeps the command from acting.
+// says why) keeps the command from acting.  A command key never starts a
+// look-up: on a column with the look-up button (code, dosage) the command
+// acts at once and the editor keeps what was typed.
 //
 // Rows and columns are the grid's (lines from row 1, column 0 the line
 // numbers).  The grid shows what the lines hold after every hook it runs;

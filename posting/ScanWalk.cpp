@@ -10,4 +10,12 @@ ScanStep NextScanStep(int scanRow, int lastRow) {
     return {std::max(1, std::min(2, lastRow)), false};
 }
 
+bool ScanIsLines(const QString& lineBarcode, const QString& lineCode, const QString& scanned,
+                 const std::function<QString()>& itemOfScan) {
+    const QString own = lineBarcode.trimmed();
+    if (!own.isEmpty()) return own == scanned.trimmed();
+    const QString item = itemOfScan().trimmed();
+    return item.isEmpty() || item.compare(lineCode.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace posting

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 // Bar-code checking walks down a screen's request lines: the pharmacist
 // scans each line's box in turn, and every scan that was settled (accepted,
 // the request cancelled or changed) moves the scan on to the next line.
@@ -17,5 +20,14 @@ struct ScanStep {
 // entered marks nothing and goes to the second line, or to the last line
 // of a grid that has no second.
 ScanStep NextScanStep(int scanRow, int lastRow);
+
+// Whether the box scanned is taken as the line's.  It is when it carries
+// the line's bar code (the same characters, letter case counting, blanks
+// around either aside).  A line whose item has no bar code on file takes
+// any box but another item's: `itemOfScan` answers the item whose bar code
+// was scanned (empty when it is no item's), compared with the line's item
+// code as codes are (letter case and blanks aside); it is asked only then.
+bool ScanIsLines(const QString& lineBarcode, const QString& lineCode, const QString& scanned,
+                 const std::function<QString()>& itemOfScan);
 
 }  // namespace posting

@@ -28,9 +28,9 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLookup.h"
 #include "posting/EntryShellRules.h"
+#include "posting/ScanCheck.h"
 #include "posting/ScanWalk.h"
 #include "records/frmListDrugs.h"
-#include "records/frmMessageBoxBarCode.h"
 #include "requests/NurseRequestForm.h"
 #include "requests/RequestActions.h"
 
@@ -215,6 +215,7 @@ bool NurseRequestForm::lookUpCode() {
     // The in-patient screen takes only a code that came as a code.
     const Replacement r =
         replaceFromCatalogue(editor->text(), screen_ == RequestScreen::OutPatient || numericCode);
+    if (r == Replacement::Inactive) ui::MsgBox(kInactiveItem, ui::vbOKOnly);
     if (r == Replacement::NotFound && c_) editor->setFocus(Qt::OtherFocusReason);
     return r == Replacement::Replaced;
 }
@@ -275,10 +276,7 @@ NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QStri
     DrugRecord& drug = drugLibrary();
     if (code.trimmed().isEmpty() || !drug.SearchDrug(code, gLocationID) || !accepted)
         return Replacement::NotFound;
-    if (drug.isInactive()) {
-        ui::MsgBox(kInactiveItem, ui::vbOKOnly);
-        return Replacement::Inactive;
-    }
+    if (drug.isInactive()) return Replacement::Inactive;
     RequestLine& l = lines_.line(grid().Row());
     const ReplacementItem item{drug.DrugCode,
                                drug.DrugName,
@@ -305,46 +303,43 @@ NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QStri
 // The bar-code check
 
 bool NurseRequestForm::checkScan(bool numericCode) {
-    QLineEdit* editor = grid().txtEntry();
     const int row = grid().Row();
     lines_.line(row).scanFlag.clear();
-    if (ScanAccepted(lines_.line(row).barcode, editor->text())) {
-        lines_.line(row).scanFlag = QStringLiteral("1");
-        scanSettled(ScanPicture::Checked);
-        return false;
-    }
-    const records::ScanAnswer answer = records::AskScanAnswer();
+    posting::ScanSteps steps;
+    steps.lineBarcode = lines_.line(row).barcode;
+    steps.lineCode = lines_.line(row).code;
+    steps.cancelRequest = [this] { return cancelRequest(); };
+    steps.otherLineHolds = [this, row](const QString& code) { return lines_.otherLineHolds(row, 1, code); };
+    // The search takes, as the look-up does, only a code that came as a
+    // code; no conversion by generic here.
+    steps.changeItem = [this, numericCode](const QString& code) {
+        switch (replaceFromCatalogue(code, numericCode)) {
+            case Replacement::Replaced:
+                return posting::ChangeRefusal::None;
+            case Replacement::Inactive:
+                return posting::ChangeRefusal::Inactive;
+            case Replacement::NotFound:
+                break;
+        }
+        return posting::ChangeRefusal::NotFound;
+    };
+    const posting::ScanOutcome outcome = posting::CheckScannedBox(grid().txtEntry()->text(), steps);
     if (!c_) return false;
-    switch (answer) {
-        case records::ScanAnswer::Retry:
+    switch (outcome) {
+        case posting::ScanOutcome::Accepted:
+        case posting::ScanOutcome::Changed:
+            lines_.line(row).scanFlag = QStringLiteral("1");
+            scanSettled(ScanPicture::Checked);
+            break;
+        case posting::ScanOutcome::Cancelled:
+            lines_.line(row).scanFlag = QStringLiteral("1");
+            scanSettled(screen_ == RequestScreen::InPatient ? ScanPicture::Checked : ScanPicture::Wrong);
+            break;
+        case posting::ScanOutcome::Retry:
             retryScan();
-            return false;
-        case records::ScanAnswer::Cancel:
-            // A cancellation not made leaves the line to be scanned again:
-            // the wrong scan does not count as checked.
-            if (cancelRequest()) {
-                lines_.line(row).scanFlag = QStringLiteral("1");
-                scanSettled(screen_ == RequestScreen::InPatient ? ScanPicture::Checked : ScanPicture::Wrong);
-            } else if (c_) {
-                retryScan();
-            }
-            return false;
-        case records::ScanAnswer::Change:
             break;
     }
-    // The scanned item takes the requested one's place, its code included.
-    const QString code = GetItemIdByBarcode(vb::Trim(editor->text()));
-    bool found = false;
-    if (!code.isEmpty() && lines_.otherLineHolds(row, 1, code)) {
-        ui::MsgBox(kDuplicateItem, ui::vbExclamation);
-    } else {
-        found = replaceFromCatalogue(code, numericCode) == Replacement::Replaced;
-        if (!found && c_ && screen_ == RequestScreen::InPatient) editor->setFocus(Qt::OtherFocusReason);
-    }
-    if (!c_) return false;
-    lines_.line(row).scanFlag = QStringLiteral("1");
-    scanSettled(ScanPicture::Checked);
-    return found;
+    return outcome == posting::ScanOutcome::Changed;
 }
 
 // The scan moves on to the next line, whose code the editor shows.

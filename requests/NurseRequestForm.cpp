@@ -13,6 +13,7 @@
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "core/mdlMainShift.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/Colors.h"
@@ -459,6 +460,11 @@ QString NurseRequestForm::patInfo(int index) const {
 
 QLabel* NurseRequestForm::nextNumberLabel() const {
     return c_ ? c_->lblPatInfo[5] : nullptr;
+}
+
+QString NurseRequestForm::nextNumber() {
+    if (gClientName == QLatin1String("XEF")) return GetNextChargeSlipNo();
+    return Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.Chargeslip.CurrentDispensingChargeSlip();
 }
 
 QString NurseRequestForm::patientNumber() const {

@@ -234,6 +234,9 @@ protected:
     bool lineLocked(int row) const override;
     QString PostedListNumber() const override;
     QLabel* nextNumberLabel() const override;
+    // The charge slip the next save takes: client XEF's own series, the
+    // dispensing series for every other client.
+    QString nextNumber() override;
     // The commit of the editor: a quantity on Issued (NurseRequestCommit.cpp),
     // the look-up on the other columns.
     void txtEntry_DblClick() override;

@@ -65,10 +65,6 @@ CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneri
     return byGeneric ? CodeSource::GenericPicker : CodeSource::ItemPicker;
 }
 
-bool ScanAccepted(const QString& lineBarcode, const QString& scanned) {
-    return lineBarcode == scanned || lineBarcode.isEmpty();
-}
-
 void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatientPriceTicked) {
     line.code = item.code;
     line.description = posting::ItemDescription(item.name, item.description);

@@ -68,10 +68,6 @@ enum class CodeSource {
 };
 CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneric, bool itemCode);
 
-// With bar-code checking: the scan is the line's own (the very text, letter
-// case counting), or the line has no bar code to compare with.
-bool ScanAccepted(const QString& lineBarcode, const QString& scanned);
-
 // The item found for a line.
 struct ReplacementItem {
     QString code;  // as the catalogue keeps it

@@ -70,7 +70,8 @@ void frmCommEntry::loadScreen() {
     setPatInfo(10, QLatin1Char(' ') + patient.Sex.left(1));
 
     if (gClientName == QLatin1String("NQBTZ")) shell().cmdPrintBarCode->hide();
-    if (gClientName == QLatin1String("XEF")) setPatInfo(5, nextNumber());
+    // The slip the save will take, as every charge screen shows it.
+    setPatInfo(5, gClientName == QLatin1String("XEF") ? nextNumber() : QLatin1Char(' ') + nextNumber());
 
     if (gSocializePricing) {
         db::Recordset room =
@@ -177,12 +178,4 @@ void frmCommEntry::cmdDrugProfile_Click() {
     view.Station = vb::Trim(patInfo(1));
     const frmView::ProfilePatient patient(vb::Trim(patInfo(9)), vb::Trim(patInfo(10)));
     ui::ShowModal(view);
-}
-
-QLabel* frmCommEntry::nextNumberLabel() const {
-    return gClientName == QLatin1String("XEF") ? NurseRequestForm::nextNumberLabel() : nullptr;
-}
-
-QString frmCommEntry::nextNumber() {
-    return GetNextChargeSlipNo();
 }

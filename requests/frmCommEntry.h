@@ -54,9 +54,6 @@ protected:
     requests::LinePrices laterPricesOf(const requests::ItemPrices& item) override;
     void printSlip(const QString& file) override;
     void printSaveDone(SaveEnd end) override;
-    // The slip shows before the save only where slips are numbered per user.
-    QLabel* nextNumberLabel() const override;
-    QString nextNumber() override;
 
 private:
     void loadTail(bool patientLoaded);

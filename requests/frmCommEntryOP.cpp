@@ -123,8 +123,3 @@ void frmCommEntryOP::requestWritten(const RequestRow& row) {
     controls().txtDocCode->setText(row.doctorId);
     setPatInfo(3, QLatin1Char(' ') + row.doctor);
 }
-
-QString frmCommEntryOP::nextNumber() {
-    if (gClientName == QLatin1String("XEF")) return GetNextChargeSlipNo();
-    return Library(gDrug, "DrugCatalogLib.DrugCatalog").Drug.Chargeslip.CurrentDispensingChargeSlip();
-}

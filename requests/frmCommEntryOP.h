@@ -51,7 +51,6 @@ protected:
     void stageSlip() override;
     void printSlip(const QString& file) override;
     void printSaveDone(SaveEnd end) override;
-    QString nextNumber() override;
 
 private:
     void loadTail();

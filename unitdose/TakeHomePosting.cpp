@@ -73,9 +73,12 @@ StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, d
 }
 
 // The ward's rows of the line's item learn the slip, and that the item went
-// home in full when all that was left was issued.  Rows already closed keep
-// the slip and state they have.  A refill is closed once all that was left
-// of it was issued.
+// home in full when all that was left was issued.  The item is the one the
+// ward requested: a line changed to another item (a box of another item
+// scanned and the request changed) closes the request it was issued for,
+// and leaves open rows of its new item alone.  Rows already closed keep the
+// slip and state they have.  A refill is closed once all that was left of
+// it was issued.
 void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l, const QString& slip,
                const QDateTime& now) {
     if (h.refills) {
@@ -86,7 +89,8 @@ void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l
                       {h.employeeCode, now, h.admissionNumber, vb::Trim(l.requestNumber)});
         return;
     }
-    const QString item = vb::Trim(l.code);
+    const QString requested = vb::Trim(l.loadedCode);
+    const QString item = requested.isEmpty() ? vb::Trim(l.code) : requested;
     c.execute(QStringLiteral("UPDATE Station.tbNurseHomeMeds SET ReferenceNum = ? ") + kOpenRows,
               {slip, h.admissionNumber, item});
     if (num(l.issued) == num(l.requested))

@@ -378,6 +378,7 @@ void frmCommEntryPres::loadPatient() {
     setPatInfo(8, QLatin1Char(' ') + p.Company);
     setPatInfo(9, QLatin1Char(' ') + p.Age);
     setPatInfo(10, QLatin1Char(' ') + p.Sex.left(1));
+    setPatInfo(5, QLatin1Char(' ') + nextNumber());
     c.txtDocCode->setText(p.DoctorID);
 
     rules_.socializePricing = gSocializePricing;

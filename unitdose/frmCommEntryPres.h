@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "posting/EntryForm.h"
+#include "posting/ScanCheck.h"
 #include "unitdose/TakeHomeLine.h"
 
 class QCheckBox;
@@ -137,6 +138,10 @@ protected:
     void cellEntered() override;
     void refreshEntryButtons() override;
     bool hasUnsavedEntry() const override;
+    // The charge slip the next save takes (the slip the patient's take-home
+    // lines already went under, or the dispensing series' next).
+    QLabel* nextNumberLabel() const override;
+    QString nextNumber() override;
     std::optional<posting::PriceOverride> priceOverrideOf(int row) const override;
     void applyPriceOverride(int row, double unitPrice, double amount) override;
 
@@ -176,7 +181,7 @@ private:
     void lookUpItem();
     void lookUpDosage();
     void lookUpTail(bool accepted);
-    bool fillFromDrug(TakeHomeLine& line);
+    posting::ChangeRefusal fillFromDrug(TakeHomeLine& line, const QString& code);
     void scanCheck();
     void acceptScanned();
     void retryScan();

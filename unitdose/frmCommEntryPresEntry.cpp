@@ -20,10 +20,10 @@
 #include "posting/EntryLines.h"
 #include "posting/EntryLookup.h"
 #include "posting/EntryShellRules.h"
+#include "posting/ScanCheck.h"
 #include "posting/ScanWalk.h"
 #include "records/StockPrompts.h"
 #include "records/frmListDrugs.h"
-#include "records/frmMessageBoxBarCode.h"
 #include "unitdose/TakeHomePosting.h"
 #include "unitdose/frmCommEntryPres.h"
 
@@ -151,26 +151,22 @@ void frmCommEntryPres::lookUpItem() {
         return;
     }
     if (gByGeneric) editor->setText(GetItemIdByGeneric(vb::Trim(editor->text())));
-    const bool filled = fillFromDrug(lines_.line(row));
+    const posting::ChangeRefusal refused = fillFromDrug(lines_.line(row), editor->text());
+    if (refused == posting::ChangeRefusal::NotFound) editor->setFocus(Qt::OtherFocusReason);
+    if (refused == posting::ChangeRefusal::Inactive) ui::MsgBox(kInactive, ui::vbOKOnly);
+    const bool filled = refused == posting::ChangeRefusal::None;
     // The code as the catalogue keeps it, however it was typed.
     if (filled) editor->setText(drugLibrary().DrugCode);
     lookUpTail(filled);
 }
 
-// Steps of the look-up shared with a changed request: the item is searched
-// at the pharmacy's location, refused when inactive, and put on the line
-// with its prices.
-bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
-    QLineEdit* editor = grid().txtEntry();
+// Steps of the look-up shared with a changed request: the item `code` is
+// searched at the pharmacy's location, refused when inactive, and put on
+// the line with its prices.  Says nothing.
+posting::ChangeRefusal frmCommEntryPres::fillFromDrug(TakeHomeLine& l, const QString& code) {
     DrugRecord& drug = drugLibrary();
-    if (!drug.SearchDrug(editor->text(), gLocationID)) {
-        editor->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    if (drug.isInactive()) {
-        ui::MsgBox(kInactive, ui::vbOKOnly);
-        return false;
-    }
+    if (!drug.SearchDrug(code, gLocationID)) return posting::ChangeRefusal::NotFound;
+    if (drug.isInactive()) return posting::ChangeRefusal::Inactive;
     l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = drug.Invent.StockOnHand;
     setUnitPrice(l,
@@ -184,7 +180,7 @@ bool frmCommEntryPres::fillFromDrug(TakeHomeLine& l) {
         setAmount(l, entryAmount(l, drug.DrugCode, num(l.issued)));
         showTotal();
     }
-    return true;
+    return posting::ChangeRefusal::None;
 }
 
 // ---- Scanning.
@@ -194,35 +190,25 @@ void frmCommEntryPres::scanCheck() {
     const int row = g.Row();
     TakeHomeLine& l = lines_.line(row);
     l.scan = ScanState::Checking;
-    const QString scanned = vb::Trim(g.txtEntry()->text());
-    if (vb::Trim(l.barCode).isEmpty() || scanned == vb::Trim(l.barCode)) {
-        acceptScanned();
-        lookUpTail(false);
-        return;
-    }
-    const records::ScanAnswer answer = records::AskScanAnswer();
+    posting::ScanSteps steps;
+    steps.lineBarcode = l.barCode;
+    steps.lineCode = l.code;
+    steps.cancelRequest = [this] { return cancelRequest(); };
+    steps.otherLineHolds = [this, row](const QString& code) { return lines_.isDuplicate(row, code); };
+    steps.changeItem = [this, row](const QString& code) {
+        const posting::ChangeRefusal refused = fillFromDrug(lines_.line(row), code);
+        if (refused == posting::ChangeRefusal::None) lines_.line(row).code = drugLibrary().DrugCode;
+        return refused;
+    };
+    const posting::ScanOutcome outcome = posting::CheckScannedBox(g.txtEntry()->text(), steps);
     if (!c_) return;
-    if (answer == records::ScanAnswer::Retry) {
+    if (outcome == posting::ScanOutcome::Retry)
         retryScan();
-    } else if (answer == records::ScanAnswer::Cancel) {
-        // A cancellation the pharmacist did not confirm leaves the line to
-        // be scanned again.
-        if (cancelRequest())
-            acceptScanned();
-        else if (c_)
-            retryScan();
-    } else {
-        // Change Request: the scanned item takes the line's place.
-        if (lines_.isDuplicate(row, scanned)) {
-            ui::MsgBox(kDuplicate, ui::vbExclamation);
-        } else {
-            g.txtEntry()->setText(scanned);
-            if (fillFromDrug(lines_.line(row))) lines_.line(row).code = drugLibrary().DrugCode;
-        }
-        if (c_) acceptScanned();
-    }
-    // Every decision, a changed request too, leaves the editor open on the
-    // code of the line the next scan is for: it waits there for that scan.
+    else
+        acceptScanned();
+    // Every decision leaves the editor open on the code of the line the
+    // next scan is for (the same line when it is to be scanned again): it
+    // waits there for that scan.
     if (c_) lookUpTail(false);
 }
 

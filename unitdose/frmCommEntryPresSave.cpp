@@ -84,12 +84,18 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         h.shift = frmShift::instance().Shift;
         h.maxReceiptEntry = gMaxReceiptEntry;
         h.refills = !isHomeMed;
-        const TakeHomeSaveResult result = PostTakeHome(gDrug->Drug, lines_, h, [this](const QString& slip) {
-            isSaved = true;
-            setPatInfo(5, QLatin1Char(' ') + slip);
-            showLines();
-            if (isSlipPrint) PrintChargeSlip();
-        });
+        // The number the screen showed: a slip that went under another is
+        // told, as on every charge screen.
+        QString shown = patInfo(5);
+        const TakeHomeSaveResult result =
+            PostTakeHome(gDrug->Drug, lines_, h, [this, &shown](const QString& slip) {
+                isSaved = true;
+                showPostedNumber(slip);
+                showLines();
+                posting::TellChangedSlipNumber(shown, slip);
+                shown.clear();
+                if (isSlipPrint) PrintChargeSlip();
+            });
         isSaved = isSaved || result.handled;
         CancelledForm = false;
         if (!c_) return SaveEnd::Posted;
@@ -107,8 +113,24 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         // lines first, the screen shows what is still waiting.
         if (c_ && e.number() == dbErrWorkTaken) reloadRequests();
         if (c_) showLines();
+        // The slip on the screen is the one the next save takes.
+        showNextNumber();
         return SaveEnd::Failed;
     }
+}
+
+QLabel* frmCommEntryPres::nextNumberLabel() const {
+    return c_ ? c_->lblPatInfo[5] : nullptr;
+}
+
+QString frmCommEntryPres::nextNumber() {
+    // The patient's take-home medicines go on under the slip the ward's rows
+    // already carry; refills and a first take-home slip take the
+    // dispensing series' next.
+    const QString own = isHomeMed ? TakeHomeReference(admission_) : QString();
+    if (!own.isEmpty()) return own;
+    if (!gDrug) throw AppError(QString(), QStringLiteral("DrugCatalogLib.DrugCatalog is not connected."));
+    return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
 }
 
 // ---- Print/Save.

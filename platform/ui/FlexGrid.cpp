@@ -176,7 +176,8 @@ public:
     void setText(int r, int c, const QString& text) {
         const bool held = holdsText();
         const auto old = texts_.constFind(key(r, c));
-        filled_ += (text.isEmpty() ? 0 : 1) - (old == texts_.constEnd() || old->isEmpty() ? 0 : 1);
+        if (c >= grid_->fixedCols_)
+            filled_ += (text.isEmpty() ? 0 : 1) - (old == texts_.constEnd() || old->isEmpty() ? 0 : 1);
         texts_.insert(key(r, c), text);
         const QModelIndex i = index(r, c);
         Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::TextAlignmentRole});
@@ -184,7 +185,9 @@ public:
     }
 
     // Whether any cell below the headings holds something: rows of a bound
-    // recordset, or a text written.
+    // recordset, or a text written.  The grey line numbers of a fixed
+    // column are no content: an entry grid of numbered empty lines holds
+    // nothing.
     bool holdsText() const { return boundRows_ > 0 || filled_ > 0; }
 
     const Look* lookAt(int r, int c) const {
@@ -324,6 +327,14 @@ public:
         if (cols_ > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
     }
 
+    // Counts again the cells that hold text (also after the fixed columns
+    // changed).
+    void recount() {
+        filled_ = 0;
+        for (auto it = texts_.cbegin(); it != texts_.cend(); ++it)
+            if (!it->isEmpty() && colOf(it.key()) >= grid_->fixedCols_) ++filled_;
+    }
+
 private:
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     static int rowOf(quint64 k) { return int(quint32(k >> 32)); }
@@ -342,12 +353,6 @@ private:
         boundRows_ = qMin(boundRows_, rows);
         boundCols_ = qMin(boundCols_, cols);
         recount();
-    }
-
-    void recount() {
-        filled_ = 0;
-        for (const QString& t : std::as_const(texts_))
-            if (!t.isEmpty()) ++filled_;
     }
 
     // The bound rows as written texts, for the rare changes that move rows.
@@ -387,7 +392,7 @@ private:
     int boundRows_ = 0;
     int boundCols_ = 0;
     QHash<quint64, QString> texts_;
-    int filled_ = 0;  // texts_ that are not empty
+    int filled_ = 0;  // texts_ that are not empty, beside the fixed columns
     QHash<quint64, Look> looks_;
     QStringList formats_;  // by column, for the bound values
     QList<bool> figureCols_;
@@ -475,6 +480,7 @@ void FlexGrid::setFixedRows(int rows) {
 void FlexGrid::setFixedCols(int cols) {
     if (cols < 0 || cols > Cols()) throw AppError(QString(), QStringLiteral("Invalid Column value"), 30010);
     fixedCols_ = cols;
+    model_->recount();
     model_->changedAll();
     if (col_ < fixedCols_ && fixedCols_ < Cols()) col_ = fixedCols_;
     syncCurrent();

@@ -589,8 +589,9 @@ QStringList strandedEditorProblems(QWidget* window) {
 }
 
 // A grid that holds nothing yet (a list before its first look-up, an entry
-// grid emptied after a save) and has not the focus draws no current cell:
-// a lit cell there marks nothing.
+// grid of empty numbered lines, before its first line or emptied after a
+// save) and has not the focus draws no current cell: a lit cell there marks
+// nothing.  The grey line numbers of a fixed column are no content.
 QStringList emptyGridProblems(QWidget* window) {
     QStringList out;
     for (QTableView* grid : window->findChildren<QTableView*>()) {
@@ -598,8 +599,10 @@ QStringList emptyGridProblems(QWidget* window) {
         const QAbstractItemModel* m = grid->model();
         bool holds = false;
         for (int r = 0; r < m->rowCount() && !holds; ++r)
-            for (int c = 0; c < m->columnCount() && !holds; ++c)
-                holds = !m->index(r, c).data().toString().isEmpty();
+            for (int c = 0; c < m->columnCount() && !holds; ++c) {
+                const QModelIndex i = m->index(r, c);
+                holds = (m->flags(i) & Qt::ItemIsSelectable) && !i.data().toString().isEmpty();
+            }
         const QModelIndex current = grid->currentIndex();
         if (holds || !current.isValid()) continue;
         const QRect cell = grid->visualRect(current);
@@ -773,7 +776,7 @@ QStringList enterLines(ui::Form& form) {
     if (!QTest::qWaitForWindowActive(w)) return {form.formName() + QStringLiteral(" is not active")};
     screenWindow = w;
     auto* entry = dynamic_cast<posting::EntryForm*>(&form);
-    // The request screens come with their lines.
+    // The request and take-home screens come with their lines.
     if (!entry || form.formName().startsWith(QLatin1String("frmCommEntry"))) return {};
     ui::FlexGrid* g = entry->grid().flexMSEntry();
     const auto box = [&](const char* name) {
@@ -798,19 +801,34 @@ QStringList enterLines(ui::Form& form) {
     // The demo's first admission (its doctor comes with it) or an
     // out-patient visit with its doctor and account; a vial three times a
     // day, two of them.
+    // The patient's grid, still without a line, as it waits for the first
+    // one while the patient's boxes are being filled: it looks as every
+    // screen must (no current cell lit in it).
+    QStringList out;
+    const auto beforeTheFirstLine = [&] {
+        for (const QString& p : shownProblems(w)) out << QStringLiteral("before the first line: ") + p;
+    };
     if (form.formName() == QLatin1String("frmEntry")) {
         enter(box("txtFind"), QStringLiteral("26001001"));
+    } else if (form.formName() == QLatin1String("frmEmployee")) {
+        // An employee's visit (not a fringe benefit) and the employees'
+        // account.
+        enter(box("txtHospNum"), QStringLiteral("26002006B"));
+        enter(box("txtAcctNum"), QStringLiteral("EMP-RF"));
+        beforeTheFirstLine();
+        editCell(entry->grid(), 1, 1);
     } else {
         enter(box("txtHospNum"), QStringLiteral("26002001B"));
         enter(box("txtDocCode"), QStringLiteral("D0031"));
         enter(box("txtAcctNum"), QStringLiteral("C-SMC"));
+        beforeTheFirstLine();
         editCell(entry->grid(), 1, 1);
     }
     for (const char* typed : {"14004", "TID", "2"}) enter(w, QString::fromLatin1(typed));
     if (g->TextMatrix(1, 2).isEmpty() || vb::Val(g->TextMatrix(1, 4)) != 2)
-        return {QStringLiteral("no line was entered on %1: ").arg(form.formName()) +
-                gridLines(g, {1, 2, 3, 4, 7}).first()};
-    return {};
+        out << QStringLiteral("no line was entered on %1: ").arg(form.formName()) +
+                   gridLines(g, {1, 2, 3, 4, 7}).first();
+    return out;
 }
 
 // After the entry screen's `command` (Save or Print, by its access key):
@@ -844,6 +862,107 @@ QStringList savedProblems(ui::Form& form, const QString& command) {
                           .arg(grid.Col())
                           .arg(first);
     return out;
+}
+
+// Leaving an entry screen whose lines hold something, while a cell is being
+// edited: Esc asks "You have unsaved entry.  Do you wish to exit?" once, No
+// the default; answered No, the screen stays with the focus back in the
+// cell being edited (its editor over it, with what was typed) and looks as
+// every screen must; the next Esc asks again, and Yes leaves.
+QStringList closingProblems(ui::Form& form) {
+    QWidget* w = form.window();
+    auto& entry = dynamic_cast<posting::EntryForm&>(form);
+    posting::EntryGrid& grid = entry.grid();
+    editCell(grid, 1, 1);
+    QLineEdit* editor = grid.txtEntry();
+    if (!editor->isVisible() || !editor->hasFocus())
+        return {QStringLiteral("%1: the editor did not open on line 1's code").arg(form.formName())};
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("14"));
+    settle();
+    QList<ui::MsgBoxCall> asked;
+    int answer = ui::vbNo;
+    ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+        asked << call;
+        return answer;
+    });
+    // The walk's answers again, whichever way this returns.
+    struct Restore {
+        ~Restore() { answerWhatChangesNothing(); }
+    } restore;
+    QStringList out;
+    const QString at = form.formName() + QStringLiteral(": ");
+    const auto askedOnce = [&](const char* when) {
+        QStringList prompts;
+        for (const ui::MsgBoxCall& c : std::as_const(asked)) prompts << c.prompt;
+        if (prompts != QStringList{posting::kUnsavedEntryPrompt})
+            out << at + QStringLiteral("%1 asked \"%2\"")
+                            .arg(QLatin1String(when), prompts.join(QStringLiteral("\", \"")));
+        else if (asked.first().buttons() != ui::vbYesNo ||
+                 (asked.first().style & 0x300) != ui::vbDefaultButton2)
+            out << at + QStringLiteral("%1 asked with style %2, not Yes/No with No the default")
+                            .arg(QLatin1String(when))
+                            .arg(asked.first().style);
+        asked.clear();
+    };
+    keyInto(w, Qt::Key_Escape);
+    askedOnce("Esc");
+    if (!form.isLoaded()) return out << at + QStringLiteral("No left the screen");
+    for (const QString& p : shownProblems(w)) out << at + QStringLiteral("after No: ") + p;
+    if (focusName() != QLatin1String("txtEntry") || !editor->isVisible() || grid.Row() != 1 ||
+        grid.Col() != 1 || editor->text() != QLatin1String("14"))
+        out << at + QStringLiteral(
+                        "after No the focus is on %1 (row %2, column %3, \"%4\"), not back in line "
+                        "1's code being edited")
+                        .arg(focusName())
+                        .arg(grid.Row())
+                        .arg(grid.Col())
+                        .arg(editor->text());
+    answer = ui::vbYes;
+    keyInto(w, Qt::Key_Escape);
+    askedOnce("the second Esc");
+    if (form.isLoaded()) out << at + QStringLiteral("Yes did not leave the screen");
+    return out;
+}
+
+// Opens a screen of the walks with what its opener hands over.
+void openWalk(const QString& walk) {
+    if (walk == QLatin1String("frmListPharmaCommunication")) {
+        ui::ShowModal(frmListPharmaCommunication::instance());
+    } else if (walk == QLatin1String("frmDischargeNotice")) {
+        ui::ShowModal(frmDischargeNotice::instance());
+    } else if (walk == QLatin1String("frmClearPatient")) {
+        frmClearPatient::instance().IDNum = QStringLiteral("26001001");
+        ui::ShowModal(frmClearPatient::instance());
+    } else if (walk == QLatin1String("frmRequestVZRP")) {
+        ui::ShowModal(frmRequestVZRP::instance());
+    } else if (walk == QLatin1String("Drugs Inquiry")) {
+        mdlMain::gListDrugs->ShowList(QString(), QVariant(), &mdlMain::gLocationID);
+    } else if (walk == QLatin1String("Medicines Issued")) {
+        mdlMain::gIssuedMeds->ShowList(QStringLiteral("26001001"), QString(),
+                                       QStringLiteral("Dela Cruz, Juan Santos"));
+    } else if (walk == QLatin1String("cards")) {
+        modLookup::Lookup(assessment::kLookupCardNumber, QStringLiteral("SALONGA"));
+    } else if (walk == QLatin1String("frmCommEntry")) {
+        // The intensive-care patient's requests, as the in-patient queue
+        // opens them.
+        ui::openScreen(walk, {{QStringLiteral("RequestedStationID"), QStringLiteral("ICU")},
+                              {QStringLiteral("PatientID"), QStringLiteral("26001005")}});
+    } else if (walk == QLatin1String("frmCommEntryOP")) {
+        // The emergency-room visit's requests, with the colour legend at
+        // the screen's foot.
+        ui::openScreen(walk, {{QStringLiteral("StationName"), QStringLiteral("Emergency Room")},
+                              {QStringLiteral("RequestedStationID"), QStringLiteral("ER")},
+                              {QStringLiteral("PatientID"), QStringLiteral("26002001B")}});
+    } else if (walk == QLatin1String("frmCommEntryPres")) {
+        // The discharged patient's take-home medicines, as the take-home
+        // list opens them.
+        ui::openScreen(walk, {{QStringLiteral("isHomeMed"), true},
+                              {QStringLiteral("RequestedStationID"), QStringLiteral("3E")},
+                              {QStringLiteral("PatientID"), QStringLiteral("26001004")}});
+    } else {
+        ui::openScreen(walk);
+    }
 }
 
 }  // namespace
@@ -1021,41 +1140,51 @@ private Q_SLOTS:
         });
         const QString expected = picker.isEmpty() ? walk : picker;
         try {
-            if (walk == QLatin1String("frmListPharmaCommunication")) {
-                ui::ShowModal(frmListPharmaCommunication::instance());
-            } else if (walk == QLatin1String("frmDischargeNotice")) {
-                ui::ShowModal(frmDischargeNotice::instance());
-            } else if (walk == QLatin1String("frmClearPatient")) {
-                frmClearPatient::instance().IDNum = QStringLiteral("26001001");
-                ui::ShowModal(frmClearPatient::instance());
-            } else if (walk == QLatin1String("frmRequestVZRP")) {
-                ui::ShowModal(frmRequestVZRP::instance());
-            } else if (walk == QLatin1String("Drugs Inquiry")) {
-                mdlMain::gListDrugs->ShowList(QString(), QVariant(), &mdlMain::gLocationID);
-            } else if (walk == QLatin1String("Medicines Issued")) {
-                mdlMain::gIssuedMeds->ShowList(QStringLiteral("26001001"), QString(),
-                                               QStringLiteral("Dela Cruz, Juan Santos"));
-            } else if (walk == QLatin1String("cards")) {
-                modLookup::Lookup(assessment::kLookupCardNumber, QStringLiteral("SALONGA"));
-            } else if (walk == QLatin1String("frmCommEntry")) {
-                // The intensive-care patient's requests, as the in-patient
-                // queue opens them.
-                ui::openScreen(walk, {{QStringLiteral("RequestedStationID"), QStringLiteral("ICU")},
-                                      {QStringLiteral("PatientID"), QStringLiteral("26001005")}});
-            } else if (walk == QLatin1String("frmCommEntryOP")) {
-                // The emergency-room visit's requests, with the colour legend
-                // at the screen's foot.
-                ui::openScreen(walk, {{QStringLiteral("StationName"), QStringLiteral("Emergency Room")},
-                                      {QStringLiteral("RequestedStationID"), QStringLiteral("ER")},
-                                      {QStringLiteral("PatientID"), QStringLiteral("26002001B")}});
-            } else {
-                ui::openScreen(walk);
-            }
+            openWalk(walk);
         } catch (const std::exception&) {
             // What it showed before it refused was looked at.
         }
         PlainForm::instance().Unload();
         QVERIFY2(shown.contains(expected), qPrintable(shown.join(QLatin1Char(' '))));
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The entry screens with lines that hold something, left with Esc while
+    // a cell is being edited (closingProblems).  (The request screens ask
+    // only once every open line may be saved; their tests walk that.)
+    void closingQuestion_data() {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("manual in-patient") << "frmEntry";
+        QTest::newRow("manual out-patient") << "frmEntryOP";
+        QTest::newRow("employee medicines") << "frmEmployee";
+        QTest::newRow("take-home medicines") << "frmCommEntryPres";
+    }
+    void closingQuestion() {
+        QFETCH(QString, walk);
+        connectLibraries(tdb->connection());
+        ShowOrder order;
+        QVERIFY(showOpener());
+        answerWhatChangesNothing();
+        QStringList problems;
+        QStringList shown;
+        ui::setModalHandler([&](ui::Form& form) {
+            shown << form.formName();
+            if (form.formName() == walk) {
+                problems << enterLines(form);
+                problems << closingProblems(form);
+            }
+            if (shown.size() > 6) problems << QStringLiteral("%1 keeps opening windows").arg(form.formName());
+            if (form.isLoaded()) form.Unload(ui::vbFormCode);
+            if (form.isLoaded()) form.Hide();
+        });
+        try {
+            openWalk(walk);
+        } catch (const std::exception&) {
+            // What it showed before it refused was looked at.
+        }
+        PlainForm::instance().Unload();
+        QVERIFY2(shown.contains(walk), qPrintable(shown.join(QLatin1Char(' '))));
         problems.removeDuplicates();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }

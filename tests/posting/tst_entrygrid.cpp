@@ -459,11 +459,11 @@ private Q_SLOTS:
         for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
             const bool out = s == ChargeScreen::OutPatient;
             const QString n = out ? "out: " : "in: ";
+            // Answered No, the focus goes back where the pharmacist was (the
+            // cell being edited, the grid), never stays on Exit.
             for (const char* how : {"exit", "esc-editor", "esc-grid", "close-box"}) {
-                QString focus = QStringLiteral("cmdClose");
-                if (QLatin1String(how) == "esc-editor" || QLatin1String(how) == "esc-grid")
-                    focus = out ? QStringLiteral("cmdClose") : QStringLiteral("txtEntry");
-                if (QLatin1String(how) == "close-box") focus = QStringLiteral("txtEntry");
+                const QString focus = QLatin1String(how) == "esc-grid" ? QStringLiteral("flexMSEntry")
+                                                                       : QStringLiteral("txtEntry");
                 QTest::newRow(qPrintable(n + how + " with nothing to save")) << s << how << false << 0 << "";
                 QTest::newRow(qPrintable(n + how + ", No")) << s << how << true << int(ui::vbNo) << focus;
                 QTest::newRow(qPrintable(n + how + ", Yes")) << s << how << true << int(ui::vbYes) << "";
@@ -507,7 +507,8 @@ private Q_SLOTS:
         if (how != QLatin1String("esc-grid")) QCOMPARE(g.txtEntry()->text(), QStringLiteral("7"));
     }
 
-    // Esc on the look-up button gives the focus to Exit on both screens.
+    // Esc on the look-up button asks the question; answered No, the focus
+    // stays on the button, beside the cell being edited, on both screens.
     void escOnTheLookupButton_data() {
         QTest::addColumn<ChargeScreen>("screen");
         QTest::newRow("out-patient") << ChargeScreen::OutPatient;
@@ -524,7 +525,70 @@ private Q_SLOTS:
         messages.expect(posting::kUnsavedEntryPrompt, ui::vbNo);
         press(Qt::Key_Escape);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(focusName(), QStringLiteral("cmdClose"));
+        QCOMPARE(focusName(), QStringLiteral("cmdEntry"));
+    }
+
+    // A command key pressed while the editor holds what was typed: on the
+    // code and dosage columns it starts no look-up (which would open the
+    // drug list or the dosage list at every press), the command acts on
+    // the lines as they stand and the editor keeps the text; a quantity is
+    // entered first, as Enter would.  Exit answered No, the focus is back
+    // on the cell, and the next press asks again.
+    void aCommandKeyStartsNoLookUp_data() {
+        QTest::addColumn<ChargeScreen>("screen");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");  // over the line's value; "" empties the cell
+        QTest::addColumn<QStringList>("calls");
+        for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
+            const QString n = s == ChargeScreen::OutPatient ? "out: " : "in: ";
+            QTest::newRow(qPrintable(n + "code emptied")) << s << 1 << "" << QStringList();
+            QTest::newRow(qPrintable(n + "another code typed")) << s << 1 << "1002" << QStringList();
+            QTest::newRow(qPrintable(n + "a dosage typed")) << s << 3 << "BID" << QStringList();
+            QTest::newRow(qPrintable(n + "a quantity typed"))
+                << s << 4 << "7" << QStringList{QStringLiteral("commit 1,4 7")};
+        }
+    }
+    void aCommandKeyStartsNoLookUp() {
+        QFETCH(ChargeScreen, screen);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, calls);
+        posting::EntryForm& f = open(screen);
+        posting::EntryGrid& g = f.grid();
+        linesOf(screen).line(1) = complete(QStringLiteral("1001"), 2, 12.5);
+        g.refresh();
+        startAt(g, 1, col, true);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        g.txtEntry()->selectAll();
+        press(Qt::Key_Backspace);
+        type(typed);
+        callsOf(screen).clear();
+        Messages messages;
+        for (int round = 0; round < 2; ++round) {
+            messages.expect(posting::kUnsavedEntryPrompt,
+                            ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kQuestionTitle, ui::vbNo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+            QCOMPARE(callsOf(screen), calls);
+            // On the line's cell: the editor with what was typed, or, once
+            // the quantity was entered and its editor closed, the grid.
+            QCOMPARE(g.Row(), 1);
+            QCOMPARE(g.Col(), col);
+            if (calls.isEmpty()) {
+                QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+                QCOMPARE(g.txtEntry()->text(), typed);
+            } else {
+                QVERIFY2(
+                    focusName() == QLatin1String("txtEntry") || focusName() == QLatin1String("flexMSEntry"),
+                    qPrintable(focusName()));
+            }
+        }
+        const ChargeLine& l = linesOf(screen).line(1);
+        QCOMPARE(l.code, QStringLiteral("1001"));
+        QCOMPARE(l.dosage, QStringLiteral("TID"));
+        QCOMPARE(*l.quantity, col == 4 ? 7.0 : 2.0);
     }
 
     // ---- Clearing a line.

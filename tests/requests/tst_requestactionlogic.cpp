@@ -271,26 +271,56 @@ private Q_SLOTS:
         QCOMPARE(CodeSourceOf(typed, genericPending, byGeneric, itemCode), source);
     }
 
-    void scanAccepted_data() {
+    // Whether a scanned box is taken as the line's; `itemOfScan` is the
+    // item whose bar code was scanned ("-": it must not be asked).
+    void scanIsLines_data() {
         QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("scanned");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("itemOfScan");
+        QTest::addColumn<bool>("taken");
         QTest::newRow("the line's own") << "4800016110016"
-                                        << "4800016110016" << true;
-        QTest::newRow("another") << "4800016110016"
-                                 << "4806503220512" << false;
-        QTest::newRow("with a blank") << "4800016110016"
-                                      << "4800016110016 " << false;
+                                        << "AMOX500"
+                                        << "4800016110016"
+                                        << "-" << true;
+        QTest::newRow("another item's") << "4800016110016"
+                                        << "AMOX500"
+                                        << "4806503220512"
+                                        << "-" << false;
+        QTest::newRow("blanks around a scan") << "4800016110016"
+                                              << "AMOX500"
+                                              << " 4800016110016 "
+                                              << "-" << true;
         QTest::newRow("letter case counts") << "ABC123"
-                                            << "abc123" << false;
-        QTest::newRow("a line without a bar code") << ""
-                                                   << "4806503220512" << true;
+                                            << "AMOX500"
+                                            << "abc123"
+                                            << "-" << false;
+        QTest::newRow("no bar code on file: a box of no item") << ""
+                                                               << "PNSS1L"
+                                                               << "4800000000000"
+                                                               << "" << true;
+        QTest::newRow("no bar code on file: another item's box") << ""
+                                                                 << "PNSS1L"
+                                                                 << "4806503220512"
+                                                                 << "AMLO5" << false;
+        QTest::newRow("no bar code on file: the item's own code") << " "
+                                                                  << "pnss1l"
+                                                                  << "4806503220599"
+                                                                  << "PNSS1L " << true;
     }
-    void scanAccepted() {
+    void scanIsLines() {
         QFETCH(QString, barcode);
+        QFETCH(QString, code);
         QFETCH(QString, scanned);
-        QFETCH(bool, accepted);
-        QCOMPARE(ScanAccepted(barcode, scanned), accepted);
+        QFETCH(QString, itemOfScan);
+        QFETCH(bool, taken);
+        bool asked = false;
+        const auto item = [&] {
+            asked = true;
+            return itemOfScan;
+        };
+        QCOMPARE(posting::ScanIsLines(barcode, code, scanned, item), taken);
+        QCOMPARE(asked, itemOfScan != QLatin1String("-"));
     }
 
     // The line takes the item; the request stays.

@@ -18,6 +18,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/libraries/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "posting/ScanCheck.h"
 #include "requests/RequestActions.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -92,6 +93,9 @@ void byGenericName() {
 const QString kBiogesicBarcode = QStringLiteral("4806503220512");
 const QString kNeozepBarcode = QStringLiteral("4806503220529");
 const QString kAmoxBarcode = QStringLiteral("4800016110016");
+const QString kWithdrawnBarcode = QStringLiteral("4800099000099");
+// A box whose bar code no item carries.
+const QString kUnknownBox = QStringLiteral("4800000000000");
 
 }  // namespace
 
@@ -110,7 +114,9 @@ class TestRequestActions : public DbTestCase {
         addItem(c(), QStringLiteral("30013"), QStringLiteral("Neozep"), 8, 7.5, 60, 0, QStringLiteral("1"),
                 QString(), kNeozepBarcode);
         addItem(c(), QStringLiteral("30099"), QStringLiteral("Withdrawn"), 5, 5, 10);
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = '30099'"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1, Barcode = ? WHERE ItemID = '30099'"),
+            {kWithdrawnBarcode});
         insert(
             c(),
             {request("R1", kAdmission, "2W", "AMOX500", 21, 1),
@@ -504,10 +510,22 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(n + "the line's own")) << in << 1 << kAmoxBarcode << "" << 0 << ""
                                                             << "1"
                                                             << "check" << 2 << amox << "|";
-            QTest::newRow(qPrintable(n + "a line without a bar code"))
-                << in << 2 << kBiogesicBarcode << "" << 0 << ""
+            // A line whose item has no bar code on file takes a box of no
+            // item; another item's box is refused like any wrong box.
+            QTest::newRow(qPrintable(n + "a line without a bar code, a box of no item"))
+                << in << 2 << kUnknownBox << "" << 0 << ""
                 << "1"
                 << "check" << 3 << "PNSS1L"
+                << "|";
+            QTest::newRow(qPrintable(n + "a line without a bar code, another item's box"))
+                << in << 2 << kBiogesicBarcode << "cmdRetry" << 0 << ""
+                << "0"
+                << "wrong" << 2 << "PNSS1L"
+                << "|";
+            QTest::newRow(qPrintable(n + "a line without a bar code, changed to the box's item"))
+                << in << 2 << kBiogesicBarcode << "cmdChange" << 0 << ""
+                << "1"
+                << "check" << 3 << "30012"
                 << "|";
             QTest::newRow(qPrintable(n + "retry")) << in << 1 << kBiogesicBarcode << "cmdRetry" << 0 << ""
                                                    << "0"
@@ -528,14 +546,22 @@ private Q_SLOTS:
                 << "1"
                 << "check" << 2 << "30012"
                 << "|";
+            // A change that cannot be made is told, and the line waits for
+            // a new scan, unticked: a wrong box never passes.
             QTest::newRow(qPrintable(n + "change to an unknown code"))
-                << in << 1 << QStringLiteral("999") << "cmdChange" << 0 << ""
-                << "1"
-                << "check" << 2 << amox << "|";
+                << in << 1 << QStringLiteral("999") << "cmdChange" << 0
+                << posting::ScanNotOnFileMessage("999") << "0"
+                << "wrong" << 1 << amox << "|";
+            QTest::newRow(qPrintable(n + "an unknown code: cancel the request"))
+                << in << 1 << QStringLiteral("999") << "cmdCancel" << int(ui::vbYes) << ""
+                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
+            QTest::newRow(qPrintable(n + "change to an inactive item"))
+                << in << 1 << kWithdrawnBarcode << "cmdChange" << 0 << kInactiveItem << "0"
+                << "wrong" << 1 << amox << "|";
         }
         QTest::newRow("in: change to another line's item")
-            << true << 1 << kNeozepBarcode << "cmdChange" << 0 << kDuplicateItem << "1"
-            << "check" << 2 << "AMOX500"
+            << true << 1 << kNeozepBarcode << "cmdChange" << 0 << kDuplicateItem << "0"
+            << "wrong" << 1 << "AMOX500"
             << "|";
         QTest::newRow("in: the last line stays") << true << 4 << kNeozepBarcode << "" << 0 << ""
                                                  << "1"
@@ -594,18 +620,18 @@ private Q_SLOTS:
         QVERIFY(f.grid().txtEntry()->isVisible());
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         QCOMPARE(f.grid().txtEntry()->text(), cell(f, nextRow, 1));
-        if (box == QLatin1String("cmdChange") && message.isEmpty()) {
+        if (box == QLatin1String("cmdChange") && message.isEmpty() && row == 1) {
             // The scanner's next keys go where the focus is: line 2's code,
-            // whose box (it has no bar code) takes any scan.
+            // whose item has no bar code on file: a box of no item passes.
             const QString dosage = cell(f, nextRow, 3);
-            type(kNeozepBarcode);
+            type(kUnknownBox);
             press(Qt::Key_Return);
             QCOMPARE(cell(f, nextRow, flagColumn), QStringLiteral("1"));
             QCOMPARE(cell(f, nextRow, 3), dosage);
             QCOMPARE(f.grid().Row(), nextRow + 1);
             QCOMPARE(f.grid().Col(), 1);
         }
-        if (gShowColorAntibiotic) {
+        if (gShowColorAntibiotic && row == 1) {
             // The line's colour is its item's: amoxicillin's pink, or none
             // once the line was changed to Biogesic.
             ui::FlexGrid* g = f.grid().flexMSEntry();

@@ -155,7 +155,7 @@ private Q_SLOTS:
         QStringList labels;
         for (int i = 0; i <= 10; ++i) labels << header(f, i);
         QCOMPARE(labels, (QStringList{" H1", " 2W - 2nd Floor West Wing", " Dela Cruz, Juan Santos",
-                                      " Dr. Alfredo M. Lim", " 2W (201)", "", " 277.50", " 26000001",
+                                      " Dr. Alfredo M. Lim", " 2W (201)", " 0000001", " 277.50", " 26000001",
                                       " Manila Electric Company", " 67", " M"}));
         QCOMPARE(f.controls().txtDocCode->text(), QStringLiteral("D1"));
         QCOMPARE(column(f, 2),
@@ -297,13 +297,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("printSave");
         QTest::addColumn<QString>("slip");  // header label 5
         QTest::addColumn<QString>("headings");
-        QTest::newRow("in-patient") << "" << true << true << true << ""
+        // Both screens show the slip their save takes, as every charge
+        // screen does.
+        QTest::newRow("in-patient") << "" << true << true << true << " 0000001"
                                     << "Requested|Issued ";
         QTest::newRow("in-patient XEF") << "XEF" << true << true << true << "C000001M"
                                         << "Requested|Issued ";
-        QTest::newRow("in-patient NQBTZ") << "NQBTZ" << true << false << true << ""
+        QTest::newRow("in-patient NQBTZ") << "NQBTZ" << true << false << true << " 0000001"
                                           << "Requested|Issued ";
-        QTest::newRow("in-patient ZOKWEB") << "ZOKWEB" << true << true << true << ""
+        QTest::newRow("in-patient ZOKWEB") << "ZOKWEB" << true << true << true << " 0000001"
                                            << "Qty Requested|Qty Issued ";
         QTest::newRow("out-patient") << "" << false << true << true << " 0000001"
                                      << "Requested|Issued ";

@@ -318,7 +318,7 @@ private Q_SLOTS:
         RequestLines served = linesOf(screen, {issuedLine(QStringLiteral("AMOX500"), first, 21, 262.5)});
         const QString taken =
             PostRequests(*other, SessionRequestRules(theirs), served, theirs, {}).slips.first();
-        if (!inPatient) QCOMPARE(taken, shown);
+        QCOMPARE(taken, shown);
 
         Messages messages;
         messages.expect(
@@ -338,11 +338,10 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 1, 1), left);
         QLineEdit* editor = f.grid().txtEntry();
         QVERIFY(!editor->isVisible() || editor->text() == cell(f, f.grid().Row(), f.grid().Col()));
-        // The out-patient screen shows the slip its next save takes (the
-        // in-patient screen shows none before its save).
+        // Both screens show the slip their next save takes.
         const QString next = mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
         QVERIFY(next != taken);
-        QCOMPARE(header(f, 5), inPatient ? QString() : QLatin1Char(' ') + next);
+        QCOMPARE(header(f, 5), QLatin1Char(' ') + next);
 
         // Saved again, the line left goes out under that number, unannounced.
         f.cmdSave_Click();
@@ -468,11 +467,10 @@ private Q_SLOTS:
         settle();
         press(Qt::Key_Return);
         QCOMPARE(cell(f, 1, 5), QStringLiteral("7"));
-        // The out-patient screen shows the slip the save takes, not the one
-        // the other workstation took: nothing to tell.
-        if (!inPatient)
-            QCOMPARE(header(f, 5),
-                     QLatin1Char(' ') + mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
+        // The screen shows the slip the save takes, not the one the other
+        // workstation took: nothing to tell.
+        QCOMPARE(header(f, 5),
+                 QLatin1Char(' ') + mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip());
         button(f, "cmdSave")->click();
         settle();
         VERIFY_MESSAGES(messages);

@@ -13,6 +13,7 @@
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
+#include "posting/ScanCheck.h"
 #include "records/frmListDrugs.h"
 #include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
@@ -31,6 +32,13 @@ using takehome::frmCommEntryPres;
 namespace {
 
 constexpr quint32 kRed = 0xFF;
+
+// The boxes of the scans: the lines' own (amlodipine, metformin), and the
+// bar codes a scan test gives co-trimoxazole and the inactive ranitidine.
+const QString kAmlodipineBox = QStringLiteral("4806503220512");
+const QString kMetforminBox = QStringLiteral("4806503220505");
+const QString kCotrimoxazoleBox = QStringLiteral("4806503220598");
+const QString kRanitidineBox = QStringLiteral("4806503220581");
 
 QString homeStatus(db::Connection& c, const QString& request) {
     return vb::Trim(
@@ -114,7 +122,7 @@ private Q_SLOTS:
         QStringList header;
         for (int i = 0; i <= 10; ++i) header << label(f, i);
         QCOMPARE(header, QStringList({" H-26000301", " 3E - 3rd Floor East", " Reyes, Ana Santos",
-                                      " Dr. Alfredo M. Lim", " 3E (305)", "", " 905.00", " 26000301",
+                                      " Dr. Alfredo M. Lim", " 3E (305)", " 0000120", " 905.00", " 26000301",
                                       " Maxicare Healthcare Corp.", " 64", " F"}));
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), QStringLiteral("D1"));
         QCOMPARE(f.grid().flexMSEntry()->Rows(), 4);
@@ -142,6 +150,43 @@ private Q_SLOTS:
         QCOMPARE(previous->TextMatrix(1, 0), vb::dateTimeText(day(-3, 9, 0)));
         QCOMPARE(previous->TextMatrix(1, 1), QStringLiteral("OD"));
         QCOMPARE(previous->TextMatrix(1, 2), QStringLiteral("15"));
+    }
+
+    // The Charge Slip box shows the slip the save takes, as on every charge
+    // screen: the patient's take-home slip when the ward's rows already went
+    // under one, else the dispensing series' next; the save goes under it
+    // without a word.
+    void slipNumberShown_data() {
+        // reference: the slip an earlier take-home line of the patient went
+        // under.
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the first take-home slip") << QString() << QStringLiteral(" 0000120");
+        QTest::newRow("the patient's take-home slip")
+            << QStringLiteral("0000077") << QStringLiteral(" 0000077");
+    }
+    void slipNumberShown() {
+        QFETCH(QString, reference);
+        QFETCH(QString, shown);
+        if (!reference.isEmpty())
+            insert(c(),
+                   takehomefixture::homeMed(
+                       QStringLiteral("H0"), QStringLiteral("26000301"), QStringLiteral("AMLO5"),
+                       QStringLiteral("OD"), 30,
+                       {{"RecordStatus", "P"}, {"ReferenceNum", reference}, {"RequestDate", day(-5, 8, 0)}}));
+        mdlMain::gMaxReceiptEntry = 15;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(label(f, 5), shown);
+        Messages none;
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard")).toInt(),
+            1);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT MIN(RefNum) FROM Inventory.tbInvStockcard")).toString(),
+                 shown.trimmed());
     }
 
     // A senior citizen, VIP, tagged under patients' medicines.
@@ -560,6 +605,7 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral("45"));
         settle();
 
+        QCOMPARE(label(f, 5), QStringLiteral(" 0000120"));
         issueElsewhere(QStringLiteral("H1"), issuedElsewhere);
         Messages messages;
         messages.expect(QStringLiteral("Take-home medicine H1 was already issued under charge slip 0000120."),
@@ -568,6 +614,9 @@ private Q_SLOTS:
         settle();
         VERIFY_MESSAGES(messages);
         QVERIFY(f.isLoaded());
+        // The slip the next save takes: the patient's take-home slip, which
+        // the lines issued elsewhere went under.
+        QCOMPARE(label(f, 5), QStringLiteral(" 0000120"));
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 1);
 
         const int at = inFull ? 1 : 2;
@@ -634,7 +683,14 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 2, 27), QStringLiteral("1"));
         QCOMPARE(g->CellPicture(2, 0).toImage(), checked);
         QCOMPARE(f.grid().Row(), 3);
-        // A line whose box has no bar code takes any scan.
+        // A line whose item has no bar code on file takes a box of no
+        // item, never another item's: amlodipine's box is refused.
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& p) { click(p, "cmdRetry"); });
+        enter(f, QStringLiteral("4806503220512"));
+        QCOMPARE(cell(f, 3, 27), QStringLiteral("0"));
+        QCOMPARE(f.grid().Row(), 3);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("HYDRO"));
         enter(f, QStringLiteral("99"));
         VERIFY_MODALS(modals);
         QCOMPARE(cell(f, 3, 27), QStringLiteral("1"));
@@ -645,29 +701,60 @@ private Q_SLOTS:
         QVERIFY(f.CanSave());
     }
 
-    // A code that is not the line's: the pharmacist scans again, cancels
-    // the request (or not), or changes the request to the scanned item.
+    // Line 2 (metformin) scanned: its own box, or another item's, with each
+    // answer of "CODE NOT ACCEPTED" (scan again, cancel the request or not,
+    // change the request to the scanned item); a change that cannot be
+    // made is told and leaves the line unticked, waiting for a new scan.
     void scanRefused_data() {
-        QTest::addColumn<QString>("answer");  // button of the refusal box
-        QTest::addColumn<int>("confirm");     // answer to the cancel question
-        QTest::addColumn<QString>("state");   // column 27 of line 2 afterwards
-        QTest::addColumn<QString>("code");    // column 1 of line 2 afterwards
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("answer");   // button of the refusal box; "": not shown
+        QTest::addColumn<int>("confirm");      // answer to the cancel question
+        QTest::addColumn<QString>("message");  // told after a change
+        QTest::addColumn<QString>("state");    // column 27 of line 2 afterwards
+        QTest::addColumn<QString>("code");     // column 1 of line 2 afterwards
         QTest::addColumn<int>("rowAfter");
-        QTest::newRow("retry") << "cmdRetry" << 0 << "0"
-                               << "METF500" << 2;
-        QTest::newRow("cancel, yes") << "cmdCancel" << int(ui::vbYes) << "1"
-                                     << "METF500" << 3;
-        QTest::newRow("cancel, no") << "cmdCancel" << int(ui::vbNo) << "0"
-                                    << "METF500" << 2;
-        QTest::newRow("change request") << "cmdChange" << 0 << "1"
-                                        << "COTRI" << 3;
+        const QString metformin = QStringLiteral("METF500");
+        QTest::newRow("its own box") << kMetforminBox << "" << 0 << ""
+                                     << "1" << metformin << 3;
+        QTest::newRow("another item's box: retry") << kCotrimoxazoleBox << "cmdRetry" << 0 << ""
+                                                   << "0" << metformin << 2;
+        QTest::newRow("another item's box: cancel, yes")
+            << kCotrimoxazoleBox << "cmdCancel" << int(ui::vbYes) << ""
+            << "1" << metformin << 3;
+        QTest::newRow("another item's box: cancel, no")
+            << kCotrimoxazoleBox << "cmdCancel" << int(ui::vbNo) << ""
+            << "0" << metformin << 2;
+        QTest::newRow("another item's box: change request") << kCotrimoxazoleBox << "cmdChange" << 0 << ""
+                                                            << "1"
+                                                            << "COTRI" << 3;
+        QTest::newRow("an item's code: change request") << "cotri"
+                                                        << "cmdChange" << 0 << ""
+                                                        << "1"
+                                                        << "COTRI" << 3;
+        QTest::newRow("an unknown code: cancel, yes") << "4800000000000"
+                                                      << "cmdCancel" << int(ui::vbYes) << ""
+                                                      << "1" << metformin << 3;
+        QTest::newRow("an unknown code: change request")
+            << "4800000000000"
+            << "cmdChange" << 0 << posting::ScanNotOnFileMessage(QStringLiteral("4800000000000")) << "0"
+            << metformin << 2;
+        QTest::newRow("an inactive item's box: change request")
+            << kRanitidineBox << "cmdChange" << 0 << takehome::kInactive << "0" << metformin << 2;
+        QTest::newRow("another line's item: change request")
+            << kAmlodipineBox << "cmdChange" << 0 << takehome::kDuplicate << "0" << metformin << 2;
     }
     void scanRefused() {
+        QFETCH(QString, scan);
         QFETCH(QString, answer);
         QFETCH(int, confirm);
+        QFETCH(QString, message);
         QFETCH(QString, state);
         QFETCH(QString, code);
         QFETCH(int, rowAfter);
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = 'COTRI'"),
+                    {kCotrimoxazoleBox});
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = '40002'"),
+                    {kRanitidineBox});
         mdlMain::gCheckBarCode = true;
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         f.grid().flexMSEntry()->setRow(2);
@@ -675,17 +762,21 @@ private Q_SLOTS:
         QCOMPARE(f.scanRow(), 2);
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
+        if (!answer.isEmpty())
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
         Messages messages;
         if (confirm)
             messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                             ui::programTitle(), confirm);
-        enter(f, QStringLiteral("cotri"));
+        if (!message.isEmpty()) messages.expect(message);
+        enter(f, scan);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
         QCOMPARE(cell(f, 2, 27), state);
         QCOMPARE(cell(f, 2, 1), code);
         QCOMPARE(f.grid().Row(), rowAfter);
+        // Ticked only when accepted (its own box, a change made, the request
+        // cancelled); marked wrong when it is to be scanned again.
         const bool wrong = state == QLatin1String("0");
         QCOMPARE(f.grid().flexMSEntry()->CellPicture(2, 0).toImage(),
                  frmCommEntryPres::picture(wrong ? takehome::ScanMark::Wrong : takehome::ScanMark::Checked)
@@ -697,12 +788,61 @@ private Q_SLOTS:
         if (code == QLatin1String("COTRI"))
             QCOMPARE(line(f, 2),
                      QStringLiteral("COTRI|Co-trimoxazole 800/160 mg tablet|BID|60|60|80|570.00|Take-home"));
+        else if (answer != QLatin1String("cmdCancel") || confirm != ui::vbYes)
+            QCOMPARE(line(f, 2),
+                     QStringLiteral("METF500|Metformin 500 mg tablet|BID|60|60|50|300.00|Take-home"));
         // Whatever was decided, the next scan goes to the code of the line
         // at hand: the editor waits there with the focus.
         QCOMPARE(f.grid().Col(), 1);
         QVERIFY(f.grid().txtEntry()->isVisible());
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         QCOMPARE(f.grid().txtEntry()->text(), cell(f, rowAfter, 1));
+        // A line is ticked only as it was accepted: Save waits while the
+        // line at hand is not.
+        if (rowAfter == 2) QVERIFY(!button(f, "cmdSave")->isEnabled());
+    }
+
+    // Another item's box on the metformin line, answered Change Request:
+    // the save posts the scanned item for that request, never the one
+    // requested; a change refused first (an unknown box) posts nothing
+    // until the line was scanned again.
+    void changedRequestIsPosted() {
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = 'COTRI'"),
+                    {kCotrimoxazoleBox});
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        for (int i = 0; i < 4; ++i) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        const auto change = [](ui::Form& p) { click(p, "cmdChange"); };
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), change);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), change);
+        Messages messages;
+        messages.expect(posting::ScanNotOnFileMessage(QStringLiteral("4800000000000")));
+        enter(f, kAmlodipineBox);
+        enter(f, QStringLiteral("4800000000000"));
+        QCOMPARE(cell(f, 2, 27), QStringLiteral("0"));
+        QVERIFY(!button(f, "cmdSave")->isEnabled());
+        enter(f, kCotrimoxazoleBox);
+        enter(f, QStringLiteral("99"));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 2, 27), QStringLiteral("1"));
+        QCOMPARE(cell(f, 3, 27), QStringLiteral("1"));
+        button(f, "cmdSave")->click();
+        settle();
+        QVERIFY(!f.isLoaded());
+        // Every line posted, by item: the metformin request went out as
+        // co-trimoxazole, and no metformin left.
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT ItemID, Quantity, Amount FROM Inventory.tbInvStockcard ORDER BY ItemID"));
+        QStringList posted;
+        for (; !rs.eof(); rs.moveNext())
+            posted << QStringLiteral("%1 %2 %3")
+                          .arg(vb::Trim(rs.text(QStringLiteral("ItemID"))),
+                               vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                               vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("0.00")));
+        QCOMPARE(posted, QStringList({"AMLO5 30 255.00", "COTRI 60 570.00", "HYDRO 2 350.00"}));
+        QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("P"));
     }
 
     // ---- Saving and printing.

@@ -585,6 +585,19 @@ private Q_SLOTS:
         g->Clear();
         QVERIFY(!g->selectionModel()->hasSelection());
         QCOMPARE(g->Row(), 1);
+        // The grey line numbers of a fixed column are no content: a grid of
+        // numbered empty lines lights nothing.  Once the column is one of the
+        // lines (no fixed column), what it holds counts, and again not when
+        // it is fixed again.
+        g->setTextMatrix(1, 0, QStringLiteral(" 1"));
+        g->setTextMatrix(2, 0, QStringLiteral(" 2"));
+        QVERIFY(!g->selectionModel()->hasSelection());
+        g->setFixedCols(0);
+        QVERIFY(g->selectionModel()->isSelected(g->currentIndex()));
+        g->setFixedCols(1);
+        QVERIFY(!g->selectionModel()->hasSelection());
+        g->setTextMatrix(2, 2, QStringLiteral("Amoxicillin"));
+        QVERIFY(g->selectionModel()->isSelected(current));
     }
 
     void oleColours_data() {

@@ -1,0 +1,64 @@
+#pragma once
+
+// The bar-code check of the dispensing screens that fill requests line by
+// line (the two request screens, the take-home screen): the pharmacist
+// scans each line's box into its Code cell, and the scan is settled here
+// once for all of them.  The screen keeps its own lines: it hands over the
+// line's bar code and item, and the steps that act on its line (cancel the
+// request, put another item on the line), and carries out the outcome
+// (ticks the line and moves the scan on, or marks it wrong for a new scan).
+
+#include <QString>
+#include <functional>
+
+namespace posting {
+
+// What a scan came to.
+enum class ScanOutcome {
+    Accepted,   // the box is the line's: the line is ticked
+    Changed,    // Change Request: the line took the scanned item and is ticked
+    Cancelled,  // Cancel Request: the request was cancelled
+    Retry,      // the line is to be scanned again: it is not ticked
+};
+
+// Why the line did not take the scanned item at a Change Request.
+enum class ChangeRefusal {
+    None,      // it took the item
+    NotFound,  // the catalogue does not find the code (or the screen does not take it)
+    Inactive,  // the item was set to inactive
+};
+
+struct ScanSteps {
+    // The bar code the line's item carries on file (empty: none) and the
+    // line's item code.
+    QString lineBarcode;
+    QString lineCode;
+    // Cancel Request on the line, after its own question: whether the
+    // request was cancelled.
+    std::function<bool()> cancelRequest;
+    // Whether another line already carries the item `code`.
+    std::function<bool(const QString& code)> otherLineHolds;
+    // Puts the item `code` on the line in place of the requested one, with
+    // the screen's prices; says nothing.
+    std::function<ChangeRefusal(const QString& code)> changeItem;
+};
+
+// Settles the scan `scanned` of the line.  The line's own bar code is
+// accepted; so is, on a line whose item has no bar code on file, a box that
+// is no other item's.  Any other box is another item's: "CODE NOT ACCEPTED"
+// asks what to do.  Retry Scan (or the box closed) gives Retry; Cancel
+// Request cancels the request (Cancelled), or, when that was not done, the
+// line is to be scanned again (Retry); Change Request puts the scanned item
+// on the line (Changed), or tells the pharmacist why it could not (the
+// item on another line already, not on file, set to inactive) and the line
+// is to be scanned again (Retry): a box of another item never ticks it.
+// Database and library failures pass on to the screen.
+ScanOutcome CheckScannedBox(const QString& scanned, const ScanSteps& steps);
+
+inline const QString kScanDuplicate = QStringLiteral("The same medicine was already requested");
+inline const QString kScanInactive =
+    QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
+// The scanned code is no item's bar code nor code: the request stays.
+QString ScanNotOnFileMessage(const QString& scanned);
+
+}  // namespace posting
