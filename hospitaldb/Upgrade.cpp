@@ -18,6 +18,17 @@
 
 namespace hospitaldb {
 
+namespace {
+
+void creditReplacementLines(db::Connection& owner) {
+    step::addColumn(owner, QStringLiteral("Inventory.tbInvStockcard"), QStringLiteral("QtyCredited"));
+    step::addColumn(owner, QStringLiteral("Billing.tbCashCreditAdvise"), QStringLiteral("StockCardID"));
+    step::createIndex(owner, QStringLiteral("Billing.tbCashCreditAdvise"),
+                      QStringLiteral("ix_tbCashCreditAdvise_5"));
+}
+
+}  // namespace
+
 const QList<UpgradeStep>& upgradeSteps() {
     // Each step turns the version before it into its own.  A schema change
     // adds its step at the end, with the version it bumped kSchemaVersion to.
@@ -75,6 +86,9 @@ const QList<UpgradeStep>& upgradeSteps() {
              step::createIndex(owner, QStringLiteral("Inventory.tbInvStockcard"),
                                QStringLiteral("ix_tbInvStockcard_9"));
          }},
+        // What a replacement gave can be credited: how much of such a line
+        // came back, and the advice line that names it.
+        {31, creditReplacementLines},
     };
     return steps;
 }
