@@ -207,7 +207,7 @@ const QList<Figures>& figures() {
          50,
          month,
          {"Total of PH90000002 2.00 88.00", "TOTAL CASH SALES 11.00 139.00"}},
-        {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 139.00"}},
+        {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 0.00 0.00 139.00"}},
         // Counter and transcribed sales before their discounts, less the
         // discounts, the returns and the corrections, give the total.
         {"31 cash income by day",
@@ -373,9 +373,9 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("6 new format") << "" << 6 << 1
-                                      << QStringList{"Total IN-PATIENT 5 355.00 45.00 15.00 0.00 295.00",
+                                      << QStringList{"Total IN-PATIENT 5 355.00 45.00 -15.00 0.00 295.00",
                                                      "Total CASH SALES 3 150.00 0.00 0.00 11.00 139.00",
-                                                     "TOTAL INCOME 10 615.00 72.00 15.00 20.00 508.00"};
+                                                     "TOTAL INCOME 10 615.00 72.00 -15.00 20.00 508.00"};
         QTest::newRow("6 old format")
             << "" << 6 << 0 << QStringList{"Total OUT-PATIENT 74.00", "TOTAL INCOME 508.00"};
         QTest::newRow("6 one client's statement")
