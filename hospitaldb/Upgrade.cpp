@@ -25,6 +25,8 @@ void creditReplacementLines(db::Connection& owner) {
     step::addColumn(owner, QStringLiteral("Billing.tbCashCreditAdvise"), QStringLiteral("StockCardID"));
     step::createIndex(owner, QStringLiteral("Billing.tbCashCreditAdvise"),
                       QStringLiteral("ix_tbCashCreditAdvise_5"));
+    step::createIndex(owner, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+                      QStringLiteral("ix_tbPharmaCashStockCard_5"));
 }
 
 }  // namespace
@@ -87,7 +89,8 @@ const QList<UpgradeStep>& upgradeSteps() {
                                QStringLiteral("ix_tbInvStockcard_9"));
          }},
         // What a replacement gave can be credited: how much of such a line
-        // came back, and the advice line that names it.
+        // came back, and the advice line that names it; one dispenser's cash
+        // sales of a period read through an index of their own.
         {31, creditReplacementLines},
     };
     return steps;

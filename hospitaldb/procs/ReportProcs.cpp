@@ -139,20 +139,22 @@ void loadPatients(db::ProcCall& call, Section section) {
 // line is ("O.R.", "Replacement", "Credit Advice") and DocNo its number (a
 // replacement goes under its receipt's); Receipt is the receipt a line
 // belongs to, Senior 1 for a senior citizen's purchase (what a replacement
-// gave on a senior's receipt among them).  Read as a table with the period on TransDate,
+// gave on a senior's receipt among them), UserID who made the document (who
+// assessed a counter sale).  Read as a table with the period on TransDate,
 // which each part's own index serves.
 const QString kCashSales = QStringLiteral(
     "SELECT a.PaidDate AS TransDate, 1 AS Source, 'O.R.' AS Document, a.ORNumber AS DocNo, "
     "a.ORNumber AS Receipt, a.RefNum AS Reference, a.PatientName AS Buyer, a.ItemID, a.Quantity, "
     "COALESCE(a.Discount, 0) AS Discount, a.Amount + COALESCE(a.Discount, 0) AS Gross, a.Amount, a.Shift, "
     "COALESCE(a.SCNumber, '') AS SCNumber, "
-    "CASE WHEN COALESCE(a.SCNumber, '') <> '' THEN 1 ELSE 0 END AS Senior, a.AssessmentLineID AS LineID "
+    "CASE WHEN COALESCE(a.SCNumber, '') <> '' THEN 1 ELSE 0 END AS Senior, a.AssessmentLineID AS LineID, "
+    "a.UserID "
     "FROM Billing.tbCashAssessment a "
     "WHERE a.RevenueID = 'PH' AND a.PaidDate IS NOT NULL AND COALESCE(a.Status, '') <> 'R' "
     "UNION ALL "
     "SELECT c.TransDate, 2, 'O.R.', c.CISlip, c.CISlip, c.InvoiceRef, c.PatientName, c.ItemID, c.Quantity, "
     "COALESCE(c.Discount, 0), c.Amount + COALESCE(c.Discount, 0), c.Amount, c.Shift, '', "
-    "COALESCE(c.IsSenior, 0), c.CashLineID "
+    "COALESCE(c.IsSenior, 0), c.CashLineID, c.UserID "
     "FROM Inventory.tbPharmaCashStockCard c "
     "UNION ALL "
     "SELECT s.TransDate, 3, 'Replacement', s.RefNum, s.RefNum, "
@@ -160,13 +162,13 @@ const QString kCashSales = QStringLiteral(
     "(SELECT MIN(p.PatientName) FROM Inventory.tbPharmaCashStockCard p WHERE p.CISlip = s.RefNum), "
     "s.ItemID, s.Quantity, COALESCE(s.Discount, 0), s.Amount + COALESCE(s.Discount, 0), s.Amount, s.Shift, "
     "'', CASE WHEN s.Quantity > 0 AND (SELECT MAX(p.IsSenior) FROM Inventory.tbPharmaCashStockCard p "
-    "WHERE p.CISlip = s.RefNum) = 1 THEN 1 ELSE 0 END, s.StockCardID "
+    "WHERE p.CISlip = s.RefNum) = 1 THEN 1 ELSE 0 END, s.StockCardID, s.UserID "
     "FROM Inventory.tbInvStockcard s "
     "WHERE s.CashIDnum IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Inventory.tbPharmaCashStockCard x "
     "WHERE x.StockCardID = s.StockCardID) "
     "UNION ALL "
     "SELECT ca.TransDate, 4, 'Credit Advice', ca.AdviseNo, ca.ORNumber, ca.ORNumber, ca.Payee, ca.ItemID, "
-    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, NULL, '', 0, ca.CreditAdviseID "
+    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, NULL, '', 0, ca.CreditAdviseID, ca.UserID "
     "FROM Billing.tbCashCreditAdvise ca WHERE ca.DeptCode = 'PH'");
 
 // What the buyers paid, by the rule above: counter assessments, and the

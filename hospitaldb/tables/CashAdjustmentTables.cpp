@@ -13,7 +13,10 @@ void addCashAdjustmentTables(Schema& s) {
     s.existing(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCashStockCard"))
         .dbl(QStringLiteral("QtyReturned"))
         .notNull()
-        .defaultValue(QStringLiteral("0"));
+        .defaultValue(QStringLiteral("0"))
+        // The cash sales one dispenser made in a period (the dispenser's
+        // reports).
+        .index({QStringLiteral("UserID"), QStringLiteral("TransDate")});
     // QtyCredited: how much of a line that a replacement gave (a cash line of
     // the stock card that is no sale's own) came back by credit advices; NULL
     // while nothing did.  Raised, as QtyReturned is, only while it stays

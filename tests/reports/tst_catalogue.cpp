@@ -113,7 +113,7 @@ const QList<Case>& cases() {
              v.Shift = QString();
          },
          {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: Maria L. Santos", "For March 9, 2026",
-          "Ceftriaxone 1 g vial", "TOTAL", "PH00004501 Issued CASH Mendoza, Jose Ramos"}},
+          "Ceftriaxone 1 g vial", "TOTAL", "PH00004501 O.R. CASH Mendoza, Jose Ramos"}},
         {13,
          day,
          {"DAILY INCOME REPORT (SISTER'S MEDICINES)", "SIGH Employees - Rank and File (EMP-RF)",
@@ -946,6 +946,8 @@ private slots:
             else if (number ==
                      31)  // counter and transcribed sales less discounts and returns, with corrections
                 QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] + f[4] - f[5]) < 0.005, qPrintable(line));
+            else if (number == 20)  // issued less returned, with the corrections
+                QVERIFY2(qAbs(f[0] - f[1] + f[2] - f[3]) < 0.0005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost
