@@ -424,6 +424,64 @@ private Q_SLOTS:
                      qPrintable(QLatin1String(other) + QLatin1Char('\n') + text));
     }
 
+    // The Dispenser Report of 1001, who made every document of the month
+    // after the demo's own: each day's cash as the cash tables add it up,
+    // the advices among it at minus their amounts; a report of one shift
+    // leaves the advices out (they have no shift: the 10th's PH1 of 39.75);
+    // over a range, by drug, the same cash.
+    void theDispenserReports_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("days");  // 1: report 11 of the day, else 20 of the days
+        QTest::addColumn<QString>("shift");
+        QTest::addColumn<double>("leftOut");  // what the shift leaves out of the day's cash
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("the 10th")
+            << 10 << 1 << QString() << 0.0
+            << QStringList{
+                   "PH1 Credit Advice CASH Garcia, Ernesto L. Losartan potassium 50 mg tablet -3 -39.75",
+                   "PH00004503 Replacement CASH", "Losartan potassium 50 mg tablet 4 53.00"};
+        QTest::newRow("the 10th, shift 2, no advice")
+            << 10 << 1 << QStringLiteral("2") << 39.75 << QStringList{};
+        QTest::newRow("the 13th, discounted")
+            << 13 << 1 << QString() << 0.0 << QStringList{"Losartan potassium 50 mg tablet 10 106.00"};
+        QTest::newRow("the 20th, what was given credited")
+            << 20 << 1 << QString() << 0.0
+            << QStringList{"PH2 Credit Advice CASH", "Losartan potassium 50 mg tablet -2 -26.50"};
+        QTest::newRow("the 24th, the rest replaced") << 24 << 1 << QString() << 0.0 << QStringList{};
+        // Losartan: 5 credited back (PH1, PH2); 4 and 10 given by
+        // replacements, 7 taken back by one: corrections of 7, and what
+        // was given less what came back nets to nothing.
+        QTest::newRow("the 10th to the 31st, by drug")
+            << 10 << 22 << QString() << 0.0
+            << QStringList{"LOSA50 Losartan potassium 50 mg tablet 0 5 7 2 0.00"};
+    }
+
+    void theDispenserReports() {
+        QFETCH(int, day);
+        QFETCH(int, days);
+        QFETCH(QString, shift);
+        QFETCH(double, leftOut);
+        QFETCH(QStringList, printed);
+        const QDate first(2026, 3, day), last = first.addDays(days - 1);
+        const reportwindow::Shown s = reportwindow::showAndPrint(
+            db_.spoolFolder(), days == 1 ? 11 : 20,
+            [&](frmView& v) {
+                v.DispenserCode = QStringLiteral("1001");
+                v.ReportDate = QDateTime(first, QTime(0, 0));
+                v.StartDate = first.toString(QStringLiteral("MM/dd/yyyy"));
+                v.EndDate = last.toString(QStringLiteral("MM/dd/yyyy"));
+                v.Shift = shift;
+            },
+            true, true);
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        const double expected = bySql(3, day, days).net() + leftOut;
+        const QList<double> total = reportwindow::figuresOf(s.text, QStringLiteral("TOTAL"));
+        QVERIFY2(!total.isEmpty() && qAbs(total.last() - expected) < 0.005,
+                 qPrintable(QStringLiteral("%1 expected:\n%2").arg(expected).arg(s.text)));
+        for (const QString& e : printed)
+            QVERIFY2(s.printed.contains(e), qPrintable(e + QLatin1Char('\n') + s.printed));
+    }
+
     // February keeps the receipt replaced in March as it was sold; April
     // shows the replacement of March's last receipt, with no sale: its
     // gross stays nothing in every report, the item exchanged a
