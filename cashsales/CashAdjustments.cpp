@@ -28,18 +28,29 @@ QString lineNumber(int row) {
     return QLatin1Char(' ') + QString::number(row);
 }
 
-// Raises the quantity taken back of a sold line, only while it stays within
-// the quantity sold (or, with `whole`, only when nothing came back of it
-// yet).  False when the line refused it.
-bool takeBack(db::Connection& c, qint64 lineId, double quantity, bool whole) {
-    if (whole)
-        return c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity "
-                                        "WHERE CashLineID = ? AND QtyReturned = 0"),
-                         {lineId}) == 1;
+// Raises the quantity credited of a sold line (`lineId`) or of a line a
+// replacement gave (`givenLineId`), only while it stays within the quantity
+// sold or given.  False when the line refused it.
+bool credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantity) {
+    if (lineId == 0 && givenLineId != 0)
+        return c.execute(
+                   QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = COALESCE(QtyCredited, "
+                                  "0) + ? WHERE StockCardID = ? AND CashIDnum IS NOT NULL AND Quantity > 0 "
+                                  "AND COALESCE(QtyCredited, 0) + ? <= Quantity + ?"),
+                   {quantity, givenLineId, quantity, kQuantityTolerance}) == 1;
     return c.execute(
                QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = QtyReturned + ? "
                               "WHERE CashLineID = ? AND QtyReturned + ? <= Quantity + ?"),
                {quantity, lineId, quantity, kQuantityTolerance}) == 1;
+}
+
+// Takes back the rest of a sold line, only while what came back of it is
+// still what the replacement's look-up saw.  False when it is not.
+bool takeBackRest(db::Connection& c, const PaidLine& l) {
+    return c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE "
+                                    "CashLineID = ? AND QtyReturned < Quantity AND QtyReturned >= ? AND "
+                                    "QtyReturned <= ?"),
+                     {l.lineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}) == 1;
 }
 
 // A refusal found inside a transaction: it rolls the save back and is
@@ -51,21 +62,36 @@ struct Refused {
 
 }  // namespace
 
-QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId) {
-    const db::Recordset line = c.query(
-        QStringLiteral("SELECT ItemID, Quantity, QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE "
-                       "CashLineID = ?"),
-        {lineId});
+QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId, qint64 givenLineId) {
+    const bool given = lineId == 0 && givenLineId != 0;
+    const db::Recordset line =
+        given
+            ? c.query(QStringLiteral("SELECT ItemID, Quantity, COALESCE(QtyCredited, 0) AS QtyReturned FROM "
+                                     "Inventory.tbInvStockcard WHERE StockCardID = ?"),
+                      {givenLineId})
+            : c.query(
+                  QStringLiteral("SELECT ItemID, Quantity, QtyReturned FROM Inventory.tbPharmaCashStockCard "
+                                 "WHERE CashLineID = ?"),
+                  {lineId});
     const QString item = line.eof() ? QString() : vb::Trim(line.text(QStringLiteral("ItemID")));
-    const db::Recordset advice =
-        c.query(QStringLiteral("SELECT AdviseNo FROM Billing.tbCashCreditAdvise WHERE ORNumber = ? AND "
-                               "CashLineID = ? ORDER BY CreditAdviseID DESC LIMIT 1"),
-                {vb::Trim(receipt), lineId});
-    if (advice.eof())
+    const QString byLine = given ? QStringLiteral("StockCardID") : QStringLiteral("CashLineID");
+    const QVariant key = given ? givenLineId : lineId;
+    const db::Recordset advice = c.query(
+        QStringLiteral("SELECT AdviseNo FROM Billing.tbCashCreditAdvise WHERE ORNumber = ? AND %1 = ? "
+                       "ORDER BY CreditAdviseID DESC LIMIT 1")
+            .arg(byLine),
+        {vb::Trim(receipt), key});
+    const double returned = line.eof() ? 0.0 : line.number(QStringLiteral("QtyReturned"));
+    // What the advices credited of a sold line; a replacement took the rest.
+    const double credited =
+        c.scalar(
+             QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM Billing.tbCashCreditAdvise WHERE %1 = ?")
+                 .arg(byLine),
+             {key})
+            .toDouble();
+    if (advice.eof() || (!given && returned - credited > kQuantityTolerance))
         return QStringLiteral("%1 of receipt %2 was already replaced.").arg(item, vb::Trim(receipt));
-    const double left = line.eof() ? 0.0
-                                   : std::max(0.0, line.number(QStringLiteral("Quantity")) -
-                                                       line.number(QStringLiteral("QtyReturned")));
+    const double left = line.eof() ? 0.0 : std::max(0.0, line.number(QStringLiteral("Quantity")) - returned);
     return QStringLiteral(
                "%1 of receipt %2 was already returned under credit advice %3: %4 of it is left to "
                "take back.")
@@ -88,7 +114,8 @@ PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt) {
             l.itemId = r.rows.text(QStringLiteral("Code"));
             l.description = r.rows.text(QStringLiteral("Description"));
             l.quantity = r.rows.field(QStringLiteral("Quantity")).toDouble();
-            l.amount = r.rows.field(QStringLiteral("Amount")).toDouble();
+            l.amount = vb::RoundFormat(r.rows.field(QStringLiteral("Amount")).toDouble(), 2);
+            l.returned = r.rows.field(QStringLiteral("QtyReturned")).toDouble();
             l.doctorId = r.rows.text(QStringLiteral("DoctorID"));
             l.hospNum = r.rows.text(QStringLiteral("HospNum"));
             l.idNum = r.rows.text(QStringLiteral("IdNum"));
@@ -96,6 +123,16 @@ PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt) {
         }
         r.rows.moveFirst();
         return r;
+    });
+}
+
+bool ReceiptSold(db::Connection& c, const QString& receipt) {
+    return db::sourced(QStringLiteral("frmCashReplace.GetItemToReplace"), [&] {
+        return !c.query(
+                     QStringLiteral("SELECT CashLineID FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? "
+                                    "LIMIT 1"),
+                     {vb::Trim(receipt).toUpper()})
+                    .eof();
     });
 }
 
@@ -186,7 +223,8 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
     };
     // The receipt's lines come back as the sale negated: quantity and amount
     // below zero, so the stock returns and every sum over the stock card
-    // nets the sale out.
+    // nets the sale out.  Of a line credited in part, the rest comes back at
+    // what it sold for less what the advices paid back.
     for (const PaidLine& l : receipt.lines) {
         StockCardPosting p;
         common(p);
@@ -213,6 +251,9 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
         p.qtyIssued = p.quantity;
         p.amount = posting::num(l.amount);
         p.doctorId = first.doctorId;
+        // The type A discount stays with the line, where the cash reports
+        // read a line's discount.
+        if (l.discounted) p.discount = posting::num(l.discount);
         // What goes out is never below zero, whatever the slip's
         // taken-back lines are.
         posting::CheckStockCardLine(p);
@@ -226,7 +267,7 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
                                  "TransType IS NULL AND CashIDnum IS NULL"),
                   {number});
         for (const PaidLine& l : receipt.lines)
-            if (!takeBack(c, l.lineId, l.quantity, true))
+            if (!takeBackRest(c, l))
                 throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId), dbErrWorkTaken};
     };
     try {
@@ -295,19 +336,38 @@ ReceiptToCredit FindReceiptToCredit(db::Connection& c, const QString& typed) {
     });
 }
 
+bool AdviceLine::sameLine(const AdviceLine& other) const {
+    return (lineId != 0 && other.lineId == lineId) ||
+           (lineId == 0 && givenLineId != 0 && other.lineId == 0 && other.givenLineId == givenLineId);
+}
+
 QString CheckAdviceQuantity(const QList<AdviceLine>& lines, int row, double quantity) {
     if (row < 1 || row > lines.size()) return QString();
     const AdviceLine& line = lines.at(row - 1);
     if (quantity == 0) return kZeroQuantity;
     double others = 0;
     for (int i = 0; i < lines.size(); ++i)
-        if (i != row - 1 && lines.at(i).lineId == line.lineId && line.lineId != 0)
-            others += posting::num(lines.at(i).quantity);
+        if (i != row - 1 && line.sameLine(lines.at(i))) others += posting::num(lines.at(i).quantity);
     const double left = line.balance ? *line.balance : posting::num(line.qtyIssued);
     if (quantity > posting::num(line.qtyIssued) + kQuantityTolerance ||
         others + quantity > left + kQuantityTolerance)
         return kOverIssued;
     return QString();
+}
+
+QString AdviceQuantityRefusal(db::Connection& c, const QList<AdviceLine>& lines, int row, double quantity) {
+    const QString refusal = CheckAdviceQuantity(lines, row, quantity);
+    if (refusal != kOverIssued) return refusal;
+    const AdviceLine& line = lines.at(row - 1);
+    const double issued = posting::num(line.qtyIssued);
+    const double left = line.balance ? *line.balance : issued;
+    // Within what was sold or given but beyond what is left of it: the line
+    // came back, and the pharmacist is told how.
+    if (quantity <= issued + kQuantityTolerance && quantity > left + kQuantityTolerance &&
+        left < issued - kQuantityTolerance)
+        return db::sourced(QStringLiteral("frmReturnCash.txtEntry_DblClick"),
+                           [&] { return TakenBackMessage(c, line.receipt, line.lineId, line.givenLineId); });
+    return refusal;
 }
 
 db::NumberCounter AdviceSeries() {
@@ -363,12 +423,15 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
                     if (l.code.isEmpty()) continue;
                     // Less is left than the screen showed: another
                     // workstation took some back meanwhile.
-                    if (!takeBack(c, l.lineId, posting::num(l.quantity), false))
-                        throw Refused{TakenBackMessage(c, l.receipt, l.lineId), dbErrWorkTaken};
+                    if (!credit(c, l.lineId, l.givenLineId, posting::num(l.quantity)))
+                        throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
+                                      dbErrWorkTaken};
                     c.call(QStringLiteral("Billing.spCash_SaveCMAdvise"),
                            {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
                             posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
-                            posting::FigureText(l.amount, kAdviceAmountFormat), actingUser, l.lineId});
+                            posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
+                            l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
+                            l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant()});
                 }
                 tx.commit();
                 return advice;
@@ -381,12 +444,15 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
 
 QList<AdviceLine> LinesLeftToCredit(db::Connection& c, QList<AdviceLine> lines) {
     for (AdviceLine& l : lines) {
-        if (l.code.isEmpty() || l.lineId == 0) continue;
-        const db::Recordset rs = c.query(
-            QStringLiteral(
-                "SELECT Quantity - QtyReturned AS LeftOver FROM Inventory.tbPharmaCashStockCard WHERE "
-                "CashLineID = ?"),
-            {l.lineId});
+        if (l.code.isEmpty() || (l.lineId == 0 && l.givenLineId == 0)) continue;
+        const db::Recordset rs =
+            l.lineId != 0
+                ? c.query(QStringLiteral("SELECT Quantity - QtyReturned AS LeftOver FROM "
+                                         "Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
+                          {l.lineId})
+                : c.query(QStringLiteral("SELECT Quantity - COALESCE(QtyCredited, 0) AS LeftOver FROM "
+                                         "Inventory.tbInvStockcard WHERE StockCardID = ?"),
+                          {l.givenLineId});
         if (!rs.eof()) l.balance = std::max(0.0, rs.number(QStringLiteral("LeftOver")));
     }
     return lines;

@@ -8,10 +8,13 @@
 //
 // Both work on the sold lines of the receipts that the cash sale saved
 // (Inventory.tbPharmaCashStockCard, CashReceipts.h), whose QtyReturned says
-// how much of each line came back already.  A sold line never comes back
-// beyond the quantity sold: each save raises QtyReturned in the statement
-// that tests it, inside its transaction, so of two workstations taking back
-// the same units the second is refused and writes nothing.
+// how much of each line came back already; the credit advice also on the
+// lines a replacement gave under a receipt (the receipt's cash lines of the
+// stock card that are no sale's own), whose QtyCredited says how much of
+// them came back.  A line never comes back beyond the quantity sold or
+// given: each save raises what came back in the statement that tests it,
+// inside its transaction, so of two workstations taking back the same units
+// the second is refused and writes nothing.
 
 #include <QList>
 #include <QString>
@@ -31,13 +34,15 @@ using posting::Figure;
 
 // ---- The medicine replacement.
 
-// One line of the receipt to replace (Inventory..Pharma_GetProductToReplace).
+// One line of the receipt to replace (Inventory..Pharma_GetProductToReplace):
+// what is still out of a sold line, and what it sold for.
 struct PaidLine {
     qint64 lineId = 0;  // the sold line
     QString itemId;
     QString description;
-    double quantity = 0;
-    double amount = 0;
+    double quantity = 0;  // still out of the quantity sold
+    double amount = 0;    // what that sold for
+    double returned = 0;  // what had come back of the line when it was looked up
     QString doctorId;
     QString hospNum;
     QString idNum;
@@ -53,9 +58,12 @@ struct PaidReceipt {
     db::Recordset rows;
     bool found() const { return !lines.isEmpty(); }
 };
-// GetItemToReplace: the lines of the receipt typed that nothing came back
-// of yet.  A failure passes on with the source "frmCashReplace.GetItemToReplace".
+// GetItemToReplace: the lines of the receipt typed with what is still out
+// of each (a line credited in part offers the rest).  A failure passes on
+// with the source "frmCashReplace.GetItemToReplace".
 PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt);
+// Whether `receipt` sold anything (its lines may all have come back).
+bool ReceiptSold(db::Connection& c, const QString& receipt);
 // The receipt total as lblTotalReplace shows it ("########0.00").
 QString ReceiptTotalText(const QList<PaidLine>& lines);
 
@@ -112,21 +120,23 @@ struct ReplacementHeader {
     QString employeeCode;
     int shift = 0;
 };
-// Saves the replacement in one transaction: every line of the receipt
-// taken back (quantity and amount negated, so its stock returns; "PH" codes),
-// every replacement line with a code posted out, all under the receipt's
-// number at the main pharmacy, and the receipt's lines marked as come back.
-// When another workstation took any of those lines back meanwhile it
-// throws AppError dbErrWorkTaken (TakenBackMessage) and writes nothing; any
-// other failure passes on and writes nothing.  A receipt without lines to
-// replace throws kNothingToReplace.
+// Saves the replacement in one transaction: what is still out of every line
+// of the receipt taken back (quantity and amount negated, so its stock
+// returns; "PH" codes), every replacement line with a code posted out with
+// its type A discount, all under the receipt's number at the main pharmacy,
+// and the receipt's lines marked as come back.  When another workstation
+// took any of those lines back meanwhile (more of it than the look-up saw)
+// it throws AppError dbErrWorkTaken (TakenBackMessage) and writes nothing;
+// any other failure passes on and writes nothing.  A receipt without lines
+// to replace throws kNothingToReplace.
 void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
                      const ReplacementHeader& h);
 inline const QString kNothingToReplace = QStringLiteral("The receipt has no items left to replace.");
-// What became of a sold line that another workstation took back first:
-// "AMOX500 of receipt PH00004503 was already replaced." or "... was already
-// returned under credit advice PH57: 3 of it is left to take back."
-QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId);
+// What became of a line of the receipt that came back (a sold line,
+// `lineId`, or a line a replacement gave, `givenLineId`): "AMOX500 of
+// receipt PH00004503 was already replaced." or "... was already returned
+// under credit advice PH57: 3 of it is left to take back."
+QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId, qint64 givenLineId = 0);
 // The replacement receipt and its parameter.
 inline const QString kReplacementReport = QStringLiteral("ReplacementOR.rpt");
 
@@ -136,15 +146,18 @@ inline const QString kReplacementReport = QStringLiteral("ReplacementOR.rpt");
 // Description, 3 Qty. Issued, 4 Quantity, 5 Unit Price, 6 Stock (what may
 // still come back of the sold line), 7 Amount.
 struct AdviceLine {
-    QString receipt;      // 0
-    QString code;         // 1
-    QString description;  // 2
-    Figure qtyIssued;     // 3
-    Figure quantity;      // 4
-    Figure unitPrice;     // 5
-    Figure balance;       // 6
-    Figure amount;        // 7
-    qint64 lineId = 0;    // the sold line credited
+    QString receipt;         // 0
+    QString code;            // 1
+    QString description;     // 2
+    Figure qtyIssued;        // 3
+    Figure quantity;         // 4
+    Figure unitPrice;        // 5
+    Figure balance;          // 6
+    Figure amount;           // 7
+    qint64 lineId = 0;       // the sold line credited
+    qint64 givenLineId = 0;  // or the line a replacement gave (its stock-card line)
+    // Whether `other` credits the same line of the receipt.
+    bool sameLine(const AdviceLine& other) const;
 };
 
 class AdviceLines : public posting::LineTable<AdviceLine> {
@@ -171,6 +184,10 @@ inline const QString kAdviceAmountFormat = QStringLiteral("###0.00");
 // with what the other rows credit of the same sold line, exceeds what may
 // still come back of it.  Answers the message, "" when the quantity passes.
 QString CheckAdviceQuantity(const QList<AdviceLine>& lines, int row, double quantity);
+// The same check in the words of what became of the line: a quantity
+// beyond what is left of a line that came back in part or whole (replaced,
+// or credited by an earlier advice) is refused with TakenBackMessage.
+QString AdviceQuantityRefusal(db::Connection& c, const QList<AdviceLine>& lines, int row, double quantity);
 inline const QString kOverIssued = QStringLiteral("Quantity returned is greater than quantity issued.");
 inline const QString kZeroQuantity = QStringLiteral("Quantity 0 is not allowed.");
 
@@ -179,9 +196,10 @@ inline const QString kZeroQuantity = QStringLiteral("Quantity 0 is not allowed."
 db::NumberCounter AdviceSeries();
 
 // Saves the advice (every line complete: the screen checked them) in one
-// transaction: the advice number claimed first, then for each line the
-// sold line's QtyReturned raised (only while it stays within the quantity
-// sold) and the advice line written (Billing..spCash_SaveCMAdvise).  Returns
+// transaction: the advice number claimed first, then for each line what
+// came back of the sold line (QtyReturned) or of the line a replacement
+// gave (QtyCredited) raised, only while it stays within the quantity sold or
+// given, and the advice line written (Billing..spCash_SaveCMAdvise).  Returns
 // the advice number.  Rows that together take back more of a line than
 // its balance shows throw kOverIssued before anything is written; a line
 // of which another workstation took back so much meanwhile that this one

@@ -59,6 +59,7 @@ const ReceiptColumn kReceiptColumns[] = {
     {"REFNUM", "OR Number", {}},
     {"PaymentFrom", "Paid By", {}},
     {"CashLineID", "", {}, true},
+    {"QtyReturned", "", {}, true},
 };
 
 const ReceiptColumn* receiptColumn(const QString& field) {
@@ -222,14 +223,24 @@ void frmCashReplace::RefreshTotals() {
 
 bool frmCashReplace::GetItemToReplace(const QString& number) {
     PaidReceipt found;
-    if (!reported("GetItemToReplace", [&] { found = ProductsToReplace(Db(), number); })) return false;
+    bool sold = false;
+    if (!reported("GetItemToReplace", [&] {
+            found = ProductsToReplace(Db(), number);
+            sold = found.found() || ReceiptSold(Db(), number);
+        }))
+        return false;
     if (!c_) return false;
     if (!found.found()) {
         // Nothing of another receipt stays on the screen under this number.
         receipt_ = PaidReceipt{};
         showReceipt();
-        ui::MsgBox(QStringLiteral("Pls Input valid ornumber to replace.."), ui::vbInformation,
-                   QStringLiteral("Message"));
+        // A receipt whose every line came back (replaced, or credited in
+        // full) is told so; an unknown number as the screen always told it.
+        if (sold)
+            ui::MsgBox(kNothingToReplace, ui::vbInformation, QStringLiteral("Message"));
+        else
+            ui::MsgBox(QStringLiteral("Pls Input valid ornumber to replace.."), ui::vbInformation,
+                       QStringLiteral("Message"));
         return false;
     }
     receipt_ = found;

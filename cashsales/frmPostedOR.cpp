@@ -128,6 +128,9 @@ void frmPostedOR::cmdSelect_Click() {
     Balance = g.TextMatrix(row, 6);
     Amount = lineFigure(row, kColAmount);
     LineID = qint64(vb::Val(g.TextMatrix(row, 8)));
+    const int given = lines_.fieldIndex(QStringLiteral("StockCardID"));
+    GivenLineID =
+        given >= 0 && row >= 1 && row <= lines_.recordCount() ? lines_.value(row - 1, given).toLongLong() : 0;
     chosen_ = true;
     Unload(ui::vbFormCode);
 }
@@ -145,7 +148,7 @@ void frmPostedOR::clearChoice() {
     Description.clear();
     Balance.clear();
     UnitPrice = Quantity = Amount = 0;
-    LineID = 0;
+    LineID = GivenLineID = 0;
     chosen_ = false;
 }
 

@@ -37,8 +37,10 @@ public:
     QString Description;
     QString TransDate;
     QString Balance;  // the cell's text, untrimmed
-    // The sold line chosen (the hidden ninth column).
+    // The sold line chosen (the hidden ninth column), or the line a
+    // replacement gave under the receipt (the procedure's tenth field).
     qint64 LineID = 0;
+    qint64 GivenLineID = 0;
 
     void cmdSelect_Click();
     void cmdCancel_Click();

@@ -137,6 +137,7 @@ void frmReturnCash::cmdEntry_Click() {
     l.unitPrice = picker.UnitPrice;
     l.balance = vb::Val(picker.Balance);
     l.lineId = picker.LineID;
+    l.givenLineId = picker.GivenLineID;
     grid().txtEntry()->clear();
     grid().cellDone();
 }
@@ -152,9 +153,18 @@ void frmReturnCash::commitQuantity(int row) {
     if (row < 1 || row > lines_.lineCount()) return;
     QLineEdit* editor = grid().txtEntry();
     const double quantity = vb::Val(editor->text());
-    const QString refusal = CheckAdviceQuantity(lines_.lines(), row, quantity);
-    if (!refusal.isEmpty()) {
-        ui::MsgBox(refusal, ui::vbExclamation);
+    QString refusal;
+    bool failed = false;
+    try {
+        refusal = AdviceQuantityRefusal(Db(), lines_.lines(), row, quantity);
+    } catch (const AppError& e) {
+        ui::ReportError(e);
+        failed = true;
+    }
+    if (!c_) return;
+    if (failed || !refusal.isEmpty()) {
+        if (!failed) ui::MsgBox(refusal, ui::vbExclamation);
+        if (!c_) return;
         grid().marks.isMoveNext = false;
         if (c_ && editor->isVisible() && editor->isEnabled()) editor->setFocus();
         return;

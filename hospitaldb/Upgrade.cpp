@@ -18,6 +18,19 @@
 
 namespace hospitaldb {
 
+namespace {
+
+void creditReplacementLines(db::Connection& owner) {
+    step::addColumn(owner, QStringLiteral("Inventory.tbInvStockcard"), QStringLiteral("QtyCredited"));
+    step::addColumn(owner, QStringLiteral("Billing.tbCashCreditAdvise"), QStringLiteral("StockCardID"));
+    step::createIndex(owner, QStringLiteral("Billing.tbCashCreditAdvise"),
+                      QStringLiteral("ix_tbCashCreditAdvise_5"));
+    step::createIndex(owner, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+                      QStringLiteral("ix_tbPharmaCashStockCard_5"));
+}
+
+}  // namespace
+
 const QList<UpgradeStep>& upgradeSteps() {
     // Each step turns the version before it into its own.  A schema change
     // adds its step at the end, with the version it bumped kSchemaVersion to.
@@ -81,6 +94,10 @@ const QList<UpgradeStep>& upgradeSteps() {
         // column of the policy, and an index that leads to the old ones)
         // (PostgreSQL).
         {31, installPasswordCheck},
+        // What a replacement gave can be credited: how much of such a line
+        // came back, and the advice line that names it; one dispenser's cash
+        // sales of a period read through an index of their own.
+        {32, creditReplacementLines},
     };
     return steps;
 }

@@ -21,64 +21,91 @@ void registerCashAdjustmentProcs() {
     using db::ProcCall;
     using db::ProcedureRegistry;
 
-    // The lines of a receipt that a replacement takes back: those of which
-    // nothing came back yet (a line replaced or credited, even in part, is
-    // not offered again).  By position: item, description, unit price,
-    // quantity paid, discount, amount paid, date sold, invoice, doctor,
-    // hospital number, patient; then by name REFNUM (the receipt as kept),
-    // PaymentFrom (the buyer) and CashLineID (the sold line).
+    // The lines of a receipt that a replacement takes back: what is still
+    // out of each sold line (a line credited in part offers the rest, at
+    // what it sold for less what the advices paid back of it; a line
+    // replaced or credited in full is not offered again).  By position:
+    // item, description, unit price, quantity still out, its discount, its
+    // amount, date sold, invoice, doctor, hospital number, patient; then by
+    // name REFNUM (the receipt as kept), PaymentFrom (the buyer), CashLineID
+    // (the sold line) and QtyReturned (what had come back of it, which the
+    // replacement's claim expects to find unchanged).
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_GetProductToReplace"), [](ProcCall& call) {
         call.result = call.db.query(
             QStringLiteral("SELECT l.ItemID AS \"Code\", ") % itemDescriptionSql(QStringLiteral("m")) %
                 QStringLiteral(
                     " AS \"Description\", "
                     "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS \"Unit Price\", "
-                    "l.Quantity AS \"Quantity\", COALESCE(l.Discount, 0) AS \"Discount\", l.Amount AS "
-                    "\"Amount\", "
+                    "l.Quantity - l.QtyReturned AS \"Quantity\", "
+                    "CASE WHEN l.Quantity <> 0 THEN COALESCE(l.Discount, 0) * (l.Quantity - l.QtyReturned) / "
+                    "l.Quantity ELSE 0 END AS \"Discount\", "
+                    "l.Amount - COALESCE((SELECT SUM(ca.Amount) FROM Billing.tbCashCreditAdvise ca WHERE "
+                    "ca.CashLineID = l.CashLineID), 0) AS \"Amount\", "
                     "l.TransDate AS \"Date\", l.InvoiceRef AS \"Invoice\", s.DoctorID AS \"DoctorID\", "
                     "COALESCE(s.HospNum, 'CASH') AS \"HospNum\", COALESCE(s.IdNum, 'CASH') AS \"IdNum\", "
                     "l.CISlip AS \"REFNUM\", l.PatientName AS \"PaymentFrom\", l.CashLineID AS "
-                    "\"CashLineID\" "
+                    "\"CashLineID\", l.QtyReturned AS \"QtyReturned\" "
                     "FROM Inventory.tbPharmaCashStockCard l "
                     "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
                     "LEFT JOIN Inventory.tbInvStockcard s ON s.StockCardID = l.StockCardID "
-                    "WHERE l.CISlip = ? AND l.QtyReturned = 0 ORDER BY l.CashLineID"),
+                    "WHERE l.CISlip = ? AND l.QtyReturned < l.Quantity ORDER BY l.CashLineID"),
             {receiptOf(call, 0)});
     });
 
     // The lines of a receipt with what may still come back of each
-    // (Balance), for the receipt-line picker.  The department (second value)
-    // is the pharmacy's "PH": every cash line is the pharmacy's.  The hidden
-    // ninth field is the sold line (CashLineID), which a credit advice
-    // credits.
+    // (Balance), for the receipt-line picker: the lines it sold, then the
+    // lines replacements gave under it (the receipt's cash lines on the
+    // stock card that are no sale's own, taken back ones aside).  The
+    // department (second value) is the pharmacy's "PH": every cash line is
+    // the pharmacy's.  The hidden ninth field is the sold line (CashLineID),
+    // the tenth the line a replacement gave (StockCardID); an advice credits
+    // the one the line has.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_LoadORDetails"), [](ProcCall& call) {
+        const QString description = itemDescriptionSql(QStringLiteral("m"));
         call.result = call.db.query(
             QStringLiteral(
-                "SELECT l.TransDate AS \"TransDate\", l.CISlip AS \"Refnum\", l.ItemID AS \"Code\", ") %
-                itemDescriptionSql(QStringLiteral("m")) %
+                "SELECT x.TransDate AS \"TransDate\", x.Refnum AS \"Refnum\", x.Code AS \"Code\", "
+                "x.Description AS \"Product Description\", x.UniPrice AS \"UniPrice\", x.Quantity AS "
+                "\"Quantity\", x.Balance AS \"Balance\", x.Amount AS \"Amount\", x.CashLineID AS "
+                "\"CashLineID\", x.StockCardID AS \"StockCardID\" FROM ("
+                "SELECT 1 AS Part, l.CashLineID AS LineKey, l.TransDate, l.CISlip AS Refnum, l.ItemID AS "
+                "Code, ") %
+                description %
+                QStringLiteral(" AS Description, "
+                               "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS UniPrice, "
+                               "l.Quantity, l.Quantity - l.QtyReturned AS Balance, l.Amount, l.CashLineID, "
+                               "CAST(NULL AS INTEGER) AS StockCardID "
+                               "FROM Inventory.tbPharmaCashStockCard l "
+                               "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
+                               "WHERE l.CISlip = ? "
+                               "UNION ALL "
+                               "SELECT 2, s.StockCardID, s.TransDate, s.RefNum, s.ItemID, ") %
+                description %
                 QStringLiteral(
-                    " AS \"Product Description\", "
-                    "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS \"UniPrice\", "
-                    "l.Quantity AS \"Quantity\", l.Quantity - l.QtyReturned AS \"Balance\", "
-                    "l.Amount AS \"Amount\", l.CashLineID AS \"CashLineID\" "
-                    "FROM Inventory.tbPharmaCashStockCard l "
-                    "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
-                    "WHERE l.CISlip = ? ORDER BY l.CashLineID"),
-            {receiptOf(call, 0)});
+                    ", CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity ELSE 0 END, s.Quantity, "
+                    "s.Quantity - COALESCE(s.QtyCredited, 0), s.Amount, CAST(NULL AS INTEGER), s.StockCardID "
+                    "FROM Inventory.tbInvStockcard s "
+                    "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+                    "WHERE s.RefNum = ? AND s.CashIDnum IS NOT NULL AND s.Quantity > 0 AND NOT EXISTS "
+                    "(SELECT 1 FROM Inventory.tbPharmaCashStockCard p WHERE p.StockCardID = s.StockCardID)"
+                    ") x ORDER BY x.Part, x.LineKey"),
+            {receiptOf(call, 0), receiptOf(call, 0)});
     });
 
     // One line of a cash credit advice: department, advice number, receipt,
     // payee, item, unit price, quantity returned, amount, acting user; a
-    // tenth value, when given, is the sold line credited.  Numbers arrive as
-    // the screen shows them.
+    // tenth value, when given, is the sold line credited, an eleventh the
+    // line a replacement gave that is credited.  Numbers arrive as the
+    // screen shows them.
     ProcedureRegistry::add(QStringLiteral("Billing.spCash_SaveCMAdvise"), [](ProcCall& call) {
         call.db.execute(
             QStringLiteral("INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, "
-                           "ItemID, UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "ItemID, UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate, StockCardID) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {key(call, 0), key(call, 1), key(call, 2), vb::Trim(call.text(3)), key(call, 4),
              vb::Val(call.text(5)), vb::Val(call.text(6)), vb::Val(call.text(7)), key(call, 8),
-             call.arg(9).isNull() ? QVariant() : QVariant(call.integer(9)), call.now()});
+             call.arg(9).isNull() ? QVariant() : QVariant(call.integer(9)), call.now(),
+             call.arg(10).isNull() ? QVariant() : QVariant(call.integer(10))});
     });
 }
 

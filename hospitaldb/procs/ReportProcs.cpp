@@ -56,10 +56,11 @@ void clearSummary(db::ProcCall& call, bool cashOnly) {
 }
 
 // Adds the rows of one section from a query that returns, per category,
-// LineOrder, Category, Documents, Amount (issued, as posted: net of its
-// discounts), Returns, Adjustments and Discount.  Gross is what was issued
-// before its discounts, so that a row reads across: Net, what stays charged,
-// is the gross less returns, corrections and discounts.
+// LineOrder, Category, Documents, Gross (issued, before its discounts),
+// Amount (issued, as posted: net of its discounts), Returns, Adjustments
+// (what the corrections took away) and Discount, so that a row reads
+// across: Net, what stays charged, is the gross less returns, corrections
+// and discounts.
 void addSection(db::ProcCall& call, Section section, const QDate& from, const QDate& to, const QString& sql,
                 const db::Params& params) {
     db::Recordset rs = call.db.query(sql, params);
@@ -69,11 +70,12 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
             return v.isNull() ? 0.0 : vb::CDbl(v);
         };
         // A part with nothing in the period gives no row; one with only
-        // returns or corrections (of sales made before it) does.
+        // returns or corrections (of sales made before it) does, and so does
+        // one whose replacement gave as much as it took back less a discount.
         if (rs.field(QStringLiteral("Documents")).toInt() == 0 && money("Amount") == 0 &&
-            money("Returns") == 0 && money("Adjustments") == 0)
+            money("Returns") == 0 && money("Adjustments") == 0 && money("Discount") == 0)
             continue;
-        const double gross = money("Amount") + money("Discount");
+        const double gross = money("Gross");
         const double net = gross - money("Returns") - money("Adjustments") - money("Discount");
         call.db.execute(
             QStringLiteral(
@@ -92,6 +94,9 @@ void addSection(db::ProcCall& call, Section section, const QDate& from, const QD
 // section.
 const QString kChargeColumns = QStringLiteral(
     "COUNT(DISTINCT CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.RefNum END) AS Documents, "
+    "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.Amount + COALESCE(s.Discount, 0) ELSE 0 END) "
+    "AS "
+    "Gross, "
     "SUM(CASE WHEN COALESCE(s.DocKind, 0) NOT IN (2, 3) THEN s.Amount ELSE 0 END) AS Amount, "
     "SUM(CASE WHEN s.DocKind = 2 THEN s.Amount ELSE 0 END) AS Returns, "
     "SUM(CASE WHEN s.DocKind = 3 THEN s.Amount ELSE 0 END) AS Adjustments, "
@@ -122,43 +127,54 @@ void loadPatients(db::ProcCall& call, Section section) {
 //     for, whatever later came back of it;
 //  3  a replacement's line, on the day of the replacement: the receipt's
 //     lines it took back at minus what they sold for, and the lines it gave
-//     (the stock card's lines under the receipt that are no sale's own);
+//     (the stock card's lines under the receipt that are no sale's own),
+//     each before and after the type A discount it gave them;
 //  4  a cash credit advice's line, on its day, at minus its amount.
-// Sales are 1 and 2 (Gross before their discounts, Amount after them), the
-// returns 4 and the corrections 3; what the period took in is the sum of
-// Amount.  Document is what the line is ("O.R.", "Replacement", "Credit
-// Advice") and DocNo its number (a replacement goes under its receipt's);
-// Receipt is the receipt a line belongs to.  Read as a table with the
-// period on TransDate, which each part's own index serves.
+// Every line has Gross before its discount, Discount, and Amount after it.
+// Sales are 1 and 2, the returns 4 and the corrections 3: the corrections
+// are the Gross of 3 (what a replacement took back less what it gave
+// before its discount, whose discount is among the Discounts), so that a
+// period's gross sales, less all its discounts and its returns, plus its
+// corrections, is what it took in: the sum of Amount.  Document is what the
+// line is ("O.R.", "Replacement", "Credit Advice") and DocNo its number (a
+// replacement goes under its receipt's); Receipt is the receipt a line
+// belongs to, Senior 1 for a senior citizen's purchase (what a replacement
+// gave on a senior's receipt among them), UserID who made the document (who
+// assessed a counter sale).  Read as a table with the period on TransDate,
+// which each part's own index serves.
 const QString kCashSales = QStringLiteral(
     "SELECT a.PaidDate AS TransDate, 1 AS Source, 'O.R.' AS Document, a.ORNumber AS DocNo, "
     "a.ORNumber AS Receipt, a.RefNum AS Reference, a.PatientName AS Buyer, a.ItemID, a.Quantity, "
     "COALESCE(a.Discount, 0) AS Discount, a.Amount + COALESCE(a.Discount, 0) AS Gross, a.Amount, a.Shift, "
     "COALESCE(a.SCNumber, '') AS SCNumber, "
-    "CASE WHEN COALESCE(a.SCNumber, '') <> '' THEN 1 ELSE 0 END AS Senior, a.AssessmentLineID AS LineID "
+    "CASE WHEN COALESCE(a.SCNumber, '') <> '' THEN 1 ELSE 0 END AS Senior, a.AssessmentLineID AS LineID, "
+    "a.UserID "
     "FROM Billing.tbCashAssessment a "
     "WHERE a.RevenueID = 'PH' AND a.PaidDate IS NOT NULL AND COALESCE(a.Status, '') <> 'R' "
     "UNION ALL "
     "SELECT c.TransDate, 2, 'O.R.', c.CISlip, c.CISlip, c.InvoiceRef, c.PatientName, c.ItemID, c.Quantity, "
     "COALESCE(c.Discount, 0), c.Amount + COALESCE(c.Discount, 0), c.Amount, c.Shift, '', "
-    "COALESCE(c.IsSenior, 0), c.CashLineID "
+    "COALESCE(c.IsSenior, 0), c.CashLineID, c.UserID "
     "FROM Inventory.tbPharmaCashStockCard c "
     "UNION ALL "
     "SELECT s.TransDate, 3, 'Replacement', s.RefNum, s.RefNum, "
     "(SELECT MIN(p.InvoiceRef) FROM Inventory.tbPharmaCashStockCard p WHERE p.CISlip = s.RefNum), "
     "(SELECT MIN(p.PatientName) FROM Inventory.tbPharmaCashStockCard p WHERE p.CISlip = s.RefNum), "
-    "s.ItemID, s.Quantity, 0, s.Amount, s.Amount, s.Shift, '', 0, s.StockCardID "
+    "s.ItemID, s.Quantity, COALESCE(s.Discount, 0), s.Amount + COALESCE(s.Discount, 0), s.Amount, s.Shift, "
+    "'', CASE WHEN s.Quantity > 0 AND (SELECT MAX(p.IsSenior) FROM Inventory.tbPharmaCashStockCard p "
+    "WHERE p.CISlip = s.RefNum) = 1 THEN 1 ELSE 0 END, s.StockCardID, s.UserID "
     "FROM Inventory.tbInvStockcard s "
     "WHERE s.CashIDnum IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Inventory.tbPharmaCashStockCard x "
     "WHERE x.StockCardID = s.StockCardID) "
     "UNION ALL "
     "SELECT ca.TransDate, 4, 'Credit Advice', ca.AdviseNo, ca.ORNumber, ca.ORNumber, ca.Payee, ca.ItemID, "
-    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, NULL, '', 0, ca.CreditAdviseID "
+    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, NULL, '', 0, ca.CreditAdviseID, ca.UserID "
     "FROM Billing.tbCashCreditAdvise ca WHERE ca.DeptCode = 'PH'");
 
 // What the buyers paid, by the rule above: counter assessments, and the
 // cash sales of transcribed orders with the credit advices (returns) and
-// replacements (corrections) of their receipts.  Documents are receipts.
+// replacements (corrections, taken away: the Gross of 3 negated) of their
+// receipts.  Documents are receipts.
 void loadCash(db::ProcCall& call) {
     const QDate from = dayArg(call, 0), to = dayArg(call, 1);
     const QDateTime start(from, QTime(0, 0)), end(to.addDays(1), QTime(0, 0));
@@ -168,12 +184,13 @@ void loadCash(db::ProcCall& call) {
             "SELECT y.Part AS LineOrder, CASE WHEN y.Part = 1 THEN 'Counter Assessments' ELSE "
             "'Transcription Sales' END AS Category, "
             "COUNT(DISTINCT CASE WHEN y.Source IN (1, 2) THEN y.DocNo END) AS Documents, "
+            "SUM(CASE WHEN y.Source IN (1, 2) THEN y.Gross ELSE 0 END) AS Gross, "
             "SUM(CASE WHEN y.Source IN (1, 2) THEN y.Amount ELSE 0 END) AS Amount, "
             "SUM(CASE WHEN y.Source = 4 THEN -y.Amount ELSE 0 END) AS Returns, "
-            "SUM(CASE WHEN y.Source = 3 THEN -y.Amount ELSE 0 END) AS Adjustments, "
+            "SUM(CASE WHEN y.Source = 3 THEN -y.Gross ELSE 0 END) AS Adjustments, "
             "SUM(y.Discount) AS Discount "
-            "FROM (SELECT CASE WHEN x.Source = 1 THEN 1 ELSE 2 END AS Part, x.Source, x.DocNo, x.Amount, "
-            "x.Discount FROM (%1) x WHERE x.TransDate >= ? AND x.TransDate < ?) y "
+            "FROM (SELECT CASE WHEN x.Source = 1 THEN 1 ELSE 2 END AS Part, x.Source, x.DocNo, x.Gross, "
+            "x.Amount, x.Discount FROM (%1) x WHERE x.TransDate >= ? AND x.TransDate < ?) y "
             "GROUP BY y.Part ORDER BY 1")
             .arg(kCashSales),
         {start, end});
@@ -244,11 +261,14 @@ void registerReportProcs() {
     // The summary rows the calling workstation prepared, section by section.
     // The charge accounts break down charges the patients' sections hold
     // already, so IncomeGross and IncomeNet, which the statement totals,
-    // leave them out.
+    // leave them out.  Corrections is what the corrections did to the net
+    // (Adjustments, what they took away, negated): a replacement that gave
+    // more than it took back adds.
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_IncomeSummaryReport"), [](ProcCall& call) {
         call.result = call.db.query(
             QStringLiteral("SELECT SectionOrder, Section, LineOrder, Category, Documents, Gross, Returns, "
-                           "Adjustments, Discount, Net, CASE WHEN SectionOrder = ? THEN 0 ELSE Gross END AS "
+                           "Adjustments, -Adjustments AS Corrections, Discount, Net, CASE WHEN SectionOrder "
+                           "= ? THEN 0 ELSE Gross END AS "
                            "IncomeGross, CASE WHEN SectionOrder = ? THEN 0 ELSE Net END AS IncomeNet "
                            "FROM Inventory.tbPharmaIncomeSummary WHERE HostID = ? "
                            "ORDER BY SectionOrder, LineOrder, Category, SummaryLineID"),

@@ -13,12 +13,22 @@ void addCashAdjustmentTables(Schema& s) {
     s.existing(QStringLiteral("Inventory"), QStringLiteral("tbPharmaCashStockCard"))
         .dbl(QStringLiteral("QtyReturned"))
         .notNull()
-        .defaultValue(QStringLiteral("0"));
+        .defaultValue(QStringLiteral("0"))
+        // The cash sales one dispenser made in a period (the dispenser's
+        // reports).
+        .index({QStringLiteral("UserID"), QStringLiteral("TransDate")});
+    // QtyCredited: how much of a line that a replacement gave (a cash line of
+    // the stock card that is no sale's own) came back by credit advices; NULL
+    // while nothing did.  Raised, as QtyReturned is, only while it stays
+    // within the quantity given.
+    s.existing(QStringLiteral("Inventory"), QStringLiteral("tbInvStockcard"))
+        .dbl(QStringLiteral("QtyCredited"));
 
     // One row per credited line of a cash credit advice ("PH57"): the
     // receipt the line was paid on, the buyer, the item, its unit price, the
     // quantity returned and the amount, who made it and when.  CashLineID is
-    // the sold line credited (Inventory.tbPharmaCashStockCard).
+    // the sold line credited (Inventory.tbPharmaCashStockCard), StockCardID the
+    // line a replacement gave that was credited (Inventory.tbInvStockcard).
     s.table(QStringLiteral("Billing"), QStringLiteral("tbCashCreditAdvise"))
         .identity(QStringLiteral("CreditAdviseID"))
         .text(QStringLiteral("DeptCode"), 2)
@@ -32,13 +42,16 @@ void addCashAdjustmentTables(Schema& s) {
         .text(QStringLiteral("UserID"), 15)
         .integer(QStringLiteral("CashLineID"))
         .dateTime(QStringLiteral("TransDate"))
+        .integer(QStringLiteral("StockCardID"))
         .index({QStringLiteral("ORNumber"), QStringLiteral("AdviseNo")})
         .index({QStringLiteral("AdviseNo")})
         // The cash-sales reports: whether a sold line taken back was credited
         // (an advice names it) or replaced, and the advices of a day or a
         // period.
         .index({QStringLiteral("CashLineID")})
-        .index({QStringLiteral("DeptCode"), QStringLiteral("TransDate")});
+        .index({QStringLiteral("DeptCode"), QStringLiteral("TransDate")})
+        // ... and whether a line a replacement gave was credited.
+        .index({QStringLiteral("StockCardID")});
 }
 
 }  // namespace hospitaldb::tables

@@ -17,6 +17,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Procedures.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
@@ -249,28 +250,34 @@ private Q_SLOTS:
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
         QList<ReplacementLine> lines(kReplacementLines);
         lines[0] = replacement("GAUZE", 4, 100.00);
-        lines[3] = replacement("AMOX250", 10, 80.00);
+        // The last line is given at the type A discount of 10 %: 8.00 off.
+        QList<ReplacementLine> discounted{replacement("AMOX250", 10, 80.00)};
+        ApplyReplacementDiscount(discounted, 10);
+        lines[3] = discounted.first();
         SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
         db::Recordset rs = c().query(
             QStringLiteral(
                 "SELECT ItemID, Quantity, Amount, DeptCode1, DeptCode2, LocationID, RoomID, Shift, "
-                "UserID, HospNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND TransType IS NULL "
-                "ORDER BY StockCardID"),
+                "UserID, HospNum, Discount FROM Inventory.tbInvStockcard WHERE RefNum = ? AND TransType IS "
+                "NULL ORDER BY StockCardID"),
             {receipt});
         QStringList got;
         for (; !rs.eof(); rs.moveNext())
-            got << QStringLiteral("%1 %2 %3 %4%5 %6 %7 %8 %9 %10")
+            got << QStringLiteral("%1 %2 %3 %4%5 %6 %7 %8 %9 %10 %11")
                        .arg(rs.text(QStringLiteral("ItemID")))
                        .arg(rs.field(QStringLiteral("Quantity")).toDouble())
                        .arg(rs.field(QStringLiteral("Amount")).toDouble())
                        .arg(rs.text(QStringLiteral("DeptCode1")), rs.text(QStringLiteral("DeptCode2")),
                             rs.text(QStringLiteral("LocationID")), rs.text(QStringLiteral("RoomID")))
                        .arg(rs.field(QStringLiteral("Shift")).toInt())
-                       .arg(rs.text(QStringLiteral("UserID")), rs.text(QStringLiteral("HospNum")));
-        QCOMPARE(got, (QStringList{"AMOX500 -10 -150 PHPH 20 OPD 2 1001 CASH",
-                                   "PARA500 -20 -50 PHPH 20 OPD 2 1001 CASH",
-                                   "GAUZE 4 100  20 OPD 2 1001 CASH", "AMOX250 10 80  20 OPD 2 1001 CASH"}));
+                       .arg(rs.text(QStringLiteral("UserID")), rs.text(QStringLiteral("HospNum")))
+                       .arg(rs.field(QStringLiteral("Discount")).toDouble());
+        // The discount given stays with its line, where the reports read it.
+        QCOMPARE(got,
+                 (QStringList{"AMOX500 -10 -150 PHPH 20 OPD 2 1001 CASH 0",
+                              "PARA500 -20 -50 PHPH 20 OPD 2 1001 CASH 0",
+                              "GAUZE 4 100  20 OPD 2 1001 CASH 0", "AMOX250 10 72  20 OPD 2 1001 CASH 8"}));
         // Cash lines of the receipt, as the sale's.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
                                       "CashIDnum IS NULL"),
@@ -279,6 +286,8 @@ private Q_SLOTS:
         QCOMPARE(stock("AMOX500"), amoxBefore + 10);
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
         QVERIFY(!ProductsToReplace(c(), receipt).found());
+        QVERIFY(ReceiptSold(c(), receipt.toLower()));
+        QVERIFY(!ReceiptSold(c(), QStringLiteral("PH99999999")));
         // The same receipt from a screen that looked it up before: refused
         // with what was done, nothing written, no stock moved.
         try {
@@ -505,18 +514,219 @@ private Q_SLOTS:
                                       QStringLiteral("Dizon"), QStringLiteral("1001"));
                  }).first,
                  kOverIssued);
-        // A credited line is not offered for replacement any more.
+        // What the advice left of each line is offered for replacement, at
+        // what it sold for less what the advice paid back.
         const PaidReceipt r = ProductsToReplace(c(), receipt);
-        QCOMPARE(r.lines.size(), 0);
+        QCOMPARE(r.lines.size(), 2);
+        QCOMPARE(r.lines[0].quantity, 7.0);
+        QCOMPARE(r.lines[0].amount, 105.00);
+        QCOMPARE(r.lines[1].quantity, 19.5);
+        QCOMPARE(r.lines[1].amount, 48.75);
     }
 
-    // Two workstations credit the last units of one line at once: one
-    // advice is written, the other refused, and the line never goes beyond
-    // its quantity.
-    void twoWorkstations() {
-        setAdviceCounter(1);
+    // The rest of a receipt credited in part is replaced: what is left of
+    // each line comes back at what it sold for less what the advices paid
+    // back, and the receipt's cash then adds up to what the replacement
+    // gave.  An advice made between the replacement's look-up and its save
+    // stops the save with what it took, nothing written; a replacement
+    // made while an advice screen shows the line stops the advice.
+    void restOfACreditedReceiptReplaced() {
+        setAdviceCounter(57);
         const QString receipt = paidReceipt();
         const qint64 amox = lineOf(receipt, "AMOX500");
+        SaveCreditAdvice(c(), {credit(receipt, amox, "AMOX500", 10, 10, 15, 3)}, QStringLiteral("Dizon"),
+                         QStringLiteral("1001"));
+        const PaidReceipt seen = ProductsToReplace(c(), receipt);
+        QCOMPARE(seen.lines.size(), 2);
+        QCOMPARE(seen.lines[0].quantity, 7.0);
+        QCOMPARE(seen.lines[0].amount, 105.00);
+        QCOMPARE(seen.lines[0].returned, 3.0);
+        QCOMPARE(seen.lines[1].quantity, 20.0);
+        QCOMPARE(ReceiptTotalText(seen.lines), QStringLiteral("155.00"));
+
+        // A screen still showing 7 left credits 1 of them meanwhile.
+        const AdviceLine showing = credit(receipt, amox, "AMOX500", 10, 7, 15, 1);
+        QCOMPARE(SaveCreditAdvice(c(), {showing}, QStringLiteral("Dizon"), QStringLiteral("1001")),
+                 QStringLiteral("PH58"));
+        QList<ReplacementLine> lines(kReplacementLines);
+        lines[0] = replacement("GAUZE", 4, 100.00);
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
+        const double amoxStock = stock("AMOX500");
+        const auto [message, number] = failureOf([&] {
+            SaveReplacement(c(), seen, lines, ReplacementHeader{QStringLiteral("1001"), 2});
+        });
+        QCOMPARE(number, dbErrWorkTaken);
+        QCOMPARE(message,
+                 QStringLiteral("AMOX500 of receipt %1 was already returned under credit advice PH58: 6 "
+                                "of it is left to take back.")
+                     .arg(receipt));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before);
+        QCOMPARE(stock("AMOX500"), amoxStock);
+
+        // Looked up again, the 6 left are replaced.
+        SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
+                        ReplacementHeader{QStringLiteral("1001"), 2});
+        db::Recordset rs =
+            c().query(QStringLiteral("SELECT ItemID, Quantity, Amount FROM Inventory.tbInvStockcard "
+                                     "WHERE RefNum = ? AND TransType IS NULL ORDER BY StockCardID"),
+                      {receipt});
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext())
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(rs.text(QStringLiteral("ItemID")))
+                       .arg(rs.number(QStringLiteral("Quantity")))
+                       .arg(rs.number(QStringLiteral("Amount")));
+        QCOMPARE(got, (QStringList{"AMOX500 -6 -90", "PARA500 -20 -50", "GAUZE 4 100"}));
+        QCOMPARE(stock("AMOX500"), amoxStock + 6);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE "
+                                           "CashLineID = ?"),
+                            {amox})
+                     .toDouble(),
+                 10.0);
+        // Sold 200.00, 60.00 paid back by the advices, 140.00 taken back by
+        // the replacement, 100.00 given: the receipt's cash is what was given.
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT SUM(x.Amount) FROM ") +
+                           QStringLiteral("(%1) x WHERE x.Receipt = ?")
+                               .arg(db::RowSourceRegistry::sql(QStringLiteral("Inventory.Pharma_CashSales"))),
+                       {receipt})
+                .toDouble(),
+            100.00);
+        QVERIFY(!ProductsToReplace(c(), receipt).found());
+
+        // The advice screen still showing 6 of the amoxicillin left is told
+        // what became of it, at the quantity and at the save.
+        const AdviceLine stale = credit(receipt, amox, "AMOX500", 10, 6, 15, 2);
+        QCOMPARE(AdviceQuantityRefusal(c(), LinesLeftToCredit(c(), {stale}), 1, 2),
+                 QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt));
+        const auto [refused, why] = failureOf(
+            [&] { SaveCreditAdvice(c(), {stale}, QStringLiteral("Dizon"), QStringLiteral("1001")); });
+        QCOMPARE(why, dbErrWorkTaken);
+        QCOMPARE(refused, QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt));
+        QCOMPARE(adviceCounter(), 59);
+    }
+
+    // What a replacement gave is a line of the receipt an advice can credit:
+    // the picker offers it after the lines sold, with what is left of it;
+    // the advice names it and never takes back more of it than was given,
+    // across advices.  The lines sold and replaced are refused with what
+    // became of them, not as beyond the quantity issued.
+    void whatAReplacementGaveIsCredited() {
+        setAdviceCounter(57);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500");
+        QList<ReplacementLine> lines(kReplacementLines);
+        lines[0] = replacement("GAUZE", 4, 100.00);
+        SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
+                        ReplacementHeader{QStringLiteral("1001"), 2});
+        const qint64 gauze =
+            c().scalar(QStringLiteral("SELECT StockCardID FROM Inventory.tbInvStockcard WHERE "
+                                      "RefNum = ? AND ItemID = 'GAUZE'"),
+                       {receipt})
+                .toLongLong();
+        const auto offered = [&] {
+            db::Recordset d =
+                c().call(QStringLiteral("Inventory.Pharma_LoadORDetails"), {receipt, QStringLiteral("PH")});
+            QStringList out;
+            for (; !d.eof(); d.moveNext())
+                out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                           .arg(d.text(QStringLiteral("Code")))
+                           .arg(d.number(QStringLiteral("Quantity")))
+                           .arg(d.number(QStringLiteral("Balance")))
+                           .arg(d.number(QStringLiteral("Amount")))
+                           .arg(d.field(QStringLiteral("CashLineID")).isNull() ? 0 : 1)
+                           .arg(d.field(QStringLiteral("StockCardID")).toLongLong() == gauze ? 1 : 0);
+            return out;
+        };
+        QCOMPARE(offered(),
+                 (QStringList{"AMOX500 10 0 150 1 0", "PARA500 20 0 50 1 0", "GAUZE 4 4 100 0 1"}));
+
+        const AdviceLine sold = credit(receipt, amox, "AMOX500", 10, 0, 15, 1);
+        QCOMPARE(CheckAdviceQuantity({sold}, 1, 1), kOverIssued);
+        QCOMPARE(AdviceQuantityRefusal(c(), {sold}, 1, 1),
+                 QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt));
+        // Beyond what was sold stays beyond what was issued.
+        QCOMPARE(AdviceQuantityRefusal(c(), {sold}, 1, 11), kOverIssued);
+
+        AdviceLine given = credit(receipt, 0, "GAUZE", 4, 4, 25, 3);
+        given.givenLineId = gauze;
+        QCOMPARE(SaveCreditAdvice(c(), {given}, QStringLiteral("Dizon"), QStringLiteral("1001")),
+                 QStringLiteral("PH57"));
+        const db::Recordset row =
+            c().query(QStringLiteral("SELECT ItemID, Quantity, Amount, CashLineID, "
+                                     "StockCardID FROM Billing.tbCashCreditAdvise"));
+        QCOMPARE(row.recordCount(), 1);
+        QCOMPARE(row.text(QStringLiteral("ItemID")), QStringLiteral("GAUZE"));
+        QCOMPARE(row.number(QStringLiteral("Amount")), 75.0);
+        QVERIFY(row.field(QStringLiteral("CashLineID")).isNull());
+        QCOMPARE(row.field(QStringLiteral("StockCardID")).toLongLong(), gauze);
+        QCOMPARE(offered().last(), QStringLiteral("GAUZE 4 1 100 0 1"));
+        QCOMPARE(posting::num(LinesLeftToCredit(c(), {given}).first().balance), 1.0);
+
+        // Two more: refused at the quantity with what the advice before took,
+        // and at the save of a screen that still shows 4 left.
+        AdviceLine more = credit(receipt, 0, "GAUZE", 4, 1, 25, 2);
+        more.givenLineId = gauze;
+        const QString told = QStringLiteral(
+                                 "GAUZE of receipt %1 was already returned under credit advice PH57: 1 "
+                                 "of it is left to take back.")
+                                 .arg(receipt);
+        QCOMPARE(AdviceQuantityRefusal(c(), {more}, 1, 2), told);
+        more.balance = 4;
+        const auto [message, number] = failureOf(
+            [&] { SaveCreditAdvice(c(), {more}, QStringLiteral("Dizon"), QStringLiteral("1001")); });
+        QCOMPARE(number, dbErrWorkTaken);
+        QCOMPARE(message, told);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
+        QCOMPARE(adviceCounter(), 58);
+        QCOMPARE(c().scalar(QStringLiteral(
+                                "SELECT QtyCredited FROM Inventory.tbInvStockcard WHERE StockCardID = ?"),
+                            {gauze})
+                     .toDouble(),
+                 3.0);
+        // The last one is taken; the receipt's returns are the advice's.
+        more.quantity = 1;
+        more.amount = 25;
+        QCOMPARE(SaveCreditAdvice(c(), {more}, QStringLiteral("Dizon"), QStringLiteral("1001")),
+                 QStringLiteral("PH58"));
+        QCOMPARE(offered().last(), QStringLiteral("GAUZE 4 0 100 0 1"));
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT SUM(x.Amount) FROM ") +
+                           QStringLiteral("(%1) x WHERE x.Receipt = ? AND x.Source = 4")
+                               .arg(db::RowSourceRegistry::sql(QStringLiteral("Inventory.Pharma_CashSales"))),
+                       {receipt})
+                .toDouble(),
+            -100.00);
+    }
+
+    // Two workstations credit the last units of one line at once, a line
+    // sold or a line a replacement gave: one advice is written, the other
+    // refused, and the line never goes beyond its quantity.
+    void twoWorkstations_data() {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("a line sold") << false;
+        QTest::newRow("a line a replacement gave") << true;
+    }
+    void twoWorkstations() {
+        QFETCH(bool, given);
+        setAdviceCounter(1);
+        const QString receipt = paidReceipt();
+        qint64 amox = lineOf(receipt, "AMOX500");
+        AdviceLine line = credit(receipt, amox, "AMOX500", 10, 10, 15, 6);
+        if (given) {
+            // The receipt's items exchanged for ten amoxicillin 500.
+            QList<ReplacementLine> lines(kReplacementLines);
+            lines[0] = replacement("AMOX500", 10, 150.00);
+            SaveReplacement(c(), ProductsToReplace(c(), receipt), lines,
+                            ReplacementHeader{QStringLiteral("1001"), 2});
+            line.lineId = amox = 0;
+            line.givenLineId =
+                c().scalar(QStringLiteral("SELECT StockCardID FROM Inventory.tbInvStockcard WHERE "
+                                          "RefNum = ? AND ItemID = 'AMOX500' AND Quantity > 0 AND "
+                                          "TransType IS NULL"),
+                           {receipt})
+                    .toLongLong();
+        }
         const db::ConnectionSettings settings = tdb->settings();
         QStringList failures, numbers;
         QMutex lock;
@@ -537,8 +747,8 @@ private Q_SLOTS:
                 go.acquire();
                 if (!ws) return;
                 try {
-                    const QString n = SaveCreditAdvice(*ws, {credit(receipt, amox, "AMOX500", 10, 10, 15, 6)},
-                                                       QStringLiteral("Dizon"), QStringLiteral("1001"));
+                    const QString n =
+                        SaveCreditAdvice(*ws, {line}, QStringLiteral("Dizon"), QStringLiteral("1001"));
                     QMutexLocker l(&lock);
                     numbers << n;
                 } catch (const AppError& e) {
@@ -558,10 +768,14 @@ private Q_SLOTS:
         QCOMPARE(numbers, QStringList{QStringLiteral("PH1")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
         QCOMPARE(
-            c().scalar(QStringLiteral(
-                           "SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE CashLineID = ?"),
-                       {amox})
-                .toDouble(),
+            given ? c().scalar(QStringLiteral("SELECT QtyCredited FROM Inventory.tbInvStockcard WHERE "
+                                              "StockCardID = ?"),
+                               {line.givenLineId})
+                        .toDouble()
+                  : c().scalar(QStringLiteral("SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE "
+                                              "CashLineID = ?"),
+                               {amox})
+                        .toDouble(),
             6.0);
         QCOMPARE(adviceCounter(), 2);
     }

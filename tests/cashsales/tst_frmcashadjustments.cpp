@@ -222,17 +222,129 @@ private Q_SLOTS:
               QStringLiteral("Gauze"), QStringLiteral("-150.00"), QStringLiteral("175.00")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         QCOMPARE(spooledTitle(), QStringLiteral("Replacement receipt ") + receipt_);
-        // The receipt is gone from the look-up; the grid of an unknown
-        // receipt shows nothing.
+        // The receipt has nothing left to replace, and says so; the grid of
+        // an unknown receipt shows nothing.
         show(s);
         s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        {
+            Messages m;
+            m.expect(QStringLiteral("The receipt has no items left to replace."), ui::vbInformation,
+                     QStringLiteral("Message"));
+            s.cmdORNumber_Click();
+            VERIFY_MESSAGES(m);
+        }
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QString());
+        QCOMPARE(s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"))->TextMatrix(1, 1), QString());
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH99999999"));
         Messages m;
         m.expect(QStringLiteral("Pls Input valid ornumber to replace.."), ui::vbInformation,
                  QStringLiteral("Message"));
         s.cmdORNumber_Click();
         VERIFY_MESSAGES(m);
-        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QString());
-        QCOMPARE(s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"))->TextMatrix(1, 1), QString());
+    }
+
+    // A receipt of which an advice took 3 of the 10 amoxicillin: the screen
+    // offers the 7 left at what they sold for less what the advice paid
+    // back, and Save takes them back with all the paracetamol.
+    void replaceTheRestOfACreditedReceipt() {
+        AdviceLine l;
+        l.receipt = receipt_;
+        l.lineId =
+            c().scalar(QStringLiteral("SELECT CashLineID FROM Inventory.tbPharmaCashStockCard WHERE CISlip "
+                                      "= ? AND ItemID = 'AMOX500'"),
+                       {receipt_})
+                .toLongLong();
+        l.code = QStringLiteral("AMOX500");
+        l.qtyIssued = 10;
+        l.balance = 10;
+        l.unitPrice = 15;
+        l.quantity = 3;
+        l.amount = 45;
+        QCOMPARE(SaveCreditAdvice(c(), {l}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001")),
+                 QStringLiteral("PH57"));
+        frmCashReplace& s = frmCashReplace::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("155.00"));
+        ui::FlexGrid* paid = s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"));
+        QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("AMOX500"));
+        QCOMPARE(paid->TextMatrix(1, 4), QStringLiteral("7"));
+        QCOMPARE(paid->TextMatrix(1, 6), QStringLiteral("105.00"));
+        QCOMPARE(paid->TextMatrix(2, 4), QStringLiteral("20"));
+        enterLine(s, 1, "GAUZE", "6");  // 150.00
+        Messages none;
+        s.cmdSave_Click();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!s.isLoaded());
+        QCOMPARE(count(QStringLiteral(
+                           "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                           "TransType IS NULL AND ((ItemID = 'AMOX500' AND Quantity = -7 AND Amount = "
+                           "-105) OR (ItemID = 'PARA500' AND Quantity = -20 AND Amount = -50) OR (ItemID "
+                           "= 'GAUZE' AND Quantity = 6 AND Amount = 150))"),
+                       {receipt_}),
+                 3);
+        QCOMPARE(stockLinesOfReceipt(), 3);
+    }
+
+    // An advice on a replaced receipt: the amoxicillin sold is refused with
+    // what became of it, and the gauze the replacement gave is credited.
+    void adviceOnAReplacedReceipt() {
+        QList<ReplacementLine> given(kReplacementLines);
+        given[0].code = QStringLiteral("GAUZE");
+        given[0].quantity = 4;
+        given[0].amount = 100;
+        cashsales::SaveReplacement(c(), ProductsToReplace(c(), receipt_), given,
+                                   ReplacementHeader{QStringLiteral("1001"), 2});
+        frmReturnCash& s = frmReturnCash::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        const auto pick = [&](int line, int row) {
+            Modals modals;
+            modals.on(QStringLiteral("frmPostedOR"), [row](ui::Form& f) {
+                auto* g = f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"));
+                QCOMPARE(g->Rows(), 4);
+                QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("GAUZE"));
+                QCOMPARE(g->TextMatrix(3, 6), QStringLiteral("4"));
+                g->setRow(row);
+                click(f, QStringLiteral("cmdSelect"));
+            });
+            editCell(s.grid(), line, 1);
+            press(Qt::Key_Return);
+            VERIFY_MODALS(modals);
+        };
+        pick(1, 1);
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("0"));
+        {
+            Messages m;
+            m.expect(QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt_),
+                     ui::vbExclamation);
+            s.grid().txtEntry()->setText(QStringLiteral("1"));
+            press(Qt::Key_Return);
+            VERIFY_MESSAGES(m);
+        }
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 4), QString());
+        // The receipt looked up again empties the lines.
+        s.cmdORNumber_Click();
+        pick(1, 3);
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 1), QStringLiteral("GAUZE"));
+        s.grid().txtEntry()->setText(QStringLiteral("3"));
+        press(Qt::Key_Return);
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 7), QStringLiteral("75.00"));
+        Messages none;
+        s.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(s.lastAdvice(), QStringLiteral("PH57"));
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise a JOIN "
+                                 "Inventory.tbInvStockcard s ON s.StockCardID = a.StockCardID WHERE "
+                                 "a.ItemID = 'GAUZE' AND a.Quantity = 3 AND a.Amount = 75 AND s.QtyCredited "
+                                 "= 3 AND a.CashLineID IS NULL")),
+            1);
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        QVERIFY2(text.contains(QStringLiteral("Gauze")) && text.contains(QStringLiteral("75.00")),
+                 qPrintable(text));
     }
 
     // The buttons' access keys work while a cell editor is open: Save's

@@ -17,10 +17,12 @@
 #include <QUuid>
 #include <csignal>
 
+#include "cashsales/CashAdjustments.h"
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/Upgrade.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Procedures.h"
 #include "platform/db/SchemaVersion.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/LogOnDialog.h"
@@ -577,6 +579,77 @@ private Q_SLOTS:
                 .toInt(),
             1);
         QCOMPARE(stock(), stockBefore - 3);
+    }
+
+    // A replacement made before the upgrade, as the release saved it (the
+    // receipt's lines marked taken back, its lines on the stock card; its
+    // discount was never kept, and nothing on file tells it, so none is made
+    // up): its figures stay as they were, and what it gave is a line of the
+    // receipt that a credit advice takes back after the upgrade.
+    void aReplacementOnFileIsCreditedAfterTheUpgrade() {
+        const db::ConnectionSettings owner = released(releasedVersions().last());
+        {
+            auto c = db::Connection::open(owner);
+            c->execute(
+                QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE "
+                               "CISlip = 'PH00004503'"));
+            const QString line = QStringLiteral(
+                "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, "
+                "Quantity, QtyIssued, Amount, UserID, LocationID, RoomID, Shift, PatientType) ");
+            c->execute(line + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', ItemID, ?, CISlip, -Quantity, "
+                                             "-Quantity, -Amount, '1001', '20', 'OPD', 2, 'O' FROM "
+                                             "Inventory.tbPharmaCashStockCard WHERE CISlip = 'PH00004503'"),
+                       {fixedNow()});
+            // Four losartan at 53.00 less the type A discount of 20 %.
+            c->execute(
+                line + QStringLiteral("VALUES ('CASH', 'CASH', 'CASH', 'LOSA50', ?, 'PH00004503', 4, 4, "
+                                      "42.50, '1001', '20', 'OPD', 2, 'O')"),
+                {fixedNow()});
+        }
+        hospitaldb::upgrade(owner);
+        auto c = hospitaldb::open(programSettings(owner));
+        c->setClock([] { return fixedNow(); });
+        const qint64 given =
+            c->scalar(QStringLiteral("SELECT StockCardID FROM Inventory.tbInvStockcard WHERE RefNum = "
+                                     "'PH00004503' AND ItemID = 'LOSA50' AND QtyCredited IS NULL AND "
+                                     "COALESCE(Discount, 0) = 0 AND Amount = 42.5"))
+                .toLongLong();
+        QVERIFY(given != 0);
+        db::Recordset offered = c->call(QStringLiteral("Inventory.Pharma_LoadORDetails"),
+                                        {QStringLiteral("PH00004503"), QStringLiteral("PH")});
+        offered.moveLast();
+        QCOMPARE(offered.text(QStringLiteral("Code")), QStringLiteral("LOSA50"));
+        QCOMPARE(offered.number(QStringLiteral("Balance")), 4.0);
+        QCOMPARE(offered.field(QStringLiteral("StockCardID")).toLongLong(), given);
+
+        cashsales::AdviceLine l;
+        l.receipt = QStringLiteral("PH00004503");
+        l.givenLineId = given;
+        l.code = QStringLiteral("LOSA50");
+        l.qtyIssued = 4;
+        l.balance = 4;
+        l.unitPrice = 10.625;
+        l.quantity = 2;
+        l.amount = 21.25;
+        const QString advice =
+            cashsales::SaveCreditAdvice(*c, {l}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"));
+        QVERIFY(advice.startsWith(QLatin1String("PH")));
+        QCOMPARE(c->scalar(QStringLiteral(
+                               "SELECT QtyCredited FROM Inventory.tbInvStockcard WHERE StockCardID = ?"),
+                           {given})
+                     .toDouble(),
+                 2.0);
+        QCOMPARE(
+            c->scalar(QStringLiteral("SELECT StockCardID FROM Billing.tbCashCreditAdvise WHERE AdviseNo = ?"),
+                      {advice})
+                .toLongLong(),
+            given);
+        // The receipt's cash: sold 170.00, taken back 170.00, 42.50 given,
+        // 21.25 credited.
+        QCOMPARE(c->scalar(QStringLiteral("SELECT SUM(x.Amount) FROM (%1) x WHERE x.Receipt = 'PH00004503'")
+                               .arg(db::RowSourceRegistry::sql(QStringLiteral("Inventory.Pharma_CashSales"))))
+                     .toDouble(),
+                 21.25);
     }
 
     // An upgrade that fails half-way says what failed and that the hospital

@@ -52,40 +52,51 @@ inline QString sell(db::Connection& c, const QDateTime& when, const QList<Item>&
     return at(c, when, [&] { return cashsales::SaveCashSale(c, lines, h).first().number; });
 }
 
-// Replaces every line left of `receipt` with `items`, in shift 2.
+// Replaces every line left of `receipt` with `items`, in shift 2; with a
+// `rate`, the items' amounts are before the type A discount of that rate,
+// which Apply then takes off them.
 inline void replace(db::Connection& c, const QDateTime& when, const QString& receipt,
-                    const QList<Item>& items) {
+                    const QList<Item>& items, double rate = 0) {
     QList<cashsales::ReplacementLine> lines(cashsales::kReplacementLines);
     for (int i = 0; i < items.size(); ++i) {
         lines[i].code = QString::fromLatin1(items[i].code);
         lines[i].quantity = items[i].quantity;
         lines[i].amount = items[i].amount;
     }
+    if (rate > 0) cashsales::ApplyReplacementDiscount(lines, rate);
     at(c, when, [&] {
         cashsales::SaveReplacement(c, cashsales::ProductsToReplace(c, receipt), lines,
                                    cashsales::ReplacementHeader{QStringLiteral("1001"), 2});
     });
 }
 
-// A credit advice for `quantity` of the line of `item` on `receipt`, at the
-// price it sold for: the advice's number.
+// A credit advice for `quantity` of the first line of `item` on `receipt`
+// that has as much left, picked as the receipt-line picker offers them (the
+// lines sold, then those replacements gave), at the price it went for: the
+// advice's number.
 inline QString credit(db::Connection& c, const QDateTime& when, const QString& receipt, const char* item,
                       double quantity) {
-    const db::Recordset line =
-        c.query(QStringLiteral(
-                    "SELECT CashLineID, Quantity, Amount, PatientName FROM Inventory.tbPharmaCashStockCard "
-                    "WHERE CISlip = ? AND ItemID = ? ORDER BY CashLineID LIMIT 1"),
-                {receipt, QString::fromLatin1(item)});
+    db::Recordset line =
+        c.call(QStringLiteral("Inventory.Pharma_LoadORDetails"), {receipt, QStringLiteral("PH")});
+    while (!line.eof() && (line.text(QStringLiteral("Code")) != QLatin1String(item) ||
+                           line.number(QStringLiteral("Balance")) < quantity))
+        line.moveNext();
+    if (line.eof()) return QString();
     cashsales::AdviceLine l;
     l.receipt = receipt;
     l.lineId = line.field(QStringLiteral("CashLineID")).toLongLong();
+    l.givenLineId = line.field(QStringLiteral("StockCardID")).toLongLong();
     l.code = QString::fromLatin1(item);
     l.qtyIssued = line.number(QStringLiteral("Quantity"));
-    l.balance = line.number(QStringLiteral("Quantity"));
-    l.unitPrice = line.number(QStringLiteral("Amount")) / line.number(QStringLiteral("Quantity"));
+    l.balance = line.number(QStringLiteral("Balance"));
+    l.unitPrice = line.number(QStringLiteral("UniPrice"));
     l.quantity = quantity;
     l.amount = quantity * *l.unitPrice;
-    const QString payee = line.text(QStringLiteral("PatientName"));
+    const QString payee =
+        c.scalar(
+             QStringLiteral("SELECT MIN(PatientName) FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?"),
+             {receipt})
+            .toString();
     return at(c, when, [&] { return cashsales::SaveCreditAdvice(c, {l}, payee, QStringLiteral("1001")); });
 }
 
@@ -109,6 +120,53 @@ inline double cashBySql(db::Connection& c, const QDate& from, const QDate& to) {
                "Inventory.tbPharmaCashStockCard WHERE StockCardID IS NOT NULL)") -
            sum("SELECT COALESCE(SUM(Amount), 0) FROM Billing.tbCashCreditAdvise WHERE DeptCode = 'PH' AND "
                "TransDate >= ? AND TransDate < ?");
+}
+
+}  // namespace takenback
+
+namespace takenback {
+
+// The cash of the days [from, to) as the cash reports break it down, added
+// up straight from the cash tables: the gross of the sales (counter
+// assessments paid, transcription sales made) before their discounts, every
+// discount given (the sales' and the replacements'), the returns (credit
+// advices) and the corrections (the replacements' stock-card lines: what
+// they took back at minus what it sold for, what they gave before its
+// discount); the net re-adds them.
+struct CashFigures {
+    double gross = 0, discounts = 0, returns = 0, corrections = 0;
+    double net() const { return gross - discounts - returns + corrections; }
+};
+
+inline CashFigures cashFiguresBySql(db::Connection& c, const QDate& from, const QDate& to) {
+    const QDateTime start(from, QTime(0, 0)), end(to, QTime(0, 0));
+    const auto sum = [&](const QString& sql) { return c.scalar(sql, {start, end}).toDouble(); };
+    const char* counter =
+        "FROM Billing.tbCashAssessment WHERE RevenueID = 'PH' AND COALESCE(Status, '') <> 'R' AND PaidDate "
+        ">= ? "
+        "AND PaidDate < ?";
+    const char* sold = "FROM Inventory.tbPharmaCashStockCard WHERE TransDate >= ? AND TransDate < ?";
+    const char* replaced =
+        "FROM Inventory.tbInvStockcard s WHERE s.TransDate >= ? AND s.TransDate < ? AND s.CashIDnum IS NOT "
+        "NULL "
+        "AND s.StockCardID NOT IN (SELECT StockCardID FROM Inventory.tbPharmaCashStockCard WHERE StockCardID "
+        "IS "
+        "NOT NULL)";
+    const auto of = [](const char* what, const char* from) {
+        return QString::fromLatin1(what) + QLatin1Char(' ') + QString::fromLatin1(from);
+    };
+    CashFigures f;
+    f.gross = sum(of("SELECT COALESCE(SUM(Amount + COALESCE(Discount, 0)), 0)", counter)) +
+              sum(of("SELECT COALESCE(SUM(Amount + COALESCE(Discount, 0)), 0)", sold));
+    f.discounts = sum(of("SELECT COALESCE(SUM(COALESCE(Discount, 0)), 0)", counter)) +
+                  sum(of("SELECT COALESCE(SUM(COALESCE(Discount, 0)), 0)", sold)) +
+                  sum(of("SELECT COALESCE(SUM(COALESCE(s.Discount, 0)), 0)", replaced));
+    f.returns =
+        sum(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM Billing.tbCashCreditAdvise WHERE DeptCode = "
+                           "'PH' AND TransDate >= ? "
+                           "AND TransDate < ?"));
+    f.corrections = sum(of("SELECT COALESCE(SUM(s.Amount + COALESCE(s.Discount, 0)), 0)", replaced));
+    return f;
 }
 
 }  // namespace takenback

@@ -113,7 +113,7 @@ const QList<Case>& cases() {
              v.Shift = QString();
          },
          {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser: Maria L. Santos", "For March 9, 2026",
-          "Ceftriaxone 1 g vial", "TOTAL", "PH00004501 Issued CASH Mendoza, Jose Ramos"}},
+          "Ceftriaxone 1 g vial", "TOTAL", "PH00004501 O.R. CASH Mendoza, Jose Ramos"}},
         {13,
          day,
          {"DAILY INCOME REPORT (SISTER'S MEDICINES)", "SIGH Employees - Rank and File (EMP-RF)",
@@ -406,11 +406,13 @@ private:
         // On March 10 a buyer exchanges what receipt PH00004503 bought for
         // losartan and fewer paracetamol (Replace Medicine), and another
         // brings back 3 of the 10 losartan of PH00004504 (Cash credit
-        // advice).
+        // advice); on the 13th the senior citizen of PH00004502 exchanges
+        // her amlodipine for losartan at a 20 % discount.
         const QDateTime tenth(QDate(2026, 3, 10), QTime(9, 30));
         takenback::replace(c, tenth, QStringLiteral("PH00004503"),
                            {{"LOSA50", 4, 53.00}, {"PARA500", 10, 22.50}});
         takenback::credit(c, tenth.addSecs(3600), QStringLiteral("PH00004504"), "LOSA50", 3);
+        takenback::replace(c, tenth.addDays(3), QStringLiteral("PH00004502"), {{"LOSA50", 10, 132.50}}, 20);
         // The income summaries print what the date-range dialog prepared
         // for this workstation: the month, by the default client's sequence
         // and one client's second part.
@@ -586,6 +588,33 @@ private:
         }
         for (double v : cash)
             QVERIFY2(qAbs(v - cash.first()) < 0.005, qPrintable(read.join(QStringLiteral(", "))));
+        // Their gross, discounts, returns and corrections, each against the
+        // cash tables: the gross as sold, every discount given (the
+        // replacement's among them), a correction signed as it changes the
+        // total.
+        const takenback::CashFigures bySql =
+            takenback::cashFiguresBySql(db_.connection(), QDate(2026, 3, 1), QDate(2026, 4, 1));
+        struct Parts {
+            int number;
+            const char* label;
+            int gross, discounts, returns, corrections;  // places on the line
+        };
+        for (const Parts& p : {Parts{6, "Total CASH SALES", 1, 4, 2, 3},
+                               Parts{61, "Net CASH SALES", 0, 3, 1, 2}, Parts{48, "TOTAL", 1, 2, 3, 4},
+                               Parts{51, "TOTAL", 0, 1, 2, 3}, Parts{31, "TOTAL", -1, 2, 3, 4}}) {
+            const QList<double> f = reportwindow::figuresOf(textOf(shown, p.number), QLatin1String(p.label));
+            // 31 shows the gross as counter and transcribed sales.
+            const double gross = p.gross < 0 ? f.value(0) + f.value(1) : f.value(p.gross);
+            const QList<double> got{gross, f.value(p.discounts), f.value(p.returns), f.value(p.corrections)},
+                expected{bySql.gross, bySql.discounts, bySql.returns, bySql.corrections};
+            for (int i = 0; i < got.size(); ++i)
+                QVERIFY2(qAbs(got[i] - expected[i]) < 0.005,
+                         qPrintable(QStringLiteral("report %1: %2 printed, %3 by SQL:\n%4")
+                                        .arg(p.number)
+                                        .arg(got[i])
+                                        .arg(expected[i])
+                                        .arg(textOf(shown, p.number))));
+        }
         const QList<double> sideBySide = reportwindow::figuresOf(textOf(shown, 65), QStringLiteral("TOTAL"));
         // The output by shift takes in what the income side by side does.
         const double output = reportwindow::figuresOf(textOf(shown, 67), QStringLiteral("TOTAL")).value(5);
@@ -599,11 +628,12 @@ private:
         QVERIFY2(
             qAbs(sideBySide.value(0) - inPatients) < 0.005 && qAbs(sideBySide.value(1) - outPatients) < 0.005,
             qPrintable(summary + QLatin1Char('\n') + textOf(shown, 65)));
-        // The advice and the replacement are the summary's returns and
-        // corrections of the transcription sales.
+        // The advice and the replacements are the summary's returns and
+        // corrections of the transcription sales: 170.00 and 204.00 taken
+        // back, 75.50 and 132.50 given before its discount.
         const QList<double> transcribed =
             reportwindow::figuresOf(summary, QStringLiteral("Transcription Sales"));
-        QVERIFY2(qAbs(transcribed.value(2) - 39.75) < 0.005 && qAbs(transcribed.value(3) - 94.50) < 0.005,
+        QVERIFY2(qAbs(transcribed.value(2) - 39.75) < 0.005 && qAbs(transcribed.value(3) + 166.00) < 0.005,
                  qPrintable(summary));
     }
 
@@ -851,6 +881,7 @@ private slots:
         QTest::newRow("78 consumption") << 78 << 7 << QString() << QStringList();
         QTest::newRow("31 cash by day") << 31 << 6 << QString() << QStringList();
         QTest::newRow("48 cash sales by day") << 48 << 6 << QString() << QStringList();
+        QTest::newRow("51 cash sales by item") << 51 << 6 << QString() << QStringList();
         QTest::newRow("41 out-patients by day") << 41 << 4 << QString() << QStringList();
         QTest::newRow("42 out-patients by day of a shift") << 42 << 4 << QString() << QStringList();
         QTest::newRow("45 in-patients by day") << 45 << 4 << QString() << QStringList();
@@ -881,8 +912,9 @@ private slots:
                 out << QString(t).remove(QLatin1Char(',')).toDouble();
             return out;
         };
-        // The columns summed: in 78 only its cost and charged amount.
-        const int summedFrom = number == 78 ? figures - 2 : 0;
+        // The columns summed: in 78 only its cost and charged amount, in 51
+        // all but the quantity sold.
+        const int summedFrom = number == 78 ? figures - 2 : number == 51 ? 1 : 0;
         QList<double> sums(figures, 0.0), sectionSums(figures, 0.0);
         int lines = 0, totals = 0;
         for (const QString& line : s.layout.split(QLatin1Char('\n'))) {
@@ -904,12 +936,18 @@ private slots:
             if (n.size() < figures) continue;
             const QList<double> f = n.mid(n.size() - figures);
             ++lines;
-            if (number == 6 || number == 48)  // gross less returns, adjustments and discounts
-                QVERIFY2(qAbs(f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
-            else if (number == 61)  // the same, without the count of documents
-                QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
-            else if (number == 31)  // counter and transcribed sales less discounts, returns, corrections
-                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
+            // A correction is signed as it changes the net: it is added.
+            if (number == 6)  // gross less returns, with the corrections, less discounts
+                QVERIFY2(qAbs(f[1] - f[2] + f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
+            else if (number == 48 || number == 51)  // gross less discounts and returns, with the corrections
+                QVERIFY2(qAbs(f[1] - f[2] - f[3] + f[4] - f[5]) < 0.005, qPrintable(line));
+            else if (number == 61)  // as 6, without the count of documents
+                QVERIFY2(qAbs(f[0] - f[1] + f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
+            else if (number ==
+                     31)  // counter and transcribed sales less discounts and returns, with corrections
+                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] + f[4] - f[5]) < 0.005, qPrintable(line));
+            else if (number == 20)  // issued less returned, with the corrections
+                QVERIFY2(qAbs(f[0] - f[1] + f[2] - f[3]) < 0.0005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));
             if (number == 78)  // net quantity at its unit cost

@@ -216,7 +216,7 @@ private Q_SLOTS:
         generate(tdb->spoolFolder(), QDate(2026, 2, 1), QDate(2026, 2, 28));
         const Generated march = generate(tdb->spoolFolder(), QDate(2026, 3, 1), QDate(2026, 3, 9));
         QCOMPARE(summaryRows(c()), kMarch);
-        QVERIFY2(march.shown.printed.contains(QStringLiteral("TOTAL INCOME 2 75.00 0.00 10.00 0.00 65.00")),
+        QVERIFY2(march.shown.printed.contains(QStringLiteral("TOTAL INCOME 2 75.00 0.00 -10.00 0.00 65.00")),
                  qPrintable(march.shown.printed));
         const Generated backwards = generate(tdb->spoolFolder(), QDate(2026, 3, 9), QDate(2026, 3, 1));
         QCOMPARE(backwards.start, QStringLiteral("03/09/2026"));

@@ -87,13 +87,13 @@ void fill(db::Connection& c) {
              Line("PH90000001", "CASH", alpha, on(9, 10), "PH90000001", 2, 24).cashSale().discounted(6),
          })
         reportdata::addLine(c, l);
-    // The receipt's line names the stock-card line it went out under, as
-    // the cash sale saves it.
+    // The receipt's line names the stock-card line it went out under and
+    // who sold it, as the cash sale saves it.
     exec(
         "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, "
-        "Amount, Discount, PatientName, Shift, IsSenior, TransDate) SELECT MAX(StockCardID), 'PH90000001', "
-        "'PH501', 'ALPHA', 2, 24, 6, 'Lim, Rosa', 1, 1, ? FROM Inventory.tbInvStockcard WHERE RefNum = "
-        "'PH90000001'",
+        "Amount, Discount, PatientName, Shift, IsSenior, TransDate, UserID) SELECT MAX(StockCardID), "
+        "'PH90000001', 'PH501', 'ALPHA', 2, 24, 6, 'Lim, Rosa', 1, 1, ?, MIN(UserID) FROM "
+        "Inventory.tbInvStockcard WHERE RefNum = 'PH90000001'",
         {on(9, 10)});
     const char* assessment =
         "INSERT INTO Billing.tbCashAssessment (RefNum, RevenueID, ItemID, Quantity, Amount, Discount, "
@@ -207,7 +207,7 @@ const QList<Figures>& figures() {
          50,
          month,
          {"Total of PH90000002 2.00 88.00", "TOTAL CASH SALES 11.00 139.00"}},
-        {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 139.00"}},
+        {"51 cash sales by item", 51, month, {"TOTAL 150.00 11.00 0.00 0.00 139.00"}},
         // Counter and transcribed sales before their discounts, less the
         // discounts, the returns and the corrections, give the total.
         {"31 cash income by day",
@@ -373,9 +373,9 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("6 new format") << "" << 6 << 1
-                                      << QStringList{"Total IN-PATIENT 5 355.00 45.00 15.00 0.00 295.00",
+                                      << QStringList{"Total IN-PATIENT 5 355.00 45.00 -15.00 0.00 295.00",
                                                      "Total CASH SALES 3 150.00 0.00 0.00 11.00 139.00",
-                                                     "TOTAL INCOME 10 615.00 72.00 15.00 20.00 508.00"};
+                                                     "TOTAL INCOME 10 615.00 72.00 -15.00 20.00 508.00"};
         QTest::newRow("6 old format")
             << "" << 6 << 0 << QStringList{"Total OUT-PATIENT 74.00", "TOTAL INCOME 508.00"};
         QTest::newRow("6 one client's statement")
@@ -452,9 +452,9 @@ private slots:
     // day: its ALPHA line replaced by SWAB, one of its two SWAB credited by
     // a cash credit advice.  The cash report lists the sale as sold on its
     // day, and the replacement (what it took back and what it gave) and the
-    // advice on theirs, each under its own label; the drug report shows the
-    // replaced line coming back, never as an issue.  Runs last: it adds to
-    // the day.
+    // advice on theirs, each under its own label, and so does the
+    // dispenser's report; the drug report shows the replaced line coming
+    // back, never as an issue.  Runs last: it adds to the day.
     void receiptTakenBack() {
         auto exec = [&](const char* sql, const db::Params& p = {}) {
             c().execute(QString::fromLatin1(sql), p);
@@ -518,21 +518,26 @@ private slots:
             QVERIFY2(cash.printed.contains(QLatin1String(e)),
                      qPrintable(QLatin1String(e) + QLatin1Char('\n') + cash.printed));
 
-        // The drug report, and the dispenser's report of the replacement's
-        // day, show the replaced line coming back, never as an issue.
+        // The drug report shows the replaced line coming back, never as an
+        // issue; the dispenser's report of the replacement's day shows the
+        // replacement's lines and the advice, as the cash report does.
         struct Listing {
             int report;
             std::function<void(frmView&)> set;
             QStringList expected;
         };
-        const QList<Listing> listings{{7, period, {"PH90000007 Issued", "PH90000007 Returned"}},
-                                      {11,
-                                       [](frmView& v) {
-                                           v.ReportDate = on(13, 0);
-                                           v.DispenserCode = QStringLiteral("1001");
-                                           v.Shift = QString();
-                                       },
-                                       {"PH90000007 Returned CASH", "PH90000007 Issued CASH"}}};
+        const QList<Listing> listings{
+            {7, period, {"PH90000007 Issued", "PH90000007 Returned"}},
+            {11,
+             [](frmView& v) {
+                 v.ReportDate = on(13, 0);
+                 v.DispenserCode = QStringLiteral("1001");
+                 v.Shift = QString();
+             },
+             {"PH90000007 Replacement CASH Dizon, Carmela V. Alphacin 10 mg tablet -4 "
+              "-48.00",
+              "PH90000007 Replacement CASH Dizon, Carmela V. Swab pack of 10 3 48.00",
+              "PH57 Credit Advice CASH Dizon, Carmela V. Swab pack of 10 -1 -20.00", "TOTAL -20.00"}}};
         for (const Listing& listing : listings) {
             const reportwindow::Shown shown =
                 reportwindow::showAndPrint(db_.spoolFolder(), listing.report, listing.set);

@@ -336,13 +336,15 @@ private Q_SLOTS:
             total += rs.number(QStringLiteral("Amount"));
         QCOMPARE(total, 42.0);
         // No table read whole (SQLite plans alike at any size, knowing none):
-        // the only scans are of the statement's own results.
+        // the only scans are of the statement's own results (the cash rows x,
+        // and in the report by item y, those rows summed by item before the
+        // items' names are looked up).
         if (c().dialect().isSQLite()) {
             const db::Recordset plan = c().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.values);
             for (int i = 0; i < plan.recordCount(); ++i) {
                 const QString step = plan.value(i, plan.fieldCount() - 1).toString();
                 QVERIFY2(!step.startsWith(QLatin1String("SCAN ")) || step == QLatin1String("SCAN o") ||
-                             step == QLatin1String("SCAN x"),
+                             step == QLatin1String("SCAN x") || step == QLatin1String("SCAN y"),
                          qPrintable(step));
             }
         }
