@@ -288,9 +288,11 @@ bool refusedZone(const QString& error) {
 // password check's proof) and no plan that holds one; warnings and errors
 // only reach the program; and no statement is compiled (JIT: the program's
 // statements are short look-ups and writes whose planned cost grows with
-// the hospital's history, not with what they read).  Every other setting
-// the role's defaults give goes back to the server's built-in value once
-// the session is open (kRoleDefaultsUndone).
+// the hospital's history, not with what they read).  No library is loaded
+// into the session as it starts (local_preload_libraries: one that cannot
+// be loaded refuses every session of the role, before anything could set
+// it back).  Every other setting the role's defaults give goes back to the
+// server's built-in value once the session is open (kRoleDefaultsUndone).
 QString sessionOptions(int statementTimeoutMs) {
     const QStringList settings = {QStringLiteral("statement_timeout=%1").arg(statementTimeoutMs),
                                   QStringLiteral("lock_timeout=0"),
@@ -313,7 +315,8 @@ QString sessionOptions(int statementTimeoutMs) {
                                   QStringLiteral("debug_print_rewritten=off"),
                                   QStringLiteral("debug_print_plan=off"),
                                   QStringLiteral("client_min_messages=warning"),
-                                  QStringLiteral("jit=off")};
+                                  QStringLiteral("jit=off"),
+                                  QStringLiteral("local_preload_libraries=")};
     return QStringLiteral("-c ") + settings.join(QStringLiteral(" -c "));
 }
 
