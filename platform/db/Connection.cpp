@@ -156,8 +156,7 @@ QString userMessage(const QSqlError& e, const Params& params) {
 }
 
 // libpq's own words for why a connection was refused, first line only.
-QString openReason(const QSqlError& e) {
-    QString text = describe(e);
+QString openReason(QString text) {
     const int failed = int(text.indexOf(QLatin1String(" failed: ")));
     if (text.startsWith(QLatin1String("connection to server")) && failed > 0) text = text.mid(failed + 9);
     return withoutSeverity(text.section(QLatin1Char('\n'), 0, 0));
@@ -337,8 +336,9 @@ const QString kRoleDefaultsUndone = QStringLiteral(
 // How long the session of the password checks lets a check run.
 constexpr int kPasswordCheckTimeoutMs = 30000;
 
-// How long a connection to a PostgreSQL server waits for it to answer.
-constexpr int kConnectTimeoutS = 10;
+// How long opening a session on a PostgreSQL server waits for it to answer
+// (Connection::connectTimeout).
+std::atomic_int connectTimeoutS = 10;
 
 // The workstation's name: the settings', else the machine's.
 QString workstationId(const ConnectionSettings& settings) {
@@ -355,7 +355,7 @@ public:
         add("dbname", settings.databaseName);
         add("user", settings.user);
         add("application_name", application);
-        add("connect_timeout", QString::number(kConnectTimeoutS));
+        add("connect_timeout", QString::number(connectTimeoutS.load()));
         add("client_encoding", QStringLiteral("UTF8"));
     }
     void add(const char* key, const QString& value) {
@@ -385,6 +385,152 @@ private:
     std::vector<QByteArray> values_;
     std::vector<const char*> keyPointers_, valuePointers_;
 };
+
+// ---- Why no session could be opened on a PostgreSQL server, in the
+// program's words: the log-on window and pharmacy-db tell these.
+
+const QString kOpenSource = QStringLiteral("Connection.open");
+
+// The server as the messages name it.
+QString serverText(const ConnectionSettings& s) {
+    // libpq then takes the server of this machine, through its socket.
+    if (s.host.isEmpty()) return QStringLiteral("of this machine (port %1)").arg(s.port);
+    return QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+}
+
+QString secondsText(int seconds) {
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
+// How far an opening got before the server stopped answering.
+enum class Reached { Nothing, Connection, LogOn, Session };
+
+AppError stalledOpening(const ConnectionSettings& s, Reached reached, int seconds) {
+    QString text;
+    switch (reached) {
+        case Reached::Nothing:
+            text = QStringLiteral("The PostgreSQL server %1 (database %2) did not answer within %3");
+            break;
+        case Reached::Connection:
+            text = QStringLiteral(
+                "The PostgreSQL server %1 (database %2) took the connection but did not answer the log-on "
+                "within %3");
+            break;
+        case Reached::LogOn:
+            text = QStringLiteral(
+                "The PostgreSQL server %1 (database %2) accepted the log-on of the role %4 but did not open "
+                "its session within %3");
+            break;
+        case Reached::Session:
+            text = QStringLiteral(
+                "The PostgreSQL server %1 (database %2) opened the session of the role %4 but did not "
+                "answer its first statements within %3");
+            break;
+    }
+    text = text.arg(serverText(s), s.databaseName, secondsText(seconds));
+    if (reached == Reached::LogOn || reached == Reached::Session) text = text.arg(s.user);
+    return AppError(kOpenSource,
+                    text + QStringLiteral(": it is stopped or overloaded, or a firewall or the network keeps "
+                                          "its answers away.  Ask the EDP staff to check the server and the "
+                                          "network."));
+}
+
+// From libpq's words (`text`, its whole message) for a session it could
+// not open.
+AppError openFailure(const ConnectionSettings& s, const QString& text) {
+    const QString reason = openReason(text);
+    const QString lower = text.toLower();
+    const auto has = [&lower](const char* words) { return lower.contains(QLatin1String(words)); };
+    const QString server = serverText(s);
+    const auto fail = [](const QString& message) { return AppError(kOpenSource, message); };
+    if (has("no password supplied"))
+        return fail(
+            QStringLiteral("The PostgreSQL server %1 refused the log-on of the role %2 to the database "
+                           "%3: the password is missing or wrong.  This workstation's settings give no "
+                           "password for the role (nor does ~/.pgpass): give it with \"pharmacy-db "
+                           "configure --force --password -\".")
+                .arg(server, s.user, s.databaseName));
+    // Any session of the role may change the role's password.
+    if (has("password authentication failed"))
+        return fail(
+            QStringLiteral("The PostgreSQL server %1 refused the log-on of the role %2 to the database "
+                           "%3: the password is missing or wrong.  When the role's password was changed "
+                           "(any workstation may change it), the server's superuser puts back the one "
+                           "the workstations' settings hold, with ALTER ROLE %2 PASSWORD '...' (see the "
+                           "README's PostgreSQL section); the workstations then connect again as they "
+                           "are.  A password given to the role on purpose goes to every workstation "
+                           "with \"pharmacy-db configure --force --password -\".")
+                .arg(server, s.user, s.databaseName));
+    if (has("authentication failed"))
+        return fail(
+            QStringLiteral("The PostgreSQL server %1 refused the log-on of the role %2 to the database "
+                           "%3 (%4).")
+                .arg(server, s.user, s.databaseName, reason));
+    // A library that the settings of the role (or of the database) load
+    // into every session as it starts: the session is refused after the
+    // log-on, whoever connects as the role.
+    if (has("could not access file") || has("could not load library")) {
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        const QString library = quoted.match(reason).captured(1);
+        return fail(QStringLiteral("The PostgreSQL server %1 took the log-on of the role %2 but refused its "
+                                   "session: a setting given to the role (or to the database %3) loads a "
+                                   "library into every session as it starts, and the library %4 cannot be "
+                                   "loaded.  The server's superuser sees these settings with SELECT * FROM "
+                                   "pg_db_role_setting, and removes the role's with ALTER ROLE %2 RESET ALL "
+                                   "and ALTER ROLE %2 IN DATABASE %3 RESET ALL.")
+                        .arg(server, s.user, s.databaseName,
+                             library.isEmpty() ? QStringLiteral("it names")
+                                               : QLatin1Char('"') + library + QLatin1Char('"')));
+    }
+    if (has("role \"") && has("does not exist"))
+        return fail(QStringLiteral("The PostgreSQL server %1 has no role %2 (%3).  Create the roles as the "
+                                   "README's PostgreSQL section shows.")
+                        .arg(server, s.user, reason));
+    if (has("database \"") && has("does not exist"))
+        return fail(
+            QStringLiteral("The PostgreSQL server %1 has no database %2 (%3).  Create it, owned by the "
+                           "owner role, as the README's PostgreSQL section shows.")
+                .arg(server, s.databaseName, reason));
+    if (has("permission denied") || has("not permitted"))
+        return fail(
+            QStringLiteral("The role %1 may not connect to the database %2 on the PostgreSQL server %3: "
+                           "%4")
+                .arg(s.user, s.databaseName, server, reason));
+    // The server could not be reached, or ended the opening.
+    const QString at = QStringLiteral("The PostgreSQL server %1 (database %2)").arg(server, s.databaseName);
+    if (has("timeout expired")) return stalledOpening(s, Reached::Nothing, connectTimeoutS);
+    if (has("connection refused") || has("no such file or directory"))
+        return fail(at +
+                    QStringLiteral(" cannot be reached: nothing takes connections there (no server runs at "
+                                   "that address and port, or it takes none from the network).  Ask the "
+                                   "EDP staff to check the server and the settings."));
+    if (has("could not translate host name") || has("name or service not known") ||
+        has("temporary failure in name resolution"))
+        return fail(at +
+                    QStringLiteral(" cannot be reached: the name %1 is not known on the network, so the "
+                                   "server's address is unknown.  Ask the EDP staff to check the settings "
+                                   "and the network.")
+                        .arg(s.host));
+    if (has("no route to host") || has("network is unreachable") || has("host is down"))
+        return fail(at +
+                    QStringLiteral(" cannot be reached: the network has no way to it.  Ask the EDP staff "
+                                   "to check the network."));
+    if (has("starting up") || has("shutting down") || has("in recovery mode") ||
+        has("not yet accepting connections"))
+        return fail(at + QStringLiteral(" is starting up or shutting down, and opens no session now.  Try "
+                                        "again in a moment."));
+    if (has("too many clients") || has("too many connections") || has("connection slots are reserved"))
+        return fail(at +
+                    QStringLiteral(" opens no more sessions: as many as it allows are open.  Ask the EDP "
+                                   "staff to check the server."));
+    if (has("server closed the connection") || has("connection reset") || has("broken pipe") ||
+        has("could not receive data") || has("could not send data") || has("terminating connection"))
+        return fail(at +
+                    QStringLiteral(" ended the connection before the session was open: it was stopped or "
+                                   "restarted just then, or it ends sessions it cannot serve.  Try again in "
+                                   "a moment; if it goes on, ask the EDP staff to check the server."));
+    return fail(at + QStringLiteral(" cannot be reached.  (The connection library said: %1)").arg(reason));
+}
 
 // The files, the main one first, in the order they are attached.
 const QStringList& dataFiles() {
@@ -1061,6 +1207,14 @@ void Connection::whenAnswering(const ConnectionSettings& settings, QObject* cont
     ping->start();
 }
 
+int Connection::connectTimeout() {
+    return connectTimeoutS;
+}
+
+void Connection::setConnectTimeout(int seconds) {
+    connectTimeoutS = qMax(1, seconds);
+}
+
 QString Connection::applicationName(const QString& workstation) {
     // libpq takes the name as one word of its connection options.
     QString id;
@@ -1087,45 +1241,14 @@ void Connection::openPostgreSQL() {
         QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
         options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=").arg(kConnectTimeoutS) +
-                             applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") +
-                             options + QLatin1Char('\''));
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=%1;application_name=").arg(connectTimeoutS.load()) +
+            applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") + options +
+            QLatin1Char('\''));
         return db.open();
     };
-    if (!connect() && !(refusedZone(describe(db.lastError())) && connect())) {
-        // Say what the server answered: a log-on it refused is not a server
-        // that cannot be reached.
-        const QString all = describe(db.lastError());
-        const QString reason = openReason(db.lastError());
-        const QString server = QStringLiteral("%1:%2").arg(settings_.host).arg(settings_.port);
-        if (all.contains(QLatin1String("password authentication failed")) ||
-            all.contains(QLatin1String("no password supplied")) ||
-            all.contains(QLatin1String("authentication failed")))
-            throw AppError(
-                openSource,
-                QStringLiteral("The PostgreSQL server %1 refused the log-on of the role %2 to the database "
-                               "%3: the password is missing or wrong (%4).  Give the role's password "
-                               "with \"pharmacy-db configure --password -\" or in ~/.pgpass.")
-                    .arg(server, settings_.user, settings_.databaseName, reason));
-        if (all.contains(QLatin1String("role \"")) && all.contains(QLatin1String("does not exist")))
-            throw AppError(openSource,
-                           QStringLiteral("The PostgreSQL server %1 has no role %2 (%3).  Create the "
-                                          "roles as the README's PostgreSQL section shows.")
-                               .arg(server, settings_.user, reason));
-        if (all.contains(QLatin1String("database \"")) && all.contains(QLatin1String("does not exist")))
-            throw AppError(
-                openSource,
-                QStringLiteral("The PostgreSQL server %1 has no database %2 (%3).  Create it, owned by "
-                               "the owner role, as the README's PostgreSQL section shows.")
-                    .arg(server, settings_.databaseName, reason));
-        if (all.contains(QLatin1String("permission denied")) || all.contains(QLatin1String("not permitted")))
-            throw AppError(openSource, QStringLiteral("The role %1 may not connect to the database %2 on the "
-                                                      "PostgreSQL server %3: %4")
-                                           .arg(settings_.user, settings_.databaseName, server, reason));
-        throw AppError(openSource,
-                       QStringLiteral("The PostgreSQL server %1 (database %2) cannot be reached: %3")
-                           .arg(server, settings_.databaseName, reason));
-    }
+    if (!connect() && !(refusedZone(describe(db.lastError())) && connect()))
+        throw openFailure(settings_, describe(db.lastError()));
     QSqlQuery q(db);
     serverPid_.reset();
     if (q.exec(kRoleDefaultsUndone) && q.next()) serverPid_ = q.value(0).toLongLong();

@@ -141,6 +141,10 @@ public:
     // SQLite: at once, as an event of `context`'s thread.
     static void whenAnswering(const ConnectionSettings& settings, QObject* context,
                               std::function<void()> then);
+    // Seconds opening a session waits for a PostgreSQL server (10).  A
+    // test seam sets another.
+    static int connectTimeout();
+    static void setConnectTimeout(int seconds);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

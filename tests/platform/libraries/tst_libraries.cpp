@@ -1012,9 +1012,13 @@ private Q_SLOTS:
     // overloaded, or behind a firewall that swallows its answers) holds up
     // nothing typed into the log-on window: keys typed as it shows come
     // while the connection is still being asked for.  OK then opens the
-    // connection as ever and tells, once it has waited, that the server
-    // cannot be reached; the log-on ends.
+    // connection as ever and tells, once it has waited the connect timeout,
+    // that the server did not answer; the log-on ends.
     void aServerThatNeverAnswersHoldsUpNoKey() {
+        struct ShortTimeout {
+            ShortTimeout() { db::Connection::setConnectTimeout(2); }
+            ~ShortTimeout() { db::Connection::setConnectTimeout(10); }
+        } shortTimeout;
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         QList<QTcpSocket*> taken;  // never answered
@@ -1065,11 +1069,11 @@ private Q_SLOTS:
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().title, QStringLiteral("Connection.open"));
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
-        QVERIFY2(
-            messages.shown().first().prompt.startsWith(
-                QStringLiteral("The PostgreSQL server 127.0.0.1:%1 (database hospital) cannot be reached: ")
-                    .arg(silent.serverPort())),
-            qPrintable(messages.shown().first().prompt));
+        QVERIFY2(messages.shown().first().prompt.startsWith(
+                     QStringLiteral("The PostgreSQL server 127.0.0.1:%1 (database hospital) did not answer "
+                                    "within 2 seconds: ")
+                         .arg(silent.serverPort())),
+                 qPrintable(messages.shown().first().prompt));
     }
 
     // The log-on window does not wait for the connection: making the window
