@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QUuid>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -346,7 +349,7 @@ QString workstationId(const ConnectionSettings& settings) {
 }
 
 // libpq's parameters of a connection to the server `settings` name, as
-// PQconnectdbParams and PQpingParams take them.
+// PQconnectdbParams and PQconnectStartParams take them.
 class PqParameters {
 public:
     PqParameters(const ConnectionSettings& settings, const QString& application) {
@@ -530,6 +533,159 @@ AppError openFailure(const ConnectionSettings& s, const QString& text) {
                                    "restarted just then, or it ends sessions it cannot serve.  Try again in "
                                    "a moment; if it goes on, ask the EDP staff to check the server."));
     return fail(at + QStringLiteral(" cannot be reached.  (The connection library said: %1)").arg(reason));
+}
+
+// ---- Trying an opening within a time limit (Connection::checkOpening).
+
+// What Qt's PostgreSQL driver sends as it opens a connection, before the
+// connection is the program's (QPSQLDriver::open): it asks the server's
+// version and how it takes a backslash, and sets the encoding, the date
+// style and the form of binary values it reads.
+const char* const kDriverOpening[] = {"SELECT version()", "SELECT '\\\\' x",
+                                      "SET CLIENT_ENCODING TO 'UNICODE'", "SET DATESTYLE TO 'ISO'",
+                                      "SET bytea_output TO escape"};
+
+Reached reachedAt(ConnStatusType status) {
+    switch (status) {
+        case CONNECTION_STARTED:
+        case CONNECTION_NEEDED:
+            return Reached::Nothing;
+        case CONNECTION_AUTH_OK:
+        case CONNECTION_SETENV:
+        case CONNECTION_CHECK_WRITABLE:
+        case CONNECTION_CONSUME:
+        case CONNECTION_CHECK_TARGET:
+        case CONNECTION_CHECK_STANDBY:
+            return Reached::LogOn;
+        case CONNECTION_OK:
+            return Reached::Session;
+        default:
+            // Connected: the log-on (or the question whether to encrypt)
+            // waits for the server's answer.
+            return Reached::Connection;
+    }
+}
+
+// One try at the opening of a session, on a libpq connection that never
+// blocks: every wait for the server ends at the deadline.
+class OpeningTry {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class Outcome { Passed, Failed, Stalled };
+
+    // `reached` follows how far the try got, for another thread to read.
+    OpeningTry(const LibPq& pq, Clock::time_point deadline, std::atomic<Reached>& reached)
+        : pq_(pq), deadline_(deadline), reached_(reached) {}
+    ~OpeningTry() {
+        if (conn_) pq_.finish(conn_);
+    }
+    OpeningTry(const OpeningTry&) = delete;
+    OpeningTry& operator=(const OpeningTry&) = delete;
+
+    Outcome run(PqParameters& parameters, const QList<QByteArray>& statements) {
+        conn_ = pq_.connectStartParams(parameters.keys(), parameters.values(), 0);
+        if (!conn_) {
+            error_ = QStringLiteral("out of memory");
+            return Outcome::Failed;
+        }
+        // The role's defaults may give warnings; nobody reads them here.
+        pq_.setNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
+        if (pq_.status(conn_) == CONNECTION_BAD) return failed();
+        for (PostgresPollingStatusType polled = PGRES_POLLING_WRITING; polled != PGRES_POLLING_OK;) {
+            if (polled == PGRES_POLLING_FAILED) return failed();
+            reached_ = reachedAt(pq_.status(conn_));
+            if (!wait(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT)) return Outcome::Stalled;
+            polled = pq_.connectPoll(conn_);
+        }
+        reached_ = Reached::Session;
+        if (pq_.setnonblocking(conn_, 1) != 0) return failed();
+        for (const QByteArray& sql : statements) {
+            if (!pq_.sendQuery(conn_, sql.constData())) return failed();
+            for (int unsent; (unsent = pq_.flush(conn_)) != 0;) {
+                if (unsent < 0) return failed();
+                if (!wait(POLLIN | POLLOUT)) return Outcome::Stalled;
+                if (!pq_.consumeInput(conn_)) return failed();
+            }
+            // A statement's error is the driver's to pass over, as it does;
+            // a session the server ended is not.
+            for (;;) {
+                while (pq_.isBusy(conn_)) {
+                    if (!wait(POLLIN)) return Outcome::Stalled;
+                    if (!pq_.consumeInput(conn_)) return failed();
+                }
+                PGresult* result = pq_.getResult(conn_);
+                if (!result) break;
+                pq_.clear(result);
+            }
+            if (pq_.status(conn_) != CONNECTION_OK) return failed();
+        }
+        return Outcome::Passed;
+    }
+    // libpq's words for a try that failed.
+    QString error() const { return error_; }
+
+private:
+    Outcome failed() {
+        error_ = QString::fromUtf8(pq_.errorMessage(conn_)).trimmed();
+        return Outcome::Failed;
+    }
+    // Until the connection's socket is ready for `events`; false at the
+    // deadline.
+    bool wait(short events) const {
+        const int socket = pq_.socket(conn_);
+        // No socket: libpq tells why at the next step.
+        if (socket < 0) return true;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd watched{socket, events, 0};
+            const int ready = ::poll(&watched, 1, int(std::min<qint64>(left, INT_MAX)));
+            if (ready > 0) return true;
+            if (ready < 0 && errno != EINTR) return true;
+        }
+    }
+
+    const LibPq& pq_;
+    const Clock::time_point deadline_;
+    pg_conn* conn_ = nullptr;
+    QString error_;
+    std::atomic<Reached>& reached_;
+};
+
+// The opening that open() makes, tried as Connection::checkOpening says;
+// nothing when it went through.  `reached` follows how far it got.
+std::optional<AppError> tryOpening(const ConnectionSettings& settings, const QString& application,
+                                   int seconds, std::atomic<Reached>& reached) {
+    const LibPq* pq = nullptr;
+    try {
+        pq = &LibPq::get();
+    } catch (const AppError&) {
+        // Without libpq Qt's driver cannot open either: open() tells so.
+        return std::nullopt;
+    }
+    QList<QByteArray> statements;
+    for (const char* sql : kDriverOpening) statements << QByteArray(sql);
+    statements << kRoleDefaultsUndone.toUtf8();
+    const auto deadline = OpeningTry::Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        PqParameters parameters(settings, application);
+        parameters.add("options", sessionOptions(0));
+        if (!settings.password.isEmpty()) parameters.add("password", settings.password);
+        OpeningTry opening(*pq, deadline, reached);
+        switch (opening.run(parameters, statements)) {
+            case OpeningTry::Outcome::Passed:
+                return std::nullopt;
+            case OpeningTry::Outcome::Stalled:
+                return stalledOpening(settings, reached, seconds);
+            case OpeningTry::Outcome::Failed:
+                // A server that does not know the workstation's time zone
+                // takes the next opening in UTC.
+                if (refusedZone(opening.error())) continue;
+                return openFailure(settings, opening.error());
+        }
+    }
 }
 
 // The files, the main one first, in the order they are attached.
@@ -1181,30 +1337,37 @@ void Connection::openSQLite(bool mustExist) {
     if (!place_) place_ = std::make_unique<PathWatch>(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
 }
 
-void Connection::whenAnswering(const ConnectionSettings& settings, QObject* context,
-                               std::function<void()> then) {
+void Connection::checkOpening(const ConnectionSettings& settings, QObject* context, OpeningChecked done) {
     if (settings.backend != Backend::PostgreSQL) {
-        QTimer::singleShot(0, context, std::move(then));
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(std::nullopt); });
         return;
     }
-    // The password stays out: an answer is all that is asked.
     const QString application = applicationName(workstationId(settings));
-    auto answered = std::make_shared<std::atomic_bool>(false);
-    QThread* ping = QThread::create([settings, application, answered] {
-        try {
-            PqParameters parameters(settings, application);
-            *answered =
-                LibPq::get().pingParams(parameters.keys(), parameters.values(), 0) != PQPING_NO_RESPONSE;
-        } catch (const AppError&) {
-            // No libpq: opening the connection tells so.
-            *answered = true;
+    const int seconds = connectTimeoutS;
+    struct Check {
+        std::atomic<Reached> reached{Reached::Nothing};
+        std::optional<AppError> failure;  // written by the thread, read once it has finished
+        bool told = false;                // on the thread of `context`
+        OpeningChecked done;
+        void tell(const std::optional<AppError>& failure) {
+            if (std::exchange(told, true)) return;
+            done(failure);
         }
+    };
+    auto check = std::make_shared<Check>();
+    check->done = std::move(done);
+    QThread* thread = QThread::create([settings, application, seconds, check] {
+        check->failure = tryOpening(settings, application, seconds, check->reached);
     });
-    QObject::connect(ping, &QThread::finished, ping, &QObject::deleteLater);
-    QObject::connect(ping, &QThread::finished, context, [answered, then = std::move(then)] {
-        if (*answered) then();
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, context, [check] { check->tell(check->failure); });
+    // The thread ends its waits at the time limit, but not a look-up of the
+    // server's name that the system holds up: the caller is told then all
+    // the same.
+    QTimer::singleShot(seconds * 1000, context, [check, settings, seconds] {
+        check->tell(stalledOpening(settings, check->reached, seconds));
     });
-    ping->start();
+    thread->start();
 }
 
 int Connection::connectTimeout() {
