@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/base/AppError.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Recordset.h"
 
@@ -133,14 +134,26 @@ public:
     // `mustExist` false the SQLite files are created (used by the tool that
     // creates databases).
     static std::unique_ptr<Connection> open(const ConnectionSettings& settings, bool mustExist = true);
-    // Runs `then` on the thread of `context` once the server that `settings`
-    // name answers a connection, whatever it answers (asked on a thread of
-    // its own, so the caller's thread goes on meanwhile); never when none
-    // answers within the time open() waits (no server there, or one that
-    // takes the connection and says nothing), nor once `context` is gone.
-    // SQLite: at once, as an event of `context`'s thread.
-    static void whenAnswering(const ConnectionSettings& settings, QObject* context,
-                              std::function<void()> then);
+    // PostgreSQL: tries the whole opening of a session on the server that
+    // `settings` name, as open() makes it (the connection, the log-on, the
+    // statements Qt's driver sends first and the session's own first one),
+    // on a session and a thread of its own, within connectTimeout() in all,
+    // so that the caller's thread goes on meanwhile whatever the server does.
+    // Then runs `done` on the thread of `context` (never once `context` is
+    // gone) with nothing when the opening went through, else with why not,
+    // in the words open() uses, or saying where the server stopped
+    // answering.  open() itself waits for the answers to the session's
+    // first statements without a limit: a server that stops answering
+    // between a check that passed and the open() right after it still
+    // holds open() up.  SQLite: passes at once, as an event of `context`'s
+    // thread.
+    using OpeningChecked = std::function<void(const std::optional<AppError>& failure)>;
+    static void checkOpening(const ConnectionSettings& settings, QObject* context, OpeningChecked done);
+    // Seconds opening a session waits for a PostgreSQL server (10), from
+    // the connection to the session's first statements.  A test seam sets
+    // another.
+    static int connectTimeout();
+    static void setConnectTimeout(int seconds);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

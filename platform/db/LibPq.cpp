@@ -22,7 +22,15 @@ const LibPq& LibPq::get() {
         LibPq& f = l.functions;
         SystemLibrary& lib = *l.library;
         lib.resolve(f.connectdbParams, "PQconnectdbParams");
-        lib.resolve(f.pingParams, "PQpingParams");
+        lib.resolve(f.connectStartParams, "PQconnectStartParams");
+        lib.resolve(f.connectPoll, "PQconnectPoll");
+        lib.resolve(f.socket, "PQsocket");
+        lib.resolve(f.setnonblocking, "PQsetnonblocking");
+        lib.resolve(f.sendQuery, "PQsendQuery");
+        lib.resolve(f.flush, "PQflush");
+        lib.resolve(f.consumeInput, "PQconsumeInput");
+        lib.resolve(f.isBusy, "PQisBusy");
+        lib.resolve(f.getResult, "PQgetResult");
         lib.resolve(f.status, "PQstatus");
         lib.resolve(f.finish, "PQfinish");
         lib.resolve(f.setNoticeProcessor, "PQsetNoticeProcessor");

@@ -1,7 +1,8 @@
 #pragma once
 
 // libpq, PostgreSQL's own client library, for the statements that send their
-// values apart (Connection::queryApart).  It is loaded when the program first
+// values apart (Connection::queryApart) and for trying a server's opening
+// within a time limit (Connection::checkOpening).  It is loaded when the program first
 // needs it, not at start: a workstation on SQLite never loads it, nor the
 // libraries it brings (TLS, Kerberos, LDAP), and the log-on window of one on
 // PostgreSQL shows before them.
@@ -12,7 +13,15 @@ namespace db {
 
 struct LibPq {
     decltype(&PQconnectdbParams) connectdbParams;
-    decltype(&PQpingParams) pingParams;
+    decltype(&PQconnectStartParams) connectStartParams;
+    decltype(&PQconnectPoll) connectPoll;
+    decltype(&PQsocket) socket;
+    decltype(&PQsetnonblocking) setnonblocking;
+    decltype(&PQsendQuery) sendQuery;
+    decltype(&PQflush) flush;
+    decltype(&PQconsumeInput) consumeInput;
+    decltype(&PQisBusy) isBusy;
+    decltype(&PQgetResult) getResult;
     decltype(&PQstatus) status;
     decltype(&PQfinish) finish;
     decltype(&PQsetNoticeProcessor) setNoticeProcessor;

@@ -1,12 +1,14 @@
 #include "platform/libraries/LogOnDialog.h"
 
 #include <QEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TextMatch.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 
 namespace {
@@ -24,9 +27,9 @@ const QString kTitle = QStringLiteral("Log On");
 }  // namespace
 
 LogOnDialog::LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed,
-                         WhenAnswering whenAnswering)
+                         CheckOpening checkOpening)
     : open_(std::move(open)),
-      whenAnswering_(std::move(whenAnswering)),
+      checkOpening_(std::move(checkOpening)),
       deptCode_(std::move(deptCode)),
       cipherKey_(std::move(cipherKey)),
       cipherSeed_(cipherSeed) {}
@@ -125,24 +128,65 @@ bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LogOnDialog::openWhileTyping() {
-    // What was drawn reaches the display before the connection holds the
-    // program up.
+    // What was drawn reaches the display before anything else.
     QGuiApplication::sync();
-    // Opened once the server answers: one that takes the connection and
-    // says nothing (hung, overloaded, or behind a firewall that swallows
-    // its answers) would hold the window up for the whole connect timeout.
-    // The window goes away with the log-on, and with it this call.
-    const auto open = [this] {
-        try {
-            open_();
-        } catch (const AppError&) {
-            // Told at OK.
-        }
-    };
-    if (whenAnswering_)
-        whenAnswering_(window(), open);
-    else
-        open();
+    if (checkOpening_) {
+        checkOpening();
+        return;
+    }
+    try {
+        open_();
+        opened_ = true;
+    } catch (const AppError&) {
+        // Told at OK.
+    }
+}
+
+int LogOnDialog::checkOpening() {
+    const int check = ++checks_;
+    // The window goes away with the log-on, and with it what a check that
+    // ends later would do.
+    checkOpening_(window(),
+                  [this, check](const std::optional<AppError>& failure) { openingChecked(check, failure); });
+    return check;
+}
+
+void LogOnDialog::openingChecked(int check, const std::optional<AppError>& failure) {
+    if (okCheck_ != 0) {
+        // While OK waits, any check that has just gone through lets it
+        // open; only its own tells a failure: an earlier check that stalled
+        // tells nothing of the server now.
+        if (failure && check != okCheck_) return;
+        okFailure_ = failure;
+        okWait_->quit();
+        return;
+    }
+    // The connection is opened right after a check that went through, so
+    // that a server that answers no more holds the window up only if it
+    // stopped in between.  A failure is not told: OK tries again.
+    if (failure || opened_) return;
+    try {
+        open_();
+        opened_ = true;
+    } catch (const AppError&) {
+        // Not told: OK opens anew.
+    }
+}
+
+bool LogOnDialog::awaitOpening() {
+    QPointer<QWidget> shown = window();
+    QEventLoop wait;
+    QObject::connect(shown, &QObject::destroyed, &wait, &QEventLoop::quit);
+    okFailure_.reset();
+    okWait_ = &wait;
+    okCheck_ = checkOpening();
+    {
+        ui::Hourglass hourglass;
+        wait.exec();
+    }
+    okWait_ = nullptr;
+    okCheck_ = 0;
+    return shown && shown == window();
 }
 
 bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
@@ -152,12 +196,26 @@ bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
 }
 
 void LogOnDialog::cmdOK_Click() {
+    // OK waits for the connection already: it goes on waiting.
+    if (okCheck_ != 0) return;
     const auto report = [](const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
     };
+    // What the user gave at OK is checked, whatever is typed while OK waits.
+    const QString employeeId = txtEmployeeID->text();
+    const QString password = txtPassword->text();
+    if (checkOpening_ && !opened_) {
+        if (!awaitOpening()) return;
+        if (okFailure_) {
+            report(*okFailure_);
+            Unload();
+            return;
+        }
+    }
     db::Connection* connection = nullptr;
     try {
         connection = &open_();
+        opened_ = true;
     } catch (const AppError& e) {
         // Without its databases the log-on, and with it the start-up, ends.
         report(e);
@@ -166,8 +224,7 @@ void LogOnDialog::cmdOK_Click() {
     }
     std::optional<User> user;
     try {
-        user = CheckPassword(*connection, deptCode_, txtEmployeeID->text(), txtPassword->text(), cipherKey_,
-                             cipherSeed_);
+        user = CheckPassword(*connection, deptCode_, employeeId, password, cipherKey_, cipherSeed_);
     } catch (const AppError& e) {
         report(e);
         // Databases that cannot be used (a damaged file) end the log-on,

@@ -4,13 +4,13 @@
 #include <functional>
 #include <optional>
 
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
+class QEventLoop;
 class QLineEdit;
-namespace db {
-class Connection;
-}
 
 // The current-user component's own log-on window ("frmLogOn"): employee
 // number and password, checked against the hospital's password table.  A
@@ -18,12 +18,15 @@ class Connection;
 // was wrong; after kMaxTries wrong pairs the window closes without a user.
 //
 // The window does not wait for the connection: it is opened once the window
-// has been drawn and the server has answered, while the user types, or at
-// OK when that comes first.  A server that takes the connection and does
-// not answer holds up nothing the user types.  A connection that cannot be
-// opened (no server, a database of another version, a damaged file) is told
-// at OK, the first moment the log-on needs it, and the window then closes
-// without a user.
+// has been drawn and a check of its whole opening, made off the window's
+// thread, has just gone through, while the user types; or at OK when that
+// comes first.  Whatever the server does meanwhile (no answer at all, or
+// none after the log-on), the window takes every key, Esc included.  OK
+// without an open connection checks the opening anew and waits for it,
+// the window painting and taking keys, at most the connect timeout.  A
+// connection that cannot be opened (no server, a database of another
+// version, a damaged file) is told at OK, the first moment the log-on needs
+// it, from OK's own attempt, and the window then closes without a user.
 class LogOnDialog : public ui::Form {
 public:
     // The row of the employee who logged on.
@@ -40,12 +43,13 @@ public:
     // keep), or gives it again once open; throws AppError when it cannot be
     // opened, each time it is asked.
     using OpenConnection = std::function<db::Connection&()>;
-    // Runs its second argument on the window's thread once the server
-    // answers (db::Connection::whenAnswering), never while it does not;
-    // none: the connection is opened as soon as the window is drawn.
-    using WhenAnswering = std::function<void(QObject* context, std::function<void()> then)>;
+    // Checks off the window's thread whether the connection can be opened
+    // now, and tells on the window's thread, within the connect timeout
+    // (db::Connection::checkOpening); none: the connection is opened as
+    // soon as the window is drawn, and at OK, without a check.
+    using CheckOpening = std::function<void(QObject* context, db::Connection::OpeningChecked done)>;
     LogOnDialog(OpenConnection open, QString deptCode, QString cipherKey, int cipherSeed,
-                WhenAnswering whenAnswering = {});
+                CheckOpening checkOpening = {});
     // Checks against a connection that is open already.
     LogOnDialog(db::Connection& connection, QString deptCode, QString cipherKey, int cipherSeed);
     ~LogOnDialog() override;
@@ -93,13 +97,28 @@ protected:
 
 private:
     void cmdOK_Click();
-    // Opens the connection once the window is on the screen and the server
-    // answers; what fails is told at OK.
+    // Opens the connection once the window is on the screen and a check of
+    // the opening has gone through; what fails is not told (OK tries
+    // again).
     void openWhileTyping();
+    // Starts a check of the opening; its number.
+    int checkOpening();
+    void openingChecked(int check, const std::optional<AppError>& failure);
+    // OK's own check: waits for it, the window painting and taking keys;
+    // false when the window was closed meanwhile.  okFailure_ then holds
+    // why the check failed, if it did.
+    bool awaitOpening();
 
     OpenConnection open_;
-    WhenAnswering whenAnswering_;
+    CheckOpening checkOpening_;
     bool openAsked_ = false;
+    // open_ has given the connection.
+    bool opened_ = false;
+    int checks_ = 0;
+    // The check OK waits for (0: none), and its failure.
+    int okCheck_ = 0;
+    std::optional<AppError> okFailure_;
+    QEventLoop* okWait_ = nullptr;
     QString deptCode_;
     QString cipherKey_;
     int cipherSeed_;

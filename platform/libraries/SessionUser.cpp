@@ -35,33 +35,27 @@ void SessionUser::ShowMain() {
 
     // The log-on window shows first; the databases are opened, their schema
     // version checked and the check of their files for damage begun once it
-    // is on the screen and the server answers, while the user types
-    // (LogOnDialog).  One attempt: what went wrong is told when the log-on
-    // needs the connection.
+    // is on the screen and a check of the opening made off its thread has
+    // gone through, while the user types (LogOnDialog).  Each attempt is
+    // made anew: what went wrong is told when the log-on needs the
+    // connection, from the attempt made then.
     std::unique_ptr<db::Connection> connection;
-    std::optional<AppError> failure;
     const auto open = [&]() -> db::Connection& {
-        if (failure) throw *failure;
         if (!connection) {
             if (WhileLoggingOn) std::exchange(WhileLoggingOn, nullptr)();
-            try {
-                std::unique_ptr<db::Connection> c = db::Connection::open(settings);
-                if (RequiredSchemaVersion > 0) db::schema_version::require(*c, RequiredSchemaVersion);
-                c->setDamageNotice(OnDamagedFile);
-                c->startIntegrityCheck();
-                connection = std::move(c);
-            } catch (const AppError& e) {
-                failure = e;
-                throw;
-            }
+            std::unique_ptr<db::Connection> c = db::Connection::open(settings);
+            if (RequiredSchemaVersion > 0) db::schema_version::require(*c, RequiredSchemaVersion);
+            c->setDamageNotice(OnDamagedFile);
+            c->startIntegrityCheck();
+            connection = std::move(c);
         }
         return *connection;
     };
 
-    const auto whenAnswering = [settings](QObject* context, std::function<void()> then) {
-        db::Connection::whenAnswering(settings, context, std::move(then));
+    const auto checkOpening = [settings](QObject* context, db::Connection::OpeningChecked done) {
+        db::Connection::checkOpening(settings, context, std::move(done));
     };
-    LogOnDialog dialog(open, PasswordDeptCode, settings.cipherKey, settings.cipherSeed, whenAnswering);
+    LogOnDialog dialog(open, PasswordDeptCode, settings.cipherKey, settings.cipherSeed, checkOpening);
     ui::ShowModal(dialog);
     if (!dialog.LoggedOn) return;  // the connection closes with it
     adopt(std::move(connection));

@@ -20,11 +20,12 @@ public:
 
     // Runs the log-on: reads the program's settings file
     // (db::ConnectionSettings::defaultPath()) and shows the log-on window
-    // (LogOnDialog); once the window is on the screen and the server
-    // answers it opens the connection the settings name (a server that does
-    // not answer holds up nothing the user types), checks that the
-    // databases are of RequiredSchemaVersion and begins the check of the
-    // files for damage.
+    // (LogOnDialog); once the window is on the screen and a check of the
+    // opening made off the window's thread has gone through, it opens the
+    // connection the settings name (a server that does not answer, before
+    // or after the log-on, holds up nothing the user types), checks that
+    // the databases are of RequiredSchemaVersion and begins the check of
+    // the files for damage.
     // Returns when the log-on has ended, whether or not a user logged on;
     // Connected() tells.  What went wrong on the way is shown to the user
     // and leaves the component unconnected: no settings at once, without

@@ -29,6 +29,15 @@ struct CuttingProxy::State {
     QByteArray cutAt;  // guarded by mutex
     std::thread acceptor;
     std::list<std::thread> relays;
+    // stallOpeningAt: whether it was called, and what it said (guarded by
+    // mutex); what the connections did.
+    bool parsing = false;
+    Step stallStep = Step::None;
+    QByteArray stallStatement;
+    QList<QList<QByteArray>> queries;
+    std::atomic<int> connections{0};
+    std::atomic<int> stalled{0};
+    std::atomic<int> givenUp{0};
 
     int connectUpstream() const {
         if (QFileInfo(host).isDir()) {
@@ -110,6 +119,116 @@ struct CuttingProxy::State {
         ::close(server);
     }
 
+    static quint32 bigEndian(const QByteArray& bytes, qsizetype at) {
+        quint32 v = 0;
+        for (qsizetype i = at; i < at + 4; ++i) v = (v << 8) | quint8(bytes.at(i));
+        return v;
+    }
+
+    // Relays one connection message by message, each way, and stops at
+    // `step` as stallOpeningAt says; `number` is the connection's.
+    void relayOpening(int client, int server, int number, Step step, const QByteArray& statement) {
+        QByteArray fromClient, fromServer;
+        bool started = false;    // the client's untyped first messages are behind it
+        bool askedByte = false;  // the server answers an encryption request with one byte
+        bool answered = false;   // the server has answered anything
+        bool passwordSent = false, loggedOn = false, statementSent = false;
+        bool held = false;
+        // Passes on the client's whole messages; false when the server is gone.
+        const auto passClient = [&] {
+            for (;;) {
+                qsizetype size = 0;
+                if (!started) {
+                    if (fromClient.size() < 8) return true;
+                    size = bigEndian(fromClient, 0);
+                    if (fromClient.size() < size) return true;
+                    const quint32 code = bigEndian(fromClient, 4);
+                    if (code == 80877103 || code == 80877104)
+                        askedByte = true;
+                    else
+                        started = true;
+                } else {
+                    if (fromClient.size() < 5) return true;
+                    size = 1 + qsizetype(bigEndian(fromClient, 1));
+                    if (fromClient.size() < size) return true;
+                    const char type = fromClient.at(0);
+                    if (type == 'p') passwordSent = true;
+                    if (type == 'Q') {
+                        const QByteArray text = fromClient.mid(5, size - 6);
+                        {
+                            std::lock_guard<std::mutex> lock(mutex);
+                            queries[number] << text;
+                        }
+                        if (step == Step::Statement && text.startsWith(statement)) statementSent = true;
+                    }
+                }
+                if (!sendAll(server, fromClient.constData(), size)) return false;
+                fromClient.remove(0, size);
+            }
+        };
+        // Passes on the server's whole messages up to the step; false when
+        // the client is gone.
+        const auto passServer = [&] {
+            while (!held) {
+                qsizetype size = 0;
+                char type = 0;
+                if (askedByte) {
+                    if (fromServer.isEmpty()) return true;
+                    size = 1;
+                } else {
+                    if (fromServer.size() < 5) return true;
+                    size = 1 + qsizetype(bigEndian(fromServer, 1));
+                    if (fromServer.size() < size) return true;
+                    type = fromServer.at(0);
+                }
+                const bool stop = (step == Step::Answer && !answered) ||
+                                  (step == Step::LogOn && type == 'R' && !passwordSent && !loggedOn) ||
+                                  (step == Step::Password && type == 'R' && passwordSent && !loggedOn) ||
+                                  (step == Step::AfterLogOn && loggedOn) ||
+                                  (step == Step::Ready && type == 'Z') ||
+                                  (step == Step::Statement && statementSent);
+                if (stop) {
+                    held = true;
+                    ++stalled;
+                    return true;
+                }
+                if (type == 'R' && size >= 9 && bigEndian(fromServer, 5) == 0) loggedOn = true;
+                askedByte = false;
+                answered = true;
+                if (!sendAll(client, fromServer.constData(), size)) return false;
+                fromServer.remove(0, size);
+            }
+            return true;
+        };
+        char buf[65536];
+        for (;;) {
+            pollfd fds[3] = {{client, POLLIN, 0}, {held ? -1 : server, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (::poll(fds, 3, 200) < 0 || stopping) break;
+            if (fds[2].revents) break;
+            if (fds[0].revents) {
+                const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    if (held) ++givenUp;
+                    break;
+                }
+                // What a stopped connection's program still sends goes
+                // nowhere.
+                if (held) continue;
+                fromClient.append(buf, n);
+                if (!passClient()) break;
+            }
+            if (!held && fds[1].revents) {
+                const ssize_t n = ::recv(server, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                fromServer.append(buf, n);
+                if (!passServer()) break;
+            }
+        }
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+        ::close(server);
+    }
+
     void accept() {
         for (;;) {
             pollfd fds[2] = {{listener, POLLIN, 0}, {wake[0], POLLIN, 0}};
@@ -121,7 +240,19 @@ struct CuttingProxy::State {
                 ::close(client);
                 continue;
             }
-            relays.emplace_back([this, client, server] { relay(client, server); });
+            std::unique_lock<std::mutex> lock(mutex);
+            const int number = connections++;
+            queries.append(QList<QByteArray>());
+            const bool parsed = parsing;
+            const Step step = stallStep;
+            const QByteArray statement = stallStatement;
+            lock.unlock();
+            if (parsed)
+                relays.emplace_back([this, client, server, number, step, statement] {
+                    relayOpening(client, server, number, step, statement);
+                });
+            else
+                relays.emplace_back([this, client, server] { relay(client, server); });
         }
     }
 };
@@ -168,6 +299,34 @@ int CuttingProxy::cuts() const {
 
 void CuttingProxy::refuseNew(bool refuse) {
     s_->refusing = refuse;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+void CuttingProxy::stallOpeningAt(Step step, const QByteArray& statement) {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->parsing = true;
+    s_->stallStep = step;
+    s_->stallStatement = statement;
+}
+
+int CuttingProxy::connections() const {
+    return s_->connections;
+}
+
+int CuttingProxy::stalled() const {
+    return s_->stalled;
+}
+
+int CuttingProxy::givenUp() const {
+    return s_->givenUp;
+}
+
+QList<QByteArray> CuttingProxy::queries(int connection) const {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    return s_->queries.value(connection);
 }
 
 }  // namespace testsupport

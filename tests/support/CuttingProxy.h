@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -12,7 +13,8 @@ namespace testsupport {
 // work and answers, and the relay then cuts that connection both ways
 // without passing the answer on, as a network or a server dying at that
 // moment would.  Other connections, and later ones, are relayed as they
-// come.
+// come.  It can also stop answering at a step of a session's opening
+// (stallOpeningAt).
 class CuttingProxy {
 public:
     // Relays to the server at host:port; a host that is a folder names the
@@ -32,6 +34,32 @@ public:
     // While set, new connections are closed at once (the server is out of
     // reach).
     void refuseNew(bool refuse);
+
+    // Where the opening of a session stops: from there on the relay passes
+    // nothing either way and keeps both connections open, as a server that
+    // is stopped or overloaded, or a firewall that drops its answers, would.
+    enum class Step {
+        None,        // nothing stops
+        Answer,      // before the server's first answer
+        LogOn,       // before the server's answer to the log-on
+        Password,    // before its answer to the password (a log-on with one)
+        AfterLogOn,  // after the server accepted the log-on
+        Ready,       // before the server says the session is ready
+        Statement,   // before the answer to the statement that begins with the text given
+    };
+    // Connections taken from now on stop at `step` (the statement's text for
+    // Step::Statement); their messages are read one by one (which a
+    // connection that encrypts defeats), and their simple queries kept.
+    void stallOpeningAt(Step step, const QByteArray& statement = QByteArray());
+    // Connections relayed so far.
+    int connections() const;
+    // Connections stopped at their step so far, and those of them the
+    // program has closed since (it gave up waiting).
+    int stalled() const;
+    int givenUp() const;
+    // The simple queries the connection numbered `connection` (from 0, in
+    // the order taken) sent, as far as it came.
+    QList<QByteArray> queries(int connection) const;
 
 private:
     struct State;

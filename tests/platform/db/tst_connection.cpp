@@ -433,6 +433,10 @@ private Q_SLOTS:
         QTest::newRow("jit") << "jit = on"
                              << "jit"
                              << "off" << noStatement << QString();
+        // A library that cannot be loaded would refuse every session.
+        QTest::newRow("local_preload_libraries") << "local_preload_libraries = 'nosuch_pharmacy_lib'"
+                                                 << "local_preload_libraries"
+                                                 << "" << noStatement << QString();
     }
     void roleSettingsChangeNothing() {
         QFETCH(QString, setting);

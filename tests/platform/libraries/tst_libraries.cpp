@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -11,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -1114,10 +1116,14 @@ private Q_SLOTS:
     // A PostgreSQL server that takes the connection and never answers (hung,
     // overloaded, or behind a firewall that swallows its answers) holds up
     // nothing typed into the log-on window: keys typed as it shows come
-    // while the connection is still being asked for.  OK then opens the
-    // connection as ever and tells, once it has waited, that the server
-    // cannot be reached; the log-on ends.
+    // while the connection is still being asked for.  OK then tries the
+    // opening for itself and tells, once it has waited the connect timeout,
+    // that the server did not answer the log-on; the log-on ends.
     void aServerThatNeverAnswersHoldsUpNoKey() {
+        struct ShortTimeout {
+            ShortTimeout() { db::Connection::setConnectTimeout(2); }
+            ~ShortTimeout() { db::Connection::setConnectTimeout(10); }
+        } shortTimeout;
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         QList<QTcpSocket*> taken;  // never answered
@@ -1168,11 +1174,12 @@ private Q_SLOTS:
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().title, QStringLiteral("Connection.open"));
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
-        QVERIFY2(
-            messages.shown().first().prompt.startsWith(
-                QStringLiteral("The PostgreSQL server 127.0.0.1:%1 (database hospital) cannot be reached: ")
-                    .arg(silent.serverPort())),
-            qPrintable(messages.shown().first().prompt));
+        QVERIFY2(messages.shown().first().prompt.startsWith(
+                     QStringLiteral(
+                         "The PostgreSQL server 127.0.0.1:%1 (database hospital) took the connection but "
+                         "did not answer the log-on within 2 seconds: ")
+                         .arg(silent.serverPort())),
+                 qPrintable(messages.shown().first().prompt));
     }
 
     // The log-on window does not wait for the connection: making the window
@@ -1207,6 +1214,149 @@ private Q_SLOTS:
         QVERIFY(dialog.LoggedOn);
         QCOMPARE(dialog.LoggedOn->employeeCode, QStringLiteral("1001"));
         QVERIFY(opened >= 1);
+    }
+
+    // OK without an open connection checks the opening for itself and
+    // waits for that check (the window taking keys meanwhile): a check made
+    // while the user typed that failed, before OK or while it waits, is
+    // never told as OK's, and OK opens once a check has gone through; only
+    // OK's own failure is told, and ends the log-on.  What the user gave at
+    // OK is checked, whatever is typed while OK waits.  Esc while OK waits
+    // closes the window; a check that ends later does nothing.
+    void okTellsOnlyWhatItsOwnAttemptMet_data() {
+        QTest::addColumn<QString>("before");  // the check made while the user typed: pending, failed, passed
+        QTest::addColumn<QStringList>("during");  // what happens while OK waits, in order
+        QTest::addColumn<bool>("loggedOn");
+        QTest::addColumn<bool>("toldOks");  // OK's own failure told
+        QTest::addColumn<int>("checks");    // checks asked
+        QTest::addColumn<int>("opened");    // connections opened
+        QTest::newRow("the first check failed: OK tries again")
+            << "failed" << QStringList{"type", "OK's passes"} << true << false << 2 << 1;
+        QTest::newRow("the first check fails while OK waits")
+            << "pending" << QStringList{"first fails", "type", "OK's passes"} << true << false << 2 << 1;
+        QTest::newRow("the first check passes while OK waits")
+            << "pending" << QStringList{"first passes"} << true << false << 2 << 1;
+        QTest::newRow("OK's own check fails")
+            << "failed" << QStringList{"OK's fails"} << false << true << 2 << 0;
+        QTest::newRow("both fail, OK's is told")
+            << "pending" << QStringList{"first fails", "OK's fails"} << false << true << 2 << 0;
+        QTest::newRow("the first check passed: open at OK")
+            << "passed" << QStringList{} << true << false << 1 << 1;
+        QTest::newRow("OK again while OK waits")
+            << "pending" << QStringList{"OK", "OK's passes"} << true << false << 2 << 1;
+        QTest::newRow("Esc while OK waits")
+            << "failed" << QStringList{"type", "Esc", "OK's passes"} << false << false << 2 << 0;
+    }
+    void okTellsOnlyWhatItsOwnAttemptMet() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, during);
+        QFETCH(bool, loggedOn);
+        QFETCH(bool, toldOks);
+        QFETCH(int, checks);
+        QFETCH(int, opened);
+        // Checks that end when the test says, never once the window is gone
+        // (as db::Connection::checkOpening).
+        struct Asked {
+            QPointer<QObject> context;
+            db::Connection::OpeningChecked done;
+        };
+        QList<Asked> asked;
+        const auto end = [&](qsizetype check, const std::optional<AppError>& failure) {
+            const Asked a = asked.value(check);
+            if (a.context) a.done(failure);
+        };
+        const AppError firstFailure(
+            QStringLiteral("Connection.open"),
+            QStringLiteral("The server did not answer the check made while the user typed."));
+        const AppError oksFailure(QStringLiteral("Connection.open"),
+                                  QStringLiteral("The server did not answer OK's own check."));
+        bool open = false;
+        int openings = 0;
+        LogOnDialog dialog(
+            [&]() -> db::Connection& {
+                if (!std::exchange(open, true)) ++openings;
+                return c();
+            },
+            QStringLiteral("15"), TestDatabase::cipherKey(), TestDatabase::cipherSeed(),
+            [&](QObject* context, db::Connection::OpeningChecked done) {
+                asked << Asked{context, std::move(done)};
+            });
+        Messages messages;
+        if (toldOks)
+            messages.expect(oksFailure.description(), ui::vbCritical, QStringLiteral("Connection.open"));
+        bool typedShows = true;
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            f.window()->repaint();
+            QTRY_COMPARE(asked.size(), 1);
+            if (before != QLatin1String("pending"))
+                end(0,
+                    before == QLatin1String("failed") ? std::optional<AppError>(firstFailure) : std::nullopt);
+            typeInto(f, QStringLiteral("txtEmployeeID"), QStringLiteral("1001"));
+            typeInto(f, QStringLiteral("txtPassword"), QStringLiteral("PHARMA"));
+            // One event at a time, each from the window's events, as they
+            // come while OK waits.
+            auto happen = std::make_shared<std::function<void(qsizetype)>>();
+            *happen = [&, happen = std::weak_ptr(happen)](qsizetype next) {
+                const QString& event = during.at(next);
+                if (event == QLatin1String("first fails")) end(0, firstFailure);
+                if (event == QLatin1String("first passes")) end(0, std::nullopt);
+                if (event == QLatin1String("OK's fails")) end(asked.size() - 1, oksFailure);
+                if (event == QLatin1String("OK's passes")) end(asked.size() - 1, std::nullopt);
+                if (event == QLatin1String("OK")) click(f, QStringLiteral("cmdOK"));
+                if (event == QLatin1String("Esc")) pressKey(f, QStringLiteral("txtPassword"), Qt::Key_Escape);
+                if (event == QLatin1String("type")) {
+                    auto* password = f.control<QLineEdit>(QStringLiteral("txtPassword"));
+                    QTest::keyClicks(password, QStringLiteral("9"));
+                    typedShows = password->text() == QLatin1String("PHARMA9");
+                }
+                if (next + 1 < during.size() && f.window())
+                    QTimer::singleShot(0, f.window(),
+                                       [happen = happen.lock(), next] { (*happen)(next + 1); });
+            };
+            if (!during.isEmpty()) QTimer::singleShot(0, f.window(), [happen] { (*happen)(0); });
+            click(f, QStringLiteral("cmdOK"));
+        });
+        ui::ShowModal(dialog);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(typedShows);
+        QCOMPARE(bool(dialog.LoggedOn), loggedOn);
+        QCOMPARE(asked.size(), checks);
+        QCOMPARE(openings, opened);
+    }
+
+    // An opening that failed while the user typed (here the data folder,
+    // not there yet) is not told at OK: OK opens anew, and logs on once the
+    // databases are there.
+    void okOpensAnewAfterAFailedOpening() {
+        if (tdb->settings().backend != db::Backend::SQLite)
+            QSKIP("a SQLite data folder (tst_serveropening: PostgreSQL)");
+        QTemporaryDir later;
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = later.filePath(QStringLiteral("data"));
+        settings.save(settingsPath());
+        Messages messages;
+        Modals modals;
+        bool attempted = false;
+        modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
+            f.window()->repaint();
+            QTRY_VERIFY(attempted);
+            QTest::qWait(50);
+            QVERIFY(QDir().mkpath(settings.dataFolder));
+            const QDir folder(tdb->settings().dataFolder);
+            for (const QString& file : folder.entryList({QStringLiteral("*.db")}, QDir::Files))
+                QVERIFY(QFile::copy(folder.filePath(file), QDir(settings.dataFolder).filePath(file)));
+            logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA"))(f);
+        });
+        SessionUser u;
+        u.PasswordDeptCode = QStringLiteral("15");
+        u.WhileLoggingOn = [&] { attempted = true; };
+        u.ShowMain();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QVERIFY(u.Connected());
+        QCOMPARE(u.sqlconnection().settings().dataFolder, settings.dataFolder);
     }
 
     // ---- The family libraries.
