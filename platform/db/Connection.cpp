@@ -19,6 +19,7 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +32,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/CheckedFiles.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/Procedures.h"
@@ -706,29 +708,100 @@ QStringList filePaths(const QString& folder) {
     return paths;
 }
 
-// How many names the file `f` has, found among the files this process has
-// open (SQLite keeps each file of a connection open); -1 when none of them
-// is that file.  0: the file was removed, and goes when it is closed.
-int linkCount(const FileStamp& f) {
+// The file `f` as this process has it open (SQLite keeps each file of a
+// connection open): how many names it has (0: it was removed, and goes when
+// it is closed) and where it is now (empty when that cannot be told, as
+// when it was given another name and then lost the one it was opened by).
+// Links -1: none of the files open is that file.
+struct HeldFile {
     int links = -1;
+    QString place;
+};
+
+HeldFile heldFile(const FileStamp& f) {
+    HeldFile held;
     DIR* dir = ::opendir("/proc/self/fd");
-    if (!dir) return links;
+    if (!dir) return held;
     while (const dirent* entry = ::readdir(dir)) {
         struct stat st {};
         const QByteArray path = QByteArray("/proc/self/fd/") + entry->d_name;
         if (entry->d_name[0] != '.' && ::stat(path.constData(), &st) == 0 && qint64(st.st_dev) == f.device &&
             qint64(st.st_ino) == f.inode) {
-            links = int(st.st_nlink);
+            held.links = int(st.st_nlink);
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+            if (n > 0) {
+                const QString place = QFile::decodeName(QByteArray(target, int(n)));
+                // The system adds " (deleted)" to a name the file no longer has.
+                if (place.startsWith(QLatin1Char('/')) && !place.endsWith(QLatin1String(" (deleted)")))
+                    held.place = place;
+            }
             break;
         }
     }
     ::closedir(dir);
-    return links;
+    return held;
+}
+
+int linkCount(const FileStamp& f) {
+    return heldFile(f).links;
 }
 
 QString nativePath(const QString& folder, const QString& file = QString()) {
     const QDir dir(folder);
     return QDir::toNativeSeparators(file.isEmpty() ? dir.absolutePath() : dir.absoluteFilePath(file));
+}
+
+// A file of the data folder that is no longer at its path but still exists
+// under another name: moved away, not removed.  It holds what was saved
+// into it up to then, the newest documents among them.
+struct MovedFile {
+    QString path;   // where it belongs
+    QString place;  // where it is now; empty when that cannot be told
+};
+
+// The files of `folder`, opened as `opened`, that were moved away, as this
+// process still has them open; none when the folder itself went.
+QList<MovedFile> movedAway(const QString& folder, const FileStamps& opened) {
+    QList<MovedFile> moved;
+    const QDir dir(folder);
+    if (!dir.exists()) return moved;
+    for (int i = 0; i < dataFiles().size() && i < opened.size(); ++i) {
+        if (!opened.at(i).exists() || FileStamp::of(dir.absoluteFilePath(dataFiles().at(i))).exists())
+            continue;
+        const HeldFile held = heldFile(opened.at(i));
+        if (held.links > 0)
+            moved << MovedFile{nativePath(folder, dataFiles().at(i)), QDir::toNativeSeparators(held.place)};
+    }
+    return moved;
+}
+
+// "The database file ... was moved away`when`: it is now ...."
+QString movedSentence(const QList<MovedFile>& moved, const QString& when) {
+    QStringList paths, places;
+    for (const MovedFile& m : moved) {
+        paths << m.path;
+        places << (m.place.isEmpty() ? QStringLiteral("under another name") : m.place);
+    }
+    const bool one = moved.size() == 1;
+    return QStringLiteral("%1 %2 %3 moved away%4: %5 now %6.")
+        .arg(one ? QStringLiteral("The database file") : QStringLiteral("The database files"),
+             paths.join(QStringLiteral(", ")), one ? QStringLiteral("was") : QStringLiteral("were"), when,
+             one ? QStringLiteral("it is") : QStringLiteral("they are"), places.join(QStringLiteral(", ")));
+}
+
+// What to do about files moved away: put them back, never a backup.
+QString movedAdvice(const QList<MovedFile>& moved) {
+    return moved.size() == 1
+               ? QStringLiteral(
+                     "It holds the newest documents: ask the EDP staff to put it back where it was, not to "
+                     "restore it from a backup, which would lose them; the program goes on once it is there "
+                     "again.")
+               : QStringLiteral(
+                     "They hold the newest documents: ask the EDP staff to put them back where they were, "
+                     "not to "
+                     "restore them from a backup, which would lose them; the program goes on once they are "
+                     "there again.");
 }
 
 // The fault of the file at `path`, which must hold `tables` (in small
@@ -813,6 +886,17 @@ QList<QStringList> expectedTables() {
     return tables;
 }
 
+// Whether SQLite has a journal beside the file at `path`: a transaction
+// that writes it is under way (or was cut off, and is undone by the next
+// one).  SQLite keeps a file's journal beside the file a link leads to.
+bool hasJournal(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    char real[PATH_MAX];
+    const QByteArray file = ::realpath(name.constData(), real) ? QByteArray(real) : name;
+    struct stat st {};
+    return ::stat((file + "-journal").constData(), &st) == 0;
+}
+
 // The files of `folder` that are missing, empty or lack a table of their
 // database (without reading every page).
 QList<FaultyFile> misfits(const QString& folder) {
@@ -848,12 +932,21 @@ FileStamp FileStamp::of(const QString& path) {
 // someone else at the same moment leaves the same marks on a file as the
 // program's own, and only the system can tell whose write it was.
 class IntegrityWatch {
+    // How long a change another program made is waited for its note.
+    static constexpr int kNoteWaitMs = 50;
+
 public:
     IntegrityWatch(const QString& folder, const FileStamps& now, Connection::DamageNotice notice)
         : folder_(QDir(folder).absolutePath()),
           tables_(expectedTables()),
           known_(now),
+          checked_(folder_, int(dataFiles().size())),
+          mustCheck_(dataFiles().size(), false),
+          mapped_(dataFiles().size(), false),
+          closingsTaken_(dataFiles().size(), 0),
           shared_(std::make_shared<Shared>()) {
+        const CheckedFiles::Snapshot noted = checked_.read();
+        for (int i = 0; i < closingsTaken_.size(); ++i) closingsTaken_[i] = noted.closings(i);
         shared_->notice = std::move(notice);
         std::shared_ptr<Shared> shared = shared_;
         thread_ = std::thread([shared, folder = folder_, tables = tables_] {
@@ -901,18 +994,44 @@ public:
 
     // The faulty files, once the check begun at the start has ended, with
     // the files that changed since they were last known whole (`now`)
-    // checked again.
-    QList<FaultyFile> faults(const FileStamps& now) {
+    // checked again: unless another program on the folder noted a file
+    // whole as it is now (CheckedFiles), and no other process holds it
+    // mapped for writing or let go of it after having it open for writing
+    // (it may have written through a map, which changes no size or time).
+    // `others`: false when they were looked at a moment ago, before the
+    // save began; only the marks are looked at then.
+    QList<FaultyFile> faults(const FileStamps& now, bool others) {
         std::unique_lock lock(shared_->m);
         shared_->cv.wait(lock, [this] { return shared_->done; });
         lock.unlock();
+        if (others) lookAtOthers();
         QList<FaultyFile> again;
+        QList<std::pair<int, FileStamp>> whole;
         for (int i = 0; i < dataFiles().size(); ++i) {
-            if (now.at(i) == known_.at(i)) continue;
-            known_[i] = now.at(i);
-            const FileFault fault = fileFault(QDir(folder_).filePath(dataFiles().at(i)), tables_.at(i), true);
-            if (fault != FileFault::None) again << FaultyFile{dataFiles().at(i), fault};
+            const bool suspect = others && (mustCheck_.at(i) || mapped_.at(i));
+            if (!suspect && now.at(i) == known_.at(i)) continue;
+            const QString path = QDir(folder_).filePath(dataFiles().at(i));
+            FileStamp stamp = now.at(i);
+            if (!suspect) {
+                const Note note = awaitNote(i, path, stamp);
+                if (note == Note::Noted) {
+                    known_[i] = stamp;
+                    continue;
+                }
+                // Being written: looked at again once the save holds the
+                // files, when no other program can be writing them.
+                if (note == Note::Writing && others) continue;
+            }
+            known_[i] = stamp;
+            mustCheck_[i] = false;
+            ++checkedAgain_;
+            const FileFault fault = fileFault(path, tables_.at(i), true);
+            if (fault != FileFault::None)
+                again << FaultyFile{dataFiles().at(i), fault};
+            else if (!mapped_.at(i) && FileStamp::of(path) == stamp)
+                whole << std::pair{i, stamp};
         }
+        checked_.note(whole);
         add(again);
         lock.lock();
         return shared_->faults;
@@ -929,8 +1048,19 @@ public:
     }
 
     // Watches the writes to the files at `paths` (the files the connection
-    // has open), from now on.
-    void watchWrites(const QStringList& paths) { writes_ = std::make_unique<WriteWatch>(paths); }
+    // has open), from now on; what the watch before told and was not yet
+    // looked at is kept.
+    void watchWrites(const QStringList& paths) {
+        if (writes_) {
+            const QList<int> letGo = writes_->takeLetGo();
+            for (int i = 0; i < letGo.size() && i < mustCheck_.size(); ++i)
+                mustCheck_[i] = mustCheck_.at(i) || letGo.at(i) > 0;
+        }
+        writes_ = std::make_unique<WriteWatch>(paths);
+    }
+    // Just before the program closes the files: the other programs on the
+    // folder are told that it lets go of them.
+    void noteClosing() const { checked_.noteClosing(); }
     // Before a write of the program's own: what others wrote so far is for
     // the files' marks to tell.
     void forgetWrites() {
@@ -940,16 +1070,28 @@ public:
     // The program wrote the files `written` (every file when empty): such a
     // file stays known whole where it was so just before (`before`) and is
     // still the same file, and is then as it is `after`, unless another
-    // process wrote to the files meanwhile or that cannot be told.  A file
+    // process wrote to it meanwhile, let go of it after having it open for
+    // writing, holds it mapped for writing, or that cannot be told.  A file
     // someone else changed stays to be checked, and so does every file the
-    // program did not write.
+    // program did not write.  What stays known whole is noted for the other
+    // programs on the folder.
     void ownWrite(const FileStamps& before, const FileStamps& after, const QList<bool>& written) {
-        if (!writes_ || writes_->othersWrote()) return;
+        if (!writes_ || !writes_->usable()) return;
+        const QList<bool> others = writes_->othersWrote();
+        // Something opened meanwhile may hold a file mapped for writing now.
+        if (writes_->takeOpened()) mapped_ = writes_->mappedByOthers();
+        QList<std::pair<int, FileStamp>> whole;
         for (int i = 0; i < dataFiles().size(); ++i)
-            if ((written.isEmpty() || written.at(i)) && before.at(i) == known_.at(i) &&
-                after.at(i).sameFile(before.at(i)))
+            if ((written.isEmpty() || written.at(i)) && !others.at(i) && !mapped_.at(i) &&
+                !mustCheck_.at(i) && before.at(i) == known_.at(i) && after.at(i).sameFile(before.at(i))) {
+                if (after.at(i) != known_.at(i)) whole << std::pair{i, after.at(i)};
                 known_[i] = after.at(i);
+            }
+        checked_.note(whole);
     }
+
+    // How many times a file was checked again since the start.
+    int checkedAgain() const { return checkedAgain_; }
 
     QString message(bool interrupted) const {
         std::lock_guard lock(shared_->m);
@@ -982,12 +1124,62 @@ private:
         notice(faultMessage(folder, faults, false));
     }
 
+    // Whether a program on the folder noted file `index` (at `path`) whole
+    // as it is now (`stamp`, followed as it changes).  A program notes what
+    // it wrote right after its COMMIT: a change not noted yet is waited for
+    // a moment; one still being made (its journal there) is told as such.
+    enum class Note { Noted, Writing, NotNoted };
+    Note awaitNote(int index, const QString& path, FileStamp& stamp) const {
+        for (int waited = 0;; ++waited) {
+            const CheckedFiles::Snapshot noted = checked_.read();
+            if (noted.whole(index, stamp)) return Note::Noted;
+            if (hasJournal(path)) return Note::Writing;
+            // No program ever noted anything: none is about to.
+            if (waited == kNoteWaitMs || !noted.found()) return Note::NotNoted;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stamp = FileStamp::of(path);
+        }
+    }
+
+    // What other processes did to the files: the files they let go of
+    // after having them open for writing are checked before the next save,
+    // and so are those they hold mapped for writing, for as long as they do
+    // (looked for again whenever something opened a file, and before each
+    // save while one is mapped).
+    void lookAtOthers() {
+        if (!writes_) return;
+        const QList<int> letGo = writes_->takeLetGo();
+        if (std::any_of(letGo.cbegin(), letGo.cend(), [](int n) { return n > 0; })) {
+            // A program on the folder that closed a file counted it first:
+            // so many of the lettings go are theirs.
+            const CheckedFiles::Snapshot noted = checked_.read();
+            for (int i = 0; i < letGo.size(); ++i) {
+                if (letGo.at(i) == 0) continue;
+                const qint64 theirs = std::min<qint64>(
+                    letGo.at(i), std::max<qint64>(0, noted.closings(i) - closingsTaken_.at(i)));
+                closingsTaken_[i] += theirs;
+                if (letGo.at(i) > theirs) mustCheck_[i] = true;
+            }
+        }
+        if (writes_->takeOpened() || mapped_.contains(true)) mapped_ = writes_->mappedByOthers();
+    }
+
     QString folder_;
     QList<QStringList> tables_;
     // Each file as it was when it was last known whole.
     FileStamps known_;
     // Who writes to the files the connection has open.
     std::unique_ptr<WriteWatch> writes_;
+    // What the programs on the folder noted whole.
+    CheckedFiles checked_;
+    // The files to check before the next save whatever their marks say,
+    // and those another process holds mapped for writing.
+    QList<bool> mustCheck_, mapped_;
+    // The closings of each file the other programs counted that were taken
+    // for their letting go of it (those counted before this watch began
+    // are for the programs that were watching then).
+    QList<qint64> closingsTaken_;
+    int checkedAgain_ = 0;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };
@@ -1007,6 +1199,10 @@ bool Connection::integrityChecked() const {
     return !integrity_ || integrity_->checked();
 }
 
+int Connection::filesCheckedAgain() const {
+    return integrity_ ? integrity_->checkedAgain() : 0;
+}
+
 FileStamps Connection::lookAtFiles() const {
     FileStamps stamps;
     stamps.reserve(dataFiles().size());
@@ -1015,9 +1211,15 @@ FileStamps Connection::lookAtFiles() const {
     return stamps;
 }
 
-void Connection::ensureSound(const FileStamps& now) {
+void Connection::noteClosing() {
+    // Only for the files the other programs on the folder watch: those at
+    // its path.
+    if (integrity_ && isOpen() && !filesReplaced(lookAtFiles())) integrity_->noteClosing();
+}
+
+void Connection::ensureSound(const FileStamps& now, bool others) {
     if (!integrity_) return;
-    if (integrity_->faults(now).isEmpty()) return;
+    if (integrity_->faults(now, others).isEmpty()) return;
     integrity_->tellNow();
     throw AppError(QString(), integrity_->message(true), dbErrStorage);
 }
@@ -1040,7 +1242,11 @@ void Connection::followFiles(const FileStamps& now) {
     // for the check of the files to name, where it runs.
     if (integrity_ && QDir(settings_.dataFolder).exists())
         for (const FileStamp& s : now)
-            if (!s.exists()) return;
+            if (!s.exists()) {
+                // Unless it was moved away: it holds the newest documents.
+                if (!movedAway(settings_.dataFolder, opened_).isEmpty()) lost(false);
+                return;
+            }
     if (!reopen()) lost(false);
 }
 
@@ -1078,14 +1284,7 @@ void Connection::checkFilesBeforeCommit(const FileStamps& now) {
 
 QList<bool> Connection::filesWritten() const {
     QList<bool> written;
-    for (const QString& path : filePaths(settings_.dataFolder)) {
-        // SQLite keeps a file's journal beside the file a link leads to.
-        const QByteArray name = QFile::encodeName(path);
-        char real[PATH_MAX];
-        const QByteArray file = ::realpath(name.constData(), real) ? QByteArray(real) : name;
-        struct stat st {};
-        written << (::stat((file + "-journal").constData(), &st) == 0);
-    }
+    for (const QString& path : filePaths(settings_.dataFolder)) written << hasJournal(path);
     return written;
 }
 
@@ -1134,6 +1333,31 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
             if (e.number() != dbErrConnectionLost || generation_ == generation || broken_) throw;
             throw AppError(QString(), nothingKeptRestored(), dbErrConnectionLost);
         }
+    }
+    // A file the save wrote moved away with nothing put in its place: it
+    // holds the save, if it was completed, and every document before it.
+    // It is named with where it is now, to be put back, and the connection
+    // keeps it open until it is (reopen()).
+    const QList<MovedFile> away = movedAway(settings_.dataFolder, opened_);
+    bool onlyMovedAway = !away.isEmpty();
+    for (int i = 0; i < written.size(); ++i)
+        if (written.at(i) && !after.at(i).sameFile(opened_.at(i)) &&
+            (after.at(i).exists() || linkCount(opened_.at(i)) <= 0))
+            onlyMovedAway = false;
+    if (onlyMovedAway) {
+        const QString it = away.size() == 1 ? QStringLiteral("it") : QStringLiteral("them");
+        QString kept;
+        if (!committed)
+            kept = QStringLiteral("Nothing of the save was kept: save again once %1 back.")
+                       .arg(away.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+        else if (document.isEmpty())
+            kept = QStringLiteral("The save was completed, and is in %1.").arg(it);
+        else
+            kept = QStringLiteral("The save was completed under number %1, and is in %2.").arg(document, it);
+        const QString message = movedSentence(away, QStringLiteral(" as the save was being completed")) +
+                                QStringLiteral("  ") + kept + QStringLiteral("  ") + movedAdvice(away);
+        reopen();
+        throw AppError(QString(), message, dbErrConnectionLost);
     }
     // The folder's path no longer leads to what the save wrote.  What is
     // at the path now is for the check of the files before the next save:
@@ -1212,6 +1436,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
 }
 
 Connection::~Connection() {
+    noteClosing();
     if (apart_) LibPq::get().finish(apart_);
     {
         QMutexLocker lock(&connectionsMutex());
@@ -1426,6 +1651,16 @@ bool Connection::reopen() {
     document_.clear();
     kept_.clear();
     forgetStatements();
+    // SQLite: a file of the data folder moved away holds the newest
+    // documents; the connection keeps it open, with nothing begun, so that
+    // where it went is told (goneText), until it is back at its path.
+    if (dialect_.isSQLite() && isOpen() && !movedAway(settings_.dataFolder, opened_).isEmpty()) {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+        broken_ = true;
+        return false;
+    }
+    noteClosing();
     driver_ = nullptr;
     {
         QSqlDatabase db = database();
@@ -1488,20 +1723,30 @@ bool Connection::isLost(const QSqlError& e) const {
 QString Connection::goneText() const {
     if (!dialect_.isSQLite()) return QString();
     const QDir dir(settings_.dataFolder);
-    QString place;
-    if (!dir.exists()) {
-        place = QStringLiteral("The data folder %1").arg(nativePath(settings_.dataFolder));
-    } else {
-        QStringList files;
-        for (const QString& f : dataFiles())
-            if (!dir.exists(f)) files << nativePath(settings_.dataFolder, f);
-        if (files.isEmpty()) return QString();
-        place = QStringLiteral("The database file %1").arg(files.join(QStringLiteral(", ")));
+    const QString notCompleted = QStringLiteral("What you were doing was not completed.");
+    const QString putBack = QStringLiteral(
+        "Ask the EDP staff to put it back where it was; the program goes on once it is there again.");
+    if (!dir.exists())
+        return QStringLiteral("The data folder %1 cannot be found: it was removed or moved away.  %2  %3")
+            .arg(nativePath(settings_.dataFolder), notCompleted, putBack);
+    const QList<MovedFile> moved = movedAway(settings_.dataFolder, opened_);
+    QStringList files;
+    for (const QString& f : dataFiles()) {
+        const QString path = nativePath(settings_.dataFolder, f);
+        if (!dir.exists(f) &&
+            std::none_of(moved.cbegin(), moved.cend(), [&](const MovedFile& m) { return m.path == path; }))
+            files << path;
     }
-    return place + QStringLiteral(
-                       " cannot be found: it was removed or moved away.  What you were doing was not "
-                       "completed.  Ask the EDP staff to put it back where it was; the program goes on once "
-                       "it is there again.");
+    if (moved.isEmpty() && files.isEmpty()) return QString();
+    QStringList text;
+    if (!moved.isEmpty()) text << movedSentence(moved, QString());
+    if (!files.isEmpty())
+        text << QStringLiteral("The database file %1 cannot be found: it was removed or moved away.")
+                    .arg(files.join(QStringLiteral(", ")));
+    text << notCompleted;
+    if (!moved.isEmpty()) text << movedAdvice(moved);
+    if (!files.isEmpty()) text << putBack;
+    return text.join(QStringLiteral("  "));
 }
 
 void Connection::lost(bool restored) const {
@@ -2072,6 +2317,18 @@ Transaction::Transaction(Connection& connection)
         }
         c_.kept_.clear();
         c_.execute(c_.dialect().beginWrite());
+        if (c_.dialect().isSQLite() && c_.integrity_) {
+            // Other programs on the folder may have saved while this one
+            // waited for the files; from here on none can until the COMMIT.
+            // What they wrote is taken as they noted it, or checked.
+            try {
+                c_.ensureSound(c_.lookAtFiles(), false);
+            } catch (const AppError&) {
+                QSqlQuery q(c_.database());
+                q.exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
     } else
         c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
     // The statement may have found the connection lost and reopened it.

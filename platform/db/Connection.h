@@ -243,6 +243,10 @@ public:
     // else had changed just before them and that no other process wrote
     // while they ran (the system tells each write's process; where it
     // cannot, every file written is checked again before the next save).
+    // What other programs on the data folder noted whole (CheckedFiles) is
+    // taken as checked while the file is as they noted it; a file another
+    // process holds mapped for writing, or let go of after having it open
+    // for writing, is checked before the next save whatever it looks like.
     // A statement that
     // finds a table missing has the files looked at too.  A faulty file
     // stops the save before it begins (dbErrStorage, the message naming
@@ -261,6 +265,9 @@ public:
     // Whether the check startIntegrityCheck began has ended, and a damaged
     // file it found was told.
     bool integrityChecked() const;
+    // How many times a file was checked again before a save, since the
+    // check startIntegrityCheck began (for benchmarks and tests).
+    int filesCheckedAgain() const;
     // ---- A save's own outcome.
     //
     // A save that posts a document names it inside its transaction (the
@@ -289,7 +296,11 @@ public:
     // whether the save is on file, naming the folder and the number, and
     // the connection goes on with the files the folder holds, checked before
     // the next save.  When every such file was removed, nothing of the save
-    // can have been kept: commit() says so.
+    // can have been kept: commit() says so.  When such a file was moved away
+    // with nothing put in its place (renamed, or moved to another folder),
+    // the save is in it, with every document before it: commit() names it
+    // and where it is now and asks for it to be put back, and every
+    // statement says the same until it is back.
     void noteDocument(const QString& document, bool replace = true);
     // Shows the message that a save whose answer was lost is on file (the
     // current-user component shows it in a message box).  Empty: none.
@@ -426,8 +437,13 @@ private:
     DamageNotice damageNotice_;
     // SQLite: each file of the data folder as it is now.
     FileStamps lookAtFiles() const;
+    // SQLite, just before the connection closes its files: the other
+    // programs on the folder are told that it lets go of them.
+    void noteClosing();
     // Throws the faulty files of the data folder (see startIntegrityCheck).
-    void ensureSound(const FileStamps& now);
+    // `others`: also what other processes did that the files' marks do not
+    // tell (false right after a look that did).
+    void ensureSound(const FileStamps& now, bool others = true);
     // After a write of the program's own, outside a save or at a save's
     // end: keeps checked the files it may have written (`written`; all of
     // them when empty), as IntegrityWatch::ownWrite says.

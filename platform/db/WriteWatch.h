@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 namespace db {
 
-// Tells whether a process other than this one wrote to a set of files since
-// it was last asked, whatever path it wrote them by.  Linux names the
-// process of each write to a watched file (fanotify, open to every program
-// since Linux 5.13); a write by this process is the program's own.  Where
-// the system cannot tell (no watch could be set, too many writes to keep
-// apart), the answer is that others may have written.  A write through a
-// file mapped into memory is not seen.
+// Tells what processes other than this one did to a set of files, whatever
+// path they used: which files they wrote, which they let go of after having
+// them open for writing, and whether they opened one.  Linux tells each of
+// these with the process that did it (fanotify, open to every program since
+// Linux 5.13); what this process did is the program's own.  Where the system
+// cannot tell (no watch could be set, too many events to keep apart), the
+// answer is that others may have done anything to any of the files.
+//
+// A write through a file mapped into memory is never told as a write: a
+// process that maps a file for writing opened it first, and lets go of it
+// when it unmaps it or ends, which are told; while it holds the map,
+// mappedByOthers() finds it.
 class WriteWatch {
 public:
     // Watches the files at `paths` as they are now (a link: the file it
@@ -21,14 +28,42 @@ public:
     WriteWatch& operator=(const WriteWatch&) = delete;
 
     bool usable() const { return fd_ >= 0; }
-    // Forgets the writes so far.
-    void forget() { othersWrote(); }
-    // Whether another process wrote to one of the files since the last
-    // question (true when it cannot be told).
-    bool othersWrote();
+    // Forgets the writes so far, which the files' sizes and times tell;
+    // what else was seen is kept until it is taken.
+    void forget();
+    // For each file, in the order of `paths`: whether another process wrote
+    // to it since forget(), or let go of it after having it open for
+    // writing since takeLetGo() (true for every file when it cannot be
+    // told).
+    QList<bool> othersWrote();
+    // For each file: how many times another process let go of it, after
+    // having it open for writing, since the last call (anything it wrote
+    // through a map is then in the file).
+    QList<int> takeLetGo();
+    // Whether another process opened one of the files since the last call
+    // (true the first time, and every time when it cannot be told).
+    bool takeOpened();
+    // For each file: whether a process other than this one, of those this
+    // one may look at (the same user's), holds it mapped into memory for
+    // writing, shared with the file.  Reads the memory map of every such
+    // process: a few milliseconds, for when something was opened.
+    QList<bool> mappedByOthers() const;
 
 private:
+    void read();
+    // The file an event names (-1: none of them, or it cannot be told).
+    int fileOf(const char* info, int length) const;
+
     int fd_ = -1;
+    struct Watched {
+        qint64 device = -1, inode = -1;
+        int fsid[2] = {0, 0};
+        QByteArray handle;  // handle_type, then its bytes
+    };
+    QList<Watched> files_;
+    QList<bool> wrote_;
+    QList<int> letGo_;
+    bool opened_ = true;
 };
 
 }  // namespace db

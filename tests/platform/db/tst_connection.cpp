@@ -23,6 +23,59 @@ class TestConnection : public QObject {
     std::unique_ptr<TestDatabase> tdb;
     db::Connection& c() { return tdb->connection(); }
 
+    // The first page of a table of `database` that no save of these tests
+    // writes.
+    int untouchedPage(const QString& database) {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT MIN(rootpage) FROM %1.sqlite_master WHERE type = 'table' AND rootpage "
+                               "> 1 AND name NOT IN ('tbPharmaSwitch', 'tbSaveOutcome')")
+                    .arg(database))
+            .toInt();
+    }
+
+    // Another program on a data folder, in a process of its own (see
+    // other_process.cpp).
+    class OtherProgram {
+    public:
+        OtherProgram(const QString& folder, bool noting) {
+            p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QStringList args{QStringLiteral("program"), folder};
+            if (!noting) args << QStringLiteral("--unchecked");
+            p_.start(QStringLiteral(PHARMACY_OTHER_PROCESS), args);
+        }
+        ~OtherProgram() { quit(); }
+        // Ends the program; true once it ended.
+        bool quit() {
+            if (p_.state() == QProcess::NotRunning) return true;
+            p_.write("quit\n");
+            p_.closeWriteChannel();
+            return p_.waitForFinished(30000);
+        }
+        QString line() {
+            while (!p_.canReadLine())
+                if (!p_.waitForReadyRead(60000)) return QString();
+            return QString::fromUtf8(p_.readLine()).trimmed();
+        }
+        QString ask(const QString& command) {
+            p_.write((command + QLatin1Char('\n')).toUtf8());
+            return line();
+        }
+
+    private:
+        QProcess p_;
+    };
+
+    // Page `page` of the SQLite file `file` overwritten through a memory
+    // map, by a process of its own that then ends.
+    static bool mapWrite(const QString& file, int page) {
+        QProcess writer;
+        writer.start(QStringLiteral(PHARMACY_OTHER_PROCESS),
+                     {QStringLiteral("map"), file, QString::number(page)});
+        return writer.waitForFinished(30000) && writer.exitStatus() == QProcess::NormalExit &&
+               writer.exitCode() == 0;
+    }
+
     // The switches the data folder `where` holds, read apart from the
     // program.
     QStringList switchKeys(const QString& where) {
@@ -1055,8 +1108,9 @@ private Q_SLOTS:
     // What happens to the data folder at the moment a save commits is not
     // taken for the save's own write.  Another program overwrites a page of
     // a file the save does not write (Station.db) or of the one it writes
-    // (Inventory.db): the save is on file, and the next save finds the
-    // damage before it begins.  The folder is swapped for a copy, a copy is
+    // (Inventory.db), with a write or through a memory map (which the system
+    // does not report as a write): the save is on file, and the next save
+    // finds the damage before it begins.  The folder is swapped for a copy, a copy is
     // mounted over it, or the linked Inventory.db is pointed at a copy: the
     // save went into the files the folder no longer holds, so it is told as
     // not known, naming the folder and the number, and the next save checks
@@ -1075,6 +1129,12 @@ private Q_SLOTS:
         QTest::newRow("a page of Inventory.db overwritten") << "Inventory page"
                                                             << ""
                                                             << "Inventory.db";
+        QTest::newRow("a page of Station.db written through a map") << "Station map"
+                                                                    << ""
+                                                                    << "Station.db";
+        QTest::newRow("a page of Inventory.db written through a map") << "Inventory map"
+                                                                      << ""
+                                                                      << "Inventory.db";
         QTest::newRow("the folder swapped for a copy") << "swap"
                                                        << "not known"
                                                        << "Station.db";
@@ -1128,6 +1188,9 @@ private Q_SLOTS:
                 damage(fileOf(data, "Station.db"), QStringLiteral("Station"));
             } else if (change == QLatin1String("Inventory page")) {
                 damage(fileOf(data, "Inventory.db"), QStringLiteral("Inventory"));
+            } else if (change.endsWith(QLatin1String(" map"))) {
+                const QString database = change.section(QLatin1Char(' '), 0, 0);
+                QVERIFY(mapWrite(QDir(data).filePath(database + QStringLiteral(".db")), tablePage(database)));
             } else if (change == QLatin1String("swap")) {
                 const QString next = root.filePath(QStringLiteral("data.next"));
                 QVERIFY(testsupport::storage::copyDataFiles(data, next));
@@ -1237,9 +1300,405 @@ private Q_SLOTS:
         }
     }
 
-    // The data folder removed or moved away is told naming it, and a file
-    // of it that went alone naming the file; once it is back, the session
-    // goes on.
+    // A file of the data folder moved away (renamed in the folder, or moved
+    // to another folder) holds the newest documents: every message names it
+    // with where it is now and says to put it back, never to restore it from
+    // a backup, and once it is back the program goes on with it.  Moved at
+    // the COMMIT of a save that wrote it, the save was completed and is in
+    // it; a file the save did not write, or one moved between saves, is told
+    // at the next save.  Only a file removed (no name left anywhere) is to
+    // be restored from the last backup.
+    void aFileMovedAwayIsToldToBePutBack_data() {
+        QTest::addColumn<QString>("file");   // the saves write Inventory.db only
+        QTest::addColumn<QString>("how");    // "renamed", "moved" or "removed"
+        QTest::addColumn<bool>("atCommit");  // else between saves
+        QTest::newRow("Inventory.db renamed at the COMMIT") << "Inventory"
+                                                            << "renamed" << true;
+        QTest::newRow("Inventory.db moved to another folder at the COMMIT") << "Inventory"
+                                                                            << "moved" << true;
+        QTest::newRow("Station.db renamed at the COMMIT") << "Station"
+                                                          << "renamed" << true;
+        QTest::newRow("pharmacy.db moved to another folder at the COMMIT") << "pharmacy"
+                                                                           << "moved" << true;
+        QTest::newRow("Inventory.db renamed between saves") << "Inventory"
+                                                            << "renamed" << false;
+        QTest::newRow("Station.db moved to another folder between saves") << "Station"
+                                                                          << "moved" << false;
+        QTest::newRow("Inventory.db removed at the COMMIT") << "Inventory"
+                                                            << "removed" << true;
+        QTest::newRow("Station.db removed between saves") << "Station"
+                                                          << "removed" << false;
+    }
+    void aFileMovedAwayIsToldToBePutBack() {
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(bool, atCommit);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("elsewhere"))));
+        const QString path = QDir(data).filePath(file + QStringLiteral(".db"));
+        const QString place =
+            how == QLatin1String("renamed")
+                ? path + QStringLiteral(".moved")
+                : root.filePath(QStringLiteral("elsewhere/") + file + QStringLiteral(".db"));
+        const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        const QString nativePlace = QDir::toNativeSeparators(QFileInfo(place).absoluteFilePath());
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        QStringList notices;
+        program->setDamageNotice([&](const QString& message) { notices << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        const auto save = [&](const char* key) {
+            db::Transaction tx(*program);
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
+            program->noteDocument(QStringLiteral("0012101"));
+            tx.commit();
+        };
+        const auto moveAway = [&] {
+            if (how == QLatin1String("removed"))
+                QVERIFY(QFile::remove(path));
+            else
+                QVERIFY(QFile::rename(path, place));
+        };
+        save("1 first");
+        std::pair<QString, int> during;
+        if (atCommit) {
+            bool moved = false;
+            program->setCommitHook([&] {
+                if (!std::exchange(moved, true)) moveAway();
+            });
+            during = testsupport::failureOf([&] { save("2 during"); });
+            program->setCommitHook({});
+        } else {
+            save("2 during");
+            moveAway();
+        }
+        const bool removed = how == QLatin1String("removed");
+        if (!atCommit || file != QLatin1String("Inventory")) {
+            QVERIFY2(during.second == 0, qPrintable(during.first));
+        } else {
+            QCOMPARE(during.second, dbErrConnectionLost);
+            QCOMPARE(
+                during.first,
+                removed
+                    ? QStringLiteral(
+                          "The database file %1 was removed as the save was being completed, so nothing "
+                          "of the save was kept.  Ask the EDP staff to put it back where it was; the "
+                          "program goes on once it is there again.  Then save again.")
+                          .arg(native)
+                    : QStringLiteral(
+                          "The database file %1 was moved away as the save was being completed: it is now "
+                          "%2.  "
+                          "The save was completed under number 0012101, and is in it.  It holds the newest "
+                          "documents: ask the EDP staff to put it back where it was, not to restore it from "
+                          "a "
+                          "backup, which would lose them; the program goes on once it is there again.")
+                          .arg(native, nativePlace));
+        }
+
+        // Every save while it is away is refused, and says the same.
+        for (int tries = 0; tries < 2; ++tries) {
+            const auto next = testsupport::failureOf([&] { save("3 refused"); });
+            if (removed) {
+                const QString missing = QStringLiteral(
+                                            "The database file %1 is missing.  Stop working with the program "
+                                            "and ask the EDP staff "
+                                            "to restore it from the last backup (\"pharmacy-db check\" tells "
+                                            "every damaged file).")
+                                            .arg(native);
+                QCOMPARE(next.first, missing + QStringLiteral("  What you were doing was not completed."));
+                QCOMPARE(next.second, dbErrStorage);
+                QCOMPARE(notices, QStringList{missing});
+                continue;
+            }
+            QCOMPARE(
+                next.first,
+                QStringLiteral("The database file %1 was moved away: it is now %2.  What you were doing was "
+                               "not completed.  It holds the newest documents: ask the EDP staff to put it "
+                               "back where it was, not to restore it from a backup, which would lose them; "
+                               "the program goes on once it is there again.")
+                    .arg(native, nativePlace));
+            QCOMPARE(next.second, dbErrConnectionLost);
+        }
+        if (removed) return;
+        QVERIFY(notices.isEmpty());
+        // Put back, it is the hospital's file again, with the save made as
+        // it went.
+        QVERIFY(QFile::rename(place, path));
+        save("4 back");
+        QCOMPARE(switchKeys(data), (QStringList{QStringLiteral("1 first"), QStringLiteral("2 during"),
+                                                QStringLiteral("4 back")}));
+        QVERIFY(notices.isEmpty());
+    }
+
+    // Several programs on one data folder: what one of them wrote and noted
+    // whole is not checked again by the others, while a write that no
+    // program noted is: another program's save that noted nothing (the
+    // sqlite3 shell, say) has the file checked, and a page overwritten by a
+    // process of its own (written and let go of, written by a process that
+    // keeps the file open, or written through a memory map), at the other
+    // program's COMMIT or between saves, in a file the saves write
+    // (Inventory.db) or not (Station.db), stops the next save of each
+    // program.
+    void severalProgramsOnOneFolderCatchEveryDamage_data() {
+        QTest::addColumn<bool>("noting");   // whether the other program notes what it checked
+        QTest::addColumn<QString>("how");   // "", "damage" (dd), "held" or "map"
+        QTest::addColumn<QString>("file");  // the file overwritten
+        QTest::addColumn<bool>("atCommit");
+        QTest::newRow("the other program's save") << true << QString() << QString() << false;
+        QTest::newRow("a save of a program that notes nothing") << false << QString() << QString() << false;
+        for (const char* how : {"damage", "held", "map"})
+            for (const char* file : {"Inventory", "Station"})
+                for (const bool atCommit : {true, false})
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("a page of %1.db %2 %3")
+                            .arg(QLatin1String(file),
+                                 QLatin1String(how) == QLatin1String("map")
+                                     ? QStringLiteral("written through a map")
+                                 : QLatin1String(how) == QLatin1String("held")
+                                     ? QStringLiteral("overwritten by a process that keeps it open")
+                                     : QStringLiteral("overwritten"),
+                                 atCommit ? QStringLiteral("at the other program's COMMIT")
+                                          : QStringLiteral("between saves"))))
+                        << true << QString::fromLatin1(how) << QString::fromLatin1(file) << atCommit;
+    }
+    void severalProgramsOnOneFolderCatchEveryDamage() {
+        QFETCH(bool, noting);
+        QFETCH(QString, how);
+        QFETCH(QString, file);
+        QFETCH(bool, atCommit);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        QStringList notices;
+        program->setDamageNotice([&](const QString& message) { notices << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        OtherProgram other(data, noting);
+        QCOMPARE(other.line(), QStringLiteral("READY"));
+        // A process that overwrote a page and keeps the file open.
+        QProcess holder;
+        const auto letGo = qScopeGuard([&] {
+            holder.closeWriteChannel();
+            holder.waitForFinished(30000);
+        });
+        const auto save = [&](const char* key) {
+            db::Transaction tx(*program);
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
+            tx.commit();
+        };
+        save("a1");
+        const int checked = program->filesCheckedAgain();
+        const QString page = how.isEmpty() ? QString() : QString::number(untouchedPage(file));
+        const QString overwritten = QDir(data).filePath(file + QStringLiteral(".db"));
+        if (!how.isEmpty() && atCommit) {
+            QCOMPARE(other.ask(QStringLiteral("save b1 %1 %2.db %3").arg(how, file, page)),
+                     QStringLiteral("SAVED 0"));
+        } else {
+            QCOMPARE(other.ask(QStringLiteral("save b1")), QStringLiteral("SAVED 0"));
+            if (how == QLatin1String("damage")) {
+                QVERIFY(testsupport::storage::damagePagesApart(overwritten, page.toInt(), page.toInt()));
+            } else if (how == QLatin1String("map")) {
+                QVERIFY(mapWrite(overwritten, page.toInt()));
+            } else if (how == QLatin1String("held")) {
+                holder.start(QStringLiteral(PHARMACY_OTHER_PROCESS),
+                             {QStringLiteral("write"), overwritten, page});
+                QVERIFY(holder.waitForReadyRead(30000));
+                QCOMPARE(holder.readLine().trimmed(), QByteArray("WRITTEN"));
+            }
+        }
+        const auto next = testsupport::failureOf([&] { save("a2"); });
+        if (how.isEmpty()) {
+            QVERIFY2(next.second == 0, qPrintable(next.first));
+            // The other program's file as it noted it; one that noted
+            // nothing is checked (Inventory.db, which its save wrote).
+            QCOMPARE(program->filesCheckedAgain() - checked, noting ? 0 : 1);
+            if (noting) QCOMPARE(other.ask(QStringLiteral("save b2")), QStringLiteral("SAVED 0"));
+            QCOMPARE(switchKeys(data).size(), noting ? 4 : 3);
+            QVERIFY(notices.isEmpty());
+            return;
+        }
+        const QString damaged =
+            QStringLiteral(
+                "The database file %1 is damaged.  Stop working with the program and ask the EDP staff to "
+                "restore it from the last backup (\"pharmacy-db check\" tells every damaged file).")
+                .arg(QDir::toNativeSeparators(QFileInfo(overwritten).absoluteFilePath()));
+        QCOMPARE(next.first, damaged + QStringLiteral("  What you were doing was not completed."));
+        QCOMPARE(next.second, dbErrStorage);
+        QCOMPARE(notices, QStringList{damaged});
+        QCOMPARE(other.ask(QStringLiteral("save b2")),
+                 QStringLiteral("FAILED %1 %2  What you were doing was not completed.")
+                     .arg(dbErrStorage)
+                     .arg(damaged));
+    }
+
+    // Another program on the folder that ends lets go of every file it had
+    // open for writing, as a process that wrote through a memory map does
+    // when it ends: a program that counts its closing first is not taken for
+    // such a process, one that does not (the sqlite3 shell, say) has every
+    // file checked again, and a process that wrote through a map and ends
+    // with it is still caught, also when its last write changed neither the
+    // file's size nor its times.
+    void anotherProgramEndingIsToldApartFromAStrayWriter_data() {
+        QTest::addColumn<bool>("noting");
+        QTest::addColumn<bool>("mapped");
+        QTest::newRow("a program that counts its closing") << true << false;
+        QTest::newRow("a program that counts nothing") << false << false;
+        QTest::newRow("a program that counts its closing, and a map writer") << true << true;
+    }
+    void anotherProgramEndingIsToldApartFromAStrayWriter() {
+        QFETCH(bool, noting);
+        QFETCH(bool, mapped);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        QStringList notices;
+        program->setDamageNotice([&](const QString& message) { notices << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        OtherProgram other(data, noting);
+        QCOMPARE(other.line(), QStringLiteral("READY"));
+        const QString station = QDir(data).filePath(QStringLiteral("Station.db"));
+        QProcess mapper;
+        mapper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto readLine = [&] {
+            while (!mapper.canReadLine())
+                if (!mapper.waitForReadyRead(30000)) return QString();
+            return QString::fromUtf8(mapper.readLine()).trimmed();
+        };
+        if (mapped) {
+            mapper.start(QStringLiteral(PHARMACY_OTHER_PROCESS),
+                         {QStringLiteral("map"), station,
+                          QString::number(untouchedPage(QStringLiteral("Station"))), QStringLiteral("hold")});
+            QCOMPARE(readLine(), QStringLiteral("MAPPED"));
+        }
+        const auto save = [&](const char* key) {
+            db::Transaction tx(*program);
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
+            tx.commit();
+        };
+        save("1");
+        const db::FileStamp checkedAs = db::FileStamp::of(station);
+        const int checked = program->filesCheckedAgain();
+        if (mapped) {
+            // Written again through the map, and let go of.
+            mapper.write("write\n");
+            QCOMPARE(readLine(), QStringLiteral("WRITTEN"));
+            mapper.closeWriteChannel();
+            QVERIFY(mapper.waitForFinished(30000));
+        }
+        QVERIFY(other.quit());
+        const auto next = testsupport::failureOf([&] { save("2"); });
+        if (!mapped) {
+            QVERIFY2(next.second == 0, qPrintable(next.first));
+            QCOMPARE(program->filesCheckedAgain() - checked,
+                     noting ? 0 : int(db::hospitalDatabases().size()) + 1);
+            QVERIFY(notices.isEmpty());
+            return;
+        }
+        if (db::FileStamp::of(station) != checkedAs)
+            qInfo("the write through the map changed the file's times");
+        const QString damaged =
+            QStringLiteral(
+                "The database file %1 is damaged.  Stop working with the program and ask the EDP staff to "
+                "restore it from the last backup (\"pharmacy-db check\" tells every damaged file).")
+                .arg(QDir::toNativeSeparators(QFileInfo(station).absoluteFilePath()));
+        QCOMPARE(next.first, damaged + QStringLiteral("  What you were doing was not completed."));
+        QCOMPARE(next.second, dbErrStorage);
+    }
+
+    // A file that another process holds mapped into memory for writing is
+    // checked again before every save of the program, for as long as it is
+    // mapped, whether it was mapped before the program opened the folder or
+    // after: a write through a map already written to changes neither the
+    // file's size nor its times.
+    void aFileMappedForWritingIsCheckedBeforeEverySave_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("mappedFirst");
+        QTest::newRow("Station.db mapped while the program runs") << "Station" << false;
+        QTest::newRow("Inventory.db mapped while the program runs") << "Inventory" << false;
+        QTest::newRow("Station.db mapped before the program opened the folder") << "Station" << true;
+    }
+    void aFileMappedForWritingIsCheckedBeforeEverySave() {
+        QFETCH(QString, file);
+        QFETCH(bool, mappedFirst);
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
+        const QString mappedFile = QDir(data).filePath(file + QStringLiteral(".db"));
+        QProcess mapper;
+        mapper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto finish = qScopeGuard([&] {
+            mapper.closeWriteChannel();
+            mapper.waitForFinished(30000);
+        });
+        const auto readLine = [&] {
+            while (!mapper.canReadLine())
+                if (!mapper.waitForReadyRead(30000)) return QString();
+            return QString::fromUtf8(mapper.readLine()).trimmed();
+        };
+        const auto map = [&] {
+            mapper.start(QStringLiteral(PHARMACY_OTHER_PROCESS),
+                         {QStringLiteral("map"), mappedFile, QString::number(untouchedPage(file)),
+                          QStringLiteral("hold")});
+            QCOMPARE(readLine(), QStringLiteral("MAPPED"));
+        };
+        if (mappedFirst) map();
+        db::ConnectionSettings settings = tdb->settings();
+        settings.dataFolder = data;
+        auto program = db::Connection::open(settings);
+        QStringList notices;
+        program->setDamageNotice([&](const QString& message) { notices << message; });
+        program->startIntegrityCheck();
+        QTRY_VERIFY(program->integrityChecked());
+        if (!mappedFirst) map();
+        const auto save = [&](const char* key) {
+            db::Transaction tx(*program);
+            program->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                {QString::fromLatin1(key)});
+            tx.commit();
+        };
+        for (const char* key : {"1", "2", "3"}) {
+            const int before = program->filesCheckedAgain();
+            save(key);
+            QCOMPARE(program->filesCheckedAgain() - before, 1);
+        }
+        mapper.write("write\n");
+        QCOMPARE(readLine(), QStringLiteral("WRITTEN"));
+        const auto refused = testsupport::failureOf([&] { save("4"); });
+        const QString damaged =
+            QStringLiteral(
+                "The database file %1 is damaged.  Stop working with the program and ask the EDP staff to "
+                "restore it from the last backup (\"pharmacy-db check\" tells every damaged file).")
+                .arg(QDir::toNativeSeparators(QFileInfo(mappedFile).absoluteFilePath()));
+        QCOMPARE(refused.first, damaged + QStringLiteral("  What you were doing was not completed."));
+        QCOMPARE(refused.second, dbErrStorage);
+        QCOMPARE(notices, QStringList{damaged});
+    }
+
+    // The data folder removed or moved away is told naming it, and its main
+    // file moved away alone naming the file and where it is now; once it is
+    // back, the session goes on.
     void aFolderOrFileThatWentAwayIsNamed_data() {
         QTest::addColumn<QString>("gone");
         QTest::newRow("the data folder") << QString();
@@ -1258,12 +1717,21 @@ private Q_SLOTS:
         const QString to = root.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().rename(from, to));
         const QString expected =
-            QStringLiteral(
-                "%1 %2 cannot be found: it was removed or moved away.  What you were doing was not "
-                "completed.  Ask the EDP staff to put it back where it was; the program goes on once it "
-                "is there again.")
-                .arg(gone.isEmpty() ? QStringLiteral("The data folder") : QStringLiteral("The database file"),
-                     QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()));
+            gone.isEmpty()
+                ? QStringLiteral(
+                      "The data folder %1 cannot be found: it was removed or moved away.  What you were "
+                      "doing "
+                      "was not completed.  Ask the EDP staff to put it back where it was; the program goes "
+                      "on "
+                      "once it is there again.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()))
+                : QStringLiteral(
+                      "The database file %1 was moved away: it is now %2.  What you were doing was not "
+                      "completed.  It holds the newest documents: ask the EDP staff to put it back where it "
+                      "was, not to restore it from a backup, which would lose them; the program goes on once "
+                      "it is there again.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()),
+                           QDir::toNativeSeparators(QFileInfo(to).absoluteFilePath()));
         for (const bool inSave : {false, true}) {
             const auto refused = testsupport::failureOf([&] {
                 std::optional<db::Transaction> tx;

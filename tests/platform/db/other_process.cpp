@@ -1,0 +1,200 @@
+// A process other than the test's, for the tests of what other processes
+// do to a SQLite data folder:
+//
+//   other_process program FOLDER [--unchecked]
+//     Another program on the data folder FOLDER: it opens it as the program
+//     does and checks its files (unless --unchecked: a program that writes
+//     through SQLite without checking or noting anything, as the sqlite3
+//     shell), prints "READY", then reads commands, one a line:
+//       save KEY [damage|map|held FILE PAGE]
+//         a save of one switch KEY under the number 0012101; with damage,
+//         map or held, page PAGE (from 1) of the database file FILE of the
+//         folder is overwritten by a process of its own as the save commits
+//         (damage: written by dd; map: through a memory map, as
+//         other_process map does; held: written by a process that keeps
+//         the file open until the next command, as other_process write
+//         does).  Prints "SAVED CHECKED" with how many times the program
+//         checked a file again so far, or "FAILED NUMBER MESSAGE".
+//       quit
+//   other_process map FILE PAGE [hold]
+//     A stray process that writes page PAGE of the file FILE through a map
+//     of the file shared with it (a write the system does not report as a
+//     write), and ends.  With hold, it first only marks the page written
+//     (its bytes unchanged), prints "MAPPED" and holds the map: each line
+//     "write" then overwrites the page through the same map and prints
+//     "WRITTEN"; it ends at the end of its input.
+//   other_process write FILE PAGE
+//     A stray process that overwrites page PAGE of the file FILE, prints
+//     "WRITTEN" and keeps the file open until the end of its input.
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
+#include "tests/support/StorageFaults.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Page `page` of the mapped file overwritten, or only marked written.
+void touch(char* map, qsizetype pageSize, int page, bool overwrite) {
+    char* at = map + qsizetype(page - 1) * pageSize;
+    for (qsizetype i = 0; i < pageSize; ++i) at[i] = overwrite ? char(0xA5) : at[i];
+}
+
+int mapWriter(const QString& file, int page, bool hold) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return 2;
+    const int pageSize = testsupport::storage::pageSize(f);
+    const qsizetype size = f.size();
+    f.close();
+    if (pageSize == 0 || qsizetype(page) * pageSize > size) return 2;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return 2;
+    void* map = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) return 2;
+    char* bytes = static_cast<char*>(map);
+    if (!hold) {
+        touch(bytes, pageSize, page, true);
+    } else {
+        touch(bytes, pageSize, page, false);
+        say(QStringLiteral("MAPPED"));
+        for (std::string line; std::getline(std::cin, line);)
+            if (line == "write") {
+                touch(bytes, pageSize, page, true);
+                say(QStringLiteral("WRITTEN"));
+            }
+    }
+    ::munmap(map, size_t(size));
+    return 0;
+}
+
+int heldWriter(const QString& file, int page) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return 2;
+    const int pageSize = testsupport::storage::pageSize(f);
+    f.close();
+    if (pageSize == 0) return 2;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return 2;
+    const QByteArray bytes(pageSize, char(0xA5));
+    if (::pwrite(fd, bytes.constData(), size_t(pageSize), off_t(page - 1) * pageSize) != pageSize) return 2;
+    say(QStringLiteral("WRITTEN"));
+    for (std::string line; std::getline(std::cin, line);) {
+    }
+    ::close(fd);
+    return 0;
+}
+
+// A process that overwrote a page and keeps its file open.
+std::unique_ptr<QProcess> holder;
+
+// The page of `file` overwritten as a save commits, by a process of its own.
+bool overwrite(const QString& how, const QString& file, int page) {
+    if (how == QLatin1String("damage")) return testsupport::storage::damagePagesApart(file, page, page);
+    if (how == QLatin1String("held")) {
+        holder = std::make_unique<QProcess>();
+        holder->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("write"), file, QString::number(page)});
+        return holder->waitForReadyRead(30000) && holder->readLine().trimmed() == "WRITTEN";
+    }
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("map"), file, QString::number(page)});
+    return writer.waitForFinished(30000) && writer.exitStatus() == QProcess::NormalExit &&
+           writer.exitCode() == 0;
+}
+
+int program(const QString& folder, bool checked) {
+    db::ConnectionSettings settings;
+    settings.backend = db::Backend::SQLite;
+    settings.dataFolder = folder;
+    settings.workstation = QStringLiteral("OTHER");
+    std::unique_ptr<db::Connection> c;
+    try {
+        c = db::Connection::open(settings);
+    } catch (const AppError& e) {
+        say(QStringLiteral("FAILED %1 %2")
+                .arg(e.number())
+                .arg(QString(e.description()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        return 2;
+    }
+    if (checked) {
+        c->startIntegrityCheck();
+        while (!c->integrityChecked()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    }
+    say(QStringLiteral("READY"));
+    for (std::string line; std::getline(std::cin, line);) {
+        const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (holder) {
+            holder->closeWriteChannel();
+            holder->waitForFinished(30000);
+            holder.reset();
+        }
+        if (words.value(0) == QLatin1String("quit")) return 0;
+        if (words.value(0) != QLatin1String("save") || words.size() < 2) {
+            say(QStringLiteral("FAILED 0 unknown command"));
+            continue;
+        }
+        bool made = words.size() < 5;
+        if (!made) {
+            const QString file = QDir(folder).filePath(words.at(3));
+            const QString how = words.at(2);
+            const int page = words.at(4).toInt();
+            c->setCommitHook([&made, how, file, page] {
+                if (!std::exchange(made, true)) made = overwrite(how, file, page);
+            });
+        }
+        try {
+            db::Transaction tx(*c);
+            c->execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                       {words.at(1)});
+            c->noteDocument(QStringLiteral("0012101"));
+            tx.commit();
+            c->setCommitHook({});
+            say(made ? QStringLiteral("SAVED %1").arg(c->filesCheckedAgain())
+                     : QStringLiteral("FAILED 0 the page was not overwritten"));
+        } catch (const AppError& e) {
+            c->setCommitHook({});
+            say(QStringLiteral("FAILED %1 %2")
+                    .arg(e.number())
+                    .arg(QString(e.description()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("map") && args.size() >= 4)
+        return mapWriter(args.at(2), args.at(3).toInt(), args.value(4) == QLatin1String("hold"));
+    if (args.value(1) == QLatin1String("write") && args.size() >= 4)
+        return heldWriter(args.at(2), args.at(3).toInt());
+    if (args.value(1) == QLatin1String("program") && args.size() >= 3)
+        return program(args.at(2), args.value(3) != QLatin1String("--unchecked"));
+    std::fprintf(
+        stderr,
+        "usage: other_process program FOLDER [--unchecked] | map FILE PAGE [hold] | write FILE PAGE\n");
+    return 2;
+}
