@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -196,6 +197,34 @@ inline constexpr int kCipherSeed = 137;
 // hospitaldb::create.
 inline std::function<void(db::Connection&)> demoHospital(int scale) {
     return [scale](db::Connection& c) { hospitaldb::demo::fill(c, {scale, kCipherKey, kCipherSeed}); };
+}
+
+// Runs measure(connection, label) on the demo hospital at scale 10, made
+// anew on SQLite ("sqlite") and, when the command line or PHARMACY_TEST_PG
+// names a server, on PostgreSQL ("postgresql"); measure answers whether
+// its aims were met.  Answers the bench's exit status: 1 when an aim was
+// missed or the bench failed (told as `program`'s).
+template <class F>
+int onDemoHospitals(const QStringList& args, const char* program, F&& measure) {
+    const QString pg = postgresArgument(args);
+    bool ok = true;
+    try {
+        {
+            QTemporaryDir dir;
+            auto c = hospitaldb::create(sqliteSettings(dir.path()), demoHospital(10));
+            ok = measure(*c, "sqlite") && ok;
+        }
+        if (!pg.isEmpty())
+            onScratchPostgres(
+                pg, QString(), [&](db::Connection& p) { ok = measure(p, "postgresql") && ok; },
+                demoHospital(10));
+        else
+            std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(e.description()));
+        return 1;
+    }
+    return ok ? 0 : 1;
 }
 
 // Every table of the hospital ANALYZEd, as a server that keeps its

@@ -208,26 +208,7 @@ bool saving(db::Connection& c, const char* label) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString pg = bench::postgresArgument(app.arguments());
     hospitaldb::registerProcedures();
     recomputation();
-    bool ok = true;
-    try {
-        {
-            QTemporaryDir dir;
-            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
-            ok = saving(*c, "sqlite") && ok;
-        }
-        if (pg.isEmpty()) {
-            std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
-            return ok ? 0 : 1;
-        }
-        bench::onScratchPostgres(
-            pg, QString(), [&](db::Connection& c) { ok = saving(c, "postgresql") && ok; },
-            bench::demoHospital(10));
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "bench_assessment: %s\n", qPrintable(e.description()));
-        return 1;
-    }
-    return ok ? 0 : 1;
+    return bench::onDemoHospitals(app.arguments(), "bench_assessment", saving);
 }

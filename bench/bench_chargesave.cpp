@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
@@ -38,35 +39,10 @@ constexpr int kPairs = 61;
 constexpr int kHistory = 200000;
 constexpr double kAim = 1.2;
 
-QString itemCode(int i) {
-    return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-void fillItems(db::Connection& c) {
-    db::Transaction tx(c);
-    for (int i = 0; i < kLines; ++i) {
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description, Status) "
-                                 "VALUES (?, ?, '500 mg', 0)"),
-                  {itemCode(i), QStringLiteral("Item %1").arg(i)});
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvent (ItemID, LocationID, StockOnHand, "
-                                 "SellingPriceIn, SellingPriceOut) VALUES (?, '20', 1000000, 12.5, 12.5)"),
-                  {itemCode(i)});
-    }
-    tx.commit();
-}
-
 posting::ChargeLines slipLines() {
-    posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::OutPatient, kLines);
-    for (int i = 0; i < kLines; ++i) {
-        posting::ChargeLine& l = lines.line(i + 1);
-        l.code = itemCode(i);
-        l.dosage = QStringLiteral("TID");
-        l.stock = 1000;
-        l.unitPrice = 12.5;
-        l.quantity = 2;
-        l.amount = 25;
-        if (i < kChoices) l.stockChoice = QStringLiteral("Proceed With Transaction");
-    }
+    posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("B"), kLines);
+    for (int i = 0; i < kChoices; ++i)
+        lines.line(i + 1).stockChoice = QStringLiteral("Proceed With Transaction");
     return lines;
 }
 
@@ -145,7 +121,7 @@ const QList<bench::Work>& work() {
 
 bool measure(db::Connection& c, const char* label) {
     bench::addStockCardYear(c, kHistory);
-    fillItems(c);
+    bench::addItems(c, QStringLiteral("B"), kLines, 1000000);
     bench::analyzeAll(c);
     openSession(c);
     const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
@@ -174,28 +150,10 @@ bool measure(db::Connection& c, const char* label) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString pg = bench::postgresArgument(app.arguments());
     hospitaldb::registerProcedures();
     std::printf(
         "(medians of %d saves of each side, in turns, on the demo hospital at scale 10 with %d lines of "
         "stock-card history)\n",
         kPairs, kHistory);
-    bool ok = true;
-    try {
-        {
-            QTemporaryDir dir;
-            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
-            ok = measure(*c, "sqlite") && ok;
-        }
-        if (!pg.isEmpty())
-            bench::onScratchPostgres(
-                pg, QString(), [&](db::Connection& p) { ok = measure(p, "postgresql") && ok; },
-                bench::demoHospital(10));
-        else
-            std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "bench_chargesave: %s\n", qPrintable(e.description()));
-        return 1;
-    }
-    return ok ? 0 : 1;
+    return bench::onDemoHospitals(app.arguments(), "bench_chargesave", measure);
 }

@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
@@ -68,37 +69,6 @@ namespace {
 
 constexpr int kLines = 4;
 constexpr double kAim = 2.0;
-
-QString itemCode(int i) {
-    return QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-void fillItems(db::Connection& c) {
-    db::Transaction tx(c);
-    for (int i = 0; i < kLines; ++i) {
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, Description, Status) "
-                                 "VALUES (?, ?, '500 mg', 0)"),
-                  {itemCode(i), QStringLiteral("Item %1").arg(i)});
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvent (ItemID, LocationID, StockOnHand, "
-                                 "SellingPriceIn, SellingPriceOut) VALUES (?, '20', 100000000, 12.5, 12.5)"),
-                  {itemCode(i)});
-    }
-    tx.commit();
-}
-
-posting::ChargeLines slipLines() {
-    posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::OutPatient, kLines);
-    for (int i = 0; i < kLines; ++i) {
-        posting::ChargeLine& l = lines.line(i + 1);
-        l.code = itemCode(i);
-        l.dosage = QStringLiteral("TID");
-        l.stock = 1000;
-        l.unitPrice = 12.5;
-        l.quantity = 2;
-        l.amount = 25;
-    }
-    return lines;
-}
 
 posting::ManualCharge charge(db::Connection& c, const QString& host) {
     posting::ManualCharge m;
@@ -149,7 +119,7 @@ int child(const QString& folder, int slips, int pause, const QString& host, bool
     std::vector<double> times;
     times.reserve(size_t(slips));
     for (int i = 0; i < slips; ++i) {
-        posting::ChargeLines lines = slipLines();
+        posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("F"), kLines);
         QElapsedTimer t;
         t.start();
         const posting::ChargePass pass = posting::PostChargePass(*c, lines, charge(*c, host), rules);
@@ -293,7 +263,7 @@ int main(int argc, char** argv) {
         {
             auto c = hospitaldb::create(bench::sqliteSettings(master), bench::demoHospital(scale));
             if (history > 0) bench::addStockCardYear(*c, history);
-            fillItems(*c);
+            bench::addItems(*c, QStringLiteral("F"), kLines, 100000000);
             bench::analyzeAll(*c);
         }
         qint64 bytes = 0;

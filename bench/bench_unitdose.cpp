@@ -275,28 +275,10 @@ bool measure(db::Connection& c, const char* label) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString pg = bench::postgresArgument(app.arguments());
     hospitaldb::registerProcedures();
     std::printf(
         "(medians of %d runs of each side, in turns, on the demo hospital at scale 10 with %d lines of "
         "stock-card history)\n",
         kPairs, kHistory);
-    bool ok = true;
-    try {
-        {
-            QTemporaryDir dir;
-            auto c = hospitaldb::create(bench::sqliteSettings(dir.path()), bench::demoHospital(10));
-            ok = measure(*c, "sqlite") && ok;
-        }
-        if (!pg.isEmpty())
-            bench::onScratchPostgres(
-                pg, QString(), [&](db::Connection& p) { ok = measure(p, "postgresql") && ok; },
-                bench::demoHospital(10));
-        else
-            std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "bench_unitdose: %s\n", qPrintable(e.description()));
-        return 1;
-    }
-    return ok ? 0 : 1;
+    return bench::onDemoHospitals(app.arguments(), "bench_unitdose", measure);
 }

@@ -9,6 +9,23 @@
 
 namespace {
 
+// The codes as SearchDrug takes them (trimmed), each once in the order
+// given, and for each the codes given that read so.
+struct GivenCodes {
+    QStringList distinct;
+    QHash<QString, QStringList> given;
+};
+
+GivenCodes givenCodes(const QStringList& codes) {
+    GivenCodes g;
+    for (const QString& code : codes) {
+        const QString trimmed = code.trimmed();
+        if (!g.given.contains(trimmed)) g.distinct << trimmed;
+        g.given[trimmed] << code;
+    }
+    return g;
+}
+
 // An item on file at a location: in the catalogue and stocked there.
 const QString kItemStocked =
     QStringLiteral("Inventory.tbInvMaster m JOIN Inventory.tbInvent i ON i.ItemID = m.ItemID");
@@ -66,15 +83,9 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
 }
 
 QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& location) {
-    // The codes as SearchDrug takes them, each with the codes given that
-    // read so.
-    QHash<QString, QStringList> given;
-    QStringList distinct;
-    for (const QString& code : codes) {
-        const QString trimmed = code.trimmed();
-        if (!given.contains(trimmed)) distinct << trimmed;
-        given[trimmed] << code;
-    }
+    const GivenCodes g = givenCodes(codes);
+    const QStringList& distinct = g.distinct;
+    const QHash<QString, QStringList>& given = g.given;
     QSet<QString> found;
     for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
         const QStringList some = distinct.mid(from, kCodesAtOnce);
@@ -98,13 +109,9 @@ QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& locat
 
 QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList& codes,
                                                               const QString& location) {
-    QHash<QString, QStringList> given;
-    QStringList distinct;
-    for (const QString& code : codes) {
-        const QString trimmed = code.trimmed();
-        if (!given.contains(trimmed)) distinct << trimmed;
-        given[trimmed] << code;
-    }
+    const GivenCodes g = givenCodes(codes);
+    const QStringList& distinct = g.distinct;
+    const QHash<QString, QStringList>& given = g.given;
     QHash<QString, FoundDrug> found;
     for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
         const QStringList some = distinct.mid(from, kCodesAtOnce);
