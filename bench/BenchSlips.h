@@ -1,11 +1,17 @@
 #pragma once
 
-// Items of the benches' own and an out-patient slip of them, for the
-// benches that time a charge save.
+// What the benches that time a charge save share: the session the screens
+// save in, items of the benches' own, an out-patient slip of them and the
+// charge it goes under.
 
 #include <QString>
+#include <memory>
 
+#include "core/mdlMain.h"
+#include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/SessionUser.h"
 #include "posting/ManualChargePosting.h"
 
 namespace bench {
@@ -43,6 +49,45 @@ inline posting::ChargeLines outPatientSlip(const QString& prefix, int count) {
         l.amount = 25;
     }
     return lines;
+}
+
+// The session the screens save in: employee 1001 on the connection, the
+// drug library, the pharmacy (location 20), no client, `linesPerSlip`
+// lines a slip.
+inline void openSession(db::Connection& c, int linesPerSlip) {
+    using namespace mdlMain;
+    gUser = std::make_unique<SessionUser>();
+    gUser->borrow(c);
+    gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Bench"), QString(), false);
+    gEmployeeCode = QStringLiteral("1001");
+    gDrug = std::make_unique<DrugCatalog>();
+    if (!gDrug->InitConnect(c.connectionString()))
+        throw AppError(QString(), QStringLiteral("the drug library did not connect"));
+    gLocationID = QStringLiteral("20");
+    gClientName.clear();
+    gMaxReceiptEntry = linesPerSlip;
+}
+
+inline void closeSession() {
+    mdlMain::gDrug.reset();
+    mdlMain::gUser.reset();
+}
+
+// The demo's out-patient 26002001B charged at the pharmacy by 1001 from
+// workstation `host`, now.
+inline posting::ManualCharge outPatientCharge(db::Connection& c, const QString& host) {
+    posting::ManualCharge m;
+    m.screen = posting::ChargeScreen::OutPatient;
+    m.hospitalNumber = QStringLiteral("00104529");
+    m.patientId = QStringLiteral("26002001B");
+    m.doctorCode = QStringLiteral("D0031");
+    m.accountNum = QStringLiteral("C-SMC");
+    m.employeeCode = QStringLiteral("1001");
+    m.locationId = QStringLiteral("20");
+    m.hostId = host;
+    m.shift = 1;
+    m.now = c.serverNow();
+    return m;
 }
 
 }  // namespace bench

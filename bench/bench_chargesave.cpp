@@ -46,46 +46,11 @@ posting::ChargeLines slipLines() {
     return lines;
 }
 
-posting::ManualCharge charge(db::Connection& c) {
-    posting::ManualCharge m;
-    m.screen = posting::ChargeScreen::OutPatient;
-    m.hospitalNumber = QStringLiteral("00104529");
-    m.patientId = QStringLiteral("26002001B");
-    m.doctorCode = QStringLiteral("D0031");
-    m.accountNum = QStringLiteral("C-SMC");
-    m.employeeCode = QStringLiteral("1001");
-    m.locationId = QStringLiteral("20");
-    m.hostId = QStringLiteral("BENCH-WS");
-    m.shift = 1;
-    m.now = c.serverNow();
-    return m;
-}
-
-// The session the screens save in: its user on the connection, the drug
-// library, the location, the hospital's lines per slip.
-void openSession(db::Connection& c) {
-    using namespace mdlMain;
-    gUser = std::make_unique<SessionUser>();
-    gUser->borrow(c);
-    gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Bench"), QString(), false);
-    gEmployeeCode = QStringLiteral("1001");
-    gDrug = std::make_unique<DrugCatalog>();
-    if (!gDrug->InitConnect(c.connectionString()))
-        throw AppError(QString(), QStringLiteral("the drug library did not connect"));
-    gLocationID = QStringLiteral("20");
-    gClientName.clear();
-    gMaxReceiptEntry = kLines;
-}
-
-void closeSession() {
-    mdlMain::gDrug.reset();
-    mdlMain::gUser.reset();
-}
-
 // The save as the screens make it; answers the slip's number.
 QString viaSave(db::Connection& c, const posting::ChargeSlipRules& rules) {
     posting::ChargeLines lines = slipLines();
-    const posting::ChargePass pass = posting::PostChargePass(c, lines, charge(c), rules);
+    const posting::ChargePass pass =
+        posting::PostChargePass(c, lines, bench::outPatientCharge(c, QStringLiteral("BENCH-WS")), rules);
     if (pass.rows.size() != kLines)
         throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
     return pass.number;
@@ -123,7 +88,7 @@ bool measure(db::Connection& c, const char* label) {
     bench::addStockCardYear(c, kHistory);
     bench::addItems(c, QStringLiteral("B"), kLines, 1000000);
     bench::analyzeAll(c);
-    openSession(c);
+    bench::openSession(c, kLines);
     const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
     // One save first, so both sides start with warm caches; then the one
     // whose statements the bare side sends.
@@ -142,7 +107,7 @@ bool measure(db::Connection& c, const char* label) {
 
     const bench::Pairs p = bench::interleaved(
         kPairs, [&] { screensSave(c, rules); }, [&] { bareSave(bare); });
-    closeSession();
+    bench::closeSession();
     return bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines), p, bare, kAim);
 }
 

@@ -70,21 +70,6 @@ namespace {
 constexpr int kLines = 4;
 constexpr double kAim = 2.0;
 
-posting::ManualCharge charge(db::Connection& c, const QString& host) {
-    posting::ManualCharge m;
-    m.screen = posting::ChargeScreen::OutPatient;
-    m.hospitalNumber = QStringLiteral("00104529");
-    m.patientId = QStringLiteral("26002001B");
-    m.doctorCode = QStringLiteral("D0031");
-    m.accountNum = QStringLiteral("C-SMC");
-    m.employeeCode = QStringLiteral("1001");
-    m.locationId = QStringLiteral("20");
-    m.hostId = host;
-    m.shift = 1;
-    m.now = c.serverNow();
-    return m;
-}
-
 // One program: opens the folder, checks its files, says "ready", waits for
 // "go", posts `slips` slips, `pause` milliseconds apart, and says "done"
 // with how many times it checked a file again and each save's time in
@@ -99,16 +84,7 @@ int child(const QString& folder, int slips, int pause, const QString& host, bool
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }
-    using namespace mdlMain;
-    gUser = std::make_unique<SessionUser>();
-    gUser->borrow(*c);
-    gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Bench"), QString(), false);
-    gEmployeeCode = QStringLiteral("1001");
-    gDrug = std::make_unique<DrugCatalog>();
-    if (!gDrug->InitConnect(c->connectionString())) return 2;
-    gLocationID = QStringLiteral("20");
-    gClientName.clear();
-    gMaxReceiptEntry = kLines;
+    bench::openSession(*c, kLines);
     const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
 
     std::printf("ready\n");
@@ -122,7 +98,8 @@ int child(const QString& folder, int slips, int pause, const QString& host, bool
         posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("F"), kLines);
         QElapsedTimer t;
         t.start();
-        const posting::ChargePass pass = posting::PostChargePass(*c, lines, charge(*c, host), rules);
+        const posting::ChargePass pass =
+            posting::PostChargePass(*c, lines, bench::outPatientCharge(*c, host), rules);
         times.push_back(t.nsecsElapsed() / 1e6);
         if (pass.rows.size() != kLines) return 3;
         if (pause > 0) QThread::msleep(pause);
@@ -132,8 +109,7 @@ int child(const QString& folder, int slips, int pause, const QString& host, bool
     std::printf("\n");
     std::fflush(stdout);
     if (!std::getline(std::cin, line) || line != "quit") return 2;
-    gDrug.reset();
-    gUser.reset();
+    bench::closeSession();
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
@@ -78,26 +79,6 @@ void fillOrders(db::Connection& c, const Patient& p) {
              c.serverNow().addDays(-2).addSecs(60 * i)});
     }
     tx.commit();
-}
-
-// The session the screen works in: its user on the connection, the drug
-// library, the location.
-void openSession(db::Connection& c) {
-    using namespace mdlMain;
-    gUser = std::make_unique<SessionUser>();
-    gUser->borrow(c);
-    gUser->setIdentity(QStringLiteral("1001"), QStringLiteral("Bench"), QString(), false);
-    gEmployeeCode = QStringLiteral("1001");
-    gDrug = std::make_unique<DrugCatalog>();
-    if (!gDrug->InitConnect(c.connectionString()))
-        throw AppError(QString(), QStringLiteral("the drug library did not connect"));
-    gLocationID = QStringLiteral("20");
-    gClientName.clear();
-}
-
-void closeSession() {
-    mdlMain::gDrug.reset();
-    mdlMain::gUser.reset();
 }
 
 // The list as the screen reads it (the "For Unit Dose Only" view, the one
@@ -231,7 +212,7 @@ bool measure(db::Connection& c, const char* label) {
     const Patient p = wardPatient(c);
     fillOrders(c, p);
     bench::analyzeAll(c);
-    openSession(c);
+    bench::openSession(c, kLines);
 
     // The list: one read first, so both sides start with warm caches.
     QList<unitdose::UnitDoseLine> lines = readList(p);
@@ -264,7 +245,7 @@ bool measure(db::Connection& c, const char* label) {
     last = bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
     const bench::Pairs savePairs = bench::interleaved(
         kPairs, [&] { save(); }, [&] { last = bare.run(); });
-    closeSession();
+    bench::closeSession();
     ok = bench::printSave(label, QStringLiteral("the unit-dose save of %1 lines").arg(kLines), savePairs,
                           bare, kSaveAim) &&
          ok;
