@@ -1,0 +1,48 @@
+#pragma once
+
+// What the connection's own files share of the opening of a session on a
+// PostgreSQL server (defined in PostgresOpening.cpp; nothing outside
+// platform/db includes this): the options every session of the program
+// connects with, and libpq's parameters of a connection.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+// Whether a connection failed with `error` because the server does not know
+// the workstation's time zone: the next one is then opened in UTC.
+bool refusedZone(const QString& error);
+
+// libpq's "options" of a session of the program, its statements cut after
+// `statementTimeoutMs` (0: never).
+QString sessionOptions(int statementTimeoutMs);
+
+// Run first on a session just opened: the settings the program role's
+// defaults gave back to the server's own, read with the session's process id.
+extern const QString kRoleDefaultsUndone;
+
+// The workstation's name: the settings', else the machine's.
+QString workstationId(const ConnectionSettings& settings);
+
+// libpq's parameters of a connection to the server `settings` name, as
+// PQconnectdbParams and PQconnectStartParams take them.
+class PqParameters {
+public:
+    PqParameters(const ConnectionSettings& settings, const QString& application);
+    void add(const char* key, const QString& value);
+    // Null-terminated; valid while this object is unchanged.
+    const char* const* keys();
+    const char* const* values();
+
+private:
+    void finish();
+    std::vector<const char*> keys_;
+    std::vector<QByteArray> values_;
+    std::vector<const char*> keyPointers_, valuePointers_;
+};
+
+}  // namespace db

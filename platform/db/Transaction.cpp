@@ -1,0 +1,145 @@
+// The transaction guard: a save begun, committed whole (with its token, see
+// Connection::noteDocument) or rolled back, savepoints inside it, and a
+// guard whose connection was lost meanwhile.
+#include "platform/db/Connection.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "platform/db/DataFolderFiles.h"
+
+namespace db {
+
+Transaction::Transaction(Connection& connection)
+    : c_(connection), level_(connection.txDepth_), generation_(connection.generation_) {
+    if (level_ == 0) {
+        c_.document_.clear();
+        if (c_.dialect().isSQLite()) {
+            // The save goes into the files at the folder's path, and into
+            // none that is faulty.
+            const FileStamps now = c_.lookAtFiles();
+            c_.followFiles(now);
+            c_.ensureSound(now);
+        }
+        c_.kept_.clear();
+        c_.execute(c_.dialect().beginWrite());
+        if (c_.dialect().isSQLite() && c_.integrity_) {
+            // Other programs on the folder may have saved while this one
+            // waited for the files; from here on none can until the COMMIT.
+            // What they wrote is taken as they noted it, or checked.
+            try {
+                c_.ensureSound(c_.lookAtFiles(), false);
+            } catch (const AppError&) {
+                QSqlQuery q(c_.database());
+                q.exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
+    } else
+        c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    // The statement may have found the connection lost and reopened it.
+    generation_ = c_.generation_;
+    level_ = c_.txDepth_;
+    ++c_.txDepth_;
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        rollback();
+    } catch (const AppError&) {
+        // The connection is gone or the server rolled back already; there is
+        // nothing left to undo.
+        if (sameConnection()) c_.txDepth_ = level_;
+    }
+}
+
+bool Transaction::sameConnection() {
+    if (generation_ == c_.generation_) return true;
+    // The transaction went with a lost connection: nothing of it is left
+    // to commit or roll back.
+    if (!done_) {
+        done_ = true;
+        --c_.staleGuards_;
+    }
+    return false;
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    if (!sameConnection()) c_.lost(!c_.broken_);
+    // SQLite: the files just before the COMMIT, which must still be those
+    // the save wrote into; the COMMIT then settles what it did to them.
+    const bool sqlite = c_.dialect().isSQLite();
+    FileStamps before;
+    const auto lookBeforeCommit = [&] {
+        if (!sqlite) return;
+        if (c_.integrity_) c_.integrity_->forgetWrites();
+        before = c_.lookAtFiles();
+        c_.checkFilesBeforeCommit(before);
+    };
+    const auto runCommit = [&](const QString& document) {
+        if (sqlite)
+            c_.commitFiles(before, document);
+        else
+            c_.execute(QStringLiteral("COMMIT"));
+    };
+    if (level_ > 0) {
+        c_.execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(level_));
+    } else if (c_.document_.isEmpty()) {
+        lookBeforeCommit();
+        runCommit(QString());
+    } else {
+        // A save of a document: its token goes in with it (see
+        // Connection::noteDocument), and the connection's previous one
+        // goes, its save long answered.
+        const QString document = c_.document_;
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!c_.lastToken_.isEmpty())
+            c_.execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                       {c_.lastToken_});
+        c_.execute(QStringLiteral("INSERT INTO %1 (Token, Document, HostID, SavedAt) VALUES (?, ?, ?, ?)")
+                       .arg(kSaveOutcomeTable),
+                   {token, document, c_.hostId_.value_or(QString()), c_.serverNow()});
+        const std::optional<qint64> session = c_.serverPid_;
+        lookBeforeCommit();
+        try {
+            runCommit(document);
+        } catch (const AppError& e) {
+            // Lost at the COMMIT itself: the answer may be all that was lost
+            // (SQLite's COMMIT answers in this process, and has told).
+            if (sqlite || e.number() != dbErrConnectionLost || sameConnection()) throw;
+            c_.settleSave(token, document, session);
+            return;
+        }
+        c_.lastToken_ = token;
+    }
+    done_ = true;
+    c_.txDepth_ = level_;
+    if (level_ == 0) {
+        c_.document_.clear();
+        c_.kept_.clear();
+    }
+}
+
+void Transaction::rollback() {
+    if (done_) return;
+    if (!sameConnection()) return;
+    done_ = true;
+    c_.txDepth_ = level_;
+    if (level_ == 0) c_.document_.clear();
+    // What was looked up may have been read from what is undone.
+    c_.kept_.clear();
+    if (level_ == 0) {
+        std::optional<FileStamps> before;
+        if (c_.integrity_) {
+            c_.integrity_->forgetWrites();
+            before = c_.lookAtFiles();
+        }
+        c_.execute(QStringLiteral("ROLLBACK"));
+        if (before) c_.ownWrite(*before);
+    } else
+        c_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(level_));
+}
+
+}  // namespace db
