@@ -110,6 +110,7 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
         building.dataFolder = staging;
         {
             auto c = db::Connection::open(building, /*mustExist=*/false);
+            c->setCommandTimeout(0);
             db::Transaction tx(*c);
             Schema::instance().create(*c);
             db::schema_version::write(*c, kSchemaVersion);
@@ -628,6 +629,9 @@ namespace {
 std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& settings,
                                                  const std::function<void(db::Connection&)>& fill) {
     auto c = db::Connection::open(settings);
+    // Creating the databases (and the demo hospital's history) takes as
+    // long as it takes, without a bound.
+    c->setCommandTimeout(0);
     const QStringList found = existingSchemas(*c);
     if (!found.isEmpty())
         throw AppError(kSource,

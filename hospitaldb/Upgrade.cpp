@@ -430,6 +430,9 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
     const int target = lastVersion(steps);
     registerProcedures();
     auto c = db::Connection::open(settings);
+    // An upgrade's statements rewrite whole tables: they take as long as the
+    // hospital's history, without a bound.
+    c->setCommandTimeout(0);
     UpgradeResult result;
     result.from = result.to = upgradableVersion(*c, target);
     if (result.from == target) return result;

@@ -52,7 +52,10 @@ const char* kUsage =
     "  unlock ID      PostgreSQL: let the employee ID (any letter case) try a password again at once,\n"
     "                 ending the wait after too many wrong passwords (run as the owner role)\n"
     "\n"
-    "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n";
+    "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n"
+    "A server that does not answer ends every command: the opening after 10 seconds, each statement\n"
+    "after 30 (and a few more for the server's own answer), but for the long work of init, demo\n"
+    "and upgrade, whose statements take as long as they take.\n";
 
 // Qt's own warnings (its PostgreSQL driver's "Unable to free statement" for
 // the statements of a connection that was lost, say) are not this tool's

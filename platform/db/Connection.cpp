@@ -27,6 +27,7 @@
 #include "platform/db/PathWatch.h"
 #include "platform/db/PostgresOpening.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/ServerWait.h"
 
 namespace db {
 
@@ -261,6 +262,7 @@ Connection::~Connection() {
     }
     forgetStatements();
     driver_ = nullptr;
+    pgconn_ = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -308,11 +310,13 @@ bool Connection::reopen() {
     }
     noteClosing();
     driver_ = nullptr;
+    pgconn_ = nullptr;
     {
         QSqlDatabase db = database();
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(name_);
+    const std::optional<qint64> lostSession = serverPid_;
     try {
         if (settings_.backend == Backend::SQLite)
             openSQLite(/*mustExist=*/true);
@@ -320,6 +324,20 @@ bool Connection::reopen() {
             openPostgreSQL();
         if (timeoutSet_) setCommandTimeout(commandTimeout_);
         broken_ = false;
+        // A session the server still serves (its network gone silent, or
+        // its statement left unanswered past the command timeout) is ended:
+        // its transaction, never to be completed, lets go of its locks, and
+        // a save lost at its COMMIT is decided.
+        if (lostSession && lostSession != serverPid_) {
+            QSqlQuery q(database());
+            serverCall([&] {
+                if (q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"))) {
+                    q.addBindValue(*lostSession);
+                    q.exec();
+                }
+                q.finish();
+            });
+        }
     } catch (const AppError&) {
         broken_ = true;
     }
@@ -345,7 +363,9 @@ bool sessionClosed(QSqlDriver* driver, const QSqlError& e) {
     try {
         const LibPq& pq = LibPq::get();
         if (pq.status(session) == CONNECTION_OK)
-            pq.clear(pq.execParams(session, "SELECT 1", 0, nullptr, nullptr, nullptr, nullptr, 0));
+            ServerWait::run(pq.socket(session), Connection::connectTimeout(), [&] {
+                pq.clear(pq.execParams(session, "SELECT 1", 0, nullptr, nullptr, nullptr, nullptr, 0));
+            });
         return pq.status(session) == CONNECTION_BAD;
     } catch (const AppError&) {
         return false;
@@ -400,7 +420,7 @@ bool Connection::awaitSessionEnd(qint64 pid) {
                 if (e.number() == dbErrConnectionLost) throw;
             }
         }
-        QThread::msleep(100);
+        ServerWait::pause(100);
     }
     return false;
 }
@@ -415,7 +435,7 @@ void Connection::settleSave(const QString& token, const QString& document,
             .arg(document);
     // A server that restarts takes a moment to take connections again.
     for (int attempt = 1; broken_ && attempt <= 3; ++attempt) {
-        QThread::msleep(quint32(attempt) * 1000);
+        ServerWait::pause(attempt * 1000);
         reopen();
     }
     if (broken_) throw AppError(QString(), unknown, dbErrConnectionLost);
@@ -462,9 +482,9 @@ void Connection::checkUsable(bool lookAtPlace) {
 void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
     timeoutSet_ = true;
-    if (backend() == Backend::PostgreSQL) {
+    if (backend() == Backend::PostgreSQL && isOpen()) {
         QSqlQuery q(database());
-        q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
+        serverCall([&] { q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000)); });
     }
 }
 
@@ -575,7 +595,9 @@ Connection::Statement& Connection::prepared(const QString& sql) {
     if (it == statements_.end()) {
         if (statements_.size() >= 200) forgetStatements();
         auto s = std::make_unique<Statement>(database());
-        if (!s->query.prepare(sql)) {
+        bool ok = false;
+        serverCall([&] { ok = s->query.prepare(sql); });
+        if (!ok) {
             const QSqlError e = s->query.lastError();
             s.reset();
             fail(e, sql, {});
@@ -637,7 +659,9 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         if (changesSchema(sql)) ++schemaChanges_;
         local.emplace(database());
         QSqlQuery& q = local->query;
-        if (!q.exec(sql)) {
+        bool ok = false;
+        serverCall([&] { ok = q.exec(sql); });
+        if (!ok) {
             const QSqlError e = q.lastError();
             local.reset();
             fail(e, sql, params);
@@ -648,14 +672,48 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     Statement& s = prepared(sql);
     QSqlQuery& q = s.query;
     for (int i = 0; i < params.size(); ++i) bind(q, i, params.at(i));
-    if (!q.exec()) {
+    bool ok = false;
+    serverCall([&] { ok = q.exec(); });
+    if (!ok) {
         // The prepared statement stays usable for the next call.
         const QSqlError e = q.lastError();
-        q.finish();
+        finish(q);
         fail(e, sql, params);
     }
     if (before) ownWrite(*before);
     return s;
+}
+
+void Connection::serverCall(const std::function<void()>& call) {
+    if (!pgconn_) {
+        call();
+        return;
+    }
+    ServerWait::run(LibPq::get().socket(pgconn_), commandTimeout_, call);
+}
+
+bool Connection::awaitsServer() const {
+    if (!pgconn_) return false;
+    const LibPq& pq = LibPq::get();
+    if (!pq.isBusy(pgconn_)) return false;
+    // What the server has sent already may complete it.
+    pq.consumeInput(pgconn_);
+    return pq.isBusy(pgconn_);
+}
+
+bool Connection::fetch(QSqlQuery& q) {
+    if (!awaitsServer()) return q.next();
+    bool more = false;
+    serverCall([&] { more = q.next(); });
+    return more;
+}
+
+void Connection::finish(QSqlQuery& q) {
+    if (!awaitsServer()) {
+        q.finish();
+        return;
+    }
+    serverCall([&] { q.finish(); });
 }
 
 QVariant Row::value(int column) const {
@@ -686,9 +744,9 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     QSqlQuery& q = s.query;
     const Row row(q, described(s).dateColumns);
     try {
-        while (q.next()) f(row);
+        while (fetch(q)) f(row);
     } catch (...) {
-        q.finish();
+        finish(q);
         throw;
     }
     endRead(q, local, sql, params);
@@ -702,7 +760,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     const int n = int(d.columns.size());
     const QList<int>& dates = d.dateColumns;
     RecordsetBuilder out(d.columns);
-    while (q.next())
+    while (fetch(q))
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
@@ -718,20 +776,20 @@ void Connection::endRead(QSqlQuery& q, std::optional<Statement>& local, const QS
     // statement) is the statement's failure.
     const QSqlError e = q.lastError();
     if (e.isValid()) {
-        q.finish();
+        finish(q);
         local.reset();
         fail(e, sql, params);
     }
     // SQLite put the statement back (and let go of its read lock) when its
     // rows ran out; PostgreSQL's driver takes the end of the answer here.
-    if (!dialect_.isSQLite()) q.finish();
+    if (!dialect_.isSQLite()) finish(q);
 }
 
 int Connection::execute(const QString& sql, const Params& params) {
     std::optional<Statement> local;
     QSqlQuery& q = run(sql, params, local).query;
     const int affected = q.numRowsAffected();
-    q.finish();
+    finish(q);
     return affected;
 }
 
@@ -803,7 +861,8 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             PqParameters parameters(settings_, applicationName(hostId_.value_or(QString())));
             parameters.add("options", sessionOptions(kPasswordCheckTimeoutMs));
             if (!settings_.password.isEmpty()) parameters.add("password", settings_.password);
-            apart_ = pq.connectdbParams(parameters.keys(), parameters.values(), 0);
+            // libpq ends the opening's waits at the connect timeout.
+            ServerWait::run(-1, 0, [&] { apart_ = pq.connectdbParams(parameters.keys(), parameters.values(), 0); });
             if (pq.status(apart_) != CONNECTION_OK &&
                 refusedZone(QString::fromUtf8(pq.errorMessage(apart_)))) {
                 pq.finish(apart_);
@@ -818,11 +877,16 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             }
             pq.setNoticeProcessor(
                 apart_, [](void*, const char*) {}, nullptr);
-            pq.clear(pq.execParams(apart_, kRoleDefaultsUndone.toUtf8().constData(), 0, nullptr, nullptr,
-                                   nullptr, nullptr, 0));
+            ServerWait::run(pq.socket(apart_), connectTimeout(), [&] {
+                pq.clear(pq.execParams(apart_, kRoleDefaultsUndone.toUtf8().constData(), 0, nullptr, nullptr,
+                                       nullptr, nullptr, 0));
+            });
         }
-        PGresult* r = pq.execParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(),
-                                    nullptr, nullptr, 0);
+        PGresult* r = nullptr;
+        ServerWait::run(pq.socket(apart_), kPasswordCheckTimeoutMs / 1000, [&] {
+            r = pq.execParams(apart_, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                              nullptr, 0);
+        });
         const ExecStatusType status = pq.resultStatus(r);
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             QStringList columns;

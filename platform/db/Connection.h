@@ -362,6 +362,16 @@ private:
     // was (see run()).
     void checkUsable(bool lookAtPlace = true);
     Statement& prepared(const QString& sql);
+    // Every call into the driver that may wait for the server goes here
+    // (ServerWait): ended after the command timeout as a lost connection,
+    // the windows repainting meanwhile.  SQLite: runs it as it is.
+    void serverCall(const std::function<void()>& call);
+    // The next row of `q`, and the end of its answer: through serverCall
+    // when the server has not sent it yet.
+    bool fetch(QSqlQuery& q);
+    void finish(QSqlQuery& q);
+    // PostgreSQL: whether the session waits for more of an answer.
+    bool awaitsServer() const;
     void forgetStatements();
     Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local);
     // The statement's columns, read from the driver once per prepared
@@ -472,6 +482,8 @@ private:
     CommitHook commitHook_;
     // PostgreSQL: the session of queryApart, opened at its first statement.
     pg_conn* apart_ = nullptr;
+    // PostgreSQL: the session Qt's driver was handed.
+    pg_conn* pgconn_ = nullptr;
     SaveNotice saveNotice_;
 };
 

@@ -21,6 +21,7 @@ const LibPq& LibPq::get() {
         l.library = std::make_shared<SystemLibrary>(QStringLiteral("pq"), 5, QStringLiteral("libpq5"));
         LibPq& f = l.functions;
         SystemLibrary& lib = *l.library;
+        lib.resolve(f.connectdb, "PQconnectdb");
         lib.resolve(f.connectdbParams, "PQconnectdbParams");
         lib.resolve(f.connectStartParams, "PQconnectStartParams");
         lib.resolve(f.connectPoll, "PQconnectPoll");

@@ -12,6 +12,7 @@
 namespace db {
 
 struct LibPq {
+    decltype(&PQconnectdb) connectdb;
     decltype(&PQconnectdbParams) connectdbParams;
     decltype(&PQconnectStartParams) connectStartParams;
     decltype(&PQconnectPoll) connectPoll;

@@ -17,10 +17,13 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/db/ConnectionFailures.h"
+#include "platform/db/DriverHandover.h"
 #include "platform/db/LibPq.h"
+#include "platform/db/ServerWait.h"
 
 namespace db {
 
@@ -119,6 +122,18 @@ QString workstationId(const ConnectionSettings& settings) {
     return settings.workstation.isEmpty() ? QSysInfo::machineHostName().trimmed() : settings.workstation;
 }
 
+namespace {
+
+// How a dead network is seen (PqParameters): a silent connection is probed
+// after 10 seconds, every 5 seconds, and given up after 3 probes without an
+// answer; data sent and not taken for 30 seconds ends the connection.
+constexpr int kKeepaliveIdleS = 10;
+constexpr int kKeepaliveIntervalS = 5;
+constexpr int kKeepaliveCount = 3;
+constexpr int kTcpUserTimeoutMs = 30000;
+
+}  // namespace
+
 PqParameters::PqParameters(const ConnectionSettings& settings, const QString& application) {
     add("host", settings.host);
     add("port", QString::number(settings.port));
@@ -127,6 +142,14 @@ PqParameters::PqParameters(const ConnectionSettings& settings, const QString& ap
     add("application_name", application);
     add("connect_timeout", QString::number(connectTimeoutS.load()));
     add("client_encoding", QStringLiteral("UTF8"));
+    // A network gone dead (a cable pulled, a firewall that drops the
+    // packets) is seen within about half a minute, whether the session
+    // waits for an answer or has sent what the server never took.
+    add("keepalives", QStringLiteral("1"));
+    add("keepalives_idle", QString::number(kKeepaliveIdleS));
+    add("keepalives_interval", QString::number(kKeepaliveIntervalS));
+    add("keepalives_count", QString::number(kKeepaliveCount));
+    add("tcp_user_timeout", QString::number(kTcpUserTimeoutMs));
 }
 
 void PqParameters::add(const char* key, const QString& value) {
@@ -397,6 +420,12 @@ public:
     }
     // libpq's words for a try that failed.
     QString error() const { return error_; }
+    // The connection of a try that passed, blocking again as callers of
+    // libpq's waiting calls (Qt's driver) expect, for the caller to keep.
+    pg_conn* release() {
+        if (conn_) pq_.setnonblocking(conn_, 0);
+        return std::exchange(conn_, nullptr);
+    }
 
 private:
     Outcome failed() {
@@ -525,23 +554,78 @@ void Connection::openPostgreSQL() {
     db.setPort(settings_.port);
     db.setDatabaseName(settings_.databaseName);
     db.setUserName(settings_.user);
-    db.setPassword(settings_.password);
-    const auto connect = [&] {
-        QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
-        options.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1;application_name=").arg(connectTimeoutS.load()) +
-            applicationName(hostId_.value_or(QString())) + QStringLiteral(";options='") + options +
-            QLatin1Char('\''));
-        return db.open();
+    const LibPq& pq = LibPq::get();
+    // The whole opening within the connect timeout, step by step as
+    // checkOpening tries it: the connection and the log-on made here with
+    // libpq's calls that never block, the open session then handed to Qt's
+    // driver, whose first statements and the session's own are cut at what
+    // is left of the time.  Off the user-interface thread (ServerWait).
+    const int seconds = connectTimeoutS;
+    const auto deadline = OpeningTry::Clock::now() + std::chrono::seconds(seconds);
+    const auto left = [&deadline] {
+        return int(qMax<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - OpeningTry::Clock::now())
+                                        .count()));
     };
-    if (!connect() && !(refusedZone(describe(db.lastError())) && connect()))
-        throw openFailure(settings_, describe(db.lastError()));
-    QSqlQuery q(db);
-    serverPid_.reset();
-    if (q.exec(kRoleDefaultsUndone) && q.next()) serverPid_ = q.value(0).toLongLong();
+    const QString application = applicationName(hostId_.value_or(QString()));
+    const QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
+    std::optional<AppError> failure;
+    std::optional<qint64> pid;
+    pg_conn* session = nullptr;
+    ServerWait::run(-1, 0, [&] {
+        std::atomic<Reached> reached{Reached::Nothing};
+        for (;;) {
+            PqParameters parameters(settings_, application);
+            parameters.add("options", options);
+            if (!settings_.password.isEmpty()) parameters.add("password", settings_.password);
+            OpeningTry opening(pq, deadline, reached);
+            const OpeningTry::Outcome outcome = opening.run(parameters, {});
+            if (outcome == OpeningTry::Outcome::Stalled) {
+                failure = stalledOpening(settings_, reached, seconds);
+                return;
+            }
+            if (outcome == OpeningTry::Outcome::Failed) {
+                if (refusedZone(opening.error())) continue;
+                failure = openFailure(settings_, opening.error());
+                return;
+            }
+            pg_conn* conn = opening.release();
+            const int socket = pq.socket(conn);
+            bool opened = false, cut = false;
+            {
+                DriverHandover handover(conn);
+                cut = ServerWait::runWithin(socket, left(), [&] { opened = db.open(); });
+                if (!handover.taken()) {
+                    pq.finish(conn);
+                    failure = AppError(openSource, QStringLiteral("The PostgreSQL driver of Qt could not be "
+                                                                  "handed the session the program opened."));
+                    return;
+                }
+            }
+            if (!cut && opened) {
+                QSqlQuery q(db);
+                cut = ServerWait::runWithin(socket, left(), [&] {
+                    if (q.exec(kRoleDefaultsUndone) && q.next()) pid = q.value(0).toLongLong();
+                    q.finish();
+                });
+            }
+            if (cut) {
+                failure = stalledOpening(settings_, Reached::Session, seconds);
+            } else if (!opened) {
+                failure = openFailure(settings_, describe(db.lastError()));
+            } else {
+                session = conn;
+            }
+            return;
+        }
+    });
+    if (failure) {
+        if (db.isOpen()) db.close();
+        throw *failure;
+    }
+    serverPid_ = pid;
     driver_ = db.driver();
+    pgconn_ = session;
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/SchemaVersion.h"
 
+#include <QElapsedTimer>
+
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -9,7 +11,11 @@ namespace {
 const QString kTable = QStringLiteral("Inventory.pharmacy_schema");
 }
 
-int stored(Connection& connection) {
+namespace {
+
+// The stored version; a failure to read it that is not the connection's or
+// the storage's is thrown when `throwing`, else read as no version.
+int readStored(Connection& connection, bool throwing) {
     try {
         if (connection.tableNames(QStringLiteral("Inventory")).contains(QStringLiteral("pharmacy_schema"))) {
             const QVariant v = connection.scalar(QStringLiteral("SELECT version FROM ") + kTable);
@@ -23,9 +29,47 @@ int stored(Connection& connection) {
     } catch (const AppError& e) {
         // A damaged file or a disk that fails is not a database of
         // another program.
-        if (e.number() == dbErrConnectionLost || e.number() == dbErrStorage) throw;
+        if (throwing || e.number() == dbErrConnectionLost || e.number() == dbErrStorage) throw;
     }
     return -1;
+}
+
+// PostgreSQL: the stored version, the record waited for at most the connect
+// timeout when another session holds it (an upgrade, which changes it last
+// and holds it to its end).
+int storedWithinConnectTimeout(Connection& connection) {
+    if (connection.backend() != Backend::PostgreSQL || connection.transactionDepth() > 0)
+        return readStored(connection, false);
+    const int seconds = Connection::connectTimeout();
+    connection.execute(QStringLiteral("SET lock_timeout = %1").arg(seconds * 1000));
+    QElapsedTimer waited;
+    waited.start();
+    int found = -1;
+    try {
+        found = readStored(connection, true);
+    } catch (const AppError& e) {
+        if (e.number() == dbErrConnectionLost || e.number() == dbErrStorage) throw;
+        connection.execute(QStringLiteral("SET lock_timeout = 0"));
+        // Refused after the whole wait: the record is held.
+        if (waited.elapsed() >= seconds * 1000 - 250)
+            throw AppError(
+                QStringLiteral("Connection.open"),
+                QStringLiteral("The hospital databases are being upgraded (the record of their schema "
+                               "version is held by another session of the server, which had not let it go "
+                               "after %1), so the program cannot work with them now.  Try again once the "
+                               "upgrade is done; if this message comes again, ask the EDP staff whether an "
+                               "upgrade is running.")
+                    .arg(seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds)));
+        return -1;
+    }
+    connection.execute(QStringLiteral("SET lock_timeout = 0"));
+    return found;
+}
+
+}  // namespace
+
+int stored(Connection& connection) {
+    return readStored(connection, false);
 }
 
 void write(Connection& connection, int version) {
@@ -43,7 +87,7 @@ QString place(const Connection& connection) {
 }
 
 void require(Connection& connection, int expected) {
-    const int found = stored(connection);
+    const int found = storedWithinConnectTimeout(connection);
     if (found == expected) return;
     const QString where = place(connection);
     if (found < 0) {

@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/TextMatch.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
@@ -161,16 +163,21 @@ void LogOnDialog::openingChecked(int check, const std::optional<AppError>& failu
         okWait_->quit();
         return;
     }
-    // The connection is opened right after a check that went through, so
-    // that a server that answers no more holds the window up only if it
-    // stopped in between.  A failure is not told: OK tries again.
-    if (failure || opened_) return;
+    // The connection is opened right after a check that went through, the
+    // window taking keys meanwhile (its waits on the server end at the
+    // connect timeout).  A failure is not told: OK tries again.
+    if (failure || opened_ || opening_ || okBusy_) return;
+    opening_ = true;
     try {
+        db::ServerWait::InputAllowed typing;
         open_();
         opened_ = true;
     } catch (const AppError&) {
         // Not told: OK opens anew.
     }
+    opening_ = false;
+    // OK pressed meanwhile goes on now, with the window still there.
+    if (std::exchange(okPending_, false) && isLoaded()) cmdOK_Click();
 }
 
 bool LogOnDialog::awaitOpening() {
@@ -197,7 +204,19 @@ bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
 
 void LogOnDialog::cmdOK_Click() {
     // OK waits for the connection already: it goes on waiting.
-    if (okCheck_ != 0) return;
+    if (okCheck_ != 0 || okBusy_) return;
+    if (opening_) {
+        okPending_ = true;
+        return;
+    }
+    okBusy_ = true;
+    okClick();
+    okBusy_ = false;
+}
+
+void LogOnDialog::okClick() {
+    // The window takes keys (Esc included) while OK waits for the server.
+    db::ServerWait::InputAllowed typing;
     const auto report = [](const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
     };
@@ -218,20 +237,25 @@ void LogOnDialog::cmdOK_Click() {
         opened_ = true;
     } catch (const AppError& e) {
         // Without its databases the log-on, and with it the start-up, ends.
+        if (!isLoaded()) return;
         report(e);
         Unload();
         return;
     }
+    // Closed (Esc) while the connection was opened.
+    if (!isLoaded()) return;
     std::optional<User> user;
     try {
         user = CheckPassword(*connection, deptCode_, employeeId, password, cipherKey_, cipherSeed_);
     } catch (const AppError& e) {
+        if (!isLoaded()) return;
         report(e);
         // Databases that cannot be used (a damaged file) end the log-on,
         // and with it the start-up.
         if (e.number() == dbErrStorage) Unload();
         return;
     }
+    if (!isLoaded()) return;
     if (user) {
         LoggedOn = user;
         Unload();

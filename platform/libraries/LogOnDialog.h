@@ -97,6 +97,7 @@ protected:
 
 private:
     void cmdOK_Click();
+    void okClick();
     // Opens the connection once the window is on the screen and a check of
     // the opening has gone through; what fails is not told (OK tries
     // again).
@@ -114,6 +115,12 @@ private:
     bool openAsked_ = false;
     // open_ has given the connection.
     bool opened_ = false;
+    // open_ runs for a check that went through (the window taking keys
+    // meanwhile), and OK was pressed meanwhile: OK goes on once it is open.
+    bool opening_ = false;
+    bool okPending_ = false;
+    // OK's own work runs (the window taking keys meanwhile).
+    bool okBusy_ = false;
     int checks_ = 0;
     // The check OK waits for (0: none), and its failure.
     int okCheck_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/db/SchemaVersion.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ServerWaitView.h"
 
 SessionUser::SessionUser()
     : OnDamagedFile([](const QString& message) {
@@ -17,7 +18,10 @@ SessionUser::SessionUser()
           // begun is undone by the database when it is next opened.
           std::fflush(nullptr);
           std::_Exit(1);
-      }) {}
+      }) {
+    // The session's waits for the server are shown on its windows.
+    ui::showServerWaits();
+}
 SessionUser::~SessionUser() = default;
 
 void SessionUser::ShowMain() {

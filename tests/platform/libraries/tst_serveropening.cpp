@@ -365,12 +365,9 @@ private Q_SLOTS:
             "cannot be reached: the name nosuch-pharmacy-host.invalid is not known on the network, so the "
             "server's address is unknown.");
         QTest::newRow("a name not known") << "nosuch-pharmacy-host.invalid" << 5432 << unknown << unknown;
-        QTest::newRow("never answers")
-            << "127.0.0.1" << 0
-            << QStringLiteral("did not answer within 2 seconds: it is stopped or overloaded")
-            << QStringLiteral(
-                   "took the connection but did not answer the log-on within 2 seconds: it is stopped "
-                   "or overloaded");
+        const QString silent = QStringLiteral(
+            "took the connection but did not answer the log-on within 2 seconds: it is stopped or overloaded");
+        QTest::newRow("never answers") << "127.0.0.1" << 0 << silent << silent;
     }
     void anUnreachableServerIsToldInTheProgramsWords() {
         QFETCH(QString, host);

@@ -1,0 +1,300 @@
+#include "platform/db/ServerWait.h"
+
+#include <sys/socket.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimerEvent>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic_int cutCount = 0;
+
+// Shuts the socket of a call that outlived its bound.  One thread for the
+// process; a call arms it before and disarms it after, under its lock, so a
+// socket is never shut once its call has returned (and its number may be
+// another connection's).
+class Watchdog {
+public:
+    static Watchdog& instance() {
+        static Watchdog* w = new Watchdog;  // lives to the end of the process
+        return *w;
+    }
+    quint64 arm(int socket, Clock::time_point deadline) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { watch(); });
+        const quint64 id = ++next_;
+        armed_.emplace(id, Entry{socket, deadline, false});
+        return id;
+    }
+    // Whether the call's socket was shut.
+    bool disarm(quint64 id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = armed_.find(id);
+        const bool cut = it != armed_.end() && it->second.cut;
+        if (it != armed_.end()) armed_.erase(it);
+        return cut;
+    }
+
+private:
+    struct Entry {
+        int socket;
+        Clock::time_point deadline;
+        bool cut;
+    };
+    Watchdog() = default;
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            // Bounds are seconds long: a look every 100 ms is precise enough
+            // and costs a call nothing.
+            wake_.wait_for(lock, std::chrono::milliseconds(100));
+            const auto now = Clock::now();
+            for (auto& [id, e] : armed_)
+                if (!e.cut && e.deadline <= now) {
+                    e.cut = true;
+                    // The client library's wait ends with the connection
+                    // closed; the socket stays its to close.
+                    ::shutdown(e.socket, SHUT_RDWR);
+                    ++cutCount;
+                }
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<quint64, Entry> armed_;
+    quint64 next_ = 0;
+    std::thread thread_;
+};
+
+// Runs the calls of the user-interface thread, one after the other.
+class Worker {
+public:
+    struct Job {
+        const std::function<void()>* call = nullptr;
+        std::exception_ptr failure;
+        bool done = false;  // under the worker's lock
+    };
+    static Worker& instance() {
+        static Worker* w = new Worker;  // lives to the end of the process
+        return *w;
+    }
+    void post(Job& job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        jobs_.push_back(&job);
+        wake_.notify_all();
+    }
+    // Waits for `job` at most `ms`; whether it is done.
+    bool await(Job& job, int ms) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return done_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return job.done; });
+    }
+
+private:
+    Worker() = default;
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !jobs_.empty(); });
+            Job* job = jobs_.front();
+            jobs_.pop_front();
+            lock.unlock();
+            try {
+                (*job->call)();
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
+            lock.lock();
+            job->done = true;
+            done_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Job*> jobs_;
+    std::thread thread_;
+};
+
+ServerWait::Indicator& indicator() {
+    static ServerWait::Indicator i;
+    return i;
+}
+
+thread_local int inputAllowed = 0;
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While the user-interface thread waits: holds what would run a handler
+// (keys and clicks unless allowed, a window closed by its close box, timer
+// ticks) and hands it on, in its order, once the outermost wait is over.
+class Guard : public QObject {
+public:
+    static Guard& instance() {
+        static Guard* g = new Guard;
+        return *g;
+    }
+    void enter() {
+        if (depth_++ == 0) QCoreApplication::instance()->installEventFilter(this);
+    }
+    void leave() {
+        if (--depth_ > 0) return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Ticks first: they were due before anything typed meanwhile is
+        // answered.
+        std::vector<std::pair<QPointer<QObject>, int>> timers;
+        timers.swap(timers_);
+        for (const auto& [to, id] : timers)
+            if (to) QCoreApplication::postEvent(to, new QTimerEvent(id));
+        std::vector<std::pair<QPointer<QObject>, QEvent*>> held;
+        held.swap(held_);
+        for (const auto& [to, event] : held)
+            if (to)
+                QCoreApplication::postEvent(to, event);
+            else
+                delete event;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer) {
+            const int id = static_cast<QTimerEvent*>(event)->timerId();
+            for (const auto& [to, held] : timers_)
+                if (to == watched && held == id) return true;
+            timers_.emplace_back(watched, id);
+            return true;
+        }
+        if (inputAllowed > 0) return false;
+        if (isInput(type) || (type == QEvent::Close && event->spontaneous())) {
+            held_.emplace_back(watched, event->clone());
+            return true;
+        }
+        // The pointer's moves answer nothing once the wait is over.
+        if (type == QEvent::MouseMove || type == QEvent::HoverMove) return true;
+        return false;
+    }
+
+private:
+    Guard() = default;
+    int depth_ = 0;
+    std::vector<std::pair<QPointer<QObject>, int>> timers_;
+    std::vector<std::pair<QPointer<QObject>, QEvent*>> held_;
+};
+
+bool onUserInterfaceThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && app->inherits("QGuiApplication");
+}
+
+// Runs `call` on the worker, the user-interface thread repainting meanwhile
+// (see ServerWait.h).
+void runGuarded(const std::function<void()>& call) {
+    Worker& worker = Worker::instance();
+    Worker::Job job;
+    job.call = &call;
+    worker.post(job);
+    // Most calls are answered at once: nothing else runs for them.
+    if (!worker.await(job, 15)) {
+        Guard& guard = Guard::instance();
+        guard.enter();
+        QElapsedTimer waited;
+        waited.start();
+        bool told = false;
+        do {
+            QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+            if (inputAllowed == 0) flags |= QEventLoop::ExcludeUserInputEvents;
+            QCoreApplication::processEvents(flags);
+            if (!told && waited.elapsed() >= ServerWait::kMomentMs && indicator()) {
+                told = true;
+                indicator()(true);
+                QCoreApplication::processEvents(flags);
+            }
+        } while (!worker.await(job, 15));
+        if (told) indicator()(false);
+        guard.leave();
+    }
+    if (job.failure) std::rethrow_exception(job.failure);
+}
+
+}  // namespace
+
+bool ServerWait::run(int socket, int seconds, const std::function<void()>& call) {
+    return runWithin(socket, seconds > 0 ? (seconds + kGraceSeconds) * 1000 : 0, call);
+}
+
+bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call) {
+    quint64 armed = 0;
+    if (socket >= 0 && ms > 0)
+        armed = Watchdog::instance().arm(socket, Clock::now() + std::chrono::milliseconds(ms));
+    try {
+        if (onUserInterfaceThread())
+            runGuarded(call);
+        else
+            call();
+    } catch (...) {
+        if (armed) Watchdog::instance().disarm(armed);
+        throw;
+    }
+    return armed && Watchdog::instance().disarm(armed);
+}
+
+void ServerWait::pause(int ms) {
+    if (ms <= 0) return;
+    run(-1, 0, [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+}
+
+void ServerWait::setIndicator(Indicator i) {
+    indicator() = std::move(i);
+}
+
+ServerWait::InputAllowed::InputAllowed() {
+    ++inputAllowed;
+}
+
+ServerWait::InputAllowed::~InputAllowed() {
+    --inputAllowed;
+}
+
+int ServerWait::cuts() {
+    return cutCount;
+}
+
+}  // namespace db

@@ -1,0 +1,69 @@
+#pragma once
+
+// Every call into a database client library that may wait for a server
+// (a statement sent, its rows fetched, a session opened) goes through
+// ServerWait::run, which gives the wait an end and keeps the windows alive
+// meanwhile:
+//
+// - an end: when the call has not returned `seconds` (and a grace for the
+//   server's own cancelling answer) after it began, the connection's socket
+//   is shut down both ways, so that the client library returns at once with
+//   a connection closed under it; the caller then treats it as any lost
+//   connection (the session opened again, a save's outcome settled);
+// - on the user-interface thread the call runs on a thread of its own while
+//   the user-interface thread waits in a guarded loop: the windows repaint,
+//   but no key or click, no timer and no socket notifier is taken until the
+//   call has returned (they come afterwards, in their order), so that no
+//   handler runs half-way through a save.  A call that waits longer than a
+//   moment has the indicator told (the pointer and the status bar say that
+//   the program waits for the server).  While an InputAllowed guard lives
+//   (the log-on window, which nothing else is behind), keys and clicks are
+//   taken during the wait too;
+// - elsewhere (pharmacy-db, benchmarks' workstations) the call runs where it
+//   is, with its end all the same.
+
+#include <QtGlobal>
+#include <functional>
+
+namespace db {
+
+class ServerWait {
+public:
+    // Runs `call`, which may wait on the connection whose socket is
+    // `socket` (-1: none yet; the call then bounds its own waits), ending
+    // its wait after `seconds` (0 or less: no end) as said above.  An
+    // exception of `call` is thrown here.  True when the wait was ended so.
+    static bool run(int socket, int seconds, const std::function<void()>& call);
+    // The same, the socket shut `ms` milliseconds after the call began (0
+    // or less: no end), without the grace.
+    static bool runWithin(int socket, int ms, const std::function<void()>& call);
+
+    // Waits `ms` milliseconds as a call to the server would: the windows
+    // repainting on the user-interface thread.
+    static void pause(int ms);
+
+    // Seconds after the bound before a silent connection is shut, so that a
+    // server that cancels the statement itself at the bound is heard first.
+    static constexpr int kGraceSeconds = 3;
+    // How long a wait lasts before the indicator is told.
+    static constexpr int kMomentMs = 400;
+
+    // Told true when a wait has lasted a moment, false when it ended.
+    using Indicator = std::function<void(bool waiting)>;
+    static void setIndicator(Indicator indicator);
+
+    // Waits on the user-interface thread take keys and clicks while one
+    // lives.
+    class InputAllowed {
+    public:
+        InputAllowed();
+        ~InputAllowed();
+        InputAllowed(const InputAllowed&) = delete;
+        InputAllowed& operator=(const InputAllowed&) = delete;
+    };
+
+    // How many connections the bound has shut (for tests).
+    static int cuts();
+};
+
+}  // namespace db

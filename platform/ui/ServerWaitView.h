@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// What every window shows while the program waits for the database server
+// longer than a moment (db::ServerWait): the hourglass pointer and, in the
+// status bar of each window that has one, kServerWaitText.  Installed once;
+// the windows repaint meanwhile, and take no key or click until the server
+// has answered or the wait has ended.
+void showServerWaits();
+
+inline const QString kServerWaitText =
+    QStringLiteral("Waiting for the hospital database server to answer...");
+
+}  // namespace ui
