@@ -612,7 +612,8 @@ Connection::Statement& Connection::prepared(const QString& sql) {
 void Connection::forgetStatements() {
     last_ = nullptr;
     lastSql_.clear();
-    qDeleteAll(statements_);
+    // PostgreSQL: the driver has the server let go of each statement.
+    serverCall([this] { qDeleteAll(statements_); });
     statements_.clear();
 }
 
@@ -635,7 +636,7 @@ const Connection::Statement& Connection::described(Statement& s) const {
 }
 
 Connection::Statement& Connection::run(const QString& sql, const Params& params,
-                                       std::optional<Statement>& local) {
+                                       std::optional<Statement>& local, const Reader& read) {
     if (observer_ || trace_) trace(sql, params);
     for (const QVariant& v : params)
         if (holdsNul(v)) throw AppError(QString(), kNul);
@@ -660,7 +661,10 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         local.emplace(database());
         QSqlQuery& q = local->query;
         bool ok = false;
-        serverCall([&] { ok = q.exec(sql); });
+        serverCall([&] {
+            ok = q.exec(sql);
+            if (ok && read) read(*local);
+        });
         if (!ok) {
             const QSqlError e = q.lastError();
             local.reset();
@@ -673,7 +677,10 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     QSqlQuery& q = s.query;
     for (int i = 0; i < params.size(); ++i) bind(q, i, params.at(i));
     bool ok = false;
-    serverCall([&] { ok = q.exec(); });
+    serverCall([&] {
+        ok = q.exec();
+        if (ok && read) read(s);
+    });
     if (!ok) {
         // The prepared statement stays usable for the next call.
         const QSqlError e = q.lastError();
@@ -709,10 +716,7 @@ bool Connection::fetch(QSqlQuery& q) {
 }
 
 void Connection::finish(QSqlQuery& q) {
-    if (!awaitsServer()) {
-        q.finish();
-        return;
-    }
+    // Taking the end of an answer may wait for the server's last message.
     serverCall([&] { q.finish(); });
 }
 
@@ -754,20 +758,36 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     std::optional<Statement> local;
-    Statement& s = run(sql, params, local);
-    QSqlQuery& q = s.query;
-    const Statement& d = described(s);
-    const int n = int(d.columns.size());
-    const QList<int>& dates = d.dateColumns;
-    RecordsetBuilder out(d.columns);
-    while (fetch(q))
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
-            out << std::move(v);
-        }
-    endRead(q, local, sql, params);
-    return out.finish();
+    std::optional<RecordsetBuilder> out;
+    QSqlError error;
+    // Every row is read, and the end of the answer taken, in the same wait
+    // for the server as the statement.
+    Statement& s = run(sql, params, local, [&](Statement& read) {
+        QSqlQuery& q = read.query;
+        const Statement& d = described(read);
+        const int n = int(d.columns.size());
+        const QList<int>& dates = d.dateColumns;
+        out.emplace(d.columns);
+        while (q.next())
+            for (int i = 0; i < n; ++i) {
+                QVariant v = q.value(i);
+                if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
+                *out << std::move(v);
+            }
+        error = q.lastError();
+        // SQLite put the statement back (and let go of its read lock) when
+        // its rows ran out; PostgreSQL's driver takes the end of the answer
+        // here.
+        if (!error.isValid() && !dialect_.isSQLite()) q.finish();
+    });
+    // A failure while the rows came (a lost connection, a cancelled
+    // statement) is the statement's failure.
+    if (error.isValid()) {
+        finish(s.query);
+        local.reset();
+        fail(error, sql, params);
+    }
+    return out->finish();
 }
 
 void Connection::endRead(QSqlQuery& q, std::optional<Statement>& local, const QString& sql,
@@ -787,9 +807,11 @@ void Connection::endRead(QSqlQuery& q, std::optional<Statement>& local, const QS
 
 int Connection::execute(const QString& sql, const Params& params) {
     std::optional<Statement> local;
-    QSqlQuery& q = run(sql, params, local).query;
-    const int affected = q.numRowsAffected();
-    finish(q);
+    int affected = 0;
+    run(sql, params, local, [&](Statement& s) {
+        affected = s.query.numRowsAffected();
+        s.query.finish();
+    });
     return affected;
 }
 

@@ -373,7 +373,11 @@ private:
     // PostgreSQL: whether the session waits for more of an answer.
     bool awaitsServer() const;
     void forgetStatements();
-    Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local);
+    // `read`: what is done with the statement's answer once it has run, in
+    // the same wait for the server (its rows read, its end taken).
+    using Reader = std::function<void(Statement&)>;
+    Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local,
+                   const Reader& read = {});
     // The statement's columns, read from the driver once per prepared
     // statement where its columns cannot change.
     const Statement& described(Statement& s) const;

@@ -140,12 +140,12 @@ ServerWait::Indicator& indicator() {
 
 thread_local int inputAllowed = 0;
 
+// What a user does (a key's shortcut is asked of the windows as the key is
+// taken, and so comes with it).
 bool isInput(QEvent::Type type) {
     switch (type) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

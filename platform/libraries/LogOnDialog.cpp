@@ -177,7 +177,11 @@ void LogOnDialog::openingChecked(int check, const std::optional<AppError>& failu
     }
     opening_ = false;
     // OK pressed meanwhile goes on now, with the window still there.
-    if (std::exchange(okPending_, false) && isLoaded()) cmdOK_Click();
+    if (const auto pending = std::exchange(okPending_, std::nullopt); pending && isLoaded()) {
+        okBusy_ = true;
+        okClick(pending->first, pending->second);
+        okBusy_ = false;
+    }
 }
 
 bool LogOnDialog::awaitOpening() {
@@ -205,24 +209,24 @@ bool LogOnDialog::Form_KeyDown(QKeyEvent* event) {
 void LogOnDialog::cmdOK_Click() {
     // OK waits for the connection already: it goes on waiting.
     if (okCheck_ != 0 || okBusy_) return;
+    // What the user gave at OK is checked, whatever is typed while OK waits.
+    const QString employeeId = txtEmployeeID->text();
+    const QString password = txtPassword->text();
     if (opening_) {
-        okPending_ = true;
+        okPending_ = {employeeId, password};
         return;
     }
     okBusy_ = true;
-    okClick();
+    okClick(employeeId, password);
     okBusy_ = false;
 }
 
-void LogOnDialog::okClick() {
+void LogOnDialog::okClick(const QString& employeeId, const QString& password) {
     // The window takes keys (Esc included) while OK waits for the server.
     db::ServerWait::InputAllowed typing;
     const auto report = [](const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
     };
-    // What the user gave at OK is checked, whatever is typed while OK waits.
-    const QString employeeId = txtEmployeeID->text();
-    const QString password = txtPassword->text();
     if (checkOpening_ && !opened_) {
         if (!awaitOpening()) return;
         if (okFailure_) {

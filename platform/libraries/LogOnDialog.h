@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -97,7 +98,7 @@ protected:
 
 private:
     void cmdOK_Click();
-    void okClick();
+    void okClick(const QString& employeeId, const QString& password);
     // Opens the connection once the window is on the screen and a check of
     // the opening has gone through; what fails is not told (OK tries
     // again).
@@ -118,7 +119,8 @@ private:
     // open_ runs for a check that went through (the window taking keys
     // meanwhile), and OK was pressed meanwhile: OK goes on once it is open.
     bool opening_ = false;
-    bool okPending_ = false;
+    // The employee number and password OK was pressed with meanwhile.
+    std::optional<std::pair<QString, QString>> okPending_;
     // OK's own work runs (the window taking keys meanwhile).
     bool okBusy_ = false;
     int checks_ = 0;

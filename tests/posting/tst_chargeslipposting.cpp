@@ -2,20 +2,27 @@
 // claims, the lines' marks in the same transaction, and what it refuses; a
 // save whose answer the connection lost is reported as what it was.
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/ServerWait.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ServerWaitView.h"
 #include "posting/ChargeSlipPosting.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Rows.h"
+#include "tests/support/WindowTimer.h"
 
 using namespace testsupport;
 
@@ -55,6 +62,13 @@ const QString kUnknown = QStringLiteral(
     "The connection to the hospital database was lost as the save was being completed and could not be "
     "restored, so it is not known whether the save is on file.  Before saving again, look for it (number "
     "%1); if this message comes again, ask the EDP staff to check the database.");
+
+const QString kRedo = QStringLiteral(
+    "The connection to the hospital database was interrupted and has been restored.  What you were doing "
+    "was not completed: please do it again.");
+const QString kGone = QStringLiteral(
+    "The connection to the hospital database was lost and could not be restored.  Please try again in a "
+    "moment; if this message comes again, ask the EDP staff to check the database.");
 
 posting::ChargeSlipPosting twoLines() {
     posting::ChargeSlipPosting slip;
@@ -667,6 +681,112 @@ private Q_SLOTS:
         QCOMPARE(stockCard().size(), 2);
         proxy.refuseNew(false);
         QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S008"));
+    }
+
+    // A server that stops answering half-way through a save (a relay that
+    // forwards, then holds both ways at a step of it, as a firewall that
+    // drops the packets or a hung server would): the save ends once the
+    // command timeout has passed, as a lost connection does, its outcome
+    // told with its number, and the session is opened again when the server
+    // can be reached.  Meanwhile the window repaints and answers at once (a
+    // hand on a thread of its own times it), its pointer and status bar say
+    // that the program waits for the server, and a key typed is taken only
+    // once the save has ended.
+    void aSaveTheServerLeavesUnansweredEnds_data() {
+        QTest::addColumn<QByteArray>("statement");  // where the relay holds
+        QTest::addColumn<bool>("forwarded");        // the statement reaches the server
+        QTest::addColumn<bool>("serverBack");       // new connections get through
+        QTest::addColumn<QString>("told");          // empty: saved, and told so
+        QTest::addColumn<int>("lines");             // on the stock card afterwards
+        QTest::newRow("BEGIN") << QByteArray("BEGIN") << false << true << kRedo << 0;
+        QTest::newRow("a line") << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << true << kRedo
+                                << 0;
+        QTest::newRow("a line, the server gone")
+            << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << false << kGone << 0;
+        QTest::newRow("COMMIT not arrived") << QByteArray("COMMIT") << false << true << kNotKept << 0;
+        QTest::newRow("COMMIT unanswered") << QByteArray("COMMIT") << true << true << QString() << 2;
+        QTest::newRow("COMMIT unanswered, the server gone")
+            << QByteArray("COMMIT") << true << false << kUnknown.arg(QStringLiteral("S007")) << 2;
+    }
+    void aSaveTheServerLeavesUnansweredEnds() {
+        QFETCH(QByteArray, statement);
+        QFETCH(bool, forwarded);
+        QFETCH(bool, serverBack);
+        QFETCH(QString, told);
+        QFETCH(int, lines);
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server stops answering");
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        proxy.stallOpeningAt(CuttingProxy::Step::None);
+        auto w = throughProxy(proxy);
+        constexpr int kTimeout = 1;
+        w->setCommandTimeout(kTimeout);
+        ui::showServerWaits();
+        // The window the save is made from.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QLineEdit(&window);
+        auto* bar = new QStatusBar(&window);
+        layout->addWidget(box);
+        layout->addWidget(bar);
+        window.show();
+        box->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        Messages m;
+        if (told.isEmpty()) m.expect(kSaved.arg(QStringLiteral("S007")), ui::vbInformation, ui::programTitle());
+        WindowTimer hand(box, bar);
+        QTest::qWait(100);
+        proxy.holdAt(statement, forwarded);
+        if (!serverBack) proxy.refuseNew(true);
+        const auto began = WindowTimer::now();
+        const auto [message, number] = failureOf([&] { posting::PostChargeSlip(*w, twoLines()); });
+        const auto ended = WindowTimer::now();
+        QTest::qWait(1000);
+        hand.stop();
+
+        QCOMPARE(proxy.stalled(), 1);
+        QCOMPARE(message, told.isEmpty() ? QStringLiteral("<no error>") : told);
+        if (!told.isEmpty()) QCOMPARE(number, dbErrConnectionLost);
+        VERIFY_MESSAGES(m);
+        QCOMPARE(stockCard().size(), lines);
+        // It ended once the command timeout (and the grace for the server's
+        // own answer) had passed, not before.
+        QVERIFY(ended - began >= std::chrono::seconds(kTimeout + db::ServerWait::kGraceSeconds));
+
+        // The window meanwhile: painting, and answering at once; the
+        // pointer and the status bar told the wait; the keys came after.
+        const auto whileHeld = began + std::chrono::seconds(1);
+        int paintsBefore = -1, paintsAfter = -1;
+        bool toldWait = false;
+        for (const WindowTimer::Answer& a : hand.answers()) {
+            if (a.asked < whileHeld || a.answered >= ended) continue;
+            if (paintsBefore < 0) paintsBefore = a.paints;
+            paintsAfter = a.paints;
+            toldWait = toldWait || (a.waitPointer && a.message == ui::kServerWaitText);
+        }
+        QVERIFY2(hand.worstAnswerMs(whileHeld, ended) >= 0, "the hand got no answer while the save waited");
+        qInfo("the window's slowest answer while the save waited: %lld ms",
+              hand.worstAnswerMs(whileHeld, ended));
+        QVERIFY(hand.worstAnswerMs(whileHeld, ended) < 1000);
+        QVERIFY2(paintsAfter > paintsBefore, "the window did not repaint while the save waited");
+        QVERIFY(toldWait);
+        // Keys typed while the save waited came once it had ended; none was
+        // taken meanwhile.
+        int heldKeys = 0;
+        for (const WindowTimer::Key& k : hand.keys()) {
+            if (k.typed >= ended) continue;
+            QVERIFY(k.wasShown);
+            QVERIFY2(k.shown < whileHeld || k.shown >= ended, "a key was taken while the save waited");
+            if (k.shown >= ended) ++heldKeys;
+        }
+        QVERIFY(heldKeys > 0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(bar->currentMessage().isEmpty());
+
+        // The session goes on once the server can be reached.
+        proxy.refuseNew(false);
+        const QString next = posting::PostChargeSlip(*w, twoLines());
+        QCOMPARE(next, lines ? QStringLiteral("S008") : QStringLiteral("S007"));
     }
 };
 

@@ -34,10 +34,15 @@ struct CuttingProxy::State {
     bool parsing = false;
     Step stallStep = Step::None;
     QByteArray stallStatement;
+    int stallPassing = 0;
+    // holdAt: the query that stops its connection next, and how.
+    QByteArray holdText;
+    bool holdForwarded = false;
     QList<QList<QByteArray>> queries;
     std::atomic<int> connections{0};
     std::atomic<int> stalled{0};
     std::atomic<int> givenUp{0};
+    std::atomic<int> delayMs{0};
 
     int connectUpstream() const {
         if (QFileInfo(host).isDir()) {
@@ -153,13 +158,26 @@ struct CuttingProxy::State {
                     if (fromClient.size() < size) return true;
                     const char type = fromClient.at(0);
                     if (type == 'p') passwordSent = true;
+                    bool hold = false, forwarded = false;
                     if (type == 'Q') {
                         const QByteArray text = fromClient.mid(5, size - 6);
                         {
                             std::lock_guard<std::mutex> lock(mutex);
                             queries[number] << text;
+                            if (!holdText.isEmpty() && text.contains(holdText)) {
+                                hold = true;
+                                forwarded = holdForwarded;
+                                holdText.clear();
+                            }
                         }
                         if (step == Step::Statement && text.startsWith(statement)) statementSent = true;
+                    }
+                    if (hold) {
+                        if (forwarded && !sendAll(server, fromClient.constData(), size)) return false;
+                        fromClient.clear();
+                        held = true;
+                        ++stalled;
+                        return true;
                     }
                 }
                 if (!sendAll(server, fromClient.constData(), size)) return false;
@@ -220,6 +238,7 @@ struct CuttingProxy::State {
             if (!held && fds[1].revents) {
                 const ssize_t n = ::recv(server, buf, sizeof buf, 0);
                 if (n <= 0) break;
+                if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
                 fromServer.append(buf, n);
                 if (!passServer()) break;
             }
@@ -244,7 +263,8 @@ struct CuttingProxy::State {
             const int number = connections++;
             queries.append(QList<QByteArray>());
             const bool parsed = parsing;
-            const Step step = stallStep;
+            const Step step = stallPassing > 0 ? Step::None : stallStep;
+            if (stallPassing > 0) --stallPassing;
             const QByteArray statement = stallStatement;
             lock.unlock();
             if (parsed)
@@ -305,11 +325,22 @@ void CuttingProxy::refuseNew(bool refuse) {
 
 namespace testsupport {
 
-void CuttingProxy::stallOpeningAt(Step step, const QByteArray& statement) {
+void CuttingProxy::stallOpeningAt(Step step, const QByteArray& statement, int passing) {
     std::lock_guard<std::mutex> lock(s_->mutex);
     s_->parsing = true;
     s_->stallStep = step;
     s_->stallStatement = statement;
+    s_->stallPassing = passing;
+}
+
+void CuttingProxy::holdAt(const QByteArray& statement, bool forwarded) {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->holdText = statement;
+    s_->holdForwarded = forwarded;
+}
+
+void CuttingProxy::delayAnswers(int ms) {
+    s_->delayMs = ms;
 }
 
 int CuttingProxy::connections() const {

@@ -47,10 +47,21 @@ public:
         Ready,       // before the server says the session is ready
         Statement,   // before the answer to the statement that begins with the text given
     };
-    // Connections taken from now on stop at `step` (the statement's text for
-    // Step::Statement); their messages are read one by one (which a
-    // connection that encrypts defeats), and their simple queries kept.
-    void stallOpeningAt(Step step, const QByteArray& statement = QByteArray());
+    // Connections taken from now on, but for the first `passing` of them,
+    // stop at `step` (the statement's text for Step::Statement); all of
+    // them have their messages read one by one (which a connection that
+    // encrypts defeats), and their simple queries kept.
+    void stallOpeningAt(Step step, const QByteArray& statement = QByteArray(), int passing = 0);
+    // The next simple query that holds `statement`, on a connection
+    // read message by message (taken after stallOpeningAt), stops that
+    // connection as a stalled opening does: nothing passes either way from
+    // then on.  The query does not reach the server, or, when `forwarded`,
+    // reaches it and its answer never comes back.  Counted in stalled().
+    void holdAt(const QByteArray& statement, bool forwarded = false);
+    // What the server sends on connections read message by message is
+    // passed on `ms` milliseconds late, each piece as it comes (a slow or
+    // distant server).
+    void delayAnswers(int ms);
     // Connections relayed so far.
     int connections() const;
     // Connections stopped at their step so far, and those of them the

@@ -11,11 +11,15 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
+#include "hospitaldb/Schema.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/LogOnDialog.h"
@@ -25,6 +29,7 @@
 #include "tests/support/PrivateServer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
+#include "tests/support/WindowTimer.h"
 
 using namespace testsupport;
 using Step = CuttingProxy::Step;
@@ -130,12 +135,14 @@ class TestServerOpening : public QObject {
 
     // The log-on window as the start-up shows it, with `settings`; `hands`
     // play the user.
-    std::unique_ptr<SessionUser> showLogOn(const db::ConnectionSettings& settings, Modals::Hands hands) {
+    std::unique_ptr<SessionUser> showLogOn(const db::ConnectionSettings& settings, Modals::Hands hands,
+                                           int schemaVersion = 0) {
         settings.save(settingsPath());
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), std::move(hands));
         auto u = std::make_unique<SessionUser>();
         u->PasswordDeptCode = QStringLiteral("15");
+        u->RequiredSchemaVersion = schemaVersion;
         u->ShowMain();
         [&] { VERIFY_MODALS(modals); }();
         return u;
@@ -310,6 +317,132 @@ private Q_SLOTS:
         QVERIFY2(messages.shown().first().prompt.startsWith(stalled(relay.port(), stage)),
                  qPrintable(messages.shown().first().prompt));
         verifyProgramWords(messages.shown().first().prompt);
+    }
+
+    // ---- The log-on window's own opening.
+
+    // The user at the log-on window, a hand of its own timing it: keys are
+    // typed into the employee number from the moment the window is drawn,
+    // and once `ready` holds (a step the server reached), OK is pressed with
+    // the employee's number and password.  Returns when the window has
+    // closed; the hand's times are in `hand`.
+    void logOnTimed(ui::Form& f, std::unique_ptr<WindowTimer>& hand, const std::function<bool()>& ready,
+                    WindowTimer::Clock::time_point& pressed) {
+        auto* id = f.control<QLineEdit>(QStringLiteral("txtEmployeeID"));
+        auto* password = f.control<QLineEdit>(QStringLiteral("txtPassword"));
+        id->setFocus();
+        hand = std::make_unique<WindowTimer>(id, nullptr, true);
+        std::atomic<bool> closed{false};
+        std::thread presser([&] {
+            const auto began = WindowTimer::now();
+            while (!ready() && !closed && WindowTimer::now() - began < std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pressed = WindowTimer::now();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&f, id = QPointer<QLineEdit>(id), password = QPointer<QLineEdit>(password)] {
+                    if (!id || !password) return;
+                    id->setText(QStringLiteral("1001"));
+                    password->setText(QStringLiteral("PHARMA"));
+                    click(f, QStringLiteral("cmdOK"));
+                },
+                Qt::QueuedConnection);
+        });
+        f.window()->repaint();
+        QElapsedTimer waited;
+        waited.start();
+        while (f.isVisible() && waited.elapsed() < 60000) QTest::qWait(10);
+        closed = true;
+        presser.join();
+    }
+
+    // A check of the opening goes through, and the opening made right after
+    // it is held at a step (or a server answers every packet late, or an
+    // upgrade holds the record of the schema version): the window shows each
+    // key typed at once while the opening waits, and while OK waits; OK
+    // pressed meanwhile goes on once the opening has ended, and tells where
+    // the server stopped, in the check's words, or logs on.
+    void theLogOnWindowNeverWaitsOnTheServer_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("told");  // empty: logged on
+        const QString noSession = QStringLiteral(
+            "accepted the log-on of the role %1 but did not open its session within 2 seconds");
+        const QString noStatement = QStringLiteral(
+            "opened the session of the role %1 but did not answer its first statements within 2 seconds");
+        QTest::newRow("nothing after the log-on")
+            << int(Step::AfterLogOn) << QByteArray() << 0 << false << noSession;
+        QTest::newRow("the driver's first statement")
+            << int(Step::Statement) << QByteArray("SELECT version()") << 0 << false << noStatement;
+        QTest::newRow("the session's own statement")
+            << int(Step::Statement) << QByteArray("SELECT pg_backend_pid()") << 0 << false << noStatement;
+        QTest::newRow("an upgrade holds the schema record")
+            << int(Step::None) << QByteArray() << 0 << true
+            << QStringLiteral("The hospital databases are being upgraded");
+        QTest::newRow("every packet 20 ms late") << int(Step::None) << QByteArray() << 20 << false << QString();
+        QTest::newRow("every packet 100 ms late") << int(Step::None) << QByteArray() << 100 << false << QString();
+    }
+    void theLogOnWindowNeverWaitsOnTheServer() {
+        QFETCH(int, step);
+        QFETCH(QByteArray, statement);
+        QFETCH(int, delayMs);
+        QFETCH(bool, locked);
+        QFETCH(QString, told);
+        REQUIRE_PRIVATE_SERVER();
+        CuttingProxy relay(QStringLiteral("127.0.0.1"), server->port);
+        // The check made when the window is drawn passes; what follows stops.
+        relay.stallOpeningAt(Step(step), statement, 1);
+        relay.delayAnswers(delayMs);
+        // A slow server takes longer than the tests' 2 seconds to open.
+        if (delayMs) db::Connection::setConnectTimeout(20);
+        struct Limit {
+            ~Limit() { db::Connection::setConnectTimeout(kLimit); }
+        } limit;
+        std::optional<db::Transaction> upgrade;
+        if (locked) {
+            upgrade.emplace(tdb->owner());
+            tdb->owner().execute(QStringLiteral("LOCK TABLE Inventory.pharmacy_schema IN ACCESS EXCLUSIVE MODE"));
+        }
+        Messages messages;
+        std::unique_ptr<WindowTimer> hand;
+        WindowTimer::Clock::time_point pressed;
+        const auto began = WindowTimer::now();
+        const auto u = showLogOn(
+            overTcp(relay.port()),
+            [&](ui::Form& f) {
+                logOnTimed(
+                    f, hand,
+                    [&] { return locked || delayMs ? relay.connections() >= 2 : relay.stalled() >= 1; },
+                    pressed);
+            },
+            hospitaldb::kSchemaVersion);
+        const auto ended = WindowTimer::now();
+        hand->stop();
+        upgrade.reset();
+
+        QVERIFY(!hand->keys().isEmpty());
+        for (const WindowTimer::Key& k : hand->keys())
+            if (k.typed < ended - std::chrono::milliseconds(200)) QVERIFY(k.wasShown);
+        qInfo("the slowest key shown while logging on: %lld ms (%lld ms after OK)",
+              hand->worstKeyMs(began, ended), hand->worstKeyMs(pressed, ended));
+        // Far less than any wait for the server (2 seconds here).
+        QVERIFY(hand->worstKeyMs(began, ended) < 1000);
+        if (told.isEmpty()) {
+            VERIFY_MESSAGES(messages);
+            QVERIFY(u->Connected());
+            QCOMPARE(u->EmployeeCode(), QStringLiteral("1001"));
+            return;
+        }
+        QVERIFY(!u->Connected());
+        QCOMPARE(messages.shown().size(), 1);
+        const QString prompt = messages.shown().first().prompt;
+        QVERIFY2(prompt.startsWith(locked ? told : stalled(relay.port(), told)), qPrintable(prompt));
+        verifyProgramWords(prompt);
+        // Held at OK too, not only before.
+        QVERIFY(relay.stalled() >= (locked ? 0 : 2));
     }
 
     // Once the server answers again, OK opens a connection of its own and
