@@ -142,11 +142,11 @@ public:
     // Then runs `done` on the thread of `context` (never once `context` is
     // gone) with nothing when the opening went through, else with why not,
     // in the words open() uses, or saying where the server stopped
-    // answering.  open() itself waits for the answers to the session's
-    // first statements without a limit: a server that stops answering
-    // between a check that passed and the open() right after it still
-    // holds open() up.  SQLite: passes at once, as an event of `context`'s
-    // thread.
+    // answering.  open() makes the same opening within the same time, off
+    // the user-interface thread (ServerWait), and hands the open session
+    // to Qt's driver, so a server that stops answering holds nothing up
+    // past the connect timeout.  SQLite: passes at once, as an event of
+    // `context`'s thread.
     using OpeningChecked = std::function<void(const std::optional<AppError>& failure)>;
     static void checkOpening(const ConnectionSettings& settings, QObject* context, OpeningChecked done);
     // Seconds opening a session waits for a PostgreSQL server (10), from
@@ -210,8 +210,8 @@ public:
     QString employeeCode() const { return employeeCode_; }
     void setEmployeeCode(const QString& code) { employeeCode_ = code; }
 
-    // Seconds a statement may run before it is cancelled (PostgreSQL) or a
-    // lock is waited for (SQLite).
+    // Seconds (30 until set; 0: no limit) a statement may run before it is cancelled (PostgreSQL; one
+    // left unanswered fails as a lost connection, ServerWait.h) or a lock is waited for (SQLite).
     int commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
 

@@ -21,10 +21,12 @@ class QLineEdit;
 // The window does not wait for the connection: it is opened once the window
 // has been drawn and a check of its whole opening, made off the window's
 // thread, has just gone through, while the user types; or at OK when that
-// comes first.  Whatever the server does meanwhile (no answer at all, or
-// none after the log-on), the window takes every key, Esc included.  OK
-// without an open connection checks the opening anew and waits for it,
-// the window painting and taking keys, at most the connect timeout.  A
+// comes first.  Every wait on the server (the checks, the opening itself and
+// OK's password check) is made off the window's thread, the window painting
+// and taking every key meanwhile, Esc included (db::ServerWait); OK pressed
+// while the connection opens goes on once it is open, with what was typed
+// at OK.  OK without an open connection checks the opening anew and waits
+// for it, at most the connect timeout.  A
 // connection that cannot be opened (no server, a database of another
 // version, a damaged file) is told at OK, the first moment the log-on needs
 // it, from OK's own attempt, and the window then closes without a user.

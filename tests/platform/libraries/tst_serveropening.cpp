@@ -445,6 +445,45 @@ private Q_SLOTS:
         QVERIFY(relay.stalled() >= (locked ? 0 : 2));
     }
 
+    // pharmacy-db against a server that stops answering: every command
+    // ends, an opening that stalls told in the log-on window's words (at the
+    // connect timeout, 10 seconds), a statement left unanswered as a lost
+    // connection once the command timeout (30 seconds, and the grace for
+    // the server's own answer) has passed.
+    void pharmacyDbEndsWhateverTheServerDoes_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QByteArray>("held");  // a statement once the session is open
+        QTest::addColumn<QString>("told");
+        QTest::newRow("accepts the log-on, then nothing")
+            << int(Step::AfterLogOn) << QByteArray()
+            << QStringLiteral("accepted the log-on of the role %1 but did not open its session within 10 seconds");
+        QTest::newRow("opens the session, then nothing")
+            << int(Step::None) << QByteArray("pg_tables")
+            << QStringLiteral("The connection to the hospital database was interrupted and has been restored.");
+    }
+    void pharmacyDbEndsWhateverTheServerDoes() {
+        QFETCH(int, step);
+        QFETCH(QByteArray, held);
+        QFETCH(QString, told);
+        REQUIRE_PRIVATE_SERVER();
+        CuttingProxy relay(QStringLiteral("127.0.0.1"), server->port);
+        relay.stallOpeningAt(Step(step));
+        if (!held.isEmpty()) relay.holdAt(held);
+        overTcp(relay.port()).save(settingsPath());
+        QElapsedTimer took;
+        took.start();
+        const ToolRun tool = runProgram(QStringLiteral(PHARMACY_DB_TOOL),
+                                        {QStringLiteral("--settings"), settingsPath(), QStringLiteral("check")});
+        QCOMPARE(tool.exitCode, 1);
+        QCOMPARE(relay.stalled(), 1);
+        const QString expected =
+            held.isEmpty() ? stalled(relay.port(), told) : QString(told);
+        QVERIFY2(tool.output.contains(expected), qPrintable(tool.output));
+        QVERIFY2(!tool.output.contains(QLatin1String("did not answer within")), qPrintable(tool.output));
+        verifyProgramWords(tool.output);
+        qInfo("pharmacy-db check ended after %lld ms", took.elapsed());
+    }
+
     // Once the server answers again, OK opens a connection of its own and
     // logs on, whether the attempt made while the user typed has given up
     // already or is still held: what that attempt met is never told.
