@@ -73,37 +73,31 @@ struct WindowTimer::State {
             },
             Qt::QueuedConnection);
     }
+    // Asks, and keeps the answer with its times.
+    Seen askTimed() {
+        Answer a;
+        a.asked = Clock::now();
+        const Seen seen = ask();
+        a.answered = Clock::now();
+        if (seen.gone) return seen;
+        a.message = seen.message;
+        a.waitPointer = seen.waitPointer;
+        a.paints = seen.paints;
+        std::lock_guard<std::mutex> lock(mutex);
+        answers << a;
+        return seen;
+    }
     void run() {
         while (!stopping) {
-            Answer a;
-            a.asked = Clock::now();
-            const Seen before = ask();
-            a.answered = Clock::now();
+            const Seen before = askTimed();
             if (before.gone) break;
-            a.message = before.message;
-            a.waitPointer = before.waitPointer;
-            a.paints = before.paints;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                answers << a;
-            }
             Key k;
             k.typed = Clock::now();
             type();
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                Answer between;
-                between.asked = Clock::now();
-                const Seen seen = ask();
-                between.answered = Clock::now();
+                const Seen seen = askTimed();
                 if (seen.gone) break;
-                between.message = seen.message;
-                between.waitPointer = seen.waitPointer;
-                between.paints = seen.paints;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    answers << between;
-                }
                 // Shown (or the text set anew meanwhile, which shows it too).
                 if (seen.text != before.text) {
                     k.shown = Clock::now();
