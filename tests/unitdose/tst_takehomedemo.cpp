@@ -15,6 +15,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/EntryShellRules.h"
+#include "records/frmListPostedOP.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/unitdose/TakeHomeDriver.h"
@@ -53,9 +54,10 @@ protected:
 
     // Opens the take-home list of today's in-patients (or another list of
     // the tree, `node`) and double-clicks the patient, with `hands` on the
-    // screen.
+    // screen (and `more` hands on the windows it opens).
     void dispense(const QString& patient, const std::function<void(frmCommEntryPres&)>& hands,
-                  const QString& node = QStringLiteral("_5.1.1")) {
+                  const QString& node = QStringLiteral("_5.1.1"),
+                  const std::function<void(Modals&)>& more = {}) {
         mdlMain::gFirstActivate = true;
         frmPharma* w = &mainwindowfixture::openMainWindow();
         w->control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(w->node(node));
@@ -68,6 +70,7 @@ protected:
         list->setRow(row);
         Modals modals;
         modals.on(QStringLiteral("frmCommEntryPres"), [&](ui::Form& form) { hands(screenOf(form)); });
+        if (more) more(modals);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualRect(list->model()->index(row - 1, 1)).center());
         settle();
@@ -152,10 +155,19 @@ private Q_SLOTS:
                 QCOMPARE(label(f, 5), QStringLiteral(" 0012100"));
                 QCOMPARE(f.grid().flexMSEntry()->Rows(), 2);
                 QCOMPARE(takehomedriver::line(f, 1), line);
+                // The visit's posted medicines are in the out-patient list.
+                button(f, "cmdPosted")->click();
+                settle();
                 button(f, "cmdPinrtPresSave")->click();
                 settle();
             },
-            node);
+            node,
+            [&](Modals& modals) {
+                modals.on(QStringLiteral("frmListPostedOP"), [&](ui::Form& list) {
+                    QCOMPARE(static_cast<frmListPostedOP&>(list).IDNum, visit);
+                    list.window()->close();
+                });
+            });
         VERIFY_MESSAGES(messages);
         QVERIFY(!frmCommEntryPres::instance().isLoaded());
         // Posted to the visit under the take-home slip, for the ward's line.
