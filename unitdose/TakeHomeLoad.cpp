@@ -27,7 +27,6 @@ TakeHomePatient admitted(const InPatientAdmission& a) {
     p.roomNumber = a.RoomNumber;
     p.roomText = a.RoomText();
     p.account = a.Company;
-    p.slipAccount = mdlMain::GetAccountDisplay(vb::Trim(a.AdmissionNumber));
     p.age = a.Age;
     p.sex = a.Sex;
     p.senior = a.SeniorCitizen;

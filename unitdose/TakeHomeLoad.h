@@ -36,8 +36,9 @@ struct TakeHomePatient {
     QString roomNumber;
     QString roomText;
     // The account the header shows: the admission's company, the visit's
-    // account (a company, or the patient himself); the slip's "AccountNum -
-    // Company", empty on the patient's own account.
+    // account (a company, or the patient himself).  A visit's slip prints
+    // "AccountNum - Company", empty on the patient's own account (an
+    // admission's slip asks for its account as it prints).
     QString account;
     QString slipAccount;
     QString accountNumber;  // the visit's

@@ -108,6 +108,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("posted");  // hospital no., item, quantity, amount, room, patient type
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("medicine");
+        QTest::addColumn<QString>("slipAccount");
         // Today's: Ramos, from the emergency room, on his own account, which
         // takes no out-patient price: amoxicillin at 12.50.
         QTest::newRow("current")
@@ -119,7 +120,8 @@ private Q_SLOTS:
             << "AMOX500|Amoxicillin 500 mg capsule|TID|21|21|1200|262.50|Take-home, 7 days"
             << "00104529 AMOX500 21 262.50 OPD O"
             << "H2600012"
-            << "Amoxicillin";
+            << "Amoxicillin"
+            << "Personal account";
         // Earlier days': Santos, a senior citizen whose company (San Miguel)
         // takes the out-patient price: omeprazole at 17.00.
         QTest::newRow("previous")
@@ -131,7 +133,8 @@ private Q_SLOTS:
             << "OMEP20|Omeprazole 20 mg capsule|OD|14|14|900|238.00|Take-home, 2 weeks"
             << "00104523 OMEP20 14 238.00 OPD O"
             << "H2600013"
-            << "Omeprazole";
+            << "Omeprazole"
+            << "C-SMC - San Miguel Corporation";
     }
     void outPatient() {
         QFETCH(QString, node);
@@ -142,6 +145,7 @@ private Q_SLOTS:
         QFETCH(QString, posted);
         QFETCH(QString, request);
         QFETCH(QString, medicine);
+        QFETCH(QString, slipAccount);
         QVERIFY(listed(node).contains(visit));
         Messages messages;
         dispense(
@@ -197,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 2);
         const QString name = header.split(QLatin1Char('|')).at(2).trimmed();
         for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"), name,
-                                      visit, medicine, QStringLiteral("Issued by: N201")})
+                                      visit, medicine, QStringLiteral("Issued by: N201"), slipAccount})
             QVERIFY2(texts.first().contains(wanted),
                      qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
         for (const QString& wanted :
