@@ -143,6 +143,14 @@ QList<Case> cases() {
          [=](db::Connection& c) {
              return callProc(c, "Inventory.Drug_ListPendingPrescription", P{"26001007", 0});
          }},
+        {"a patient's take-home prescription", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "INVENTORY..Pharma_GetPrescription", P{"26001004", "D0045", "1"});
+         }},
+        {"an out-patient's prescription of today", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "INVENTORY..Pharma_GetPrescription", P{"26002001B", "D0031", "0"});
+         }},
         {"refills, today", Kind::List, false,
          [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_PrescriptionList", P{1, 0}); }},
     };

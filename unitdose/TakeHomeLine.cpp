@@ -215,6 +215,13 @@ posting::EntryLayout TakeHomeLayout(bool checkBarCode) {
 // ---- Prices.
 
 Shown UnitPriceOf(const PriceRules& rules, const ItemPrices& item) {
+    if (rules.outPatient) {
+        if (rules.markUpGroup) {
+            const double markUp = rules.outPrice ? item.markupOut : item.markupIn;
+            return {vb::RoundFormat(item.rateA + item.rateA * markUp / 100, 2), kPriceFormat};
+        }
+        return {rules.outPrice ? item.sellingPriceOut : item.sellingPriceIn, QString()};
+    }
     if (rules.roomPriced())
         return {item.sellingPriceIn + item.sellingPriceIn * rules.roomMarkUp / 100, QString()};
     if (rules.markUpGroup)
@@ -229,7 +236,7 @@ Shown LoadedAmount(const PriceRules& rules, const ItemPrices& item, double quant
     // The mark-up group's amount is the quantity times the price to the cent.
     if (rules.markUpGroup)
         return {vb::RoundFormat(quantity * UnitPriceOf(rules, item).value, 2), kMarkUpAmountFormat};
-    return {vb::RoundFormat(quantity * item.sellingPriceIn, 2), kAmountFormat};
+    return {vb::RoundFormat(quantity * UnitPriceOf(rules, item).value, 2), kAmountFormat};
 }
 
 Shown EntryAmount(double quantity, double unitPrice, double fixedCharge, bool hasFixedCharge) {

@@ -129,13 +129,19 @@ struct PriceRules {
     bool socializePricing = false;  // room-class mark-ups
     bool markUpGroup = false;       // the mark-up group's rate plus its mark-up
     double roomMarkUp = 0;          // per cent; 0 when the room class has none
-    bool roomPriced() const { return socializePricing && roomMarkUp != 0; }
+    // An out-patient's lines (a visit has no room, so no room class), and
+    // whether the visit's account is charged out-patient prices.
+    bool outPatient = false;
+    bool outPrice = false;
+    bool roomPriced() const { return !outPatient && socializePricing && roomMarkUp != 0; }
 };
 // The catalogue's prices of an item at the pharmacy location.
 struct ItemPrices {
     double sellingPriceIn = 0;
     double rateA = 0;
     double markupIn = 0;  // per cent
+    double sellingPriceOut = 0;
+    double markupOut = 0;  // per cent
 };
 // A figure with the format its cell shows it in.
 struct Shown {
@@ -145,7 +151,11 @@ struct Shown {
 
 // The unit price of an item: the in-patient price with the room mark-up,
 // else the mark-up group's rate with its mark-up to the cent, else the
-// in-patient price.
+// in-patient price.  An out-patient's, as the out-patient request screen
+// prices: the mark-up group's rate with the out-patient mark-up (the
+// in-patient one unless the account takes out-patient prices) to the cent,
+// else the out-patient price (the in-patient one unless the account takes
+// out-patient prices).
 Shown UnitPriceOf(const PriceRules& rules, const ItemPrices& item);
 // The amount of a loaded line of `quantity` (the load's own rules: a fixed
 // charge first, then the rules of the unit price).

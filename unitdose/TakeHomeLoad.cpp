@@ -5,11 +5,85 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/libraries/DrugCatalog.h"
+#include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/OutPatientRecord.h"
 #include "posting/EntryLines.h"
 
 namespace takehome {
 
 using mdlMain::Db;
+
+namespace {
+
+TakeHomePatient admitted(const InPatientAdmission& a) {
+    TakeHomePatient p;
+    p.number = a.AdmissionNumber;
+    p.hospitalNumber = a.HospitalNumber;
+    p.stationId = a.StationID;
+    p.station = a.Station;
+    p.name = a.PatientName;
+    p.doctorId = a.DoctorID;
+    p.doctor = a.Doctor;
+    p.roomNumber = a.RoomNumber;
+    p.roomText = a.RoomText();
+    p.account = a.Company;
+    p.age = a.Age;
+    p.sex = a.Sex;
+    p.senior = a.SeniorCitizen;
+    return p;
+}
+
+TakeHomePatient visiting(const OutPatientVisit& v) {
+    TakeHomePatient p;
+    p.outPatient = true;
+    p.number = v.OPDNumber;
+    p.hospitalNumber = v.HospitalNumber;
+    const db::Recordset station = Db().query(
+        QStringLiteral("SELECT o.StationID, s.Station FROM Patient_Data.tbOutPatient o "
+                       "LEFT JOIN Build_File.tbCoStation s ON s.StationID = o.StationID WHERE o.IDNum = ?"),
+        {v.OPDNumber});
+    if (!station.eof()) {
+        p.stationId = station.text(QStringLiteral("StationID"));
+        p.station = station.text(QStringLiteral("Station"));
+    }
+    p.name = v.PatientName;
+    p.doctorId = v.DoctorCode;
+    p.doctor = v.Doctor;
+    // Out-patients' lines go on the stock card in the out-patient room, as
+    // the out-patient request screen posts them.
+    p.roomNumber = QStringLiteral("OPD");
+    p.roomText = p.roomNumber;
+    p.account = v.AccountName;
+    p.accountNumber = v.AccountNumber;
+    // A visit on the patient's own account is his personal account.
+    const QString account = vb::Trim(v.AccountNumber);
+    if (!account.isEmpty() && account != vb::Trim(v.HospitalNumber) && !vb::Trim(v.AccountName).isEmpty())
+        p.slipAccount = account + QStringLiteral(" - ") + vb::Trim(v.AccountName);
+    p.age = v.Age;
+    p.sex = v.Sex;
+    p.senior = v.SeniorCitizen;
+    return p;
+}
+
+}  // namespace
+
+std::optional<TakeHomePatient> FindTakeHomePatient(InPatientRecord* admissions, OutPatientRecord* visits,
+                                                   const QString& number) {
+    if (vb::Trim(number).isEmpty()) return std::nullopt;
+    if (admissions && admissions->LoadInfo(number)) return admitted(*admissions);
+    if (visits && visits->Search(number)) return visiting(*visits);
+    return std::nullopt;
+}
+
+ItemPrices PricesOf(const InventRecord& invent) {
+    ItemPrices p;
+    p.sellingPriceIn = invent.SellingPriceIn;
+    p.rateA = invent.RateA;
+    p.markupIn = invent.MarkupIn;
+    p.sellingPriceOut = invent.SellingPriceOut;
+    p.markupOut = invent.MarkupOut;
+    return p;
+}
 
 db::Recordset ListPendingPrescription(const QString& patientId, bool isHomeMed) {
     return Db().call(QStringLiteral("Inventory.Drug_ListPendingPrescription"),
@@ -41,7 +115,7 @@ QList<TakeHomeLine> LoadRequestLines(DrugRecord& drug, db::Recordset& requests, 
         if (!requests.isNull(QStringLiteral("Amount")))
             l.oldAmount = requests.number(QStringLiteral("Amount"));
         l.priceOut = drug.Invent.SellingPriceOut;
-        const ItemPrices prices{drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn};
+        const ItemPrices prices = PricesOf(drug.Invent);
         setUnitPrice(l, UnitPriceOf(rules, prices));
         const double fixedCharge = mdlMain::GetFixedCharge(code);
         l.fixedCharge = fixedCharge;

@@ -13,8 +13,46 @@
 #include "unitdose/TakeHomeLine.h"
 
 class DrugRecord;
+class InPatientRecord;
+class OutPatientRecord;
+struct InventRecord;
 
 namespace takehome {
+
+// Whom the screen dispenses to, as its header shows them: an admission, or
+// an out-patient visit (the out-patient take-home lists pass a visit
+// number).
+struct TakeHomePatient {
+    bool outPatient = false;
+    QString number;  // the admission or visit number as stored
+    QString hospitalNumber;
+    QString stationId;
+    QString station;  // the station's name
+    QString name;
+    QString doctorId;
+    QString doctor;
+    // The room the stock card records ("OPD" for a visit) and the room as
+    // the slip prints it.
+    QString roomNumber;
+    QString roomText;
+    // The account the header shows: the admission's company, the visit's
+    // account (a company, or the patient himself).  A visit's slip prints
+    // "AccountNum - Company", empty on the patient's own account (an
+    // admission's slip asks for its account as it prints).
+    QString account;
+    QString slipAccount;
+    QString accountNumber;  // the visit's
+    QString age;
+    QString sex;
+    bool senior = false;
+};
+// The number found as an admission, else as an out-patient visit (with
+// its station); nothing when it is neither.  Database failures pass on as AppError.
+std::optional<TakeHomePatient> FindTakeHomePatient(InPatientRecord* admissions, OutPatientRecord* visits,
+                                                   const QString& number);
+
+// The catalogue's prices of the item found.
+ItemPrices PricesOf(const InventRecord& invent);
 
 // The patient's open lines: the take-home medicines (isHomeMed) or the
 // refills, oldest first ("Inventory..Drug_ListPendingPrescription").

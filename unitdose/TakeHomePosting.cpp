@@ -66,6 +66,7 @@ StockCardPosting stockCardLine(const TakeHomeHeader& h, const TakeHomeLine& l, d
     s.shift = h.shift;
     s.remarks = vb::Trim(l.remarks);
     s.requestNum = vb::Trim(l.requestNumber);
+    if (h.outPatient) s.patientType = QStringLiteral("O");
     s.sourceKind = 1;
     s.origItemId = l.loadedCode;
     s.hostId = h.hostId;

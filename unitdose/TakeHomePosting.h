@@ -44,8 +44,11 @@ namespace takehome {
 // Who a save posts for, and the session's values.
 struct TakeHomeHeader {
     QString hospitalNumber;
-    QString admissionNumber;  // as stored; also the key of the take-home rows
+    QString admissionNumber;  // as stored (or the visit's); also the key of the take-home rows
     QString roomNumber;
+    // The patient is an out-patient: his lines are marked so on the stock
+    // card, as the out-patient request screen marks them.
+    bool outPatient = false;
     QString doctorCode;      // the requesting doctor
     QString targetLocation;  // none on this screen
     // The supervisor who approved this save; empty when none was asked.

@@ -22,6 +22,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/OutPatientRecord.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/ColourLegend.h"
@@ -29,6 +30,7 @@
 #include "posting/EntryLookup.h"
 #include "posting/GridPictures.h"
 #include "posting/UpDown.h"
+#include "records/frmListPostedOP.h"
 #include "unitdose/TakeHomeLoad.h"
 
 using namespace mdlMain;
@@ -250,6 +252,17 @@ void frmCommEntryPres::createControls(QWidget* w) {
                             static_cast<QWidget*>(s.cmdPrintBarCode), static_cast<QWidget*>(s.lblPrice)})
         hidden->hide();
 
+    // The posted medicines of the patient on the screen: an out-patient's
+    // are the visit's, in the out-patient list.
+    QObject::disconnect(s.cmdPosted, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(s.cmdPosted, &QPushButton::clicked, w, [this] {
+        if (!patient_.outPatient) {
+            cmdPosted_Click();
+            return;
+        }
+        frmListPostedOP::instance().IDNum = vb::Trim(PostedListNumber());
+        ui::ShowModal(frmListPostedOP::instance());
+    });
     onEntryCommand(c.cmdCancel, [this] { cmdCancel_Click(); });
     onEntryCommand(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
     onEntryCommand(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
@@ -293,11 +306,7 @@ void frmCommEntryPres::Form_Load() {
     grid().marks = posting::EntryGrid::Marks{};
     firstActivate_ = true;
     mouseCol_ = -1;
-    admission_.clear();
-    hospitalNumber_.clear();
-    roomNumber_.clear();
-    roomText_.clear();
-    senior_ = false;
+    patient_ = TakeHomePatient{};
     rules_ = PriceRules{};
     lines_.checkBarCode = gCheckBarCode;
     loading_ = true;
@@ -315,7 +324,11 @@ void frmCommEntryPres::Form_Load() {
 void frmCommEntryPres::loadScreen() {
     grid().setLineCount(1);
     lines_.clearAll();
-    if (!PatientID.isEmpty() && gPatient && gPatient->LoadInfo(PatientID)) loadPatient();
+    if (const std::optional<TakeHomePatient> found =
+            FindTakeHomePatient(gPatient.get(), gOPDPatient.get(), PatientID)) {
+        patient_ = *found;
+        loadPatient();
+    }
     showLines();
 
     if (gShowColorAntibiotic) {
@@ -338,7 +351,7 @@ void frmCommEntryPres::loadScreen() {
     }
 
     posting::EntryGrid& g = grid();
-    if (senior_) {
+    if (patient_.senior) {
         g.hideEditor(false);
         c_->cmdCancel->setEnabled(false);
     } else {
@@ -347,7 +360,7 @@ void frmCommEntryPres::loadScreen() {
     }
     shell().cmdSave->setEnabled(false);
     shell().cmdPrintSave->setEnabled(false);
-    if (!admission_.isEmpty() && IsVIP(admission_)) shell().lblVIP->show();
+    if (!patient_.number.isEmpty() && IsVIP(patient_.number)) shell().lblVIP->show();
     if (gCheckBarCode) {
         moveToCell(1, 1);
         PutTextBox(1, 1);
@@ -355,36 +368,35 @@ void frmCommEntryPres::loadScreen() {
 }
 
 void frmCommEntryPres::loadPatient() {
-    const InPatientRecord& p = *gPatient;
+    const TakeHomePatient& p = patient_;
     Controls& c = *c_;
-    admission_ = p.AdmissionNumber;
-    hospitalNumber_ = p.HospitalNumber;
-    roomNumber_ = p.RoomNumber;
-    roomText_ = p.RoomText();
-    if (IsTaggedPatientsMed(admission_))
-        ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
+    if (IsTaggedPatientsMed(p.number)) ui::MsgBox(kPatientsMed, ui::vbInformation, QStringLiteral("Message"));
     if (!c_) return;
 
-    posting::ShowExecutivePackage(c.lblExecPackage, admission_);
-    if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(admission_));
+    posting::ShowExecutivePackage(c.lblExecPackage, p.number);
+    if (gIsTeskari) c.lblTeskari->setVisible(IsFoundationPatient(p.number));
 
-    setPatInfo(0, QLatin1Char(' ') + p.HospitalNumber);
-    setPatInfo(1, QLatin1Char(' ') + p.StationID + QStringLiteral(" - ") + p.Station);
-    setPatInfo(2, QLatin1Char(' ') + p.PatientName);
-    setPatInfo(3, QLatin1Char(' ') + p.Doctor);
+    setPatInfo(0, QLatin1Char(' ') + p.hospitalNumber);
+    setPatInfo(1, QLatin1Char(' ') + p.stationId + QStringLiteral(" - ") + p.station);
+    setPatInfo(2, QLatin1Char(' ') + p.name);
+    setPatInfo(3, QLatin1Char(' ') + p.doctor);
     setPatInfo(
-        4, QLatin1Char(' ') + RequestedStationID + QStringLiteral(" (") + p.RoomNumber + QLatin1Char(')'));
-    setPatInfo(7, QLatin1Char(' ') + p.AdmissionNumber);
-    setPatInfo(8, QLatin1Char(' ') + p.Company);
-    setPatInfo(9, QLatin1Char(' ') + p.Age);
-    setPatInfo(10, QLatin1Char(' ') + p.Sex.left(1));
+        4, QLatin1Char(' ') + RequestedStationID + QStringLiteral(" (") + p.roomNumber + QLatin1Char(')'));
+    setPatInfo(7, QLatin1Char(' ') + p.number);
+    setPatInfo(8, QLatin1Char(' ') + p.account);
+    setPatInfo(9, QLatin1Char(' ') + p.age);
+    setPatInfo(10, QLatin1Char(' ') + p.sex.left(1));
     setPatInfo(5, QLatin1Char(' ') + nextNumber());
-    c.txtDocCode->setText(p.DoctorID);
+    c.txtDocCode->setText(p.doctorId);
 
     rules_.socializePricing = gSocializePricing;
     rules_.markUpGroup = gMarkUpGroup;
-    if (gSocializePricing) {
-        if (const std::optional<RoomClass> room = RoomClassAndMarkUp(admission_)) {
+    // An out-patient's lines are priced as the out-patient request screen
+    // prices them: a visit has no room, so no room-class price.
+    rules_.outPatient = p.outPatient;
+    rules_.outPrice = p.outPatient && posting::isForOutPrice(vb::Trim(p.accountNumber));
+    if (gSocializePricing && !p.outPatient) {
+        if (const std::optional<RoomClass> room = RoomClassAndMarkUp(p.number)) {
             c.lblMarkUp->setText(room->markUp);
             c.lblRoomClass->setText(room->roomClass);
             c.lblMarkUp->show();
@@ -393,9 +405,8 @@ void frmCommEntryPres::loadPatient() {
         rules_.roomMarkUp = vb::Val(c.lblMarkUp->text());
     }
 
-    senior_ = p.SeniorCitizen;
     ui::FlexGrid* g = grid().flexMSEntry();
-    if (senior_) {
+    if (p.senior) {
         c.txtDiscount->setText(QString::number(gSCDiscount));
         c.chkSenior->setChecked(true);
     } else {

@@ -9,6 +9,7 @@
 #include "posting/EntryForm.h"
 #include "posting/ScanCheck.h"
 #include "unitdose/TakeHomeLine.h"
+#include "unitdose/TakeHomeLoad.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -26,9 +27,9 @@ namespace takehome {
 // requested for one patient, dispensed within their refill counts.
 //
 // The main window sets isHomeMed, RequestedStationID and PatientID (the
-// admission number), shows the screen modally and reads CancelledForm when
-// it has closed: True after Exit or Esc, False after a save, a printed slip
-// or a printed prescription, and otherwise what the last of those left.
+// admission number, or the visit number of an out-patient), shows the screen modally and reads CancelledForm
+// when it has closed: True after Exit or Esc, False after a save, a printed slip or a printed prescription,
+// and otherwise what the last of those left.
 //
 // The pharmacist enters each line's code, dosage and quantity to issue in
 // the entry grid (or, with bar-code checking, scans each line's box in
@@ -193,12 +194,9 @@ private:
     std::unique_ptr<Controls> c_;
     db::Recordset previousOrders_;
 
-    // What the load found.
-    QString admission_;  // as stored; empty when no patient was loaded
-    QString hospitalNumber_;
-    QString roomNumber_;
-    QString roomText_;  // as the slip prints the room
-    bool senior_ = false;
+    // What the load found: the admission or visit (its number empty when
+    // no patient was loaded).
+    TakeHomePatient patient_;
     PriceRules rules_;
 
     // Working state, reset by the load.

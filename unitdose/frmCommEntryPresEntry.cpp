@@ -169,8 +169,7 @@ posting::ChangeRefusal frmCommEntryPres::fillFromDrug(TakeHomeLine& l, const QSt
     if (drug.isInactive()) return posting::ChangeRefusal::Inactive;
     l.description = posting::ItemDescription(drug.DrugName, drug.Description);
     l.stock = drug.Invent.StockOnHand;
-    setUnitPrice(l,
-                 UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));
+    setUnitPrice(l, UnitPriceOf(rules_, PricesOf(drug.Invent)));
     l.priceOut = drug.Invent.SellingPriceOut;
     l.fixedCharge = GetFixedCharge(drug.DrugCode);
     l.barCode = drug.Invent.barCode;
@@ -271,8 +270,7 @@ void frmCommEntryPres::commitQuantity() {
         t.code = drug.DrugCode;
         t.description = posting::ItemDescription(drug.DrugName, drug.Description);
         t.stock = drug.Invent.StockOnHand;
-        setUnitPrice(
-            t, UnitPriceOf(rules_, {drug.Invent.SellingPriceIn, drug.Invent.RateA, drug.Invent.MarkupIn}));
+        setUnitPrice(t, UnitPriceOf(rules_, PricesOf(drug.Invent)));
         t.fixedCharge = GetFixedCharge(drug.DrugCode);
         if (gShowColorAntibiotic) t.antibioticColour = GetAntibioticClassColor(drug.DrugCode);
         line.description = t.description;
@@ -367,7 +365,7 @@ bool frmCommEntryPres::cancelRequest() {
         guarded("cmdCancel_Click", [&] {
             const TakeHomeLine& l = lines_.line(row);
             const std::optional<QString> done =
-                TakeHomeTakenMessage(Db(), !isHomeMed, admission_, l.requestNumber, l.issuedBefore);
+                TakeHomeTakenMessage(Db(), !isHomeMed, patient_.number, l.requestNumber, l.issuedBefore);
             if (!done) return;
             taken = true;
             ui::ReportError(AppError(QString(), *done, dbErrWorkTaken));

@@ -45,8 +45,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
     if (!c_) return SaveEnd::Refused;
     // After Print/Save the screen stays open: a save that would post
     // nothing says so.  (A plain Save closes the screen, as it always has.)
-    if (isPrintAfterSave && !commandActs(CheckUnPrinted(), posting::kNoLineToPost))
-        return SaveEnd::Refused;
+    if (isPrintAfterSave && !commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
     Controls& c = *c_;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c.txtDocCode, CheckedLines(lines_));
@@ -72,9 +71,10 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         if (isPrintAfterSave) EraseCharge(gHostID, admissionLabel(), vb::Trim(patInfo(5)), false);
 
         TakeHomeHeader h;
-        h.hospitalNumber = hospitalNumber_;
-        h.admissionNumber = admission_;
-        h.roomNumber = roomNumber_;
+        h.hospitalNumber = patient_.hospitalNumber;
+        h.admissionNumber = patient_.number;
+        h.roomNumber = patient_.roomNumber;
+        h.outPatient = patient_.outPatient;
         h.doctorCode = vb::Trim(c.txtDocCode->text());
         h.targetLocation = vb::Trim(c.lblTargetLocationID->text());
         h.approver = clearance.approver;
@@ -127,7 +127,7 @@ QString frmCommEntryPres::nextNumber() {
     // The patient's take-home medicines go on under the slip the ward's rows
     // already carry; refills and a first take-home slip take the
     // dispensing series' next.
-    const QString own = isHomeMed ? TakeHomeReference(admission_) : QString();
+    const QString own = isHomeMed ? TakeHomeReference(patient_.number) : QString();
     if (!own.isEmpty()) return own;
     if (!gDrug) throw AppError(QString(), QStringLiteral("DrugCatalogLib.DrugCatalog is not connected."));
     return gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip();
@@ -158,7 +158,9 @@ void frmCommEntryPres::PrintChargeSlip() {
     if (!isSavePassed) return;
     try {
         SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
-        h.room = roomText_;
+        h.room = patient_.roomText;
+        // A visit's account is the visit's, not an admission's.
+        if (patient_.outPatient) h.company = patient_.slipAccount;
         h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
         h.station = stationName_;
         PrintSlip(kChargeSlipFile, ChargeSlipValues(h));

@@ -2,6 +2,8 @@
 // refills) with what is left to issue, the prescription lines a doctor signs
 // when the medicines go home, and whether an item is covered by Medicare.
 
+#include <QHash>
+
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
@@ -15,13 +17,11 @@ namespace {
 const QString kOpen = QStringLiteral("COALESCE(TRIM(h.RecordStatus), '') = ''");
 
 // What was issued under a take-home line (its request number) so far,
-// returns and corrections left out; `since` limits it to the lines posted
-// from then on.
-QString issuedUnder(const QString& since = QString()) {
+// returns and corrections left out.
+QString issuedUnder() {
     return QStringLiteral(
-               "(SELECT SUM(s.Quantity) FROM Inventory.tbInvStockcard s WHERE s.IdNum = h.IdNum AND "
-               "s.RequestNum = h.RequestNum AND COALESCE(s.DocKind, 0) NOT IN (2, 3)%1)")
-        .arg(since);
+        "(SELECT SUM(s.Quantity) FROM Inventory.tbInvStockcard s WHERE s.IdNum = h.IdNum AND "
+        "s.RequestNum = h.RequestNum AND COALESCE(s.DocKind, 0) NOT IN (2, 3))");
 }
 
 // "Issued": what was issued under the line so far (the save's claim
@@ -87,20 +87,55 @@ QStringList prescriptionColumns() {
             QStringLiteral("STwo"),     QStringLiteral("isDocSign")};
 }
 
-// The prescription lines of a patient, signed by the doctor given.
+// What was issued today under each request line of a patient (by its
+// request number), item by item as the stock card has it: the item issued,
+// which is not the one requested where the request was changed, its name,
+// the dosage it went with and how many.
+struct Issued {
+    QString itemName, itemDesc, dosageId, dosage;
+    double quantity = 0;
+};
+QHash<QString, QList<Issued>> issuedToday(db::ProcCall& call, const QString& patient, const QString& today) {
+    QHash<QString, QList<Issued>> out;
+    enum { RequestNum, ItemName, Description, DosageID, Dosage, Quantity };
+    call.db.forEach(
+        QStringLiteral("SELECT s.RequestNum, MIN(m.ItemName), MIN(m.Description), s.DosageID, MIN(d.Dosage), "
+                       "SUM(s.Quantity) FROM Inventory.tbInvStockcard s "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+                       "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = s.DosageID "
+                       "WHERE s.IdNum = ? AND s.TransDate >= ? AND COALESCE(s.DocKind, 0) NOT IN (2, 3) AND "
+                       "COALESCE(s.RequestNum, '') <> '' "
+                       "GROUP BY s.RequestNum, s.ItemID, s.DosageID ORDER BY MIN(s.StockCardID)"),
+        {patient, today}, [&](const db::Row& r) {
+            out[vb::Trim(r.text(RequestNum))].append({r.text(ItemName), r.text(Description), r.text(DosageID),
+                                                      r.text(Dosage), r.number(Quantity)});
+        });
+    return out;
+}
+
+QString dosageText(const QString& id, const QString& dosage) {
+    return dosage.isEmpty() ? id : id + QStringLiteral(" - ") + dosage;
+}
+
+// The prescription lines of a patient, signed by the doctor given.  Each
+// names what the patient takes home: a line issued today names the item
+// issued (a changed request the item it was changed to), with the quantity
+// issued today; one still open and not issued today the item requested,
+// with what is left of it.
 //
-// Kind "1", the take-home prescription of an admission: one row per
-// take-home line that goes home today, that is a line still open (the
-// quantity left for refill) or one issued today (the quantity issued
-// today).  Cancelled and revoked lines, and lines issued on another day,
-// are not prescribed again.
+// Kind "1", the take-home prescription of an admission or an out-patient
+// visit: one row per take-home line that goes home today, that is a line
+// still open (the quantity left for refill) or one issued today (the
+// quantity issued today).  Cancelled and revoked lines, and lines issued on
+// another day, are not prescribed again.
 //
 // Kind "2", the prescription of an admission's refills: as kind "1", of
 // the refills the pharmacy keeps.
 //
 // Kind "0", the prescription of an out-patient's requests: one row per
-// request line to the pharmacy issued today, with the quantity the request
-// carries (the screen writes the issued quantity back before it prints).
+// request line to the pharmacy served today, with what was issued under it
+// today (the request's own item and quantity when the stock card has none
+// of it).
 db::Recordset prescription(db::ProcCall& call, const QString& patient, const QString& doctorCode,
                            const QString& kind) {
     const bool refills = kind == QLatin1String("2");
@@ -114,59 +149,79 @@ db::Recordset prescription(db::ProcCall& call, const QString& patient, const QSt
                        "FROM Build_File.tbCoDoctor d WHERE %1")
             .arg(db::codeEquals(QStringLiteral("d.DoctorID"))),
         {doctorCode});
-    db::Recordset person = call.db.query(
-        QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName FROM %1 p "
-                       "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?")
-            .arg(takeHome ? QStringLiteral("Patient_Data.tbPatient")
-                          : QStringLiteral("Patient_Data.tbOutPatient")),
-        {patient});
-    const QString patientName = person.eof() ? QString() : fullName(person);
+    // The take-home lines are an admission's or an out-patient visit's.
+    QString patientName;
+    QStringList patientTables{QStringLiteral("Patient_Data.tbOutPatient")};
+    if (takeHome) patientTables.prepend(QStringLiteral("Patient_Data.tbPatient"));
+    for (const QString& table : patientTables) {
+        db::Recordset person = call.db.query(
+            QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName FROM %1 p "
+                           "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?")
+                .arg(table),
+            {patient});
+        if (person.eof()) continue;
+        patientName = fullName(person);
+        break;
+    }
     const bool known = !doctor.eof();
     db::Recordset rs =
         takeHome
             ? call.db.query(QStringLiteral(
                                 "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
-                                "h.DosageID, d.Dosage, %1 AS Issued, %2 AS IssuedToday "
-                                "FROM %3 h "
+                                "h.DosageID, d.Dosage, %1 AS Issued "
+                                "FROM %2 h "
                                 "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
                                 "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
-                                "WHERE h.IdNum = ? AND %4COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
+                                "WHERE h.IdNum = ? AND %3COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
                                 "ORDER BY h.RequestDate, h.RequestNum")
-                                .arg(issuedUnder(), issuedUnder(QStringLiteral(" AND s.TransDate >= ?")),
+                                .arg(issuedUnder(),
                                      refills ? QStringLiteral("Inventory.tbInvPrescription")
                                              : QStringLiteral("Station.tbNurseHomeMeds"),
                                      refills ? QStringLiteral("h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
                                              : QString()),
-                            {today, patient})
+                            {patient})
             : call.db.query(QStringLiteral(
                                 "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
-                                "h.DosageID, d.Dosage, 0 AS Issued, h.Quantity AS IssuedToday "
+                                "h.DosageID, d.Dosage, 0 AS Issued "
                                 "FROM Station.tbNurseCommunicationFile h "
                                 "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
                                 "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
                                 "WHERE h.IDNum = ? AND h.DepartmentID = 'PH' AND h.RecordStatus = 'P' AND "
                                 "h.StatusDate >= ? ORDER BY h.RequestDate, h.RequestNum"),
                             {patient, today});
+    const QHash<QString, QList<Issued>> issued = issuedToday(call, patient, today);
     QList<QVariantList> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double issuedToday = rs.number(QStringLiteral("IssuedToday"));
-        const bool open = vb::Trim(rs.text(QStringLiteral("RecordStatus"))).isEmpty();
-        if (!open && issuedToday <= 0) continue;
-        const double quantity =
-            issuedToday > 0
-                ? issuedToday
-                : std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")));
-        const QString dosage = rs.text(QStringLiteral("Dosage"));
-        rows.append({rs.text(QStringLiteral("ItemName")), rs.text(QStringLiteral("Description")),
-                     dosage.isEmpty() ? rs.text(QStringLiteral("DosageID"))
-                                      : rs.text(QStringLiteral("DosageID")) + QStringLiteral(" - ") + dosage,
-                     vb::CStr(quantity), patientName, known ? doctorName(doctor) : QString(),
+    const auto add = [&](const QString& name, const QString& desc, const QString& dosage, double quantity) {
+        rows.append({name, desc, dosage, vb::CStr(quantity), patientName,
+                     known ? doctorName(doctor) : QString(),
                      known ? doctor.text(QStringLiteral("PRCNo")) : QString(),
                      known ? doctor.text(QStringLiteral("PTRNo")) : QString(),
                      known ? doctor.text(QStringLiteral("TIN")) : QString(),
                      known ? doctor.text(QStringLiteral("S2No")) : QString(),
                      known && doctor.number(QStringLiteral("Signs")) > 0 ? QStringLiteral("1")
                                                                          : QStringLiteral("0")});
+    };
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString requestDosage =
+            dosageText(rs.text(QStringLiteral("DosageID")), rs.text(QStringLiteral("Dosage")));
+        const QList<Issued> issuedLines = issued.value(vb::Trim(rs.text(QStringLiteral("RequestNum"))));
+        bool any = false;
+        for (const Issued& i : issuedLines) {
+            if (i.quantity <= 0) continue;
+            any = true;
+            add(i.itemName, i.itemDesc,
+                vb::Trim(i.dosageId).isEmpty() ? requestDosage : dosageText(i.dosageId, i.dosage),
+                i.quantity);
+        }
+        if (any) continue;
+        const bool open = vb::Trim(rs.text(QStringLiteral("RecordStatus"))).isEmpty();
+        if (takeHome && !open) continue;
+        const double quantity =
+            takeHome
+                ? std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")))
+                : rs.number(QStringLiteral("Quantity"));
+        add(rs.text(QStringLiteral("ItemName")), rs.text(QStringLiteral("Description")), requestDosage,
+            quantity);
     }
     return db::Recordset::fromRows(prescriptionColumns(), rows);
 }

@@ -826,6 +826,75 @@ private Q_SLOTS:
                  QStringLiteral("P"));
     }
 
+    // Print/Save after Change Request on either request screen: the
+    // amoxicillin request went out as Biogesic, and every print names the
+    // Biogesic issued, never the amoxicillin requested: the slip and, for
+    // the out-patient of client QJ, the prescription.
+    void changedRequestPrints_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("printSave");
+        QTest::addColumn<QString>("secondCode");  // line 2's own code, which has no bar code on file
+        QTest::addColumn<QStringList>("sheets");
+        QTest::newRow("in-patient") << true << ""
+                                    << "cmdPrintSave"
+                                    << "PNSS1L" << QStringList();
+        QTest::newRow("out-patient, QJ") << false << "QJ"
+                                         << "cmdPrintPresSave"
+                                         << "ASCO500" << QStringList{"Biogesic|#21", "Ascorbic acid|#4"};
+    }
+    void changedRequestPrints() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, client);
+        QFETCH(QString, printSave);
+        QFETCH(QString, secondCode);
+        QFETCH(QStringList, sheets);
+        mdlMain::gClientName = client;
+        addItem(c(), QStringLiteral("30012"), QStringLiteral("Biogesic"), 6.5, 6, 80, 0, QStringLiteral("1"),
+                QString(), QStringLiteral("4806503220512"));
+        mdlMain::gCheckBarCode = true;
+        Messages messages;
+        // Client QJ asks where each code is looked up: the regular pharmacy.
+        const auto regularPharmacy = [](ui::Form& p) { click(p, "Command1"); };
+        Modals modals;
+        if (client == QLatin1String("QJ")) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
+        if (client == QLatin1String("QJ")) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        NurseRequestForm& f = focused(inPatient);
+        screenWindow = f.window();
+        // Line 1 reached from line 2, as the pharmacist reaches it.
+        editAt(f, 2, 1);
+        editAt(f, 1, 1);
+        typeAndEnter(f, QStringLiteral("4806503220512"));
+        QCOMPARE(cell(f, 1, 1), QStringLiteral("30012"));
+        typeAndEnter(f, secondCode);
+        VERIFY_MODALS(modals);
+        button(f, qPrintable(printSave))->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        const QStringList texts = printed(spool());
+        QCOMPARE(texts.size(), 1 + sheets.size());
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QStringLiteral("Amoxicillin")), qPrintable(text));
+        const QStringList slips = texts.filter(QStringLiteral("CHARGE SLIP"));
+        QCOMPARE(slips.size(), 1);
+        QVERIFY2(slips.first().contains(QStringLiteral("Biogesic")), qPrintable(slips.first()));
+        const QStringList printedSheets = texts.filter(QStringLiteral("Rx"));
+        QCOMPARE(printedSheets.size(), sheets.size());
+        for (int i = 0; i < sheets.size(); ++i)
+            for (const QString& wanted : sheets.at(i).split(QLatin1Char('|')))
+                QVERIFY2(printedSheets.at(i).contains(wanted),
+                         qPrintable(wanted + QStringLiteral(" in:\n") + printedSheets.at(i)));
+        // Posted as issued, for the amoxicillin request.
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT ItemID FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
+                       {inPatient ? QStringLiteral("R1") : QStringLiteral("R3")})
+                .toString()
+                .trimmed(),
+            QStringLiteral("30012"));
+    }
+
     // ---- The demo hospital: a ward's requests filled from the main
     // window's list, saved and printed; the patient leaves the pending list
     // and the lines show among the posted medicines.

@@ -18,6 +18,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/InPatientRecord.h"
+#include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/PhysicianLookup.h"
 #include "platform/libraries/PhysicianPicker.h"
 #include "tests/support/Printouts.h"
@@ -182,6 +183,8 @@ inline void startSession(db::Connection& c) {
     gDrug->InitConnect(cs);
     gPatient = std::make_unique<InPatientRecord>();
     gPatient->InitConnect(cs);
+    gOPDPatient = std::make_unique<OutPatientRecord>();
+    gOPDPatient->InitConnection(cs);
     gDoctor = std::make_unique<PhysicianLookup>();
     gDoctor->InitConnection(cs);
     gDoctorList = std::make_unique<PhysicianPicker>();

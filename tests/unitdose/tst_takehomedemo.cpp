@@ -3,6 +3,7 @@
 // keyboard, and another patient's by scanning the boxes; the charge slips
 // and the signed prescriptions print.
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -11,8 +12,10 @@
 #include "core/mdlMainSettings.h"
 #include "mainwindow/CategoryTree.h"
 #include "mainwindow/frmPharma.h"
+#include "platform/base/VbValues.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/EntryShellRules.h"
+#include "records/frmListPostedOP.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/unitdose/TakeHomeDriver.h"
@@ -51,9 +54,10 @@ protected:
 
     // Opens the take-home list of today's in-patients (or another list of
     // the tree, `node`) and double-clicks the patient, with `hands` on the
-    // screen.
+    // screen (and `more` hands on the windows it opens).
     void dispense(const QString& patient, const std::function<void(frmCommEntryPres&)>& hands,
-                  const QString& node = QStringLiteral("_5.1.1")) {
+                  const QString& node = QStringLiteral("_5.1.1"),
+                  const std::function<void(Modals&)>& more = {}) {
         mdlMain::gFirstActivate = true;
         frmPharma* w = &mainwindowfixture::openMainWindow();
         w->control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(w->node(node));
@@ -66,6 +70,7 @@ protected:
         list->setRow(row);
         Modals modals;
         modals.on(QStringLiteral("frmCommEntryPres"), [&](ui::Form& form) { hands(screenOf(form)); });
+        if (more) more(modals);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualRect(list->model()->index(row - 1, 1)).center());
         settle();
@@ -74,7 +79,139 @@ protected:
         mdlMain::gMainWindow = nullptr;
     }
 
+    // The patients the list of a node of the tree shows.
+    QStringList listed(const QString& node) {
+        mdlMain::gFirstActivate = true;
+        frmPharma* w = &mainwindowfixture::openMainWindow();
+        w->control<QTreeWidget>(QStringLiteral("treCategory"))->setCurrentItem(w->node(node));
+        settle();
+        ui::FlexGrid* list = w->control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        QStringList patients;
+        for (int r = 1; r < list->Rows(); ++r) patients << list->TextMatrix(r, 1);
+        delete w;
+        mdlMain::gMainWindow = nullptr;
+        return patients;
+    }
+
 private Q_SLOTS:
+    // The out-patients' take-home lists, today's and earlier days': the
+    // double-click opens the visit with its take-home line, priced as the
+    // out-patient request screen prices it; Print/Save posts it to the visit
+    // under the take-home slip, closes the ward's line, prints the slip and
+    // the prescription, and the patient leaves the list.
+    void outPatient_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("visit");
+        QTest::addColumn<QString>("header");  // labels 0, 1, 2, 4, 7, 8 and 10
+        QTest::addColumn<QString>("doctor");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("posted");  // hospital no., item, quantity, amount, room, patient type
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("medicine");
+        QTest::addColumn<QString>("slipAccount");
+        // Today's: Ramos, from the emergency room, on his own account, which
+        // takes no out-patient price: amoxicillin at 12.50.
+        QTest::newRow("current")
+            << "_5.2.1"
+            << "26002001B"
+            << " 00104529| ER - Emergency Room| Ramos, Eduardo Flores| ER (OPD)| 26002001B| Ramos, Eduardo "
+               "Flores| M"
+            << "D0031"
+            << "AMOX500|Amoxicillin 500 mg capsule|TID|21|21|1200|262.50|Take-home, 7 days"
+            << "00104529 AMOX500 21 262.50 OPD O"
+            << "H2600012"
+            << "Amoxicillin"
+            << "Personal account";
+        // Earlier days': Santos, a senior citizen whose company (San Miguel)
+        // takes the out-patient price: omeprazole at 17.00.
+        QTest::newRow("previous")
+            << "_5.2.2"
+            << "26002004B"
+            << " 00104523| DR - Delivery Room| Santos, Roberto Garcia| DR (OPD)| 26002004B| San Miguel "
+               "Corporation| M"
+            << "D0007"
+            << "OMEP20|Omeprazole 20 mg capsule|OD|14|14|900|238.00|Take-home, 2 weeks"
+            << "00104523 OMEP20 14 238.00 OPD O"
+            << "H2600013"
+            << "Omeprazole"
+            << "C-SMC - San Miguel Corporation";
+    }
+    void outPatient() {
+        QFETCH(QString, node);
+        QFETCH(QString, visit);
+        QFETCH(QString, header);
+        QFETCH(QString, doctor);
+        QFETCH(QString, line);
+        QFETCH(QString, posted);
+        QFETCH(QString, request);
+        QFETCH(QString, medicine);
+        QFETCH(QString, slipAccount);
+        QVERIFY(listed(node).contains(visit));
+        Messages messages;
+        dispense(
+            visit,
+            [&](frmCommEntryPres& f) {
+                QStringList shown;
+                for (int i : {0, 1, 2, 4, 7, 8, 10}) shown << label(f, i);
+                QCOMPARE(shown.join(QLatin1Char('|')), header);
+                QVERIFY(!label(f, 9).trimmed().isEmpty());
+                QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDocCode"))->text(), doctor);
+                QCOMPARE(label(f, 5), QStringLiteral(" 0012100"));
+                QCOMPARE(f.grid().flexMSEntry()->Rows(), 2);
+                QCOMPARE(takehomedriver::line(f, 1), line);
+                // The visit's posted medicines are in the out-patient list.
+                button(f, "cmdPosted")->click();
+                settle();
+                button(f, "cmdPinrtPresSave")->click();
+                settle();
+            },
+            node,
+            [&](Modals& modals) {
+                modals.on(QStringLiteral("frmListPostedOP"), [&](ui::Form& list) {
+                    QCOMPARE(static_cast<frmListPostedOP&>(list).IDNum, visit);
+                    list.window()->close();
+                });
+            });
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!frmCommEntryPres::instance().isLoaded());
+        // Posted to the visit under the take-home slip, for the ward's line.
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT HospNum, ItemID, Quantity, Amount, RoomID, PatientType, RefNum FROM "
+                           "Inventory.tbInvStockcard WHERE IdNum = ? AND RequestNum = ?"),
+            {visit, request});
+        QVERIFY(!rs.eof());
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(vb::Trim(rs.text(QStringLiteral("HospNum"))),
+                          vb::Trim(rs.text(QStringLiteral("ItemID"))),
+                          vb::CStr(rs.number(QStringLiteral("Quantity"))),
+                          vb::Format(rs.number(QStringLiteral("Amount")), QStringLiteral("0.00")),
+                          vb::Trim(rs.text(QStringLiteral("RoomID"))),
+                          vb::Trim(rs.text(QStringLiteral("PatientType")))),
+                 posted);
+        QCOMPARE(vb::Trim(rs.text(QStringLiteral("RefNum"))), QStringLiteral("0012100"));
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        rs = c().query(QStringLiteral("SELECT RecordStatus, ReferenceNum FROM Station.tbNurseHomeMeds WHERE "
+                                      "RequestNum = ?"),
+                       {request});
+        QCOMPARE(vb::Trim(rs.text(QStringLiteral("RecordStatus"))), QStringLiteral("P"));
+        QCOMPARE(vb::Trim(rs.text(QStringLiteral("ReferenceNum"))), QStringLiteral("0012100"));
+        // The slip, then the prescription of the medicine issued.
+        const QStringList texts = takehomefixture::printed(tdb->spoolFolder());
+        QCOMPARE(texts.size(), 2);
+        const QString name = header.split(QLatin1Char('|')).at(2).trimmed();
+        for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"), name,
+                                      visit, medicine, QStringLiteral("Issued by: N201"), slipAccount})
+            QVERIFY2(texts.first().contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+        for (const QString& wanted :
+             {medicine, name, QStringLiteral("#") + line.section(QLatin1Char('|'), 4, 4)})
+            QVERIFY2(texts.at(1).contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.at(1)));
+        // Served: the patient leaves the list.
+        QVERIFY(!listed(node).contains(visit));
+    }
+
     // By keyboard: the discharged patient goes home with a month of
     // amlodipine and metformin (fewer tablets than ordered) and a week of
     // co-trimoxazole; Print/Save prints the slip and three prescriptions
@@ -115,8 +252,8 @@ private Q_SLOTS:
             QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
         // Every field filled: the patient has no account and no package, and
         // the slip says so.
-        QCOMPARE(slipFaults(slip,
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004"))),
+        QCOMPARE(slipFaults(
+                     slip, testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001004"))),
                  QString());
         for (int i = 1; i < 4; ++i) {
             QVERIFY2(texts.at(i).contains(QStringLiteral("Dr. Benjamin T. Ocampo")), qPrintable(texts.at(i)));
@@ -148,9 +285,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("issued");  // "" cancels the refill
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("left");
-        QTest::newRow("issued in full") << "30" << "P" << 0.0;
-        QTest::newRow("issued short") << "20" << "" << 10.0;
-        QTest::newRow("cancelled") << "" << "C" << 0.0;
+        QTest::newRow("issued in full") << "30"
+                                        << "P" << 0.0;
+        QTest::newRow("issued short") << "20"
+                                      << "" << 10.0;
+        QTest::newRow("cancelled") << ""
+                                   << "C" << 0.0;
     }
     void refills() {
         QFETCH(QString, issued);
@@ -197,8 +337,8 @@ private Q_SLOTS:
                      .toString(),
                  QString());
         QFETCH(double, left);
-        const db::Recordset open =
-            c().call(QStringLiteral("Inventory.Drug_ListPendingPrescription"), {QStringLiteral("26001007"), 0});
+        const db::Recordset open = c().call(QStringLiteral("Inventory.Drug_ListPendingPrescription"),
+                                            {QStringLiteral("26001007"), 0});
         QCOMPARE(open.recordCount(), left > 0 ? 1 : 0);
         if (left > 0) QCOMPARE(open.number(QStringLiteral("Quantity")), left);
         // The patient stays on today's Refill list only while a refill of
@@ -217,11 +357,13 @@ private Q_SLOTS:
         // of the refill.
         QCOMPARE(texts.size(), 2);
         for (const QString& wanted :
-             {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"), QStringLiteral("Bautista, Ramon Aquino"),
-              QStringLiteral("Losartan potassium 50 mg tablet"), QStringLiteral("Room: 301")})
-            QVERIFY2(texts.first().contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
-        QCOMPARE(slipFaults(texts.first(),
-                            testrows::slipAmounts(c(), QStringLiteral("0012100"), QStringLiteral("26001007"))),
+             {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"),
+              QStringLiteral("Bautista, Ramon Aquino"), QStringLiteral("Losartan potassium 50 mg tablet"),
+              QStringLiteral("Room: 301")})
+            QVERIFY2(texts.first().contains(wanted),
+                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+        QCOMPARE(slipFaults(texts.first(), testrows::slipAmounts(c(), QStringLiteral("0012100"),
+                                                                 QStringLiteral("26001007"))),
                  QString());
         QVERIFY2(texts.at(1).contains(QStringLiteral("Losartan")), qPrintable(texts.at(1)));
         QVERIFY2(texts.at(1).contains(QStringLiteral("#") + issued), qPrintable(texts.at(1)));

@@ -87,6 +87,51 @@ private Q_SLOTS:
         QCOMPARE(lines.cellText(1, 7), amount);
     }
 
+    // An out-patient's lines (a visit's), by the out-patient rules: the
+    // account's out-patient price flag picks the price and the mark-up; a
+    // visit has no room, so no room mark-up.
+    void outPatientPrices_data() {
+        QTest::addColumn<bool>("outPrice");
+        QTest::addColumn<bool>("markUpGroup");
+        QTest::addColumn<double>("fixedCharge");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("unitPrice");
+        QTest::addColumn<QString>("amount");
+        // In-patient price 100, out-patient 90; rate A 10, marked up 25 per
+        // cent for in-patients and 40 for out-patients.
+        QTest::newRow("in-patient price") << false << false << 0.0 << 3.0 << "100"
+                                          << "300.00";
+        QTest::newRow("account at the out-patient price") << true << false << 0.0 << 3.0 << "90"
+                                                          << "270.00";
+        QTest::newRow("mark-up group") << false << true << 0.0 << 3.0 << "12.50"
+                                       << "37.50";
+        QTest::newRow("mark-up group, out-patient price") << true << true << 0.0 << 3.0 << "14.00"
+                                                          << "42.00";
+        QTest::newRow("fixed charge") << true << false << 12.5 << 4.0 << "90"
+                                      << "50.00";
+    }
+    void outPatientPrices() {
+        QFETCH(bool, outPrice);
+        QFETCH(bool, markUpGroup);
+        QFETCH(double, fixedCharge);
+        QFETCH(double, quantity);
+        QFETCH(QString, unitPrice);
+        QFETCH(QString, amount);
+        PriceRules rules{true, markUpGroup, 20};
+        rules.outPatient = true;
+        rules.outPrice = outPrice;
+        QVERIFY(!rules.roomPriced());
+        ItemPrices item{100, 10, 25};
+        item.sellingPriceOut = 90;
+        item.markupOut = 40;
+        TakeHomeLine l = line(QStringLiteral("A"), quantity, 0);
+        setUnitPrice(l, UnitPriceOf(rules, item));
+        setAmount(l, LoadedAmount(rules, item, quantity, fixedCharge));
+        const TakeHomeLines lines = linesOf({l});
+        QCOMPARE(lines.cellText(1, 9), unitPrice);
+        QCOMPARE(lines.cellText(1, 7), amount);
+    }
+
     // Entry's amount: the fixed charge when the item has one, else the unit
     // price; an amount below 1 shows no digit before the point.
     void entryAmounts_data() {

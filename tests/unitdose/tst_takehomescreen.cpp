@@ -845,6 +845,45 @@ private Q_SLOTS:
         QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("P"));
     }
 
+    // Print/Save after Change Request: the slip and the prescription name
+    // the item issued for the metformin request (co-trimoxazole, 60), never
+    // the metformin requested; the other sheets are as requested.
+    void changedRequestIsPrescribed() {
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = 'COTRI'"),
+                    {kCotrimoxazoleBox});
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        for (int i = 0; i < 3; ++i) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& p) { click(p, "cmdChange"); });
+        enter(f, kAmlodipineBox);
+        enter(f, kCotrimoxazoleBox);
+        enter(f, QStringLiteral("HYDRO"));
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 2, 1), QStringLiteral("COTRI"));
+        button(f, "cmdPinrtPresSave")->click();
+        settle();
+        QVERIFY(!f.isLoaded());
+        const QStringList texts = takehomefixture::printed(spool());
+        QCOMPARE(texts.size(), 4);
+        QVERIFY2(texts.first().contains(QStringLiteral("Co-trimoxazole 800/160 mg tablet")),
+                 qPrintable(texts.first()));
+        QVERIFY2(!texts.first().contains(QStringLiteral("Metformin")), qPrintable(texts.first()));
+        const QStringList sheets = texts.mid(1);
+        for (const QString& sheet : sheets)
+            QVERIFY2(!sheet.contains(QStringLiteral("Metformin")), qPrintable(sheet));
+        QVERIFY2(sheets.at(0).contains(QStringLiteral("Amlodipine")) &&
+                     sheets.at(0).contains(QStringLiteral("#30")),
+                 qPrintable(sheets.at(0)));
+        QVERIFY2(sheets.at(1).contains(QStringLiteral("Co-trimoxazole")) &&
+                     sheets.at(1).contains(QStringLiteral("#60")),
+                 qPrintable(sheets.at(1)));
+        QVERIFY2(sheets.at(1).contains(QStringLiteral("BID")), qPrintable(sheets.at(1)));
+        QVERIFY2(sheets.at(2).contains(QStringLiteral("Hydrocortisone")) &&
+                     sheets.at(2).contains(QStringLiteral("#2")),
+                 qPrintable(sheets.at(2)));
+    }
+
     // ---- Saving and printing.
 
     // Print/Save: the slips, each printed as its pass is posted, then one
@@ -1032,8 +1071,8 @@ private Q_SLOTS:
         Messages messages;
         messages.expect(takehome::kInvalidPassword, ui::vbInformation, QStringLiteral("MESSAGE"));
         // The lines were not saved: closing asks.
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
-                        ui::vbYes);
+        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        ui::programTitle(), ui::vbYes);
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         button(f, "cmdPinrtPresSave")->click();
         settle();
@@ -1058,10 +1097,10 @@ private Q_SLOTS:
             QCOMPARE(label(f, 7), QStringLiteral(" 26000301"));
             QCOMPARE(label(f, 4), QStringLiteral(" ICU (305)"));
             Messages messages;
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
-                            ui::vbNo);
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, ui::programTitle(),
-                            ui::vbYes);
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                            ui::programTitle(), ui::vbNo);
+            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                            ui::programTitle(), ui::vbYes);
             press(Qt::Key_Escape);
             QVERIFY(f.isLoaded());
             button(f, "cmdClose")->click();

@@ -881,6 +881,22 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QLatin1String("Ceftriaxone")));
     }
 
+    // A line whose drug was changed prints the drug issued, never the one
+    // ordered.
+    void changedDrugIsPrinted() {
+        open();
+        editAt(1, 1);
+        type(QStringLiteral("ceft1g"));
+        press(Qt::Key_Return);
+        QCOMPARE(rows().at(0).section(QLatin1Char('|'), 1, 1), QStringLiteral("CEFT1G"));
+        button("cmdPrintSave")->click();
+        settle();
+        QVERIFY(!screen().isLoaded());
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        QVERIFY2(text.contains(QLatin1String("Ceftriaxone 1 g vial")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Amlodipine")), qPrintable(text));
+    }
+
     // A refused save prints nothing and keeps the screen; Print Barcode
     // prints only a slip with lines posted under the number shown.
     void nothingPrintedWithoutPostedLines() {
