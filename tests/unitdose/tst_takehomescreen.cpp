@@ -49,6 +49,19 @@ QString homeStatus(db::Connection& c, const QString& request) {
             .toString());
 }
 
+// The button pressed in "CODE NOT ACCEPTED" ("": the box is not shown),
+// the answer to the cancel question (0: not asked) and the message told
+// after it ("": none).
+void expectAnswer(Modals& modals, Messages& messages, const QString& answer, int confirm,
+                  const QString& message) {
+    if (!answer.isEmpty())
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
+    if (confirm)
+        messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        ui::programTitle(), confirm);
+    if (!message.isEmpty()) messages.expect(message);
+}
+
 }  // namespace
 
 class TestTakeHomeScreen : public DbTestCase {
@@ -764,13 +777,8 @@ private Q_SLOTS:
         QCOMPARE(f.scanRow(), 2);
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        if (!answer.isEmpty())
-            modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
         Messages messages;
-        if (confirm)
-            messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                            ui::programTitle(), confirm);
-        if (!message.isEmpty()) messages.expect(message);
+        expectAnswer(modals, messages, answer, confirm, message);
         enter(f, scan);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
@@ -897,13 +905,8 @@ private Q_SLOTS:
                 static_cast<PickListDialog&>(list).Chosen = code;
                 list.Unload();
             });
-        if (!answer.isEmpty())
-            modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
         Messages messages;
-        if (confirm)
-            messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                            ui::programTitle(), confirm);
-        if (!message.isEmpty()) messages.expect(message);
+        expectAnswer(modals, messages, answer, confirm, message);
         enter(f, kAmlodipineBox);
         enter(f, kMetforminBox);
         QCOMPARE(f.grid().Row(), 3);
