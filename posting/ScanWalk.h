@@ -24,9 +24,10 @@ ScanStep NextScanStep(int scanRow, int lastRow);
 // Whether the box scanned is taken as the line's.  It is when it carries
 // the line's bar code (the same characters, letter case counting, blanks
 // around either aside).  A line whose item has no bar code on file takes
-// any box but another item's: `itemOfScan` answers the item whose bar code
-// was scanned (empty when it is no item's), compared with the line's item
-// code as codes are (letter case and blanks aside); it is asked only then.
+// its own code and any box but another item's: `itemOfScan` answers the
+// item whose bar code or code was scanned (empty when it names none),
+// compared with the line's item code as codes are (letter case and blanks
+// aside); it is asked only then.
 bool ScanIsLines(const QString& lineBarcode, const QString& lineCode, const QString& scanned,
                  const std::function<QString()>& itemOfScan);
 

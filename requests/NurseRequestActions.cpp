@@ -195,7 +195,16 @@ bool NurseRequestForm::lookUpCode() {
     if (!checkBarCode()) editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
     const std::optional<CodeSource> source = resolveTypedCode(numericCode);
     if (!source || !c_) return false;
-    if (checkBarCode()) return checkScan(numericCode);
+    if (checkBarCode()) {
+        // The generic chosen in a hospital that works by generic is served
+        // by its item, checked as that item's code.
+        if (*source == CodeSource::GenericPicker && gByGeneric) {
+            const QString item = posting::ItemOfPickedGeneric(editor->text());
+            if (item.isEmpty()) return false;
+            editor->setText(item);
+        }
+        return checkScan();
+    }
 
     const QString typed = editor->text();
     if (typed.isEmpty()) return false;
@@ -225,9 +234,19 @@ std::optional<CodeSource> NurseRequestForm::resolveTypedCode(bool& numericCode) 
     const QString typed = editor->text();
     const RequestLine& l = lines_.line(grid().Row());
     const bool itemCode = !vb::IsNumeric(typed) && posting::IsItemCode(typed, gLocationID);
-    const CodeSource source = CodeSourceOf(typed, l.genericPending, gByGeneric, itemCode);
+    // With bar-code checking what comes into the cell is a box scanned or a
+    // code typed, checked as it is: no list opens for it.  Only a name, or
+    // a generic request's own generic (Enter on the line as it shows),
+    // lists the items to pick from.
+    const QString text = vb::Trim(typed);
+    const bool scanned = checkBarCode() && !text.isEmpty() &&
+                         !(l.genericPending && text.compare(vb::Trim(l.code), Qt::CaseInsensitive) == 0) &&
+                         (vb::IsNumeric(typed) || itemCode || !posting::ItemOfScan(text).code.isEmpty());
+    const CodeSource source =
+        scanned ? CodeSource::Typed : CodeSourceOf(typed, l.genericPending, gByGeneric, itemCode);
     QString code;
     bool asCode = false;  // the answer counts as the code
+    bool chosen = true;   // a list answered something
     switch (source) {
         case CodeSource::Typed:
             code = typed;
@@ -244,6 +263,7 @@ std::optional<CodeSource> NurseRequestForm::resolveTypedCode(bool& numericCode) 
             } else {
                 editor->setText(picked);
             }
+            chosen = !picked.isEmpty();
             break;
         }
         case CodeSource::ItemsOfGeneric:
@@ -257,11 +277,13 @@ std::optional<CodeSource> NurseRequestForm::resolveTypedCode(bool& numericCode) 
                        .ShowList(QString(), QVariant(), &gLocationID, vb::Trim(typed));
             if (!c_) return std::nullopt;
             asCode = true;
+            chosen = !code.isEmpty();
             break;
         case CodeSource::ItemPicker: {
             const QString picked = posting::PickDrug(typed);
             if (!c_) return std::nullopt;
             editor->setText(picked);
+            chosen = !picked.isEmpty();
             break;
         }
     }
@@ -269,6 +291,9 @@ std::optional<CodeSource> NurseRequestForm::resolveTypedCode(bool& numericCode) 
         numericCode = !code.isEmpty();
         if (numericCode) editor->setText(code);
     }
+    // A list left without a choice ends the look-up: under bar-code
+    // checking nothing was scanned.
+    if (!chosen && checkBarCode()) return std::nullopt;
     return source;
 }
 
@@ -302,18 +327,22 @@ NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QStri
 // ---------------------------------------------------------------------------
 // The bar-code check
 
-bool NurseRequestForm::checkScan(bool numericCode) {
+bool NurseRequestForm::checkScan() {
     const int row = grid().Row();
     lines_.line(row).scanFlag.clear();
     posting::ScanSteps steps;
-    steps.lineBarcode = lines_.line(row).barcode;
-    steps.lineCode = lines_.line(row).code;
+    const RequestLine& l = lines_.line(row);
+    steps.lineBarcode = l.barcode;
+    steps.lineCode = l.code;
+    if (l.genericPending) steps.lineGeneric = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.otherLineHolds(row, 1, code); };
-    // The search takes, as the look-up does, only a code that came as a
-    // code; no conversion by generic here.
-    steps.changeItem = [this, numericCode](const QString& code) {
-        switch (replaceFromCatalogue(code, numericCode)) {
+    // What reached the check is a box scanned, a code typed or an item
+    // picked: the search takes it whichever way it came (a pick by name
+    // too: the item chosen is no less on file).  No conversion by generic
+    // here.
+    steps.changeItem = [this](const QString& code, posting::ChangeKind) {
+        switch (replaceFromCatalogue(code, true)) {
             case Replacement::Replaced:
                 return posting::ChangeRefusal::None;
             case Replacement::Inactive:

@@ -310,7 +310,7 @@ private:
     bool lookUpCode();
     std::optional<CodeSource> resolveTypedCode(bool& numericCode);
     Replacement replaceFromCatalogue(const QString& code, bool accepted);
-    bool checkScan(bool numericCode);
+    bool checkScan();
     void scanSettled(ScanPicture picture);
     void retryScan();
     void moveToLineCode(int row);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "posting/EntryLines.h"
+#include "posting/ScanCheck.h"
 #include "requests/RequestLine.h"
 #include "requests/RequestPricing.h"
 
@@ -88,7 +89,6 @@ void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatient
 inline const QString kDuplicateItem = QStringLiteral("The same medicine was already requested");
 inline const QString kInactiveItem =
     QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
-inline const QString kNoItemOfGeneric =
-    QStringLiteral("No item of this generic is on file.  Please refer to pharmacy warehouse staff.");
+inline const QString kNoItemOfGeneric = posting::kScanNoItemOfGeneric;
 
 }  // namespace requests

@@ -135,12 +135,32 @@ void frmCommEntryPres::lookUpItem() {
     // check compares the scan itself with the line's bar code); an item's
     // code is taken at once.
     if (!lines_.checkBarCode) editor->setText(GetItemIdByBarcode(vb::Trim(editor->text())));
-    if (!vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), gLocationID)) {
-        const QString picked = posting::PickDrug(editor->text());
+    // With bar-code checking a scanned box is checked as it is, whatever
+    // its characters: only a name lists the items to pick from.
+    const QString typed = vb::Trim(editor->text());
+    const bool scanned = lines_.checkBarCode && !typed.isEmpty() && !posting::ItemOfScan(typed).code.isEmpty();
+    bool picked = false;
+    if (!scanned && !vb::IsNumeric(editor->text()) && !posting::IsItemCode(editor->text(), gLocationID)) {
+        const QString chosen = posting::PickDrug(editor->text());
         if (!c_) return;
-        editor->setText(picked);
+        editor->setText(chosen);
+        picked = true;
     }
     if (lines_.checkBarCode) {
+        // A list left without a choice scanned nothing; the generic chosen
+        // in a hospital that works by generic is checked as its item.
+        if (picked && vb::Trim(editor->text()).isEmpty()) {
+            lookUpTail(false);
+            return;
+        }
+        if (picked && gByGeneric) {
+            const QString item = posting::ItemOfPickedGeneric(editor->text());
+            if (item.isEmpty()) {
+                lookUpTail(false);
+                return;
+            }
+            editor->setText(item);
+        }
         scanCheck();
         return;
     }
@@ -194,7 +214,7 @@ void frmCommEntryPres::scanCheck() {
     steps.lineCode = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.isDuplicate(row, code); };
-    steps.changeItem = [this, row](const QString& code) {
+    steps.changeItem = [this, row](const QString& code, posting::ChangeKind) {
         const posting::ChangeRefusal refused = fillFromDrug(lines_.line(row), code);
         if (refused == posting::ChangeRefusal::None) lines_.line(row).code = drugLibrary().DrugCode;
         return refused;

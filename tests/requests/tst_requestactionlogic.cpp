@@ -303,6 +303,10 @@ private Q_SLOTS:
                                                                  << "PNSS1L"
                                                                  << "4806503220512"
                                                                  << "AMLO5" << false;
+        QTest::newRow("no bar code on file: another item's code typed") << ""
+                                                                        << "ASCO500"
+                                                                        << "PARA500"
+                                                                        << "PARA500" << false;
         QTest::newRow("no bar code on file: the item's own code") << " "
                                                                   << "pnss1l"
                                                                   << "4806503220599"

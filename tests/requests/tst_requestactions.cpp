@@ -7,9 +7,11 @@
 // the price change, with the totals they leave.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/mdlMain.h"
@@ -23,6 +25,7 @@
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/Libraries.h"
+#include "tests/support/Printouts.h"
 
 using namespace testsupport;
 using namespace requestfixture;
@@ -96,6 +99,25 @@ const QString kAmoxBarcode = QStringLiteral("4800016110016");
 const QString kWithdrawnBarcode = QStringLiteral("4800099000099");
 // A box whose bar code no item carries.
 const QString kUnknownBox = QStringLiteral("4800000000000");
+// Cetirizine's box: an item of another generic than paracetamol.
+const QString kCetirizineBox = QStringLiteral("4800000000024");
+
+// Everything the save printed, and the stock-card lines it posted
+// ("ItemID quantity", in the order posted).
+QStringList printed(const QString& folder) {
+    QStringList texts;
+    for (const QString& f : spooledPdfs(folder)) texts << pdfText(QDir(folder).filePath(f));
+    return texts;
+}
+QStringList postedLines(db::Connection& c) {
+    QStringList out;
+    db::Recordset rs =
+        c.query(QStringLiteral("SELECT ItemID, Quantity FROM Inventory.tbInvStockcard ORDER BY StockCardID"));
+    for (; !rs.eof(); rs.moveNext())
+        out << QStringLiteral("%1 %2").arg(vb::Trim(rs.text(QStringLiteral("ItemID"))),
+                                          vb::CStr(rs.number(QStringLiteral("Quantity"))));
+    return out;
+}
 
 }  // namespace
 
@@ -644,6 +666,275 @@ private Q_SLOTS:
             QCOMPARE(cell(f, row, 2), QStringLiteral("Biogesic tablet"));
             QCOMPARE(cell(f, row, ColumnsOf(f.screen()).barcode), kBiogesicBarcode);
         }
+    }
+
+    // A generic request's line (3, paracetamol, 6 issued) and a line whose
+    // item has no bar code on file (2, sodium chloride, 2 issued), with
+    // bar-code checking on at a QJ hospital, through each input and each
+    // answer of "CODE NOT ACCEPTED" to Print/Save, the other lines put off:
+    // the line's item and tick, what is posted for its request, and the
+    // slip and (out-patient) the prescription printed, which name it.  An
+    // item of the requested generic (its box, its code typed, picked from
+    // the generic's items, or the generic picked where the hospital works
+    // by generic) fills the generic line; any other item is a wrong box.
+    // "pick:X": Enter on the line as it shows (its generic), or on a name
+    // typed ("pick:X:name"), and X chosen in the list.
+    void scanToSave_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("byGeneric");
+        QTest::addColumn<int>("lineRow");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("box");  // the button of "CODE NOT ACCEPTED"; "": not shown
+        QTest::addColumn<int>("cancelAnswer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");   // the line's code after
+        QTest::addColumn<QString>("flag");   // its scan flag after
+        QTest::addColumn<QString>("posted");  // what Print/Save posted; "-": the save stays disabled
+        QTest::addColumn<QString>("name");    // the item's name on the slip and prescription
+        for (bool in : {true, false}) {
+            const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
+            const auto add = [&](const char* name) { return &QTest::newRow(qPrintable(n + name)); };
+            // ---- The generic request.
+            *add("generic: its generic's box") << in << false << 3 << kBiogesicBarcode << "" << 0 << ""
+                                               << "30012"
+                                               << "1"
+                                               << "30012 6"
+                                               << "Biogesic";
+            *add("generic: its generic's item typed") << in << false << 3 << "asco500"
+                                                      << "" << 0 << ""
+                                                      << "ASCO500"
+                                                      << "1"
+                                                      << "ASCO500 6"
+                                                      << "Ascorbic acid";
+            *add("generic: its generic's item picked") << in << false << 3 << "pick:30012"
+                                                       << "" << 0 << ""
+                                                       << "30012"
+                                                       << "1"
+                                                       << "30012 6"
+                                                       << "Biogesic";
+            *add("generic: its generic's item picked by name") << in << false << 3 << "pick:ASCO500:Asc"
+                                                               << "" << 0 << ""
+                                                               << "ASCO500"
+                                                               << "1"
+                                                               << "ASCO500 6"
+                                                               << "Ascorbic acid";
+            *add("generic, by generic: its generic's box") << in << true << 3 << kBiogesicBarcode << ""
+                                                           << 0 << ""
+                                                           << "30012"
+                                                           << "1"
+                                                           << "30012 6"
+                                                           << "Biogesic";
+            *add("generic, by generic: the generic picked") << in << true << 3 << "pick:1010"
+                                                            << "" << 0 << ""
+                                                            << "30012"
+                                                            << "1"
+                                                            << "30012 6"
+                                                            << "Biogesic";
+            *add("generic: another generic's box, retry") << in << false << 3 << kCetirizineBox << "cmdRetry"
+                                                          << 0 << ""
+                                                          << "1010"
+                                                          << "0"
+                                                          << "-"
+                                                          << "";
+            *add("generic: another generic's box, cancel") << in << false << 3 << kCetirizineBox << "cmdCancel"
+                                                           << int(ui::vbYes) << ""
+                                                           << "1010"
+                                                           << "1"
+                                                           << ""
+                                                           << "";
+            *add("generic: another generic's box, cancel answered No")
+                << in << false << 3 << kCetirizineBox << "cmdCancel" << int(ui::vbNo) << ""
+                << "1010"
+                << "0"
+                << "-"
+                << "";
+            *add("generic: another generic's box, change") << in << false << 3 << kCetirizineBox << "cmdChange"
+                                                           << 0 << ""
+                                                           << "CETI10"
+                                                           << "1"
+                                                           << "CETI10 6"
+                                                           << "Cetirizine";
+            *add("generic, by generic: another generic's box, change")
+                << in << true << 3 << kCetirizineBox << "cmdChange" << 0 << ""
+                << "CETI10"
+                << "1"
+                << "CETI10 6"
+                << "Cetirizine";
+            *add("generic: another generic's item picked by name, change")
+                << in << false << 3 << "pick:CETI10:Cet"
+                << "cmdChange" << 0 << ""
+                << "CETI10"
+                << "1"
+                << "CETI10 6"
+                << "Cetirizine";
+            *add("generic: a box of no item, change") << in << false << 3 << kUnknownBox << "cmdChange" << 0
+                                                      << posting::ScanNotOnFileMessage(kUnknownBox) << "1010"
+                                                      << "0"
+                                                      << "-"
+                                                      << "";
+            *add("generic: its generic's inactive item") << in << false << 3 << kWithdrawnBarcode << "" << 0
+                                                         << kInactiveItem << "1010"
+                                                         << "0"
+                                                         << "-"
+                                                         << "";
+            // ---- A line whose item has no bar code on file.
+            *add("no bar code: its own code") << in << false << 2 << "pnss1l"
+                                              << "" << 0 << ""
+                                              << "PNSS1L"
+                                              << "1"
+                                              << "PNSS1L 2"
+                                              << "Sodium chloride";
+            *add("no bar code: its own item picked") << in << false << 2 << "pick:PNSS1L:Sod"
+                                                     << "" << 0 << ""
+                                                     << "PNSS1L"
+                                                     << "1"
+                                                     << "PNSS1L 2"
+                                                     << "Sodium chloride";
+            *add("no bar code: a box of no item") << in << false << 2 << kUnknownBox << "" << 0 << ""
+                                                  << "PNSS1L"
+                                                  << "1"
+                                                  << "PNSS1L 2"
+                                                  << "Sodium chloride";
+            *add("no bar code: another item's code, retry") << in << false << 2 << "ASCO500"
+                                                            << "cmdRetry" << 0 << ""
+                                                            << "PNSS1L"
+                                                            << "0"
+                                                            << "-"
+                                                            << "";
+            *add("no bar code: another item's code, cancel") << in << false << 2 << "ASCO500"
+                                                             << "cmdCancel" << int(ui::vbYes) << ""
+                                                             << "PNSS1L"
+                                                             << "1"
+                                                             << ""
+                                                             << "";
+            *add("no bar code: another item's code, cancel answered No")
+                << in << false << 2 << "ASCO500"
+                << "cmdCancel" << int(ui::vbNo) << ""
+                << "PNSS1L"
+                << "0"
+                << "-"
+                << "";
+            *add("no bar code: another item's code, change") << in << false << 2 << "ASCO500"
+                                                             << "cmdChange" << 0 << ""
+                                                             << "ASCO500"
+                                                             << "1"
+                                                             << "ASCO500 2"
+                                                             << "Ascorbic acid";
+            *add("no bar code: another generic's box, change") << in << false << 2 << kCetirizineBox
+                                                               << "cmdChange" << 0 << ""
+                                                               << "CETI10"
+                                                               << "1"
+                                                               << "CETI10 2"
+                                                               << "Cetirizine";
+            *add("no bar code: another item picked, change") << in << false << 2 << "pick:ASCO500:Asc"
+                                                             << "cmdChange" << 0 << ""
+                                                             << "ASCO500"
+                                                             << "1"
+                                                             << "ASCO500 2"
+                                                             << "Ascorbic acid";
+        }
+        // The generic's item that another line carries is told, as a
+        // change to it is.
+        QTest::newRow("in: generic: its generic's item on another line")
+            << true << false << 3 << kNeozepBarcode << "" << 0 << kDuplicateItem << "1010"
+            << "0"
+            << "-"
+            << "";
+    }
+    void scanToSave() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, byGeneric);
+        QFETCH(int, lineRow);
+        QFETCH(QString, input);
+        QFETCH(QString, box);
+        QFETCH(int, cancelAnswer);
+        QFETCH(QString, message);
+        QFETCH(QString, code);
+        QFETCH(QString, flag);
+        QFETCH(QString, posted);
+        QFETCH(QString, name);
+        insert(c(), {row("Inventory.tbInvGeneric", {{"GenericID", "2030"}, {"GenericName", "Cetirizine"}})});
+        addItem(c(), QStringLiteral("CETI10"), QStringLiteral("Cetirizine"), 4, 3.5, 90, 0, QStringLiteral("1"),
+                QString(), kCetirizineBox);
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET GenericID = '2030' WHERE ItemID = 'CETI10'"));
+        QTemporaryDir reports;
+        QFile::copy(qEnvironmentVariable("PHARMACY_REPORTS_DIR") + QStringLiteral("/QJ/DocPrescription.rpt"),
+                    QDir(reports.path()).filePath(QStringLiteral("DocPrescription.rpt")));
+        gClientReportPath = reports.path();
+        gClientName = QStringLiteral("QJ");
+        gCheckBarCode = true;
+        gMaxReceiptEntry = 15;
+        for (const QString& pdf : spooledPdfs(tdb->spoolFolder())) QDir(tdb->spoolFolder()).remove(pdf);
+        if (byGeneric) byGenericName();
+        NurseRequestForm& f = shown(inPatient);
+        const QString request = cell(f, lineRow, 10);
+        // The other lines wait for another day.
+        for (int r = 1; r <= f.lines().lineCount(); ++r)
+            if (r != lineRow) f.lines().line(r).state = LineState::Delayed;
+        f.refreshLines();
+        editAt(f, lineRow == 1 ? 2 : 1, 1);
+        editAt(f, lineRow, 1);
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), pharmacy(0));
+        const QStringList pick = input.startsWith(QLatin1String("pick:")) ? input.mid(5).split(QLatin1Char(':'))
+                                                                          : QStringList();
+        if (!pick.isEmpty()) modals.on(QStringLiteral("frmDrugList"), choose(pick.first()));
+        if (!box.isEmpty())
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [box](ui::Form& b) { click(b, box); });
+        Messages messages;
+        if (cancelAnswer) messages.expect(kCancelQuestion, cancelAnswer);
+        if (!message.isEmpty()) messages.expect(message);
+        if (pick.isEmpty())
+            typeAndEnter(f, input);
+        else if (pick.size() > 1)
+            typeAndEnter(f, pick.at(1));
+        else
+            press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, lineRow, 1), code);
+        QCOMPARE(cell(f, lineRow, ColumnsOf(f.screen()).scanFlag), flag);
+        const bool filled = code != QLatin1String("1010") && code != QLatin1String("PNSS1L");
+        QCOMPARE(cell(f, lineRow, 17), lineRow == 3 && !filled ? QStringLiteral("*") : QString());
+        if (filled) QVERIFY(cell(f, lineRow, 2).startsWith(name));
+
+        // The pharmacist goes back to the line (the scan has moved on), and
+        // Print/Save (the out-patient's with the prescription).
+        editAt(f, lineRow, 1);
+        QPushButton* save = f.window()->findChild<QPushButton*>(QStringLiteral("cmdSave"));
+        QPushButton* printSave = f.window()->findChild<QPushButton*>(
+            inPatient ? QStringLiteral("cmdPrintSave") : QStringLiteral("cmdPrintPresSave"));
+        if (posted == QLatin1String("-")) {
+            // A line not ticked keeps the save back, and posts nothing.
+            QVERIFY(!save->isEnabled());
+            QCOMPARE(requestStatus(request), QStringLiteral("|"));
+            QVERIFY(postedLines(c()).isEmpty());
+            return;
+        }
+        if (posted.isEmpty()) {
+            // The request was cancelled: nothing is left to post.
+            QCOMPARE(requestStatus(request), QStringLiteral("C|1001"));
+            QVERIFY(postedLines(c()).isEmpty());
+            return;
+        }
+        QVERIFY(save->isEnabled());
+        printSave->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(postedLines(c()), QStringList{posted});
+        QCOMPARE(requestStatus(request).left(1), QStringLiteral("P"));
+        const QStringList texts = printed(tdb->spoolFolder());
+        const QStringList slips = texts.filter(QStringLiteral("CHARGE SLIP"));
+        QCOMPARE(slips.size(), 1);
+        QVERIFY2(slips.first().contains(name), qPrintable(slips.first()));
+        const QStringList sheets = texts.filter(QStringLiteral("Rx"));
+        QCOMPARE(sheets.size(), inPatient ? 0 : 1);
+        // The prescription of a line that kept its item names it; one
+        // given another item names what was issued once prescriptions are
+        // written from the issued lines.
+        if (!filled)
+            for (const QString& sheet : sheets) QVERIFY2(sheet.contains(name), qPrintable(sheet));
     }
 
     // The first scan before any line was entered is accepted on line 1 and

@@ -895,6 +895,55 @@ private Q_SLOTS:
             QStringLiteral("30012"));
     }
 
+    // ---- The demo hospital made a QJ hospital with bar-code checking:
+    // paracetamol 500's box scanned on Dela Cruz's generic request of
+    // paracetamol gives the line that item, ticked; on Santos's ascorbic
+    // acid line (an item without a bar code) paracetamol's code typed is a
+    // wrong box, scanned again.
+    void demoScans() {
+        loadDemoHospital();
+        mdlMain::gClientName = QStringLiteral("QJ");
+        mdlMain::gCheckBarCode = true;
+        const auto regularPharmacy = [](ui::Form& f) { click(f, QStringLiteral("Command1")); };
+        Messages messages;
+        // Dela Cruz is tagged under patients' medicines.
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& in = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        int generic = 0;
+        for (int r = 1; r <= in.lines().lineCount(); ++r)
+            if (cell(in, r, 2) == QLatin1String("G: Paracetamol")) generic = r;
+        QVERIFY(generic > 0);
+        editAt(in, generic == 1 ? 2 : 1, 1);
+        editAt(in, generic, 1);
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        typeAndEnter(in, QStringLiteral("4806502250118"));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(in, generic, 1), QStringLiteral("PARA500"));
+        QVERIFY(cell(in, generic, 2).startsWith(QLatin1String("Paracetamol")));
+        QCOMPARE(in.lines().line(generic).scanFlag, QStringLiteral("1"));
+        QCOMPARE(cell(in, generic, 17), QString());
+        in.entrySaved = true;
+        in.Unload(ui::vbFormCode);
+        settle();
+
+        NurseRequestForm& out = openOutPatient(QStringLiteral("DR"), QStringLiteral("26002004B"));
+        QCOMPARE(cell(out, 1, 1), QStringLiteral("ASCO500"));
+        editAt(out, 1, 1);
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, QStringLiteral("cmdRetry")); });
+        typeAndEnter(out, QStringLiteral("PARA500"));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(out, 1, 1), QStringLiteral("ASCO500"));
+        QCOMPARE(out.lines().line(1).scanFlag, QStringLiteral("0"));
+        QVERIFY(!button(out, "cmdSave")->isEnabled());
+        out.entrySaved = true;
+        out.Unload(ui::vbFormCode);
+        settle();
+    }
+
     // ---- The demo hospital: a ward's requests filled from the main
     // window's list, saved and printed; the patient leaves the pending list
     // and the lines show among the posted medicines.

@@ -10,6 +10,8 @@
 
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
+#include "platform/libraries/DrugPicker.h"
+#include "platform/libraries/PickListDialog.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
@@ -45,6 +47,19 @@ QString homeStatus(db::Connection& c, const QString& request) {
         c.scalar(QStringLiteral("SELECT RecordStatus FROM Station.tbNurseHomeMeds WHERE RequestNum = ?"),
                  {request})
             .toString());
+}
+
+// The button pressed in "CODE NOT ACCEPTED" ("": the box is not shown),
+// the answer to the cancel question (0: not asked) and the message told
+// after it ("": none).
+void expectAnswer(Modals& modals, Messages& messages, const QString& answer, int confirm,
+                  const QString& message) {
+    if (!answer.isEmpty())
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
+    if (confirm)
+        messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        ui::programTitle(), confirm);
+    if (!message.isEmpty()) messages.expect(message);
 }
 
 }  // namespace
@@ -762,13 +777,8 @@ private Q_SLOTS:
         QCOMPARE(f.scanRow(), 2);
         Modals modals;
         modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
-        if (!answer.isEmpty())
-            modals.on(QStringLiteral("frmMessageBoxBarCode"), [answer](ui::Form& p) { click(p, answer); });
         Messages messages;
-        if (confirm)
-            messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                            ui::programTitle(), confirm);
-        if (!message.isEmpty()) messages.expect(message);
+        expectAnswer(modals, messages, answer, confirm, message);
         enter(f, scan);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
@@ -800,6 +810,140 @@ private Q_SLOTS:
         // A line is ticked only as it was accepted: Save waits while the
         // line at hand is not.
         if (rowAfter == 2) QVERIFY(!button(f, "cmdSave")->isEnabled());
+    }
+
+    // Line 3 (hydrocortisone), whose item has no bar code on file, once
+    // lines 1 and 2 were scanned with their boxes, through each input and
+    // each answer of "CODE NOT ACCEPTED" to Print/Save: its own code, a box
+    // of no item or its own item picked (by name, or by its generic where
+    // the hospital works by generic) is taken; another item's code, box or
+    // pick is a wrong box.  What is posted for its request, and the slip
+    // and (for its own item) the prescription that name it.  "pick:X:name":
+    // the name typed, Enter, and X chosen in the list.
+    void scanCodeless_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("byGeneric");
+        QTest::addColumn<QString>("answer");   // button of the refusal box; "": not shown
+        QTest::addColumn<int>("confirm");      // answer to the cancel question
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");     // column 1 of line 3 afterwards
+        QTest::addColumn<QString>("state");    // column 27
+        QTest::addColumn<QString>("posted");   // for line 3's request; "-": the save stays disabled
+        QTest::addColumn<QString>("name");     // the item's name on the slip
+        const QString hydro = QStringLiteral("HYDRO");
+        const QString cotri = QStringLiteral("COTRI");
+        QTest::newRow("its own code") << "hydro" << false << "" << 0 << "" << hydro << "1"
+                                      << "HYDRO 2"
+                                      << "Hydrocortisone";
+        QTest::newRow("a box of no item") << "4800000000000" << false << "" << 0 << "" << hydro << "1"
+                                          << "HYDRO 2"
+                                          << "Hydrocortisone";
+        QTest::newRow("its own item picked") << "pick:HYDRO:Hyd" << false << "" << 0 << "" << hydro << "1"
+                                             << "HYDRO 2"
+                                             << "Hydrocortisone";
+        QTest::newRow("by generic: its generic picked") << "pick:G7:Hyd" << true << "" << 0 << "" << hydro
+                                                        << "1"
+                                                        << "HYDRO 2"
+                                                        << "Hydrocortisone";
+        QTest::newRow("another item's code: retry") << "cotri"
+                                                    << false << "cmdRetry" << 0 << "" << hydro << "0"
+                                                    << "-"
+                                                    << "";
+        QTest::newRow("another item's code: cancel, yes") << "cotri" << false << "cmdCancel" << int(ui::vbYes)
+                                                          << "" << hydro << "1"
+                                                          << ""
+                                                          << "";
+        QTest::newRow("another item's code: cancel, no") << "cotri" << false << "cmdCancel" << int(ui::vbNo)
+                                                         << "" << hydro << "0"
+                                                         << "-"
+                                                         << "";
+        QTest::newRow("another item's code: change") << "cotri" << false << "cmdChange" << 0 << "" << cotri
+                                                     << "1"
+                                                     << "COTRI 2"
+                                                     << "Co-trimoxazole";
+        QTest::newRow("another item's box: change") << kCotrimoxazoleBox << false << "cmdChange" << 0 << ""
+                                                    << cotri << "1"
+                                                    << "COTRI 2"
+                                                    << "Co-trimoxazole";
+        QTest::newRow("another item picked: change") << "pick:COTRI:Co" << false << "cmdChange" << 0 << ""
+                                                     << cotri << "1"
+                                                     << "COTRI 2"
+                                                     << "Co-trimoxazole";
+        QTest::newRow("another line's item: change") << kAmlodipineBox << false << "cmdChange" << 0
+                                                     << takehome::kDuplicate << hydro << "0"
+                                                     << "-"
+                                                     << "";
+    }
+    void scanCodeless() {
+        QFETCH(QString, input);
+        QFETCH(bool, byGeneric);
+        QFETCH(QString, answer);
+        QFETCH(int, confirm);
+        QFETCH(QString, message);
+        QFETCH(QString, code);
+        QFETCH(QString, state);
+        QFETCH(QString, posted);
+        QFETCH(QString, name);
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = ? WHERE ItemID = 'COTRI'"),
+                    {kCotrimoxazoleBox});
+        insert(c(), row(QStringLiteral("Inventory.tbInvGeneric"),
+                        {{"GenericID", "G7"}, {"GenericName", "Hydrocortisone"}}));
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET GenericID = 'G7' WHERE ItemID = 'HYDRO'"));
+        if (byGeneric) {
+            mdlMain::gByGeneric = true;
+            mdlMain::gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByGeneric);
+            mdlMain::gListDrugs->InitConnection(c().connectionString());
+        }
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        Modals modals;
+        for (int i = 0; i < 3; ++i) modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        const QStringList pick =
+            input.startsWith(QLatin1String("pick:")) ? input.mid(5).split(QLatin1Char(':')) : QStringList();
+        if (!pick.isEmpty())
+            modals.on(QStringLiteral("frmDrugList"), [code = pick.first()](ui::Form& list) {
+                static_cast<PickListDialog&>(list).Chosen = code;
+                list.Unload();
+            });
+        Messages messages;
+        expectAnswer(modals, messages, answer, confirm, message);
+        enter(f, kAmlodipineBox);
+        enter(f, kMetforminBox);
+        QCOMPARE(f.grid().Row(), 3);
+        enter(f, pick.isEmpty() ? input : pick.at(1));
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, 3, 1), code);
+        QCOMPARE(cell(f, 3, 27), state);
+        QCOMPARE(homeStatus(c(), QStringLiteral("H3")),
+                 answer == QLatin1String("cmdCancel") && confirm == ui::vbYes ? QStringLiteral("C") : QString());
+        if (posted == QLatin1String("-")) {
+            // Not ticked: the save waits, and nothing is posted.
+            QVERIFY(!button(f, "cmdSave")->isEnabled());
+            QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+            return;
+        }
+        button(f, "cmdPinrtPresSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.isLoaded());
+        QStringList expected{QStringLiteral("AMLO5 30"), QStringLiteral("METF500 60")};
+        if (!posted.isEmpty()) expected << posted;
+        QStringList lines;
+        db::Recordset rs = c().query(
+            QStringLiteral("SELECT ItemID, Quantity FROM Inventory.tbInvStockcard ORDER BY StockCardID"));
+        for (; !rs.eof(); rs.moveNext())
+            lines << QStringLiteral("%1 %2").arg(vb::Trim(rs.text(QStringLiteral("ItemID"))),
+                                                 vb::CStr(rs.number(QStringLiteral("Quantity"))));
+        QCOMPARE(lines, expected);
+        if (posted.isEmpty()) return;
+        QCOMPARE(homeStatus(c(), QStringLiteral("H3")), QStringLiteral("P"));
+        const QStringList texts = takehomefixture::printed(spool());
+        QCOMPARE(texts.size(), 4);
+        QVERIFY2(texts.first().contains(name), qPrintable(texts.first()));
+        // The prescription of a request changed to another item is
+        // changedRequestIsPrescribed's.
+        if (code == QLatin1String("HYDRO")) QVERIFY2(texts.last().contains(name), qPrintable(texts.last()));
     }
 
     // Another item's box on the metformin line, answered Change Request:
