@@ -930,11 +930,8 @@ private Q_SLOTS:
         QVERIFY2(slips.first().contains(name), qPrintable(slips.first()));
         const QStringList sheets = texts.filter(QStringLiteral("Rx"));
         QCOMPARE(sheets.size(), inPatient ? 0 : 1);
-        // The prescription of a line that kept its item names it; one
-        // given another item names what was issued once prescriptions are
-        // written from the issued lines.
-        if (!filled)
-            for (const QString& sheet : sheets) QVERIFY2(sheet.contains(name), qPrintable(sheet));
+        // The prescription names what was issued on the line.
+        for (const QString& sheet : sheets) QVERIFY2(sheet.contains(name), qPrintable(sheet));
     }
 
     // The first scan before any line was entered is accepted on line 1 and

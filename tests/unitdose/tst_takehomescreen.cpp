@@ -941,9 +941,8 @@ private Q_SLOTS:
         const QStringList texts = takehomefixture::printed(spool());
         QCOMPARE(texts.size(), 4);
         QVERIFY2(texts.first().contains(name), qPrintable(texts.first()));
-        // The prescription of a request changed to another item is
-        // changedRequestIsPrescribed's.
-        if (code == QLatin1String("HYDRO")) QVERIFY2(texts.last().contains(name), qPrintable(texts.last()));
+        // The prescription names what was issued on the line.
+        QVERIFY2(texts.last().contains(name), qPrintable(texts.last()));
     }
 
     // Another item's box on the metformin line, answered Change Request:
