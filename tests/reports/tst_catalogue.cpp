@@ -600,8 +600,8 @@ private:
             int gross, discounts, returns, corrections;  // places on the line
         };
         for (const Parts& p : {Parts{6, "Total CASH SALES", 1, 4, 2, 3},
-                               Parts{61, "Net CASH SALES", 0, 3, 1, 2}, Parts{48, "TOTAL", 1, 2, 3, 4},
-                               Parts{51, "TOTAL", 0, 1, 2, 3}, Parts{31, "TOTAL", -1, 2, 3, 4}}) {
+                               Parts{61, "Net CASH SALES", 0, 3, 1, 2}, Parts{48, "TOTAL", 1, 2, 3, 5},
+                               Parts{51, "TOTAL", 0, 1, 2, 4}, Parts{31, "TOTAL", -1, 2, 3, 5}}) {
             const QList<double> f = reportwindow::figuresOf(textOf(shown, p.number), QLatin1String(p.label));
             // 31 shows the gross as counter and transcribed sales.
             const double gross = p.gross < 0 ? f.value(0) + f.value(1) : f.value(p.gross);
