@@ -302,9 +302,10 @@ private Q_SLOTS:
         row("51 net", {51, "", "TOTAL", -1}, bySql);
         // The senior's amlodipine as sold, its replacement's corrections
         // beside it.
-        row("51 amlodipine's quantity sold", {51, "", "AMLO5", -6}, 30);
-        row("51 amlodipine's gross", {51, "", "AMLO5", -5}, 255.00);
-        row("51 amlodipine's discount", {51, "", "AMLO5", -4}, 51.00);
+        row("51 amlodipine's quantity sold", {51, "", "AMLO5", -7}, 30);
+        row("51 amlodipine's gross", {51, "", "AMLO5", -6}, 255.00);
+        row("51 amlodipine's discount", {51, "", "AMLO5", -5}, 51.00);
+        row("51 amlodipine's discount, none the replacement's", {51, "", "AMLO5", -3}, 0.00);
         row("51 amlodipine's corrections", {51, "", "AMLO5", -2}, -204.00);
         row("51 amlodipine's net", {51, "", "AMLO5", -1}, 0.00);
         row("31 gross", {31, "", "TOTAL", 0, K::Gross, 0, 1}, bySql);
@@ -670,10 +671,10 @@ private Q_SLOTS:
                 // Nothing sold on the day: the paracetamol taken back and the
                 // amoxicillin given are corrections, never a gross below zero.
                 const QList<double> para = reportwindow::figuresOf(s.text, QStringLiteral("PARA500"));
-                QVERIFY2(para.mid(para.size() - 6) == (QList<double>{0, 0, 0, 0, -45.00, -45.00}),
+                QVERIFY2(para.mid(para.size() - 7) == (QList<double>{0, 0, 0, 0, 0, -45.00, -45.00}),
                          qPrintable(s.text));
                 const QList<double> amox = reportwindow::figuresOf(s.text, QStringLiteral("AMOX500"));
-                QVERIFY2(amox.mid(amox.size() - 6) == (QList<double>{0, 0, 0, 0, 25.00, 25.00}),
+                QVERIFY2(amox.mid(amox.size() - 7) == (QList<double>{0, 0, 0, 0, 0, 25.00, 25.00}),
                          qPrintable(s.text));
             }
         }
