@@ -62,6 +62,14 @@ const QList<Timed>& timedReports() {
          "month's cash sales by day",
          {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}},
          true},
+        // The logbooks: few lines of the month's cash are theirs, but every
+        // line is read to find them.
+        {"Pharma_SCReport.rpt",
+         "month's senior citizens' logbook",
+         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}}},
+        {"ReportCashPharmacyWithDiscount.rpt",
+         "month's discount logbook",
+         {{"@StartDate", "03/01/2026"}, {"@EndDate", "03/31/2026"}}},
     };
     return list;
 }
@@ -113,13 +121,14 @@ void fillCash(db::Connection& c) {
                                         "Quantity, Amount, '1001', '20', Shift, 'O', NULL FROM "
                                         "Inventory.tbPharmaCashStockCard WHERE QtyReturned > 0")
                              .arg(later(1)));
-    // The credited ones.
+    // The credited ones, each in the shift of its sale.
     c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = 1 WHERE %1 % 700 = 3")
                   .arg(receipt));
     c.execute(QStringLiteral(
                   "INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
-                  "Quantity, Amount, UserID, CashLineID, TransDate) SELECT 'PH', 'PH' || CashLineID, CISlip, "
-                  "PatientName, ItemID, Amount / Quantity, 1, Amount / Quantity, '1001', CashLineID, %1 FROM "
+                  "Quantity, Amount, UserID, CashLineID, TransDate, Shift) SELECT 'PH', 'PH' || CashLineID, "
+                  "CISlip, PatientName, ItemID, Amount / Quantity, 1, Amount / Quantity, '1001', CashLineID, %1, "
+                  "Shift FROM "
                   "Inventory.tbPharmaCashStockCard WHERE %2 % 700 = 3")
                   .arg(later(2), receipt));
     tx.commit();
@@ -140,8 +149,9 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
         auto report = reports::Application(c).OpenReport(QDir(reports).filePath(QString::fromLatin1(t.file)));
         for (const auto& [name, value] : t.values)
             report->parameter(QString::fromLatin1(name)).SetCurrentValue(QString::fromLatin1(value));
-        report->parameter(QStringLiteral("HOSPITALNAME"))
-            .SetCurrentValue(QStringLiteral("San Isidro General Hospital"));
+        for (reports::ParameterField& p : report->ParameterFields())
+            if (p.ParameterFieldName() == QLatin1String("HOSPITALNAME"))
+                p.SetCurrentValue(QStringLiteral("San Isidro General Hospital"));
         return report;
     };
 

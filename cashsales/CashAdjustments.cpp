@@ -405,8 +405,9 @@ void checkAdvice(const QList<AdviceLine>& lines, const QString& payee, const QSt
 }  // namespace
 
 QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
-                         const QString& actingUser) {
+                         const QString& actingUser, int shift) {
     checkAdvice(lines, payee, actingUser);
+    mdlMain::CheckShift(shift);
     // The advice's own rows never take back more of a line than the screen
     // showed left of it.
     for (int row = 1; row <= lines.size(); ++row) {
@@ -426,12 +427,13 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
                     if (!credit(c, l.lineId, l.givenLineId, posting::num(l.quantity)))
                         throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
                                       dbErrWorkTaken};
-                    c.call(QStringLiteral("Billing.spCash_SaveCMAdvise"),
-                           {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
-                            posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
-                            posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
-                            l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
-                            l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant()});
+                    c.call(
+                        QStringLiteral("Billing.spCash_SaveCMAdvise"),
+                        {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
+                         posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
+                         posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
+                         l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
+                         l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant(), shift});
                 }
                 tx.commit();
                 return advice;

@@ -199,15 +199,16 @@ db::NumberCounter AdviceSeries();
 // transaction: the advice number claimed first, then for each line what
 // came back of the sold line (QtyReturned) or of the line a replacement
 // gave (QtyCredited) raised, only while it stays within the quantity sold or
-// given, and the advice line written (Billing..spCash_SaveCMAdvise).  Returns
-// the advice number.  Rows that together take back more of a line than
+// given, and the advice line written (Billing..spCash_SaveCMAdvise) with the
+// work shift it is made in, so that a report of one shift counts it there.
+// Returns the advice number.  Rows that together take back more of a line than
 // its balance shows throw kOverIssued before anything is written; a line
 // of which another workstation took back so much meanwhile that this one
 // no longer fits throws AppError dbErrWorkTaken (TakenBackMessage), with
 // nothing written, the counter included; any other failure passes on with
 // the source "frmReturnCash.SaveCreditAdvise".
 QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, const QString& payee,
-                         const QString& actingUser);
+                         const QString& actingUser, int shift);
 // The lines with what is left of each sold line now as their balance, as
 // the picker would show it.
 QList<AdviceLine> LinesLeftToCredit(db::Connection& c, QList<AdviceLine> lines);

@@ -11,6 +11,7 @@
 #include "cashsales/frmPostedOR.h"
 #include "core/ControlEvents.h"
 #include "core/frmDeletePassword.h"
+#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
@@ -204,7 +205,8 @@ bool frmReturnCash::SaveCreditAdvise() {
         return false;
     }
     try {
-        lastAdvice_ = SaveCreditAdvice(Db(), lines_.lines(), c_->lblPayee->text(), acting);
+        lastAdvice_ =
+            SaveCreditAdvice(Db(), lines_.lines(), c_->lblPayee->text(), acting, frmShift::instance().Shift);
     } catch (const AppError& e) {
         if (e.source().isEmpty() && e.description() == kOverIssued)
             ui::MsgBox(kOverIssued, ui::vbExclamation);

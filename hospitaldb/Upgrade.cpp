@@ -98,6 +98,13 @@ const QList<UpgradeStep>& upgradeSteps() {
         // came back, and the advice line that names it; one dispenser's cash
         // sales of a period read through an index of their own.
         {32, creditReplacementLines},
+        // A credit advice keeps the work shift it was made in.  The advices
+        // on file get none: nothing tells their shift, so they stay counted
+        // as before (in the day's cash, in no one shift).
+        {33,
+         [](db::Connection& owner) {
+             step::addColumn(owner, QStringLiteral("Billing.tbCashCreditAdvise"), QStringLiteral("Shift"));
+         }},
     };
     return steps;
 }

@@ -95,17 +95,19 @@ void registerCashAdjustmentProcs() {
     // One line of a cash credit advice: department, advice number, receipt,
     // payee, item, unit price, quantity returned, amount, acting user; a
     // tenth value, when given, is the sold line credited, an eleventh the
-    // line a replacement gave that is credited.  Numbers arrive as the
-    // screen shows them.
+    // line a replacement gave that is credited, a twelfth the work shift the
+    // advice was made in.  Numbers arrive as the screen shows them.
     ProcedureRegistry::add(QStringLiteral("Billing.spCash_SaveCMAdvise"), [](ProcCall& call) {
+        const auto optional = [&](int i) {
+            return call.arg(i).isNull() ? QVariant() : QVariant(call.integer(i));
+        };
         call.db.execute(
             QStringLiteral("INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, "
-                           "ItemID, UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate, StockCardID) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "ItemID, UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate, StockCardID, "
+                           "Shift) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {key(call, 0), key(call, 1), key(call, 2), vb::Trim(call.text(3)), key(call, 4),
-             vb::Val(call.text(5)), vb::Val(call.text(6)), vb::Val(call.text(7)), key(call, 8),
-             call.arg(9).isNull() ? QVariant() : QVariant(call.integer(9)), call.now(),
-             call.arg(10).isNull() ? QVariant() : QVariant(call.integer(10))});
+             vb::Val(call.text(5)), vb::Val(call.text(6)), vb::Val(call.text(7)), key(call, 8), optional(9),
+             call.now(), optional(10), optional(11)});
     });
 }
 

@@ -129,7 +129,9 @@ void loadPatients(db::ProcCall& call, Section section) {
 //     lines it took back at minus what they sold for, and the lines it gave
 //     (the stock card's lines under the receipt that are no sale's own),
 //     each before and after the type A discount it gave them;
-//  4  a cash credit advice's line, on its day, at minus its amount.
+//  4  a cash credit advice's line, on its day, at minus its amount, in the
+//     shift it was made in (none for those made before the advices kept
+//     their shift: a report of one shift leaves them out).
 // Every line has Gross before its discount, Discount, and Amount after it.
 // Sales are 1 and 2, the returns 4 and the corrections 3: the corrections
 // are the Gross of 3 (what a replacement took back less what it gave
@@ -168,7 +170,7 @@ const QString kCashSales = QStringLiteral(
     "WHERE x.StockCardID = s.StockCardID) "
     "UNION ALL "
     "SELECT ca.TransDate, 4, 'Credit Advice', ca.AdviseNo, ca.ORNumber, ca.ORNumber, ca.Payee, ca.ItemID, "
-    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, NULL, '', 0, ca.CreditAdviseID, ca.UserID "
+    "-ca.Quantity, 0, -ca.Amount, -ca.Amount, ca.Shift, '', 0, ca.CreditAdviseID, ca.UserID "
     "FROM Billing.tbCashCreditAdvise ca WHERE ca.DeptCode = 'PH'");
 
 // What the buyers paid, by the rule above: counter assessments, and the

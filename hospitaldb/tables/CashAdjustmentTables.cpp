@@ -29,6 +29,9 @@ void addCashAdjustmentTables(Schema& s) {
     // quantity returned and the amount, who made it and when.  CashLineID is
     // the sold line credited (Inventory.tbPharmaCashStockCard), StockCardID the
     // line a replacement gave that was credited (Inventory.tbInvStockcard).
+    // Shift is the work shift of the session that made the advice, so that a
+    // report of one shift counts it there; advices made before it was kept
+    // have none.
     s.table(QStringLiteral("Billing"), QStringLiteral("tbCashCreditAdvise"))
         .identity(QStringLiteral("CreditAdviseID"))
         .text(QStringLiteral("DeptCode"), 2)
@@ -43,6 +46,7 @@ void addCashAdjustmentTables(Schema& s) {
         .integer(QStringLiteral("CashLineID"))
         .dateTime(QStringLiteral("TransDate"))
         .integer(QStringLiteral("StockCardID"))
+        .smallInt(QStringLiteral("Shift"))
         .index({QStringLiteral("ORNumber"), QStringLiteral("AdviseNo")})
         .index({QStringLiteral("AdviseNo")})
         // The cash-sales reports: whether a sold line taken back was credited

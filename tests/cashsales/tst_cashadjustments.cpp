@@ -408,7 +408,7 @@ private Q_SLOTS:
             SaveCreditAdvice(c(),
                              {credit(receipt, amox, "AMOX500", 10, 10, 15, 1),
                               credit(receipt, amox, "AMOX500", 10, 10, price, quantity)},
-                             payee, QStringLiteral("1001"));
+                             payee, QStringLiteral("1001"), 1);
         });
         QCOMPARE(failure.first, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
@@ -437,7 +437,7 @@ private Q_SLOTS:
         const QString receipt = paidReceipt();
         const qint64 amox = lineOf(receipt, "AMOX500");
         QCOMPARE(SaveCreditAdvice(c(), {credit(receipt, amox, "AMOX500", 10, 10, 15, 2)},
-                                  QStringLiteral("Dizon"), QStringLiteral("1001")),
+                                  QStringLiteral("Dizon"), QStringLiteral("1001"), 1),
                  advice);
         QCOMPARE(adviceCounter(), after);
         QVERIFY(AdviceOnFile(c(), receipt, advice));
@@ -454,7 +454,7 @@ private Q_SLOTS:
         SaveCreditAdvice(c(),
                          {credit(receipt, amox, "AMOX500", 10, 10, 15, 3),
                           credit(receipt, para, "PARA500", 20, 20, 2.5, 0.5)},
-                         QStringLiteral("Dizon, Carmela V."), QStringLiteral("S001"));
+                         QStringLiteral("Dizon, Carmela V."), QStringLiteral("S001"), 1);
         db::Recordset rs =
             c().query(QStringLiteral("SELECT DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
                                      "Quantity, Amount, UserID, CashLineID "
@@ -485,7 +485,7 @@ private Q_SLOTS:
             SaveCreditAdvice(c(),
                              {credit(receipt, para, "PARA500", 20, 19.5, 2.5, 1),
                               credit(receipt, amox, "AMOX500", 10, 10, 15, 8)},
-                             QStringLiteral("Dizon"), QStringLiteral("1001"));
+                             QStringLiteral("Dizon"), QStringLiteral("1001"), 1);
             QFAIL("credited beyond the balance");
         } catch (const AppError& e) {
             QCOMPARE(e.number(), dbErrWorkTaken);
@@ -511,7 +511,7 @@ private Q_SLOTS:
                      SaveCreditAdvice(c(),
                                       {credit(receipt, amox, "AMOX500", 10, 7, 15, 4),
                                        credit(receipt, amox, "AMOX500", 10, 7, 15, 4)},
-                                      QStringLiteral("Dizon"), QStringLiteral("1001"));
+                                      QStringLiteral("Dizon"), QStringLiteral("1001"), 1);
                  }).first,
                  kOverIssued);
         // What the advice left of each line is offered for replacement, at
@@ -535,7 +535,7 @@ private Q_SLOTS:
         const QString receipt = paidReceipt();
         const qint64 amox = lineOf(receipt, "AMOX500");
         SaveCreditAdvice(c(), {credit(receipt, amox, "AMOX500", 10, 10, 15, 3)}, QStringLiteral("Dizon"),
-                         QStringLiteral("1001"));
+                         QStringLiteral("1001"), 1);
         const PaidReceipt seen = ProductsToReplace(c(), receipt);
         QCOMPARE(seen.lines.size(), 2);
         QCOMPARE(seen.lines[0].quantity, 7.0);
@@ -546,7 +546,7 @@ private Q_SLOTS:
 
         // A screen still showing 7 left credits 1 of them meanwhile.
         const AdviceLine showing = credit(receipt, amox, "AMOX500", 10, 7, 15, 1);
-        QCOMPARE(SaveCreditAdvice(c(), {showing}, QStringLiteral("Dizon"), QStringLiteral("1001")),
+        QCOMPARE(SaveCreditAdvice(c(), {showing}, QStringLiteral("Dizon"), QStringLiteral("1001"), 1),
                  QStringLiteral("PH58"));
         QList<ReplacementLine> lines(kReplacementLines);
         lines[0] = replacement("GAUZE", 4, 100.00);
@@ -600,7 +600,7 @@ private Q_SLOTS:
         QCOMPARE(AdviceQuantityRefusal(c(), LinesLeftToCredit(c(), {stale}), 1, 2),
                  QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt));
         const auto [refused, why] = failureOf(
-            [&] { SaveCreditAdvice(c(), {stale}, QStringLiteral("Dizon"), QStringLiteral("1001")); });
+            [&] { SaveCreditAdvice(c(), {stale}, QStringLiteral("Dizon"), QStringLiteral("1001"), 1); });
         QCOMPARE(why, dbErrWorkTaken);
         QCOMPARE(refused, QStringLiteral("AMOX500 of receipt %1 was already replaced.").arg(receipt));
         QCOMPARE(adviceCounter(), 59);
@@ -650,7 +650,7 @@ private Q_SLOTS:
 
         AdviceLine given = credit(receipt, 0, "GAUZE", 4, 4, 25, 3);
         given.givenLineId = gauze;
-        QCOMPARE(SaveCreditAdvice(c(), {given}, QStringLiteral("Dizon"), QStringLiteral("1001")),
+        QCOMPARE(SaveCreditAdvice(c(), {given}, QStringLiteral("Dizon"), QStringLiteral("1001"), 1),
                  QStringLiteral("PH57"));
         const db::Recordset row =
             c().query(QStringLiteral("SELECT ItemID, Quantity, Amount, CashLineID, "
@@ -674,7 +674,7 @@ private Q_SLOTS:
         QCOMPARE(AdviceQuantityRefusal(c(), {more}, 1, 2), told);
         more.balance = 4;
         const auto [message, number] = failureOf(
-            [&] { SaveCreditAdvice(c(), {more}, QStringLiteral("Dizon"), QStringLiteral("1001")); });
+            [&] { SaveCreditAdvice(c(), {more}, QStringLiteral("Dizon"), QStringLiteral("1001"), 1); });
         QCOMPARE(number, dbErrWorkTaken);
         QCOMPARE(message, told);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
@@ -687,7 +687,7 @@ private Q_SLOTS:
         // The last one is taken; the receipt's returns are the advice's.
         more.quantity = 1;
         more.amount = 25;
-        QCOMPARE(SaveCreditAdvice(c(), {more}, QStringLiteral("Dizon"), QStringLiteral("1001")),
+        QCOMPARE(SaveCreditAdvice(c(), {more}, QStringLiteral("Dizon"), QStringLiteral("1001"), 1),
                  QStringLiteral("PH58"));
         QCOMPARE(offered().last(), QStringLiteral("GAUZE 4 0 100 0 1"));
         QCOMPARE(
@@ -748,7 +748,7 @@ private Q_SLOTS:
                 if (!ws) return;
                 try {
                     const QString n =
-                        SaveCreditAdvice(*ws, {line}, QStringLiteral("Dizon"), QStringLiteral("1001"));
+                        SaveCreditAdvice(*ws, {line}, QStringLiteral("Dizon"), QStringLiteral("1001"), 1);
                     QMutexLocker l(&lock);
                     numbers << n;
                 } catch (const AppError& e) {
@@ -786,7 +786,7 @@ private Q_SLOTS:
         const QString receipt = paidReceipt();
         const qint64 para = lineOf(receipt, "PARA500");
         const QString advice = SaveCreditAdvice(c(), {credit(receipt, para, "PARA500", 20, 20, 2.5, 4)},
-                                                QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"));
+                                                QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"), 1);
         for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
         mdlMain::PrintSlip(kAdviceReport,
                            {{QStringLiteral("@ORNUMBER"), receipt},

@@ -260,7 +260,7 @@ private Q_SLOTS:
         l.unitPrice = 15;
         l.quantity = 3;
         l.amount = 45;
-        QCOMPARE(SaveCreditAdvice(c(), {l}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001")),
+        QCOMPARE(SaveCreditAdvice(c(), {l}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"), 1),
                  QStringLiteral("PH57"));
         frmCashReplace& s = frmCashReplace::instance();
         show(s);
@@ -443,6 +443,11 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         QCOMPARE(spooledTitle(), QStringLiteral("Cash credit advice PH57"));
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
+        // The advice keeps the session's work shift.
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT Shift FROM Billing.tbCashCreditAdvise WHERE AdviseNo = 'PH57'"))
+                .toInt(),
+            2);
     }
 
     // A quantity typed and not yet entered when a command key is pressed:
@@ -504,9 +509,9 @@ private Q_SLOTS:
         AdviceLine theirs = s.lines().line(1);
         theirs.quantity = 18;
         theirs.amount = 45;
-        QCOMPARE(
-            SaveCreditAdvice(*other, {theirs}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("2001")),
-            QStringLiteral("PH57"));
+        QCOMPARE(SaveCreditAdvice(*other, {theirs}, QStringLiteral("Dizon, Carmela V."),
+                                  QStringLiteral("2001"), 1),
+                 QStringLiteral("PH57"));
 
         Messages messages;
         messages.expect(

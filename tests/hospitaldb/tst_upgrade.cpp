@@ -631,8 +631,8 @@ private Q_SLOTS:
         l.unitPrice = 10.625;
         l.quantity = 2;
         l.amount = 21.25;
-        const QString advice =
-            cashsales::SaveCreditAdvice(*c, {l}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"));
+        const QString advice = cashsales::SaveCreditAdvice(*c, {l}, QStringLiteral("Dizon, Carmela V."),
+                                                           QStringLiteral("1001"), 1);
         QVERIFY(advice.startsWith(QLatin1String("PH")));
         QCOMPARE(c->scalar(QStringLiteral(
                                "SELECT QtyCredited FROM Inventory.tbInvStockcard WHERE StockCardID = ?"),
@@ -650,6 +650,67 @@ private Q_SLOTS:
                                .arg(db::RowSourceRegistry::sql(QStringLiteral("Inventory.Pharma_CashSales"))))
                      .toDouble(),
                  21.25);
+    }
+
+    // A credit advice on file from a release before advices kept their
+    // work shift keeps none after the upgrade (nothing tells it) and is
+    // counted as it was: in its day's cash, in the reports of every shift,
+    // in no one shift.  An advice made after the upgrade keeps the shift
+    // it was made in, and a report of that shift counts it.
+    void anAdviceOnFileKeepsNoShift() {
+        const db::ConnectionSettings owner = released(releasedVersions().last());
+        {
+            auto c = db::Connection::open(owner);
+            c->execute(
+                QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = 1 WHERE CISlip "
+                               "= 'PH00004504' AND ItemID = 'LOSA50'"));
+            c->execute(
+                QStringLiteral(
+                    "INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, ItemID, "
+                    "UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate) SELECT 'PH', 'PH900', "
+                    "CISlip, "
+                    "PatientName, ItemID, 13.25, 1, 13.25, '1001', CashLineID, ? FROM "
+                    "Inventory.tbPharmaCashStockCard WHERE CISlip = 'PH00004504' AND ItemID = 'LOSA50'"),
+                {fixedNow()});
+        }
+        hospitaldb::upgrade(owner);
+        auto c = hospitaldb::open(programSettings(owner));
+        c->setClock([] { return fixedNow(); });
+        QVERIFY(
+            c->scalar(QStringLiteral("SELECT Shift FROM Billing.tbCashCreditAdvise WHERE AdviseNo = 'PH900'"))
+                .isNull());
+        // The day's advices as the cash reports read them, in every shift
+        // and in each.
+        const auto advices = [&](int shift) {
+            QString sql = QStringLiteral("SELECT COALESCE(SUM(x.Amount), 0) FROM (%1) x WHERE x.Source = 4")
+                              .arg(db::RowSourceRegistry::sql(QStringLiteral("Inventory.Pharma_CashSales")));
+            if (shift) sql += QStringLiteral(" AND CAST(x.Shift AS VARCHAR(5)) = '%1'").arg(shift);
+            return c->scalar(sql).toDouble();
+        };
+        QCOMPARE(advices(0), -13.25);
+        for (int shift : {1, 2, 3}) QCOMPARE(advices(shift), 0.0);
+
+        db::Recordset line = c->call(QStringLiteral("Inventory.Pharma_LoadORDetails"),
+                                     {QStringLiteral("PH00004504"), QStringLiteral("PH")});
+        QCOMPARE(line.number(QStringLiteral("Balance")), 9.0);
+        cashsales::AdviceLine l;
+        l.receipt = QStringLiteral("PH00004504");
+        l.lineId = line.field(QStringLiteral("CashLineID")).toLongLong();
+        l.code = QStringLiteral("LOSA50");
+        l.qtyIssued = 10;
+        l.balance = 9;
+        l.unitPrice = 13.25;
+        l.quantity = 2;
+        l.amount = 26.50;
+        const QString advice = cashsales::SaveCreditAdvice(*c, {l}, QStringLiteral("Garcia, Ernesto L."),
+                                                           QStringLiteral("1001"), 2);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Shift FROM Billing.tbCashCreditAdvise WHERE AdviseNo = ?"),
+                           {advice})
+                     .toInt(),
+                 2);
+        QCOMPARE(advices(0), -39.75);
+        QCOMPARE(advices(2), -26.50);
+        QCOMPARE(advices(1) + advices(3), 0.0);
     }
 
     // An upgrade that fails half-way says what failed and that the hospital

@@ -607,7 +607,7 @@ class TestWorkstationRaces : public DbTestCase {
             l.quantity = 10;
             l.amount = 150;
             return [=](db::Connection& ws) {
-                cashsales::SaveCreditAdvice(ws, {l}, QStringLiteral("Reyes, Pedro S."), ws.employeeCode());
+                cashsales::SaveCreditAdvice(ws, {l}, QStringLiteral("Reyes, Pedro S."), ws.employeeCode(), 1);
             };
         };
         r.refusal = [](db::Connection&) {

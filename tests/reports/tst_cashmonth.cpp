@@ -6,18 +6,22 @@
 //   03/10 a cash credit advice PH1 for 3 of the 10 LOSA50 of PH00004504 (39.75);
 //   03/13 the senior citizen's PH00004502 (sold 03/09: AMLO5 30 = 255.00 less 51.00) replaced
 //         by LOSA50 10 = 132.50 less a 20 % discount of 26.50;
+//   03/14 an advice PH3 for 2 of those 10 LOSA50 (at 10.60: 21.20);
 //   03/16 receipt G sold (PARA500 20 = 45.00), replaced on 03/17 by AMOX500 4 = 50.00 less
 //         20 % (10.00): before its discount the replacement gives more than it takes back;
 //   03/20 an advice PH2 for 2 of the 4 LOSA50 that PH00004503's replacement gave (26.50);
 //   03/24 the 7 LOSA50 left of PH00004504 replaced by PARA500 40 = 90.00;
-//   03/31 receipt Y sold (PARA500 20 = 45.00), replaced on 04/01 by AMOX500 2 = 25.00.
+//   03/31 receipt Y sold (PARA500 20 = 45.00), replaced on 04/01 by AMOX500 2 = 25.00;
+//   04/06 a senior citizen's receipt S sold (AMLO5 10 = 85.00 less 17.00, PARA500 20 = 45.00
+//         less 9.00), credited on 04/07 for 4 AMLO5 (PH4, 27.20), the rest replaced on 04/08
+//         by LOSA50 4 = 53.00 less 20 %.
 // Every document counts on its own day at its own amount: March adds 90.00
-// of sales, 36.50 of discounts, 66.25 of returns and -195.75 of corrections;
+// of sales, 36.50 of discounts, 87.45 of returns and -195.75 of corrections;
 // February keeps F as sold, April has Y's correction.  Every report that
 // shows the cash gives its gross, discounts, returns, corrections and net
 // as the cash tables add them up by SQL; a credit advice is printed as one,
 // never as a receipt, nor counted among them; the discount logs list the
-// replacements' discounts.
+// replacements' discounts, and what came back of what they list.
 
 #include <QTest>
 #include <functional>
@@ -47,7 +51,7 @@ void march(frmView& v) {
 }
 
 // What a report's figure is, and the period it stands for.
-enum class Kind { Gross, Discounts, Returns, Corrections, Net, Count };
+enum class Kind { Gross, Discounts, Returns, Corrections, Net, Count, ReplacementDiscounts };
 
 // A figure of a report: the `at`th figure (-1 the last; `plus`, when not
 // kNone, adds the figure at that place) of the last line beginning with
@@ -73,6 +77,8 @@ double of(const takenback::CashFigures& f, Kind kind) {
             return f.returns;
         case Kind::Corrections:
             return f.corrections;
+        case Kind::ReplacementDiscounts:
+            return f.replacementDiscounts;
         case Kind::Net:
         case Kind::Count:
             break;
@@ -91,6 +97,7 @@ class TestCashMonth : public QObject {
     std::unique_ptr<Session> session_;
     QMap<QString, reportwindow::Shown> shown_;  // by report and client
     takenback::CashFigures marchBefore_, februaryBefore_;
+    QString senior_;  // the senior's receipt of April
 
     db::Connection& c() { return db_.connection(); }
 
@@ -172,6 +179,15 @@ private Q_SLOTS:
         takenback::replace(c(), on(3, 24, 10), QStringLiteral("PH00004504"), {{"PARA500", 40, 90.00}});
         const QString y = takenback::sell(c(), on(3, 31, 16), {{"PARA500", 20, 45.00}});
         takenback::replace(c(), on(4, 1, 9), y, {{"AMOX500", 2, 25.00}});
+        // What the senior's exchange gave comes back in part.
+        QCOMPARE(takenback::credit(c(), on(3, 14, 10), QStringLiteral("PH00004502"), "LOSA50", 2),
+                 QStringLiteral("PH3"));
+        // A senior's receipt credited in part, the rest exchanged.
+        senior_ =
+            takenback::sell(c(), on(4, 6, 10), {{"AMLO5", 10, 68.00, 17.00}, {"PARA500", 20, 36.00, 9.00}},
+                            QStringLiteral("Bautista, Felicidad R."), true);
+        QCOMPARE(takenback::credit(c(), on(4, 7, 10), senior_, "AMLO5", 4), QStringLiteral("PH4"));
+        takenback::replace(c(), on(4, 8, 10), senior_, {{"LOSA50", 4, 53.00}}, 20);
     }
 
     void cleanupTestCase() { session_.reset(); }
@@ -187,10 +203,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("discounts");
         QTest::addColumn<double>("returns");
         QTest::addColumn<double>("corrections");
-        QTest::newRow("March") << 3 << 1 << 31 << 90.00 << 36.50 << 66.25 << -195.75;
+        QTest::newRow("March") << 3 << 1 << 31 << 90.00 << 36.50 << 87.45 << -195.75;
         QTest::newRow("the 2nd") << 3 << 2 << 1 << 0.0 << 0.0 << 0.0 << -32.00;
         QTest::newRow("the 10th") << 3 << 10 << 1 << 0.0 << 0.0 << 39.75 << -94.50;
         QTest::newRow("the 13th, discounted") << 3 << 13 << 1 << 0.0 << 26.50 << 0.0 << -71.50;
+        QTest::newRow("the 14th, what the senior was given credited")
+            << 3 << 14 << 1 << 0.0 << 0.0 << 21.20 << 0.0;
         QTest::newRow("the 17th, gives more") << 3 << 17 << 1 << 0.0 << 10.00 << 0.0 << 5.00;
         QTest::newRow("the 20th, what was given credited") << 3 << 20 << 1 << 0.0 << 0.0 << 26.50 << 0.0;
         QTest::newRow("the 24th, the rest replaced") << 3 << 24 << 1 << 0.0 << 0.0 << 0.0 << -2.75;
@@ -234,7 +252,7 @@ private Q_SLOTS:
         row("6 corrections", {6, "", "Total CASH SALES", 3, K::Corrections}, bySql);
         row("6 discounts", {6, "", "Total CASH SALES", 4, K::Discounts}, bySql);
         row("6 net", {6, "", "Total CASH SALES", -1}, bySql);
-        row("6 transcription returns", {6, "", "Transcription Sales", 2}, 66.25);
+        row("6 transcription returns", {6, "", "Transcription Sales", 2}, 87.45);
         row("6 transcription corrections", {6, "", "Transcription Sales", 3}, -195.75);
         row("61 gross", {61, "KVLH", "Net CASH SALES", 0, K::Gross}, bySql);
         row("61 returns", {61, "KVLH", "Net CASH SALES", 1, K::Returns}, bySql);
@@ -258,33 +276,48 @@ private Q_SLOTS:
         row("48 gross", {48, "", "TOTAL", 1, K::Gross}, bySql);
         row("48 discounts", {48, "", "TOTAL", 2, K::Discounts}, bySql);
         row("48 returns", {48, "", "TOTAL", 3, K::Returns}, bySql);
-        row("48 corrections", {48, "", "TOTAL", 4, K::Corrections}, bySql);
+        row("48 corrections", {48, "", "TOTAL", -2, K::Corrections}, bySql);
         row("48 net", {48, "", "TOTAL", -1}, bySql);
         row("48 the 10th", {48, "", "03/10/2026", -1, K::Net, 10}, bySql);
         row("48 the 10th's receipts", {48, "", "03/10/2026", 0, K::Count}, 0);
         row("48 the 13th's discounts", {48, "", "03/13/2026", 2, K::Discounts, 13}, bySql);
-        row("48 the 13th's corrections", {48, "", "03/13/2026", 4, K::Corrections, 13}, bySql);
-        row("48 the 17th's corrections, added", {48, "", "03/17/2026", 4, K::Corrections, 17}, 5.00);
+        row("48 the 13th's corrections", {48, "", "03/13/2026", -2, K::Corrections, 13}, bySql);
+        row("48 the 17th's corrections, added", {48, "", "03/17/2026", -2, K::Corrections, 17}, 5.00);
+        // A replacement's discount reads beside its corrections, on a day
+        // with no sale, and is among the discounts.
+        row("48 the 13th's gross, no sale", {48, "", "03/13/2026", 1, K::Gross, 13}, 0.00);
+        row("48 the 13th's discount, the replacement's",
+            {48, "", "03/13/2026", -3, K::ReplacementDiscounts, 13}, 26.50);
+        row("48 replacements' discounts", {48, "", "TOTAL", -3, K::ReplacementDiscounts}, bySql);
         row("48 the 31st's receipts", {48, "", "03/31/2026", 0, K::Count}, 1);
         row("51 gross", {51, "", "TOTAL", 0, K::Gross}, bySql);
         row("51 discounts", {51, "", "TOTAL", 1, K::Discounts}, bySql);
         row("51 returns", {51, "", "TOTAL", 2, K::Returns}, bySql);
-        row("51 corrections", {51, "", "TOTAL", 3, K::Corrections}, bySql);
+        row("51 corrections", {51, "", "TOTAL", -2, K::Corrections}, bySql);
+        row("51 replacements' discounts", {51, "", "TOTAL", -3, K::ReplacementDiscounts}, bySql);
+        // Losartan: none sold with a discount; the 26.50 is the discount of
+        // the ten the senior's replacement gave, priced under corrections.
+        row("51 losartan's discounts", {51, "", "LOSA50", -5}, 26.50);
+        row("51 losartan's discount, the replacement's", {51, "", "LOSA50", -3}, 26.50);
         row("51 net", {51, "", "TOTAL", -1}, bySql);
         // The senior's amlodipine as sold, its replacement's corrections
         // beside it.
-        row("51 amlodipine's quantity sold", {51, "", "AMLO5", -6}, 30);
-        row("51 amlodipine's gross", {51, "", "AMLO5", -5}, 255.00);
-        row("51 amlodipine's discount", {51, "", "AMLO5", -4}, 51.00);
+        row("51 amlodipine's quantity sold", {51, "", "AMLO5", -7}, 30);
+        row("51 amlodipine's gross", {51, "", "AMLO5", -6}, 255.00);
+        row("51 amlodipine's discount", {51, "", "AMLO5", -5}, 51.00);
+        row("51 amlodipine's discount, none the replacement's", {51, "", "AMLO5", -3}, 0.00);
         row("51 amlodipine's corrections", {51, "", "AMLO5", -2}, -204.00);
         row("51 amlodipine's net", {51, "", "AMLO5", -1}, 0.00);
         row("31 gross", {31, "", "TOTAL", 0, K::Gross, 0, 1}, bySql);
         row("31 discounts", {31, "", "TOTAL", 2, K::Discounts}, bySql);
         row("31 returns", {31, "", "TOTAL", 3, K::Returns}, bySql);
-        row("31 corrections", {31, "", "TOTAL", 4, K::Corrections}, bySql);
+        row("31 corrections", {31, "", "TOTAL", -2, K::Corrections}, bySql);
+        row("31 replacements' discounts", {31, "", "TOTAL", -3, K::ReplacementDiscounts}, bySql);
+        row("31 the 13th's discount, the replacement's",
+            {31, "", "03/13/2026", -3, K::ReplacementDiscounts, 13}, 26.50);
         row("31 net", {31, "", "TOTAL", -1}, bySql);
-        row("31 the 13th's corrections", {31, "", "03/13/2026", 4, K::Corrections, 13}, bySql);
-        row("31 the 17th's corrections, added", {31, "", "03/17/2026", 4, K::Corrections, 17}, 5.00);
+        row("31 the 13th's corrections", {31, "", "03/13/2026", -2, K::Corrections, 13}, bySql);
+        row("31 the 17th's corrections, added", {31, "", "03/17/2026", -2, K::Corrections, 17}, 5.00);
         row("31 the 2nd", {31, "", "03/02/2026", -1, K::Net, 2}, bySql);
         row("33 discounts", {33, "", "TOTAL", 1, K::Discounts}, bySql);
         row("65 month's cash", {65, "", "TOTAL", 2}, bySql);
@@ -403,6 +436,111 @@ private Q_SLOTS:
         QVERIFY2(qAbs(total.value(1) - bySql) < 0.005, qPrintable(printed(62).text));
     }
 
+    // The logbooks show what came back of what they list, each on a line
+    // of its own under Taken Back, so that a buyer's net is what the buyer
+    // paid in the end, the discounts stay those the other reports count,
+    // and the seniors' purchases are the sales' lines: in March the
+    // senior's whole exchange of PH00004502 and the advice on what it gave;
+    // in April the senior's receipt credited in part, the rest exchanged.
+    // Each total against the cash tables by SQL.
+    void theLogbooksShowWhatCameBack_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QStringList>("lines");
+        // (A long description may wrap: its figures then follow its
+        // first line.)
+        const QStringList march{
+            "Replacement PH00004502 Aguilar, Remedios Cruz Amlodipine 5 mg tablet -30 -204.00 -204.00",
+            "Replacement PH00004502 Aguilar, Remedios Cruz Losartan potassium", "10 132.50 26.50 106.00",
+            "Credit Advice PH3 PH00004502 Aguilar, Remedios Cruz Losartan potassium", "-2 -21.20 -21.20"};
+        const QStringList april{"Credit Advice PH4",
+                                "Amlodipine 5 mg tablet -4 -27.20 -27.20",
+                                "Replacement",
+                                "Amlodipine 5 mg tablet -6 -40.80 -40.80",
+                                "Bautista, Felicidad R. Paracetamol",
+                                "-20 -36.00 -36.00"};
+        QTest::newRow("62, March: a whole exchange and a credit") << 62 << 3 << march;
+        QTest::newRow("33, March: a whole exchange and a credit") << 33 << 3 << march;
+        QTest::newRow("62, April: a credit and a partial exchange") << 62 << 4 << april;
+        QTest::newRow("33, April: a credit and a partial exchange") << 33 << 4 << april;
+    }
+
+    void theLogbooksShowWhatCameBack() {
+        QFETCH(int, number);
+        QFETCH(int, month);
+        QFETCH(QStringList, lines);
+        const QDate from(2026, month, 1), to = from.addMonths(1);
+        const reportwindow::Shown s = printedFor(number, from.toString(QStringLiteral("MM/dd/yyyy")),
+                                                 to.addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        for (const QString& line : lines)
+            QVERIFY2(s.printed.contains(line), qPrintable(line + QLatin1Char('\n') + s.printed));
+        const takenback::Logbook expected = takenback::logbookBySql(c(), from, to, number == 62);
+        const QList<double> total = reportwindow::figuresOf(s.text, QStringLiteral("TOTAL"));
+        const QList<double> figures{expected.gross, expected.discounts, expected.takenBack, expected.net()};
+        QVERIFY2(total.size() == 4, qPrintable(s.text));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(total[i] - figures[i]) < 0.005,
+                     qPrintable(QStringLiteral("figure %1: %2 printed, %3 expected\n%4")
+                                    .arg(i)
+                                    .arg(total[i])
+                                    .arg(figures[i])
+                                    .arg(s.text)));
+        // The month's discounts of the seniors' and the discounted lines
+        // are the discounts the cash reports count (every discount of the
+        // month is on a discounted line).
+        if (number == 33) {
+            const double all = bySql(month, 1, from.daysInMonth()).discounts;
+            QVERIFY2(qAbs(total[1] - all) < 0.005, qPrintable(s.text));
+        }
+        if (number == 62)
+            QVERIFY2(s.printed.contains(QStringLiteral("Purchases: %1").arg(expected.purchases)),
+                     qPrintable(QString::number(expected.purchases) + QLatin1Char('\n') + s.printed));
+        // April's senior paid in the end what the losartan she kept cost.
+        if (number == 62 && month == 4) {
+            const double kept =
+                c().scalar(QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                          "ItemID = 'LOSA50' AND Quantity > 0 AND CashIDnum IS NOT NULL"),
+                           {senior_})
+                    .toDouble();
+            QVERIFY(kept > 0);
+            QVERIFY2(qAbs(total[3] - kept) < 0.005, qPrintable(s.text));
+        }
+    }
+
+    // An adjustment slip's correction reads with one sign in the
+    // dispenser's distribution report (20) and the issuance report (66):
+    // as it changes the net.  1001 corrected three amoxicillin capsules of
+    // an out-patient's slip on 03/09.
+    void oneSignForAnAdjustment() {
+        const QString day = QStringLiteral("03/09/2026");
+        const double corrected =
+            c().scalar(
+                   QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM Inventory.tbInvStockcard WHERE "
+                                  "DocKind = 3 AND ItemID = 'AMOX500' AND UserID = '1001' AND TransDate >= ? "
+                                  "AND TransDate < ?"),
+                   {on(3, 9, 0), on(3, 10, 0)})
+                .toDouble();
+        QCOMPARE(corrected, 3.0);
+        const reportwindow::Shown distribution = reportwindow::showAndPrint(
+            db_.spoolFolder(), 20,
+            [&](frmView& v) {
+                v.DispenserCode = QStringLiteral("1001");
+                v.StartDate = day;
+                v.EndDate = day;
+                v.Shift = QString();
+            },
+            true, true);
+        const reportwindow::Shown issuance = printedFor(66, day, day);
+        for (const reportwindow::Shown* s : {&distribution, &issuance}) {
+            QVERIFY2(s->printed.contains(QLatin1String("Corrections (+/-)")), qPrintable(s->printed));
+            QVERIFY2(!s->printed.contains(QLatin1String("Adjusted")), qPrintable(s->printed));
+            // Issued, Returned, Corrections (+/-), Net Qty, Amount.
+            const QList<double> amox = reportwindow::figuresOf(s->text, QStringLiteral("AMOX500"));
+            QVERIFY2(amox.value(amox.size() - 3) == -corrected, qPrintable(s->text));
+        }
+    }
+
     // A correction reads in one wording wherever it is printed, signed as
     // it changes the total: the 17th's adds 5.00, the 13th's takes 71.50.
     void oneWordingForTheCorrections_data() {
@@ -427,8 +565,9 @@ private Q_SLOTS:
     // The Dispenser Report of 1001, who made every document of the month
     // after the demo's own: each day's cash as the cash tables add it up,
     // the advices among it at minus their amounts; a report of one shift
-    // leaves the advices out (they have no shift: the 10th's PH1 of 39.75);
-    // over a range, by drug, the same cash.
+    // counts an advice in the shift it was made in (the 10th's PH1 of 39.75
+    // in shift 1, where it is all 1001 made that day; the replacement in
+    // shift 2); over a range, by drug, the same cash.
     void theDispenserReports_data() {
         QTest::addColumn<int>("day");
         QTest::addColumn<int>("days");  // 1: report 11 of the day, else 20 of the days
@@ -442,18 +581,22 @@ private Q_SLOTS:
                    "PH00004503 Replacement CASH", "Losartan potassium 50 mg tablet 4 53.00"};
         QTest::newRow("the 10th, shift 2, no advice")
             << 10 << 1 << QStringLiteral("2") << 39.75 << QStringList{};
+        QTest::newRow("the 10th, shift 1, the advice alone")
+            << 10 << 1 << QStringLiteral("1") << 94.50
+            << QStringList{
+                   "PH1 Credit Advice CASH Garcia, Ernesto L. Losartan potassium 50 mg tablet -3 -39.75"};
         QTest::newRow("the 13th, discounted")
             << 13 << 1 << QString() << 0.0 << QStringList{"Losartan potassium 50 mg tablet 10 106.00"};
         QTest::newRow("the 20th, what was given credited")
             << 20 << 1 << QString() << 0.0
             << QStringList{"PH2 Credit Advice CASH", "Losartan potassium 50 mg tablet -2 -26.50"};
         QTest::newRow("the 24th, the rest replaced") << 24 << 1 << QString() << 0.0 << QStringList{};
-        // Losartan: 5 credited back (PH1, PH2); 4 and 10 given by
-        // replacements, 7 taken back by one: corrections of 7, and what
-        // was given less what came back nets to nothing.
+        // Losartan: 7 credited back (PH1, PH2, PH3); 4 and 10 given by
+        // replacements, 7 taken back by one: corrections of 7; what was
+        // given less what came back nets to PH3's 21.20 paid back.
         QTest::newRow("the 10th to the 31st, by drug")
             << 10 << 22 << QString() << 0.0
-            << QStringList{"LOSA50 Losartan potassium 50 mg tablet 0 5 7 2 0.00"};
+            << QStringList{"LOSA50 Losartan potassium 50 mg tablet 0 7 7 0 -21.20"};
     }
 
     void theDispenserReports() {
@@ -508,14 +651,16 @@ private Q_SLOTS:
             const char* label;
             int gross, corrections;  // the figures' places on the line; kNone none
         };
-        for (const Read& r : {Read{29, "TOTAL CASH SALES", kNone, kNone}, Read{48, "TOTAL", 1, 4},
-                              Read{31, "TOTAL", kNone, 4}, Read{51, "TOTAL", 0, 3}}) {
+        for (const Read& r : {Read{29, "TOTAL CASH SALES", kNone, kNone}, Read{48, "TOTAL", 1, -2},
+                              Read{31, "TOTAL", kNone, -2}, Read{51, "TOTAL", 0, -2}}) {
             const reportwindow::Shown s = printedFor(r.number, from, to);
             const QList<double> f = reportwindow::figuresOf(s.text, QString::fromLatin1(r.label));
             const auto near = [](double a, double b) { return qAbs(a - b) < 0.005; };
             QVERIFY2(!f.isEmpty() && near(f.last(), expected.net()) &&
                          (r.gross == kNone || near(f.value(r.gross), expected.gross)) &&
-                         (r.corrections == kNone || near(f.value(r.corrections), expected.corrections)),
+                         (r.corrections == kNone ||
+                          near(f.value(r.corrections < 0 ? f.size() + r.corrections : r.corrections),
+                               expected.corrections)),
                      qPrintable(QStringLiteral("report %1, %2 %3 %4 expected:\n%5")
                                     .arg(r.number)
                                     .arg(expected.gross)
@@ -526,10 +671,10 @@ private Q_SLOTS:
                 // Nothing sold on the day: the paracetamol taken back and the
                 // amoxicillin given are corrections, never a gross below zero.
                 const QList<double> para = reportwindow::figuresOf(s.text, QStringLiteral("PARA500"));
-                QVERIFY2(para.mid(para.size() - 6) == (QList<double>{0, 0, 0, 0, -45.00, -45.00}),
+                QVERIFY2(para.mid(para.size() - 7) == (QList<double>{0, 0, 0, 0, 0, -45.00, -45.00}),
                          qPrintable(s.text));
                 const QList<double> amox = reportwindow::figuresOf(s.text, QStringLiteral("AMOX500"));
-                QVERIFY2(amox.mid(amox.size() - 6) == (QList<double>{0, 0, 0, 0, 25.00, 25.00}),
+                QVERIFY2(amox.mid(amox.size() - 7) == (QList<double>{0, 0, 0, 0, 0, 25.00, 25.00}),
                          qPrintable(s.text));
             }
         }

@@ -600,8 +600,8 @@ private:
             int gross, discounts, returns, corrections;  // places on the line
         };
         for (const Parts& p : {Parts{6, "Total CASH SALES", 1, 4, 2, 3},
-                               Parts{61, "Net CASH SALES", 0, 3, 1, 2}, Parts{48, "TOTAL", 1, 2, 3, 4},
-                               Parts{51, "TOTAL", 0, 1, 2, 3}, Parts{31, "TOTAL", -1, 2, 3, 4}}) {
+                               Parts{61, "Net CASH SALES", 0, 3, 1, 2}, Parts{48, "TOTAL", 1, 2, 3, 5},
+                               Parts{51, "TOTAL", 0, 1, 2, 4}, Parts{31, "TOTAL", -1, 2, 3, 5}}) {
             const QList<double> f = reportwindow::figuresOf(textOf(shown, p.number), QLatin1String(p.label));
             // 31 shows the gross as counter and transcribed sales.
             const double gross = p.gross < 0 ? f.value(0) + f.value(1) : f.value(p.gross);
@@ -879,9 +879,9 @@ private slots:
         QTest::newRow("20 by dispenser") << 20 << 5 << QString() << QStringList();
         QTest::newRow("66 issuance") << 66 << 5 << QString() << QStringList();
         QTest::newRow("78 consumption") << 78 << 7 << QString() << QStringList();
-        QTest::newRow("31 cash by day") << 31 << 6 << QString() << QStringList();
-        QTest::newRow("48 cash sales by day") << 48 << 6 << QString() << QStringList();
-        QTest::newRow("51 cash sales by item") << 51 << 6 << QString() << QStringList();
+        QTest::newRow("31 cash by day") << 31 << 7 << QString() << QStringList();
+        QTest::newRow("48 cash sales by day") << 48 << 7 << QString() << QStringList();
+        QTest::newRow("51 cash sales by item") << 51 << 7 << QString() << QStringList();
         QTest::newRow("41 out-patients by day") << 41 << 4 << QString() << QStringList();
         QTest::newRow("42 out-patients by day of a shift") << 42 << 4 << QString() << QStringList();
         QTest::newRow("45 in-patients by day") << 45 << 4 << QString() << QStringList();
@@ -940,13 +940,17 @@ private slots:
             if (number == 6)  // gross less returns, with the corrections, less discounts
                 QVERIFY2(qAbs(f[1] - f[2] + f[3] - f[4] - f[5]) < 0.005, qPrintable(line));
             else if (number == 48 || number == 51)  // gross less discounts and returns, with the corrections
-                QVERIFY2(qAbs(f[1] - f[2] - f[3] + f[4] - f[5]) < 0.005, qPrintable(line));
+                // (of the discounts, those beside the corrections the
+                // replacements')
+                QVERIFY2(qAbs(f[1] - f[2] - f[3] + f[5] - f[6]) < 0.005 && f[4] <= f[2] + 0.005,
+                         qPrintable(line));
             else if (number == 61)  // as 6, without the count of documents
                 QVERIFY2(qAbs(f[0] - f[1] + f[2] - f[3] - f[4]) < 0.005, qPrintable(line));
             else if (number ==
                      31)  // counter and transcribed sales less discounts and returns, with corrections
-                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] + f[4] - f[5]) < 0.005, qPrintable(line));
-            else if (number == 20)  // issued less returned, with the corrections
+                QVERIFY2(qAbs(f[0] + f[1] - f[2] - f[3] + f[5] - f[6]) < 0.005 && f[4] <= f[2] + 0.005,
+                         qPrintable(line));
+            else if (number == 20 || number == 66)  // issued less returned, with the corrections
                 QVERIFY2(qAbs(f[0] - f[1] + f[2] - f[3]) < 0.0005, qPrintable(line));
             else  // issued less returned and adjusted
                 QVERIFY2(qAbs(f[0] - f[1] - f[2] - f[3]) < 0.0005, qPrintable(line));

@@ -311,20 +311,27 @@ private Q_SLOTS:
     // shared cash rows of the period through each part's index on the day
     // (and tells a replacement's stock-card lines from a sale's through the
     // sold lines' index): it reads what it counts, not the year's sales.
+    // The logbooks, which list some of the lines (and find what came back
+    // of them through the receipts' lines), read no more.
     void cashSalesOfAPeriod_data() {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("everyLine");
         for (const char* file : {"CashdailySales.rpt", "CashdailySalesShift.rpt", "CashdailySales_Normal.rpt",
-                                 "CashDailySalesSummary.rpt", "CashDailySalesSummary_Normal.rpt"})
-            QTest::newRow(file) << file;
+                                 "CashDailySalesSummary.rpt", "CashDailySalesSummary_Normal.rpt",
+                                 "MonthlyCashReport.rpt"})
+            QTest::newRow(file) << file << true;
+        for (const char* file : {"Pharma_SCReport.rpt", "ReportCashPharmacyWithDiscount.rpt"})
+            QTest::newRow(file) << file << false;
     }
 
     void cashSalesOfAPeriod() {
         QFETCH(QString, file);
+        QFETCH(bool, everyLine);
         sellForCash();
         auto r = reports::Application(c()).OpenReport(QDir(reportsFolder()).filePath(file));
         for (reports::ParameterField& p : r->ParameterFields())
             if (p.type() == reports::ParamType::Date)
-                p.SetCurrentValue(p.ParameterFieldName().contains(QLatin1String("START"))
+                p.SetCurrentValue(p.ParameterFieldName().toUpper().contains(QLatin1String("START"))
                                       ? QStringLiteral("06/12/2025")
                                       : QStringLiteral("06/13/2025"));
         const reports::Report::Statement s = r->statement();
@@ -334,7 +341,7 @@ private Q_SLOTS:
         double total = 0;
         for (db::Recordset rs = c().query(s.sql, s.values); !rs.eof(); rs.moveNext())
             total += rs.number(QStringLiteral("Amount"));
-        QCOMPARE(total, 42.0);
+        if (everyLine) QCOMPARE(total, 42.0);
         // No table read whole (SQLite plans alike at any size, knowing none):
         // the only scans are of the statement's own results (the cash rows x,
         // and in the report by item y, those rows summed by item before the
