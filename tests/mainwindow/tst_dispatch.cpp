@@ -385,7 +385,7 @@ private Q_SLOTS:
             [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Timeout expired")); });
         Messages messages;
         messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical,
-                        QStringLiteral("frmPharma.WarningNotice"));
+                        ui::programTitle());
         doubleClick(w);
         VERIFY_MESSAGES(messages);
         QVERIFY(screens.names().isEmpty());

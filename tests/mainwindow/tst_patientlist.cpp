@@ -1009,7 +1009,7 @@ private Q_SLOTS:
         frmPharma& w = *open();
         Messages messages;
         messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical,
-                        QStringLiteral("frmPharma.LoadList"));
+                        ui::programTitle());
         select(w, QStringLiteral("_1.1"));
         VERIFY_MESSAGES(messages);
         QVERIFY(grid(w)->Redraw());

@@ -1034,7 +1034,8 @@ private Q_SLOTS:
     void whatKeepsTheSessionFromStartingIsShown_data() {
         QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("hands");  // at the log-on: "OK", "Cancel", "" (not shown)
-        QTest::addColumn<QString>("title");
+        // Where it happened, for the error log: the box is the program's.
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("words");
         QTest::newRow("no settings file")
             << 0 << "" << QStringLiteral("ConnectionSettings.load") << QStringLiteral("does not exist");
@@ -1050,10 +1051,11 @@ private Q_SLOTS:
     void whatKeepsTheSessionFromStartingIsShown() {
         QFETCH(int, problem);
         QFETCH(QString, hands);
-        QFETCH(QString, title);
+        QFETCH(QString, source);
         QFETCH(QString, words);
         SessionUser u;
         u.PasswordDeptCode = QStringLiteral("15");
+        ErrorLog log;
         switch (problem) {
             case 0:
                 QFile::remove(settingsPath());
@@ -1102,12 +1104,13 @@ private Q_SLOTS:
         QCOMPARE(modals.shown().isEmpty(), hands.isEmpty());
         QVERIFY(!stayedOpen);
         QVERIFY(!u.Connected());
-        if (title.isEmpty()) {
+        if (source.isEmpty()) {
             QVERIFY(messages.shown().isEmpty());
             return;
         }
         QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().title, title);
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
+        QVERIFY2(log.names(source), qPrintable(log.lines().join(QLatin1Char('\n'))));
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.contains(words),
                  qPrintable(messages.shown().first().prompt));
@@ -1172,7 +1175,7 @@ private Q_SLOTS:
         QVERIFY2(askedWhenTyped, "the keys came only once the connection was given up");
         QVERIFY(!u.Connected());
         QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().title, QStringLiteral("Connection.open"));
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.startsWith(
                      QStringLiteral(
@@ -1283,7 +1286,7 @@ private Q_SLOTS:
             });
         Messages messages;
         if (toldOks)
-            messages.expect(oksFailure.description(), ui::vbCritical, QStringLiteral("Connection.open"));
+            messages.expect(oksFailure.description(), ui::vbCritical, ui::programTitle());
         bool typedShows = true;
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
