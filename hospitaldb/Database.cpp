@@ -581,40 +581,45 @@ void installPasswordCheck(db::Connection& owner) {
     for (const QString& sql : passwordCheckFoundations() + passwordCheckFunctions()) owner.execute(sql);
 }
 
+namespace {
+
+// When the hospital databases belong to another role than the one the
+// settings name (they are a workstation's, whose role may not own them),
+// what to do, in the words that follow the command's name; nothing when
+// the settings' role owns them or that cannot be told.
+QString workstationsSettings(db::Connection& c) {
+    if (c.dialect().isSQLite()) return QString();
+    QString owner;
+    QString user = c.settings().user;
+    try {
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT pg_get_userbyid(nspowner) AS owner, current_user AS who FROM "
+                                   "pg_namespace WHERE nspname = 'inventory'"));
+        if (rs.eof()) return QString();
+        owner = rs.text(QStringLiteral("owner"));
+        user = rs.text(QStringLiteral("who"));
+    } catch (const AppError&) {
+        return QString();
+    }
+    if (owner.isEmpty() || owner == user) return QString();
+    return QStringLiteral("The hospital databases in %1 belong to the role %2, but the settings name the role "
+                          "%3 (a workstation's settings).  Run it again with the owner's settings file "
+                          "(pharmacy-db --settings FILE); see the README's PostgreSQL section.")
+        .arg(c.settings().databaseName, owner, user);
+}
+
+}  // namespace
+
 void explainingRights(db::Connection& c, const std::function<void()>& f) {
     try {
         f();
     } catch (const AppError& e) {
         if (e.number() != dbErrPermission) throw;
         const QString statement = c.lastFailedStatement();
-        // Hospital databases that another role owns are run with that
-        // role's settings: these are a workstation's, whose role may not
-        // own them.
-        QString owner;
-        QString user = c.settings().user;
-        if (!c.dialect().isSQLite()) {
-            try {
-                const db::Recordset rs = c.query(
-                    QStringLiteral("SELECT pg_get_userbyid(nspowner) AS owner, current_user AS who FROM "
-                                   "pg_namespace WHERE nspname = 'inventory'"));
-                if (!rs.eof()) {
-                    owner = rs.text(QStringLiteral("owner"));
-                    user = rs.text(QStringLiteral("who"));
-                }
-            } catch (const AppError&) {
-                // Told as below.
-            }
-        }
-        // What the server refused adds nothing then: the settings are the
+        // What the server refused adds nothing when the settings are the
         // wrong ones, whatever the statement was.
-        if (!owner.isEmpty() && owner != user)
-            throw AppError(e.source(),
-                           QStringLiteral("The hospital databases in %1 belong to the role %2, but the "
-                                          "settings name the role %3 (a workstation's settings).  Run it "
-                                          "again with the owner's settings file (pharmacy-db --settings "
-                                          "FILE); see the README's PostgreSQL section.")
-                               .arg(c.settings().databaseName, owner, user),
-                           e.number());
+        const QString wrongSettings = workstationsSettings(c);
+        if (!wrongSettings.isEmpty()) throw AppError(e.source(), wrongSettings, e.number());
         throw AppError(e.source(),
                        QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
                                       "README's PostgreSQL section.")
@@ -762,6 +767,10 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         throw AppError(source, QStringLiteral("\"%1\" is not a role name this tool accepts: use lower-case "
                                               "letters, digits and \"_\".")
                                    .arg(role));
+    // A workstation's settings are told as such before anything is asked
+    // of the server, which would warn of every grant it cannot make.
+    if (const QString wrongSettings = workstationsSettings(owner); !wrongSettings.isEmpty())
+        throw AppError(source, wrongSettings, dbErrPermission);
     if (role == owner.scalar(QStringLiteral("SELECT current_user")).toString())
         throw AppError(source, QStringLiteral("The program role must not be the owner role %1.").arg(role));
     if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() == 0)
@@ -810,6 +819,9 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
     statements << readable << passwordCheckGrants(role);
     explainingRights(owner, [&] {
         db::Transaction tx(owner);
+        // What the server would warn of on the way (a right it cannot
+        // grant) is no advice: a failure is told in this tool's words.
+        owner.execute(QStringLiteral("SET LOCAL client_min_messages = error"));
         for (const QString& sql : statements) owner.execute(sql);
         tx.commit();
     });

@@ -546,6 +546,50 @@ private Q_SLOTS:
         QCOMPARE(logsOn(QStringLiteral("Boss 5")), stored);
     }
 
+    // The owner's commands run with a workstation's settings say so, in
+    // their own words, first and alone (no warning of the server's before
+    // it, as granting rights the role cannot give would print one per
+    // table), and change nothing.
+    void aWorkstationsSettingsAreToldAlone_data() {
+        QTest::addColumn<QStringList>("args");  // the program role's name: "{program}"; the owner's: "{owner}"
+        QTest::newRow("unlock") << QStringList{"unlock", "PH05"};
+        QTest::newRow("grant the program role") << QStringList{"grant", "{program}"};
+        QTest::newRow("grant the owner role") << QStringList{"grant", "{owner}"};
+        QTest::newRow("grant a role nobody has") << QStringList{"grant", "nobody_here"};
+    }
+    void aWorkstationsSettingsAreToldAlone() {
+        QFETCH(QStringList, args);
+        if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
+        QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
+        tdb->reset();
+        hospitaldb::Employee e;
+        e.id = QStringLiteral("PH05");
+        e.name = QStringLiteral("Ana Uy");
+        e.password = QStringLiteral("Boss 5");
+        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        args.replaceInStrings(QStringLiteral("{program}"), tdb->programRole());
+        args.replaceInStrings(QStringLiteral("{owner}"), tdb->ownerSettings().user);
+        const QString program = path(QStringLiteral("workstation.ini"));
+        tdb->settings().save(program);
+        const auto rights = [&] {
+            return tdb->owner()
+                .scalar(QStringLiteral("SELECT string_agg(privilege_type, ',' ORDER BY privilege_type) FROM "
+                                       "information_schema.role_table_grants WHERE grantee = ?"),
+                        {tdb->programRole()})
+                .toString();
+        };
+        const QString before = rights();
+        const Tool t = tool(program, args);
+        QCOMPARE(t.exitCode, 1);
+        QCOMPARE(t.output.trimmed(),
+                 QStringLiteral("pharmacy-db: The hospital databases in %1 belong to the role %2, but the "
+                                "settings name the role %3 (a workstation's settings).  Run it again with "
+                                "the owner's settings file (pharmacy-db --settings FILE); see the README's "
+                                "PostgreSQL section.")
+                     .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole()));
+        QCOMPARE(rights(), before);
+    }
+
     // A check the server cannot answer in time (its table held by the
     // owner's work) ends at the functions' lock timeout, told plainly; and
     // the server's log keeps none of the check's values, whatever the
