@@ -22,6 +22,7 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/base/AppError.h"
+#include "platform/base/ErrorLog.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Colors.h"

@@ -1,7 +1,5 @@
 #include "platform/base/AppError.h"
 
-#include <QDateTime>
-#include <cstdio>
 #include <utility>
 
 AppError::AppError(QString source, QString description, int number)
@@ -11,27 +9,6 @@ AppError::AppError(QString source, QString description, int number)
 
 AppError AppError::withSource(const QString& newSource) const {
     return AppError(newSource, description_, number_);
-}
-
-namespace {
-ErrorLogHandler& errorLogHandler() {
-    static ErrorLogHandler handler;
-    return handler;
-}
-}  // namespace
-
-void logError(const AppError& error) {
-    QString line = QString::fromUtf8(error.what());
-    if (error.number() != 0) line += QStringLiteral(" (error %1)").arg(error.number());
-    if (errorLogHandler()) return errorLogHandler()(line);
-    std::fprintf(stderr, "%s pharmacy: %s\n",
-                 qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
-                 line.toUtf8().constData());
-    std::fflush(stderr);
-}
-
-void setErrorLogHandler(ErrorLogHandler handler) {
-    errorLogHandler() = std::move(handler);
 }
 
 QString quoteTyped(const QString& typed) {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
-#include <functional>
 
 // Visual Basic run-time error numbers that the value conversions raise.  Code
 // that catches AppError compares number() against these, as the original
@@ -67,17 +66,6 @@ private:
     int number_;
     QByteArray what_;
 };
-
-// The error log: every failure the program tells the user of is written
-// here as well, with what the user is not shown: the procedure it happened
-// in and its number ("frmPharma.tmrNotice_Timer: The connection to the
-// hospital database was lost ... (error -2147467259)").  A line goes to the
-// program's standard error, after the date and time, which the desktop
-// session keeps (its journal, or ~/.xsession-errors).
-void logError(const AppError& error);
-// Test seam: while a handler is installed it gets each line instead.
-using ErrorLogHandler = std::function<void(const QString& line)>;
-void setErrorLogHandler(ErrorLogHandler handler);
 
 // A value the user typed as a message quotes it: its first 40 characters in
 // double quotes, and "..." when there is more (a name pasted ten thousand

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/base/AppError.h"
+#include "platform/base/ErrorLog.h"
 
 namespace ui {
 

@@ -58,10 +58,10 @@ using MsgBoxHandler = std::function<int(const MsgBoxCall&)>;
 void setMsgBoxHandler(MsgBoxHandler handler);
 
 // Reports a failure in the user's words: its description under the
-// program's title (a box is never shown empty), work another workstation
-// did first (dbErrWorkTaken) under "Message".  The procedure it happened in
-// and its number, which mean nothing to the user, go to the error log
-// (logError) with the description.
+// program's title (a box is never shown empty), and work another
+// workstation did first (dbErrWorkTaken) under "Message".  The procedure it
+// happened in and its number, which mean nothing to the user, go to the
+// error log with the description (logError, platform/base/ErrorLog.h).
 void ReportError(const AppError& error);
 void ReportError(const QString& source, const QString& description);
 

@@ -27,6 +27,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/Rows.h"
 
 using namespace testsupport;

@@ -17,6 +17,7 @@
 #include "posting/ManualChargePosting.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/StatementFault.h"
 

@@ -22,6 +22,7 @@
 #include "records/frmListPostedOP.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ErrorLog.h"
 
 using namespace testsupport;
 using namespace mdlMain;

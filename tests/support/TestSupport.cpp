@@ -260,20 +260,6 @@ Session::~Session() {
 
 // ---------------------------------------------------------------------------
 
-ErrorLog::ErrorLog() {
-    setErrorLogHandler([this](const QString& line) { lines_ << line; });
-}
-
-ErrorLog::~ErrorLog() {
-    setErrorLogHandler({});
-}
-
-bool ErrorLog::names(const QString& source) const {
-    for (const QString& line : lines_)
-        if (line.startsWith(source + QStringLiteral(": "))) return true;
-    return false;
-}
-
 Messages::Messages() {
     ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) { return answer(call); });
 }

@@ -170,19 +170,6 @@ private:
 
 #define VERIFY_MESSAGES(m) QVERIFY2((m).ok(), qPrintable((m).report()))
 
-// Records the error log (logError) while it lives, instead of writing it.
-class ErrorLog {
-public:
-    ErrorLog();
-    ~ErrorLog();
-    const QStringList& lines() const { return lines_; }
-    // Whether a line tells a failure in `source` ("source: ...").
-    bool names(const QString& source) const;
-
-private:
-    QStringList lines_;
-};
-
 // Plays the user's hands on modal windows: each showing of the named window
 // runs the next hands queued for it.  A modal window that nobody expected,
 // or that the hands leave open, is closed and recorded as a problem.

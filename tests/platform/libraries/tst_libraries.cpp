@@ -27,6 +27,7 @@
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/PasswordChecks.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
