@@ -98,6 +98,15 @@ const QList<UpgradeStep>& upgradeSteps() {
         // came back, and the advice line that names it; one dispenser's cash
         // sales of a period read through an index of their own.
         {32, creditReplacementLines},
+        // Version 33 belongs to another change, merged on its own; until
+        // then its step makes nothing.
+        {33, [](db::Connection&) {}},
+        // Password checks that keep the refusals within bounds (in all and
+        // per employee number, the oldest going first: two columns of the
+        // policy, the refusals numbered in the order they came) and look at
+        // an end of a run once a lifetime while a check still needs it
+        // (PostgreSQL).
+        {34, installPasswordCheck},
     };
     return steps;
 }

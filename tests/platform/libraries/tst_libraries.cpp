@@ -735,6 +735,90 @@ private Q_SLOTS:
                  qPrintable(waits));
     }
 
+    // The refusals kept are bounded, per employee number and in all, the
+    // oldest going first, whatever floods them: each check that notes a
+    // refusal removes those past the bounds (the owner's policy), however
+    // recent.  Checks asked and never answered, each a refusal, from one
+    // workstation: one number again and again, numbers made up, and an
+    // employee's own wrong passwords before them.
+    void theRefusalsKeptAreBounded_data() {
+        QTest::addColumn<int>("perEmployee");  // the policy's MaxRefusalsPerEmployee
+        QTest::addColumn<int>("inAll");        // its MaxRefusals
+        QTest::addColumn<QStringList>("asked");  // "N x NUMBER": N checks of NUMBER; "N made up": N numbers
+        QTest::addColumn<QStringList>("kept");   // the refusals kept, oldest first: "N x NUMBER"
+        QTest::newRow("within the bounds") << 5 << 20 << QStringList{"3 x 1001", "4 x 6666", "3 made up"}
+                                           << QStringList{"3 x 1001", "4 x 6666", "3 made up"};
+        QTest::newRow("one number flooded") << 5 << 20 << QStringList{"3 x 1001", "40 x 6666"}
+                                            << QStringList{"3 x 1001", "5 x 6666"};
+        QTest::newRow("made-up numbers flooded") << 5 << 20 << QStringList{"3 x 1001", "60 made up"}
+                                                 << QStringList{"20 made up"};
+        QTest::newRow("the employee after a flood") << 5 << 20 << QStringList{"60 made up", "3 x 1001"}
+                                                    << QStringList{"17 made up", "3 x 1001"};
+        QTest::newRow("both floods") << 4 << 10 << QStringList{"30 x 6666", "3 x 1001", "30 made up"}
+                                     << QStringList{"10 made up"};
+        QTest::newRow("the defaults") << hospitaldb::kMaxRefusalsPerEmployee << hospitaldb::kMaxRefusals
+                                      << QStringList{"3 x 1001", "520 x 6666"}
+                                      << QStringList{"3 x 1001", QStringLiteral("%1 x 6666").arg(
+                                                                     hospitaldb::kMaxRefusalsPerEmployee)};
+    }
+    void theRefusalsKeptAreBounded() {
+        QFETCH(int, perEmployee);
+        QFETCH(int, inAll);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, kept);
+        if (!onPostgreSQL()) QSKIP("the server keeps the refusals");
+        db::Connection& owner = tdb->owner();
+        hospitaldb::clearPasswordChecks(owner);
+        const QString policy = QStringLiteral("UPDATE %1 SET MaxRefusalsPerEmployee = ?, MaxRefusals = ?")
+                                   .arg(hospitaldb::kPasswordCheckPolicy);
+        owner.execute(policy, {perEmployee, inAll});
+        const auto restore = qScopeGuard([&] {
+            owner.execute(policy, {hospitaldb::kMaxRefusalsPerEmployee, hospitaldb::kMaxRefusals});
+            hospitaldb::clearPasswordChecks(owner);
+        });
+        auto workstation = db::Connection::open(tdb->settings());
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        int madeUp = 0;
+        for (const QString& what : asked) {
+            const QStringList words = what.split(QLatin1Char(' '));
+            for (int i = 0; i < words[0].toInt(); ++i) {
+                const QString employee = words[1] == QLatin1String("x")
+                                             ? words[2]
+                                             : QStringLiteral("M%1").arg(madeUp++, 4, 10, QLatin1Char('0'));
+                workstation->scalar(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                        .arg(hospitaldb::kPasswordAttemptFunction),
+                                    {employee, salt, proof});
+            }
+        }
+        // The refusals kept, oldest first, in runs: "N x NUMBER", made-up
+        // numbers together.
+        QStringList runs;
+        QString last;
+        int count = 0;
+        owner.forEach(QStringLiteral("SELECT Employee FROM %1 ORDER BY Seq").arg(hospitaldb::kPasswordCheckRefusals),
+                      {}, [&](const db::Row& r) {
+                          const QString who = r.text(0).startsWith(QLatin1Char('M')) ? QString() : r.text(0);
+                          if (count > 0 && who != last) {
+                              runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
+                                                      : QStringLiteral("%1 x %2").arg(count).arg(last));
+                              count = 0;
+                          }
+                          last = who;
+                          ++count;
+                      });
+        if (count > 0)
+            runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
+                                    : QStringLiteral("%1 x %2").arg(count).arg(last));
+        QCOMPARE(runs, kept);
+        // The newest of the made-up numbers are those kept.
+        if (madeUp > 0 && kept.last().endsWith(QLatin1String("made up")))
+            QCOMPARE(owner.scalar(QStringLiteral("SELECT max(Employee) FROM %1 WHERE Employee LIKE 'M%'")
+                                      .arg(hospitaldb::kPasswordCheckRefusals))
+                         .toString(),
+                     QStringLiteral("M%1").arg(madeUp - 1, 4, 10, QLatin1Char('0')));
+    }
+
     // A check another session cancels (any workstation may cancel the
     // statements of the others) is told as not checked, in its own words,
     // and counts as no wrong password: cancelled in its first half nothing
