@@ -301,10 +301,12 @@ QStringList passwordCheckFunctions() {
                  .arg(kMaxRefusalsPerEmployee)},
             // The refusal `newest` just noted for `who` within the bounds
             // kept: the oldest past them go, per employee number (found
-            // through the number's newest refusals, as many as are kept)
-            // and in all (by their place in the order they came).
+            // through the number's newest refusals, as many as are kept),
+            // and in all those noted before the last max_refusals noted (by
+            // their place in the order they came, which costs a look at a
+            // few rows, where counting the rows kept would read them all).
             {"{bound}", QStringLiteral(R"(SELECT r.Seq INTO cut FROM {refusals} r WHERE r.Employee = who
-    ORDER BY r.Seq DESC OFFSET max_refusals_each LIMIT 1;
+    ORDER BY r.Employee DESC, r.Seq DESC OFFSET max_refusals_each LIMIT 1;
   IF FOUND THEN
     DELETE FROM {refusals} d WHERE d.ctid IN (
       SELECT r.ctid FROM {refusals} r WHERE r.Employee = who AND r.Seq <= cut ORDER BY r.Seq LIMIT {few}
@@ -328,6 +330,10 @@ QStringList passwordCheckFunctions() {
             // than it adds, so that a flood of checks is cleared as it
             // comes.
             {"{few}", QStringLiteral("20")},
+            // How many proofs a first half forgets: more than the one it
+            // adds, and no more, since the checks past their time go by
+            // the rows above.
+            {"{some}", QStringLiteral("5")},
             {"{settings}", QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
                                           "SET debug_print_parse = off SET debug_print_rewritten = off "
                                           "SET debug_print_plan = off")},
@@ -482,14 +488,15 @@ BEGIN
   -- those whose time is over by then go instead.
   WITH proofs AS (
     SELECT a.ctid AS id, a.Expires < asked AS past FROM {attempts} a
-    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued LIMIT {few} FOR UPDATE SKIP LOCKED),
+    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued LIMIT {some} FOR UPDATE SKIP LOCKED),
   gone AS (DELETE FROM {attempts} d WHERE d.ctid IN (SELECT p.id FROM proofs p WHERE p.past))
   UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL
     WHERE u.ctid IN (SELECT p.id FROM proofs p WHERE NOT p.past);
   -- A few ends of runs due a look (a lifetime after they were written, or
-  -- after a look found them still needed): the checks they ended that are
-  -- past their time go, then each end goes once no check on file needs it,
-  -- or is looked at again a lifetime later, not at every check.
+  -- after a look found them held): the checks they ended that are past
+  -- their time go, then each end goes once no check on file needs it; one
+  -- that a check still counting needs is held, and looked at again a
+  -- lifetime later, not at every check.
   SELECT array_agg(c.ctid) INTO due FROM (
     SELECT c.ctid FROM {clears} c WHERE coalesce(c.Looked, c.Cleared) < stale
     ORDER BY coalesce(c.Looked, c.Cleared) LIMIT {few} FOR UPDATE SKIP LOCKED) c;
@@ -500,11 +507,15 @@ BEGIN
         AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
       LIMIT {few} FOR UPDATE OF a SKIP LOCKED);
     WITH looked AS (
-      SELECT c.ctid AS id, EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
-                                   AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)) AS needed
-      FROM {clears} c WHERE c.ctid = ANY (due)),
+      SELECT c.ctid AS id, n.needed, n.held
+      FROM {clears} c CROSS JOIN LATERAL (
+        SELECT count(*) > 0 AS needed,
+               count(*) FILTER (WHERE a.Issued >= stale OR a.WaitUntil >= asked) > 0 AS held
+        FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
+          AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)) n
+      WHERE c.ctid = ANY (due)),
     gone AS (DELETE FROM {clears} d WHERE d.ctid IN (SELECT looked.id FROM looked WHERE NOT looked.needed))
-    UPDATE {clears} u SET Looked = asked WHERE u.ctid IN (SELECT looked.id FROM looked WHERE looked.needed);
+    UPDATE {clears} u SET Looked = asked WHERE u.ctid IN (SELECT looked.id FROM looked WHERE looked.held);
   END IF;
   -- Refusals the owner has had for the days the policy keeps them.
   {keep}

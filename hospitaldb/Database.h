@@ -87,7 +87,8 @@ inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_
 // How many days a refusal is kept when the owner has not said otherwise.
 inline constexpr int kKeepRefusalDays = 30;
 // How many refusals are kept at most when the owner has not said otherwise:
-// in all, and per employee number; the oldest go first.
+// only those among the last kMaxRefusals noted, and an employee number's
+// newest kMaxRefusalsPerEmployee; the oldest go first.
 inline constexpr int kMaxRefusals = 50000;
 inline constexpr int kMaxRefusalsPerEmployee = 500;
 

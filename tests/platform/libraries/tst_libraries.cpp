@@ -737,8 +737,9 @@ private Q_SLOTS:
 
     // The refusals kept are bounded, per employee number and in all, the
     // oldest going first, whatever floods them: each check that notes a
-    // refusal removes those past the bounds (the owner's policy), however
-    // recent.  Checks asked and never answered, each a refusal, from one
+    // refusal removes those past the bounds (the owner's policy): the
+    // number's own beyond its newest ones, and any noted before the last
+    // ones noted in all.  Checks asked and never answered, each a refusal, from one
     // workstation: one number again and again, numbers made up, and an
     // employee's own wrong passwords before them.
     void theRefusalsKeptAreBounded_data() {
@@ -748,7 +749,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("kept");   // the refusals kept, oldest first: "N x NUMBER"
         QTest::newRow("within the bounds") << 5 << 20 << QStringList{"3 x 1001", "4 x 6666", "3 made up"}
                                            << QStringList{"3 x 1001", "4 x 6666", "3 made up"};
-        QTest::newRow("one number flooded") << 5 << 20 << QStringList{"3 x 1001", "40 x 6666"}
+        QTest::newRow("one number flooded") << 5 << 100 << QStringList{"3 x 1001", "40 x 6666"}
                                             << QStringList{"3 x 1001", "5 x 6666"};
         QTest::newRow("made-up numbers flooded") << 5 << 20 << QStringList{"3 x 1001", "60 made up"}
                                                  << QStringList{"20 made up"};
