@@ -61,6 +61,15 @@ class TestInstallation : public QObject {
     QTemporaryDir dir;
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The test database emptied, with one employee who may log on.
+    void resetWithEmployee(const QString& id, const QString& name, const QString& password) {
+        tdb->reset();
+        hospitaldb::Employee e;
+        e.id = id;
+        e.name = name;
+        e.password = password;
+        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+    }
     Tool tool(const QString& settings, QStringList args, const QString& input = QString()) {
         return runTool(QStringList{QStringLiteral("--settings"), settings} + args, input);
     }
@@ -496,12 +505,7 @@ private Q_SLOTS:
                      qPrintable(t.output));
             return;
         }
-        tdb->reset();
-        hospitaldb::Employee e;
-        e.id = stored;
-        e.name = QStringLiteral("Ana Uy");
-        e.password = QStringLiteral("Boss 5");
-        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        resetWithEmployee(stored, QStringLiteral("Ana Uy"), QStringLiteral("Boss 5"));
         // Who logs on, "nobody", or what the check said.
         const auto logsOn = [&](const QString& password) {
             std::optional<LogOnDialog::User> user;
@@ -561,12 +565,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
         QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
-        tdb->reset();
-        hospitaldb::Employee e;
-        e.id = QStringLiteral("PH05");
-        e.name = QStringLiteral("Ana Uy");
-        e.password = QStringLiteral("Boss 5");
-        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        resetWithEmployee(QStringLiteral("PH05"), QStringLiteral("Ana Uy"), QStringLiteral("Boss 5"));
         args.replaceInStrings(QStringLiteral("{program}"), tdb->programRole());
         args.replaceInStrings(QStringLiteral("{owner}"), tdb->ownerSettings().user);
         const QString program = path(QStringLiteral("workstation.ini"));
@@ -597,12 +596,7 @@ private Q_SLOTS:
     void aCheckThatFailsLeavesNoValueInTheLog() {
         if (!onPostgreSQL()) QSKIP("the server's log");
         QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
-        tdb->reset();
-        hospitaldb::Employee e;
-        e.id = QStringLiteral("1001");
-        e.name = QStringLiteral("Maria L. Santos");
-        e.password = QStringLiteral("Quokka-9");
-        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        resetWithEmployee(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Quokka-9"));
         const ProgramRoleDefaults defaults(*tdb, {QStringLiteral("log_parameter_max_length_on_error = -1"),
                                                   QStringLiteral("debug_print_plan = on")});
         QFile log(server->log);
