@@ -171,7 +171,8 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     const auto shown = [&] {
         auto r = open();
         lines = 0;
-        for (const reports::SheetRow& row : r->document().sheet) lines += row.kind == reports::SheetRow::Detail;
+        for (const reports::SheetRow& row : r->document().sheet)
+            lines += row.kind == reports::SheetRow::Detail;
     };
     const auto printed = [&] { open()->PrintOut(); };
     for (int i = 0; i < kWarmRuns; ++i) {

@@ -183,7 +183,9 @@ bool boundedRefusals(db::Connection& c, int count, const QString& salt, const QS
         if (i >= count - 200) last.push_back(took);
     }
     const auto refusals = [&](const QString& where) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(hospitaldb::kPasswordCheckRefusals, where))
+        return c
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(hospitaldb::kPasswordCheckRefusals, where))
             .toLongLong();
     };
     const qint64 all = refusals(QString());
@@ -193,8 +195,8 @@ bool boundedRefusals(db::Connection& c, int count, const QString& salt, const QS
         "postgresql refusals after a flood of %d first halves never answered (half of one number): %lld kept "
         "(bound %d), %lld of the one number (bound %d); first half %.2f ms at its start, %.2f ms at its "
         "end (medians of 200): %s\n",
-        count, static_cast<long long>(all), inAll, static_cast<long long>(one), perEmployee, bench::median(first),
-        bench::median(last), within ? "ok" : "NOT WITHIN THE BOUNDS");
+        count, static_cast<long long>(all), inAll, static_cast<long long>(one), perEmployee,
+        bench::median(first), bench::median(last), within ? "ok" : "NOT WITHIN THE BOUNDS");
     c.execute(QStringLiteral("UPDATE %1 SET MaxRefusals = ?, MaxRefusalsPerEmployee = ?")
                   .arg(hospitaldb::kPasswordCheckPolicy),
               {hospitaldb::kMaxRefusals, hospitaldb::kMaxRefusalsPerEmployee});
@@ -215,7 +217,8 @@ public:
                                           .arg(hospitaldb::kPasswordAttemptFunction),
                                       {QStringLiteral("LOAD%1-%2").arg(i).arg(n), salt, proof});
                 } catch (const AppError& e) {
-                    std::fprintf(stderr, "bench_passwordcheck: a load session: %s\n", qPrintable(e.description()));
+                    std::fprintf(stderr, "bench_passwordcheck: a load session: %s\n",
+                                 qPrintable(e.description()));
                 }
             });
     }
@@ -358,7 +361,8 @@ int main(int argc, char** argv) {
     hospitaldb::registerProcedures();
     bool flat = true;
     try {
-        bench::onScratchPostgres(pg, QString(), [&](db::Connection& c) { flat = run(c, sizes, flood, refusals, load); });
+        bench::onScratchPostgres(pg, QString(),
+                                 [&](db::Connection& c) { flat = run(c, sizes, flood, refusals, load); });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_passwordcheck: %s\n", qPrintable(e.description()));
         return 1;

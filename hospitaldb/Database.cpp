@@ -227,8 +227,7 @@ QStringList passwordCheckFoundations() {
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
                        "Workstation text, ClientAddress inet, Reason text NOT NULL, Attempt text)")
             .arg(kPasswordCheckRefusals),
-        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text")
-            .arg(kPasswordCheckRefusals),
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text").arg(kPasswordCheckRefusals),
         QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Seq bigint GENERATED ALWAYS AS IDENTITY")
             .arg(kPasswordCheckRefusals),
         QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_seq ON %1 (Seq)")
@@ -671,9 +670,10 @@ QString workstationsSettings(db::Connection& c) {
         return QString();
     }
     if (owner.isEmpty() || owner == user) return QString();
-    return QStringLiteral("The hospital databases in %1 belong to the role %2, but the settings name the role "
-                          "%3 (a workstation's settings).  Run it again with the owner's settings file "
-                          "(pharmacy-db --settings FILE); see the README's PostgreSQL section.")
+    return QStringLiteral(
+               "The hospital databases in %1 belong to the role %2, but the settings name the role "
+               "%3 (a workstation's settings).  Run it again with the owner's settings file "
+               "(pharmacy-db --settings FILE); see the README's PostgreSQL section.")
         .arg(c.settings().databaseName, owner, user);
 }
 

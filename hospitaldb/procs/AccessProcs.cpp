@@ -324,8 +324,9 @@ void registerAccessProcs() {
                     // is told as such, quoted, as the rates window tells it.
                     const std::optional<double> figure = vb::PlainFigure(given.toString());
                     if (!figure)
-                        throw AppError(QString(), QStringLiteral("The %1 cannot be saved: %2 is not a figure.")
-                                                      .arg(field, quoteTyped(given.toString().trimmed())));
+                        throw AppError(QString(),
+                                       QStringLiteral("The %1 cannot be saved: %2 is not a figure.")
+                                           .arg(field, quoteTyped(given.toString().trimmed())));
                     rate = *figure;
                 }
                 db::checkFigure(field, rate, db::Bounds{0, 100});

@@ -669,8 +669,9 @@ private Q_SLOTS:
         // quoted, never as a NaN it never was.
         QTest::newRow("1d3 as text") << QVariantList{"1d3", "10", "20", "12"}
                                      << "The cash discount cannot be saved: \"1d3\" is not a figure.";
-        QTest::newRow("1.#INF as text") << QVariantList{"5", "1.#INF", "20", "12"}
-                                        << "The employee discount cannot be saved: \"1.#INF\" is not a figure.";
+        QTest::newRow("1.#INF as text")
+            << QVariantList{"5", "1.#INF", "20", "12"}
+            << "The employee discount cannot be saved: \"1.#INF\" is not a figure.";
         QTest::newRow("&H64 as text") << QVariantList{"5", "10", "&H64", "12"}
                                       << "The senior citizen discount cannot be saved: \"&H64\" is not a "
                                          "figure.";

@@ -555,7 +555,8 @@ private Q_SLOTS:
     // it, as granting rights the role cannot give would print one per
     // table), and change nothing.
     void aWorkstationsSettingsAreToldAlone_data() {
-        QTest::addColumn<QStringList>("args");  // the program role's name: "{program}"; the owner's: "{owner}"
+        QTest::addColumn<QStringList>(
+            "args");  // the program role's name: "{program}"; the owner's: "{owner}"
         QTest::newRow("unlock") << QStringList{"unlock", "PH05"};
         QTest::newRow("grant the program role") << QStringList{"grant", "{program}"};
         QTest::newRow("grant the owner role") << QStringList{"grant", "{owner}"};
@@ -596,7 +597,8 @@ private Q_SLOTS:
     void aCheckThatFailsLeavesNoValueInTheLog() {
         if (!onPostgreSQL()) QSKIP("the server's log");
         QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
-        resetWithEmployee(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"), QStringLiteral("Quokka-9"));
+        resetWithEmployee(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                          QStringLiteral("Quokka-9"));
         const ProgramRoleDefaults defaults(*tdb, {QStringLiteral("log_parameter_max_length_on_error = -1"),
                                                   QStringLiteral("debug_print_plan = on")});
         QFile log(server->log);

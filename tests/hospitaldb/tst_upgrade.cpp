@@ -795,11 +795,12 @@ private Q_SLOTS:
         auto c = hospitaldb::open(programSettings(owner));
         for (int i = 0; i < 8; ++i) whoLogsOn(*c, QStringLiteral("1001"), QStringLiteral("WRONG"));
         auto o = db::Connection::open(owner);
-        QCOMPARE(o->scalar(QStringLiteral("SELECT string_agg(Reason, ',' ORDER BY Seq) FROM %1 WHERE Employee = "
-                                          "'1001'")
-                               .arg(hospitaldb::kPasswordCheckRefusals))
-                     .toString(),
-                 QStringLiteral("waiting,waiting,waiting"));
+        QCOMPARE(
+            o->scalar(QStringLiteral("SELECT string_agg(Reason, ',' ORDER BY Seq) FROM %1 WHERE Employee = "
+                                     "'1001'")
+                          .arg(hospitaldb::kPasswordCheckRefusals))
+                .toString(),
+            QStringLiteral("waiting,waiting,waiting"));
     }
 
     // A session that holds a table of the hospital databases and is not a

@@ -579,7 +579,8 @@ private Q_SLOTS:
         QVERIFY2(log.names(QStringLiteral("frmPharma.tmrNotice_Timer")), qPrintable(log.lines().join('\n')));
         // Each check once, though the in-patient one failed every second.
         QVERIFY2(log.lines().size() <= 4, qPrintable(log.lines().join('\n')));
-        for (const QString& line : log.lines()) QVERIFY2(line.startsWith(QStringLiteral("frmPharma.")), qPrintable(line));
+        for (const QString& line : log.lines())
+            QVERIFY2(line.startsWith(QStringLiteral("frmPharma.")), qPrintable(line));
         QVERIFY(running(w, "tmrPeedyNotice"));
         QVERIFY(running(w, "tmrNotice"));
         QVERIFY(running(w, "timerDetect"));

@@ -417,8 +417,7 @@ private slots:
         v.WhatReport = qint16(number);
         Messages messages;
         QString shown;
-        if (!message.isEmpty())
-            messages.expect(message.arg(path), ui::vbCritical, ui::programTitle());
+        if (!message.isEmpty()) messages.expect(message.arg(path), ui::vbCritical, ui::programTitle());
         Modals modals;  // no window may be shown
         ShowReportWindow(true);
         if (message.isEmpty()) {

@@ -743,24 +743,24 @@ private Q_SLOTS:
     // workstation: one number again and again, numbers made up, and an
     // employee's own wrong passwords before them.
     void theRefusalsKeptAreBounded_data() {
-        QTest::addColumn<int>("perEmployee");  // the policy's MaxRefusalsPerEmployee
-        QTest::addColumn<int>("inAll");        // its MaxRefusals
+        QTest::addColumn<int>("perEmployee");    // the policy's MaxRefusalsPerEmployee
+        QTest::addColumn<int>("inAll");          // its MaxRefusals
         QTest::addColumn<QStringList>("asked");  // "N x NUMBER": N checks of NUMBER; "N made up": N numbers
         QTest::addColumn<QStringList>("kept");   // the refusals kept, oldest first: "N x NUMBER"
         QTest::newRow("within the bounds") << 5 << 20 << QStringList{"3 x 1001", "4 x 6666", "3 made up"}
                                            << QStringList{"3 x 1001", "4 x 6666", "3 made up"};
-        QTest::newRow("one number flooded") << 5 << 100 << QStringList{"3 x 1001", "40 x 6666"}
-                                            << QStringList{"3 x 1001", "5 x 6666"};
-        QTest::newRow("made-up numbers flooded") << 5 << 20 << QStringList{"3 x 1001", "60 made up"}
-                                                 << QStringList{"20 made up"};
-        QTest::newRow("the employee after a flood") << 5 << 20 << QStringList{"60 made up", "3 x 1001"}
-                                                    << QStringList{"17 made up", "3 x 1001"};
+        QTest::newRow("one number flooded")
+            << 5 << 100 << QStringList{"3 x 1001", "40 x 6666"} << QStringList{"3 x 1001", "5 x 6666"};
+        QTest::newRow("made-up numbers flooded")
+            << 5 << 20 << QStringList{"3 x 1001", "60 made up"} << QStringList{"20 made up"};
+        QTest::newRow("the employee after a flood")
+            << 5 << 20 << QStringList{"60 made up", "3 x 1001"} << QStringList{"17 made up", "3 x 1001"};
         QTest::newRow("both floods") << 4 << 10 << QStringList{"30 x 6666", "3 x 1001", "30 made up"}
                                      << QStringList{"10 made up"};
-        QTest::newRow("the defaults") << hospitaldb::kMaxRefusalsPerEmployee << hospitaldb::kMaxRefusals
-                                      << QStringList{"3 x 1001", "520 x 6666"}
-                                      << QStringList{"3 x 1001", QStringLiteral("%1 x 6666").arg(
-                                                                     hospitaldb::kMaxRefusalsPerEmployee)};
+        QTest::newRow("the defaults")
+            << hospitaldb::kMaxRefusalsPerEmployee << hospitaldb::kMaxRefusals
+            << QStringList{"3 x 1001", "520 x 6666"}
+            << QStringList{"3 x 1001", QStringLiteral("%1 x 6666").arg(hospitaldb::kMaxRefusalsPerEmployee)};
     }
     void theRefusalsKeptAreBounded() {
         QFETCH(int, perEmployee);
@@ -797,25 +797,27 @@ private Q_SLOTS:
         QStringList runs;
         QString last;
         int count = 0;
-        owner.forEach(QStringLiteral("SELECT Employee FROM %1 ORDER BY Seq").arg(hospitaldb::kPasswordCheckRefusals),
-                      {}, [&](const db::Row& r) {
-                          const QString who = r.text(0).startsWith(QLatin1Char('M')) ? QString() : r.text(0);
-                          if (count > 0 && who != last) {
-                              runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
-                                                      : QStringLiteral("%1 x %2").arg(count).arg(last));
-                              count = 0;
-                          }
-                          last = who;
-                          ++count;
-                      });
+        owner.forEach(
+            QStringLiteral("SELECT Employee FROM %1 ORDER BY Seq").arg(hospitaldb::kPasswordCheckRefusals),
+            {}, [&](const db::Row& r) {
+                const QString who = r.text(0).startsWith(QLatin1Char('M')) ? QString() : r.text(0);
+                if (count > 0 && who != last) {
+                    runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
+                                            : QStringLiteral("%1 x %2").arg(count).arg(last));
+                    count = 0;
+                }
+                last = who;
+                ++count;
+            });
         if (count > 0)
             runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
                                     : QStringLiteral("%1 x %2").arg(count).arg(last));
         QCOMPARE(runs, kept);
         // The newest of the made-up numbers are those kept.
         if (madeUp > 0 && kept.last().endsWith(QLatin1String("made up")))
-            QCOMPARE(owner.scalar(QStringLiteral("SELECT max(Employee) FROM %1 WHERE Employee LIKE 'M%'")
-                                      .arg(hospitaldb::kPasswordCheckRefusals))
+            QCOMPARE(owner
+                         .scalar(QStringLiteral("SELECT max(Employee) FROM %1 WHERE Employee LIKE 'M%'")
+                                     .arg(hospitaldb::kPasswordCheckRefusals))
                          .toString(),
                      QStringLiteral("M%1").arg(madeUp - 1, 4, 10, QLatin1Char('0')));
     }
@@ -1371,8 +1373,7 @@ private Q_SLOTS:
                 asked << Asked{context, std::move(done)};
             });
         Messages messages;
-        if (toldOks)
-            messages.expect(oksFailure.description(), ui::vbCritical, ui::programTitle());
+        if (toldOks) messages.expect(oksFailure.description(), ui::vbCritical, ui::programTitle());
         bool typedShows = true;
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {
