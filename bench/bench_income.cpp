@@ -7,7 +7,15 @@
 // file, filled and laid out as the viewer shows it, and printed to the PDF
 // spool, against the same statement run bare through QSqlQuery with the
 // values the program binds, prepared once; each side in turns with the bare
-// one, the ratios the medians of the pairs' ratios.
+// one, the ratios the medians of the pairs' ratios.  Each side first runs
+// its statement past the server's choice of plan (PostgreSQL plans a
+// prepared statement afresh for its first five runs, then may keep a
+// generic plan), so that the pairs time the plan each keeps.
+//
+// A report printed costs its query and its page layout: the lines laid out
+// in pages and written to the PDF, which the bare query does not do.  That
+// own cost is timed from rows already read, and the printed report is
+// judged against the bare query plus it (aim 1.2).
 // Usage: bench_income [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--rows N]   (2,000,000 by default)
 
@@ -25,9 +33,17 @@
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/reports/Printing.h"
 #include "platform/reports/Report.h"
+#include "platform/reports/ReportDocument.h"
 
 namespace {
+
+// Runs of each side before the pairs, past PostgreSQL's choice of plan
+// (after five custom plans), and the pairs timed.
+constexpr int kWarmRuns = 6;
+constexpr int kPairs = 15;
+constexpr double kPrintAim = 1.2;
 
 // The reports timed, each with the values its window hands it: the month's
 // in-patient income summary and the month's cash sales by day (a line a
@@ -162,22 +178,54 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     statements.prepare(statement.sql, statement.values);
     const auto bare = [&] { statements.readAll(statements.send(statement.sql, statement.values)); };
     int lines = 0;
-    const bench::Pairs shownPairs = bench::interleaved(
-        7,
-        [&] {
-            auto r = open();
-            lines = 0;
-            for (const reports::SheetRow& row : r->document().sheet)
-                lines += row.kind == reports::SheetRow::Detail;
-        },
-        bare);
-    const bench::Pairs printedPairs = bench::interleaved(
-        7, [&] { open()->PrintOut(); }, bare);
+    const auto shown = [&] {
+        auto r = open();
+        lines = 0;
+        for (const reports::SheetRow& row : r->document().sheet)
+            lines += row.kind == reports::SheetRow::Detail;
+    };
+    const auto printed = [&] { open()->PrintOut(); };
+    for (int i = 0; i < kWarmRuns; ++i) {
+        shown();
+        bare();
+    }
+    const bench::Pairs shownPairs = bench::interleaved(kPairs, shown, bare);
+    const bench::Pairs printedPairs = bench::interleaved(kPairs, printed, bare);
+
+    // The page layout's own cost: the rows read once, then laid out in
+    // pages and written to a PDF, as printing does after its query.
+    auto report = open();
+    const db::Recordset data = c.query(statement.sql, statement.values);
+    const bool headed = !report->definition().data.heading.isEmpty();
+    db::Recordset heading;
+    if (headed) {
+        const reports::Report::Statement s = report->statement(true);
+        heading = c.query(s.sql, s.values);
+    }
+    reports::LayoutInput in;
+    in.definition = &report->definition();
+    for (reports::ParameterField& p : report->ParameterFields()) in.parameterValues << p.CurrentValue();
+    in.title = report->ReportTitle;
+    in.comments = report->ReportComments;
+    in.printDate = c.serverNow();
+    in.data = &data;
+    in.heading = headed ? &heading : nullptr;
+    QTemporaryDir pdfs;
+    std::vector<double> layouts;
+    for (int i = 0; i < kPairs; ++i)
+        layouts.push_back(bench::timed([&] {
+            const reports::Document doc = reports::layOut(in);
+            reports::writePdf(doc, pdfs.filePath(QStringLiteral("layout.pdf")), report->jobName());
+        }));
+    const double layout = bench::median(layouts);
+    const double printAim = printedPairs.ours / (printedPairs.plain + layout);
     std::printf(
-        "%-10s %s (%d lines): shown %.1f ms, printed to PDF %.1f ms; bare query %.1f ms; "
-        "ratio shown %.2f, printed %.2f%s\n",
-        label, t.what, lines, shownPairs.ours, printedPairs.ours, shownPairs.plain, shownPairs.ratio,
-        printedPairs.ratio, t.aggregate ? " (aim <= 1.20)" : "");
+        "%-10s %s (%d lines): shown %.1f ms, printed to PDF %.1f ms; bare query %.1f ms; page layout and PDF "
+        "from rows read %.1f ms; ratio shown %.2f%s, printed %.2f, printed / (bare query + layout) %.2f "
+        "(aim <= %.2f): %s\n",
+        label, t.what, lines, shownPairs.ours, printedPairs.ours, shownPairs.plain, layout, shownPairs.ratio,
+        t.aggregate ? " (aim <= 1.20)" : "", printedPairs.ratio, printAim, kPrintAim,
+        printAim <= kPrintAim ? "ok" : "TOO SLOW");
 }
 
 void run(db::Connection& c, const char* label, const QString& reports, int rows) {

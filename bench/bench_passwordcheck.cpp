@@ -5,20 +5,28 @@
 // first half alone (which puts a check on file and removes old rows) and a
 // whole check with the right password (both halves, the proof derived on
 // each side) are timed, the median of 30 each, and the rows left after them
-// counted.  The first half at the largest size must stay within twice its
-// time at 10,000, whatever old rows it finds.
+// counted.  The first half at the largest size must stay within 1.3 times
+// its time at none, whatever old rows it finds.
 //
 // Then a flood: checks of employee numbers nobody has, each answered wrong,
 // and the refusals they noted (some of them of an employee number kept
 // waiting), 0 and 100,000 of each, moved back past the time they are kept
-// for.  The same two timings at each; then first halves are asked until the
+// for.  The same two timings at each, while --load N other sessions (2 by
+// default) ask first halves of made-up numbers without a pause, as busy
+// workstations would; then first halves are asked until the
 // flood's rows are gone, and how many it took is printed with what the
 // tables hold then.  The first half with the flood must stay within twice
-// its time without it, and the flood must be gone within one first half
-// for every 15 of its rows.
+// its time without it (under 2), and the flood must be gone within one
+// first half for every 15 of its rows.
+//
+// Last, the refusals kept after a flood of first halves never answered
+// (--refusals N of them, half of one employee number, half of numbers made
+// up), under the policy's bounds set to a tenth of N in all and 500 per
+// employee number: the refusals kept then, and the first half's time at the
+// start and at the end of the flood.  They must be within the bounds.
 //
 // Usage: bench_passwordcheck [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
-//        [--sizes 0,10000,100000] [--flood 100000]
+//        [--sizes 0,10000,100000] [--flood 100000] [--refusals 20000] [--load 2]
 // It makes a database of its own through that connection and drops it at
 // the end.  Exit status 1 when the first half does not stay flat, or the
 // flood stays.  SQLite keeps no checks: the program compares the password
@@ -26,6 +34,8 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -150,7 +160,81 @@ void floodChecks(db::Connection& c, int count, const QString& salt, const QStrin
                        hospitaldb::kPasswordCheckRefusals));
 }
 
-bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize) {
+// The refusals kept after `count` first halves never answered, half of them
+// of one employee number, under bounds of count / 10 in all and 500 per
+// employee number; true when they are within them.
+bool boundedRefusals(db::Connection& c, int count, const QString& salt, const QString& proof) {
+    clearChecks(c);
+    const int inAll = std::max(1, count / 10);
+    const int perEmployee = 500;
+    c.execute(QStringLiteral("UPDATE %1 SET MaxRefusals = ?, MaxRefusalsPerEmployee = ?")
+                  .arg(hospitaldb::kPasswordCheckPolicy),
+              {inAll, perEmployee});
+    const auto ask = [&](const QString& employee) {
+        c.queryApart(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                         .arg(hospitaldb::kPasswordAttemptFunction),
+                     {employee, salt, proof});
+    };
+    std::vector<double> first, last;
+    for (int i = 0; i < count; ++i) {
+        const QString employee = i % 2 ? QStringLiteral("FLOODONE") : QStringLiteral("FLOOD%1").arg(i);
+        const double took = bench::timed([&] { ask(employee); });
+        if (i < 200) first.push_back(took);
+        if (i >= count - 200) last.push_back(took);
+    }
+    const auto refusals = [&](const QString& where) {
+        return c
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(hospitaldb::kPasswordCheckRefusals, where))
+            .toLongLong();
+    };
+    const qint64 all = refusals(QString());
+    const qint64 one = refusals(QStringLiteral("WHERE Employee = 'FLOODONE'"));
+    const bool within = all <= inAll && one <= perEmployee;
+    std::printf(
+        "postgresql refusals after a flood of %d first halves never answered (half of one number): %lld kept "
+        "(bound %d), %lld of the one number (bound %d); first half %.2f ms at its start, %.2f ms at its "
+        "end (medians of 200): %s\n",
+        count, static_cast<long long>(all), inAll, static_cast<long long>(one), perEmployee,
+        bench::median(first), bench::median(last), within ? "ok" : "NOT WITHIN THE BOUNDS");
+    c.execute(QStringLiteral("UPDATE %1 SET MaxRefusals = ?, MaxRefusalsPerEmployee = ?")
+                  .arg(hospitaldb::kPasswordCheckPolicy),
+              {hospitaldb::kMaxRefusals, hospitaldb::kMaxRefusalsPerEmployee});
+    return within;
+}
+
+// Sessions of their own that ask first halves of made-up numbers, each
+// on a thread of its own, without a pause, while this lives.
+class Load {
+public:
+    Load(const db::ConnectionSettings& settings, int sessions, const QString& salt, const QString& proof) {
+        for (int i = 0; i < sessions; ++i)
+            threads_.emplace_back([this, settings, salt, proof, i] {
+                try {
+                    auto c = db::Connection::open(settings);
+                    for (int n = 0; !stop_; ++n)
+                        c->queryApart(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                          .arg(hospitaldb::kPasswordAttemptFunction),
+                                      {QStringLiteral("LOAD%1-%2").arg(i).arg(n), salt, proof});
+                } catch (const AppError& e) {
+                    std::fprintf(stderr, "bench_passwordcheck: a load session: %s\n",
+                                 qPrintable(e.description()));
+                }
+            });
+    }
+    ~Load() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize, int refusalFlood, int load) {
     hospitaldb::Employee e;
     e.id = QStringLiteral("1001");
     e.name = QStringLiteral("Maria L. Santos");
@@ -171,7 +255,7 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize) {
                                          QStringLiteral("PHARMA"), bench::kCipherKey, bench::kCipherSeed});
         if (rs.recordCount() != 1) std::puts("the right password was not taken?");
     };
-    double atTenThousand = 0;
+    double atNone = 0;
     double atLargest = 0;
     for (const qint64 size : sizes) {
         abandonChecks(c, int(size));
@@ -187,17 +271,18 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize) {
             "postgresql %7lld abandoned checks: first half %7.2f ms, whole check %7.2f ms "
             "(median of %d); %d checks on file after them\n",
             static_cast<long long>(size), bench::median(first), bench::median(whole), kChecks, left);
-        if (size == 10000) atTenThousand = bench::median(first);
+        if (size == 0) atNone = bench::median(first);
         atLargest = bench::median(first);
     }
     bool flat = true;
-    if (atTenThousand > 0) {
-        const double growth = atLargest / atTenThousand;
-        flat = growth <= 2.0;
-        std::printf("postgresql first half at the largest size / at 10,000: %.2f (must be <= 2.00): %s\n",
+    if (atNone > 0) {
+        const double growth = atLargest / atNone;
+        flat = growth <= 1.3;
+        std::printf("postgresql first half at the largest size / at none: %.2f (must be <= 1.30): %s\n",
                     growth, flat ? "ok" : "TOO SLOW");
     }
-    if (floodSize <= 0) return flat;
+    const bool bounded = refusalFlood <= 0 || boundedRefusals(c, refusalFlood, salt, proof);
+    if (floodSize <= 0) return flat && bounded;
 
     double withoutFlood = 0;
     double withFlood = 0;
@@ -205,14 +290,17 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize) {
         floodChecks(c, size, salt, proof);
         const Rows flood = rowsOf(c);
         std::vector<double> first, whole;
-        for (int i = 0; i < kChecks; ++i) {
-            first.push_back(bench::timed(firstHalf));
-            whole.push_back(bench::timed(wholeCheck));
+        {
+            Load busy(c.settings(), load, salt, proof);
+            for (int i = 0; i < kChecks; ++i) {
+                first.push_back(bench::timed(firstHalf));
+                whole.push_back(bench::timed(wholeCheck));
+            }
         }
         std::printf(
-            "postgresql flood of %7lld wrong checks of made-up numbers, %7lld refusals, past their time: "
-            "first half %7.2f ms, whole check %7.2f ms (median of %d)\n",
-            static_cast<long long>(flood.checks), static_cast<long long>(flood.refusals),
+            "postgresql flood of %7lld wrong checks of made-up numbers, %7lld refusals, past their time, %d "
+            "sessions busy beside: first half %7.2f ms, whole check %7.2f ms (median of %d)\n",
+            static_cast<long long>(flood.checks), static_cast<long long>(flood.refusals), load,
             bench::median(first), bench::median(whole), kChecks);
         (size == 0 ? withoutFlood : withFlood) = bench::median(first);
     }
@@ -244,10 +332,10 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize) {
             static_cast<long long>(asked), took / 1000, static_cast<long long>(left.checks),
             static_cast<long long>(left.clears), static_cast<long long>(left.refusals));
     const double growth = withoutFlood > 0 ? withFlood / withoutFlood : 0;
-    const bool same = growth <= 2.0;
-    std::printf("postgresql first half with the flood / without: %.2f (must be <= 2.00): %s\n", growth,
+    const bool same = growth < 2.0;
+    std::printf("postgresql first half with the flood / without: %.2f (must be under 2.00): %s\n", growth,
                 same ? "ok" : "TOO SLOW");
-    return flat && same && gone;
+    return flat && same && gone && bounded;
 }
 
 }  // namespace
@@ -260,6 +348,12 @@ int main(int argc, char** argv) {
     int flood = 100000;
     if (const int at = int(args.indexOf(QStringLiteral("--flood"))); at >= 0 && at + 1 < args.size())
         flood = args.at(at + 1).toInt();
+    int refusals = 20000;
+    int load = 2;
+    if (const int at = int(args.indexOf(QStringLiteral("--load"))); at >= 0 && at + 1 < args.size())
+        load = std::max(0, args.at(at + 1).toInt());
+    if (const int at = int(args.indexOf(QStringLiteral("--refusals"))); at >= 0 && at + 1 < args.size())
+        refusals = args.at(at + 1).toInt();
     if (pg.isEmpty()) {
         std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
         return 0;
@@ -267,7 +361,8 @@ int main(int argc, char** argv) {
     hospitaldb::registerProcedures();
     bool flat = true;
     try {
-        bench::onScratchPostgres(pg, QString(), [&](db::Connection& c) { flat = run(c, sizes, flood); });
+        bench::onScratchPostgres(pg, QString(),
+                                 [&](db::Connection& c) { flat = run(c, sizes, flood, refusals, load); });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_passwordcheck: %s\n", qPrintable(e.description()));
         return 1;

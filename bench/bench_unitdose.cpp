@@ -37,9 +37,10 @@ namespace {
 constexpr int kLines = 20;
 constexpr int kPairs = 61;
 constexpr int kHistory = 200000;
-// Aims, as bench_lists has them for a list and bench_chargesave for a
-// save: within these times of the work bare.
-constexpr double kListAim = 2.0;
+// Aims: within these times of the work bare.  The list reads three
+// statements for the whole list and builds its lines from them: little
+// beside its work, on both backends; the save as bench_chargesave has it.
+constexpr double kListAim = 1.3;
 constexpr double kSaveAim = 1.2;
 
 QString itemCode(int i) {

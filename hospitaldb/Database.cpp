@@ -214,12 +214,26 @@ QStringList passwordCheckFoundations() {
                        "CHECK (KeepRefusalDays > 0)")
             .arg(kPasswordCheckPolicy)
             .arg(kKeepRefusalDays),
+        // How many refusals are kept at most, in all and per employee
+        // number; the oldest go first.
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS MaxRefusals integer NOT NULL DEFAULT %2 "
+                       "CHECK (MaxRefusals > 0), ADD COLUMN IF NOT EXISTS MaxRefusalsPerEmployee integer NOT "
+                       "NULL DEFAULT %3 CHECK (MaxRefusalsPerEmployee > 0)")
+            .arg(kPasswordCheckPolicy)
+            .arg(kMaxRefusals)
+            .arg(kMaxRefusalsPerEmployee),
         // Every refusal, with the workstation that asked and the check it
-        // belongs to ('not answered' until its answer settles it).
+        // belongs to ('not answered' until its answer settles it), in the
+        // order they came (Seq).
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (RefusedAt timestamptz NOT NULL, Employee text, "
                        "Workstation text, ClientAddress inet, Reason text NOT NULL, Attempt text)")
             .arg(kPasswordCheckRefusals),
-        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text")
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Attempt text").arg(kPasswordCheckRefusals),
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS Seq bigint GENERATED ALWAYS AS IDENTITY")
+            .arg(kPasswordCheckRefusals),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_seq ON %1 (Seq)")
+            .arg(kPasswordCheckRefusals),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_employee ON %1 (Employee, Seq)")
             .arg(kPasswordCheckRefusals),
     };
 }
@@ -277,9 +291,30 @@ QStringList passwordCheckFunctions() {
                             "  IF NOT FOUND THEN max_failures := 5; wait_seconds := 300; END IF;")},
             // How many days a refusal is kept, as the policy gives it
             // (before {policy} too).
-            {"{keep}", QStringLiteral("SELECT p.KeepRefusalDays INTO keep_days FROM {policy} p LIMIT 1;\n"
-                                      "  IF NOT FOUND THEN keep_days := %1; END IF;")
-                           .arg(kKeepRefusalDays)},
+            {"{keep}",
+             QStringLiteral("SELECT p.KeepRefusalDays, p.MaxRefusals, p.MaxRefusalsPerEmployee "
+                            "INTO keep_days, max_refusals, max_refusals_each FROM {policy} p LIMIT 1;\n"
+                            "  IF NOT FOUND THEN keep_days := %1; max_refusals := %2; "
+                            "max_refusals_each := %3; END IF;")
+                 .arg(kKeepRefusalDays)
+                 .arg(kMaxRefusals)
+                 .arg(kMaxRefusalsPerEmployee)},
+            // The refusal `newest` just noted for `who` within the bounds
+            // kept: the oldest past them go, per employee number (found
+            // through the number's newest refusals, as many as are kept),
+            // and in all those noted before the last max_refusals noted (by
+            // their place in the order they came, which costs a look at a
+            // few rows, where counting the rows kept would read them all).
+            {"{bound}", QStringLiteral(R"(SELECT r.Seq INTO cut FROM {refusals} r WHERE r.Employee = who
+    ORDER BY r.Employee DESC, r.Seq DESC OFFSET max_refusals_each LIMIT 1;
+  IF FOUND THEN
+    DELETE FROM {refusals} d WHERE d.ctid IN (
+      SELECT r.ctid FROM {refusals} r WHERE r.Employee = who AND r.Seq <= cut ORDER BY r.Seq LIMIT {few}
+      FOR UPDATE SKIP LOCKED);
+  END IF;
+  DELETE FROM {refusals} d WHERE d.ctid IN (
+    SELECT r.ctid FROM {refusals} r WHERE r.Seq <= newest - max_refusals ORDER BY r.Seq LIMIT {few}
+    FOR UPDATE SKIP LOCKED);)")},
             {"{attempt}", kPasswordAttemptFunction},
             {"{check}", kPasswordCheckFunction},
             {"{policy}", kPasswordCheckPolicy},
@@ -295,6 +330,10 @@ QStringList passwordCheckFunctions() {
             // than it adds, so that a flood of checks is cleared as it
             // comes.
             {"{few}", QStringLiteral("20")},
+            // How many proofs a first half forgets: more than the one it
+            // adds, and no more, since the checks past their time go by
+            // the rows above.
+            {"{some}", QStringLiteral("5")},
             {"{settings}", QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
                                           "SET debug_print_parse = off SET debug_print_rewritten = off "
                                           "SET debug_print_plan = off")},
@@ -362,8 +401,13 @@ END $do$)")),
             "Seen pg_snapshot NOT NULL, Writer xid8, Reason text NOT NULL)")),
         named(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS pharmacy_password_clears_employee ON {clears} (Employee)")),
-        named(QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS pharmacy_password_clears_cleared ON {clears} (Cleared)")),
+        // When an end of a run is due a look: a lifetime after it was
+        // written, or after a look found a check on file that still needs
+        // it (Looked).
+        named(QStringLiteral("ALTER TABLE {clears} ADD COLUMN IF NOT EXISTS Looked timestamptz")),
+        named(QStringLiteral("DROP INDEX IF EXISTS password.pharmacy_password_clears_cleared")),
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_clears_due ON {clears} "
+                             "((coalesce(Looked, Cleared)))")),
         named(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_open ON {refusals} (Attempt) "
             "WHERE Reason = 'not answered'")),
@@ -426,6 +470,11 @@ DECLARE
   max_failures integer;
   wait_seconds integer;
   keep_days integer;
+  max_refusals integer;
+  max_refusals_each integer;
+  due tid[];
+  newest bigint;
+  cut bigint;
   token text;
 BEGIN
   -- The rows each statement takes are found again by their place (ctid),
@@ -435,24 +484,39 @@ BEGIN
   DELETE FROM {attempts} d WHERE d.ctid IN (
     SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {few}
     FOR UPDATE SKIP LOCKED);
-  -- Checks never answered keep counting for a while, without their proof.
-  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL WHERE u.ctid IN (
-    SELECT a.ctid FROM {attempts} a WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued
-    LIMIT {few} FOR UPDATE SKIP LOCKED);
-  -- Checks whose run has ended, past their time, through the ends of runs
-  -- past theirs...
-  DELETE FROM {attempts} d WHERE d.ctid IN (
-    SELECT a.ctid FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
-    WHERE c.Cleared < stale AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
-      AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
-    ORDER BY c.Cleared LIMIT {few} FOR UPDATE OF a SKIP LOCKED);
-  -- ... and those ends once no check on file needs them.
-  DELETE FROM {clears} d WHERE d.ctid IN (
-    SELECT c.ctid FROM {clears} c
-    WHERE c.Cleared < stale
-      AND NOT EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
-                      AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer))
-    ORDER BY c.Cleared LIMIT {few} FOR UPDATE SKIP LOCKED);
+  -- Checks never answered keep counting for a while, without their proof;
+  -- those whose time is over by then go instead.
+  WITH proofs AS (
+    SELECT a.ctid AS id, a.Expires < asked AS past FROM {attempts} a
+    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued LIMIT {some} FOR UPDATE SKIP LOCKED),
+  gone AS (DELETE FROM {attempts} d WHERE d.ctid IN (SELECT p.id FROM proofs p WHERE p.past))
+  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL
+    WHERE u.ctid IN (SELECT p.id FROM proofs p WHERE NOT p.past);
+  -- A few ends of runs due a look (a lifetime after they were written, or
+  -- after a look found them held): the checks they ended that are past
+  -- their time go, then each end goes once no check on file needs it; one
+  -- that a check still counting needs is held, and looked at again a
+  -- lifetime later, not at every check.
+  SELECT array_agg(c.ctid) INTO due FROM (
+    SELECT c.ctid FROM {clears} c WHERE coalesce(c.Looked, c.Cleared) < stale
+    ORDER BY coalesce(c.Looked, c.Cleared) LIMIT {few} FOR UPDATE SKIP LOCKED) c;
+  IF due IS NOT NULL THEN
+    DELETE FROM {attempts} d WHERE d.ctid IN (
+      SELECT a.ctid FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
+      WHERE c.ctid = ANY (due) AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
+        AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
+      LIMIT {few} FOR UPDATE OF a SKIP LOCKED);
+    WITH looked AS (
+      SELECT c.ctid AS id, n.needed, n.held
+      FROM {clears} c CROSS JOIN LATERAL (
+        SELECT count(*) > 0 AS needed,
+               count(*) FILTER (WHERE a.Issued >= stale OR a.WaitUntil >= asked) > 0 AS held
+        FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
+          AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)) n
+      WHERE c.ctid = ANY (due)),
+    gone AS (DELETE FROM {clears} d WHERE d.ctid IN (SELECT looked.id FROM looked WHERE NOT looked.needed))
+    UPDATE {clears} u SET Looked = asked WHERE u.ctid IN (SELECT looked.id FROM looked WHERE looked.held);
+  END IF;
   -- Refusals the owner has had for the days the policy keeps them.
   {keep}
   DELETE FROM {refusals} d WHERE d.ctid IN (
@@ -463,7 +527,9 @@ BEGIN
   SELECT * INTO standing FROM {standing}(who, NULL) s;
   IF standing.wait_seconds > 0 THEN
     INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason)
-      VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting');
+      VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting')
+      RETURNING Seq INTO newest;
+    {bound}
     RETURN QUERY SELECT NULL::text, standing.wait_seconds, standing.unanswered;
     RETURN;
   END IF;
@@ -474,7 +540,9 @@ BEGIN
             asked + {lifetime} + make_interval(secs => wait_seconds));
   INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason, Attempt)
     VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'not answered',
-            token);
+            token)
+    RETURNING Seq INTO newest;
+  {bound}
   RETURN QUERY SELECT token, 0, 0;
 END $fn$)")),
         named(QStringLiteral(
@@ -582,40 +650,46 @@ void installPasswordCheck(db::Connection& owner) {
     for (const QString& sql : passwordCheckFoundations() + passwordCheckFunctions()) owner.execute(sql);
 }
 
+namespace {
+
+// When the hospital databases belong to another role than the one the
+// settings name (they are a workstation's, whose role may not own them),
+// what to do, in the words that follow the command's name; nothing when
+// the settings' role owns them or that cannot be told.
+QString workstationsSettings(db::Connection& c) {
+    if (c.dialect().isSQLite()) return QString();
+    QString owner;
+    QString user = c.settings().user;
+    try {
+        const db::Recordset rs =
+            c.query(QStringLiteral("SELECT pg_get_userbyid(nspowner) AS owner, current_user AS who FROM "
+                                   "pg_namespace WHERE nspname = 'inventory'"));
+        if (rs.eof()) return QString();
+        owner = rs.text(QStringLiteral("owner"));
+        user = rs.text(QStringLiteral("who"));
+    } catch (const AppError&) {
+        return QString();
+    }
+    if (owner.isEmpty() || owner == user) return QString();
+    return QStringLiteral(
+               "The hospital databases in %1 belong to the role %2, but the settings name the role "
+               "%3 (a workstation's settings).  Run it again with the owner's settings file "
+               "(pharmacy-db --settings FILE); see the README's PostgreSQL section.")
+        .arg(c.settings().databaseName, owner, user);
+}
+
+}  // namespace
+
 void explainingRights(db::Connection& c, const std::function<void()>& f) {
     try {
         f();
     } catch (const AppError& e) {
         if (e.number() != dbErrPermission) throw;
         const QString statement = c.lastFailedStatement();
-        // Hospital databases that another role owns are run with that
-        // role's settings: these are a workstation's, whose role may not
-        // own them.
-        QString owner;
-        QString user = c.settings().user;
-        if (!c.dialect().isSQLite()) {
-            try {
-                const db::Recordset rs = c.query(
-                    QStringLiteral("SELECT pg_get_userbyid(nspowner) AS owner, current_user AS who FROM "
-                                   "pg_namespace WHERE nspname = 'inventory'"));
-                if (!rs.eof()) {
-                    owner = rs.text(QStringLiteral("owner"));
-                    user = rs.text(QStringLiteral("who"));
-                }
-            } catch (const AppError&) {
-                // Told as below.
-            }
-        }
-        // What the server refused adds nothing then: the settings are the
+        // What the server refused adds nothing when the settings are the
         // wrong ones, whatever the statement was.
-        if (!owner.isEmpty() && owner != user)
-            throw AppError(e.source(),
-                           QStringLiteral("The hospital databases in %1 belong to the role %2, but the "
-                                          "settings name the role %3 (a workstation's settings).  Run it "
-                                          "again with the owner's settings file (pharmacy-db --settings "
-                                          "FILE); see the README's PostgreSQL section.")
-                               .arg(c.settings().databaseName, owner, user),
-                           e.number());
+        const QString wrongSettings = workstationsSettings(c);
+        if (!wrongSettings.isEmpty()) throw AppError(e.source(), wrongSettings, e.number());
         throw AppError(e.source(),
                        QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
                                       "README's PostgreSQL section.")
@@ -766,6 +840,10 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         throw AppError(source, QStringLiteral("\"%1\" is not a role name this tool accepts: use lower-case "
                                               "letters, digits and \"_\".")
                                    .arg(role));
+    // A workstation's settings are told as such before anything is asked
+    // of the server, which would warn of every grant it cannot make.
+    if (const QString wrongSettings = workstationsSettings(owner); !wrongSettings.isEmpty())
+        throw AppError(source, wrongSettings, dbErrPermission);
     if (role == owner.scalar(QStringLiteral("SELECT current_user")).toString())
         throw AppError(source, QStringLiteral("The program role must not be the owner role %1.").arg(role));
     if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() == 0)
@@ -814,6 +892,9 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
     statements << readable << passwordCheckGrants(role);
     explainingRights(owner, [&] {
         db::Transaction tx(owner);
+        // What the server would warn of on the way (a right it cannot
+        // grant) is no advice: a failure is told in this tool's words.
+        owner.execute(QStringLiteral("SET LOCAL client_min_messages = error"));
         for (const QString& sql : statements) owner.execute(sql);
         tx.commit();
     });

@@ -86,6 +86,11 @@ inline const QString kPasswordCheckClears = QStringLiteral("password.pharmacy_pa
 inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
 // How many days a refusal is kept when the owner has not said otherwise.
 inline constexpr int kKeepRefusalDays = 30;
+// How many refusals are kept at most when the owner has not said otherwise:
+// only those among the last kMaxRefusals noted, and an employee number's
+// newest kMaxRefusalsPerEmployee; the oldest go first.
+inline constexpr int kMaxRefusals = 50000;
+inline constexpr int kMaxRefusalsPerEmployee = 500;
 
 // Makes the owner's password check (the two functions above, what they use
 // and the tables of the failure limit) as this program has it, on new

@@ -105,6 +105,12 @@ const QList<UpgradeStep>& upgradeSteps() {
          [](db::Connection& owner) {
              step::addColumn(owner, QStringLiteral("Billing.tbCashCreditAdvise"), QStringLiteral("Shift"));
          }},
+        // Password checks that keep the refusals within bounds (in all and
+        // per employee number, the oldest going first: two columns of the
+        // policy, the refusals numbered in the order they came) and look at
+        // an end of a run once a lifetime while a check still needs it
+        // (PostgreSQL).
+        {34, installPasswordCheck},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -402,6 +403,10 @@ private:
         QToolButton* cmdCommunication = nullptr;
     } ind_;
     int pulseStep_ = 0;  // the returned-medicine button's pulse
+    // The checks failing now (each in the error log once until it works
+    // again), and the one whose failure the status bar shows.
+    QSet<QString> failingChecks_;
+    QString shownFailure_;
     QHash<QString, ui::Timer*> timers_;
     QList<QTreeWidgetItem*> nodes_;  // in the order they were added
     QHash<QString, QTreeWidgetItem*> nodeByKey_;

@@ -22,6 +22,7 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/agent/AgentCharacter.h"
 #include "platform/base/AppError.h"
+#include "platform/base/ErrorLog.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Colors.h"
@@ -332,11 +333,20 @@ void frmPharma::tick(const QString& source, const std::function<void()>& f) {
     try {
         f();
         // The check works again.
-        if (sbrPanel2 && sbrPanel2->text().startsWith(source)) sbrPanel2->clear();
+        failingChecks_.remove(source);
+        if (shownFailure_ == source) {
+            shownFailure_.clear();
+            if (sbrPanel2) sbrPanel2->clear();
+        }
     } catch (const AppError& e) {
         // Shown where it does not stop the pharmacist: a box from a tick
-        // would come again every few seconds, over every window.
-        if (sbrPanel2) sbrPanel2->setText(source + QStringLiteral(": ") + e.description());
+        // would come again every few seconds, over every window.  The
+        // description alone; the check that failed goes to the error log,
+        // once until it works again.
+        if (!failingChecks_.contains(source)) logError(e.source().isEmpty() ? e.withSource(source) : e);
+        failingChecks_.insert(source);
+        shownFailure_ = source;
+        if (sbrPanel2) sbrPanel2->setText(e.description());
     }
 }
 

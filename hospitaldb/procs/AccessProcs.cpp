@@ -316,12 +316,20 @@ void registerAccessProcs() {
             db::Params rates;
             for (int i = 0; i < 4; ++i) {
                 const QVariant given = call.arg(i);
+                const QString field = QString::fromLatin1(fields[i]);
                 bool isNumber = false;
                 double rate = given.typeId() == QMetaType::QString ? 0 : given.toDouble(&isNumber);
-                if (!isNumber)
-                    rate =
-                        vb::PlainFigure(given.toString()).value_or(std::numeric_limits<double>::quiet_NaN());
-                db::checkFigure(QString::fromLatin1(fields[i]), rate, db::Bounds{0, 100});
+                if (!isNumber) {
+                    // Text that is no figure written plainly ("1e308", "1d3")
+                    // is told as such, quoted, as the rates window tells it.
+                    const std::optional<double> figure = vb::PlainFigure(given.toString());
+                    if (!figure)
+                        throw AppError(QString(),
+                                       QStringLiteral("The %1 cannot be saved: %2 is not a figure.")
+                                           .arg(field, quoteTyped(given.toString().trimmed())));
+                    rate = *figure;
+                }
+                db::checkFigure(field, rate, db::Bounds{0, 100});
                 rates << rate;
             }
             db::Transaction tx(call.db);

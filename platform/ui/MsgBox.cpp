@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "platform/base/AppError.h"
+#include "platform/base/ErrorLog.h"
 
 namespace ui {
 
@@ -159,14 +160,15 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 }
 
 void ReportError(const QString& source, const QString& description) {
-    MsgBox(
-        description.isEmpty() ? QStringLiteral("The operation failed without giving a reason.") : description,
-        vbCritical, source);
+    ReportError(AppError(source, description));
 }
 
 void ReportError(const AppError& error) {
+    // The procedure and the number are for whoever looks into it: they go
+    // to the error log, and the user reads the description alone.
+    logError(error);
     // A lost connection is not the fault of the procedure that met it: one
-    // message under the program's title, which says what to do.
+    // message, which says what to do.
     if (error.number() == dbErrConnectionLost) {
         // What a timer runs while the message is up meets the same loss:
         // it adds no second box over the first.
@@ -180,12 +182,6 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbExclamation);
         return;
     }
-    // Nor is a fault of the disk or of a file: it is told in the user's
-    // words under the program's title.
-    if (error.number() == dbErrStorage) {
-        MsgBox(error.description(), vbCritical);
-        return;
-    }
     // Nor is a password check that must wait or got no answer.
     if (error.number() == dbErrTooManyTries || error.number() == dbErrPasswordUnchecked) {
         MsgBox(error.description(), vbExclamation);
@@ -197,7 +193,10 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbExclamation, QStringLiteral("Message"));
         return;
     }
-    ReportError(error.source(), error.description());
+    // Any other failure, a fault of the disk or of a file among them.
+    MsgBox(error.description().isEmpty() ? QStringLiteral("The operation failed without giving a reason.")
+                                         : error.description(),
+           vbCritical);
 }
 
 }  // namespace ui

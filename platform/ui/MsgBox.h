@@ -57,11 +57,11 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 using MsgBoxHandler = std::function<int(const MsgBoxCall&)>;
 void setMsgBoxHandler(MsgBoxHandler handler);
 
-// Reports a failure the way the program always has: the description, with the
-// procedure it happened in as the title.  A lost connection to the database
-// (dbErrConnectionLost) is shown under the program's title instead, and work
-// another workstation did first (dbErrWorkTaken) under "Message"; a box is
-// never shown empty.
+// Reports a failure in the user's words: its description under the
+// program's title (a box is never shown empty), and work another
+// workstation did first (dbErrWorkTaken) under "Message".  The procedure it
+// happened in and its number, which mean nothing to the user, go to the
+// error log with the description (logError, platform/base/ErrorLog.h).
 void ReportError(const AppError& error);
 void ReportError(const QString& source, const QString& description);
 

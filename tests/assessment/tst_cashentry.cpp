@@ -495,7 +495,7 @@ private Q_SLOTS:
         settle();
         hospitaldb::procs::registerCounterAssessmentProcs();
         VERIFY_MESSAGES(messages);
-        QCOMPARE(messages.shown().first().title, QStringLiteral("frmCashEntry.Form_Load"));
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
         QVERIFY(!screen().isLoaded());
     }
 
@@ -584,7 +584,7 @@ private Q_SLOTS:
         click(screen(), QStringLiteral("cmdClearRow"));
         hospitaldb::procs::registerCounterAssessmentProcs();
         VERIFY_MESSAGES(messages);
-        QCOMPARE(messages.shown().last().title, QStringLiteral("frmCashEntry.cmdClearRow_Click"));
+        QCOMPARE(messages.shown().last().title, ui::programTitle());
         QCOMPARE(line(1).code, QStringLiteral("900102"));
         c().execute(QStringLiteral("DELETE FROM Inventory.tbInvPrescription WHERE RequestNum = 'TR-77'"));
     }

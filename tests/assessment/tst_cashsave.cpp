@@ -650,7 +650,7 @@ private Q_SLOTS:
             QCOMPARE(cell(1, col::Amount), before);
             QCOMPARE(screenFocus(), list);
             Messages messages;
-            messages.expect(refusal, ui::vbCritical, QStringLiteral("frmCashEntry.SaveAssessment"));
+            messages.expect(refusal, ui::vbCritical, ui::programTitle());
             clickButton("cmdSave");
             VERIFY_MESSAGES(messages);
             QCOMPARE(savedLines(), 0);
@@ -1056,7 +1056,7 @@ private Q_SLOTS:
         gReportPath = QDir(tdb->spoolFolder()).filePath(QStringLiteral("no-such-folder"));
         const QString failure = failureOf([] { PrintSlip(QStringLiteral("AssessSlip.rpt"), {}); }).first;
         Messages messages;
-        messages.expect(failure, ui::vbCritical, QStringLiteral("frmCashEntry.PrintAssessSlip"));
+        messages.expect(failure, ui::vbCritical, ui::programTitle());
         QCOMPARE(save(QStringLiteral("cmdPrintSave")), QStringLiteral("PH41"));
         VERIFY_MESSAGES(messages);
         QCOMPARE(savedLines(QStringLiteral("PH41")), 1);

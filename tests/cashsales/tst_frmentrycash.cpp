@@ -632,7 +632,7 @@ private Q_SLOTS:
             settle();
         }
         QCOMPARE(log.shown.size(), 1);
-        QCOMPARE(log.shown.first().title, QStringLiteral("mdlMain.DeleteCashPrint"));
+        QCOMPARE(log.shown.first().title, ui::programTitle());
         QVERIFY(screen().isLoaded());
         QVERIFY(!screen().EntrySaved);
         QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("GAUZE"));

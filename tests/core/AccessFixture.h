@@ -56,10 +56,10 @@ inline QString mustWaitMessage(const QString& id) {
 }
 
 // The title of what a prompt shows when the database fails under a password
-// check: on PostgreSQL the program's (the check tells it in plain words,
-// never in the server's), on SQLite the procedure that met the failure.
-inline QString checkFailureTitle(const QString& procedure) {
-    return testsupport::backend() == db::Backend::PostgreSQL ? ui::programTitle() : procedure;
+// check: the program's, on both backends (the procedure that met the
+// failure goes to the error log).
+inline QString checkFailureTitle(const QString&) {
+    return ui::programTitle();
 }
 
 // The plain words of a check the server did not answer.

@@ -208,7 +208,7 @@ private Q_SLOTS:
                 MessageLog log;
                 click(f, QStringLiteral("cmdOK"));
                 QCOMPARE(log.shown.size(), 1);
-                QCOMPARE(log.shown[0].title, QStringLiteral("frmOptions.cmdOK_Click"));
+                QCOMPARE(log.shown[0].title, ui::programTitle());
             }
             // Nothing was kept; the dialog is still there to put it right.
             QVERIFY(f.isVisible());
@@ -665,14 +665,21 @@ private Q_SLOTS:
                                   << "The cash discount cannot be saved: it is infinite (inf).";
         QTest::newRow("NaN") << QVariantList{5.0, 10.0, 20.0, std::nan("")}
                              << "The VAT rate cannot be saved: it is not a number (NaN).";
-        // Text VB's Val read as 1000, 1, 100 and 1.
+        // Text VB's Val read as 1000, 1, 100 and 1: told as what it is,
+        // quoted, never as a NaN it never was.
         QTest::newRow("1d3 as text") << QVariantList{"1d3", "10", "20", "12"}
-                                     << "The cash discount cannot be saved: it is not a number (NaN).";
-        QTest::newRow("1.#INF as text") << QVariantList{"5", "1.#INF", "20", "12"}
-                                        << "The employee discount cannot be saved: it is not a number (NaN).";
+                                     << "The cash discount cannot be saved: \"1d3\" is not a figure.";
+        QTest::newRow("1.#INF as text")
+            << QVariantList{"5", "1.#INF", "20", "12"}
+            << "The employee discount cannot be saved: \"1.#INF\" is not a figure.";
         QTest::newRow("&H64 as text") << QVariantList{"5", "10", "&H64", "12"}
-                                      << "The senior citizen discount cannot be saved: it is not a number "
-                                         "(NaN).";
+                                      << "The senior citizen discount cannot be saved: \"&H64\" is not a "
+                                         "figure.";
+        QTest::newRow("1e308 as text") << QVariantList{"5", "10", "20", "1e308"}
+                                       << "The VAT rate cannot be saved: \"1e308\" is not a figure.";
+        QTest::newRow("1e308 as a number") << QVariantList{5.0, 1e308, 20.0, 12.0}
+                                           << "The employee discount cannot be saved: 1e+308 is more than it "
+                                              "may be (at most 100).";
         QTest::newRow("1,000 as text") << QVariantList{"5", "10", "20", "1,000"}
                                        << "The VAT rate cannot be saved: 1000 is more than it may be (at "
                                           "most 100).";
@@ -782,7 +789,7 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QVERIFY(modals.shown().isEmpty());
         QCOMPARE(log.shown.size(), 1);
-        QCOMPARE(log.shown[0].title, QStringLiteral("frmBuildDiscount.Form_Load"));
+        QCOMPARE(log.shown[0].title, ui::programTitle());
     }
 
     // ---- User rights
@@ -1033,7 +1040,7 @@ private Q_SLOTS:
                 clickRow(f, 1);
             }
             QCOMPARE(log.shown.size(), 2);
-            QCOMPARE(log.shown[1].title, QStringLiteral("frmUserSetting.LoadUserRights"));
+            QCOMPARE(log.shown[1].title, ui::programTitle());
             QCOMPARE(ticks(f), QStringLiteral("111111111"));
             click(f, QStringLiteral("cmdClose"));
         });

@@ -606,8 +606,7 @@ private Q_SLOTS:
         });
         frmShift::instance().Shift = 2;
         Messages messages;
-        messages.expect(QStringLiteral("Server is not responding"), ui::vbCritical,
-                        QStringLiteral("clsShift.GetShiftTime"));
+        messages.expect(QStringLiteral("Server is not responding"), ui::vbCritical, ui::programTitle());
         Modals modals;
         ui::ShowModal(frmShift::instance());
         hospitaldb::procs::registerStartupProcs();

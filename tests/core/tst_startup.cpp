@@ -275,7 +275,7 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QVERIFY(modals.shown().isEmpty());
         QCOMPARE(boxes.shown.size(), 2);
-        QCOMPARE(boxes.shown[0].title, QStringLiteral("ConnectionSettings.load"));
+        QCOMPARE(boxes.shown[0].title, ui::programTitle());
         QVERIFY(boxes.shown[0].prompt.contains(settingsPath()));
         QCOMPARE(boxes.shown[1].prompt, kUnableToConnect);
         QVERIFY(!gMainWindow);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QCOMPARE(boxes.prompts(), QStringList{QStringLiteral("Invalid use of Null")});
         QCOMPARE(boxes.shown[0].style, int(ui::vbCritical));
-        QCOMPARE(boxes.shown[0].title, QStringLiteral("mdlMain.LoadHospitalInfo"));
+        QCOMPARE(boxes.shown[0].title, ui::programTitle());
         QVERIFY(!frmSplash::instance().isLoaded());
         QVERIFY(!gMainWindow);
         QVERIFY(!gSkipExitPrompt);

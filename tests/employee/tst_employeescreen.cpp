@@ -620,7 +620,7 @@ private Q_SLOTS:
         discount(f).txtDiscount->setText(percent);
         Messages m;
         Modals modals;
-        m.expect(refusal, ui::vbCritical, QStringLiteral("frmEmployee.cmdSave_Click"));
+        m.expect(refusal, ui::vbCritical, ui::programTitle());
         f.cmdSave_Click();
         VERIFY_MESSAGES(m);
         VERIFY_MODALS(modals);

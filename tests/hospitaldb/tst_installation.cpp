@@ -61,6 +61,15 @@ class TestInstallation : public QObject {
     QTemporaryDir dir;
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The test database emptied, with one employee who may log on.
+    void resetWithEmployee(const QString& id, const QString& name, const QString& password) {
+        tdb->reset();
+        hospitaldb::Employee e;
+        e.id = id;
+        e.name = name;
+        e.password = password;
+        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+    }
     Tool tool(const QString& settings, QStringList args, const QString& input = QString()) {
         return runTool(QStringList{QStringLiteral("--settings"), settings} + args, input);
     }
@@ -496,12 +505,7 @@ private Q_SLOTS:
                      qPrintable(t.output));
             return;
         }
-        tdb->reset();
-        hospitaldb::Employee e;
-        e.id = stored;
-        e.name = QStringLiteral("Ana Uy");
-        e.password = QStringLiteral("Boss 5");
-        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        resetWithEmployee(stored, QStringLiteral("Ana Uy"), QStringLiteral("Boss 5"));
         // Who logs on, "nobody", or what the check said.
         const auto logsOn = [&](const QString& password) {
             std::optional<LogOnDialog::User> user;
@@ -546,6 +550,46 @@ private Q_SLOTS:
         QCOMPARE(logsOn(QStringLiteral("Boss 5")), stored);
     }
 
+    // The owner's commands run with a workstation's settings say so, in
+    // their own words, first and alone (no warning of the server's before
+    // it, as granting rights the role cannot give would print one per
+    // table), and change nothing.
+    void aWorkstationsSettingsAreToldAlone_data() {
+        QTest::addColumn<QStringList>(
+            "args");  // the program role's name: "{program}"; the owner's: "{owner}"
+        QTest::newRow("unlock") << QStringList{"unlock", "PH05"};
+        QTest::newRow("grant the program role") << QStringList{"grant", "{program}"};
+        QTest::newRow("grant the owner role") << QStringList{"grant", "{owner}"};
+        QTest::newRow("grant a role nobody has") << QStringList{"grant", "nobody_here"};
+    }
+    void aWorkstationsSettingsAreToldAlone() {
+        QFETCH(QStringList, args);
+        if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
+        QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
+        resetWithEmployee(QStringLiteral("PH05"), QStringLiteral("Ana Uy"), QStringLiteral("Boss 5"));
+        args.replaceInStrings(QStringLiteral("{program}"), tdb->programRole());
+        args.replaceInStrings(QStringLiteral("{owner}"), tdb->ownerSettings().user);
+        const QString program = path(QStringLiteral("workstation.ini"));
+        tdb->settings().save(program);
+        const auto rights = [&] {
+            return tdb->owner()
+                .scalar(QStringLiteral("SELECT string_agg(privilege_type, ',' ORDER BY privilege_type) FROM "
+                                       "information_schema.role_table_grants WHERE grantee = ?"),
+                        {tdb->programRole()})
+                .toString();
+        };
+        const QString before = rights();
+        const Tool t = tool(program, args);
+        QCOMPARE(t.exitCode, 1);
+        QCOMPARE(t.output.trimmed(),
+                 QStringLiteral("pharmacy-db: The hospital databases in %1 belong to the role %2, but the "
+                                "settings name the role %3 (a workstation's settings).  Run it again with "
+                                "the owner's settings file (pharmacy-db --settings FILE); see the README's "
+                                "PostgreSQL section.")
+                     .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole()));
+        QCOMPARE(rights(), before);
+    }
+
     // A check the server cannot answer in time (its table held by the
     // owner's work) ends at the functions' lock timeout, told plainly; and
     // the server's log keeps none of the check's values, whatever the
@@ -553,12 +597,8 @@ private Q_SLOTS:
     void aCheckThatFailsLeavesNoValueInTheLog() {
         if (!onPostgreSQL()) QSKIP("the server's log");
         QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
-        tdb->reset();
-        hospitaldb::Employee e;
-        e.id = QStringLiteral("1001");
-        e.name = QStringLiteral("Maria L. Santos");
-        e.password = QStringLiteral("Quokka-9");
-        hospitaldb::addEmployee(tdb->owner(), e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        resetWithEmployee(QStringLiteral("1001"), QStringLiteral("Maria L. Santos"),
+                          QStringLiteral("Quokka-9"));
         const ProgramRoleDefaults defaults(*tdb, {QStringLiteral("log_parameter_max_length_on_error = -1"),
                                                   QStringLiteral("debug_print_plan = on")});
         QFile log(server->log);

@@ -835,6 +835,35 @@ private Q_SLOTS:
             true);
     }
 
+    // The refusals an upgraded hospital keeps are bounded as a new one's
+    // are: the policy gets its two bounds with their defaults, and an
+    // employee's wrong passwords past the bound go, the oldest first.
+    void theRefusalsAreBoundedAfterTheUpgrade() {
+        if (onSQLite()) QSKIP("the server keeps the refusals");
+        const db::ConnectionSettings owner = released(24);
+        hospitaldb::upgrade(owner);
+        {
+            auto o = db::Connection::open(owner);
+            const db::Recordset policy =
+                o->query(QStringLiteral("SELECT MaxRefusals, MaxRefusalsPerEmployee FROM %1")
+                             .arg(hospitaldb::kPasswordCheckPolicy));
+            QCOMPARE(policy.number(QStringLiteral("MaxRefusals")), double(hospitaldb::kMaxRefusals));
+            QCOMPARE(policy.number(QStringLiteral("MaxRefusalsPerEmployee")),
+                     double(hospitaldb::kMaxRefusalsPerEmployee));
+            o->execute(QStringLiteral("UPDATE %1 SET MaxRefusalsPerEmployee = 3")
+                           .arg(hospitaldb::kPasswordCheckPolicy));
+        }
+        auto c = hospitaldb::open(programSettings(owner));
+        for (int i = 0; i < 8; ++i) whoLogsOn(*c, QStringLiteral("1001"), QStringLiteral("WRONG"));
+        auto o = db::Connection::open(owner);
+        QCOMPARE(
+            o->scalar(QStringLiteral("SELECT string_agg(Reason, ',' ORDER BY Seq) FROM %1 WHERE Employee = "
+                                     "'1001'")
+                          .arg(hospitaldb::kPasswordCheckRefusals))
+                .toString(),
+            QStringLiteral("waiting,waiting,waiting"));
+    }
+
     // A session that holds a table of the hospital databases and is not a
     // workstation (psql, a backup) holds the upgrade up: the upgrade names
     // it, waits, and goes on once it is gone.  On SQLite, another program

@@ -321,7 +321,7 @@ private Q_SLOTS:
         // and nothing to clear.
         Messages messages;
         messages.expect(QStringLiteral("Admission  has no discharge notice to clear."), ui::vbCritical,
-                        QStringLiteral("frmClearPatient.cmdSave_Click"));
+                        ui::programTitle());
         showClearance(QStringLiteral("26000005"), [](ui::Form& f) {
             QCOMPARE(text(f, "txtAdmNo"), QString());
             QCOMPARE(text(f, "txtClearDate"), QString());

@@ -384,8 +384,7 @@ private Q_SLOTS:
             QStringLiteral("Inventory.Pharma_LoadDischargeNoticeWarning"),
             [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Timeout expired")); });
         Messages messages;
-        messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical,
-                        QStringLiteral("frmPharma.WarningNotice"));
+        messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical, ui::programTitle());
         doubleClick(w);
         VERIFY_MESSAGES(messages);
         QVERIFY(screens.names().isEmpty());

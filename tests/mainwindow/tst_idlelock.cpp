@@ -467,7 +467,7 @@ private Q_SLOTS:
                                QStringLiteral("tbPharmaUserSettings"));
             w.TimerAutoLock_Timer();
             QCOMPARE(log.shown.size(), 1);
-            QCOMPARE(log.shown[0].title, QStringLiteral("frmPharma.LoadUserSettings"));
+            QCOMPARE(log.shown[0].title, ui::programTitle());
         }
         VERIFY_MODALS(modals);
         QCOMPARE(gEmployeeCode, QStringLiteral("2001"));

@@ -478,7 +478,7 @@ private Q_SLOTS:
         }
         ui::setMsgBoxHandler({});
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().title, QStringLiteral("frmRequestVZRP.SavePackage"));
+        QCOMPARE(shown.first().title, ui::programTitle());
         QCOMPARE(shown.first().icon(), int(ui::vbCritical));
         QVERIFY(!shown.first().prompt.isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);

@@ -1008,8 +1008,7 @@ private Q_SLOTS:
             kPending, [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Timeout expired")); });
         frmPharma& w = *open();
         Messages messages;
-        messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical,
-                        QStringLiteral("frmPharma.LoadList"));
+        messages.expect(QStringLiteral("Timeout expired"), ui::vbOKOnly + ui::vbCritical, ui::programTitle());
         select(w, QStringLiteral("_1.1"));
         VERIFY_MESSAGES(messages);
         QVERIFY(grid(w)->Redraw());

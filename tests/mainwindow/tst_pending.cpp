@@ -27,6 +27,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/Rows.h"
 
 using namespace testsupport;
@@ -569,10 +570,17 @@ private Q_SLOTS:
             QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"),
             [](db::ProcCall&) { throw AppError(QString(), QStringLiteral("Connection lost")); });
         Messages messages;
+        ErrorLog log;
         advance(60000);
         VERIFY_MESSAGES(messages);
-        QVERIFY(text(w, "sbrPharma(2)").endsWith(QStringLiteral(": Connection lost")));
-        QVERIFY(text(w, "sbrPharma(2)").startsWith(QStringLiteral("frmPharma.")));
+        // In the pharmacist's words; the checks that failed, in the error
+        // log, once each while they keep failing.
+        QCOMPARE(text(w, "sbrPharma(2)"), QStringLiteral("Connection lost"));
+        QVERIFY2(log.names(QStringLiteral("frmPharma.tmrNotice_Timer")), qPrintable(log.lines().join('\n')));
+        // Each check once, though the in-patient one failed every second.
+        QVERIFY2(log.lines().size() <= 4, qPrintable(log.lines().join('\n')));
+        for (const QString& line : log.lines())
+            QVERIFY2(line.startsWith(QStringLiteral("frmPharma.")), qPrintable(line));
         QVERIFY(running(w, "tmrPeedyNotice"));
         QVERIFY(running(w, "tmrNotice"));
         QVERIFY(running(w, "timerDetect"));

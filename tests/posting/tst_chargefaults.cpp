@@ -17,6 +17,7 @@
 #include "posting/ManualChargePosting.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/StatementFault.h"
 
@@ -118,14 +119,16 @@ private Q_SLOTS:
             bool fired = false;
             {
                 Messages m;
+                ErrorLog log;
                 StatementFault fault(c(), failAt);
                 f.cmdSave_Click();
                 fired = fault.fired();
                 statements = fault.statements();
-                // The failure is reported under the save, and nothing else is said.
+                // The failure is reported (the save named in the error log),
+                // and nothing else is said.
                 QCOMPARE(m.prompts(),
                          fired ? QStringList{QStringLiteral("Injected failure.")} : QStringList());
-                if (fired) QCOMPARE(m.shown().first().title, source);
+                if (fired) QVERIFY2(log.names(source), qPrintable(log.lines().join(QLatin1Char('\n'))));
             }
             if (!fired) break;
 

@@ -711,7 +711,7 @@ private Q_SLOTS:
     void outPatientFindFailureIsReported() {
         Messages messages;
         messages.expect(QStringLiteral("OutPatientLib.OutPatientRecord is not connected to the database."),
-                        ui::vbCritical, QStringLiteral("frmListPostedOP.cmdFind_Click"));
+                        ui::vbCritical, ui::programTitle());
         postedfixture::startSession(c());
         gOPDPatient = std::make_unique<OutPatientRecord>();
         Modals modals;

@@ -22,6 +22,7 @@
 #include "records/frmListPostedOP.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ErrorLog.h"
 
 using namespace testsupport;
 using namespace mdlMain;
@@ -630,13 +631,14 @@ private Q_SLOTS:
         QCOMPARE(spooled().size(), 1);
     }
 
-    // Failures are reported with their source and the list stays open; the
-    // Reprint button is off while the reprint runs and on again after.
+    // Failures are reported in the pharmacist's words, their source kept in
+    // the error log, and the list stays open; the Reprint button is off
+    // while the reprint runs and on again after.
     void failuresNameTheirSource_data() {
         QTest::addColumn<bool>("inPatient");
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("problem");
-        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("description");
         QTest::newRow("in-patient charge slip, report missing") << true << "S1"
                                                                 << "missing"
@@ -673,7 +675,8 @@ private Q_SLOTS:
         QFETCH(bool, inPatient);
         QFETCH(QString, document);
         QFETCH(QString, problem);
-        QFETCH(QString, title);
+        QFETCH(QString, source);
+        ErrorLog log;
         QFETCH(QString, description);
         postedfixture::startSession(c());
         useProbes();
@@ -711,7 +714,8 @@ private Q_SLOTS:
                });
         ui::setMsgBoxHandler({});
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().title, title);
+        QCOMPARE(shown.first().title, ui::programTitle());
+        QVERIFY2(log.names(source), qPrintable(log.lines().join(QLatin1Char('\n'))));
         QCOMPARE(shown.first().prompt, description);
         QCOMPARE(shown.first().icon(), int(ui::vbCritical));
         QVERIFY(buttonOffMeanwhile);

@@ -417,13 +417,12 @@ private slots:
         v.WhatReport = qint16(number);
         Messages messages;
         QString shown;
-        if (!message.isEmpty())
-            messages.expect(message.arg(path), ui::vbCritical, QStringLiteral("frmView.Form_Load"));
+        if (!message.isEmpty()) messages.expect(message.arg(path), ui::vbCritical, ui::programTitle());
         Modals modals;  // no window may be shown
         ShowReportWindow(true);
         if (message.isEmpty()) {
             QCOMPARE(messages.shown().size(), 1);
-            QCOMPARE(messages.shown().first().title, QStringLiteral("frmView.Form_Load"));
+            QCOMPARE(messages.shown().first().title, ui::programTitle());
             QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
             QVERIFY(!messages.shown().first().prompt.isEmpty());
         } else {

@@ -235,7 +235,7 @@ private Q_SLOTS:
             });
         Messages messages;
         messages.expect(QStringLiteral("The server closed the connection."), ui::vbCritical,
-                        QStringLiteral("frmReportsRange.cmdGenerate_Click"));
+                        ui::programTitle());
         const Generated g = generate(tdb->spoolFolder(), QDate(2026, 3, 1), QDate(2026, 3, 9), true, true);
         VERIFY_MESSAGES(messages);
         QVERIFY(!g.shown_);

@@ -635,7 +635,7 @@ private Q_SLOTS:
         button("cmdSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
-        QCOMPARE(messages.shown().first().title, QStringLiteral("frmUDEntry.cmdSave_Click"));
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
         QVERIFY(screen().isLoaded());
         QCOMPARE(stockLines(), 0);
         QCOMPARE(label(5), QStringLiteral(" 0012001"));

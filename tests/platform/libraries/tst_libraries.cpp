@@ -27,6 +27,7 @@
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "tests/support/ErrorLog.h"
 #include "tests/support/PasswordChecks.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
@@ -734,6 +735,93 @@ private Q_SLOTS:
                  qPrintable(waits));
     }
 
+    // The refusals kept are bounded, per employee number and in all, the
+    // oldest going first, whatever floods them: each check that notes a
+    // refusal removes those past the bounds (the owner's policy): the
+    // number's own beyond its newest ones, and any noted before the last
+    // ones noted in all.  Checks asked and never answered, each a refusal, from one
+    // workstation: one number again and again, numbers made up, and an
+    // employee's own wrong passwords before them.
+    void theRefusalsKeptAreBounded_data() {
+        QTest::addColumn<int>("perEmployee");    // the policy's MaxRefusalsPerEmployee
+        QTest::addColumn<int>("inAll");          // its MaxRefusals
+        QTest::addColumn<QStringList>("asked");  // "N x NUMBER": N checks of NUMBER; "N made up": N numbers
+        QTest::addColumn<QStringList>("kept");   // the refusals kept, oldest first: "N x NUMBER"
+        QTest::newRow("within the bounds") << 5 << 20 << QStringList{"3 x 1001", "4 x 6666", "3 made up"}
+                                           << QStringList{"3 x 1001", "4 x 6666", "3 made up"};
+        QTest::newRow("one number flooded")
+            << 5 << 100 << QStringList{"3 x 1001", "40 x 6666"} << QStringList{"3 x 1001", "5 x 6666"};
+        QTest::newRow("made-up numbers flooded")
+            << 5 << 20 << QStringList{"3 x 1001", "60 made up"} << QStringList{"20 made up"};
+        QTest::newRow("the employee after a flood")
+            << 5 << 20 << QStringList{"60 made up", "3 x 1001"} << QStringList{"17 made up", "3 x 1001"};
+        QTest::newRow("both floods") << 4 << 10 << QStringList{"30 x 6666", "3 x 1001", "30 made up"}
+                                     << QStringList{"10 made up"};
+        QTest::newRow("the defaults")
+            << hospitaldb::kMaxRefusalsPerEmployee << hospitaldb::kMaxRefusals
+            << QStringList{"3 x 1001", "520 x 6666"}
+            << QStringList{"3 x 1001", QStringLiteral("%1 x 6666").arg(hospitaldb::kMaxRefusalsPerEmployee)};
+    }
+    void theRefusalsKeptAreBounded() {
+        QFETCH(int, perEmployee);
+        QFETCH(int, inAll);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, kept);
+        if (!onPostgreSQL()) QSKIP("the server keeps the refusals");
+        db::Connection& owner = tdb->owner();
+        hospitaldb::clearPasswordChecks(owner);
+        const QString policy = QStringLiteral("UPDATE %1 SET MaxRefusalsPerEmployee = ?, MaxRefusals = ?")
+                                   .arg(hospitaldb::kPasswordCheckPolicy);
+        owner.execute(policy, {perEmployee, inAll});
+        const auto restore = qScopeGuard([&] {
+            owner.execute(policy, {hospitaldb::kMaxRefusalsPerEmployee, hospitaldb::kMaxRefusals});
+            hospitaldb::clearPasswordChecks(owner);
+        });
+        auto workstation = db::Connection::open(tdb->settings());
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        int madeUp = 0;
+        for (const QString& what : asked) {
+            const QStringList words = what.split(QLatin1Char(' '));
+            for (int i = 0; i < words[0].toInt(); ++i) {
+                const QString employee = words[1] == QLatin1String("x")
+                                             ? words[2]
+                                             : QStringLiteral("M%1").arg(madeUp++, 4, 10, QLatin1Char('0'));
+                workstation->scalar(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                        .arg(hospitaldb::kPasswordAttemptFunction),
+                                    {employee, salt, proof});
+            }
+        }
+        // The refusals kept, oldest first, in runs: "N x NUMBER", made-up
+        // numbers together.
+        QStringList runs;
+        QString last;
+        int count = 0;
+        owner.forEach(
+            QStringLiteral("SELECT Employee FROM %1 ORDER BY Seq").arg(hospitaldb::kPasswordCheckRefusals),
+            {}, [&](const db::Row& r) {
+                const QString who = r.text(0).startsWith(QLatin1Char('M')) ? QString() : r.text(0);
+                if (count > 0 && who != last) {
+                    runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
+                                            : QStringLiteral("%1 x %2").arg(count).arg(last));
+                    count = 0;
+                }
+                last = who;
+                ++count;
+            });
+        if (count > 0)
+            runs << (last.isEmpty() ? QStringLiteral("%1 made up").arg(count)
+                                    : QStringLiteral("%1 x %2").arg(count).arg(last));
+        QCOMPARE(runs, kept);
+        // The newest of the made-up numbers are those kept.
+        if (madeUp > 0 && kept.last().endsWith(QLatin1String("made up")))
+            QCOMPARE(owner
+                         .scalar(QStringLiteral("SELECT max(Employee) FROM %1 WHERE Employee LIKE 'M%'")
+                                     .arg(hospitaldb::kPasswordCheckRefusals))
+                         .toString(),
+                     QStringLiteral("M%1").arg(madeUp - 1, 4, 10, QLatin1Char('0')));
+    }
+
     // A check another session cancels (any workstation may cancel the
     // statements of the others) is told as not checked, in its own words,
     // and counts as no wrong password: cancelled in its first half nothing
@@ -1034,7 +1122,8 @@ private Q_SLOTS:
     void whatKeepsTheSessionFromStartingIsShown_data() {
         QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("hands");  // at the log-on: "OK", "Cancel", "" (not shown)
-        QTest::addColumn<QString>("title");
+        // Where it happened, for the error log: the box is the program's.
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("words");
         QTest::newRow("no settings file")
             << 0 << "" << QStringLiteral("ConnectionSettings.load") << QStringLiteral("does not exist");
@@ -1050,10 +1139,11 @@ private Q_SLOTS:
     void whatKeepsTheSessionFromStartingIsShown() {
         QFETCH(int, problem);
         QFETCH(QString, hands);
-        QFETCH(QString, title);
+        QFETCH(QString, source);
         QFETCH(QString, words);
         SessionUser u;
         u.PasswordDeptCode = QStringLiteral("15");
+        ErrorLog log;
         switch (problem) {
             case 0:
                 QFile::remove(settingsPath());
@@ -1102,12 +1192,13 @@ private Q_SLOTS:
         QCOMPARE(modals.shown().isEmpty(), hands.isEmpty());
         QVERIFY(!stayedOpen);
         QVERIFY(!u.Connected());
-        if (title.isEmpty()) {
+        if (source.isEmpty()) {
             QVERIFY(messages.shown().isEmpty());
             return;
         }
         QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().title, title);
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
+        QVERIFY2(log.names(source), qPrintable(log.lines().join(QLatin1Char('\n'))));
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.contains(words),
                  qPrintable(messages.shown().first().prompt));
@@ -1172,7 +1263,7 @@ private Q_SLOTS:
         QVERIFY2(askedWhenTyped, "the keys came only once the connection was given up");
         QVERIFY(!u.Connected());
         QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().title, QStringLiteral("Connection.open"));
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.startsWith(
                      QStringLiteral(
@@ -1282,8 +1373,7 @@ private Q_SLOTS:
                 asked << Asked{context, std::move(done)};
             });
         Messages messages;
-        if (toldOks)
-            messages.expect(oksFailure.description(), ui::vbCritical, QStringLiteral("Connection.open"));
+        if (toldOks) messages.expect(oksFailure.description(), ui::vbCritical, ui::programTitle());
         bool typedShows = true;
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), [&](ui::Form& f) {

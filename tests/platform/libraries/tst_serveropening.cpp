@@ -312,7 +312,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().title, QStringLiteral("Connection.open"));
+        QCOMPARE(messages.shown().first().title, ui::programTitle());
         QCOMPARE(messages.shown().first().icon(), int(ui::vbCritical));
         QVERIFY2(messages.shown().first().prompt.startsWith(stalled(relay.port(), stage)),
                  qPrintable(messages.shown().first().prompt));

@@ -361,7 +361,7 @@ private Q_SLOTS:
 
     void errorsAreReportedWithTheirSourceAsTitle() {
         Messages m;
-        m.expect(QStringLiteral("Connection lost"), ui::vbCritical, QStringLiteral("mdlMain.LoadHospitalInfo"));
+        m.expect(QStringLiteral("Connection lost"), ui::vbCritical, ui::programTitle());
         ui::ReportError(QStringLiteral("mdlMain.LoadHospitalInfo"), QStringLiteral("Connection lost"));
         VERIFY_MESSAGES(m);
     }
