@@ -132,6 +132,13 @@ inline void editAt(QWidget* window, int row, int col) {
     settle();
 }
 
+// A click on the cell, which opens the editor over it.
+inline void clickCell(QWidget* window, int row, int col) {
+    ui::FlexGrid* g = grid(window);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, col)).center());
+    settle();
+}
+
 // Types (or scans) `text` into the editor and presses Enter.
 inline void typeAndEnter(QWidget* window, const QString& text) {
     QLineEdit* e = editor(window);

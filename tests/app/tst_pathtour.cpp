@@ -119,17 +119,28 @@ QString requestTable(ui::Form& form) {
 // number: the box it is typed in.  The report dialogs and lists the menus
 // open are no work screens.  A menu entry that opens a screen in neither
 // list fails the tour until it is given its look-up here.
+// Where the tour also saves, the boxes filled after the look-up (name=value,
+// each with Enter) and the one line charged: code, dosage, quantity.
 struct LookUp {
     const char* screen;
     const char* box;
     const char* number;
+    QStringList boxes = {};
+    const char* code = "";
+    const char* dosage = "";
+    const char* quantity = "";
 };
 const LookUp kLookUps[] = {
-    {"frmEntry", "txtFind", "26001001"},          {"frmEntryOP", "txtHospNum", "26002001B"},
-    {"frmEmployee", "txtHospNum", "26002006B"},   {"frmEntryMarkup", "txtFind", "26001001"},
-    {"frmEntryOPMarkUp", "txtHospNum", "26002001B"}, {"frmReturn", "txtFind", "26001001"},
-    {"frmReturnOP", "txtFind", "26002002B"},      {"frmReturnCash", "txtORNumber", "PH00004504"},
-    {"frmCashReplace", "txtORNumber", "PH00004503"}, {"frmCashEntry", "txtIdNumber", "26001001"},
+    {"frmEntry", "txtFind", "26001001", {}, "14004", "TID", "2"},
+    {"frmEntryOP", "txtHospNum", "26002001B", {"txtDocCode=D0031", "txtAcctNum=C-SMC"}, "14004", "TID", "3"},
+    {"frmEmployee", "txtHospNum", "26002006B"},
+    {"frmEntryMarkup", "txtFind", "26001001"},
+    {"frmEntryOPMarkUp", "txtHospNum", "26002001B"},
+    {"frmReturn", "txtFind", "26001001"},
+    {"frmReturnOP", "txtFind", "26002002B"},
+    {"frmReturnCash", "txtORNumber", "PH00004504"},
+    {"frmCashReplace", "txtORNumber", "PH00004503"},
+    {"frmCashEntry", "txtIdNumber", "26001001"},
 };
 const char* const kNoWorkScreens[] = {"frmReports",        "frmReportsRange",  "frmReportDateRange",
                                       "frmStationDate",    "frmPostedDrugs",   "frmDispReport",
@@ -332,6 +343,38 @@ class tst_pathtour : public DbTestCase {
         return entries;
     }
 
+    // A charge screen's one line, saved: it is posted to the patient.
+    QStringList chargeOneLine(ui::Form& form, const LookUp& l, const QString& patient) {
+        QWidget* w = form.window();
+        for (const QString& b : l.boxes) {
+            auto* box = w->findChild<QLineEdit*>(b.section(QLatin1Char('='), 0, 0));
+            if (!box) return {QStringLiteral("%1 has no box %2").arg(form.formName(), b)};
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, b.section(QLatin1Char('='), 1));
+            settle();
+            press(Qt::Key_Return);
+        }
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID = ?");
+        const int before = c().scalar(count, {patient, QString::fromLatin1(l.code)}).toInt();
+        clickCell(w, 1, 1);
+        typeAndEnter(w, QString::fromLatin1(l.code));
+        clickCell(w, 1, 3);
+        typeAndEnter(w, QString::fromLatin1(l.dosage));
+        clickCell(w, 1, 4);
+        typeAndEnter(w, QString::fromLatin1(l.quantity));
+        QPushButton* save = button(w, QStringLiteral("cmdSave"));
+        if (!save || !save->isEnabled()) {
+            QStringList cells;
+            for (int col = 0; col < 8; ++col) cells << grid(w)->TextMatrix(1, col);
+            return {QStringLiteral("Save is disabled (line 1: %1)").arg(cells.join(QLatin1Char('|')))};
+        }
+        clickButton(w, QStringLiteral("cmdSave"));
+        if (c().scalar(count, {patient, QString::fromLatin1(l.code)}).toInt() <= before)
+            return {QStringLiteral("Save posted nothing")};
+        return {};
+    }
+
 private Q_SLOTS:
     void menuPaths_data() {
         QTest::addColumn<QString>("entry");
@@ -388,6 +431,7 @@ private Q_SLOTS:
                 const QString name = lastNameOf(c(), number);
                 if (!name.isEmpty() && !shown.contains(name, Qt::CaseInsensitive))
                     problems << QStringLiteral("%1 does not show the name %2").arg(opened, name);
+                if (*lookUp->code) problems << chargeOneLine(form, *lookUp, number);
             }
             if (form.isLoaded()) {
                 form.Unload();
