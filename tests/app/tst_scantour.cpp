@@ -187,9 +187,11 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
 // The faults being mended elsewhere that a case runs into.
 QString knownFault(const QString& setup, const DemoLine& l, const QString& input, const Expected& e) {
     const QString kind = QString::fromLatin1(l.kind);
-    if (kind == QLatin1String("out-patient")) return QStringLiteral("out-patient take-home screens open empty (we)");
-    if (input == QLatin1String("typed code"))
-        return QStringLiteral("a typed and not entered code dropped by Save (wg)");
+    const QString typed = QStringLiteral("a typed and not entered code dropped by Save (wg)");
+    if (kind == QLatin1String("out-patient"))
+        return QStringLiteral("out-patient take-home screens open empty (we)") +
+               (input == QLatin1String("typed code") ? QStringLiteral("; ") + typed : QString());
+    if (input == QLatin1String("typed code")) return typed;
     if (kind == QLatin1String("generic")) return QStringLiteral("generic lines under bar-code checking (wf)");
     if (!*l.box && input == QLatin1String("other code"))
         return QStringLiteral("lines without a bar code under bar-code checking (wf)");
@@ -395,7 +397,15 @@ private Q_SLOTS:
         // What the save left.
         const QStringList posted = postedFor(c(), patient, request);
         const QString postedItem = posted.isEmpty() ? QString() : posted.first().section(QLatin1Char(' '), 0, 0);
-        if (postedItem != e.posted)
+        // A generic line takes any item of its generic: a hospital that
+        // works by generic picks the generic, and the item is its own.
+        const auto genericOf = [&](const QString& item) {
+            return text(c(), QStringLiteral("SELECT COALESCE(GenericID, '') FROM Inventory.tbInvMaster WHERE ItemID = ?"),
+                        {item});
+        };
+        const bool ofTheGeneric = kind == QLatin1String("generic") && e.posted == QLatin1String(l.item) &&
+                                  !postedItem.isEmpty() && genericOf(postedItem) == genericOf(e.posted);
+        if (postedItem != e.posted && !ofTheGeneric)
             problems << QStringLiteral("posted \"%1\", not \"%2\"").arg(posted.join(QLatin1Char(',')), e.posted);
         const QString status = requestStatus(c(), table, request);
         if (status != e.status) problems << QStringLiteral("the request is \"%1\", not \"%2\"").arg(status, e.status);
