@@ -371,7 +371,8 @@ private Q_SLOTS:
 
             // The in-patient screen saves from a line that was scanned: the
             // pharmacist goes back to it from the line the scan moved on to.
-            if (l.screen == Screen::InPatient && row) editAt(w, row, 2);
+            // (A code typed on the line waits in the editor over it.)
+            if (l.screen == Screen::InPatient && row && scan.input != QLatin1String("typed code")) editAt(w, row, 2);
             // The save, with the slip (and the prescription) printed.
             const QString save = takeHome ? QStringLiteral("cmdPinrtPresSave")
                                  : l.screen == Screen::OutPatient && mdlMain::gClientName == QLatin1String("QJ")
