@@ -29,6 +29,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/DbTestCase.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Libraries.h"
 #include "tests/support/Printouts.h"
@@ -197,6 +198,25 @@ inline QStringList postedFor(db::Connection& c, const QString& patient, const QS
                    QString::number(rs.number(QStringLiteral("Quantity")));
     return out;
 }
+
+// A tour's cases: each on the demo hospital of its set-up, the program
+// started on it, nothing printed yet, no hands left over from the case
+// before.
+class TourCase : public testsupport::DbTestCase {
+protected:
+    QTemporaryDir clientReports;
+
+    void prepare() override { tdb->loadDemo(1, setupOfCase()); }
+    void started() override {
+        startProgram(c(), clientReports);
+        QDir spool(tdb->spoolFolder());
+        for (const QString& f : testsupport::spooledPdfs(tdb->spoolFolder())) spool.remove(f);
+    }
+    void finishing() override {
+        ui::setModalHandler({});
+        ui::setMsgBoxHandler({});
+    }
+};
 
 inline QString barcodeOf(db::Connection& c, const QString& item) {
     return text(c, QStringLiteral("SELECT COALESCE(Barcode, '') FROM Inventory.tbInvMaster WHERE ItemID = ?"), {item});

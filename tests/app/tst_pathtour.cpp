@@ -172,21 +172,8 @@ QString lastNameOf(db::Connection& c, const QString& number) {
 
 }  // namespace
 
-class tst_pathtour : public DbTestCase {
+class tst_pathtour : public TourCase {
     Q_OBJECT
-
-    QTemporaryDir clientReports;
-
-    void prepare() override { tdb->loadDemo(1, setupOfCase()); }
-    void started() override {
-        startProgram(c(), clientReports);
-        QDir spool(tdb->spoolFolder());
-        for (const QString& f : spooledPdfs(tdb->spoolFolder())) spool.remove(f);
-    }
-    void finishing() override {
-        ui::setModalHandler({});
-        ui::setMsgBoxHandler({});
-    }
 
     // The nodes of the running main window of a set-up whose patients a
     // double-click opens a screen for.

@@ -203,21 +203,8 @@ QString knownFault(const QString& setup, const DemoLine& l, const QString& input
 
 }  // namespace
 
-class tst_scantour : public DbTestCase {
+class tst_scantour : public TourCase {
     Q_OBJECT
-
-    QTemporaryDir clientReports;
-
-    void prepare() override { tdb->loadDemo(1, setupOfCase()); }
-    void started() override {
-        startProgram(c(), clientReports);
-        QDir spool(tdb->spoolFolder());
-        for (const QString& f : spooledPdfs(tdb->spoolFolder())) spool.remove(f);
-    }
-    void finishing() override {
-        ui::setModalHandler({});
-        ui::setMsgBoxHandler({});
-    }
 
 private Q_SLOTS:
     void scans_data() {
