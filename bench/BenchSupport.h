@@ -196,7 +196,7 @@ inline constexpr int kCipherSeed = 137;
 // The demo hospital, with the growing tables at `scale`: a fill for
 // hospitaldb::create.
 inline std::function<void(db::Connection&)> demoHospital(int scale) {
-    return [scale](db::Connection& c) { hospitaldb::demo::fill(c, {scale, kCipherKey, kCipherSeed}); };
+    return [scale](db::Connection& c) { hospitaldb::demo::fill(c, {scale, kCipherKey, kCipherSeed, {}}); };
 }
 
 // Runs measure(connection, label) on the demo hospital at scale 10, made

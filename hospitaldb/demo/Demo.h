@@ -16,7 +16,26 @@ struct Options {
     // passwords are enciphered.
     QString cipherKey;
     int cipherSeed = 0;
+    // The hospital set-up (see setups()); empty for the default one.
+    QString setup;
 };
+
+// The set-ups of a hospital that change what the screens do, each as
+// "pharmacy-db demo --setup NAME" makes the demo hospital: the client code
+// and the options that go with it.
+struct Setup {
+    const char* name;
+    const char* client;  // Patient_Data.tbHospitalInfo.ClientName
+    bool checkBarcode;   // Inventory.tbHospitalInfo.IsCheckBarCode: each box scanned
+    bool byGeneric;      // Patient_Data.tbHospitalInfo.Bygeneric: drugs picked by their generic
+    const char* description;
+};
+// The default set-up first.
+const QList<Setup>& setups();
+// The set-up of that name (in any letter case), nullptr when there is none.
+const Setup* findSetup(const QString& name);
+// Gives the hospital the set-up's client code and options.
+void applySetup(db::Connection& connection, const Setup& setup);
 
 // The demo hospital's users, whose passwords the README gives.
 struct DemoUser {

@@ -74,6 +74,11 @@ void fillRecords(db::Connection& c, const Options& o) {
     c.execute(prescriptionSql,
               {"R2600001", "R", "26001003", "00104523", "210-B", "2W", none, "METF500", 60.0, "BID",
                "Refill, 1 month", "D0012", "Lorna B. Pascual, RN", at(now, 4, 10, 0), none});
+    // A refill of three days ago still waiting, of a patient whose bill is
+    // open (the one of four days ago is a discharged patient's).
+    c.execute(prescriptionSql,
+              {"R2600009", "R", "26001001", "00104521", "201-A", "2W", none, "AMLO5", 30.0, "OD",
+               "Refill, 1 month", "D0012", "Lorna B. Pascual, RN", at(now, 3, 11, 0), none});
 
     const QString ordersSql = QStringLiteral(
         "INSERT INTO Inventory.tbInvPrescriptionOrders (IdNum, Orders, OrderDate) VALUES (?, ?, ?)");

@@ -10,7 +10,8 @@ namespace hospitaldb::demo {
 // item and for a generic (to be given an item by the pharmacist), an item
 // with a fixed charge, items Medicare does not cover, antibiotics of the
 // coloured classes, an item no longer in the catalogue (the screen passes
-// over it), and lines from two doctors for one out-patient.  They go to
+// over it), an item since set to inactive, and lines from two doctors for
+// one out-patient.  They go to
 // the senior citizen with the executive package (26001001), to a patient in
 // intensive care without any of those marks (26001005), to an out-patient
 // on his own account (26002001B) and to a senior citizen whose company pays
@@ -62,6 +63,10 @@ void fillRequests(db::Connection& c, const Options&) {
          "D0007"},
         {"R2600029", "26001005", "00104525", "Zinc20s", 0, "OD", 1, 88.00, "", 9, 44, "N401", "ICU", "I",
          "D0007"},
+        // A request of a drug since set to inactive (Ranitidine, withdrawn):
+        // the pharmacist must change it or cancel it.
+        {"R2600030", "26001005", "00104525", "40002", 0, "BID", 10, 60.00, "", 9, 45, "N401", "ICU", "I",
+         "D0007"},
         // 26002001B: a generic request and two items, from two doctors.
         {"R2600031", "26002001B", "00104529", "1001", 1, "TID", 21, 0, "", 8, 20, "N221", "ER", "O", "D0031"},
         {"R2600032", "26002001B", "00104529", "CEFU750", 0, "STAT", 1, 172.50, "", 8, 21, "N221", "ER", "O",
@@ -72,6 +77,8 @@ void fillRequests(db::Connection& c, const Options&) {
         // out-patient prices.
         {"R2600034", "26002004B", "00104523", "AMLO5", 0, "OD", 30, 240.00, "Maintenance", 9, 36, "N720",
          "DR", "O", "D0007"},
+        {"R2600035", "26002004B", "00104523", "40002", 0, "BID", 10, 55.00, "", 9, 37, "N720", "DR", "O",
+         "D0007"},
     };
     for (const Request& r : requests)
         c.execute(requestSql,

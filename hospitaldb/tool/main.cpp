@@ -38,8 +38,9 @@ const char* kUsage =
     "                 everything it is not told to change.  \"--password -\" reads the password from\n"
     "                 standard input\n"
     "  init           create empty hospital databases where the settings say\n"
-    "  demo [--scale N]\n"
-    "                 create them and fill the demo hospital (N grows the busy tables)\n"
+    "  demo [--scale N] [--setup NAME]\n"
+    "                 create them and fill the demo hospital (N grows the busy tables), set up as\n"
+    "                 NAME: default, qj, qj-barcode, xef or generic (see the README)\n"
     "  check          tell whether the databases exist, hold every table and match this program,\n"
     "                 and whether any SQLite file is damaged\n"
     "  upgrade        bring databases of an earlier release to this program's schema, keeping every\n"
@@ -241,17 +242,28 @@ QString place(const db::ConnectionSettings& s) {
 
 int create(Args& args, const QString& path, bool withDemo) {
     int scale = 1;
+    QString setup;
     if (withDemo) {
         const QString v = args.take(QStringLiteral("--scale"));
         if (!v.isEmpty()) scale = number(QStringLiteral("--scale"), v, 1, 10000);
+        setup = args.take(QStringLiteral("--setup"));
+        if (!setup.isEmpty() && !hospitaldb::demo::findSetup(setup)) {
+            QStringList names;
+            for (const auto& known : hospitaldb::demo::setups()) names << QString::fromLatin1(known.name);
+            throw UsageError{QStringLiteral("unknown set-up \"%1\"; use %2").arg(setup, names.join(QStringLiteral(", ")))};
+        }
     }
     args.noMore();
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
-    hospitaldb::demo::Options options{scale, s.cipherKey, s.cipherSeed};
+    hospitaldb::demo::Options options{scale, s.cipherKey, s.cipherSeed, setup};
     std::function<void(db::Connection&)> fill;
     if (withDemo) fill = [&](db::Connection& c) { hospitaldb::demo::fill(c, options); };
     hospitaldb::create(s, fill);
-    say(withDemo ? QStringLiteral("Created the demo hospital in %1 (scale %2).").arg(place(s)).arg(scale)
+    const auto* chosen = hospitaldb::demo::findSetup(setup.isEmpty() ? QStringLiteral("default") : setup);
+    say(withDemo ? QStringLiteral("Created the demo hospital in %1 (scale %2), set up as %3: %4.")
+                       .arg(place(s))
+                       .arg(scale)
+                       .arg(QString::fromLatin1(chosen->name), QString::fromLatin1(chosen->description))
                  : QStringLiteral("Created empty hospital databases in %1.").arg(place(s)));
     if (withDemo) {
         say(QStringLiteral("Demo users (employee no. / password):"));

@@ -388,10 +388,12 @@ private Q_SLOTS:
         out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("check")}, &rc);
         QCOMPARE(rc, 1);
         out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("demo"), QStringLiteral("--scale"),
-                       QStringLiteral("2")},
+                       QStringLiteral("2"), QStringLiteral("--setup"), QStringLiteral("QJ-Barcode")},
                       &rc);
         QVERIFY2(rc == 0, qPrintable(out));
         QVERIFY(out.contains(QStringLiteral("2001 / SUPER")));
+        QVERIFY2(out.contains(QStringLiteral("set up as qj-barcode: client QJ with bar-code checking")),
+                 qPrintable(out));
         out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("check")}, &rc);
         QVERIFY2(rc == 0, qPrintable(out));
         out = runTool({QStringLiteral("--settings"), ini, QStringLiteral("init")}, &rc);

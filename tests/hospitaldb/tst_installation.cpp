@@ -231,6 +231,9 @@ private Q_SLOTS:
             << QStringList{"configure", "--colour", "blue"} << "unknown option --colour";
         QTest::newRow("a scale of 0")
             << QStringList{"demo", "--scale", "0"} << "--scale needs a whole number";
+        QTest::newRow("an unknown set-up")
+            << QStringList{"demo", "--setup", "qjx"}
+            << "unknown set-up \"qjx\"; use default, qj, qj-barcode, xef, generic";
         QTest::newRow("an employee without name")
             << QStringList{"add-employee", "1001", "--password", "x"} << "add-employee needs --name";
     }

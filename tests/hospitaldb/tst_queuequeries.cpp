@@ -624,7 +624,7 @@ private Q_SLOTS:
         };
         auto opened = [&](int scale, QList<QStringList>* shown, int* icu, int* served) {
             const db::ConnectionSettings place = tdb->emptyPlace();
-            hospitaldb::demo::Options options{scale, TestDatabase::cipherKey(), TestDatabase::cipherSeed()};
+            hospitaldb::demo::Options options{scale, TestDatabase::cipherKey(), TestDatabase::cipherSeed(), {}};
             auto x =
                 hospitaldb::create(place, [&](db::Connection& d) { hospitaldb::demo::fill(d, options); });
             *shown = lists(*x);

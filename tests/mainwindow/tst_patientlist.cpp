@@ -1217,7 +1217,7 @@ private Q_SLOTS:
         QTest::newRow("refills") << "QJ"
                                  << "_7.1" << QStringList{"26001007"};
         QTest::newRow("refills, previous") << "QJ"
-                                           << "_7.2" << QStringList{"26001003"};
+                                           << "_7.2" << QStringList{"26001003", "26001001"};
     }
     void theDemoHospitalsOtherClients() {
         QFETCH(QString, client);

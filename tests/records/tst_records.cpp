@@ -341,7 +341,8 @@ private Q_SLOTS:
         QTest::newRow("_5.2.2") << "take-home out-patients before" << 5 << 4 << 1 << QStringList{"26002004B"}
                                 << none;
         QTest::newRow("_6.1") << "refills current" << 6 << 1 << 1 << QStringList{"26001007"} << none;
-        QTest::newRow("_6.2") << "refills previous" << 6 << 2 << 1 << QStringList{"26001003"} << none;
+        QTest::newRow("_6.2") << "refills previous" << 6 << 2 << 1 << QStringList{"26001003", "26001001"}
+                              << none;
     }
     void assessmentLists() {
         QFETCH(int, kind);

@@ -213,11 +213,11 @@ void TestDatabase::reset() {
     tx.commit();
 }
 
-void TestDatabase::loadDemo(int scale) {
+void TestDatabase::loadDemo(int scale, const QString& setup) {
     // The demo's employees go into the password table: the owner's to write.
     db::Connection& o = owner();
     db::Transaction tx(o);
-    hospitaldb::demo::fill(o, {scale, cipherKey(), cipherSeed()});
+    hospitaldb::demo::fill(o, {scale, cipherKey(), cipherSeed(), setup});
     tx.commit();
 }
 

@@ -55,8 +55,9 @@ public:
     QString programRole() const { return programRole_; }
     // Empties every table and puts the clock back to the fixed test time.
     void reset();
-    // The demo hospital (what "pharmacy-db demo --scale N" creates).
-    void loadDemo(int scale = 1);
+    // The demo hospital (what "pharmacy-db demo --scale N --setup NAME"
+    // creates).
+    void loadDemo(int scale = 1, const QString& setup = {});
     // Settings of a new, empty place for hospital databases (a folder on
     // SQLite, an empty database on PostgreSQL, under the owner role),
     // cleaned up with this object.

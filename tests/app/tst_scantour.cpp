@@ -1,0 +1,436 @@
+// The scan tour: on the demo hospital with bar-code checking (client QJ,
+// and a hospital that works by generic), both request screens and the
+// take-home screen take every kind of line through each input and each
+// answer of "CODE NOT ACCEPTED" to the save: the line's tick, what is
+// posted for its request, the slip and the prescription printed, and
+// whether the request closes.  The other lines of the screen wait (delayed,
+// or cancelled on the take-home screen, which has no delay).
+
+#include <QTest>
+#include <iterator>
+
+#include "posting/EntryShellRules.h"
+#include "posting/SaveChecks.h"
+#include "posting/ScanCheck.h"
+#include "platform/ui/Screens.h"
+#include "requests/RequestActions.h"
+#include "tests/app/TourHands.h"
+#include "tests/support/DbTestCase.h"
+#include "unitdose/TakeHomeLine.h"
+
+using namespace testsupport;
+using namespace tour;
+
+namespace {
+
+enum class Screen { InPatient, OutPatient, TakeHome };
+
+// A line of the demo to scan on.
+struct DemoLine {
+    const char* kind;
+    Screen screen;
+    const char* patient;
+    const char* station;
+    const char* request;
+    const char* item;      // what the line is to be issued as: its item, or an item of its generic
+    const char* box;       // that item's box; "" for an item without a bar code on file
+    const char* itemName;  // as slips and prescriptions name it
+};
+
+// The lines, by screen and kind.  The in-patient and out-patient inactive
+// lines are the demo's requests of a withdrawn item.
+const DemoLine kLines[] = {
+    {"bar code", Screen::InPatient, "26001001", "2W", "R2600001", "AMOX500", "4800016110016", "Amoxicillin"},
+    {"no bar code", Screen::InPatient, "26001001", "2W", "R2600002", "SALB25", "", "Salbutamol"},
+    {"generic", Screen::InPatient, "26001001", "2W", "R2600021", "PARA500", "4806502250118", "Paracetamol"},
+    {"inactive", Screen::InPatient, "26001005", "ICU", "R2600030", "40002", "", "Ranitidine"},
+    {"cancelled", Screen::InPatient, "26001001", "2W", "R2600001", "AMOX500", "4800016110016", "Amoxicillin"},
+    {"delayed", Screen::InPatient, "26001001", "2W", "R2600001", "AMOX500", "4800016110016", "Amoxicillin"},
+    {"bar code", Screen::OutPatient, "26002001B", "ER", "R2600032", "CEFU750", "4806503110752", "Cefuroxime"},
+    {"no bar code", Screen::OutPatient, "26002001B", "ER", "R2600033", "PNSS1L", "", "Sodium chloride"},
+    {"generic", Screen::OutPatient, "26002001B", "ER", "R2600031", "AMOX500", "4800016110016", "Amoxicillin"},
+    {"inactive", Screen::OutPatient, "26002004B", "DR", "R2600035", "40002", "", "Ranitidine"},
+    {"cancelled", Screen::OutPatient, "26002001B", "ER", "R2600032", "CEFU750", "4806503110752", "Cefuroxime"},
+    {"delayed", Screen::OutPatient, "26002001B", "ER", "R2600032", "CEFU750", "4806503110752", "Cefuroxime"},
+    {"bar code", Screen::TakeHome, "26001004", "", "H2600021", "AMLO5", "4806503220512", "Amlodipine"},
+    {"no bar code", Screen::TakeHome, "26001004", "", "H2600023", "20501", "", "Co-trimoxazole"},
+    {"cancelled", Screen::TakeHome, "26001004", "", "H2600022", "METF500", "4806503220505", "Metformin"},
+    // An out-patient's take-home line.
+    {"out-patient", Screen::TakeHome, "26002001B", "", "H2600012", "AMOX500", "4800016110016", "Amoxicillin"},
+};
+
+// Another item's box and code (on none of the toured screens' lines), and
+// a code of no item.
+const QString kOtherBox = QStringLiteral("4806503220529");
+const QString kOtherCode = QStringLiteral("LOSA50");
+const QString kOtherName = QStringLiteral("Losartan");
+const QString kUnknownBox = QStringLiteral("4800000000017");
+
+const char* const kInputs[] = {"own box", "other box", "other code", "unknown code", "typed code", "pick"};
+
+QString screenName(Screen s) {
+    switch (s) {
+        case Screen::InPatient:
+            return QStringLiteral("frmCommEntry");
+        case Screen::OutPatient:
+            return QStringLiteral("frmCommEntryOP");
+        case Screen::TakeHome:
+            return QStringLiteral("frmCommEntryPres");
+    }
+    return QString();
+}
+
+QString screenLabel(Screen s) {
+    switch (s) {
+        case Screen::InPatient:
+            return QStringLiteral("in-patient request");
+        case Screen::OutPatient:
+            return QStringLiteral("out-patient request");
+        case Screen::TakeHome:
+            return QStringLiteral("take-home");
+    }
+    return QString();
+}
+
+// What the tour expects of a case.
+struct Expected {
+    bool question = false;  // "CODE NOT ACCEPTED" asked
+    QString tick;           // the line's tick after the input and the answer ("" not checked)
+    QString posted;         // the item posted for the request at the save ("" nothing)
+    QString status;         // the request's state at the end
+    QString refusal;        // a message the save (or the change) must give, in part
+    bool finish = false;    // the line, left unticked, is scanned with its own box before the save
+};
+
+struct ScanCase {
+    QString setup;
+    int line = 0;  // index in kLines
+    QString input;
+    QString answer;
+    Expected expected;
+    QString fault;  // a known fault mended elsewhere
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ScanCase)
+
+namespace {
+
+// The sound behaviour of each input and answer on a kind of line.
+std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, const QString& answer) {
+    const QString kind = QString::fromLatin1(l.kind);
+    const QString own = QString::fromLatin1(l.item);
+    const bool noBox = !*l.box;
+    Expected e;
+    if (kind == QLatin1String("cancelled")) {
+        // Cancelled at once: whatever is scanned on it, nothing goes out.
+        if (input != QLatin1String("own box") || !answer.isEmpty()) return std::nullopt;
+        e.status = QStringLiteral("C");
+        return e;
+    }
+    if (kind == QLatin1String("delayed")) {
+        if (input != QLatin1String("own box") || !answer.isEmpty()) return std::nullopt;
+        e.status = QString();
+        return e;
+    }
+    if (input == QLatin1String("pick") && kind != QLatin1String("generic")) return std::nullopt;
+    if (input == QLatin1String("typed code")) {
+        if (!answer.isEmpty()) return std::nullopt;
+        // A code typed and not entered: Save refuses, naming it.
+        e.tick = QStringLiteral("1");
+        e.refusal = QStringLiteral("the code %1 has not been entered").arg(kOtherCode);
+        return e;
+    }
+    const bool inactive = kind == QLatin1String("inactive");
+    // What a line its own item ticked goes to at the save.
+    const auto issued = [&](Expected& x, const QString& item) {
+        if (inactive && item == own) {
+            x.refusal = QStringLiteral("was set to inactive.");
+            x.status = QString();
+        } else {
+            x.posted = item;
+            x.status = QStringLiteral("P");
+        }
+    };
+    bool asks = input == QLatin1String("other box") || input == QLatin1String("other code");
+    // A box of no item passes on a line whose item has no bar code on
+    // file; a generic line needs an item of its generic.
+    if (input == QLatin1String("unknown code")) asks = !noBox || kind == QLatin1String("generic");
+    if (!asks) {
+        if (!answer.isEmpty()) return std::nullopt;
+        e.tick = QStringLiteral("1");
+        issued(e, own);
+        return e;
+    }
+    if (answer.isEmpty()) return std::nullopt;
+    e.question = true;
+    if (answer == QLatin1String("cancel yes")) {
+        e.status = QStringLiteral("C");
+        return e;
+    }
+    if (answer == QLatin1String("change") && input != QLatin1String("unknown code")) {
+        e.tick = QStringLiteral("1");
+        e.posted = kOtherCode;
+        e.status = QStringLiteral("P");
+        return e;
+    }
+    if (answer == QLatin1String("change"))
+        e.refusal = posting::ScanNotOnFileMessage(kUnknownBox);
+    // Scanned again: the line's own box (or code) settles it.
+    e.tick = QStringLiteral("0");
+    e.finish = true;
+    issued(e, own);
+    return e;
+}
+
+// The faults being mended elsewhere that a case runs into.
+QString knownFault(const QString& setup, const DemoLine& l, const QString& input, const Expected& e) {
+    const QString kind = QString::fromLatin1(l.kind);
+    const QString typed = QStringLiteral("a typed and not entered code dropped by Save (wg)");
+    if (kind == QLatin1String("out-patient"))
+        return QStringLiteral("out-patient take-home screens open empty (we)") +
+               (input == QLatin1String("typed code") ? QStringLiteral("; ") + typed : QString());
+    if (input == QLatin1String("typed code")) return typed;
+    if (kind == QLatin1String("generic")) return QStringLiteral("generic lines under bar-code checking (wf)");
+    if (!*l.box && input == QLatin1String("other code"))
+        return QStringLiteral("lines without a bar code under bar-code checking (wf)");
+    // Client QJ prints the out-patient's and the take-home prescriptions.
+    if (e.posted == kOtherCode && l.screen != Screen::InPatient && setup == QLatin1String("qj-barcode"))
+        return QStringLiteral("prescriptions naming the requested item after Change Request (we)");
+    return QString();
+}
+
+}  // namespace
+
+class tst_scantour : public TourCase {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scans_data() {
+        QTest::addColumn<ScanCase>("scan");
+        for (const char* setup : {"qj-barcode", "generic"}) {
+            const bool byGeneric = QByteArray(setup) == "generic";
+            for (int i = 0; i < int(std::size(kLines)); ++i) {
+                const DemoLine& l = kLines[i];
+                // The hospital that works by generic has no take-home
+                // screen; its tour is of the lines that differ there.
+                if (byGeneric && (l.screen == Screen::TakeHome ||
+                                  (QByteArray(l.kind) != "generic" && QByteArray(l.kind) != "bar code")))
+                    continue;
+                for (const char* input : kInputs)
+                    for (const char* answer : {"", "retry", "cancel yes", "cancel no", "change"}) {
+                        const std::optional<Expected> e =
+                            expectationOf(l, QLatin1String(input), QLatin1String(answer));
+                        if (!e) continue;
+                        ScanCase sc{QLatin1String(setup), i, QLatin1String(input), QLatin1String(answer), *e,
+                                    knownFault(QLatin1String(setup), l, QLatin1String(input), *e)};
+                        QTest::addRow("%s: %s, %s line %s, %s%s%s", setup, qPrintable(screenLabel(l.screen)),
+                                      l.kind, l.request, input, *answer ? ", " : "", answer)
+                            << sc;
+                    }
+            }
+        }
+    }
+
+    void scans() {
+        QFETCH(ScanCase, scan);
+        const DemoLine& l = kLines[scan.line];
+        const Expected& e = scan.expected;
+        const QString kind = QString::fromLatin1(l.kind);
+        const QString request = QString::fromLatin1(l.request);
+        const QString patient = QString::fromLatin1(l.patient);
+        const bool takeHome = l.screen == Screen::TakeHome;
+        const QString table =
+            takeHome ? QStringLiteral("Station.tbNurseHomeMeds") : QStringLiteral("Station.tbNurseCommunicationFile");
+        QStringList problems, said, shownForms;
+        // What the pharmacist answers.
+        QString cancelAnswer;  // the next answer to the cancel question: for the scanned line's
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            said << call.prompt;
+            if (call.prompt == requests::kCancelQuestion || call.prompt == takehome::kCancelQuestion) {
+                const bool no = cancelAnswer == QLatin1String("no");
+                cancelAnswer.clear();
+                return int(no ? ui::vbNo : ui::vbYes);
+            }
+            if (call.prompt == requests::kDelayQuestion || call.prompt == posting::kUnsavedEntryPrompt)
+                return int(ui::vbYes);
+            return int(call.buttons() == ui::vbOKOnly  ? ui::vbOK
+                       : call.buttons() == ui::vbYesNo ? ui::vbNo
+                                                       : ui::vbCancel);
+        });
+        QString boxAnswer;  // the button of "CODE NOT ACCEPTED"
+        bool asked = false;
+        QString pickCode = QString::fromLatin1(l.item);
+        bool screenShown = false;
+        ui::setModalHandler([&](ui::Form& form) {
+            const QString name = form.formName();
+            if (screenShown) {
+                shownForms << name;
+                if (name == QLatin1String("frmListDrugs")) {
+                    click(form, QStringLiteral("Command1"));
+                } else if (name == QLatin1String("frmMessageBoxBarCode")) {
+                    asked = true;
+                    click(form, boxAnswer.isEmpty() ? QStringLiteral("cmdRetry") : boxAnswer);
+                } else if (name == QLatin1String("frmDrugList")) {
+                    // The item, or (a list of generics) its generic.
+                    if (!pickFromList(form, pickCode) &&
+                        !pickFromList(form, text(c(), QStringLiteral("SELECT GenericID FROM Inventory.tbInvMaster "
+                                                                      "WHERE ItemID = ?"),
+                                                 {pickCode})))
+                        problems << QStringLiteral("the drug list (%1) has no %2")
+                                        .arg(form.window()->windowTitle(), pickCode);
+                } else {
+                    problems << name + QStringLiteral(" was shown");
+                }
+                if (form.isLoaded()) form.window()->close();
+                return;
+            }
+            screenShown = true;
+            QWidget* w = form.window();
+            screenWindow = w;
+            settle();
+            ui::FlexGrid* g = grid(w);
+            int row = g ? lineOf(g, request) : 0;
+            if (!row) {
+                problems << QStringLiteral("the screen does not show request %1").arg(request);
+                form.Unload();
+                return;
+            }
+            // The other lines wait.
+            QStringList others;
+            for (int r = 1; r < g->Rows(); ++r)
+                for (int col = 0; col < g->Cols(); ++col) {
+                    const QString t = g->TextMatrix(r, col).trimmed();
+                    if (r != row && (t.startsWith(QLatin1Char('R')) || t.startsWith(QLatin1Char('H'))) &&
+                        t.size() == 8 &&
+                        c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RequestNum = ?").arg(table), {t})
+                                .toInt() > 0)
+                        others << t;
+                }
+            for (const QString& other : others) {
+                editAt(w, lineOf(g, other), 2);
+                clickButton(w, takeHome ? QStringLiteral("cmdCancel") : QStringLiteral("cmdDelay"));
+            }
+            row = lineOf(g, request);
+            if (kind == QLatin1String("cancelled") || kind == QLatin1String("delayed")) {
+                editAt(w, row, 2);
+                clickButton(w, kind == QLatin1String("cancelled") ? QStringLiteral("cmdCancel")
+                                                                  : QStringLiteral("cmdDelay"));
+            }
+
+            // The input, and the answer.
+            if (scan.answer == QLatin1String("retry")) boxAnswer = QStringLiteral("cmdRetry");
+            if (scan.answer.startsWith(QLatin1String("cancel"))) boxAnswer = QStringLiteral("cmdCancel");
+            if (scan.answer == QLatin1String("cancel no")) cancelAnswer = QStringLiteral("no");
+            if (scan.answer == QLatin1String("change")) boxAnswer = QStringLiteral("cmdChange");
+            const QString ownBox = *l.box ? QString::fromLatin1(l.box) : QString::fromLatin1(l.item);
+            editAt(w, row, 1);
+            if (scan.input == QLatin1String("own box")) typeAndEnter(w, ownBox);
+            if (scan.input == QLatin1String("other box")) typeAndEnter(w, kOtherBox);
+            if (scan.input == QLatin1String("other code")) typeAndEnter(w, kOtherCode);
+            if (scan.input == QLatin1String("unknown code")) typeAndEnter(w, kUnknownBox);
+            if (scan.input == QLatin1String("typed code")) {
+                typeAndEnter(w, ownBox);
+                editAt(w, row, 1);
+                editor(w)->setFocus();
+                editor(w)->selectAll();
+                QTest::keyClicks(editor(w), kOtherCode);
+                settle();
+            }
+            if (scan.input == QLatin1String("pick")) {
+                pickCode = QString::fromLatin1(l.item);
+                clickButton(w, QStringLiteral("cmdEntry"));
+            }
+            row = lineOf(g, request);
+            if (asked != e.question)
+                problems << (e.question ? QStringLiteral("CODE NOT ACCEPTED was not asked")
+                                        : QStringLiteral("CODE NOT ACCEPTED was asked"));
+            if (!e.tick.isEmpty() && row && tick(g, row) != e.tick)
+                problems << QStringLiteral("the tick is \"%1\", not \"%2\"").arg(tick(g, row), e.tick);
+            if (e.finish) {
+                boxAnswer.clear();
+                editAt(w, row, 1);
+                typeAndEnter(w, ownBox);
+                if (tick(g, row) != QLatin1String("1"))
+                    problems << QStringLiteral("the own box scanned after did not tick the line");
+            }
+
+            // The in-patient screen saves from a line that was scanned: the
+            // pharmacist goes back to it from the line the scan moved on to.
+            // (A code typed on the line waits in the editor over it.)
+            if (l.screen == Screen::InPatient && row && scan.input != QLatin1String("typed code")) editAt(w, row, 2);
+            // The save, with the slip (and the prescription) printed.
+            const QString save = takeHome ? QStringLiteral("cmdPinrtPresSave")
+                                 : l.screen == Screen::OutPatient && mdlMain::gClientName == QLatin1String("QJ")
+                                     ? QStringLiteral("cmdPrintPresSave")
+                                     : QStringLiteral("cmdPrintSave");
+            QPushButton* b = button(w, save);
+            if (b && b->isEnabled()) clickButton(w, save);
+            else if (!e.posted.isEmpty())
+                problems << save + QStringLiteral(" is disabled");
+            if (form.isLoaded()) {
+                form.Unload();
+                if (form.isLoaded()) form.window()->close();
+            }
+        });
+        QVariantMap properties{{QStringLiteral("RequestedStationID"), QString::fromLatin1(l.station)},
+                               {QStringLiteral("PatientID"), patient}};
+        if (l.screen == Screen::OutPatient) properties.insert(QStringLiteral("StationName"), QString::fromLatin1(l.station));
+        if (takeHome) properties.insert(QStringLiteral("isHomeMed"), true);
+        ui::openScreen(screenName(l.screen), properties);
+        settle();
+        if (!screenShown) problems << QStringLiteral("the screen did not open");
+
+        // What the save left.
+        const QStringList posted = postedFor(c(), patient, request);
+        const QString postedItem = posted.isEmpty() ? QString() : posted.first().section(QLatin1Char(' '), 0, 0);
+        // A generic line takes any item of its generic: a hospital that
+        // works by generic picks the generic, and the item is its own.
+        const auto genericOf = [&](const QString& item) {
+            return text(c(), QStringLiteral("SELECT COALESCE(GenericID, '') FROM Inventory.tbInvMaster WHERE ItemID = ?"),
+                        {item});
+        };
+        const bool ofTheGeneric = kind == QLatin1String("generic") && e.posted == QLatin1String(l.item) &&
+                                  !postedItem.isEmpty() && genericOf(postedItem) == genericOf(e.posted);
+        if (postedItem != e.posted && !ofTheGeneric)
+            problems << QStringLiteral("posted \"%1\", not \"%2\"").arg(posted.join(QLatin1Char(',')), e.posted);
+        const QString status = requestStatus(c(), table, request);
+        if (status != e.status) problems << QStringLiteral("the request is \"%1\", not \"%2\"").arg(status, e.status);
+        if (!e.refusal.isEmpty() && !said.join(QLatin1Char('\n')).contains(e.refusal, Qt::CaseInsensitive))
+            problems << QStringLiteral("not told \"%1\"").arg(e.refusal);
+        const QStringList printed = [&] {
+            QStringList t;
+            for (const QString& f : spooledPdfs(tdb->spoolFolder()))
+                t << pdfText(QDir(tdb->spoolFolder()).filePath(f));
+            return t;
+        }();
+        if (!e.posted.isEmpty()) {
+            const QString name =
+                e.posted == kOtherCode ? kOtherName : QString::fromLatin1(l.itemName);
+            const QString requested = QString::fromLatin1(l.itemName);
+            if (printed.isEmpty() || !printed.first().contains(name, Qt::CaseInsensitive))
+                problems << QStringLiteral("the slip does not name %1").arg(name);
+            // The prescription names what was issued.
+            if (mdlMain::gClientName == QLatin1String("QJ") && l.screen != Screen::InPatient) {
+                if (printed.size() < 2)
+                    problems << QStringLiteral("no prescription printed");
+                else if (!printed.last().contains(name, Qt::CaseInsensitive) ||
+                         (name != requested && printed.last().contains(requested, Qt::CaseInsensitive)))
+                    problems << QStringLiteral("the prescription does not name %1 alone").arg(name);
+            }
+        }
+        if (!problems.isEmpty())
+            problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / ")) +
+                            QStringLiteral("; windows: ") + shownForms.join(QLatin1Char(','));
+        if (!scan.fault.isEmpty()) {
+            // What the known fault does here, for whoever mends it.
+            if (!problems.isEmpty()) qInfo("%s", qPrintable(problems.join(QStringLiteral("; "))));
+            QEXPECT_FAIL("", qPrintable(scan.fault), Abort);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+};
+
+PHARMACY_TEST_MAIN(tst_scantour)
+#include "tst_scantour.moc"
