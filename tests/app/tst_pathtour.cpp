@@ -24,26 +24,6 @@ using namespace tour;
 
 namespace {
 
-// Paths that fail for faults being mended elsewhere, by set-up and node;
-// "*" stands for every set-up.
-struct KnownFault {
-    const char* setup;
-    const char* node;
-    const char* fault;
-};
-const KnownFault kKnownFaults[] = {
-    {"*", "_5.2.1", "out-patient take-home screens open empty (we)"},
-    {"*", "_5.2.2", "out-patient take-home screens open empty (we)"},
-};
-
-QString knownFault(const QString& setup, const QString& node) {
-    for (const KnownFault& k : kKnownFaults)
-        if ((QLatin1String(k.setup) == QLatin1String("*") || setup == QLatin1String(k.setup)) &&
-            node == QLatin1String(k.node))
-            return QString::fromLatin1(k.fault);
-    return QString();
-}
-
 // An open line of a screen: its request number and item (or generic).
 struct OpenLine {
     QString request;
@@ -535,11 +515,6 @@ private Q_SLOTS:
             problems << QStringLiteral("no patient of the list opens a screen: ") + refused.join(QStringLiteral("; "));
         if (!refused.isEmpty()) qInfo("passed over: %s", qPrintable(refused.join(QStringLiteral("; "))));
         closeMainWindow(&w);
-        const QString fault = knownFault(setupOfCase(), node);
-        if (!fault.isEmpty()) {
-            if (!problems.isEmpty()) qInfo("%s", qPrintable(problems.join(QStringLiteral("; "))));
-            QEXPECT_FAIL("", qPrintable(fault), Abort);
-        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };

@@ -108,7 +108,6 @@ struct ScanCase {
     QString input;
     QString answer;
     Expected expected;
-    QString fault;  // a known fault mended elsewhere
 };
 
 }  // namespace
@@ -184,23 +183,6 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     return e;
 }
 
-// The faults being mended elsewhere that a case runs into.
-QString knownFault(const QString& setup, const DemoLine& l, const QString& input, const Expected& e) {
-    const QString kind = QString::fromLatin1(l.kind);
-    const QString typed = QStringLiteral("a typed and not entered code dropped by Save (wg)");
-    if (kind == QLatin1String("out-patient"))
-        return QStringLiteral("out-patient take-home screens open empty (we)") +
-               (input == QLatin1String("typed code") ? QStringLiteral("; ") + typed : QString());
-    if (input == QLatin1String("typed code")) return typed;
-    if (kind == QLatin1String("generic")) return QStringLiteral("generic lines under bar-code checking (wf)");
-    if (!*l.box && input == QLatin1String("other code"))
-        return QStringLiteral("lines without a bar code under bar-code checking (wf)");
-    // Client QJ prints the out-patient's and the take-home prescriptions.
-    if (e.posted == kOtherCode && l.screen != Screen::InPatient && setup == QLatin1String("qj-barcode"))
-        return QStringLiteral("prescriptions naming the requested item after Change Request (we)");
-    return QString();
-}
-
 }  // namespace
 
 class tst_scantour : public TourCase {
@@ -223,8 +205,7 @@ private Q_SLOTS:
                         const std::optional<Expected> e =
                             expectationOf(l, QLatin1String(input), QLatin1String(answer));
                         if (!e) continue;
-                        ScanCase sc{QLatin1String(setup), i, QLatin1String(input), QLatin1String(answer), *e,
-                                    knownFault(QLatin1String(setup), l, QLatin1String(input), *e)};
+                        ScanCase sc{QLatin1String(setup), i, QLatin1String(input), QLatin1String(answer), *e};
                         QTest::addRow("%s: %s, %s line %s, %s%s%s", setup, qPrintable(screenLabel(l.screen)),
                                       l.kind, l.request, input, *answer ? ", " : "", answer)
                             << sc;
@@ -423,11 +404,6 @@ private Q_SLOTS:
         if (!problems.isEmpty())
             problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / ")) +
                             QStringLiteral("; windows: ") + shownForms.join(QLatin1Char(','));
-        if (!scan.fault.isEmpty()) {
-            // What the known fault does here, for whoever mends it.
-            if (!problems.isEmpty()) qInfo("%s", qPrintable(problems.join(QStringLiteral("; "))));
-            QEXPECT_FAIL("", qPrintable(scan.fault), Abort);
-        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
