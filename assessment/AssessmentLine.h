@@ -149,6 +149,8 @@ enum : int {
 constexpr quint32 kRegularPriceColour = 0x80000018;
 constexpr quint32 kFixedPriceColour = 0xC0FFC0;
 constexpr quint32 kMdrpColour = 0xFF80FF;
+// The text of the focused cell on either colour: the window's text.
+constexpr quint32 kPriceTextColour = 0x80000008;
 
 // The masks of the cells that show two decimals.
 inline const QString kPriceMask = QStringLiteral("######0.00");

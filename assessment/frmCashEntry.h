@@ -360,6 +360,7 @@ private:
     // focus.
     void closeLookup(bool accepted, const QString& code);
     bool lookUpItem(int row, const QString& code);
+    void showPriceKind(bool fixedPrice);
     // The prices of the catalogue's current item.
     static assessment::ItemPrices itemPrices(const InventRecord& stock);
     bool lookupRefusesCard();

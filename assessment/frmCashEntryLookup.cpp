@@ -186,6 +186,16 @@ assessment::ItemPrices frmCashEntry::itemPrices(const InventRecord& stock) {
     return item;
 }
 
+// The focused cell shows whether the line's item has a fixed price (light
+// green) or not (the pale yellow of a note), its text in the window's text
+// colour as every other cell's: the selection's own white would be
+// unreadable on either.
+void frmCashEntry::showPriceKind(bool fixedPrice) {
+    ui::FlexGrid* g = grid().flexMSEntry();
+    g->setBackColorSel(fixedPrice ? assessment::kFixedPriceColour : assessment::kRegularPriceColour);
+    g->setForeColorSel(assessment::kPriceTextColour);
+}
+
 bool frmCashEntry::lookUpItem(int row, const QString& code) {
     const DrugRecord& drug = gDrug->Drug;
     const InventRecord& stock = drug.Invent;
@@ -266,8 +276,7 @@ bool frmCashEntry::lookUpItem(int row, const QString& code) {
     line.cashPrice =
         assessment::CashPriceRule(item, buyer, markUp_, num(line.markUpOut), gDiscCash, gVATRate);
     line.fixedPrice = GetFixedPrice(code);
-    grid().flexMSEntry()->setBackColorSel(num(line.fixedPrice) != 0 ? assessment::kFixedPriceColour
-                                                                    : assessment::kRegularPriceColour);
+    showPriceKind(num(line.fixedPrice) != 0);
     line.mdrp = IsMDRP(code);
 
     if (isClient("QIV")) {

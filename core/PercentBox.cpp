@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "core/ControlEvents.h"
+#include "platform/base/TypedKeys.h"
 #include "platform/ui/PasteGuard.h"
-#include "posting/EntryLayout.h"
 
 namespace mdlMain {
 
@@ -20,19 +20,19 @@ bool keepToFigures(QLineEdit* box, QKeyEvent* e) {
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Enter, the moving keys
     if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || box->isReadOnly()) return false;
     if (typed.size() == 1)
-        return !posting::EditorChar(posting::KeyFilter::Number, typed.at(0), ui::textBeside(*box));
+        return !keys::EditorChar(keys::KeyFilter::Number, typed.at(0), ui::textBeside(*box));
     // Several characters in one key (an input method): what the rule takes.
     for (const QChar ch : typed)
         if (const std::optional<QChar> kept =
-                posting::EditorChar(posting::KeyFilter::Number, ch, ui::textBeside(*box)))
+                keys::EditorChar(keys::KeyFilter::Number, ch, ui::textBeside(*box)))
             box->insert(QString(*kept));
     return true;
 }
 
 void guardPastes(QLineEdit* box) {
     ui::guardPaste(box, [box](const QString& pasted) {
-        const posting::PastedEntry taken =
-            posting::PastedText(posting::KeyFilter::Number, pasted, ui::textBeside(*box), box->maxLength());
+        const keys::PastedEntry taken =
+            keys::PastedText(keys::KeyFilter::Number, pasted, ui::textBeside(*box), box->maxLength());
         return ui::Pasted{taken.text, taken.refusal};
     });
 }

@@ -77,12 +77,9 @@ SlipTotals TotalCharges(const ChargeLines& lines, const EmployeeOptions& o) {
     for (int row = 1; row <= lines.lineCount(); ++row) {
         if (!lines.CanSaveRow(row)) continue;
         const ChargeLine& l = lines.line(row);
-        if (o.is("ZOKWEB") && !o.unitCostBasis) {
-            t.amount += num(l.quantity) * num(l.unitPrice);
-        } else {
-            t.amount += num(l.amount);
-            t.discount += o.is("ZOKWEB") ? num(l.discount) : num(l.unitDiscount);
-        }
+        t.amount += num(l.amount);
+        t.gross += num(l.amount) + (l.discounted ? num(l.discount) : 0.0);
+        t.discount += o.is("ZOKWEB") ? num(l.discount) : num(l.unitDiscount);
     }
     return t;
 }

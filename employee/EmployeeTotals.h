@@ -35,12 +35,13 @@ void ComputeAllDiscounts(posting::ChargeLines& lines, const EmployeeOptions& o,
 void ComputeAllDiscountsXEF(posting::ChargeLines& lines, const EmployeeOptions& o);
 
 // The totals of the lines that may be saved.  `amount` is the net of the
-// slip (client ZOKWEB on the selling-price basis: the quantities at their
-// unit prices); `discount` what the discount label shows (the discounts per
-// unit added up; client ZOKWEB: the line discounts on the unit-cost basis,
-// none on the other).
+// slip, what its lines charge (a fixed employee price included, on every
+// client and price basis); `gross` the lines before their line discounts;
+// `discount` what the discount label shows (the discounts per unit added
+// up; client ZOKWEB: the line discounts).
 struct SlipTotals {
     double amount = 0;
+    double gross = 0;
     double discount = 0;
     QString net() const;            // "######0.00"
     QString discountLabel() const;  // "#########0.00"

@@ -136,6 +136,8 @@ void frmEmployee::showCommitTotals() {
     EntryDiscount& discount = *c_->discount;
     discount.showPercentTotals(t.amount);
     const EntryDiscount::Controls& d = discount.controls();
+    // The gross is the lines before their discounts (a type applied).
+    d.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, QStringLiteral("###0.00")));
     // The discount label shows the lines' discounts per unit, as the totals
     // give them.
     d.lblDiscount->setText(t.discountLabel());

@@ -438,6 +438,14 @@ std::function<void()> frmPharma::command(const QString& name) {
     return [this, name] { openCommandScreen(name); };
 }
 
+void frmPharma::runEntryByKey(const QString& name) {
+    if (!isEntryAvailable(name)) return;
+    for (const MenuEntryDef* e = findMenuEntry(name); e && e->parent;
+         e = findMenuEntry(QString::fromLatin1(e->parent)))
+        if (!isEntryEnabled(QString::fromLatin1(e->parent))) return;
+    if (const std::function<void()> run = command(name)) run();
+}
+
 void frmPharma::openCommandScreen(const QString& entry) {
     const Command* c = findCommand(entry);
     if (!c) return;
@@ -659,7 +667,7 @@ bool frmPharma::Form_KeyDown(QKeyEvent* event) {
             Unload();
             return true;
         case Qt::Key_F5:
-            mnuDrugsInquiry_Click();
+            runEntryByKey(QStringLiteral("mnuDrugsInquiry"));
             return true;
         default:
             return false;

@@ -293,6 +293,11 @@ private:
     void createTimers();
     void connectCommand(QAction* action, const QString& name);
     std::function<void()> command(const QString& name);
+    // A key that stands for a menu entry runs its command only when the
+    // user could choose the entry: it stands available (the rights, the
+    // tree's node and loading leave it enabled, its screen is there) under
+    // menus that stand enabled.  A right removed is removed from the key.
+    void runEntryByKey(const QString& name);
     // Opens a screen of the command table by name.
     void openCommandScreen(const QString& entry);
     void setLocation();

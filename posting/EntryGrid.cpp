@@ -11,6 +11,7 @@
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/PasteGuard.h"
 #include "posting/UpDown.h"
 
@@ -193,6 +194,7 @@ bool EntryGrid::lineLocked(int row) const {
 void EntryGrid::PutTextBox(int row, int col, EditorKind kind, int maxLen) {
     if (!grid_ || ExcemptCol(col) || lineLocked(row)) return;
     if (row < grid_->FixedRows() || row >= grid_->Rows() || col >= grid_->Cols()) return;
+    toldNoTyping_ = {0, 0};
     if (layout_.editorText != EditorText::Kept) {
         const int textRow = layout_.editorText == EditorText::PlacedCell ? row : grid_->Row();
         editor_->setMaxLength(32767);
@@ -535,11 +537,21 @@ bool EntryGrid::editorChar(QKeyEvent* e) {
     const QString typed = e->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Delete, Tab, shortcuts
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (editor_->isReadOnly()) return true;
     const KeyFilter filter = layout_.filterOf(grid_->Col());
+    if (filter == KeyFilter::Locked) return tellTakesNoTyping();
+    if (editor_->isReadOnly()) return true;
     for (const QChar ch : typed)
         if (const std::optional<QChar> kept = EditorChar(filter, ch, ui::textBeside(*editor_)))
             editor_->insert(QString(*kept));
+    return true;
+}
+
+bool EntryGrid::tellTakesNoTyping() {
+    const Cell at{grid_->Row(), grid_->Col()};
+    if (toldNoTyping_ == at) return true;
+    toldNoTyping_ = at;
+    ui::MsgBox(layout_.editorOf(at.col) == EditorKind::LookupButton ? kTakesNoTypingLookup : kTakesNoTyping,
+               ui::vbInformation);
     return true;
 }
 

@@ -178,6 +178,10 @@ private:
     bool takeTyped();
     bool editorKey(QKeyEvent* event);
     bool editorChar(QKeyEvent* event);
+    // A character typed into a cell that takes no typing (its filter is
+    // Locked) is not lost without a word: the pharmacist is told why, once
+    // while the editor stays on that cell.
+    bool tellTakesNoTyping();
     void txtEntry_GotFocus();
     void moveTo(Cell cell);
     bool rowVisible(int row) const;
@@ -199,7 +203,16 @@ private:
     QPointer<UpDown> spinner_;
     // The looks shown, by (row, column); cells not here look plain.
     QHash<QPair<int, int>, CellLook> looks_;
+    // The cell whose editor told that it takes no typing (row 0: none).
+    Cell toldNoTyping_{0, 0};
 };
+
+// What a key typed into a cell that takes no typing is told: a figure the
+// program works out, or a cell filled by its look-up button.
+inline const QString kTakesNoTyping =
+    QStringLiteral("Nothing can be typed in this cell: the program works out what it shows.");
+inline const QString kTakesNoTypingLookup =
+    QStringLiteral("Nothing can be typed in this cell: choose what goes in it with its \"...\" button.");
 
 // Pastes into a figure or code box are taken by the rules of its typed
 // characters (PastedText), under the filter `filter` gives at the time;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/AppError.h"
-#include "platform/base/PlainFigure.h"
 #include "platform/base/VbValues.h"
 
 namespace posting {
@@ -66,31 +64,7 @@ int PageDownRow(const EntryLayout& layout, int row) {
     return std::min(layout.lastRow(), row + layout.pageRows);
 }
 
-std::optional<QChar> EditorChar(KeyFilter filter, QChar typed, const QString& textBeside) {
-    switch (filter) {
-        case KeyFilter::Locked:
-            return std::nullopt;
-        case KeyFilter::Number:
-            if (typed.isDigit() && typed.unicode() < 128) return typed;
-            // One decimal point: a second one would make the quantity read short.
-            if (typed == QLatin1Char('.') && !textBeside.contains(QLatin1Char('.'))) return typed;
-            return std::nullopt;
-        case KeyFilter::Text:
-            break;
-    }
-    return typed.toUpper();
-}
-
 namespace {
-
-// A character of a refused paste as the message names it.
-QString charName(QChar ch) {
-    if (ch == QLatin1Char(' ')) return QStringLiteral("a blank");
-    if (ch == QLatin1Char('\t')) return QStringLiteral("a tab");
-    if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) return QStringLiteral("a line break");
-    if (!ch.isPrint()) return QStringLiteral("a control character");
-    return QLatin1Char('"') + ch + QLatin1Char('"');
-}
 
 // The whole value the spinner works on, or nothing outside its range.
 std::optional<int> spinnerWhole(const QString& text) {
@@ -100,35 +74,6 @@ std::optional<int> spinnerWhole(const QString& text) {
 }
 
 }  // namespace
-
-PastedEntry PastedText(KeyFilter filter, const QString& pasted, const QString& textBeside, int maxLength) {
-    const QString shown = quoteTyped(pasted.trimmed());
-    const auto refuse = [&shown](const QString& why) {
-        return PastedEntry{QString(), shown + QStringLiteral(" was not pasted: ") + why};
-    };
-    if (filter == KeyFilter::Locked) return refuse(QStringLiteral("nothing can be typed here."));
-    QString text = pasted.trimmed();
-    if (filter == KeyFilter::Number) text = vb::WithoutGrouping(text);
-    QString kept;
-    for (const QChar ch : text) {
-        const std::optional<QChar> typed =
-            ch.isPrint() ? EditorChar(filter, ch, textBeside + kept) : std::nullopt;
-        if (typed) {
-            kept += *typed;
-        } else if (filter != KeyFilter::Number) {
-            return refuse(charName(ch) + QStringLiteral(" cannot be typed here."));
-        } else if (ch == QLatin1Char('.')) {
-            return refuse(QStringLiteral("a figure takes one decimal point only."));
-        } else {
-            return refuse(
-                QStringLiteral("a figure takes only the digits 0 to 9 and one decimal point, not ") +
-                charName(ch) + QLatin1Char('.'));
-        }
-    }
-    if (maxLength > 0 && textBeside.size() + kept.size() > maxLength)
-        return refuse(QStringLiteral("at most %1 characters fit here.").arg(maxLength));
-    return {kept, QString()};
-}
 
 std::optional<QString> SpinUp(const QString& text) {
     const std::optional<int> whole = spinnerWhole(text);

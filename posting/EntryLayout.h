@@ -12,21 +12,22 @@
 #include <QString>
 #include <optional>
 
+#include "platform/base/TypedKeys.h"
+
 namespace posting {
+
+// The typed-key and paste rules of the editor's columns, which every
+// filtered box shares (platform/base/TypedKeys.h).
+using keys::EditorChar;
+using keys::KeyFilter;
+using keys::PastedEntry;
+using keys::PastedText;
 
 // What is shown beside the editor in a column.
 enum class EditorKind {
     Plain = 0,         // the editor alone
     LookupButton = 1,  // cmdEntry ("...") at the editor's right
     Spinner = 2,       // the quantity spinner UpDown at the editor's right
-};
-
-// Which typed characters the editor keeps in a column.  Kept characters are
-// upper-cased.
-enum class KeyFilter {
-    Text,    // every character
-    Number,  // digits and one full stop (Backspace always works)
-    Locked,  // nothing typed is kept
 };
 
 // A column's width in twips: units x (grid width / divisor, rounded to
@@ -125,29 +126,6 @@ int RowDown(const EntryLayout& layout, int row);
 // PgUp and PgDn of a layout that moves a fixed number of lines.
 int PageUpRow(const EntryLayout& layout, int row);
 int PageDownRow(const EntryLayout& layout, int row);
-
-// What a character typed into the editor of a column becomes: the
-// character to put in (upper-cased), or nothing when the column drops it.
-// `textBeside` is the editor's text without its selected text (what stays
-// when the character replaces the selection): a full stop already there
-// makes a second one drop.
-std::optional<QChar> EditorChar(KeyFilter filter, QChar typed, const QString& textBeside);
-
-// What a text pasted into an editor filtered by `filter` becomes, by the
-// rules of its typed characters (EditorChar): the text to put in, upper-cased
-// as typed letters are, or the words that refuse it ("... was not pasted:
-// ...").  Blanks and line breaks around the text are dropped (a copied
-// spreadsheet cell ends in one).  In a figure, commas that group the digits
-// before the point in threes are dropped too: "1,000.00", as the program
-// shows money, is one thousand; any other comma, a sign, a currency, a
-// blank, "&H" or a second point is refused, never read as some other
-// figure.  A text that would make the editor longer than `maxLength` (0:
-// no limit) is refused rather than cut.  `textBeside` as for EditorChar.
-struct PastedEntry {
-    QString text;
-    QString refusal;  // empty: the text is taken
-};
-PastedEntry PastedText(KeyFilter filter, const QString& pasted, const QString& textBeside, int maxLength);
 
 // The spinner beside the quantity.  The whole value of a text is its leading
 // number rounded half to even.  Up gives the whole value plus 1 (an empty

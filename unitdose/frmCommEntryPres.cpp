@@ -575,7 +575,8 @@ void frmCommEntryPres::cmdClose_Click() {
 }
 
 bool frmCommEntryPres::hasUnsavedEntry() const {
-    return CanSave() && !isSaved;
+    // Lines all cancelled (or posted elsewhere) leave nothing to lose.
+    return CanSave() && !isSaved && CheckUnPrinted();
 }
 
 }  // namespace takehome

@@ -139,6 +139,10 @@ protected:
     void cellEntered() override;
     void refreshEntryButtons() override;
     bool hasUnsavedEntry() const override;
+    // With nothing left to post (every line with an item cancelled, or
+    // posted by another workstation), Save and Print/Save stand disabled;
+    // Print/Save is enabled again while something is left.
+    void showWhetherAnythingIsLeft();
     // The charge slip the next save takes (the slip the patient's take-home
     // lines already went under, or the dispensing series' next).
     QLabel* nextNumberLabel() const override;

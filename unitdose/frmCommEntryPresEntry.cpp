@@ -397,6 +397,7 @@ bool frmCommEntryPres::cancelRequest() {
     showLines();
     showTotal();
     c_->cmdCancel->setEnabled(false);
+    showWhetherAnythingIsLeft();
     g.hideEditor(false);
     focusGrid();
     return true;
@@ -414,6 +415,7 @@ void frmCommEntryPres::cellEntered() {
         shell().cmdSave->setEnabled(true);
         shell().cmdPrintSave->setEnabled(true);
     }
+    showWhetherAnythingIsLeft();
     try {
         LoadListProfile(patInfo(7), row >= 1 && row <= lines_.lineCount() ? lines_.line(row).code : QString(),
                         row);
@@ -436,6 +438,17 @@ void frmCommEntryPres::refreshEntryButtons() {
     // Cancel Request follows the current line, which a reload may have
     // emptied: disabled where there is nothing to cancel.
     if (!lineTakesCommand()) c_->cmdCancel->setEnabled(false);
+    showWhetherAnythingIsLeft();
+}
+
+void frmCommEntryPres::showWhetherAnythingIsLeft() {
+    if (!c_) return;
+    const bool left = CheckUnPrinted();
+    if (!left) {
+        shell().cmdSave->setEnabled(false);
+        shell().cmdPrintSave->setEnabled(false);
+    }
+    c_->cmdPinrtPresSave->setEnabled(left);
 }
 
 }  // namespace takehome

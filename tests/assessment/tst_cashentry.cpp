@@ -650,7 +650,7 @@ private Q_SLOTS:
     }
 
     // The editor: Code, Quantity, Amount, then the next line's Code; Amount
-    // takes no typed key; % only under the manufacturer's discount.
+    // takes no typed key, and says so; % only under the manufacturer's discount.
     void editingMovesAndLocks() {
         gClientName = QStringLiteral("XEF");
         open();
@@ -667,7 +667,11 @@ private Q_SLOTS:
         QCOMPARE(text("lblTotal"), QStringLiteral("39.89"));
         QLineEdit* editor = screen().grid().txtEntry();
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        // A key typed there says why nothing comes, once.
+        Messages told;
+        told.expect(posting::kTakesNoTyping, ui::vbInformation);
         QTest::keyClicks(editor, QStringLiteral("99"));
+        VERIFY_MESSAGES(told);
         QCOMPARE(editor->text(), QStringLiteral("39.89"));
         QTest::keyClick(editor, Qt::Key_Return);
         settle();

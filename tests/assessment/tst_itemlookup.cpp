@@ -107,6 +107,10 @@ private Q_SLOTS:
         enter(2, col::Code, QStringLiteral("4800000900102"));
         QCOMPARE(cells(2, {col::Code, col::Stock, col::FixedPrice}), (QStringList{"900102", "0", "0"}));
         QCOMPARE(screen().grid().flexMSEntry()->BackColorSel(), kRegularColour);
+        // On either colour the focused cell's text is the window's, as
+        // every other cell's: readable, not the selection's white.
+        const QPalette shown = screen().grid().flexMSEntry()->palette();
+        QCOMPARE(shown.color(QPalette::Active, QPalette::HighlightedText), shown.color(QPalette::Text));
     }
 
     // A name opens the drug picker with the editor's text; nothing picked

@@ -158,6 +158,28 @@ private Q_SLOTS:
         QCOMPARE(s.grid().Col(), 4);
     }
 
+    // After the quantity the editor stands on the Amount, which the program
+    // works out: a key typed there says why nothing comes, once, and Enter
+    // goes on to the next line.
+    void aKeyTypedOnTheAmountSaysWhy() {
+        frmCashReplace& s = frmCashReplace::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        enterLine(s, 1, "GAUZE", "2");
+        QCOMPARE(s.grid().Col(), 6);
+        QLineEdit* editor = s.grid().txtEntry();
+        const QString amount = editor->text();
+        Messages told;
+        told.expect(posting::kTakesNoTyping, ui::vbInformation);
+        QTest::keyClicks(editor, QStringLiteral("ab"));
+        VERIFY_MESSAGES(told);
+        QCOMPARE(editor->text(), amount);
+        press(Qt::Key_Return);
+        QCOMPARE(s.grid().Row(), 2);
+        QCOMPARE(s.grid().Col(), 1);
+    }
+
     // A receipt replaced: its lines and total shown, a replacement line
     // priced to the quarter, Print saves and prints and closes.
     void replace() {

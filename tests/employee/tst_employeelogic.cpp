@@ -300,9 +300,11 @@ private Q_SLOTS:
         // Only lines with a dosage count: 27.68 + 10.25.
         QTest::newRow("the amounts, the discounts per unit") << "" << false << "37.93"
                                                              << "1.03";
-        QTest::newRow("ZOKWEB, selling price: quantities at their prices, no discount")
-            << "ZOKWEB" << false << "38.18"
-            << "0.00";
+        // What the lines charge (a fixed employee price, not the quantity
+        // at the selling price), with their line discounts.
+        QTest::newRow("ZOKWEB, selling price: the amounts, the line discounts")
+            << "ZOKWEB" << false << "37.93"
+            << "4.00";
         QTest::newRow("ZOKWEB, unit cost: the line discounts") << "ZOKWEB" << true << "37.93"
                                                                << "4.00";
     }

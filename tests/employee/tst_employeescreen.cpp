@@ -461,6 +461,42 @@ private Q_SLOTS:
         QVERIFY(!d.TypeA->isEnabled());
     }
 
+    // Client ZOKWEB on the selling-price basis: an item with a fixed
+    // employee price is charged at it, and the footer shows what the lines
+    // charge (the gross before the line discounts, the net after them), as
+    // the printed slip does, before and after a discount type is applied.
+    void zokwebTotalsAreWhatTheSlipCharges() {
+        gClientName = QStringLiteral("ZOKWEB");
+        gHospitalName = QStringLiteral("San Isidro General Hospital");
+        testrows::insert(tdb->owner(), testrows::row(QStringLiteral("Inventory.tbPharmaDiscounts"),
+                                                     {{"Discount", 20.0}, {"TypeA", 1}, {"TypeB", 0}}));
+        frmEmployee& f = withEmployee();
+        const posting::EntryDiscount::Controls& d = discount(f);
+        QVERIFY(controls(f).optIN->isChecked());
+        enterLine(f, 1, kGenericItem, QStringLiteral("10"));
+        const auto footer = [&d] {
+            return QStringList{d.lblGross->text().trimmed(), d.lblDiscount->text().trimmed(),
+                               d.lblNet->text().trimmed()};
+        };
+        // Ten at the fixed employee price of 1.50.
+        QCOMPARE(cell(f, 1, 6), QStringLiteral("15.00"));
+        QCOMPARE(footer(), (QStringList{"15.00", "0.00", "15.00"}));
+        d.chkTypeA->setChecked(true);
+        d.cmbA->setCurrentIndex(0);
+        QCOMPARE(d.cmbA->currentText(), QStringLiteral("20.00%"));
+        d.cmdApplyA->click();
+        QCOMPARE((QStringList{cell(f, 1, 6), cell(f, 1, 10)}), (QStringList{"12.00", "3.00"}));
+        QCOMPARE(footer(), (QStringList{"15.00", "3.00", "12.00"}));
+        Messages m;
+        f.cmdPrintSave_Click();
+        settle();
+        VERIFY_MESSAGES(m);
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        for (const QString& charged : {QStringLiteral("12.00"), QStringLiteral("3.00")})
+            QVERIFY2(text.contains(charged), qPrintable(charged + QStringLiteral(" not in:\n") + text));
+        QVERIFY2(!text.contains(QStringLiteral("22.50")), qPrintable(text));
+    }
+
     // The stock prompt: a substitute is checked as any item and takes the
     // quantity being committed; the answer goes with the line until its
     // next commit.

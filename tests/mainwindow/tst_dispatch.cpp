@@ -18,6 +18,7 @@
 #include "mainwindow/PharmaCommands.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/db/Procedures.h"
+#include "platform/libraries/DrugPicker.h"
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/reports/Printing.h"
@@ -650,6 +651,74 @@ private Q_SLOTS:
         QVERIFY(!w.menuEntry(QStringLiteral("mnuReport"))->isEnabled());
         // The menu entry of employees' medicines is gated by no right.
         QVERIFY(w.isEntryAvailable(QStringLiteral("mnuEmployeesMeds")));
+    }
+
+    // ---- Keys and buttons against the rights: each runs its entry's
+    // command only while the user's rights leave the entry open, as the
+    // menu does.
+
+    void aKeyOrButtonRunsItsCommandOnlyWithTheRightOfItsEntry_data() {
+        QTest::addColumn<QString>("hand");  // "F5", "Ctrl+P", or "tbrPharma(N)"
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("opens");  // the window or screen; "" for none
+        const QList<std::tuple<const char*, const char*, const char*, const char*>> hands = {
+            {"F5", "canDrugInquiry", "mnuDrugsInquiry", "frmDrugList"},
+            {"tbrPharma(11)", "canDrugInquiry", "mnuDrugsInquiry", "frmDrugList"},
+            {"Ctrl+P", "canProcessRequest", "mnuPending", "frmCommEntry"},
+            {"tbrPharma(10)", "canViewPostedMeds", "mnuListOfMedicinesPosted", "frmListPosted"},
+            {"tbrPharma(7)", "canReturned", "mnuPostReturnedMedicines", "frmReturn"},
+            {"tbrPharma(8)", "canCorrection", "mnuAdjustment", "frmReturn"},
+            {"tbrPharma(4)", "canManualPosting", "mnuManualPosting", "frmEntry"},
+        };
+        for (const auto& [hand, right, entry, opens] : hands)
+            for (const bool granted : {true, false})
+                QTest::addRow("%s, %s %s", hand, right, granted ? "granted" : "removed")
+                    << hand << right << granted << entry << (granted ? opens : "");
+    }
+    void aKeyOrButtonRunsItsCommandOnlyWithTheRightOfItsEntry() {
+        QFETCH(QString, hand);
+        QFETCH(QString, right);
+        QFETCH(bool, granted);
+        QFETCH(QString, entry);
+        QFETCH(QString, opens);
+        QVariantMap rights;
+        for (const char* column :
+             {"canManualPosting", "canProcessRequest", "canUnitDose", "canReturned", "canCorrection",
+              "canViewPostedMeds", "canDrugInquiry", "canVerification", "canViewReport"})
+            rights.insert(QString::fromLatin1(column), 1);
+        rights.insert(right, granted ? 1 : 0);
+        rights.insert(QStringLiteral("EmployeeID"), QStringLiteral("1001"));
+        insert(c(), row("Inventory.tbPharmaUserSettings", rights));
+        standins::Screens screens;
+        frmPharma& w = open();
+        gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
+        gListDrugs->InitConnection(c().connectionString());
+        pick(w, QStringLiteral("_1.1"), 1);
+        // The menu shows the right as the hand meets it.
+        QCOMPARE(w.isEntryEnabled(entry), granted);
+        Modals modals;
+        if (opens == QLatin1String("frmDrugList")) modals.on(opens, [](ui::Form& f) { f.window()->close(); });
+        if (hand == QLatin1String("F5")) {
+            QTest::keyClick(w.control<QTreeWidget>(QStringLiteral("treCategory")), Qt::Key_F5);
+        } else if (hand == QLatin1String("Ctrl+P")) {
+            w.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.window()));
+            QTest::keyClick(grid(w), Qt::Key_P, Qt::ControlModifier);
+        } else {
+            const int index = hand.mid(10).chopped(1).toInt();
+            QCOMPARE(w.isButtonEnabled(index), granted);
+            QWidget* button =
+                w.control<QToolBar>(QStringLiteral("tbrPharma"))->widgetForAction(w.toolbarButton(index));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        }
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown(), opens == QLatin1String("frmDrugList") ? QStringList{opens} : QStringList{});
+        QCOMPARE(screens.names(), opens.isEmpty() || opens == QLatin1String("frmDrugList")
+                                      ? QStringList{}
+                                      : QStringList{opens});
     }
 
     void thePrinterSetupChoosesTheProgramsPrinter() {

@@ -1046,6 +1046,9 @@ private Q_SLOTS:
 
     void escapeAsksToCloseAndF5InquiresDrugs() {
         stations();
+        // F5 opens the inquiry only with the right to it (tst_dispatch
+        // tries it removed).
+        rights(QStringLiteral("1001"), true);
         frmPharma& w = *open();
         gListDrugs = std::make_unique<DrugPicker>(DrugPicker::Mode::ByBrand);
         gListDrugs->InitConnection(c().connectionString());

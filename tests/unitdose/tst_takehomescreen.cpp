@@ -1288,25 +1288,29 @@ private Q_SLOTS:
         QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
     }
 
-    // Nothing left to post.  Every line issued by another workstation: the
-    // refused Print/Save leaves no line, Save and Cancel Request are
-    // disabled (entering the grid does not enable them), Print/Save says
-    // there is nothing to post, and Exit closes without a question.  One
-    // line issued elsewhere and the others cancelled after the refused
-    // Print/Save: Save (which Print/Save keeps open) and Print/Save say
-    // there is nothing to post.  Every line cancelled: Print/Save says so,
-    // and a plain Save closes the screen.
+    // Nothing left to post: every line issued by another workstation (the
+    // refused Print/Save leaves no line), one issued elsewhere and the
+    // others cancelled after the refused Print/Save, or every line
+    // cancelled, with bar-code checking off and on.  Save, Print/Save and
+    // Cancel Request stand disabled (entering the grid does not enable
+    // them), nothing is posted or printed, and Exit closes without asking
+    // about an unsaved entry.
     void nothingLeftToPost_data() {
         QTest::addColumn<QStringList>("issuedElsewhere");  // the requests, each in full
-        QTest::newRow("every line issued elsewhere") << QStringList{"H1", "H2", "H3"};
-        QTest::newRow("one issued elsewhere, the others cancelled") << QStringList{"H1"};
-        QTest::newRow("every line cancelled") << QStringList{};
+        QTest::addColumn<bool>("barCode");
+        QTest::newRow("every line issued elsewhere") << QStringList{"H1", "H2", "H3"} << false;
+        QTest::newRow("one issued elsewhere, the others cancelled") << QStringList{"H1"} << false;
+        QTest::newRow("every line cancelled") << QStringList{} << false;
+        QTest::newRow("every line cancelled, bar codes checked") << QStringList{} << true;
     }
     void nothingLeftToPost() {
         QFETCH(QStringList, issuedElsewhere);
+        QFETCH(bool, barCode);
+        mdlMain::gCheckBarCode = barCode;
         const QMap<QString, double> requested{{"H1", 30}, {"H2", 60}, {"H3", 2}};
         frmCommEntryPres& f = open(QStringLiteral("26000301"));
         QCOMPARE(f.lines().lineCount(), 3);
+        QVERIFY(button(f, "cmdPinrtPresSave")->isEnabled());
         Messages messages;
         for (const QString& request : issuedElsewhere) issueElsewhere(request, requested.value(request));
         if (!issuedElsewhere.isEmpty()) {
@@ -1320,74 +1324,33 @@ private Q_SLOTS:
         }
         const int posted =
             c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt();
-        // The button says there is nothing to post, and nothing is posted
-        // or printed.
-        const auto told = [&](const char* name) {
-            messages.expect(posting::kNoLineToPost, ui::vbInformation);
-            button(f, name)->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            QVERIFY(f.isLoaded());
-            QVERIFY(spooledPdfs(spool()).isEmpty());
-            QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(),
-                     posted);
-        };
-        const auto enterGrid = [&] {
-            f.grid().flexMSEntry()->setFocus();
-            f.grid().flexMSEntry()->setRow(1);
-            f.grid().flexMSEntry()->setCol(5);
-            settle();
-        };
-
         if (issuedElsewhere.size() == 3) {
             QCOMPARE(f.lines().lineCount(), 1);
             QVERIFY(f.lines().BlankRow(1));
-            enterGrid();
-            QVERIFY(!button(f, "cmdSave")->isEnabled());
-            // Nothing on the line to cancel.
-            QVERIFY(!button(f, "cmdCancel")->isEnabled());
-            // The visible Print/Save, which this screen never disables, says
-            // there is nothing to post.
-            told("cmdPinrtPresSave");
-            button(f, "cmdClose")->click();
-            settle();
+        } else {
+            // The lines left are cancelled.
+            for (int row = 1; row <= f.lines().lineCount(); ++row) {
+                f.grid().flexMSEntry()->setRow(row);
+                settle();
+                messages.expect(takehome::kCancelQuestion, ui::vbYes);
+                button(f, "cmdCancel")->click();
+                settle();
+            }
             VERIFY_MESSAGES(messages);
-            QVERIFY(!f.isLoaded());
-            QVERIFY(f.CancelledForm);
-            return;
         }
-
-        // The lines left are cancelled.
-        for (int row = 1; row <= f.lines().lineCount(); ++row) {
-            f.grid().flexMSEntry()->setRow(row);
-            settle();
-            messages.expect(takehome::kCancelQuestion, ui::vbYes);
-            button(f, "cmdCancel")->click();
-            settle();
-        }
-        VERIFY_MESSAGES(messages);
-        enterGrid();
-        QVERIFY(button(f, "cmdSave")->isEnabled());
-        told("cmdPinrtPresSave");
-        if (!issuedElsewhere.isEmpty()) {
-            // Save after Print/Save keeps the screen open: it says so too.
-            told("cmdSave");
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
-            button(f, "cmdClose")->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            QVERIFY(!f.isLoaded());
-            return;
-        }
-        // A plain Save closes the screen (asking first: nothing was saved)
-        // for the main window to list the patients again.
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
-        button(f, "cmdSave")->click();
+        f.grid().flexMSEntry()->setFocus();
+        f.grid().flexMSEntry()->setRow(1);
+        f.grid().flexMSEntry()->setCol(5);
+        settle();
+        for (const char* name : {"cmdSave", "cmdPinrtPresSave", "cmdCancel"})
+            QVERIFY2(!button(f, name)->isEnabled(), name);
+        button(f, "cmdClose")->click();
         settle();
         VERIFY_MESSAGES(messages);
         QVERIFY(!f.isLoaded());
-        QVERIFY(!f.CancelledForm);
+        QVERIFY(f.CancelledForm);
         QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), posted);
     }
 };
 
