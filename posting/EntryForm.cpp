@@ -12,6 +12,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -108,9 +109,9 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     onEntryCommand(c.cmdClose, [this] { cmdClose_Click(); });
     QObject::connect(c.cmdPosted, &QPushButton::clicked, this, [this] { cmdPosted_Click(); });
     onEntryCommand(c.cmdClearRow, [this] { cmdClearRow_Click(); });
-    onEntryCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
-    onEntryCommand(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
-    onEntryCommand(c.cmdSave, [this] { cmdSave_Click(); });
+    onSavingCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
+    onSavingCommand(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
+    onSavingCommand(c.cmdSave, [this] { cmdSave_Click(); });
     typingFocus_.clear();
     QObject::connect(qApp, &QApplication::focusChanged, window, [this, window](QWidget*, QWidget* now) {
         if (now && now->window() == window && !qobject_cast<QAbstractButton*>(now)) typingFocus_ = now;
@@ -124,6 +125,25 @@ void EntryForm::onEntryCommand(QPushButton* button, std::function<void()> work) 
         work();
         if (b) returnTypingFocus(b);
     });
+}
+
+void EntryForm::onSavingCommand(QPushButton* button, std::function<void()> work) {
+    onEntryCommand(button, [this, work = std::move(work)] {
+        if (typedValuesEntered()) work();
+    });
+}
+
+bool EntryForm::typedValuesEntered() {
+    if (!grid_) return true;
+    // A click on the button: what is typed is entered as a command key
+    // would enter it (a refusal of the commit has said why).
+    if (!ui::takeTypedValue(grid_->txtEntry())) return false;
+    if (!grid_) return false;
+    const std::optional<EntryGrid::TypedValue> typed = grid_->typedNotEntered();
+    if (!typed) return true;
+    ui::MsgBox(NotEnteredMessage(typed->row, typed->heading, typed->text, typed->lookup), ui::vbExclamation);
+    if (grid_) grid_->returnToTyped(*typed);
+    return false;
 }
 
 void EntryForm::returnTypingFocus(QPushButton* button) {

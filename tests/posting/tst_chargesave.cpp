@@ -695,6 +695,33 @@ private Q_SLOTS:
         QCOMPARE(spooledPdfs(spool()).size(), 1);
     }
 
+    // A code typed on line 2 and not yet looked up when Save's key is
+    // pressed: nothing is posted, the pharmacist is told which line and
+    // what, and the code waits in its cell.  (Once line 1 was posted and
+    // printed, and the code cleared without a word.)
+    void aCodeNotEnteredStopsTheSave() {
+        frmEntryOP& f = outPatientScreen(c());
+        lookUpCell(f, 1, 1, kPlenty);
+        lookUpCell(f, 1, 3, QStringLiteral("OD"));
+        commitCell(f, 1, 4, QStringLiteral("2"));
+        QVERIFY(f.shell().cmdSave->isEnabled());
+        editCell(f, 2, 1, QString());
+        QTest::keyClicks(f.grid().txtEntry(), kShort);
+        Messages messages;
+        messages.expect(QStringLiteral("Line 2: the code %1 has not been entered.  Press Enter to look it up, "
+                                       "or clear it.")
+                            .arg(kShort),
+                        ui::vbExclamation, ui::programTitle());
+        QTest::keyClick(f.grid().txtEntry(), Qt::Key_S, Qt::AltModifier);
+        backOnScreen(f);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(postedLines(c()), QStringList());
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(f.window()->focusWidget(), f.grid().txtEntry());
+        QCOMPARE(f.grid().Row(), 2);
+        QCOMPARE(f.grid().txtEntry()->text(), kShort);
+    }
+
     void outPatientSavePrintsAfterAPrintSave() {
         frmEntryOP& f = outPatientScreen(c());
         putLine(f, 1, kItems[0], 1);
