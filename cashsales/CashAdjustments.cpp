@@ -52,7 +52,8 @@ bool takeBackRest(db::Connection& c, const PaidLine& l) {
         return c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = Quantity WHERE "
                                         "StockCardID = ? AND COALESCE(QtyCredited, 0) < Quantity AND "
                                         "COALESCE(QtyCredited, 0) >= ? AND COALESCE(QtyCredited, 0) <= ?"),
-                         {l.givenLineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}) == 1;
+                         {l.givenLineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}) ==
+               1;
     return c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE "
                                     "CashLineID = ? AND QtyReturned < Quantity AND QtyReturned >= ? AND "
                                     "QtyReturned <= ?"),
@@ -164,8 +165,7 @@ ReplacementLines::ReplacementLines()
            posting::figureCell(&ReplacementLine::quantity), posting::figureCell(&ReplacementLine::stock),
            // Money to the cent, as every grid shows it (225.00, not 225).
            posting::figureCell(&ReplacementLine::amount, kPriceFormat),
-           posting::textCell(&ReplacementLine::remarks),
-           posting::figureCell(&ReplacementLine::catalogPrice),
+           posting::textCell(&ReplacementLine::remarks), posting::figureCell(&ReplacementLine::catalogPrice),
            posting::markCell(&ReplacementLine::discounted, QStringLiteral("*")),
            posting::figureCell(&ReplacementLine::discount, kDiscountFormat),
            posting::noCell<ReplacementLine>(), posting::noCell<ReplacementLine>(),

@@ -12,7 +12,6 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
-#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -135,10 +134,6 @@ void EntryForm::onSavingCommand(QPushButton* button, std::function<void()> work)
 
 bool EntryForm::typedValuesEntered() {
     if (!grid_) return true;
-    // A click on the button: what is typed is entered as a command key
-    // would enter it (a refusal of the commit has said why).
-    if (!ui::takeTypedValue(grid_->txtEntry())) return false;
-    if (!grid_) return false;
     const std::optional<EntryGrid::TypedValue> typed = grid_->typedNotEntered();
     if (!typed) return true;
     ui::MsgBox(NotEnteredMessage(typed->row, typed->heading, typed->text, typed->lookup), ui::vbExclamation);

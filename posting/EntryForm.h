@@ -129,12 +129,12 @@ protected:
     // are connected so; a screen connects its own this way.
     void onEntryCommand(QPushButton* button, std::function<void()> work);
     // The same for a button that saves or prints the lines (Save, Print,
-    // Print Barcode, the prescription's print): what the grid's editor holds
-    // typed and not yet entered is entered first, as a command key enters
-    // it; a value that cannot be so entered (a code or dosage, which only
-    // a look-up enters, or a value its commit refused) stops the command,
-    // naming the line and the text (NotEnteredMessage), with the editor
-    // back over it.  Nothing is saved then.
+    // Print Barcode, the prescription's print): a value typed into the
+    // grid's editor that a command key does not enter (a code or dosage,
+    // which only a look-up enters, or a value its commit refused) stops the
+    // command, by its key or a click, naming the line and the text
+    // (NotEnteredMessage), with the editor back over it.  Nothing is saved
+    // then.
     void onSavingCommand(QPushButton* button, std::function<void()> work);
     // That check on its own: false after the refusal's message.
     bool typedValuesEntered();

@@ -506,8 +506,13 @@ std::optional<EntryGrid::TypedValue> EntryGrid::typedNotEntered() const {
     const int row = grid_->Row();
     const int col = grid_->Col();
     if (ExcemptCol(col) || lineLocked(row)) return std::nullopt;
-    return TypedValue{row, col, grid_->TextMatrix(0, col).trimmed(), editor_->text(),
-                      layout_.editorOf(col) == EditorKind::LookupButton};
+    // What a command key enters (a quantity) is not this: only a look-up
+    // enters a code or dosage, and a refused value stays refused.
+    const bool lookup = layout_.editorOf(col) == EditorKind::LookupButton;
+    const bool refused =
+        refused_ && refused_->row == row && refused_->col == col && refused_->text == editor_->text();
+    if (!lookup && !refused) return std::nullopt;
+    return TypedValue{row, col, grid_->TextMatrix(0, col).trimmed(), editor_->text(), lookup};
 }
 
 void EntryGrid::returnToTyped(const TypedValue& typed) {

@@ -143,9 +143,10 @@ public:
     // text unstored (the out-patient screen's other inputs).
     void hideEditorOnFocusOf(QWidget* field);
 
-    // A value typed over a line's cell that the open editor holds and that
-    // is not the cell's: a code or dosage not yet looked up, a quantity
-    // refused.  `lookup`: the column enters it by a look-up.
+    // A value typed over a line's cell that the open editor holds, that is
+    // not the cell's and that a command key does not enter: a code or
+    // dosage not yet looked up, or a value its commit refused.  `lookup`:
+    // the column enters it by a look-up.
     struct TypedValue {
         int row = 0;
         int col = 0;

@@ -105,24 +105,27 @@ void registerCashAdjustmentProcs() {
                 "SELECT 1 AS Part, l.CashLineID AS LineKey, l.TransDate, l.CISlip AS Refnum, l.ItemID AS "
                 "Code, ") %
                 description %
-                QStringLiteral(" AS Description, "
-                               "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS UniPrice, "
-                               "l.Quantity, l.Quantity - l.QtyReturned AS Balance, l.Amount, l.CashLineID, "
-                               "CAST(NULL AS INTEGER) AS StockCardID, "
-                               "CASE WHEN l.QtyReturned >= l.Quantity THEN 0 ELSE l.Amount - COALESCE((SELECT "
-                               "SUM(ca.Amount) FROM Billing.tbCashCreditAdvise ca WHERE ca.CashLineID = "
-                               "l.CashLineID), 0) END AS Standing "
-                               "FROM Inventory.tbPharmaCashStockCard l "
-                               "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
-                               "WHERE l.CISlip = ? "
-                               "UNION ALL "
-                               "SELECT 2, s.StockCardID, s.TransDate, s.RefNum, s.ItemID, ") %
+                QStringLiteral(
+                    " AS Description, "
+                    "CASE WHEN l.Quantity <> 0 THEN l.Amount / l.Quantity ELSE 0 END AS UniPrice, "
+                    "l.Quantity, l.Quantity - l.QtyReturned AS Balance, l.Amount, l.CashLineID, "
+                    "CAST(NULL AS INTEGER) AS StockCardID, "
+                    "CASE WHEN l.QtyReturned >= l.Quantity THEN 0 ELSE l.Amount - COALESCE((SELECT "
+                    "SUM(ca.Amount) FROM Billing.tbCashCreditAdvise ca WHERE ca.CashLineID = "
+                    "l.CashLineID), 0) END AS Standing "
+                    "FROM Inventory.tbPharmaCashStockCard l "
+                    "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = l.ItemID "
+                    "WHERE l.CISlip = ? "
+                    "UNION ALL "
+                    "SELECT 2, s.StockCardID, s.TransDate, s.RefNum, s.ItemID, ") %
                 description %
                 QStringLiteral(
                     ", CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity ELSE 0 END, s.Quantity, "
-                    "s.Quantity - COALESCE(s.QtyCredited, 0), s.Amount, CAST(NULL AS INTEGER), s.StockCardID, "
+                    "s.Quantity - COALESCE(s.QtyCredited, 0), s.Amount, CAST(NULL AS INTEGER), "
+                    "s.StockCardID, "
                     "CASE WHEN COALESCE(s.QtyCredited, 0) >= s.Quantity THEN 0 ELSE s.Amount - "
-                    "COALESCE((SELECT SUM(ca.Amount) FROM Billing.tbCashCreditAdvise ca WHERE ca.StockCardID = "
+                    "COALESCE((SELECT SUM(ca.Amount) FROM Billing.tbCashCreditAdvise ca WHERE ca.StockCardID "
+                    "= "
                     "s.StockCardID), 0) END "
                     "FROM Inventory.tbInvStockcard s "
                     "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "

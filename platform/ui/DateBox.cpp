@@ -53,8 +53,7 @@ bool DateBox::takeTyped() {
     QString refusal;
     // Rubbed out: the box keeps its date, and says so before anything acts
     // on it (a report would cover a date the pharmacist no longer saw).
-    if (typed.isEmpty())
-        refusal = QStringLiteral("No date was typed: the box keeps %1.").arg(shown(date()));
+    if (typed.isEmpty()) refusal = QStringLiteral("No date was typed: the box keeps %1.").arg(shown(date()));
     const std::optional<QDate> day = typed.isEmpty() ? std::nullopt : parseTyped(typed);
     if (!day && refusal.isEmpty())
         refusal = QStringLiteral(

@@ -6,8 +6,8 @@
 
 #include <QMutex>
 #include <QSemaphore>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -19,8 +19,8 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "tests/cashsales/CashSaleFixture.h"
-#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -293,7 +293,8 @@ private Q_SLOTS:
                          .arg(l.itemId)
                          .arg(l.quantity)
                          .arg(l.amount)
-                         .arg(l.lineId == 0 && l.givenLineId != 0 ? QStringLiteral("given") : QStringLiteral("sold"));
+                         .arg(l.lineId == 0 && l.givenLineId != 0 ? QStringLiteral("given")
+                                                                  : QStringLiteral("sold"));
         QCOMPARE(again, (QStringList{"GAUZE 4 100 given", "AMOX250 10 72 given"}));
         QVERIFY(ReceiptSold(c(), receipt.toLower()));
         QVERIFY(!ReceiptSold(c(), QStringLiteral("PH99999999")));
@@ -379,15 +380,18 @@ private Q_SLOTS:
                                            << "The quantity cannot be saved: it is infinite (inf).";
         QTest::newRow("zero quantity") << 0.0 << 15.0 << dizon << kZeroQuantity;
         QTest::newRow("quantity -0.0") << -0.0 << 15.0 << dizon << kZeroQuantity;
-        QTest::newRow("quantity 1e-9") << 1e-9 << 15.0 << dizon
-                                       << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
-                                          "0.0001).";
-        QTest::newRow("quantity 1e308") << 1e308 << 15.0 << dizon
-                                        << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
-                                           "99999).";
-        QTest::newRow("quantity 2^31") << 2147483648.0 << 15.0 << dizon
-                                       << "The quantity cannot be saved: 2147483648 is more than it may be (at "
-                                          "most 99999).";
+        QTest::newRow("quantity 1e-9")
+            << 1e-9 << 15.0 << dizon
+            << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
+               "0.0001).";
+        QTest::newRow("quantity 1e308")
+            << 1e308 << 15.0 << dizon
+            << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
+               "99999).";
+        QTest::newRow("quantity 2^31")
+            << 2147483648.0 << 15.0 << dizon
+            << "The quantity cannot be saved: 2147483648 is more than it may be (at "
+               "most 99999).";
         // Prices the advice grid cannot show.
         for (const auto& [name, price, why] : testsupport::impossibleMoney())
             QTest::addRow("price %s", name)

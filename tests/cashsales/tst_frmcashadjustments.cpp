@@ -435,11 +435,12 @@ private Q_SLOTS:
         QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("PARA500"));
         QCOMPARE(paid->TextMatrix(1, 4), QStringLiteral("10"));
         const qint64 para =
-            c().scalar(QStringLiteral("SELECT s.StockCardID FROM Inventory.tbInvStockcard s WHERE s.RefNum = ? "
-                                      "AND s.ItemID = 'PARA500' AND s.Quantity > 0 AND NOT EXISTS (SELECT 1 "
-                                      "FROM Inventory.tbPharmaCashStockCard p WHERE p.StockCardID = "
-                                      "s.StockCardID)"),
-                       {receipt_})
+            c().scalar(
+                   QStringLiteral("SELECT s.StockCardID FROM Inventory.tbInvStockcard s WHERE s.RefNum = ? "
+                                  "AND s.ItemID = 'PARA500' AND s.Quantity > 0 AND NOT EXISTS (SELECT 1 "
+                                  "FROM Inventory.tbPharmaCashStockCard p WHERE p.StockCardID = "
+                                  "s.StockCardID)"),
+                   {receipt_})
                 .toLongLong();
         QCOMPARE(creditGiven(para, "PARA500", 10, 2.5, 10), QStringLiteral("PH58"));
         Messages m;
@@ -612,8 +613,9 @@ private Q_SLOTS:
             QStringLiteral("PH57"));
 
         const QString why =
-            QStringLiteral("PARA500 of receipt %1 was already returned under credit advice PH57: 2 of it "
-                           "is left to take back.")
+            QStringLiteral(
+                "PARA500 of receipt %1 was already returned under credit advice PH57: 2 of it "
+                "is left to take back.")
                 .arg(receipt_);
         // The same reason at every save, by either button, and the buttons
         // in step with it while it shows and after: 4 of the 2 left cannot
@@ -623,8 +625,9 @@ private Q_SLOTS:
         QStringList buttons;
         Messages messages;
         messages.whileShown([&](const ui::MsgBoxCall&) {
-            buttons << QStringLiteral("%1 %2").arg(s.shell().cmdSave->isEnabled()).arg(
-                           s.shell().cmdPrintSave->isEnabled());
+            buttons << QStringLiteral("%1 %2")
+                           .arg(s.shell().cmdSave->isEnabled())
+                           .arg(s.shell().cmdPrintSave->isEnabled());
         });
         for (int save = 0; save < 3; ++save)
             messages.expect(why, ui::vbExclamation, QStringLiteral("Message"));

@@ -594,8 +594,7 @@ private Q_SLOTS:
     // A command that saves or prints, while a code or dosage typed into a
     // line is not yet looked up, saves nothing: it names the line and the
     // text, and the editor is back over it with the focus.  By its key or
-    // by a click alike; a quantity typed is entered first, as the command
-    // key enters it.  Exit still asks its question.  (Once, Save posted line
+    // by a click alike.  Exit still asks its question.  (Once, Save posted line
     // 1 and cleared the "30012" typed on line 2 without a word.)
     void aSavingCommandRefusesACodeNotEntered_data() {
         QTest::addColumn<ChargeScreen>("screen");
@@ -605,10 +604,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("refusal");  // empty: the command acts
         QTest::addColumn<QStringList>("calls");
-        const QString code =
-            QStringLiteral("Line 2: the code 30012 has not been entered.  Press Enter to look it up, or clear it.");
-        const QString dosage =
-            QStringLiteral("Line 2: the dosage BID has not been entered.  Press Enter to look it up, or clear it.");
+        const QString code = QStringLiteral(
+            "Line 2: the code 30012 has not been entered.  Press Enter to look it up, or clear it.");
+        const QString dosage = QStringLiteral(
+            "Line 2: the dosage BID has not been entered.  Press Enter to look it up, or clear it.");
         for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
             const char* n = s == ChargeScreen::OutPatient ? "out" : "in";
             const auto row = [&](const char* name, int col, const char* typed, const char* button, int key,
@@ -625,8 +624,6 @@ private Q_SLOTS:
                 row("dosage, Alt+S", 3, "BID", "cmdSave", Qt::Key_S, dosage);
             else
                 row("dosage, Alt+P", 3, "BID", "cmdPrintSave", Qt::Key_P, dosage);
-            row("quantity, Save clicked", 4, "7", "cmdSave", 0, QString(),
-                {QStringLiteral("commit 2,4 7"), QStringLiteral("save")});
             if (s == ChargeScreen::InPatient)
                 row("code, Alt+B", 1, "30012", "cmdPrintBarCode", Qt::Key_B, code);
         }

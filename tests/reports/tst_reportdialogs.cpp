@@ -486,7 +486,8 @@ private Q_SLOTS:
             }
             QWidget* focus = f.window()->focusWidget();
             focusAfter = focus ? focus->objectName() : QString();
-            selectedAfter = f.control<QLineEdit>(QStringLiteral("txtRefNum"))->selectedText() == typed.toUpper();
+            selectedAfter =
+                f.control<QLineEdit>(QStringLiteral("txtRefNum"))->selectedText() == typed.toUpper();
         });
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);

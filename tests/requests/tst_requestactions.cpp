@@ -872,7 +872,8 @@ private Q_SLOTS:
         };
         const auto tooHigh = [](const char* text) {
             return QStringLiteral(
-                       "The senior citizen discount cannot be saved: %1 is more than it may be (at most 100).")
+                       "The senior citizen discount cannot be saved: %1 is more than it may be (at most "
+                       "100).")
                 .arg(QLatin1String(text));
         };
         QTest::newRow("20 as shown") << 20 << "-" << none << "210.00";
