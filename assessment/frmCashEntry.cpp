@@ -398,7 +398,7 @@ void frmCashEntry::connectControls() {
     onClick(c.cmdSearchCard, &frmCashEntry::cmdSearchCard_Click);
     onClick(c.cmdCard, &frmCashEntry::cmdCard_Click);
     QObject::connect(c.txtKofnaCard, &QLineEdit::returnPressed, this, [this] { cmdSearchCard_Click(); });
-    onEntryCommand(c.cmdPrintPreview, [this] { cmdPrintPreview_Click(); });
+    onSavingCommand(c.cmdPrintPreview, [this] { cmdPrintPreview_Click(); });
     onClick(c.cmdClearAll, &frmCashEntry::cmdClearAll_Click);
     QObject::connect(c.cboOthers, &QComboBox::activated, this, [this] { cboOthers_Click(); });
     QObject::connect(c.mnuEditSequenceNumbers, &QAction::triggered, this,

@@ -44,9 +44,16 @@ bool credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantit
                {quantity, lineId, quantity, kQuantityTolerance}) == 1;
 }
 
-// Takes back the rest of a sold line, only while what came back of it is
-// still what the replacement's look-up saw.  False when it is not.
+// Takes back the rest of a sold line (or of a line a replacement gave),
+// only while what came back of it is still what the replacement's look-up
+// saw.  False when it is not.
 bool takeBackRest(db::Connection& c, const PaidLine& l) {
+    if (l.lineId == 0 && l.givenLineId != 0)
+        return c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = Quantity WHERE "
+                                        "StockCardID = ? AND COALESCE(QtyCredited, 0) < Quantity AND "
+                                        "COALESCE(QtyCredited, 0) >= ? AND COALESCE(QtyCredited, 0) <= ?"),
+                         {l.givenLineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}) ==
+               1;
     return c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE "
                                     "CashLineID = ? AND QtyReturned < Quantity AND QtyReturned >= ? AND "
                                     "QtyReturned <= ?"),
@@ -82,14 +89,14 @@ QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineI
             .arg(byLine),
         {vb::Trim(receipt), key});
     const double returned = line.eof() ? 0.0 : line.number(QStringLiteral("QtyReturned"));
-    // What the advices credited of a sold line; a replacement took the rest.
+    // What the advices credited of the line; a replacement took the rest.
     const double credited =
         c.scalar(
              QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM Billing.tbCashCreditAdvise WHERE %1 = ?")
                  .arg(byLine),
              {key})
             .toDouble();
-    if (advice.eof() || (!given && returned - credited > kQuantityTolerance))
+    if (advice.eof() || returned - credited > kQuantityTolerance)
         return QStringLiteral("%1 of receipt %2 was already replaced.").arg(item, vb::Trim(receipt));
     const double left = line.eof() ? 0.0 : std::max(0.0, line.number(QStringLiteral("Quantity")) - returned);
     return QStringLiteral(
@@ -111,6 +118,7 @@ PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt) {
             }
             PaidLine l;
             l.lineId = r.rows.field(QStringLiteral("CashLineID")).toLongLong();
+            l.givenLineId = r.rows.field(QStringLiteral("StockCardID")).toLongLong();
             l.itemId = r.rows.text(QStringLiteral("Code"));
             l.description = r.rows.text(QStringLiteral("Description"));
             l.quantity = r.rows.field(QStringLiteral("Quantity")).toDouble();
@@ -155,8 +163,9 @@ ReplacementLines::ReplacementLines()
            posting::textCell(&ReplacementLine::description),
            posting::figureCell(&ReplacementLine::unitPrice, QStringLiteral("######0.00")),
            posting::figureCell(&ReplacementLine::quantity), posting::figureCell(&ReplacementLine::stock),
-           posting::figureCell(&ReplacementLine::amount), posting::textCell(&ReplacementLine::remarks),
-           posting::figureCell(&ReplacementLine::catalogPrice),
+           // Money to the cent, as every grid shows it (225.00, not 225).
+           posting::figureCell(&ReplacementLine::amount, kPriceFormat),
+           posting::textCell(&ReplacementLine::remarks), posting::figureCell(&ReplacementLine::catalogPrice),
            posting::markCell(&ReplacementLine::discounted, QStringLiteral("*")),
            posting::figureCell(&ReplacementLine::discount, kDiscountFormat),
            posting::noCell<ReplacementLine>(), posting::noCell<ReplacementLine>(),
@@ -268,7 +277,7 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
                   {number});
         for (const PaidLine& l : receipt.lines)
             if (!takeBackRest(c, l))
-                throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId), dbErrWorkTaken};
+                throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId, l.givenLineId), dbErrWorkTaken};
     };
     try {
         posting::PostChargeSlip(c, slip);

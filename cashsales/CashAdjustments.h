@@ -8,10 +8,11 @@
 //
 // Both work on the sold lines of the receipts that the cash sale saved
 // (Inventory.tbPharmaCashStockCard, CashReceipts.h), whose QtyReturned says
-// how much of each line came back already; the credit advice also on the
-// lines a replacement gave under a receipt (the receipt's cash lines of the
-// stock card that are no sale's own), whose QtyCredited says how much of
-// them came back.  A line never comes back beyond the quantity sold or
+// how much of each line came back already, and on the lines a replacement
+// gave under a receipt (the receipt's cash lines of the stock card that are
+// no sale's own), whose QtyCredited says how much of them came back: what a
+// replacement gave stands as a line of the receipt, credited and replaced
+// again as a sold line is.  A line never comes back beyond the quantity sold or
 // given: each save raises what came back in the statement that tests it,
 // inside its transaction, so of two workstations taking back the same units
 // the second is refused and writes nothing.
@@ -35,9 +36,11 @@ using posting::Figure;
 // ---- The medicine replacement.
 
 // One line of the receipt to replace (Inventory..Pharma_GetProductToReplace):
-// what is still out of a sold line, and what it sold for.
+// what is still out of a sold line, or of a line an earlier replacement
+// gave under the receipt, and what it sold for.
 struct PaidLine {
-    qint64 lineId = 0;  // the sold line
+    qint64 lineId = 0;       // the sold line
+    qint64 givenLineId = 0;  // or the line a replacement gave (its stock-card line)
     QString itemId;
     QString description;
     double quantity = 0;  // still out of the quantity sold
@@ -59,7 +62,9 @@ struct PaidReceipt {
     bool found() const { return !lines.isEmpty(); }
 };
 // GetItemToReplace: the lines of the receipt typed with what is still out
-// of each (a line credited in part offers the rest).  A failure passes on
+// of each (a line credited in part offers the rest): the lines it sold, then
+// the lines earlier replacements gave under it, which stand as lines of the
+// receipt and are replaced (and credited) again as the sold ones are.  A failure passes on
 // with the source "frmCashReplace.GetItemToReplace".
 PaidReceipt ProductsToReplace(db::Connection& c, const QString& receipt);
 // Whether `receipt` sold anything (its lines may all have come back).

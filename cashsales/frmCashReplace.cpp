@@ -60,6 +60,7 @@ const ReceiptColumn kReceiptColumns[] = {
     {"PaymentFrom", "Paid By", {}},
     {"CashLineID", "", {}, true},
     {"QtyReturned", "", {}, true},
+    {"StockCardID", "", {}, true},
 };
 
 const ReceiptColumn* receiptColumn(const QString& field) {

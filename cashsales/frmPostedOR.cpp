@@ -102,9 +102,14 @@ double frmPostedOR::lineFigure(int row, int col) const {
 }
 
 QString frmPostedOR::TotalCharges() const {
+    // What the receipt stands at now: a line that came back (credited, or
+    // taken back by a replacement) counts for what is left of it, so that a
+    // replaced receipt adds the lines it gave, not the sold ones as well.
+    const int standing = lines_.fieldIndex(QStringLiteral("Standing"));
     double sum = 0;
     if (flexORDetails_ && flexORDetails_->Cols() > kColAmount)
-        for (int row = 1; row < flexORDetails_->Rows(); ++row) sum += lineFigure(row, kColAmount);
+        for (int row = 1; row < flexORDetails_->Rows(); ++row)
+            sum += lineFigure(row, standing >= 0 ? standing : kColAmount);
     return vb::Format(vb::RoundFormat(sum, 2), QStringLiteral("###0.00"));
 }
 

@@ -23,7 +23,8 @@ class frmPostedOR : public ui::SingleForm<frmPostedOR> {
 public:
     QString formName() const override { return QStringLiteral("frmPostedOR"); }
 
-    // The sum of the Amount column, "###0.00".
+    // What the receipt's lines stand at now, "###0.00": their amounts less
+    // what came back of them (the look-up's Standing).
     QString TotalCharges() const;
 
     // In: the receipt; out: the chosen line's receipt reference.

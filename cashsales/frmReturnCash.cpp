@@ -81,9 +81,34 @@ void frmReturnCash::Form_Load() {
 
 void frmReturnCash::refreshEntryButtons() {
     if (!c_) return;
-    const bool can = lines_.CanSave();
+    // Both save, and both wait for lines that can be saved as they stand:
+    // none that takes back more than is left of its line (another
+    // workstation took some back meanwhile).
+    bool can = lines_.CanSave();
+    for (int row = 1; can && row <= lines_.lineCount(); ++row)
+        if (!lines_.line(row).code.isEmpty())
+            can = CheckAdviceQuantity(lines_.lines(), row, posting::num(lines_.line(row).quantity)).isEmpty();
     shell().cmdSave->setEnabled(can);
     shell().cmdPrintSave->setEnabled(can);
+}
+
+QString frmReturnCash::linesRefusal() {
+    for (int row = 1; row <= lines_.lineCount(); ++row) {
+        if (lines_.line(row).code.isEmpty()) continue;
+        const QString refusal =
+            AdviceQuantityRefusal(Db(), lines_.lines(), row, posting::num(lines_.line(row).quantity));
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return QString();
+}
+
+void frmReturnCash::tellRefusal(const QString& refusal) {
+    refreshEntryButtons();
+    // What became of a line, as the save that met it told it.
+    if (refusal == kOverIssued || refusal == kZeroQuantity)
+        ui::MsgBox(refusal, ui::vbExclamation);
+    else
+        ui::MsgBox(refusal, ui::vbExclamation, QStringLiteral("Message"));
 }
 
 void frmReturnCash::RefreshTotals() {
@@ -205,16 +230,25 @@ bool frmReturnCash::SaveCreditAdvise() {
         return false;
     }
     try {
+        // A line that takes back more than is left of it: why, in the words
+        // of what became of the line, at every save.
+        if (const QString refusal = linesRefusal(); !refusal.isEmpty()) {
+            if (c_) tellRefusal(refusal);
+            return false;
+        }
         lastAdvice_ =
             SaveCreditAdvice(Db(), lines_.lines(), c_->lblPayee->text(), acting, frmShift::instance().Shift);
     } catch (const AppError& e) {
-        if (e.source().isEmpty() && e.description() == kOverIssued)
-            ui::MsgBox(kOverIssued, ui::vbExclamation);
+        // Another workstation took some of the items back first: each line
+        // shows what is left of it now, and the buttons follow, before the
+        // pharmacist is told.
+        if (e.number() == dbErrWorkTaken && c_) showWhatIsLeft();
+        if (!c_) return false;
+        if (e.source().isEmpty() && (e.description() == kOverIssued || e.number() == dbErrWorkTaken))
+            tellRefusal(e.description());
         else
             ui::ReportError(e);
-        // Another workstation took some of the items back first: each line
-        // shows what is left of it now.
-        if (e.number() == dbErrWorkTaken && c_) showWhatIsLeft();
+        if (c_) refreshEntryButtons();
         return false;
     }
     return true;
@@ -237,7 +271,6 @@ void frmReturnCash::cmdSave_Click() {
 
 void frmReturnCash::cmdPrintSave_Click() {
     if (printBlocked_ || !c_) return;
-    shell().cmdPrintSave->setEnabled(false);
     if (!SaveCreditAdvise() || !c_) return;
     const QString receipt = vb::Trim(c_->txtORNumber->text());
     try {

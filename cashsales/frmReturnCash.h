@@ -56,6 +56,12 @@ protected:
 
 private:
     bool SaveCreditAdvise();
+    // Why the lines cannot be saved as they stand (a line that takes back
+    // more than is left of it, in the words of what became of the line);
+    // empty when they can.
+    QString linesRefusal();
+    // Tells a refusal of the lines, the buttons following the lines first.
+    void tellRefusal(const QString& refusal);
     void commitQuantity(int row);
     // The balance of every line as it stands now (after a save another
     // workstation overtook).

@@ -108,9 +108,9 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     onEntryCommand(c.cmdClose, [this] { cmdClose_Click(); });
     QObject::connect(c.cmdPosted, &QPushButton::clicked, this, [this] { cmdPosted_Click(); });
     onEntryCommand(c.cmdClearRow, [this] { cmdClearRow_Click(); });
-    onEntryCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
-    onEntryCommand(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
-    onEntryCommand(c.cmdSave, [this] { cmdSave_Click(); });
+    onSavingCommand(c.cmdPrintBarCode, [this] { cmdPrintBarCode_Click(); });
+    onSavingCommand(c.cmdPrintSave, [this] { cmdPrintSave_Click(); });
+    onSavingCommand(c.cmdSave, [this] { cmdSave_Click(); });
     typingFocus_.clear();
     QObject::connect(qApp, &QApplication::focusChanged, window, [this, window](QWidget*, QWidget* now) {
         if (now && now->window() == window && !qobject_cast<QAbstractButton*>(now)) typingFocus_ = now;
@@ -124,6 +124,21 @@ void EntryForm::onEntryCommand(QPushButton* button, std::function<void()> work) 
         work();
         if (b) returnTypingFocus(b);
     });
+}
+
+void EntryForm::onSavingCommand(QPushButton* button, std::function<void()> work) {
+    onEntryCommand(button, [this, work = std::move(work)] {
+        if (typedValuesEntered()) work();
+    });
+}
+
+bool EntryForm::typedValuesEntered() {
+    if (!grid_) return true;
+    const std::optional<EntryGrid::TypedValue> typed = grid_->typedNotEntered();
+    if (!typed) return true;
+    ui::MsgBox(NotEnteredMessage(typed->row, typed->heading, typed->text, typed->lookup), ui::vbExclamation);
+    if (grid_) grid_->returnToTyped(*typed);
+    return false;
 }
 
 void EntryForm::returnTypingFocus(QPushButton* button) {

@@ -128,6 +128,16 @@ protected:
     // again.  The shell's Save, Print, Print Barcode, Cancel Request and Exit
     // are connected so; a screen connects its own this way.
     void onEntryCommand(QPushButton* button, std::function<void()> work);
+    // The same for a button that saves or prints the lines (Save, Print,
+    // Print Barcode, the prescription's print): a value typed into the
+    // grid's editor that a command key does not enter (a code or dosage,
+    // which only a look-up enters, or a value its commit refused) stops the
+    // command, by its key or a click, naming the line and the text
+    // (NotEnteredMessage), with the editor back over it.  Nothing is saved
+    // then.
+    void onSavingCommand(QPushButton* button, std::function<void()> work);
+    // That check on its own: false after the refusal's message.
+    bool typedValuesEntered();
 
     // ---- What a screen supplies.
     // The commit of the editor's text into the current cell (Enter or a

@@ -417,7 +417,7 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::FocusIn) txtEntry_GotFocus();
         if (type == QEvent::MouseButtonDblClick) {
-            run(hooks_.commit);
+            enterTyped(hooks_.commit);
             return true;
         }
         return false;
@@ -472,8 +472,13 @@ bool EntryGrid::takeTyped() {
     // a look-up.  The command acts on the lines as they stand; the editor
     // keeps the text, to be entered with Enter.
     if (layout_.editorOf(grid_->Col()) == EditorKind::LookupButton) return true;
+    // Refused already, and said why: the command acts on the lines as they
+    // stand, and the editor keeps the text.
+    if (refused_ && refused_->row == grid_->Row() && refused_->col == grid_->Col() &&
+        refused_->text == editor_->text())
+        return true;
     const QPointer<EntryGrid> self(this);
-    run(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
+    enterTyped(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
     if (!self || !grid_) return false;
     // Not taken: the commit refused it and said why.
     if (editor_->isVisible()) return false;
@@ -483,6 +488,47 @@ bool EntryGrid::takeTyped() {
     marks.isMoveNext = false;
     if (hooks_.refreshButtons) hooks_.refreshButtons();
     return true;
+}
+
+void EntryGrid::enterTyped(const std::function<void()>& hook) {
+    const int row = grid_->Row();
+    const int col = grid_->Col();
+    const QString text = editor_->text();
+    const QPointer<EntryGrid> self(this);
+    run(hook);
+    if (!self || !grid_) return;
+    const bool refused =
+        typedPending() && grid_->Row() == row && grid_->Col() == col && editor_->text() == text;
+    refused_.reset();
+    if (refused) refused_ = Refused{row, col, text};
+}
+
+std::optional<EntryGrid::TypedValue> EntryGrid::typedNotEntered() const {
+    if (!grid_ || !typedPending() || editor_->text().trimmed().isEmpty()) return std::nullopt;
+    const int row = grid_->Row();
+    const int col = grid_->Col();
+    if (ExcemptCol(col) || lineLocked(row)) return std::nullopt;
+    // What a command key enters (a quantity) is not this: only a look-up
+    // enters a code or dosage, and a refused value stays refused.
+    const bool lookup = layout_.editorOf(col) == EditorKind::LookupButton;
+    const bool refused =
+        refused_ && refused_->row == row && refused_->col == col && refused_->text == editor_->text();
+    if (!lookup && !refused) return std::nullopt;
+    return TypedValue{row, col, grid_->TextMatrix(0, col).trimmed(), editor_->text(), lookup};
+}
+
+void EntryGrid::returnToTyped(const TypedValue& typed) {
+    if (!grid_) return;
+    if (grid_->Row() != typed.row || grid_->Col() != typed.col || !editor_->isVisible()) {
+        if (grid_->Row() != typed.row) grid_->setRow(typed.row);
+        if (grid_->Col() != typed.col) grid_->setCol(typed.col);
+        PutTextBox(typed.row, typed.col, layout_.editorOf(typed.col), layout_.maxLengthOf(typed.col));
+    }
+    if (editor_->text() != typed.text) editor_->setText(typed.text);
+    if (editor_->isVisible() && editor_->isEnabled()) {
+        editor_->setFocus(Qt::OtherFocusReason);
+        editor_->selectAll();
+    }
 }
 
 bool EntryGrid::hasPendingMoves() const {
@@ -527,7 +573,7 @@ bool EntryGrid::editorKey(QKeyEvent* e) {
         }
     }
     if (controlevents::isEnter(e)) {
-        run(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
+        enterTyped(hooks_.enterInEditor ? hooks_.enterInEditor : hooks_.commit);
         return true;
     }
     return editorChar(e);

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryLayout.h"
@@ -46,9 +47,13 @@ class UpDown;
 // that was disabled only because the value was not yet entered is enabled
 // by then.  The current cell stays where the value was typed, so that a
 // command on the line acts on that line.  A value the commit refuses (it
-// says why) keeps the command from acting.  A command key never starts a
-// look-up: on a column with the look-up button (code, dosage) the command
-// acts at once and the editor keeps what was typed.
+// says why) keeps the command from acting, once: a command key pressed
+// while the editor still holds the very value the commit refused acts
+// without entering it again (Exit leaves at once), the editor keeping it.
+// A command key never starts a look-up: on a column with the look-up
+// button (code, dosage) the command acts at once and the editor keeps what
+// was typed.  A command that saves asks typedNotEntered() first and
+// refuses while anything is left there (EntryForm).
 //
 // Rows and columns are the grid's (lines from row 1, column 0 the line
 // numbers).  The grid shows what the lines hold after every hook it runs;
@@ -138,6 +143,21 @@ public:
     // text unstored (the out-patient screen's other inputs).
     void hideEditorOnFocusOf(QWidget* field);
 
+    // A value typed over a line's cell that the open editor holds, that is
+    // not the cell's and that a command key does not enter: a code or
+    // dosage not yet looked up, or a value its commit refused.  `lookup`:
+    // the column enters it by a look-up.
+    struct TypedValue {
+        int row = 0;
+        int col = 0;
+        QString heading;  // the column's heading, as the grid shows it
+        QString text;
+        bool lookup = false;
+    };
+    std::optional<TypedValue> typedNotEntered() const;
+    // The editor over that value's cell again, holding it, with the focus.
+    void returnToTyped(const TypedValue& typed);
+
     // The pharmacist's place while a screen puts other lines in place of
     // its own (after a save another workstation overtook): the current
     // cell, the work of its line (`key` of the row: its request number), and
@@ -176,6 +196,10 @@ private:
     // Enters the typed value for a command key (ui::TakeTypedEvent): false
     // when the commit refused it.
     bool takeTyped();
+    // Runs the commit of the editor's text (Enter, a double-click, a
+    // command key) and remembers a refusal: the editor still open over the
+    // same cell with the same text.
+    void enterTyped(const std::function<void()>& hook);
     bool editorKey(QKeyEvent* event);
     bool editorChar(QKeyEvent* event);
     // A character typed into a cell that takes no typing (its filter is
@@ -201,6 +225,13 @@ private:
     QPointer<QLineEdit> editor_;
     QPointer<QPushButton> lookup_;
     QPointer<UpDown> spinner_;
+    // The value the last commit refused, where it was typed.
+    struct Refused {
+        int row = 0;
+        int col = 0;
+        QString text;
+    };
+    std::optional<Refused> refused_;
     // The looks shown, by (row, column); cells not here look plain.
     QHash<QPair<int, int>, CellLook> looks_;
     // The cell whose editor told that it takes no typing (row 0: none).

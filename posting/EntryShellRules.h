@@ -14,6 +14,14 @@ inline const QString kClearLinePrompt = QStringLiteral("Are you sure to delete t
 // Discontinue) where that line is empty: nothing is done.
 inline const QString kEmptyLine = QStringLiteral("There is nothing on this line.");
 
+// A command that saves, while line `line` holds a value typed into the
+// column headed `heading` and not entered: "Line 2: the code 30012 has not
+// been entered.  Press Enter to look it up, or clear it."  The column is
+// named by its heading in small letters, without its abbreviations ("Dosage
+// Frq." is the dosage); `lookup`: Enter looks the value up, else it enters
+// it.
+QString NotEnteredMessage(int line, const QString& heading, const QString& typed, bool lookup);
+
 // Whether a double-click may change the price of a line with this item
 // code.  Client NQBTZ allows it for item "14004" only, whatever the
 // hospital's setting says; the setting itself is left as it is.

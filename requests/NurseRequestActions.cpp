@@ -435,13 +435,12 @@ bool NurseRequestForm::txtDiscount_KeyPress(QKeyEvent* event) {
 
 void NurseRequestForm::txtDiscount_DblClick() {
     if (!c_) return;
-    // A per cent from none to 100 is confirmed; above 100 in the words the
-    // box has always refused it with.
+    // A per cent from none to 100 is confirmed; anything else is refused
+    // in the words of every per cent box, naming this one.
     try {
-        CheckPercentText(QStringLiteral("discount"), c_->txtDiscount->text());
+        CheckPercentText(QStringLiteral("senior citizen discount"), c_->txtDiscount->text());
     } catch (const AppError& e) {
-        const bool tooHigh = PercentFigure(c_->txtDiscount->text()).value_or(0) > kMostDiscount;
-        ui::MsgBox(tooHigh ? kDiscountTooHigh : e.description(), ui::vbExclamation);
+        ui::MsgBox(e.description(), ui::vbExclamation);
         return;
     }
     ui::FlexGrid* g = grid().flexMSEntry();

@@ -36,7 +36,6 @@ inline const QString kCancelledNotDelayed =
 
 // The highest percentage the discount box takes.
 inline constexpr double kMostDiscount = 100;
-inline const QString kDiscountTooHigh = QStringLiteral("The discount cannot be more than 100%.");
 
 // The senior-citizen discount of `percent` on a line: taken off the amount
 // (the amount kept in column 15) or put back (from column 15 when the whole

@@ -27,8 +27,8 @@ constexpr int kHeightWithLegend = 7710;
 void frmCommEntryOP::createControls(QWidget* window) {
     NurseRequestForm::createControls(window);
     window->setWindowTitle(QStringLiteral("Communication File Entry ( OUT-PATIENT )"));
-    onEntryCommand(controls().cmdPrintPresSave, [this] { cmdPrintPresSave_Click(); });
-    onEntryCommand(controls().cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onSavingCommand(controls().cmdPrintPresSave, [this] { cmdPrintPresSave_Click(); });
+    onSavingCommand(controls().cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
 }
 
 bool frmCommEntryOP::isForOutPrice(const QString& accountNumber) {

@@ -264,8 +264,8 @@ void frmCommEntryPres::createControls(QWidget* w) {
         ui::ShowModal(frmListPostedOP::instance());
     });
     onEntryCommand(c.cmdCancel, [this] { cmdCancel_Click(); });
-    onEntryCommand(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
-    onEntryCommand(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
+    onSavingCommand(c.cmdPrintPrescription, [this] { cmdPrintPrescription_Click(); });
+    onSavingCommand(c.cmdPinrtPresSave, [this] { cmdPrintSave_Click(); });
     QObject::connect(c.cmdDocCode, &QPushButton::clicked, w, [this] { cmdDocCode_Click(); });
     controlevents::onKeyDown(c.txtDocCode, [this](QKeyEvent* k) {
         if (!controlevents::isEnter(k)) return false;

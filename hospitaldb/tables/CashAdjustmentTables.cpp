@@ -18,7 +18,8 @@ void addCashAdjustmentTables(Schema& s) {
         // reports).
         .index({QStringLiteral("UserID"), QStringLiteral("TransDate")});
     // QtyCredited: how much of a line that a replacement gave (a cash line of
-    // the stock card that is no sale's own) came back by credit advices; NULL
+    // the stock card that is no sale's own) came back, by credit advices or
+    // a later replacement, as QtyReturned counts it of a sold line; NULL
     // while nothing did.  Raised, as QtyReturned is, only while it stays
     // within the quantity given.
     s.existing(QStringLiteral("Inventory"), QStringLiteral("tbInvStockcard"))

@@ -50,25 +50,23 @@ std::optional<QDate> DateBox::parseTyped(const QString& text) {
 bool DateBox::takeTyped() {
     if (!typing_) return true;
     const QString typed = typed_.trimmed();
-    // Typed and rubbed out again: the box keeps its date.
-    if (typed.isEmpty()) {
-        showDate();
-        return true;
-    }
     QString refusal;
-    const std::optional<QDate> day = parseTyped(typed);
-    if (!day)
+    // Rubbed out: the box keeps its date, and says so before anything acts
+    // on it (a report would cover a date the pharmacist no longer saw).
+    if (typed.isEmpty()) refusal = QStringLiteral("No date was typed: the box keeps %1.").arg(shown(date()));
+    const std::optional<QDate> day = typed.isEmpty() ? std::nullopt : parseTyped(typed);
+    if (!day && refusal.isEmpty())
         refusal = QStringLiteral(
                       "\"%1\" is not a date.  Type the month, the day and the year, for example "
                       "12/13/2026 or 12132026.")
                       .arg(typed);
-    else if (*day < minimumDate())
+    else if (day && *day < minimumDate())
         refusal = QStringLiteral("%1 is before %2, the earliest date this box takes.")
                       .arg(shown(*day), shown(minimumDate()));
-    else if (*day > maximumDate())
+    else if (day && *day > maximumDate())
         refusal = QStringLiteral("%1 is after %2, the latest date this box takes.")
                       .arg(shown(*day), shown(maximumDate()));
-    if (refusal.isEmpty()) {
+    if (day && refusal.isEmpty()) {
         typing_ = false;
         typed_.clear();
         setDate(*day);
@@ -190,11 +188,11 @@ void DateBox::focusInEvent(QFocusEvent* e) {
         showTyped();
         return;
     }
-    // Reached from the keyboard, the whole date shows selected: what is
-    // typed next takes its place, not one field's.
+    // Reached from the keyboard (Tab, its access key) or given the focus
+    // with its window, the whole date shows selected: what is typed next
+    // takes its place, not one field's.  A click picks the field clicked.
     const Qt::FocusReason r = e->reason();
-    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)
-        lineEdit()->selectAll();
+    if (r != Qt::MouseFocusReason && r != Qt::PopupFocusReason) lineEdit()->selectAll();
 }
 
 void DateBox::focusOutEvent(QFocusEvent* e) {

@@ -22,7 +22,11 @@ namespace ui {
 // Anything else (13/13/2026, 2/30/2026, 1/5/202, letters) and a date outside
 // the box's range is refused with a message that names the text; the box
 // then shows its date as before and keeps the focus.  It never takes a date
-// other than the one typed.  Esc while typing gives the box its date back.
+// other than the one typed.  A date rubbed out and left empty is refused
+// the same way, the message naming the date the box keeps; Esc while
+// typing gives the box its date back without a word.  Whenever the box
+// takes the focus but by a click (Tab, its access key, its window opening)
+// the whole date shows selected.
 // Backspace and Delete edit what is being typed; the arrows, the wheel and
 // the calendar step or pick as usual, once the typed text is taken.  Tab
 // leaves the box: it is one stop of the tab order, not one per field.

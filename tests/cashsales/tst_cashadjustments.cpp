@@ -6,8 +6,8 @@
 
 #include <QMutex>
 #include <QSemaphore>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -19,8 +19,8 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "tests/cashsales/CashSaleFixture.h"
-#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -285,7 +285,17 @@ private Q_SLOTS:
                  0);
         QCOMPARE(stock("AMOX500"), amoxBefore + 10);
         QCOMPARE(stock("GAUZE"), gauzeBefore - 4);
-        QVERIFY(!ProductsToReplace(c(), receipt).found());
+        // What it gave stands as the receipt's lines, to replace in turn,
+        // at what they went out for.
+        QStringList again;
+        for (const PaidLine& l : ProductsToReplace(c(), receipt).lines)
+            again << QStringLiteral("%1 %2 %3 %4")
+                         .arg(l.itemId)
+                         .arg(l.quantity)
+                         .arg(l.amount)
+                         .arg(l.lineId == 0 && l.givenLineId != 0 ? QStringLiteral("given")
+                                                                  : QStringLiteral("sold"));
+        QCOMPARE(again, (QStringList{"GAUZE 4 100 given", "AMOX250 10 72 given"}));
         QVERIFY(ReceiptSold(c(), receipt.toLower()));
         QVERIFY(!ReceiptSold(c(), QStringLiteral("PH99999999")));
         // The same receipt from a screen that looked it up before: refused
@@ -370,15 +380,18 @@ private Q_SLOTS:
                                            << "The quantity cannot be saved: it is infinite (inf).";
         QTest::newRow("zero quantity") << 0.0 << 15.0 << dizon << kZeroQuantity;
         QTest::newRow("quantity -0.0") << -0.0 << 15.0 << dizon << kZeroQuantity;
-        QTest::newRow("quantity 1e-9") << 1e-9 << 15.0 << dizon
-                                       << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
-                                          "0.0001).";
-        QTest::newRow("quantity 1e308") << 1e308 << 15.0 << dizon
-                                        << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
-                                           "99999).";
-        QTest::newRow("quantity 2^31") << 2147483648.0 << 15.0 << dizon
-                                       << "The quantity cannot be saved: 2147483648 is more than it may be (at "
-                                          "most 99999).";
+        QTest::newRow("quantity 1e-9")
+            << 1e-9 << 15.0 << dizon
+            << "The quantity cannot be saved: 1e-09 is less than it may be (at least "
+               "0.0001).";
+        QTest::newRow("quantity 1e308")
+            << 1e308 << 15.0 << dizon
+            << "The quantity cannot be saved: 1e+308 is more than it may be (at most "
+               "99999).";
+        QTest::newRow("quantity 2^31")
+            << 2147483648.0 << 15.0 << dizon
+            << "The quantity cannot be saved: 2147483648 is more than it may be (at "
+               "most 99999).";
         // Prices the advice grid cannot show.
         for (const auto& [name, price, why] : testsupport::impossibleMoney())
             QTest::addRow("price %s", name)
@@ -592,7 +605,10 @@ private Q_SLOTS:
                        {receipt})
                 .toDouble(),
             100.00);
-        QVERIFY(!ProductsToReplace(c(), receipt).found());
+        // Left to replace: the gauze given alone.
+        const PaidReceipt left = ProductsToReplace(c(), receipt);
+        QCOMPARE(left.lines.size(), 1);
+        QCOMPARE(left.lines.first().itemId, QStringLiteral("GAUZE"));
 
         // The advice screen still showing 6 of the amoxicillin left is told
         // what became of it, at the quantity and at the save.
@@ -640,6 +656,17 @@ private Q_SLOTS:
         };
         QCOMPARE(offered(),
                  (QStringList{"AMOX500 10 0 150 1 0", "PARA500 20 0 50 1 0", "GAUZE 4 4 100 0 1"}));
+        // What each line stands at on the receipt now: the lines sold and
+        // replaced nothing, the gauze given what it went out for, less what
+        // the advices pay back of it (below).
+        const auto standing = [&] {
+            db::Recordset d =
+                c().call(QStringLiteral("Inventory.Pharma_LoadORDetails"), {receipt, QStringLiteral("PH")});
+            QList<double> out;
+            for (; !d.eof(); d.moveNext()) out << d.number(QStringLiteral("Standing"));
+            return out;
+        };
+        QCOMPARE(standing(), (QList<double>{0, 0, 100}));
 
         const AdviceLine sold = credit(receipt, amox, "AMOX500", 10, 0, 15, 1);
         QCOMPARE(CheckAdviceQuantity({sold}, 1, 1), kOverIssued);
@@ -661,6 +688,7 @@ private Q_SLOTS:
         QVERIFY(row.field(QStringLiteral("CashLineID")).isNull());
         QCOMPARE(row.field(QStringLiteral("StockCardID")).toLongLong(), gauze);
         QCOMPARE(offered().last(), QStringLiteral("GAUZE 4 1 100 0 1"));
+        QCOMPARE(standing(), (QList<double>{0, 0, 25}));
         QCOMPARE(posting::num(LinesLeftToCredit(c(), {given}).first().balance), 1.0);
 
         // Two more: refused at the quantity with what the advice before took,

@@ -215,7 +215,8 @@ private Q_SLOTS:
             QStringLiteral("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = NULL WHERE ItemID LIKE "
                            "'GAUZE%'"));
         enterLine(s, 1, "GAUZE", "9");  // 225.00: over the receipt
-        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("225"));
+        // Money to the cent, as every grid shows it (once "225").
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 6), QStringLiteral("225.00"));
         QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("225.00"));
         {
             Messages m;
@@ -244,19 +245,16 @@ private Q_SLOTS:
               QStringLiteral("Gauze"), QStringLiteral("-150.00"), QStringLiteral("175.00")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         QCOMPARE(spooledTitle(), QStringLiteral("Replacement receipt ") + receipt_);
-        // The receipt has nothing left to replace, and says so; the grid of
-        // an unknown receipt shows nothing.
+        // The receipt now holds the gauze it gave, to replace in its turn;
+        // the grid of an unknown receipt shows nothing.
         show(s);
         s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
-        {
-            Messages m;
-            m.expect(QStringLiteral("The receipt has no items left to replace."), ui::vbInformation,
-                     QStringLiteral("Message"));
-            s.cmdORNumber_Click();
-            VERIFY_MESSAGES(m);
-        }
-        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QString());
-        QCOMPARE(s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"))->TextMatrix(1, 1), QString());
+        s.cmdORNumber_Click();
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("175.00"));
+        paid = s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"));
+        QCOMPARE(paid->Rows(), 2);
+        QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(paid->TextMatrix(1, 4), QStringLiteral("7"));
         s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH99999999"));
         Messages m;
         m.expect(QStringLiteral("Pls Input valid ornumber to replace.."), ui::vbInformation,
@@ -327,6 +325,9 @@ private Q_SLOTS:
             modals.on(QStringLiteral("frmPostedOR"), [row](ui::Form& f) {
                 auto* g = f.control<ui::FlexGrid>(QStringLiteral("flexORDetails"));
                 QCOMPARE(g->Rows(), 4);
+                // What the receipt stands at: the 100.00 of gauze it gave,
+                // not the 200.00 sold and taken back as well.
+                QCOMPARE(f.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("100.00 "));
                 QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("GAUZE"));
                 QCOMPARE(g->TextMatrix(3, 6), QStringLiteral("4"));
                 g->setRow(row);
@@ -367,6 +368,109 @@ private Q_SLOTS:
         const QString text = onlySpooledText(tdb->spoolFolder());
         QVERIFY2(text.contains(QStringLiteral("Gauze")) && text.contains(QStringLiteral("75.00")),
                  qPrintable(text));
+    }
+
+    // What a replacement gave stands as a line of the receipt: credited in
+    // part, the rest is replaced again, at what it gave for less what the
+    // advice paid back; then what that replacement gave, and so on.  A
+    // receipt whose every line came back says it has nothing left.  (Once
+    // "The receipt has no items left to replace." while 3 of the 4 given
+    // were still out.)
+    void aReplacementsLinesAreReplacedAgain() {
+        QList<ReplacementLine> given(kReplacementLines);
+        given[0].code = QStringLiteral("GAUZE");
+        given[0].quantity = 4;
+        given[0].amount = 100;
+        cashsales::SaveReplacement(c(), ProductsToReplace(c(), receipt_), given,
+                                   ReplacementHeader{QStringLiteral("1001"), 2});
+        const qint64 gauze =
+            c().scalar(QStringLiteral("SELECT StockCardID FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                      "ItemID = 'GAUZE' AND Quantity > 0"),
+                       {receipt_})
+                .toLongLong();
+        // An advice crediting `quantity` of a line given, all of it left.
+        const auto creditGiven = [&](qint64 line, const char* code, double given, double price,
+                                     double quantity) {
+            AdviceLine l;
+            l.receipt = receipt_;
+            l.givenLineId = line;
+            l.code = QString::fromLatin1(code);
+            l.qtyIssued = given;
+            l.balance = given;
+            l.unitPrice = price;
+            l.quantity = quantity;
+            l.amount = price * quantity;
+            return SaveCreditAdvice(c(), {l}, QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"), 1);
+        };
+        QCOMPARE(creditGiven(gauze, "GAUZE", 4, 25, 1), QStringLiteral("PH57"));
+
+        frmCashReplace& s = frmCashReplace::instance();
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        ui::FlexGrid* paid = s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"));
+        QCOMPARE(paid->Rows(), 2);
+        QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(paid->TextMatrix(1, 4), QStringLiteral("3"));
+        QCOMPARE(paid->TextMatrix(1, 6), QStringLiteral("75.00"));
+        QCOMPARE(s.control<QLineEdit>(QStringLiteral("txtPatName"))->text(),
+                 QStringLiteral("Dizon, Carmela V."));
+        // The line's own number is the screen's, never shown.
+        for (int col = 1; col < paid->Cols(); ++col)
+            if (paid->TextMatrix(0, col).isEmpty()) QCOMPARE(paid->ColWidth(col), 0);
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QStringLiteral("75.00"));
+        enterLine(s, 1, "PARA500", "10");  // 25.00
+        Messages none;
+        s.cmdSave_Click();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!s.isLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
+                                      "TransType IS NULL AND ItemID = 'GAUZE' AND Quantity = -3 AND Amount = "
+                                      "-75 AND CashIDnum IS NOT NULL"),
+                       {receipt_}),
+                 1);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT QtyCredited FROM Inventory.tbInvStockcard WHERE "
+                                           "StockCardID = ?"),
+                            {gauze})
+                     .toDouble(),
+                 4.0);
+        QCOMPARE(TakenBackMessage(c(), receipt_, 0, gauze),
+                 QStringLiteral("GAUZE of receipt %1 was already replaced.").arg(receipt_));
+        // The picker: the paracetamol given is all the receipt stands at.
+        frmPostedOR& p = frmPostedOR::instance();
+        p.ORNum = receipt_;
+        Modals modals;
+        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) {
+            QCOMPARE(f.control<QLabel>(QStringLiteral("lblTotal"))->text(), QStringLiteral("25.00 "));
+            click(f, QStringLiteral("cmdCancel"));
+        });
+        ui::ShowModal(p);
+        VERIFY_MODALS(modals);
+
+        // Replaced again: the paracetamol it gave is offered, and once
+        // credited in full nothing is left.
+        show(s);
+        s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
+        s.cmdORNumber_Click();
+        paid = s.control<ui::FlexGrid>(QStringLiteral("flexGrdReplace"));
+        QCOMPARE(paid->Rows(), 2);
+        QCOMPARE(paid->TextMatrix(1, 1), QStringLiteral("PARA500"));
+        QCOMPARE(paid->TextMatrix(1, 4), QStringLiteral("10"));
+        const qint64 para =
+            c().scalar(
+                   QStringLiteral("SELECT s.StockCardID FROM Inventory.tbInvStockcard s WHERE s.RefNum = ? "
+                                  "AND s.ItemID = 'PARA500' AND s.Quantity > 0 AND NOT EXISTS (SELECT 1 "
+                                  "FROM Inventory.tbPharmaCashStockCard p WHERE p.StockCardID = "
+                                  "s.StockCardID)"),
+                   {receipt_})
+                .toLongLong();
+        QCOMPARE(creditGiven(para, "PARA500", 10, 2.5, 10), QStringLiteral("PH58"));
+        Messages m;
+        m.expect(kNothingToReplace, ui::vbInformation, QStringLiteral("Message"));
+        s.cmdORNumber_Click();
+        VERIFY_MESSAGES(m);
+        QCOMPARE(s.control<QLabel>(QStringLiteral("lblTotalReplace"))->text(), QString());
+        QCOMPARE(paid->TextMatrix(1, 1), QString());
     }
 
     // The buttons' access keys work while a cell editor is open: Save's
@@ -535,19 +639,74 @@ private Q_SLOTS:
                                   QStringLiteral("2001"), 1),
                  QStringLiteral("PH57"));
 
+        const QString why =
+            QStringLiteral(
+                "PARA500 of receipt %1 was already returned under credit advice PH57: 2 of it "
+                "is left to take back.")
+                .arg(receipt_);
+        // The same reason at every save, by either button, and the buttons
+        // in step with it while it shows and after: 4 of the 2 left cannot
+        // be saved by either.  (Once the second save said "Quantity
+        // returned is greater than quantity issued.", and while the first
+        // showed Print stood disabled and Save enabled.)
+        QStringList buttons;
         Messages messages;
-        messages.expect(
-            QStringLiteral("PARA500 of receipt %1 was already returned under credit advice PH57: 2 of it "
-                           "is left to take back.")
-                .arg(receipt_),
-            ui::vbExclamation, QStringLiteral("Message"));
+        messages.whileShown([&](const ui::MsgBoxCall&) {
+            buttons << QStringLiteral("%1 %2")
+                           .arg(s.shell().cmdSave->isEnabled())
+                           .arg(s.shell().cmdPrintSave->isEnabled());
+        });
+        for (int save = 0; save < 3; ++save)
+            messages.expect(why, ui::vbExclamation, QStringLiteral("Message"));
+        s.cmdPrintSave_Click();
+        s.cmdSave_Click();
         s.cmdPrintSave_Click();
         VERIFY_MESSAGES(messages);
+        QCOMPARE(buttons, (QStringList{"0 0", "0 0", "0 0"}));
+        QVERIFY(!s.shell().cmdSave->isEnabled());
+        QVERIFY(!s.shell().cmdPrintSave->isEnabled());
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("PARA500"));
         QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("2"));
         QCOMPARE(c().scalar(QStringLiteral("SELECT CMAdviseNum FROM Billing.tbAssessmentNum")).toInt(), 58);
+        // The 2 left entered instead: both buttons save again.
+        editCell(s.grid(), 1, 4);
+        s.grid().txtEntry()->setText(QStringLiteral("2"));
+        press(Qt::Key_Return);
+        QVERIFY(s.shell().cmdSave->isEnabled());
+        QVERIFY(s.shell().cmdPrintSave->isEnabled());
+    }
+
+    // A command key after the quantity typed was refused acts without
+    // entering it again: Exit leaves at once, Save and Print, disabled,
+    // do nothing; none repeats the refusal, and the editor keeps the
+    // quantity.  (Once every key repeated the refusal, and leaving took
+    // deleting the quantity first.)
+    void aCommandKeyAfterARefusal_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Alt+X") << int(Qt::Key_X);
+        QTest::newRow("Alt+S") << int(Qt::Key_S);
+        QTest::newRow("Alt+P") << int(Qt::Key_P);
+    }
+    void aCommandKeyAfterARefusal() {
+        QFETCH(int, key);
+        frmReturnCash& s = adviceOfParacetamol();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+        {
+            Messages m;
+            m.expect(kOverIssued, ui::vbExclamation);
+            press(Qt::Key_Return);
+            VERIFY_MESSAGES(m);
+        }
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        Messages none;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        settle();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(s.isLoaded(), key != Qt::Key_X);
+        if (s.isLoaded()) QCOMPARE(s.grid().txtEntry()->text(), QStringLiteral("21"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
     }
 
     // The picker takes the line Enter is pressed on, as a double-click

@@ -257,8 +257,9 @@ private Q_SLOTS:
     void numberTakenMeanwhile() {
         posting::ManualChargeForm& f = screenOf(c(), QStringLiteral("OP"));
         putLine(f, 1, kItems[0], 1);
-        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = CounterValue + 1 "
-                                   "WHERE CounterName = 'DispensingChargeSlip'"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbPharmaCounter SET CounterValue = CounterValue + 1 "
+                           "WHERE CounterName = 'DispensingChargeSlip'"));
         Messages told;
         told.expect(posting::ChangedSlipNumberMessage(QStringLiteral("0012345"), QStringLiteral("0012346")),
                     ui::vbInformation, QStringLiteral("Message"));
@@ -588,8 +589,8 @@ private Q_SLOTS:
         QCOMPARE(scannedBarcode(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("0012345"));
         QCOMPARE(pdfTitle(QDir(spool()).filePath(pdfs.at(0))), QStringLiteral("Charge slip 0012345"));
         const QString slip = textOf(spool(), pdfs.at(0));
-        for (const QString& expected :
-             {QStringLiteral("No. 0012345"), QStringLiteral("Cefalexin 500 mg"), QStringLiteral("TOTAL AMOUNT 40.00")})
+        for (const QString& expected : {QStringLiteral("No. 0012345"), QStringLiteral("Cefalexin 500 mg"),
+                                        QStringLiteral("TOTAL AMOUNT 40.00")})
             QVERIFY2(slip.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + slip));
         QVERIFY(!slip.contains(QLatin1String("There is nothing to print.")));
         // The screen is emptied as after Print/Save: a second press has
@@ -693,6 +694,34 @@ private Q_SLOTS:
                      .toDouble(),
                  3.0);
         QCOMPARE(spooledPdfs(spool()).size(), 1);
+    }
+
+    // A code typed on line 2 and not yet looked up when Save's key is
+    // pressed: nothing is posted, the pharmacist is told which line and
+    // what, and the code waits in its cell.  (Once line 1 was posted and
+    // printed, and the code cleared without a word.)
+    void aCodeNotEnteredStopsTheSave() {
+        frmEntryOP& f = outPatientScreen(c());
+        lookUpCell(f, 1, 1, kPlenty);
+        lookUpCell(f, 1, 3, QStringLiteral("OD"));
+        commitCell(f, 1, 4, QStringLiteral("2"));
+        QVERIFY(f.shell().cmdSave->isEnabled());
+        editCell(f, 2, 1, QString());
+        QTest::keyClicks(f.grid().txtEntry(), kShort);
+        Messages messages;
+        messages.expect(
+            QStringLiteral("Line 2: the code %1 has not been entered.  Press Enter to look it up, "
+                           "or clear it.")
+                .arg(kShort),
+            ui::vbExclamation, ui::programTitle());
+        QTest::keyClick(f.grid().txtEntry(), Qt::Key_S, Qt::AltModifier);
+        backOnScreen(f);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(postedLines(c()), QStringList());
+        QVERIFY(spooledPdfs(spool()).isEmpty());
+        QCOMPARE(f.window()->focusWidget(), f.grid().txtEntry());
+        QCOMPARE(f.grid().Row(), 2);
+        QCOMPARE(f.grid().txtEntry()->text(), kShort);
     }
 
     void outPatientSavePrintsAfterAPrintSave() {

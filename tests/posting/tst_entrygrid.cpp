@@ -591,6 +591,98 @@ private Q_SLOTS:
         QCOMPARE(*l.quantity, col == 4 ? 7.0 : 2.0);
     }
 
+    // A command that saves or prints, while a code or dosage typed into a
+    // line is not yet looked up, saves nothing: it names the line and the
+    // text, and the editor is back over it with the focus.  By its key or
+    // by a click alike.  Exit still asks its question.  (Once, Save posted line
+    // 1 and cleared the "30012" typed on line 2 without a word.)
+    void aSavingCommandRefusesACodeNotEntered_data() {
+        QTest::addColumn<ChargeScreen>("screen");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");  // clicked; or its key, when `key` is set
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("refusal");  // empty: the command acts
+        QTest::addColumn<QStringList>("calls");
+        const QString code = QStringLiteral(
+            "Line 2: the code 30012 has not been entered.  Press Enter to look it up, or clear it.");
+        const QString dosage = QStringLiteral(
+            "Line 2: the dosage BID has not been entered.  Press Enter to look it up, or clear it.");
+        for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
+            const char* n = s == ChargeScreen::OutPatient ? "out" : "in";
+            const auto row = [&](const char* name, int col, const char* typed, const char* button, int key,
+                                 const QString& refusal, const QStringList& calls = {}) {
+                QTest::addRow("%s: %s", n, name) << s << col << QString::fromLatin1(typed)
+                                                 << QString::fromLatin1(button) << key << refusal << calls;
+            };
+            // (The out-patient host shares S with its discount controls.)
+            if (s == ChargeScreen::InPatient) row("code, Alt+S", 1, "30012", "cmdSave", Qt::Key_S, code);
+            row("code, Save clicked", 1, "30012", "cmdSave", 0, code);
+            row("code, Alt+P", 1, "30012", "cmdPrintSave", Qt::Key_P, code);
+            row("code, Print clicked", 1, "30012", "cmdPrintSave", 0, code);
+            if (s == ChargeScreen::InPatient)
+                row("dosage, Alt+S", 3, "BID", "cmdSave", Qt::Key_S, dosage);
+            else
+                row("dosage, Alt+P", 3, "BID", "cmdPrintSave", Qt::Key_P, dosage);
+            if (s == ChargeScreen::InPatient)
+                row("code, Alt+B", 1, "30012", "cmdPrintBarCode", Qt::Key_B, code);
+        }
+    }
+    void aSavingCommandRefusesACodeNotEntered() {
+        QFETCH(ChargeScreen, screen);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, calls);
+        posting::EntryForm& f = open(screen);
+        posting::EntryGrid& g = f.grid();
+        linesOf(screen).line(1) = complete(QStringLiteral("1001"), 2, 12.0);
+        if (col != 1) linesOf(screen).line(2) = complete(QStringLiteral("1002"), 2, 12.0);
+        g.refresh();
+        startAt(g, 2, col, true);
+        g.txtEntry()->selectAll();
+        press(Qt::Key_Backspace);
+        type(typed);
+        callsOf(screen).clear();
+        Messages messages;
+        if (!refusal.isEmpty()) messages.expect(refusal, ui::vbExclamation, kQuestionTitle);
+        auto* b = f.window()->findChild<QPushButton*>(button);
+        QVERIFY(b && b->isEnabled());
+        if (key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        else
+            QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(callsOf(screen), calls);
+        if (!refusal.isEmpty()) {
+            // Back in the cell, the text as typed.
+            QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+            QCOMPARE(g.Row(), 2);
+            QCOMPARE(g.Col(), col);
+            QCOMPARE(g.txtEntry()->text(), typed);
+            QCOMPARE(g.txtEntry()->pos(), cellPlace(g, 2, col));
+            // Exit asks, and No keeps the text.
+            messages.expect(posting::kUnsavedEntryPrompt,
+                            ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kQuestionTitle, ui::vbNo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+            QCOMPARE(g.txtEntry()->text(), typed);
+            // Entered, the command acts.
+            press(Qt::Key_Return);
+            callsOf(screen).clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!callsOf(screen).isEmpty());
+            QCOMPARE(callsOf(screen).first().startsWith(QLatin1String("commit")), false);
+        }
+    }
+
     // ---- Clearing a line.
 
     void clearLine() {

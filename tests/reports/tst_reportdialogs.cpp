@@ -486,7 +486,8 @@ private Q_SLOTS:
             }
             QWidget* focus = f.window()->focusWidget();
             focusAfter = focus ? focus->objectName() : QString();
-            selectedAfter = f.control<QLineEdit>(QStringLiteral("txtRefNum"))->selectedText() == typed.toUpper();
+            selectedAfter =
+                f.control<QLineEdit>(QStringLiteral("txtRefNum"))->selectedText() == typed.toUpper();
         });
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
@@ -601,6 +602,12 @@ private Q_SLOTS:
             row("garbage", "garbage", false, QDate(), notADate.arg("garbage"));
             row("slashes, Generate's key", "12/13/2026", true, dec13);
             row("garbage, Generate's key", "12/x3/2026", true, QDate(), notADate.arg("12/x3/2026"));
+            // Rubbed out and left empty: the box keeps its day and says so
+            // (it once went back to it without a word, and the report
+            // covered it).
+            const QString kept = QStringLiteral("No date was typed: the box keeps 12/14/2026.");
+            row("rubbed out", "\b", false, QDate(), kept);
+            row("rubbed out, Generate's key", "\b", true, QDate(), kept);
         }
     }
 
@@ -661,6 +668,36 @@ private Q_SLOTS:
         if (byGenerateKey) QCOMPARE(viewedAtKey, taken.isValid());
         QCOMPARE(viewed, reported);
         if (reported) QCOMPARE(start, held.toString(QStringLiteral("MM/dd/yyyy")));
+    }
+
+    // The box shows its whole date selected when its window opens on it
+    // and when its access key reaches it, as Tab leaves it: once only the
+    // month was.
+    void theWholeDateIsSelected() {
+        Modals modals;
+        QStringList selected;
+        const auto selection = [&selected](QWidget* w) {
+            auto* box = qobject_cast<QDateEdit*>(w);
+            QLineEdit* edit = box ? box->findChild<QLineEdit*>() : nullptr;
+            selected << (edit ? QStringLiteral("%1 %2 of %3")
+                                    .arg(box->objectName(), edit->selectedText(), edit->text())
+                              : QStringLiteral("no date box"));
+        };
+        modals.on(QStringLiteral("frmReportsRange"), [&](ui::Form& f) {
+            f.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            QCoreApplication::processEvents();
+            selection(f.window()->focusWidget());
+            QTest::keyClick(f.window(), Qt::Key_Tab);
+            QTest::keyClick(f.window()->focusWidget(), Qt::Key_S, Qt::AltModifier);
+            selection(f.window()->focusWidget());
+            f.Unload();
+        });
+        reportdialogs::open(QStringLiteral("frmReportsRange"), type(1));
+        VERIFY_MODALS(modals);
+        const QString today = fixedNow().date().toString(QStringLiteral("MM/dd/yyyy"));
+        const QString whole = QStringLiteral("dpStartDate %1 of %1").arg(today);
+        QCOMPARE(selected, (QStringList{whole, whole}));
     }
 
     // What the reference box takes: capitals, no apostrophe, ten

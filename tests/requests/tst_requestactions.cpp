@@ -1123,7 +1123,9 @@ private Q_SLOTS:
         box->selectAll();
         type(QStringLiteral("101"));
         Messages messages;
-        messages.expect(kDiscountTooHigh, ui::vbExclamation, ui::programTitle());
+        messages.expect(QStringLiteral("The senior citizen discount cannot be saved: 101 is more than it may "
+                                       "be (at most 100)."),
+                        ui::vbExclamation, ui::programTitle());
         press(Qt::Key_Return);
         VERIFY_MESSAGES(messages);
         QVERIFY(box->isEnabled());
@@ -1151,16 +1153,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");  // empty: confirmed
         QTest::addColumn<QString>("amount");   // line 1 (262.50) toggled after Enter
         const QString none;
+        // In the words of every per cent box, naming this one.
         const auto notAFigure = [](const char* text) {
-            return QStringLiteral("The discount cannot be saved: \"%1\" is not a figure.")
+            return QStringLiteral("The senior citizen discount cannot be saved: \"%1\" is not a figure.")
+                .arg(QLatin1String(text));
+        };
+        const auto tooHigh = [](const char* text) {
+            return QStringLiteral(
+                       "The senior citizen discount cannot be saved: %1 is more than it may be (at most "
+                       "100).")
                 .arg(QLatin1String(text));
         };
         QTest::newRow("20 as shown") << 20 << "-" << none << "210.00";
         QTest::newRow("12.5 typed") << 20 << "12.5" << none << "229.69";
         QTest::newRow("100 typed") << 20 << "100" << none << "0.00";
-        QTest::newRow("100.5 typed") << 20 << "100.5" << kDiscountTooHigh << "262.50";
+        QTest::newRow("100.5 typed") << 20 << "100.5" << tooHigh("100.5") << "262.50";
         QTest::newRow("a point alone") << 20 << "." << notAFigure(".") << "262.50";
-        QTest::newRow("150 kept") << 150 << "-" << kDiscountTooHigh << "262.50";
+        QTest::newRow("150 kept") << 150 << "-" << tooHigh("150") << "262.50";
         QTest::newRow("-5 kept") << -5 << "-" << notAFigure("-5") << "262.50";
     }
     void discountBoxConfirms() {
