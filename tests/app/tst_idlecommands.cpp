@@ -118,8 +118,7 @@ private Q_SLOTS:
 
         // Take-home medicines of an admission that has none.
         const Opening home = patient({{"PatientID", "26001005"}, {"RequestedStationID", "ICU"}}, "QJ");
-        row("frmCommEntryPres", "no take-home line", home, {"cmdSave", "cmdCancel"}, kDisabled);
-        row("frmCommEntryPres", "no take-home line", home, {"cmdPinrtPresSave"}, posting::kNoLineToPost);
+        row("frmCommEntryPres", "no take-home line", home, {"cmdSave", "cmdPinrtPresSave", "cmdCancel"}, kDisabled);
         row("frmCommEntryPres", "no take-home line", home, {"cmdPrintPrescription"}, records::kNoPrescription);
 
         // Unit dose: every order of the patient stopped by the ward, which

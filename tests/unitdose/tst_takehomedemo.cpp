@@ -295,10 +295,9 @@ private Q_SLOTS:
     void refills() {
         QFETCH(QString, issued);
         Messages messages;
-        if (issued.isEmpty()) {
-            messages.expect(takehome::kCancelQuestion, ui::vbYes);
-            messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
-        }
+        // With its only line cancelled nothing is left to post: the screen
+        // is left without the unsaved-entry question.
+        if (issued.isEmpty()) messages.expect(takehome::kCancelQuestion, ui::vbYes);
         dispense(
             QStringLiteral("26001007"),
             [&](frmCommEntryPres& f) {
@@ -316,7 +315,10 @@ private Q_SLOTS:
                     QVERIFY(button(f, "cmdCancel")->isEnabled());
                     button(f, "cmdCancel")->click();
                     settle();
-                    // Closed at once; the screen is left.
+                    // Closed at once: nothing is left to save, and the
+                    // screen is left.
+                    QVERIFY(!button(f, "cmdSave")->isEnabled());
+                    QVERIFY(!button(f, "cmdPinrtPresSave")->isEnabled());
                     button(f, "cmdClose")->click();
                 } else {
                     enter(f, issued);
