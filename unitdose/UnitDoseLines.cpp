@@ -132,7 +132,7 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
             l.amount = order.amount;
             l.remarks = issued ? kIssuedRemark : order.remark;
         }
-        out.lines.append(l);
+        out.lines.append(std::move(l));
     }
     return out;
 }

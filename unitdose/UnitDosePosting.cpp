@@ -121,7 +121,9 @@ DosesToday DosesToday::read(db::Connection& c, const QString& admission, const Q
         const QStringList some = items.mid(from, kCodesAtOnce);
         db::Params params{vb::Trim(admission)};
         for (const QString& item : some) params << item;
-        params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))) << kTransCode;
+        // Today's midnight as stored text: the day's digits, no time zone
+        // worked out (a local date and time looks at the zone's file).
+        params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0), Qt::UTC)) << kTransCode;
         // Each item's last dose and latest day, worked out by the server:
         // one row an item, however often it went out.
         c.forEach(

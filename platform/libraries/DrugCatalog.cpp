@@ -102,7 +102,7 @@ QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& locat
                 .arg(rows.join(QStringLiteral(", ")), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
             params);
         for (int row = 0; row < rs.recordCount(); ++row)
-            for (const QString& code : given.value(rs.value(row, 0).toString())) found.insert(code);
+            for (const QString& code : std::as_const(given)[rs.value(row, 0).toString()]) found.insert(code);
     }
     return found;
 }
@@ -135,7 +135,11 @@ QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList&
                 d.StockOnHand = r.number(6);
                 d.SellingPriceIn = r.number(7);
                 d.SellingPriceOut = r.number(8);
-                for (const QString& code : given.value(r.value(0).toString())) found.insert(code, d);
+                // Read in place: a copy of the list walked as it stands
+                // would be copied again, row by row.
+                const auto codes = given.constFind(r.value(0).toString());
+                if (codes != given.cend())
+                    for (const QString& code : *codes) found.insert(code, d);
             });
     }
     return found;
