@@ -105,6 +105,7 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
                              const std::function<std::optional<CatalogueDrug>(const QString&)>& findDrug,
                              const std::function<bool(const QString&)>& issuedToday) {
     LoadedList out;
+    out.lines.reserve(orders.size());
     for (const UnitDoseOrder& order : orders) {
         const std::optional<CatalogueDrug> drug = findDrug(order.drugCode);
         if (!drug) continue;
