@@ -1,9 +1,11 @@
 #include "posting/EntryLines.h"
 
+#include <QStringBuilder>
+
 namespace posting {
 
 QString ItemDescription(const QString& name, const QString& description) {
-    return vb::Trim(vb::Trim(name) + QLatin1Char(' ') + vb::Trim(description));
+    return vb::Trim(QString(vb::Trim(name) % QLatin1Char(' ') % vb::Trim(description)));
 }
 
 QString FigureText(const Figure& figure, const QString& format) {

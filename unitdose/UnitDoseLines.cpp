@@ -105,6 +105,7 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
                              const std::function<std::optional<CatalogueDrug>(const QString&)>& findDrug,
                              const std::function<bool(const QString&)>& issuedToday) {
     LoadedList out;
+    out.lines.reserve(orders.size());
     for (const UnitDoseOrder& order : orders) {
         const std::optional<CatalogueDrug> drug = findDrug(order.drugCode);
         if (!drug) continue;
@@ -132,7 +133,7 @@ LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& 
             l.amount = order.amount;
             l.remarks = issued ? kIssuedRemark : order.remark;
         }
-        out.lines.append(l);
+        out.lines.append(std::move(l));
     }
     return out;
 }

@@ -111,6 +111,23 @@ QString placesFor(const QStringList& codes) {
     return QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
+// The statement of DosesToday::read for `codes` items, made once for each
+// count: the list reads it whenever it is shown.
+QString dosesStatement(qsizetype codes) {
+    thread_local QHash<qsizetype, QString> made;
+    auto it = made.find(codes);
+    if (it == made.end())
+        it = made.insert(
+            codes,
+            QStringLiteral("SELECT d.ItemID, d.LastID, d.LastDate, s.RefNum FROM (SELECT ItemID, "
+                           "MAX(StockCardID) AS LastID, MAX(TransDate) AS LastDate FROM "
+                           "Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (%1) AND TransDate >= ? "
+                           "AND TransCode = ? GROUP BY ItemID) d JOIN Inventory.tbInvStockcard s ON "
+                           "s.StockCardID = d.LastID")
+                .arg(QStringList(codes, QStringLiteral("?")).join(QStringLiteral(", "))));
+    return *it;
+}
+
 }  // namespace
 
 DosesToday DosesToday::read(db::Connection& c, const QString& admission, const QStringList& items,
@@ -121,20 +138,15 @@ DosesToday DosesToday::read(db::Connection& c, const QString& admission, const Q
         const QStringList some = items.mid(from, kCodesAtOnce);
         db::Params params{vb::Trim(admission)};
         for (const QString& item : some) params << item;
-        params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0))) << kTransCode;
+        // Today's midnight as stored text: the day's digits, no time zone
+        // worked out (a local date and time looks at the zone's file).
+        params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0), Qt::UTC)) << kTransCode;
         // Each item's last dose and latest day, worked out by the server:
         // one row an item, however often it went out.
-        c.forEach(
-            QStringLiteral("SELECT d.ItemID, d.LastID, d.LastDate, s.RefNum FROM (SELECT ItemID, "
-                           "MAX(StockCardID) AS LastID, MAX(TransDate) AS LastDate FROM "
-                           "Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN (%1) AND TransDate >= ? "
-                           "AND TransCode = ? GROUP BY ItemID) d JOIN Inventory.tbInvStockcard s ON "
-                           "s.StockCardID = d.LastID")
-                .arg(placesFor(some)),
-            params, [&](const db::Row& r) {
-                doses.last_.insert(
-                    r.text(0), {r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
-            });
+        c.forEach(dosesStatement(some.size()), params, [&](const db::Row& r) {
+            doses.last_.insert(r.text(0),
+                               {r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
+        });
     }
     return doses;
 }

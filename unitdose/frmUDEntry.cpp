@@ -14,6 +14,7 @@
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Connection.h"
 #include "platform/libraries/DosageLookup.h"
 #include "platform/libraries/DosagePicker.h"
 #include "platform/libraries/DrugCatalog.h"
@@ -251,18 +252,16 @@ void frmUDEntry::Option2_Click() {
 frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QString& filter) {
     DrugRecord& d = drug();
     OrdersRead read;
-    db::Recordset rs = d.ListUnitDose(patientId);
     QList<UnitDoseOrder> orders;
     QStringList codes;
-    for (; !rs.eof(); rs.moveNext()) {
-        orders.append(
-            {rs.text(QStringLiteral("DrugCode")), rs.text(QStringLiteral("RecordStatus")),
-             rs.text(QStringLiteral("DosageID")),
-             rs.isNull(QStringLiteral("Quantity")) ? Figure() : Figure(rs.number(QStringLiteral("Quantity"))),
-             rs.isNull(QStringLiteral("Amount")) ? Figure() : Figure(rs.number(QStringLiteral("Amount"))),
-             rs.text(QStringLiteral("Remark"))});
+    // The orders' columns by position, as ListUnitDose names them.
+    const auto figure = [](const db::Row& r, int column) {
+        return r.isNull(column) ? Figure() : Figure(r.number(column));
+    };
+    d.ReadUnitDose(patientId, [&](const db::Row& r) {
+        orders.append({r.text(0), r.text(1), r.text(2), figure(r, 3), figure(r, 4), r.text(5)});
         codes << orders.last().drugCode;
-    }
+    });
     read.hadOrders = !orders.isEmpty();
     if (!read.hadOrders) return read;
     // The orders' drugs as the catalogue's search finds them, and the doses
@@ -270,8 +269,12 @@ frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QS
     // read once for the whole list.
     const QHash<QString, DrugRecord::FoundDrug> found = d.SearchDrugs(codes, DrugRecord::defaultLocation());
     QStringList items = codes;
+    QSet<QString> listed(codes.cbegin(), codes.cend());
     for (const DrugRecord::FoundDrug& f : found)
-        if (!items.contains(f.DrugCode)) items << f.DrugCode;
+        if (!listed.contains(f.DrugCode)) {
+            listed.insert(f.DrugCode);
+            items << f.DrugCode;
+        }
     read.doses = DosesToday::read(Db(), patientId, items, Db().serverNow());
     read.list = LoadUnitDoseLines(
         orders, filter,

@@ -20,8 +20,12 @@ GivenCodes givenCodes(const QStringList& codes) {
     GivenCodes g;
     for (const QString& code : codes) {
         const QString trimmed = code.trimmed();
-        if (!g.given.contains(trimmed)) g.distinct << trimmed;
-        g.given[trimmed] << code;
+        auto it = g.given.find(trimmed);
+        if (it == g.given.end()) {
+            g.distinct << trimmed;
+            it = g.given.insert(trimmed, {});
+        }
+        it->append(code);
     }
     return g;
 }
@@ -32,6 +36,21 @@ const QString kItemStocked =
 
 // Codes a look-up of several items takes at once (each a bound value).
 constexpr int kCodesAtOnce = 100;
+
+// The statement of SearchDrugs for `codes` codes, made once for each count:
+// a list that shows its lines' drugs reads it whenever it is shown.
+QString searchStatement(qsizetype codes) {
+    thread_local QHash<qsizetype, QString> made;
+    auto it = made.find(codes);
+    if (it == made.end())
+        it = made.insert(
+            codes, QStringLiteral("SELECT v.column1, m.ItemID, m.ItemName, m.Description, m.OralOrInjectible, "
+                                  "m.Status, i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut FROM (VALUES %1) "
+                                  "v, %2 WHERE %3 = upper(rtrim(v.column1)) AND i.LocationID = ?")
+                       .arg(QStringList(codes, QStringLiteral("(?)")).join(QStringLiteral(", ")), kItemStocked,
+                            db::codeKey(QStringLiteral("m.ItemID"))));
+    return *it;
+}
 
 }  // namespace
 
@@ -102,7 +121,7 @@ QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& locat
                 .arg(rows.join(QStringLiteral(", ")), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
             params);
         for (int row = 0; row < rs.recordCount(); ++row)
-            for (const QString& code : given.value(rs.value(row, 0).toString())) found.insert(code);
+            for (const QString& code : std::as_const(given)[rs.value(row, 0).toString()]) found.insert(code);
     }
     return found;
 }
@@ -118,25 +137,22 @@ QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList&
         db::Params params;
         for (const QString& code : some) params << code;
         params << location.trimmed();
-        catalog_.db().forEach(
-            QStringLiteral(
-                "SELECT v.column1, m.ItemID, m.ItemName, m.Description, m.OralOrInjectible, m.Status, "
-                "i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut FROM (VALUES %1) v, %2 WHERE %3 = "
-                "upper(rtrim(v.column1)) AND i.LocationID = ?")
-                .arg(QStringList(some.size(), QStringLiteral("(?)")).join(QStringLiteral(", ")), kItemStocked,
-                     db::codeKey(QStringLiteral("m.ItemID"))),
-            params, [&](const db::Row& r) {
-                FoundDrug d;
-                d.DrugCode = db::storedCode(r.value(1));
-                d.DrugName = r.text(2);
-                d.Description = r.text(3);
-                d.OralOrInjectible = r.text(4);
-                d.Status = r.number(5) == 1 ? 1 : 0;
-                d.StockOnHand = r.number(6);
-                d.SellingPriceIn = r.number(7);
-                d.SellingPriceOut = r.number(8);
-                for (const QString& code : given.value(r.value(0).toString())) found.insert(code, d);
-            });
+        catalog_.db().forEach(searchStatement(some.size()), params, [&](const db::Row& r) {
+            FoundDrug d;
+            d.DrugCode = db::storedCode(r.value(1));
+            d.DrugName = r.text(2);
+            d.Description = r.text(3);
+            d.OralOrInjectible = r.text(4);
+            d.Status = r.number(5) == 1 ? 1 : 0;
+            d.StockOnHand = r.number(6);
+            d.SellingPriceIn = r.number(7);
+            d.SellingPriceOut = r.number(8);
+            // Read in place: a copy of the list walked as it stands
+            // would be copied again, row by row.
+            const auto codes = given.constFind(r.value(0).toString());
+            if (codes != given.cend())
+                for (const QString& code : *codes) found.insert(code, d);
+        });
     }
     return found;
 }

@@ -4,11 +4,16 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/db/Recordset.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/FamilyLibrary.h"
 #include "platform/libraries/StockCardPosting.h"
+
+namespace db {
+class Row;
+}
 
 class DrugCatalog;
 
@@ -167,6 +172,10 @@ public:
     // included: "DrugCode", "RecordStatus" ("R" once discontinued, else
     // empty), "DosageID", "Quantity", "Amount", "Remark".
     db::Recordset ListUnitDose(const QString& patient);
+    // The same orders handed row by row as they are read, their columns by
+    // position in that order (a list that builds its lines from them keeps
+    // no copy).
+    void ReadUnitDose(const QString& patient, const std::function<void(const db::Row&)>& f);
     // ---- Requests (DrugCatalogTakeHome.cpp).
 
     // The request line of the number (trimmed), a nurse request or a
