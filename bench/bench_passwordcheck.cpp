@@ -13,11 +13,12 @@
 // waiting), 0 and 100,000 of each, moved back past the time they are kept
 // for.  The same two timings at each, while --load N other sessions (2 by
 // default) ask first halves of made-up numbers without a pause, as busy
-// workstations would; then first halves are asked until the
-// flood's rows are gone, and how many it took is printed with what the
-// tables hold then.  The first half with the flood must stay within twice
-// its time without it (under 2), and the flood must be gone within one
-// first half for every 15 of its rows.
+// workstations would; then checks are asked and answered (of made-up
+// numbers, as the flood's were) until the flood's rows are gone, and how
+// many it took is printed with what the tables hold then.  The first half
+// with the flood must stay within twice its time without it (under 2),
+// and the flood must be gone within one check for every 50 of its rows
+// (a first half removes a few old rows, an answer many).
 //
 // Last, the refusals kept after a flood of first halves never answered
 // (--refusals N of them, half of one employee number, half of numbers made
@@ -70,7 +71,7 @@ void abandonChecks(db::Connection& c, int count) {
                        "SELECT Issued, Employee, 'pharmacy/PHARM-WS-09', 'not answered', Attempt FROM %2")
             .arg(hospitaldb::kPasswordCheckRefusals, hospitaldb::kPasswordCheckAttempts));
     tx.commit();
-    c.execute(QStringLiteral("ANALYZE %1, %2")
+    c.execute(QStringLiteral("VACUUM ANALYZE %1, %2")
                   .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals));
 }
 
@@ -155,7 +156,7 @@ void floodChecks(db::Connection& c, int count, const QString& salt, const QStrin
     c.execute(QStringLiteral("UPDATE %1 SET RefusedAt = RefusedAt - %2")
                   .arg(hospitaldb::kPasswordCheckRefusals, back));
     tx.commit();
-    c.execute(QStringLiteral("ANALYZE %1, %2, %3")
+    c.execute(QStringLiteral("VACUUM ANALYZE %1, %2, %3")
                   .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckClears,
                        hospitaldb::kPasswordCheckRefusals));
 }
@@ -249,6 +250,16 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize, int refus
             {QStringLiteral("BENCH%1").arg(QRandomGenerator::global()->generate()), salt, proof});
         if (rs.eof() || rs.isNull(QStringLiteral("Attempt"))) std::puts("the first half gave no token?");
     };
+    // A check of a made-up number, answered.
+    const auto wrongCheck = [&] {
+        const db::Recordset rs = c.queryApart(
+            QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                .arg(hospitaldb::kPasswordAttemptFunction),
+            {QStringLiteral("AFTER%1").arg(QRandomGenerator::global()->generate()), salt, proof});
+        if (!rs.eof() && !rs.isNull(QStringLiteral("Attempt")))
+            c.queryApart(QStringLiteral("SELECT Answer FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                         {rs.text(QStringLiteral("Attempt"))});
+    };
     const auto wholeCheck = [&] {
         const db::Recordset rs = c.call(QStringLiteral("password.dbo.Pharma_CheckPassword"),
                                         {QStringLiteral("1001"), QStringLiteral("15"), 0, 0,
@@ -304,15 +315,15 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize, int refus
             bench::median(first), bench::median(whole), kChecks);
         (size == 0 ? withoutFlood : withFlood) = bench::median(first);
     }
-    // First halves until the flood's rows are gone, at most one for every
-    // 15 of the largest kind's rows.
+    // Checks until the flood's rows are gone, at most one for every 50 of
+    // the largest kind's rows.
     const Rows flood = rowsOf(c, QStringLiteral("1 day"));
-    const qint64 allowed = flood.most() / 15 + 50;
+    const qint64 allowed = flood.most() / 50 + 50;
     qint64 asked = 0;
     Rows left = flood;
     const double took = bench::timed([&] {
         while (left.most() > 0 && asked < allowed) {
-            for (int i = 0; i < 50; ++i) firstHalf();
+            for (int i = 0; i < 50; ++i) wrongCheck();
             asked += 50;
             left = rowsOf(c, QStringLiteral("1 day"));
         }
@@ -321,13 +332,13 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize, int refus
     const bool gone = left.most() == 0;
     if (gone)
         std::printf(
-            "postgresql the flood's rows were gone after %lld first halves (%.1f s); the tables then held "
-            "%lld checks, %lld ends of runs and %lld refusals, those first halves' own\n",
+            "postgresql the flood's rows were gone after %lld checks (%.1f s); the tables then held "
+            "%lld checks, %lld ends of runs and %lld refusals, those checks' own\n",
             static_cast<long long>(asked), took / 1000, static_cast<long long>(now.checks),
             static_cast<long long>(now.clears), static_cast<long long>(now.refusals));
     else
         std::printf(
-            "postgresql after %lld first halves (%.1f s) the flood left %lld checks, %lld ends of runs and "
+            "postgresql after %lld checks (%.1f s) the flood left %lld checks, %lld ends of runs and "
             "%lld refusals: THE TABLES DO NOT RETURN TO THEIR SIZE\n",
             static_cast<long long>(asked), took / 1000, static_cast<long long>(left.checks),
             static_cast<long long>(left.clears), static_cast<long long>(left.refusals));

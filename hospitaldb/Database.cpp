@@ -282,7 +282,65 @@ QStringList passwordCheckGrants(const QString& role) {
 // plan of their statements, which carry the proof, in the server's log.
 QStringList passwordCheckFunctions() {
     const auto named = [](QString sql) {
+        // Old rows removed, a few of each kind (rows) and proofs forgotten
+        // (proofs): the rows each statement takes are found again by their
+        // place (ctid), not through the key, so a flood of old rows costs
+        // a few reads each.
+        const QString tidy = QStringLiteral(R"(  -- Checks past their time: never answered, answered right or 'waiting',
+  -- or answered wrong for a number nobody has.
+  DELETE FROM {attempts} d WHERE d.ctid IN (
+    SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {rows}
+    FOR UPDATE SKIP LOCKED);
+  -- Checks never answered keep counting for a while, without their proof;
+  -- those whose time is over by then go instead.
+  WITH proofs AS (
+    SELECT a.ctid AS id, a.Expires < asked AS past FROM {attempts} a
+    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued LIMIT {proofs} FOR UPDATE SKIP LOCKED),
+  gone AS (DELETE FROM {attempts} d WHERE d.ctid IN (SELECT p.id FROM proofs p WHERE p.past))
+  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL
+    WHERE u.ctid IN (SELECT p.id FROM proofs p WHERE NOT p.past);
+  -- A few ends of runs due a look (a lifetime after they were written, or
+  -- after a look found them held): the checks they ended that are past
+  -- their time go, then each end goes once no check on file needs it; one
+  -- that a check still counting needs is held, and looked at again a
+  -- lifetime later, not at every check.
+  SELECT array_agg(c.ctid) INTO due FROM (
+    SELECT c.ctid FROM {clears} c WHERE coalesce(c.Looked, c.Cleared) < stale
+    ORDER BY coalesce(c.Looked, c.Cleared) LIMIT {rows} FOR UPDATE SKIP LOCKED) c;
+  IF due IS NOT NULL THEN
+    DELETE FROM {attempts} d WHERE d.ctid IN (
+      SELECT a.ctid FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
+      WHERE c.ctid = ANY (due) AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
+        AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
+      LIMIT {rows} FOR UPDATE OF a SKIP LOCKED);
+    WITH looked AS (
+      SELECT c.ctid AS id,
+             EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
+                       AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)) AS needed,
+             EXISTS (SELECT 1 FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
+                       AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
+                       AND (a.Issued >= stale OR a.WaitUntil >= asked)) AS held
+      FROM {clears} c WHERE c.ctid = ANY (due)),
+    gone AS (DELETE FROM {clears} d WHERE d.ctid IN (SELECT looked.id FROM looked WHERE NOT looked.needed))
+    UPDATE {clears} u SET Looked = asked WHERE u.ctid IN (SELECT looked.id FROM looked WHERE looked.held);
+  END IF;
+  -- Refusals the owner has had for the days the policy keeps them.
+  {keep}
+  DELETE FROM {refusals} d WHERE d.ctid IN (
+    SELECT r.ctid FROM {refusals} r WHERE r.RefusedAt < asked - make_interval(days => keep_days)
+    ORDER BY r.RefusedAt LIMIT {rows} FOR UPDATE SKIP LOCKED);)");
         const QList<std::pair<const char*, QString>> names = {
+            // What each first half removes: more than it adds (a check and
+            // a refusal), so that first halves alone, never answered, keep
+            // the tables small, and few, so that a first half costs about
+            // the same whatever a flood left.
+            {"{tidy_asked}", QString(tidy).replace(QLatin1String("{rows}"), QLatin1String("{few}"))
+                                 .replace(QLatin1String("{proofs}"), QLatin1String("{some}"))},
+            // What each answer removes: many, beside its derivation, which
+            // costs a hundred times as much, so that the tables are back to
+            // their size soon after a flood of checks.
+            {"{tidy_answered}", QString(tidy).replace(QLatin1String("{rows}"), QLatin1String("{many}"))
+                                    .replace(QLatin1String("{proofs}"), QLatin1String("{many}"))},
             // The failure limit, or that of an installation without its
             // row (before {policy}, which it names).
             {"{limit}",
@@ -313,7 +371,7 @@ QStringList passwordCheckFunctions() {
       FOR UPDATE SKIP LOCKED);
   END IF;
   DELETE FROM {refusals} d WHERE d.ctid IN (
-    SELECT r.ctid FROM {refusals} r WHERE r.Seq <= newest - max_refusals ORDER BY r.Seq LIMIT {few}
+    SELECT r.ctid FROM {refusals} r WHERE r.Seq <= newest - max_refusals ORDER BY r.Seq LIMIT {slide}
     FOR UPDATE SKIP LOCKED);)")},
             {"{attempt}", kPasswordAttemptFunction},
             {"{check}", kPasswordCheckFunction},
@@ -327,13 +385,21 @@ QStringList passwordCheckFunctions() {
             // How long a check's first half waits for its second, at most.
             {"{lifetime}", QStringLiteral("interval '10 minutes'")},
             // How many old rows of each kind a first half removes: more
-            // than it adds, so that a flood of checks is cleared as it
-            // comes.
-            {"{few}", QStringLiteral("20")},
+            // than it adds, so that a flood of checks never answered is
+            // cleared as it comes.
+            {"{few}", QStringLiteral("4")},
             // How many proofs a first half forgets: more than the one it
             // adds, and no more, since the checks past their time go by
             // the rows above.
-            {"{some}", QStringLiteral("5")},
+            {"{some}", QStringLiteral("2")},
+            // How many old rows of each kind, and proofs, an answer
+            // removes: a flood of checks is gone after about one check
+            // for every 100 of its rows.
+            {"{many}", QStringLiteral("100")},
+            // How many refusals past the bound in all a refusal noted
+            // removes: the bound moves on by one with each, so a few more
+            // keep up with any flood and wear down what was there before.
+            {"{slide}", QStringLiteral("4")},
             {"{settings}", QStringLiteral("SET search_path = pg_catalog, pg_temp SET lock_timeout = '3s' "
                                           "SET debug_print_parse = off SET debug_print_rewritten = off "
                                           "SET debug_print_plan = off")},
@@ -388,6 +454,10 @@ END $do$)")),
         named(QStringLiteral("DROP INDEX IF EXISTS password.pharmacy_password_attempts_employee")),
         named(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_run ON {attempts} (Employee, TxId)")),
+        // The checks that began a wait, by employee: how long one still
+        // waits is read from these few.
+        named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_waits ON {attempts} "
+                             "(Employee, WaitUntil) WHERE WaitUntil IS NOT NULL")),
         // The checks to remove, by their time, and the proofs to forget.
         named(QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_attempts_expires ON {attempts} "
                              "(Expires) WHERE Expires IS NOT NULL")),
@@ -437,20 +507,27 @@ BEGIN
 END $do$)")),
         // How an employee stands: the checks counted as wrong passwords in
         // a row (wrong answers, and checks not answered, while their time
-        // lasts) but `except_attempt`, how many of them were never
-        // answered, and the seconds left of a wait.
-        named(QStringLiteral(R"(CREATE FUNCTION {standing}(who text, except_attempt text,
+        // lasts) but `except_attempt`, up to `most` of them (the newest: a
+        // count is only ever compared with the failure limit, so a flood of
+        // checks of one number costs no more than the limit's rows), how
+        // many of those were never answered, and the seconds left of a
+        // wait (found through the few checks that began one).
+        named(QStringLiteral(R"(CREATE FUNCTION {standing}(who text, except_attempt text, most integer,
     OUT failures integer, OUT unanswered integer, OUT wait_seconds integer) LANGUAGE sql VOLATILE {settings} AS $fn$
-  SELECT (count(*) FILTER (WHERE (a.Answer = 'wrong' OR a.Answer IS NULL) AND lasting))::integer,
-         (count(*) FILTER (WHERE a.Answer IS NULL AND lasting))::integer,
-         coalesce(ceil(extract(epoch FROM max(a.WaitUntil) FILTER (WHERE a.WaitUntil > clock_timestamp())
-                                          - clock_timestamp()))::integer, 0)
-  FROM {attempts} a
-  CROSS JOIN LATERAL (SELECT a.Expires IS NULL OR a.Expires > clock_timestamp()) k(lasting)
-  WHERE a.Employee = who AND a.Attempt IS DISTINCT FROM except_attempt
-    AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})
+  SELECT f.failures, f.unanswered, w.wait_seconds
+  FROM (SELECT count(*)::integer AS failures, (count(*) FILTER (WHERE r.Answer IS NULL))::integer AS unanswered
+        FROM (SELECT a.Answer FROM {attempts} a
+              WHERE a.Employee = who AND a.Attempt IS DISTINCT FROM except_attempt
+                AND (a.Answer = 'wrong' OR a.Answer IS NULL)
+                AND (a.Expires IS NULL OR a.Expires > clock_timestamp())
+                AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})
+              ORDER BY a.Employee DESC, a.TxId DESC LIMIT greatest(most, 0)) r) f,
+       (SELECT coalesce(ceil(extract(epoch FROM max(a.WaitUntil) - clock_timestamp()))::integer, 0) AS wait_seconds
+        FROM {attempts} a
+        WHERE a.Employee = who AND a.WaitUntil > clock_timestamp() AND a.Attempt IS DISTINCT FROM except_attempt
+          AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})) w
 $fn$)")),
-        named(QStringLiteral("REVOKE ALL ON FUNCTION {standing}(text, text) FROM PUBLIC")),
+        named(QStringLiteral("REVOKE ALL ON FUNCTION {standing}(text, text, integer) FROM PUBLIC")),
         // The first half: the check put on file, counted as a wrong password
         // and noted as a refusal not answered until the second half settles
         // it, so that a transaction rolled back after the answer takes
@@ -477,54 +554,9 @@ DECLARE
   cut bigint;
   token text;
 BEGIN
-  -- The rows each statement takes are found again by their place (ctid),
-  -- not through the key: a flood of old rows costs a few reads each.
-  -- Checks past their time: never answered, answered right or 'waiting',
-  -- or answered wrong for a number nobody has.
-  DELETE FROM {attempts} d WHERE d.ctid IN (
-    SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {few}
-    FOR UPDATE SKIP LOCKED);
-  -- Checks never answered keep counting for a while, without their proof;
-  -- those whose time is over by then go instead.
-  WITH proofs AS (
-    SELECT a.ctid AS id, a.Expires < asked AS past FROM {attempts} a
-    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued LIMIT {some} FOR UPDATE SKIP LOCKED),
-  gone AS (DELETE FROM {attempts} d WHERE d.ctid IN (SELECT p.id FROM proofs p WHERE p.past))
-  UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL
-    WHERE u.ctid IN (SELECT p.id FROM proofs p WHERE NOT p.past);
-  -- A few ends of runs due a look (a lifetime after they were written, or
-  -- after a look found them held): the checks they ended that are past
-  -- their time go, then each end goes once no check on file needs it; one
-  -- that a check still counting needs is held, and looked at again a
-  -- lifetime later, not at every check.
-  SELECT array_agg(c.ctid) INTO due FROM (
-    SELECT c.ctid FROM {clears} c WHERE coalesce(c.Looked, c.Cleared) < stale
-    ORDER BY coalesce(c.Looked, c.Cleared) LIMIT {few} FOR UPDATE SKIP LOCKED) c;
-  IF due IS NOT NULL THEN
-    DELETE FROM {attempts} d WHERE d.ctid IN (
-      SELECT a.ctid FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
-      WHERE c.ctid = ANY (due) AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)
-        AND a.Issued < stale AND (a.WaitUntil IS NULL OR a.WaitUntil < asked)
-      LIMIT {few} FOR UPDATE OF a SKIP LOCKED);
-    WITH looked AS (
-      SELECT c.ctid AS id, n.needed, n.held
-      FROM {clears} c CROSS JOIN LATERAL (
-        SELECT count(*) > 0 AS needed,
-               count(*) FILTER (WHERE a.Issued >= stale OR a.WaitUntil >= asked) > 0 AS held
-        FROM {attempts} a WHERE a.Employee = c.Employee AND {before}
-          AND (pg_visible_in_snapshot(a.TxId, c.Seen) OR a.TxId = c.Writer)) n
-      WHERE c.ctid = ANY (due)),
-    gone AS (DELETE FROM {clears} d WHERE d.ctid IN (SELECT looked.id FROM looked WHERE NOT looked.needed))
-    UPDATE {clears} u SET Looked = asked WHERE u.ctid IN (SELECT looked.id FROM looked WHERE looked.held);
-  END IF;
-  -- Refusals the owner has had for the days the policy keeps them.
-  {keep}
-  DELETE FROM {refusals} d WHERE d.ctid IN (
-    SELECT r.ctid FROM {refusals} r WHERE r.RefusedAt < asked - make_interval(days => keep_days)
-    ORDER BY r.RefusedAt LIMIT {few} FOR UPDATE SKIP LOCKED);
-
+  {tidy_asked}
   {limit}
-  SELECT * INTO standing FROM {standing}(who, NULL) s;
+  SELECT * INTO standing FROM {standing}(who, NULL, max_failures) s;
   IF standing.wait_seconds > 0 THEN
     INSERT INTO {refusals} (RefusedAt, Employee, Workstation, ClientAddress, Reason)
       VALUES (clock_timestamp(), who, current_setting('application_name'), inet_client_addr(), 'waiting')
@@ -572,6 +604,12 @@ DECLARE
   began integer := 0;
   verdict text;
   nobody boolean := false;
+  asked timestamptz := clock_timestamp();
+  stale timestamptz := clock_timestamp() - {lifetime};
+  due tid[];
+  keep_days integer;
+  max_refusals integer;
+  max_refusals_each integer;
 BEGIN
   SELECT * INTO a FROM {attempts} t WHERE t.Attempt = attempt_token;
   IF NOT FOUND OR a.Answer IS NOT NULL OR a.TxId = pg_current_xact_id_if_assigned()
@@ -582,7 +620,7 @@ BEGIN
   PERFORM 1 FROM {attempts} t WHERE t.Attempt = attempt_token AND t.Answer IS NULL FOR UPDATE;
   IF NOT FOUND THEN RETURN; END IF;
   {limit}
-  SELECT * INTO standing FROM {standing}(a.Employee, a.Attempt) s;
+  SELECT * INTO standing FROM {standing}(a.Employee, a.Attempt, max_failures) s;
 
   IF standing.wait_seconds > 0 OR standing.failures >= max_failures THEN
     verdict := 'waiting';
@@ -628,6 +666,8 @@ BEGIN
     RETURN QUERY SELECT verdict, greatest(standing.wait_seconds, began), NULL::text, NULL::text, NULL::text,
       NULL::text, NULL::text, NULL::integer, standing.unanswered;
   END IF;
+  -- Old rows, many of them: the derivation above costs far more.
+  {tidy_answered}
 END $fn$)")),
         named(QStringLiteral("REVOKE ALL ON FUNCTION {check}(text) FROM PUBLIC")),
     };

@@ -111,6 +111,11 @@ const QList<UpgradeStep>& upgradeSteps() {
         // an end of a run once a lifetime while a check still needs it
         // (PostgreSQL).
         {34, installPasswordCheck},
+        // Password checks that read a bounded number of an employee's
+        // checks, however many a flood left: the failures counted up to the
+        // limit, the wait read through an index of the checks that began
+        // one (PostgreSQL).
+        {35, installPasswordCheck},
     };
     return steps;
 }
