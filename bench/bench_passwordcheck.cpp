@@ -71,6 +71,9 @@ void abandonChecks(db::Connection& c, int count) {
                        "SELECT Issued, Employee, 'pharmacy/PHARM-WS-09', 'not answered', Attempt FROM %2")
             .arg(hospitaldb::kPasswordCheckRefusals, hospitaldb::kPasswordCheckAttempts));
     tx.commit();
+    // Rows that old have been vacuumed by the server long since: without
+    // it the first halves would time the first reading of rows just
+    // written, and the server's own vacuum working beside them.
     c.execute(QStringLiteral("VACUUM ANALYZE %1, %2")
                   .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals));
 }
@@ -156,6 +159,7 @@ void floodChecks(db::Connection& c, int count, const QString& salt, const QStrin
     c.execute(QStringLiteral("UPDATE %1 SET RefusedAt = RefusedAt - %2")
                   .arg(hospitaldb::kPasswordCheckRefusals, back));
     tx.commit();
+    // Vacuumed as rows a month old are (see abandonChecks).
     c.execute(QStringLiteral("VACUUM ANALYZE %1, %2, %3")
                   .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckClears,
                        hospitaldb::kPasswordCheckRefusals));

@@ -7,7 +7,7 @@ DROP FUNCTION password.pharmacy_check_password(text)
 
 DROP FUNCTION password.pharmacy_password_attempt(text, text, integer, text, text, text)
 
-DROP FUNCTION password.pharmacy_password_standing(text, text)
+DROP FUNCTION password.pharmacy_password_standing
 
 DROP TABLE password.pharmacy_password_attempts, password.pharmacy_password_clears, password.pharmacy_password_refusals
 

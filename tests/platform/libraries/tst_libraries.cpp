@@ -715,8 +715,9 @@ private Q_SLOTS:
         owner.execute(QStringLiteral("UPDATE %1 SET RefusedAt = RefusedAt - %2")
                           .arg(hospitaldb::kPasswordCheckRefusals, back));
         // Another employee's log-ons at another workstation: each removes
-        // up to 20 old rows of each kind and adds one check of its own and
-        // no refusal, so that these are enough for the 140 refusals.
+        // up to 100 old rows of each kind and adds one check of its own and
+        // no refusal, so that these are more than enough for the 140
+        // refusals.
         for (int i = 0; i < 140 / 19 + 1; ++i)
             QCOMPARE(whoLogsOn(c(), QStringLiteral("2001"), QStringLiteral("SUPER")), QStringLiteral("2001"));
         QCOMPARE(rows(hospitaldb::kPasswordCheckAttempts), checksLeft ? 138 : 3);
@@ -820,6 +821,105 @@ private Q_SLOTS:
                                      .arg(hospitaldb::kPasswordCheckRefusals))
                          .toString(),
                      QStringLiteral("M%1").arg(madeUp - 1, 4, 10, QLatin1Char('0')));
+    }
+
+    // However many rows a flood left, a check reads about as many as
+    // after a small one: the first half and the answer of a check of the
+    // flooded number, each in a transaction of its own that is rolled
+    // back, read the same rows (the server's own counts of the rows its
+    // scans fetched, for the transaction) after 3,000 rows as after 600
+    // (more than either half removes, and than the refusals kept of one
+    // number).  The flood is written by the owner.
+    void aCheckReadsABoundedNumberOfRows_data() {
+        QTest::addColumn<QString>("flood");
+        QTest::newRow("one number's checks never answered") << "unanswered";
+        QTest::newRow("one number's wrong answers, its run going on") << "wrong";
+        QTest::newRow("one number's refusals past its bound") << "refusals";
+        QTest::newRow("made-up numbers past their time") << "made up";
+    }
+    void aCheckReadsABoundedNumberOfRows() {
+        QFETCH(QString, flood);
+        if (!onPostgreSQL()) QSKIP("the server keeps the checks");
+        db::Connection& owner = tdb->owner();
+        const auto clear = qScopeGuard([&] { hospitaldb::clearPasswordChecks(owner); });
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        // The flood: `rows` checks of 6666 (or of made-up numbers), with
+        // their refusals; for "refusals", only refusals.
+        const auto write = [&](int rows) {
+            hospitaldb::clearPasswordChecks(owner);
+            const bool madeUp = flood == QLatin1String("made up");
+            const QString answer = flood == QLatin1String("wrong") || madeUp ? QStringLiteral("'wrong'")
+                                                                            : QStringLiteral("NULL");
+            // Made-up numbers' checks are past their time; 6666's still count.
+            const QString issued = madeUp ? QStringLiteral("now() - interval '1 hour'")
+                                          : QStringLiteral("now() - interval '1 minute'");
+            const QString expires = madeUp || flood == QLatin1String("unanswered")
+                                        ? QStringLiteral("(%1) + interval '15 minutes'").arg(issued)
+                                        : QStringLiteral("NULL");
+            if (flood != QLatin1String("refusals"))
+                owner.execute(
+                    QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, "
+                                   "TxId, Issued, Answer, Expires) "
+                                   "SELECT md5(i::text) || md5((-i)::text), %2, '15', 0, NULL, NULL, "
+                                   "pg_current_xact_id(), %3, %4, %5 FROM generate_series(1, ?) i")
+                        .arg(hospitaldb::kPasswordCheckAttempts,
+                             madeUp ? QStringLiteral("'M' || i") : QStringLiteral("'6666'"), issued, answer,
+                             expires),
+                    {rows});
+            owner.execute(QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason) "
+                                         "SELECT %2, %3, 'pharmacy/PHARM-WS-09', 'waiting' "
+                                         "FROM generate_series(1, ?) i")
+                              .arg(hospitaldb::kPasswordCheckRefusals,
+                                   madeUp ? QStringLiteral("now() - interval '40 days'")
+                                          : QStringLiteral("now() - interval '1 minute'"),
+                                   madeUp ? QStringLiteral("'M' || i") : QStringLiteral("'6666'")),
+                          {rows});
+            owner.execute(QStringLiteral("ANALYZE %1, %2")
+                              .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals));
+        };
+        // The rows the scans of `statement` fetched, rolled back.  The
+        // session's counts are handed to the server first: until then
+        // they hold earlier transactions' too.
+        const auto read = [&](const QString& statement, const db::Params& params) {
+            owner.execute(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            db::Transaction tx(owner);
+            owner.query(statement, params);
+            const int fetched =
+                owner
+                    .scalar(QStringLiteral("SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) "
+                                           "FROM pg_stat_xact_user_tables WHERE schemaname = 'password'"))
+                    .toInt();
+            tx.rollback();
+            return fetched;
+        };
+        const QString ask = QStringLiteral("SELECT Attempt FROM %1('6666', '15', 0, ?, ?, NULL)")
+                                .arg(hospitaldb::kPasswordAttemptFunction);
+        const auto halves = [&](int rows) {
+            write(rows);
+            const int first = read(ask, {salt, proof});
+            // The answer of a check asked before (a first half of its own).
+            const QString token = owner.scalar(ask, {salt, proof}).toString();
+            const int answer =
+                token.isEmpty() ? 0
+                                : read(QStringLiteral("SELECT * FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                                       {token});
+            return std::pair{first, answer};
+        };
+        const auto [firstSmall, answerSmall] = halves(600);
+        const auto [firstLarge, answerLarge] = halves(3000);
+        QVERIFY2(firstLarge <= firstSmall + 10,
+                 qPrintable(QStringLiteral("first half: %1 rows after 600, %2 after 3,000")
+                                .arg(firstSmall)
+                                .arg(firstLarge)));
+        // An answer removes up to 100 old rows of each kind, which the
+        // server may rather find by reading a table this small whole: the
+        // answer is compared where the flood is of the number it answers.
+        if (flood != QLatin1String("made up"))
+            QVERIFY2(answerLarge <= answerSmall + 10,
+                     qPrintable(QStringLiteral("answer: %1 rows after 600, %2 after 3,000")
+                                    .arg(answerSmall)
+                                    .arg(answerLarge)));
     }
 
     // A check another session cancels (any workstation may cancel the
