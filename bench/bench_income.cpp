@@ -15,7 +15,8 @@
 // A report printed costs its query and its page layout: the lines laid out
 // in pages and written to the PDF, which the bare query does not do.  That
 // own cost is timed from rows already read, and the printed report is
-// judged against the bare query plus it (aim 1.2).
+// judged against the bare query followed by it, the two sides in turns
+// (aim 1.2).
 // Usage: bench_income [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--rows N]   (2,000,000 by default)
 
@@ -190,7 +191,6 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
         bare();
     }
     const bench::Pairs shownPairs = bench::interleaved(kPairs, shown, bare);
-    const bench::Pairs printedPairs = bench::interleaved(kPairs, printed, bare);
 
     // The page layout's own cost: the rows read once, then laid out in
     // pages and written to a PDF, as printing does after its query.
@@ -211,20 +211,27 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     in.data = &data;
     in.heading = headed ? &heading : nullptr;
     QTemporaryDir pdfs;
+    const auto layOut = [&] {
+        const reports::Document doc = reports::layOut(in);
+        reports::writePdf(doc, pdfs.filePath(QStringLiteral("layout.pdf")), report->jobName());
+    };
     std::vector<double> layouts;
-    for (int i = 0; i < kPairs; ++i)
-        layouts.push_back(bench::timed([&] {
-            const reports::Document doc = reports::layOut(in);
-            reports::writePdf(doc, pdfs.filePath(QStringLiteral("layout.pdf")), report->jobName());
-        }));
+    for (int i = 0; i < kPairs; ++i) layouts.push_back(bench::timed(layOut));
     const double layout = bench::median(layouts);
-    const double printAim = printedPairs.ours / (printedPairs.plain + layout);
+    // The printed report against the bare query and the layout of its rows
+    // in the same turn, pair by pair: what the machine does meanwhile
+    // weighs on both sides of each pair alike.
+    const bench::Pairs printedPairs = bench::interleaved(kPairs, printed, [&] {
+        bare();
+        layOut();
+    });
+    const double printAim = printedPairs.ratio;
     std::printf(
         "%-10s %s (%d lines): shown %.1f ms, printed to PDF %.1f ms; bare query %.1f ms; page layout and PDF "
         "from rows read %.1f ms; ratio shown %.2f%s, printed %.2f, printed / (bare query + layout) %.2f "
         "(aim <= %.2f): %s\n",
         label, t.what, lines, shownPairs.ours, printedPairs.ours, shownPairs.plain, layout, shownPairs.ratio,
-        t.aggregate ? " (aim <= 1.20)" : "", printedPairs.ratio, printAim, kPrintAim,
+        t.aggregate ? " (aim <= 1.20)" : "", printedPairs.ours / shownPairs.plain, printAim, kPrintAim,
         printAim <= kPrintAim ? "ok" : "TOO SLOW");
 }
 

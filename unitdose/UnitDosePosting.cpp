@@ -136,7 +136,9 @@ DosesToday DosesToday::read(db::Connection& c, const QString& admission, const Q
     doses.today_ = now.date();
     for (qsizetype from = 0; from < items.size(); from += kCodesAtOnce) {
         const QStringList some = items.mid(from, kCodesAtOnce);
-        db::Params params{vb::Trim(admission)};
+        db::Params params;
+        params.reserve(some.size() + 3);
+        params << vb::Trim(admission);
         for (const QString& item : some) params << item;
         // Today's midnight as stored text: the day's digits, no time zone
         // worked out (a local date and time looks at the zone's file).

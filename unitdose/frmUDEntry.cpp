@@ -251,12 +251,15 @@ void frmUDEntry::Option2_Click() {
 
 frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QString& filter) {
     DrugRecord& d = drug();
+    // The orders, their drugs and today's doses make one list.
+    const db::Connection::ReadAsOne together(Db());
     OrdersRead read;
     QList<UnitDoseOrder> orders;
     QStringList codes;
     // The orders' columns by position, as ListUnitDose names them.
     const auto figure = [](const db::Row& r, int column) {
-        return r.isNull(column) ? Figure() : Figure(r.number(column));
+        const QVariant v = r.value(column);
+        return v.isNull() ? Figure() : Figure(v.toDouble());
     };
     d.ReadUnitDose(patientId, [&](const db::Row& r) {
         orders.append({r.text(0), r.text(1), r.text(2), figure(r, 3), figure(r, 4), r.text(5)});
@@ -268,13 +271,18 @@ frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QS
     // of them (under the order's code or the drug's) issued today: each
     // read once for the whole list.
     const QHash<QString, DrugRecord::FoundDrug> found = d.SearchDrugs(codes, DrugRecord::defaultLocation());
+    // A drug found under a code that reads otherwise than it is stored
+    // (another case, blanks after it) is asked for under both.
     QStringList items = codes;
-    QSet<QString> listed(codes.cbegin(), codes.cend());
-    for (const DrugRecord::FoundDrug& f : found)
-        if (!listed.contains(f.DrugCode)) {
-            listed.insert(f.DrugCode);
-            items << f.DrugCode;
+    std::optional<QSet<QString>> listed;
+    for (auto f = found.cbegin(); f != found.cend(); ++f) {
+        if (f->DrugCode == f.key()) continue;
+        if (!listed) listed.emplace(codes.cbegin(), codes.cend());
+        if (!listed->contains(f->DrugCode)) {
+            listed->insert(f->DrugCode);
+            items << f->DrugCode;
         }
+    }
     read.doses = DosesToday::read(Db(), patientId, items, Db().serverNow());
     read.list = LoadUnitDoseLines(
         orders, filter,

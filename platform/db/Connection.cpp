@@ -236,6 +236,7 @@ const QStringList& hospitalDatabases() {
 
 Connection::Connection(const ConnectionSettings& settings)
     : settings_(settings),
+      connectionString_(settings.connectionString()),
       dialect_(settings.backend),
       name_(QStringLiteral("pharmacy-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     trace_ = !qEnvironmentVariableIsEmpty("PHARMACY_SQL_TRACE");
@@ -644,8 +645,10 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     // before it commits (and when a statement fails, see fail()): a folder
     // gone half-way stops the save at its COMMIT, rolled back whole, as it
     // would have at its next statement.  The look is a system call, which
-    // on every statement of a long save was worth avoiding.
-    checkUsable(txDepth_ == 0 || sql == QLatin1String("COMMIT"));
+    // on every statement of a long save was worth avoiding.  Statements
+    // read as one (ReadAsOne) look at it at the first of them.
+    checkUsable(txDepth_ == 0 ? readAsOne_ == 0 || !placeLooked_ : sql == QLatin1String("COMMIT"));
+    if (readAsOne_ > 0) placeLooked_ = true;
     // A write outside a save keeps checked only the files that were whole
     // just before it (see startIntegrityCheck): each file as it was then.
     std::optional<FileStamps> before;
@@ -691,11 +694,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     return s;
 }
 
-void Connection::serverCall(const std::function<void()>& call) {
-    if (!pgconn_) {
-        call();
-        return;
-    }
+void Connection::waitForServer(const std::function<void()>& call) {
     ServerWait::run(LibPq::get().socket(pgconn_), commandTimeout_, call);
 }
 

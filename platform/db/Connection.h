@@ -166,7 +166,7 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     Backend backend() const { return settings_.backend; }
     const Dialect& dialect() const { return dialect_; }
-    QString connectionString() const { return settings_.connectionString(); }
+    const QString& connectionString() const { return connectionString_; }
     QSqlDatabase database() const;
     bool isOpen() const;
 
@@ -329,6 +329,24 @@ public:
     using CommitHook = std::function<void()>;
     void setCommitHook(CommitHook hook) { commitHook_ = std::move(hook); }
 
+    // While a guard lives, the statements run outside a save read as one
+    // answer (a list and what is shown beside its lines): the data folder
+    // is looked at by the first of them, as by a save when it begins, and
+    // the others read the files that one found.  What happened to the
+    // folder meanwhile is told by the first statement after the guard.
+    class ReadAsOne {
+    public:
+        explicit ReadAsOne(Connection& c) : c_(c) {
+            if (c_.readAsOne_++ == 0) c_.placeLooked_ = false;
+        }
+        ~ReadAsOne() { --c_.readAsOne_; }
+        ReadAsOne(const ReadAsOne&) = delete;
+        ReadAsOne& operator=(const ReadAsOne&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
     // While a guard lives, statements are traced without their values (for
     // statements that carry passwords).
     class QuietTrace {
@@ -365,7 +383,14 @@ private:
     // Every call into the driver that may wait for the server goes here
     // (ServerWait): ended after the command timeout as a lost connection,
     // the windows repainting meanwhile.  SQLite: runs it as it is.
-    void serverCall(const std::function<void()>& call);
+    template <class F>
+    void serverCall(F&& call) {
+        if (pgconn_)
+            waitForServer(call);
+        else
+            call();
+    }
+    void waitForServer(const std::function<void()>& call);
     // The next row of `q`, and the end of its answer: through serverCall
     // when the server has not sent it yet.
     bool fetch(QSqlQuery& q);
@@ -402,6 +427,8 @@ private:
     bool awaitSessionEnd(qint64 pid);
 
     ConnectionSettings settings_;
+    // Made once: every family library finds the connection by it.
+    QString connectionString_;
     Dialect dialect_;
     QString name_;
     std::function<QDateTime()> clock_;
@@ -416,6 +443,10 @@ private:
     int commandTimeout_ = 30;
     bool timeoutSet_ = false;
     int txDepth_ = 0;
+    // Live ReadAsOne guards, and whether a statement under them looked at
+    // the data folder.
+    int readAsOne_ = 0;
+    bool placeLooked_ = false;
     int quiet_ = 0;
     bool trace_ = false;
     StatementObserver observer_;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
@@ -10,25 +12,46 @@
 namespace {
 
 // The codes as SearchDrug takes them (trimmed), each once in the order
-// given, and for each the codes given that read so.
-struct GivenCodes {
-    QStringList distinct;
-    QHash<QString, QStringList> given;
-};
-
-GivenCodes givenCodes(const QStringList& codes) {
-    GivenCodes g;
-    for (const QString& code : codes) {
-        const QString trimmed = code.trimmed();
-        auto it = g.given.find(trimmed);
-        if (it == g.given.end()) {
-            g.distinct << trimmed;
-            it = g.given.insert(trimmed, {});
+// given, and for each the codes given that read so (a list's codes,
+// looked up whenever it is shown: no list of its own for each).
+class GivenCodes {
+public:
+    explicit GivenCodes(const QStringList& codes) : codes_(codes), next_(codes.size(), -1) {
+        distinct.reserve(codes.size());
+        index_.reserve(codes.size());
+        ends_.reserve(codes.size());
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            QString trimmed = codes.at(i).trimmed();
+            const auto it = index_.constFind(trimmed);
+            if (it == index_.cend()) {
+                index_.insert(trimmed, distinct.size());
+                distinct << std::move(trimmed);
+                ends_.push_back({i, i});
+                continue;
+            }
+            // After the last code given that reads so.
+            qsizetype& last = ends_[std::size_t(*it)].second;
+            next_[last] = i;
+            last = i;
         }
-        it->append(code);
     }
-    return g;
-}
+    QStringList distinct;
+    // Calls f with each code given that reads as `trimmed`, in their order.
+    template <class F>
+    void forEachGiven(const QString& trimmed, F&& f) const {
+        const auto it = index_.constFind(trimmed);
+        if (it == index_.cend()) return;
+        for (qsizetype i = ends_[std::size_t(*it)].first; i >= 0; i = next_.at(i)) f(codes_.at(i));
+    }
+
+private:
+    const QStringList& codes_;
+    // A distinct code's place in `distinct`; the first and the last code
+    // given that read so, each one's next (-1: none).
+    QHash<QString, qsizetype> index_;
+    std::vector<std::pair<qsizetype, qsizetype>> ends_;
+    QList<qsizetype> next_;
+};
 
 // An item on file at a location: in the catalogue and stocked there.
 const QString kItemStocked =
@@ -102,9 +125,8 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
 }
 
 QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& location) {
-    const GivenCodes g = givenCodes(codes);
-    const QStringList& distinct = g.distinct;
-    const QHash<QString, QStringList>& given = g.given;
+    const GivenCodes given(codes);
+    const QStringList& distinct = given.distinct;
     QSet<QString> found;
     for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
         const QStringList some = distinct.mid(from, kCodesAtOnce);
@@ -121,20 +143,21 @@ QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& locat
                 .arg(rows.join(QStringLiteral(", ")), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
             params);
         for (int row = 0; row < rs.recordCount(); ++row)
-            for (const QString& code : std::as_const(given)[rs.value(row, 0).toString()]) found.insert(code);
+            given.forEachGiven(rs.value(row, 0).toString(), [&](const QString& code) { found.insert(code); });
     }
     return found;
 }
 
 QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList& codes,
                                                               const QString& location) {
-    const GivenCodes g = givenCodes(codes);
-    const QStringList& distinct = g.distinct;
-    const QHash<QString, QStringList>& given = g.given;
+    const GivenCodes given(codes);
+    const QStringList& distinct = given.distinct;
     QHash<QString, FoundDrug> found;
+    found.reserve(codes.size());
     for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
         const QStringList some = distinct.mid(from, kCodesAtOnce);
         db::Params params;
+        params.reserve(some.size() + 1);
         for (const QString& code : some) params << code;
         params << location.trimmed();
         catalog_.db().forEach(searchStatement(some.size()), params, [&](const db::Row& r) {
@@ -147,11 +170,7 @@ QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList&
             d.StockOnHand = r.number(6);
             d.SellingPriceIn = r.number(7);
             d.SellingPriceOut = r.number(8);
-            // Read in place: a copy of the list walked as it stands
-            // would be copied again, row by row.
-            const auto codes = given.constFind(r.value(0).toString());
-            if (codes != given.cend())
-                for (const QString& code : *codes) found.insert(code, d);
+            given.forEachGiven(r.value(0).toString(), [&](const QString& code) { found.insert(code, d); });
         });
     }
     return found;

@@ -205,12 +205,15 @@ private Q_SLOTS:
     }
 
     // The lines of each view, with a drug issued today; the total leaves
-    // out what shows "XXX".
+    // out what shows "XXX".  An order may name its drug otherwise than the
+    // catalogue stores it (small letters): its line is the drug's, and a
+    // dose of the drug today is one of the order's.
     void lists_data() {
         QTest::addColumn<bool>("all");
         QTest::addColumn<bool>("issued");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("ordered");
         const QString metf = QStringLiteral("|METF500|Metformin 500 mg tablet|BID||2|3|10.00|With meals|5");
         const QString omep =
             QStringLiteral("|OMEP20|Omeprazole 20 mg capsule|OD||1|25|18.00|Before breakfast|18");
@@ -218,24 +221,38 @@ private Q_SLOTS:
         const QString amlo = QStringLiteral("1|AMLO5|Amlodipine 5 mg tablet|OD||1|40|8.50|");
         QTest::newRow("oral drugs") << false << false
                                     << QStringList{amlo + "Per doctor's order|8.5", "2" + metf, "3" + omep}
-                                    << "36.50";
+                                    << "36.50"
+                                    << "AMLO5";
         QTest::newRow("all drugs") << true << false
                                    << QStringList{amlo + "Per doctor's order|8.5", "2" + metf, "3" + ceft,
                                                   "4" + omep}
-                                   << "164.50";
+                                   << "164.50"
+                                   << "AMLO5";
         QTest::newRow("issued today, oral drugs")
-            << false << true << QStringList{amlo + "--Issued--|8.5", "2" + metf, "3" + omep} << "36.50";
+            << false << true << QStringList{amlo + "--Issued--|8.5", "2" + metf, "3" + omep} << "36.50"
+            << "AMLO5";
         QTest::newRow("issued today, all drugs")
             << true << true
             << QStringList{"1|AMLO5|Amlodipine 5 mg tablet|XXX||XXX|XXX|XXX|--Issued--|XXX", "2" + metf,
                            "3" + ceft, "4" + omep}
-            << "156.00";
+            << "156.00"
+            << "AMLO5";
+        QTest::newRow("issued today under the drug's code, ordered in small letters")
+            << false << true << QStringList{amlo + "--Issued--|8.5", "2" + metf, "3" + omep} << "36.50"
+            << "amlo5";
+        QTest::newRow("ordered in small letters, not issued")
+            << true << false
+            << QStringList{amlo + "Per doctor's order|8.5", "2" + metf, "3" + ceft, "4" + omep} << "164.50"
+            << "amlo5";
     }
     void lists() {
         QFETCH(bool, all);
         QFETCH(bool, issued);
         QFETCH(QStringList, lines);
         QFETCH(QString, total);
+        QFETCH(QString, ordered);
+        c().execute(QStringLiteral("UPDATE Station.tbNurseUnitDose SET ItemID = ? WHERE ItemID = 'AMLO5'"),
+                    {ordered});
         if (issued) issuedToday(c(), QStringLiteral("AMLO5"));
         open();
         if (all) screen().controls().Option1->click();

@@ -1732,17 +1732,44 @@ private Q_SLOTS:
                       "it is there again.")
                       .arg(QDir::toNativeSeparators(QFileInfo(from).absoluteFilePath()),
                            QDir::toNativeSeparators(QFileInfo(to).absoluteFilePath()));
+        const auto count = [&] {
+            return program->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt();
+        };
         for (const bool inSave : {false, true}) {
             const auto refused = testsupport::failureOf([&] {
                 std::optional<db::Transaction> tx;
                 if (inSave) tx.emplace(*program);
-                program->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
+                count();
             });
             QCOMPARE(refused.first, expected);
             QCOMPARE(refused.second, dbErrConnectionLost);
         }
         QVERIFY(QDir().rename(to, from));
-        QCOMPARE(program->scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch")).toInt(), 0);
+        QCOMPARE(count(), 0);
+
+        // Statements read as one (a list) look at the folder at the first of
+        // them: those after it read whole from the files it found, and the
+        // first statement after them tells what went away.
+        {
+            const db::Connection::ReadAsOne together(*program);
+            QCOMPARE(count(), 0);
+            QVERIFY(QDir().rename(from, to));
+            QCOMPARE(count(), 0);
+            QCOMPARE(count(), 0);
+        }
+        const auto refused = testsupport::failureOf(count);
+        QCOMPARE(refused.first, expected);
+        QCOMPARE(refused.second, dbErrConnectionLost);
+        QVERIFY(QDir().rename(to, from));
+        QCOMPARE(count(), 0);
+        // A guard ended, the next one looks again at its first statement.
+        QVERIFY(QDir().rename(from, to));
+        {
+            const db::Connection::ReadAsOne together(*program);
+            QCOMPARE(testsupport::failureOf(count).first, expected);
+        }
+        QVERIFY(QDir().rename(to, from));
+        QCOMPARE(count(), 0);
     }
 
     // Its own saves, and what else it writes, are not taken for damage:
