@@ -666,9 +666,16 @@ void ShowModal(Form& form) {
     if (modalHandler() && guard && guard->isVisible()) {
         ModalHandler handler = modalHandler();
         QPointer<Form> formGuard(&form);
-        QTimer::singleShot(0, &loop, [handler, formGuard] {
+        // A timer's tick rather than a queued call: a tick waits while the
+        // window waits for the database server (Form_Activate's statements,
+        // say), as a user's keys and clicks do, so that the handler's hands
+        // come after them.
+        auto* tick = new QTimer(&loop);
+        tick->setSingleShot(true);
+        QObject::connect(tick, &QTimer::timeout, &loop, [handler, formGuard] {
             if (formGuard && formGuard->isVisible()) handler(*formGuard);
         });
+        tick->start(0);
     }
     // Form_Activate may already have closed the window.
     if (guard && guard->isVisible()) loop.exec();
