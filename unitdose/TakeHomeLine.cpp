@@ -5,6 +5,7 @@
 #include "platform/base/VbValues.h"
 #include "posting/LinesLeft.h"
 #include "records/PostedSlipReprint.h"
+#include "requests/RequestPricing.h"
 
 namespace takehome {
 
@@ -216,11 +217,15 @@ posting::EntryLayout TakeHomeLayout(bool checkBarCode) {
 
 Shown UnitPriceOf(const PriceRules& rules, const ItemPrices& item) {
     if (rules.outPatient) {
-        if (rules.markUpGroup) {
-            const double markUp = rules.outPrice ? item.markupOut : item.markupIn;
-            return {vb::RoundFormat(item.rateA + item.rateA * markUp / 100, 2), kPriceFormat};
-        }
-        return {rules.outPrice ? item.sellingPriceOut : item.sellingPriceIn, QString()};
+        requests::PricingRules request;
+        request.markUpGroup = rules.markUpGroup;
+        request.companyPriced = rules.companyPriced;
+        const requests::CellFigure unit =
+            requests::OutPatientPrices({item.sellingPriceIn, item.sellingPriceOut, 0, item.rateA, item.rateB,
+                                        item.markupIn, item.markupOut},
+                                       request, rules.outPrice, requests::PricingPlace::Load)
+                .unitPrice;
+        return {unit.number(), unit.format.isEmpty() ? QString() : kPriceFormat};
     }
     if (rules.roomPriced())
         return {item.sellingPriceIn + item.sellingPriceIn * rules.roomMarkUp / 100, QString()};

@@ -133,6 +133,8 @@ struct PriceRules {
     // whether the visit's account is charged out-patient prices.
     bool outPatient = false;
     bool outPrice = false;
+    // Client KVLH prices a company's out-patient at rate B.
+    bool companyPriced = false;
     bool roomPriced() const { return !outPatient && socializePricing && roomMarkUp != 0; }
 };
 // The catalogue's prices of an item at the pharmacy location.
@@ -142,6 +144,7 @@ struct ItemPrices {
     double markupIn = 0;  // per cent
     double sellingPriceOut = 0;
     double markupOut = 0;  // per cent
+    double rateB = 0;      // company rate
 };
 // A figure with the format its cell shows it in.
 struct Shown {
@@ -151,11 +154,8 @@ struct Shown {
 
 // The unit price of an item: the in-patient price with the room mark-up,
 // else the mark-up group's rate with its mark-up to the cent, else the
-// in-patient price.  An out-patient's, as the out-patient request screen
-// prices: the mark-up group's rate with the out-patient mark-up (the
-// in-patient one unless the account takes out-patient prices) to the cent,
-// else the out-patient price (the in-patient one unless the account takes
-// out-patient prices).
+// in-patient price.  An out-patient's by the out-patient request screen's
+// own prices (requests::OutPatientPrices).
 Shown UnitPriceOf(const PriceRules& rules, const ItemPrices& item);
 // The amount of a loaded line of `quantity` (the load's own rules: a fixed
 // charge first, then the rules of the unit price).

@@ -82,6 +82,7 @@ ItemPrices PricesOf(const InventRecord& invent) {
     p.markupIn = invent.MarkupIn;
     p.sellingPriceOut = invent.SellingPriceOut;
     p.markupOut = invent.MarkupOut;
+    p.rateB = invent.RateB;
     return p;
 }
 

@@ -395,6 +395,8 @@ void frmCommEntryPres::loadPatient() {
     // prices them: a visit has no room, so no room-class price.
     rules_.outPatient = p.outPatient;
     rules_.outPrice = p.outPatient && posting::isForOutPrice(vb::Trim(p.accountNumber));
+    rules_.companyPriced =
+        p.outPatient && gClientName == QLatin1String("KVLH") && !IsCompanyNameBlank(p.number);
     if (gSocializePricing && !p.outPatient) {
         if (const std::optional<RoomClass> room = RoomClassAndMarkUp(p.number)) {
             c.lblMarkUp->setText(room->markUp);

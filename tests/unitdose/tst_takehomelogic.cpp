@@ -97,18 +97,24 @@ private Q_SLOTS:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("unitPrice");
         QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("companyPriced");
         // In-patient price 100, out-patient 90; rate A 10, marked up 25 per
-        // cent for in-patients and 40 for out-patients.
+        // cent for in-patients and 40 for out-patients; company rate 80.
         QTest::newRow("in-patient price") << false << false << 0.0 << 3.0 << "100"
-                                          << "300.00";
+                                          << "300.00" << false;
         QTest::newRow("account at the out-patient price") << true << false << 0.0 << 3.0 << "90"
-                                                          << "270.00";
+                                                          << "270.00" << false;
         QTest::newRow("mark-up group") << false << true << 0.0 << 3.0 << "12.50"
-                                       << "37.50";
+                                       << "37.50" << false;
         QTest::newRow("mark-up group, out-patient price") << true << true << 0.0 << 3.0 << "14.00"
-                                                          << "42.00";
+                                                          << "42.00" << false;
         QTest::newRow("fixed charge") << true << false << 12.5 << 4.0 << "90"
-                                      << "50.00";
+                                      << "50.00" << false;
+        // As the out-patient request screen prices a KVLH company's patient.
+        QTest::newRow("company rate") << true << false << 0.0 << 3.0 << "80"
+                                      << "240.00" << true;
+        QTest::newRow("mark-up group before the company rate") << true << true << 0.0 << 3.0 << "14.00"
+                                                               << "42.00" << true;
     }
     void outPatientPrices() {
         QFETCH(bool, outPrice);
@@ -117,13 +123,16 @@ private Q_SLOTS:
         QFETCH(double, quantity);
         QFETCH(QString, unitPrice);
         QFETCH(QString, amount);
+        QFETCH(bool, companyPriced);
         PriceRules rules{true, markUpGroup, 20};
         rules.outPatient = true;
         rules.outPrice = outPrice;
+        rules.companyPriced = companyPriced;
         QVERIFY(!rules.roomPriced());
         ItemPrices item{100, 10, 25};
         item.sellingPriceOut = 90;
         item.markupOut = 40;
+        item.rateB = 80;
         TakeHomeLine l = line(QStringLiteral("A"), quantity, 0);
         setUnitPrice(l, UnitPriceOf(rules, item));
         setAmount(l, LoadedAmount(rules, item, quantity, fixedCharge));
