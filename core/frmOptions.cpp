@@ -89,11 +89,31 @@ void frmOptions::cmdOK_Click() {
         txtSCDiscount->selectAll();
         return;
     }
+    // The refresh time is kept as a whole number of minutes the options
+    // hold in 16 bits; a figure beyond them is named, with the limit, and
+    // the dialog stays with the box to put it right.
+    qint16 refreshRate = 0;
+    try {
+        refreshRate = BoxValue(txtRefreshRate->text());
+    } catch (const AppError& e) {
+        if (e.number() != vbErrOverflow) throw;
+        const bool below = vb::Val(txtRefreshRate->text()) < 0;
+        ui::MsgBox(QStringLiteral("The Comm. File List Refresh Rate cannot be kept: %1 is %2 the box takes "
+                                  "(%3 %4 mins.).")
+                       .arg(txtRefreshRate->text().trimmed(),
+                            below ? QStringLiteral("less than") : QStringLiteral("more than"),
+                            below ? QStringLiteral("at least") : QStringLiteral("at most"),
+                            below ? QStringLiteral("-32768") : QStringLiteral("32767")),
+                   ui::vbExclamation, QStringLiteral("Message"));
+        if (!txtRefreshRate) return;  // the answer closed the dialog
+        txtRefreshRate->setFocus(Qt::OtherFocusReason);
+        txtRefreshRate->selectAll();
+        return;
+    }
     try {
         db::sourced(QStringLiteral("frmOptions.cmdOK_Click"), [&] {
             // Both values are read before either is kept: a value the options
             // cannot hold changes nothing.
-            const qint16 refreshRate = BoxValue(txtRefreshRate->text());
             const qint16 scDiscount = vb::CInt(percent);
             gRefreshRate = refreshRate;
             gSCDiscount = scDiscount;

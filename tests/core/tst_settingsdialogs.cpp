@@ -196,23 +196,42 @@ private Q_SLOTS:
         QCOMPARE(optionsOnFile(), qMakePair(5, 20));
     }
 
+    // A refresh time beyond the options' 16 bits is refused naming the box
+    // and its limit (once only "Overflow"); halves round to the even one
+    // first, so 32767.5 is 32768.  Nothing is kept, and the box has the
+    // focus to put it right.
+    void optionsRefuseANumberTheyCannotHold_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString box = QStringLiteral("The Comm. File List Refresh Rate cannot be kept: ");
+        QTest::newRow("40000") << "40000" << box + "40000 is more than the box takes (at most 32767 mins.).";
+        QTest::newRow("32767.5, 32768 once rounded")
+            << "32767.5" << box + "32767.5 is more than the box takes (at most 32767 mins.).";
+        QTest::newRow("-40000") << " -40000 "
+                                << box + "-40000 is less than the box takes (at least -32768 mins.).";
+    }
     void optionsRefuseANumberTheyCannotHold() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
         storedOptions(5, 20);
         gRefreshRate = 5;
         gSCDiscount = 20;
         Modals modals;
-        modals.on(QStringLiteral("frmOptions"), [](ui::Form& f) {
-            typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("40000"));
+        modals.on(QStringLiteral("frmOptions"), [&](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtRefreshRate"), typed);
             typeInto(f, QStringLiteral("txtSCDiscount"), QStringLiteral("25"));
             {
                 MessageLog log;
                 click(f, QStringLiteral("cmdOK"));
                 QCOMPARE(log.shown.size(), 1);
-                QCOMPARE(log.shown[0].title, ui::programTitle());
+                QCOMPARE(log.shown[0].prompt, refusal);
+                QCOMPARE(log.shown[0].title, QStringLiteral("Message"));
             }
             // Nothing was kept; the dialog is still there to put it right.
             QVERIFY(f.isVisible());
+            QCOMPARE(f.window()->focusWidget(), f.control<QLineEdit>(QStringLiteral("txtRefreshRate")));
             QCOMPARE(int(gSCDiscount), 20);
+            QCOMPARE(optionsOnFile(), qMakePair(5, 20));
             typeInto(f, QStringLiteral("txtRefreshRate"), QStringLiteral("32767"));
             click(f, QStringLiteral("cmdOK"));
         });
