@@ -248,8 +248,16 @@ void Main() {
                           QStringLiteral("Please contact EDP personell for assistance.");
                 return;
             }
-            // The second read alone decides whether start-up goes on.
-            if (!LoadHospitalInfo()) return;
+            // The second read alone decides whether start-up goes on.  A
+            // hospital made without its settings row cannot be worked in:
+            // the program says so before it ends.
+            if (!LoadHospitalInfo()) {
+                failure = QStringLiteral(
+                    "The hospital databases hold no hospital settings (the table Patient_Data.tbHospitalInfo "
+                    "has no row), so the program cannot start.  Ask the EDP staff to enter the hospital's "
+                    "settings (the README's set-up, step 3), then start the program again.");
+                return;
+            }
             LoadDiscountTypes();
             LoadPharmaSettings();
             gReportPath = reportFolder();

@@ -356,14 +356,23 @@ private Q_SLOTS:
         QVERIFY(!gMainWindow);
     }
 
-    void withoutASettingsRowStartUpEndsSilentlyAfterConnecting() {
+    // Once every library is connected: the program ends, saying why and
+    // what to do first (it once ended without a word).
+    void withoutASettingsRowStartUpEndsSayingWhyAfterConnecting() {
         c().execute(QStringLiteral("DELETE FROM Patient_Data.tbHospitalInfo"));
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
         Boxes boxes;
         Main();
         VERIFY_MODALS(modals);
-        QVERIFY(boxes.shown.isEmpty());
+        QCOMPARE(
+            boxes.prompts(),
+            QStringList{QStringLiteral(
+                "The hospital databases hold no hospital settings (the table Patient_Data.tbHospitalInfo "
+                "has no row), so the program cannot start.  Ask the EDP staff to enter the hospital's "
+                "settings (the README's set-up, step 3), then start the program again.")});
+        QCOMPARE(boxes.shown[0].style, int(ui::vbInformation));
+        QCOMPARE(boxes.shown[0].title, ui::programTitle());
         QVERIFY(gListDrugs);
         QCOMPARE(gListDrugs->mode(), DrugPicker::Mode::ByBrand);
         QCOMPARE(FamilyLibrary::connectLog(), kConnectOrder);
