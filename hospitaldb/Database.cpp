@@ -82,14 +82,21 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
     QDir dir(settings.dataFolder);
     const bool folderExisted = dir.exists();
     if (folderExisted) removeInterruptedCreations(settings.dataFolder);
+    // Files there are a hospital's work, however few: nothing is advised
+    // that would lose them.
+    QStringList there;
     for (const QString& f : sqliteFiles())
-        if (dir.exists(f))
-            throw AppError(kSource,
-                           QStringLiteral("The data folder %1 already holds a hospital database (%2).  "
-                                          "Remove it first or choose another folder (\"pharmacy-db "
-                                          "upgrade\" keeps an earlier release's databases and brings "
-                                          "them up to date).")
-                               .arg(QDir::toNativeSeparators(settings.dataFolder), f));
+        if (dir.exists(f)) there << f;
+    if (!there.isEmpty())
+        throw AppError(
+            kSource,
+            QStringLiteral("The data folder %1 already holds a hospital database (%2), and nothing "
+                           "was changed.  Keep its files: \"pharmacy-db check\" tells whether they "
+                           "are whole (a file missing or damaged is restored from the last "
+                           "backup), and \"pharmacy-db upgrade\" brings an earlier release's "
+                           "databases up to date.  For a new hospital, choose another folder "
+                           "(pharmacy-db configure --force --folder FOLDER).")
+                .arg(QDir::toNativeSeparators(settings.dataFolder), there.join(QStringLiteral(", "))));
     if (!folderExisted) {
         const QFileInfo info(settings.dataFolder);
         if (!QDir().mkpath(info.absolutePath()) || !QDir().mkdir(info.absoluteFilePath(), kOwnerFolder))
@@ -750,9 +757,13 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     if (!found.isEmpty())
         throw AppError(kSource,
                        QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
-                                      "(schemas %2).  To start over, drop them as the owner role "
-                                      "(DROP SCHEMA %3 CASCADE;) or choose another database (\"pharmacy-db upgrade\" "
-                                      "keeps an earlier release's databases and brings them up to date).")
+                                      "(schemas %2), and nothing was changed.  Keep them if they hold a "
+                                      "hospital's work: \"pharmacy-db check\" tells whether they are whole "
+                                      "(a part missing is restored from the last backup), and \"pharmacy-db "
+                                      "upgrade\" brings an earlier release's up to date.  "
+                                      "Only databases that never held a hospital's work may be dropped as "
+                                      "the owner role (DROP SCHEMA %3 CASCADE;) and made again; or choose "
+                                      "another database.")
                            .arg(settings.databaseName, found.join(QStringLiteral(", ")),
                                 found.join(QStringLiteral(", "))));
     // PostgreSQL creates schemas and tables inside the transaction, so a
@@ -831,8 +842,7 @@ void verify(db::Connection& c) {
     throw AppError(QStringLiteral("Connection.open"),
                    where + QStringLiteral(" lack %1 of the program's tables (%2%3): a part of them was "
                                           "removed or replaced.  Stop working with them and restore them "
-                                          "from the last backup; only databases that never held the "
-                                          "hospital's work may be removed and created again.")
+                                          "from the last backup.")
                                .arg(missing.size())
                                .arg(QStringList(missing.mid(0, 5)).join(QStringLiteral(", ")),
                                     missing.size() > 5 ? QStringLiteral(", ...") : QString()));

@@ -155,13 +155,7 @@ int upgradableVersion(db::Connection& c, int target) {
     // them.
     if (found < 0 || found > target) db::schema_version::require(c, target);
     if (found < kOldestUpgradableVersion)
-        throw AppError(kSource,
-                       db::schema_version::place(c) +
-                           QStringLiteral(" has schema version %1, from before the first release; "
-                                          "this program upgrades databases of version %2 and later.  "
-                                          "Create a new database.")
-                               .arg(found)
-                               .arg(kOldestUpgradableVersion));
+        throw AppError(kSource, db::schema_version::tooOldToUpgrade(c, found));
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/SchemaVersion.h"
 
 namespace db {
 class Connection;
@@ -13,10 +14,9 @@ class Connection;
 
 namespace hospitaldb {
 
-// The oldest schema version "pharmacy-db upgrade" brings up to date: that of
-// the first release that shipped it.  Older databases were never released
-// to a hospital.
-constexpr int kOldestUpgradableVersion = 23;
+// The oldest schema version "pharmacy-db upgrade" brings up to date (see
+// db::schema_version).
+constexpr int kOldestUpgradableVersion = db::schema_version::kOldestUpgradable;
 
 // One step of the upgrade: what turns databases of schema version
 // `version` - 1 into databases of `version`, on both backends (a step checks

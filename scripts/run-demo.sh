@@ -16,7 +16,7 @@ if ! status=$($db check 2>&1); then
     # Databases of another version (an older demo, say): never removed or
     # changed here.
     echo "$status" >&2
-    if [[ "$status" == *"pharmacy-db upgrade"* ]]; then
+    if [[ "$status" == *"Bring it up to date"* ]]; then
       echo "To keep it, run $db upgrade, then this command again." >&2
     fi
     echo "To start over with a new demo hospital, remove the data folder named in" \

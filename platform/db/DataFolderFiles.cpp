@@ -481,13 +481,24 @@ void Connection::openSQLite(bool mustExist) {
                            QStringLiteral("The data folder %1 does not exist.  Create the database with "
                                           "\"pharmacy-db init\" or \"pharmacy-db demo\".")
                                .arg(QDir::toNativeSeparators(folder)));
+        // A folder that holds some of the files holds a hospital's work: a
+        // file missing from it is restored, never made anew beside the
+        // others.
+        QList<FaultyFile> missing;
+        QString firstMissing;
         for (const QString& name : hospitalDatabases() + QStringList{QStringLiteral("pharmacy")})
-            if (!dir.exists(name + QStringLiteral(".db")))
-                throw AppError(
-                    openSource,
-                    QStringLiteral("The data folder %1 holds no hospital database (%2.db is missing).  "
-                                   "Create it with \"pharmacy-db init\" or \"pharmacy-db demo\".")
-                        .arg(QDir::toNativeSeparators(folder), name));
+            if (!dir.exists(name + QStringLiteral(".db"))) {
+                missing << FaultyFile{name + QStringLiteral(".db"), FileFault::Missing};
+                if (firstMissing.isEmpty()) firstMissing = name;
+            }
+        if (missing.size() == hospitalDatabases().size() + 1)
+            throw AppError(
+                openSource,
+                QStringLiteral("The data folder %1 holds no hospital database (%2.db is missing).  "
+                               "Create it with \"pharmacy-db init\" or \"pharmacy-db demo\".")
+                    .arg(QDir::toNativeSeparators(folder), firstMissing));
+        if (!missing.isEmpty())
+            throw AppError(openSource, faultMessage(folder, missing, false), dbErrStorage);
         // SQLite would take a hospital file emptied to nothing for a new
         // database, whose tables are then missing at every statement.
         QList<FaultyFile> empty;

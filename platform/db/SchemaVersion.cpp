@@ -79,6 +79,15 @@ void write(Connection& connection, int version) {
     connection.execute(QStringLiteral("INSERT INTO %1 (version) VALUES (?)").arg(kTable), {version});
 }
 
+QString tooOldToUpgrade(const Connection& connection, int found) {
+    return place(connection) + QStringLiteral(
+                                   " has schema version %1, from before the first release; "
+                                   "\"pharmacy-db upgrade\" brings databases of version %2 and "
+                                   "later up to date, not this one.  Create a new database.")
+                                   .arg(found)
+                                   .arg(kOldestUpgradable);
+}
+
 QString place(const Connection& connection) {
     return connection.backend() == Backend::SQLite
                ? QStringLiteral("The database in %1").arg(connection.settings().dataFolder)
@@ -108,6 +117,8 @@ void require(Connection& connection, int expected) {
                                    "that release.")
                         .arg(found)
                         .arg(expected));
+    if (found < kOldestUpgradable)
+        throw AppError(QStringLiteral("Connection.open"), tooOldToUpgrade(connection, found));
     throw AppError(
         QStringLiteral("Connection.open"),
         where + QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it "

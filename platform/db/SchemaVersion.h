@@ -15,10 +15,18 @@ namespace schema_version {
 // -1 when the databases hold no version (not created by this program).
 int stored(Connection& connection);
 void write(Connection& connection, int version);
+// The oldest schema version "pharmacy-db upgrade" brings up to date: that of
+// the first release that shipped it.  Older databases were never released
+// to a hospital.
+constexpr int kOldestUpgradable = 23;
+
 // Throws AppError with a clear message unless the stored version is `expected`:
-// an older version is told with the command that upgrades it, a newer one
-// as newer than this program knows.
+// an older version is told with the command that upgrades it (one older
+// than kOldestUpgradable as one that no release upgrades), a newer one as
+// newer than this program knows.
 void require(Connection& connection, int expected);
+// What require() says of databases older than kOldestUpgradable.
+QString tooOldToUpgrade(const Connection& connection, int found);
 // "The database in /folder", "The database hospital on db.hospital.lan":
 // how the messages about the databases begin.
 QString place(const Connection& connection);

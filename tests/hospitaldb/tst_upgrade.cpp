@@ -933,8 +933,9 @@ private Q_SLOTS:
         QTest::newRow("from before the first release")
             << hospitaldb::kOldestUpgradableVersion - 1 << false
             << QStringLiteral(
-                   " has schema version %1, from before the first release; this program upgrades "
-                   "databases of version %2 and later.  Create a new database.")
+                   " has schema version %1, from before the first release; \"pharmacy-db upgrade\" "
+                   "brings databases of version %2 and later up to date, not this one.  Create a new "
+                   "database.")
                    .arg(hospitaldb::kOldestUpgradableVersion - 1)
                    .arg(hospitaldb::kOldestUpgradableVersion);
         QTest::newRow("not this program's")
