@@ -15,6 +15,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/TextMatch.h"
 
 namespace hospitaldb {
@@ -769,18 +770,18 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     // PostgreSQL creates schemas and tables inside the transaction, so a
     // failure (or a killed run) leaves nothing behind.
     explainingRights(*c, [&] {
-        db::Transaction tx(*c);
-        Schema::instance().create(*c);
-        installPasswordCheck(*c);
-        db::schema_version::write(*c, kSchemaVersion);
-        if (fill) fill(*c);
-        // The server's planner knows the new tables at once, not only after
-        // its next automatic analysis: a large demo is quick from its first
-        // list.
-        QStringList tables;
-        for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
-        c->execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
-        tx.commit();
+        commitSettled(*c, [&] {
+            Schema::instance().create(*c);
+            installPasswordCheck(*c);
+            db::schema_version::write(*c, kSchemaVersion);
+            if (fill) fill(*c);
+            // The server's planner knows the new tables at once, not only
+            // after its next automatic analysis: a large demo is quick from
+            // its first list.
+            QStringList tables;
+            for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
+            c->execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+        });
     });
     return c;
 }
@@ -941,12 +942,12 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
     };
     statements << readable << passwordCheckGrants(role);
     explainingRights(owner, [&] {
-        db::Transaction tx(owner);
-        // What the server would warn of on the way (a right it cannot
-        // grant) is no advice: a failure is told in this tool's words.
-        owner.execute(QStringLiteral("SET LOCAL client_min_messages = error"));
-        for (const QString& sql : statements) owner.execute(sql);
-        tx.commit();
+        commitSettled(owner, [&] {
+            // What the server would warn of on the way (a right it cannot
+            // grant) is no advice: a failure is told in this tool's words.
+            owner.execute(QStringLiteral("SET LOCAL client_min_messages = error"));
+            for (const QString& sql : statements) owner.execute(sql);
+        });
     });
 }
 
@@ -973,22 +974,23 @@ QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee)
     if (typed.isEmpty()) throw AppError(source, QStringLiteral("No employee number was given."));
     QStringList found;
     explainingRights(owner, [&] {
-        db::Transaction tx(owner);
-        const db::Recordset rs = owner.query(
-            QStringLiteral("SELECT DISTINCT EmployeeId FROM password.tbpasswordmain WHERE %1 ORDER BY 1")
-                .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
-            {typed});
-        for (int row = 0; row < rs.recordCount(); ++row) found << rs.value(row, 0).toString();
-        if (found.isEmpty())
-            throw AppError(source, QStringLiteral("The password table has no employee %1.").arg(typed));
-        // Ends the wait and the wrong passwords on file; checks still in
-        // progress count when they are answered, as after a right password.
-        owner.execute(QStringLiteral("INSERT INTO %1 (Employee, Cleared, Seen, Writer, Reason) "
-                                     "VALUES (upper(rtrim(?)), clock_timestamp(), pg_current_snapshot(), "
-                                     "pg_current_xact_id(), 'unlocked')")
-                          .arg(kPasswordCheckClears),
-                      {typed});
-        tx.commit();
+        commitSettled(owner, [&] {
+            found.clear();
+            const db::Recordset rs = owner.query(
+                QStringLiteral("SELECT DISTINCT EmployeeId FROM password.tbpasswordmain WHERE %1 ORDER BY 1")
+                    .arg(db::codeEquals(QStringLiteral("EmployeeId"))),
+                {typed});
+            for (int row = 0; row < rs.recordCount(); ++row) found << rs.value(row, 0).toString();
+            if (found.isEmpty())
+                throw AppError(source, QStringLiteral("The password table has no employee %1.").arg(typed));
+            // Ends the wait and the wrong passwords on file; checks still in
+            // progress count when they are answered, as after a right password.
+            owner.execute(QStringLiteral("INSERT INTO %1 (Employee, Cleared, Seen, Writer, Reason) "
+                                         "VALUES (upper(rtrim(?)), clock_timestamp(), pg_current_snapshot(), "
+                                         "pg_current_xact_id(), 'unlocked')")
+                              .arg(kPasswordCheckClears),
+                          {typed});
+        });
     });
     return found;
 }
@@ -1002,6 +1004,103 @@ const QStringList& rightNames() {
                                       QStringLiteral("canDrugInquiry"),   QStringLiteral("canVerification"),
                                       QStringLiteral("canViewReport")};
     return names;
+}
+
+namespace {
+
+LostAnswerNotice& lostAnswerNotice() {
+    static LostAnswerNotice notice;
+    return notice;
+}
+
+enum class Settled { OnFile, NotKept, NotKnown };
+
+// After the connection went as a COMMIT was answered: whether the
+// transaction `xid` of the server session `pid` committed, asked on a
+// connection of its own once that session has ended (the server ends it
+// when it notices its client gone; a lingering one is ended here, which
+// decides a COMMIT it never received).
+Settled settleLostCommit(const db::ConnectionSettings& settings, qint64 pid, const QString& xid) {
+    std::unique_ptr<db::Connection> look;
+    // A server that restarts takes a moment to take connections again.
+    for (int attempt = 0; !look && attempt <= 3; ++attempt) {
+        if (attempt > 0) db::ServerWait::pause(attempt * 1000);
+        try {
+            look = db::Connection::open(settings);
+        } catch (const AppError&) {
+        }
+    }
+    if (!look) return Settled::NotKnown;
+    try {
+        bool ended = false;
+        for (int wait = 0; !ended && wait < 100; ++wait) {
+            ended = look->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid})
+                        .toInt() == 0;
+            if (ended) break;
+            if (wait == 20) look->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            db::ServerWait::pause(100);
+        }
+        if (!ended) return Settled::NotKnown;
+        const QString state =
+            look->scalar(QStringLiteral("SELECT pg_xact_status(CAST(? AS xid8))"), {xid}).toString();
+        if (state == QLatin1String("committed")) return Settled::OnFile;
+        if (state == QLatin1String("aborted")) return Settled::NotKept;
+    } catch (const AppError&) {
+    }
+    return Settled::NotKnown;
+}
+
+}  // namespace
+
+void setLostAnswerNotice(LostAnswerNotice notice) {
+    lostAnswerNotice() = std::move(notice);
+}
+
+void commitSettled(db::Connection& c, const std::function<void()>& change) {
+    if (c.dialect().isSQLite() || c.transactionDepth() > 0) {
+        db::Transaction tx(c);
+        change();
+        tx.commit();
+        return;
+    }
+    // The session and the transaction the change is made in: what only
+    // this change can be known by afterwards.
+    const qint64 pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    db::Transaction tx(c);
+    const QString xid = c.scalar(QStringLiteral("SELECT CAST(pg_current_xact_id() AS text)")).toString();
+    // A connection lost before the COMMIT took the change with it: the
+    // connection's own words say so.
+    change();
+    try {
+        tx.commit();
+        return;
+    } catch (const AppError& e) {
+        if (e.number() != dbErrConnectionLost) throw;
+    }
+    switch (settleLostCommit(c.settings(), pid, xid)) {
+        case Settled::OnFile:
+            if (lostAnswerNotice())
+                lostAnswerNotice()(QStringLiteral(
+                    "The connection to the hospital database was lost as the change was being committed, "
+                    "and only its answer was lost: the change is on file."));
+            return;
+        case Settled::NotKept:
+            throw AppError(
+                QString(),
+                QStringLiteral("The connection to the hospital database was lost as the change was "
+                               "being committed, before the database had it: nothing of it was "
+                               "kept.  It is safe to run the command again."),
+                dbErrConnectionLost);
+        case Settled::NotKnown:
+            break;
+    }
+    throw AppError(QString(),
+                   QStringLiteral("The connection to the hospital database was lost as the change was being "
+                                  "committed, and the database could not be asked afterwards, so it is not "
+                                  "known whether the change is on file.  Run the command again once the "
+                                  "database can be reached: it is safe to repeat, and leaves what is on file "
+                                  "as it is."),
+                   dbErrConnectionLost);
 }
 
 void addEmployee(db::Connection& c, const Employee& e, const QString& cipherKey, int cipherSeed) {
@@ -1025,7 +1124,7 @@ void addEmployee(db::Connection& c, const Employee& e, const QString& cipherKey,
     const QString stored =
         modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, e.password, cipherSeed);
     explainingRights(c, [&] {
-        db::Transaction tx(c);
+        commitSettled(c, [&] {
         db::Connection::QuietTrace quiet(c);
         // The employee's rows whatever the letter case their number was stored
         // in: one employee, as the server kept them.
@@ -1049,7 +1148,7 @@ void addEmployee(db::Connection& c, const Employee& e, const QString& cipherKey,
                       .arg(rightNames().join(QStringLiteral(", ")),
                            QStringLiteral(", ?").repeated(int(rightNames().size()))),
                   values);
-        tx.commit();
+        });
     });
 }
 

@@ -477,21 +477,22 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
             // On SQLite the transaction holds every file against other
             // writers from here on; on PostgreSQL every table, which keeps a
             // second upgrade out too.
-            db::Transaction tx(*c);
-            if (!sqlite) holdEveryTable(*c, tell);
-            // Read again inside: another upgrade may have been first.
-            const int from = upgradableVersion(*c, target);
-            result.from = result.to = from;
-            if (from == target) return;
-            if (sqlite) keepCopies(*c, from, copies);
-            for (const UpgradeStep& step : steps)
-                if (step.version > from) step.apply(*c);
-            db::schema_version::write(*c, target);
-            // A step that left a table out is not taken.
-            verify(*c);
-            for (const QString& role : roles) grantProgramRole(*c, role);
-            committing = true;
-            tx.commit();
+            commitSettled(*c, [&] {
+                if (!sqlite) holdEveryTable(*c, tell);
+                // Read again inside: another upgrade may have been first.
+                const int from = upgradableVersion(*c, target);
+                result.from = result.to = from;
+                if (from == target) return;
+                if (sqlite) keepCopies(*c, from, copies);
+                for (const UpgradeStep& step : steps)
+                    if (step.version > from) step.apply(*c);
+                db::schema_version::write(*c, target);
+                // A step that left a table out is not taken.
+                verify(*c);
+                for (const QString& role : roles) grantProgramRole(*c, role);
+                committing = true;
+            });
+            if (!committing) return;
             result.to = target;
             result.programRoles = roles;
         });

@@ -54,6 +54,8 @@ const char* kUsage =
     "                 ending the wait after too many wrong passwords (run as the owner role)\n"
     "\n"
     "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n"
+    "A command whose COMMIT's answer is lost with the connection to the server looks whether its\n"
+    "change is on file and says which; each is safe to run again.\n"
     "A server that does not answer ends every command: the opening after 10 seconds, each statement\n"
     "after 30 (and a few more for the server's own answer), but for the long work of init, demo\n"
     "and upgrade, whose statements take as long as they take.\n";
@@ -399,6 +401,12 @@ int main(int argc, char** argv) {
     qtMessages = qInstallMessageHandler(withoutQtWarnings);
     QCoreApplication app(argc, argv);
     Args args{app.arguments().mid(1)};
+    // A change whose COMMIT's answer was lost, and found on file, is told
+    // before what the command made.
+    hospitaldb::setLostAnswerNotice([](const QString& text) {
+        say(text);
+        std::fflush(stdout);
+    });
     try {
         QString path = args.take(QStringLiteral("--settings"));
         if (path.isEmpty()) path = db::ConnectionSettings::defaultPath();

@@ -22,6 +22,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
+#include "tests/support/CuttingProxy.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "tests/support/PasswordChecks.h"
 #include "tests/support/PrivateServer.h"
@@ -442,6 +443,134 @@ private Q_SLOTS:
         QCOMPARE(t.exitCode, 1);
         QVERIFY2(t.output.contains(QStringLiteral("guarded by the modes of its files")),
                  qPrintable(t.output));
+    }
+
+    // Each command that changes the databases, its COMMIT's answer lost on
+    // the way back from the server (a relay cuts the connection): it looks
+    // whether its change is on file and says which, and it is safe to run
+    // again.  The answer lost after the server committed: on file, told,
+    // exit 0.  The COMMIT cut before it reached the server: nothing kept,
+    // exit 1.  The answer lost and the server out of reach from then on:
+    // not known, exit 1 (and the change is there, as the server committed
+    // it).  Each command is then run again with the server back.
+    void aLostCommitAnswerIsSettled_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("cut");        // "answer lost", "never arrived", "server gone"
+        QTest::addColumn<int>("againExitCode");  // the same command run again afterwards
+        QTest::addColumn<QString>("done");       // what the command says it made
+        const QList<std::tuple<const char*, QStringList, int, QString>> verbs = {
+            {"init", {"init"}, 1, "Created empty hospital databases"},
+            {"demo", {"demo"}, 1, "Created the demo hospital"},
+            {"upgrade", {"upgrade"}, 0, "Upgraded the hospital databases from schema version"},
+            {"grant", {"grant", "{program}"}, 0, "may now work in"},
+            {"add-employee",
+             {"add-employee", "1010", "--name", "Pedro T. Ramos", "--password", "Pedro-1"},
+             0,
+             "Employee 1010 (Pedro T. Ramos) may log on, rights: none."},
+            {"unlock", {"unlock", "1001"}, 0, "Employee 1001 may try a password again at once."},
+        };
+        for (const auto& [verb, args, again, done] : verbs)
+            for (const char* cut : {"answer lost", "never arrived", "server gone"})
+                QTest::addRow("%s, %s", verb, cut) << args << QString::fromLatin1(cut) << again << done;
+    }
+    void aLostCommitAnswerIsSettled() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, cut);
+        QFETCH(int, againExitCode);
+        QFETCH(QString, done);
+        if (!onPostgreSQL()) QSKIP("an answer is lost on its way from a server");
+        const QString verb = args.first();
+        QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
+        args.replaceInStrings(QStringLiteral("{program}"), tdb->programRole());
+
+        // The place: empty for the commands that make the databases, else a
+        // hospital made now (marked a version older for the upgrade), with
+        // the employee unlock lets try again.
+        db::ConnectionSettings place = tdb->emptyPlace();
+        if (verb != QLatin1String("init") && verb != QLatin1String("demo")) {
+            auto owner = hospitaldb::create(place);
+            hospitaldb::Employee e;
+            e.id = QStringLiteral("1001");
+            e.name = QStringLiteral("Maria L. Santos");
+            e.password = QStringLiteral("PHARMA");
+            hospitaldb::addEmployee(*owner, e, TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+            if (verb == QLatin1String("upgrade"))
+                db::schema_version::write(*owner, hospitaldb::kSchemaVersion - 1);
+        }
+        const auto onFile = [&] {
+            auto c = db::Connection::open(place);
+            if (verb == QLatin1String("init") || verb == QLatin1String("demo"))
+                return c->scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'inventory'"))
+                           .toInt() == 1;
+            if (verb == QLatin1String("upgrade"))
+                return db::schema_version::stored(*c) == hospitaldb::kSchemaVersion;
+            if (verb == QLatin1String("grant"))
+                return c
+                    ->scalar(QStringLiteral("SELECT has_schema_privilege(?, 'inventory', 'USAGE')"),
+                             {tdb->programRole()})
+                    .toBool();
+            if (verb == QLatin1String("add-employee"))
+                return c->scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE EmployeeId = "
+                                           "'1010'"))
+                           .toInt() == 1;
+            return c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Employee = '1001' AND Reason = "
+                                            "'unlocked'")
+                                 .arg(hospitaldb::kPasswordCheckClears))
+                       .toInt() > 0;
+        };
+        QVERIFY(!onFile());
+
+        CuttingProxy proxy(place.host, place.port);
+        db::ConnectionSettings via = place;
+        via.host = QStringLiteral("127.0.0.1");
+        via.port = proxy.port();
+        const QString ini = path(QStringLiteral("lost-%1.ini").arg(place.databaseName));
+        via.save(ini);
+        if (cut == QLatin1String("never arrived"))
+            proxy.cutBefore("COMMIT");
+        else
+            proxy.cutAfterAnswerTo("COMMIT", cut == QLatin1String("server gone"));
+        const Tool t = tool(ini, args);
+        QCOMPARE(proxy.cuts(), 1);
+        if (cut == QLatin1String("answer lost")) {
+            QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+            QVERIFY2(t.output.startsWith(QStringLiteral(
+                         "The connection to the hospital database was lost as the change was being "
+                         "committed, and only its answer was lost: the change is on file.\n")),
+                     qPrintable(t.output));
+            QVERIFY2(t.output.contains(done), qPrintable(t.output));
+            QVERIFY(onFile());
+        } else if (cut == QLatin1String("never arrived")) {
+            QCOMPARE(t.exitCode, 1);
+            QVERIFY2(
+                t.output.startsWith(QStringLiteral(
+                    "pharmacy-db: The connection to the hospital database was lost as the change was being "
+                    "committed, before the database had it: nothing of it was kept.  It is safe to run the "
+                    "command again.")),
+                qPrintable(t.output));
+            QVERIFY2(!t.output.contains(done), qPrintable(t.output));
+            QVERIFY(!onFile());
+        } else {
+            QCOMPARE(t.exitCode, 1);
+            QVERIFY2(
+                t.output.startsWith(QStringLiteral(
+                    "pharmacy-db: The connection to the hospital database was lost as the change was being "
+                    "committed, and the database could not be asked afterwards, so it is not known whether "
+                    "the change is on file.  Run the command again once the database can be reached: it is "
+                    "safe to repeat, and leaves what is on file as it is.")),
+                qPrintable(t.output));
+            QVERIFY(onFile());
+        }
+
+        // Run again, the server in reach: it makes what is not on file yet,
+        // and leaves the rest.
+        proxy.refuseNew(false);
+        const Tool again = tool(ini, args);
+        QCOMPARE(again.exitCode, cut == QLatin1String("never arrived") ? 0 : againExitCode);
+        QVERIFY(onFile());
+        QCOMPARE(proxy.cuts(), 1);
     }
 
     // ---- PostgreSQL: roles and what the server refuses.

@@ -26,7 +26,9 @@ struct CuttingProxy::State {
     std::atomic<bool> refusing{false};
     std::atomic<int> cuts{0};
     std::mutex mutex;
-    QByteArray cutAt;  // guarded by mutex
+    QByteArray cutAt;  // guarded by mutex, as the two below
+    bool cutForwards = true;
+    bool refuseAfterCut = false;
     std::thread acceptor;
     std::list<std::thread> relays;
     // stallOpeningAt: whether it was called, and what it said (guarded by
@@ -98,12 +100,19 @@ struct CuttingProxy::State {
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
                 if (n <= 0) break;
                 bool cut = false;
+                bool forward = true;
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (!cutAt.isEmpty() && holdsQuery(QByteArray::fromRawData(buf, n), cutAt)) {
                         cutAt.clear();
                         cut = true;
+                        forward = cutForwards;
+                        if (refuseAfterCut) refusing = true;
                     }
+                }
+                if (cut && !forward) {
+                    ++cuts;
+                    break;
                 }
                 if (!sendAll(server, buf, n)) break;
                 if (cut) {
@@ -308,9 +317,18 @@ int CuttingProxy::port() const {
     return s_->port;
 }
 
-void CuttingProxy::cutAfterAnswerTo(const QByteArray& statement) {
+void CuttingProxy::cutAfterAnswerTo(const QByteArray& statement, bool thenRefuseNew) {
     std::lock_guard<std::mutex> lock(s_->mutex);
     s_->cutAt = statement;
+    s_->cutForwards = true;
+    s_->refuseAfterCut = thenRefuseNew;
+}
+
+void CuttingProxy::cutBefore(const QByteArray& statement) {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->cutAt = statement;
+    s_->cutForwards = false;
+    s_->refuseAfterCut = false;
 }
 
 int CuttingProxy::cuts() const {

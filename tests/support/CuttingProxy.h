@@ -27,8 +27,14 @@ public:
     // The port on 127.0.0.1 to connect to instead of the server's.
     int port() const;
     // The next simple query whose text is `statement` ("COMMIT") has its
-    // answer lost as described above.
-    void cutAfterAnswerTo(const QByteArray& statement);
+    // answer lost as described above; with `thenRefuseNew`, new connections
+    // are refused from that moment on (refuseNew), as when the server or
+    // the network went for good.
+    void cutAfterAnswerTo(const QByteArray& statement, bool thenRefuseNew = false);
+    // The next simple query whose text is `statement` never reaches the
+    // server: the relay cuts that connection both ways as it comes, as a
+    // network dying just then would.
+    void cutBefore(const QByteArray& statement);
     // Connections cut so far.
     int cuts() const;
     // While set, new connections are closed at once (the server is out of
