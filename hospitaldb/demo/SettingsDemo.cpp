@@ -40,10 +40,12 @@ void fillSettings(db::Connection& c, const Options& o) {
         e.password = QString::fromLatin1(u.password);
         e.supervisor = u.supervisor;
         // Corrections and verification are the supervisor's.
+        QStringList rights;
         for (const QString& right : hospitaldb::rightNames())
             if (u.supervisor ||
                 (right != QLatin1String("canCorrection") && right != QLatin1String("canVerification")))
-                e.rights << right;
+                rights << right;
+        e.rights = rights;
         hospitaldb::addEmployee(c, e, o.cipherKey, o.cipherSeed);
     }
 }

@@ -16,12 +16,9 @@ void fillStartup(db::Connection& c, const Options&) {
         QStringLiteral("INSERT INTO Inventory.tbPharmaComputerLocation (HostID, isSatelite) VALUES (?, 1)"),
         {QStringLiteral("PHARM-SAT-01")});
 
-    // The pharmacy staff: the users who log on, and the assistants who
-    // dispense and check under them.
-    for (const DemoUser& u : users())
-        c.execute(
-            QStringLiteral("INSERT INTO Build_File.tbPharmaDispenser (Code, DispenserName) VALUES (?, ?)"),
-            {QString::fromLatin1(u.employeeId), QString::fromLatin1(u.name)});
+    // The pharmacy staff: the users who log on are listed as they were
+    // entered (fillSettings); the assistants who dispense and check under
+    // them are listed only.
     const QList<QPair<QString, QString>> staff = {
         {QStringLiteral("1002"), QStringLiteral("Ana C. Dela Cruz")},
         {QStringLiteral("1003"), QStringLiteral("Ramon B. Villanueva")},

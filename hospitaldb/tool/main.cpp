@@ -34,9 +34,10 @@ const char* kUsage =
     "            [--host H] [--port P] [--name DB] [--user ROLE] [--password -|TEXT]\n"
     "            [--workstation ID] [--cipher-key LETTERS --cipher-seed N] [--spool DIR] [--force]\n"
     "                 write a settings file (default: SQLite in ~/.local/share/pharmacy).  A new\n"
-    "                 installation gets its own password cipher; with --force an existing file keeps\n"
-    "                 everything it is not told to change.  \"--password -\" reads the password from\n"
-    "                 standard input\n"
+    "                 installation gets its own password cipher.  An existing file is left as it\n"
+    "                 is: without --force, what it holds other than given is refused (exit code 1);\n"
+    "                 with --force it keeps everything it is not told to change.  \"--password -\"\n"
+    "                 reads the password from standard input\n"
     "  init           create empty hospital databases where the settings say\n"
     "  demo [--scale N] [--setup NAME]\n"
     "                 create them and fill the demo hospital (N grows the busy tables), set up as\n"
@@ -46,10 +47,17 @@ const char* kUsage =
     "  upgrade        bring databases of an earlier release to this program's schema, keeping every\n"
     "                 row (PostgreSQL: as the owner role; SQLite: a copy of each file is kept beside it)\n"
     "  grant ROLE     PostgreSQL: give the program role ROLE its rights (run as the owner role)\n"
-    "  add-employee ID --name NAME --password -|TEXT [--position TEXT] [--department CODE]\n"
-    "            [--supervisor] [--rights all|none|RIGHT,...]\n"
-    "                 enter an employee who may log on (or replace their password and rights);\n"
-    "                 a supervisor approves saves and opens the user settings\n"
+    "  add-employee ID [--name NAME] [--password -|TEXT] [--position TEXT]\n"
+    "            [--supervisor|--no-supervisor] [--rights all|none|RIGHT,...] [--department 15]\n"
+    "                 enter an employee who may log on (a new one needs --password, and --name unless\n"
+    "                 listed as a dispenser, and is a Pharmacist without rights unless told), or\n"
+    "                 change only what is given of one on file, keeping the rest; it prints what it\n"
+    "                 changed and what it kept.  The name is the one slips, reports and the\n"
+    "                 dispenser pickers print.  The number and the password take at most 15\n"
+    "                 letters, digits, blanks (not at either end) or keyboard signs, as the log-on\n"
+    "                 does; the new password is tried as the log-on tries it.  A supervisor approves\n"
+    "                 saves and opens the user settings.  The department is the password table's:\n"
+    "                 the log-on reads the pharmacy's, 15, only, so no other is taken\n"
     "  unlock ID      PostgreSQL: let the employee ID (any letter case) try a password again at once,\n"
     "                 ending the wait after too many wrong passwords (run as the owner role)\n"
     "\n"
@@ -87,19 +95,42 @@ struct UsageError {
 
 struct Args {
     QStringList list;
-    QString take(const QString& flag) {
+    // The value given after `flag`, or nothing when the flag is not given.
+    // A flag given twice, or without its value, is refused.
+    std::optional<QString> value(const QString& flag) {
         const int i = int(list.indexOf(flag));
-        if (i < 0) return QString();
-        if (i + 1 >= list.size()) throw UsageError{flag + QStringLiteral(" needs a value")};
+        if (i < 0) return std::nullopt;
+        if (list.indexOf(flag, i + 1) >= 0)
+            throw UsageError{flag + QStringLiteral(" is given more than once; give it once")};
+        if (i + 1 >= list.size() || list.at(i + 1).startsWith(QLatin1String("--")))
+            throw UsageError{flag + QStringLiteral(" needs a value")};
         const QString v = list.at(i + 1);
         list.remove(i, 2);
         return v;
     }
+    QString take(const QString& flag) { return value(flag).value_or(QString()); }
     bool flag(const QString& flag) { return list.removeAll(flag) > 0; }
     void noMore() const {
         if (!list.isEmpty()) throw UsageError{QStringLiteral("unknown option ") + list.first()};
     }
 };
+
+// A folder an option names (or the folder a file goes in): refused when it,
+// or a folder on its way, is a file.
+QString folderOption(const QString& flag, const QString& folder) {
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    for (QString at = absolute; !at.isEmpty(); at = QFileInfo(at).absolutePath()) {
+        const QFileInfo here(at);
+        if (here.exists()) {
+            if (!here.isDir())
+                throw UsageError{QStringLiteral("%1 %2: %3 is a file, not a folder")
+                                     .arg(flag, folder, QDir::toNativeSeparators(at))};
+            break;
+        }
+        if (here.isRoot()) break;
+    }
+    return absolute;
+}
 
 int number(const QString& flag, const QString& text, int low, int high) {
     bool ok = false;
@@ -181,21 +212,19 @@ int configure(Args& args, const QString& path) {
         throw UsageError{QStringLiteral("--cipher-key and --cipher-seed go together")};
     if (!workstation.isEmpty() && workstation.trimmed().isEmpty())
         throw UsageError{QStringLiteral("--workstation needs a name")};
+    const QString folderPath =
+        folder.isEmpty() ? QString() : folderOption(QStringLiteral("--folder"), folder);
+    const QString spoolPath = spool.isEmpty() ? QString() : folderOption(QStringLiteral("--spool"), spool);
 
     const bool existed = QFileInfo::exists(path);
-    if (existed && !force) {
-        say(QStringLiteral(
-                "The settings file %1 already exists; it was left as it is (use --force to change it).")
-                .arg(path));
-        return 0;
-    }
     // An existing file keeps what it is not told to change: above all its
     // cipher, without which the stored passwords cannot be read.
-    db::ConnectionSettings s = existed ? existingSettings(path) : db::ConnectionSettings{};
+    const db::ConnectionSettings before = existed ? existingSettings(path) : db::ConnectionSettings{};
+    db::ConnectionSettings s = before;
     if (!backend.isEmpty())
         s.backend = backend == QLatin1String("postgresql") ? db::Backend::PostgreSQL : db::Backend::SQLite;
     if (s.backend == db::Backend::SQLite) {
-        if (!folder.isEmpty()) s.dataFolder = QFileInfo(folder).absoluteFilePath();
+        if (!folderPath.isEmpty()) s.dataFolder = folderPath;
         if (s.dataFolder.isEmpty())
             s.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/pharmacy");
@@ -210,20 +239,55 @@ int configure(Args& args, const QString& path) {
             s.password = secret(password, QStringLiteral("Password of the role ") + s.user);
     }
     if (!workstation.isEmpty()) s.workstation = workstation.trimmed();
-    if (!spool.isEmpty()) s.spoolFolder = QFileInfo(spool).absoluteFilePath();
+    if (!spoolPath.isEmpty()) s.spoolFolder = spoolPath;
+    if (!key.isEmpty()) {
+        s.cipherKey = key;
+        s.cipherSeed = seedNumber;
+    }
+
+    if (existed && !force) {
+        // Told what it holds already, the file is as asked; told otherwise,
+        // it is changed only with --force.
+        QStringList differing;
+        const auto differs = [&](bool given, bool same, const char* option) {
+            if (given && !same) differing << QString::fromLatin1(option);
+        };
+        differs(!backend.isEmpty(), s.backend == before.backend, "--backend");
+        differs(!folderPath.isEmpty(), s.dataFolder == before.dataFolder, "--folder");
+        differs(!host.isEmpty(), s.host == before.host, "--host");
+        differs(portNumber != 0, s.port == before.port, "--port");
+        differs(!name.isEmpty(), s.databaseName == before.databaseName, "--name");
+        differs(!user.isEmpty(), s.user == before.user, "--user");
+        differs(!password.isEmpty(), s.password == before.password, "--password");
+        differs(!workstation.isEmpty(), s.workstation == before.workstation, "--workstation");
+        differs(!key.isEmpty(), s.cipherKey == before.cipherKey && s.cipherSeed == before.cipherSeed,
+                "--cipher-key and --cipher-seed");
+        differs(!spoolPath.isEmpty(), s.spoolFolder == before.spoolFolder, "--spool");
+        if (differing.isEmpty()) {
+            say(QStringLiteral(
+                    "The settings file %1 already exists and holds what was given; it was left as it "
+                    "is.")
+                    .arg(path));
+            return 0;
+        }
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(
+                QStringLiteral("pharmacy-db: The settings file %1 already exists and holds other values "
+                               "than were given (%2), so nothing was changed.  Run it again with --force "
+                               "to change them; it keeps the rest, the password cipher above all.")
+                    .arg(path, differing.join(QStringLiteral(", ")))));
+        return 1;
+    }
     bool newCipher = false;
     if (key.isEmpty() && !s.cipherKey.isEmpty() && (s.cipherSeed < 16 || s.cipherSeed > 255))
         throw UsageError{
             QStringLiteral("the settings file has a cipher key without a valid seed; give the "
                            "installation's --cipher-key and --cipher-seed")};
-    if (!key.isEmpty()) {
-        s.cipherKey = key;
-        s.cipherSeed = seedNumber;
-    } else if (s.cipherKey.isEmpty()) {
+    if (s.cipherKey.isEmpty()) {
         // A new installation: its own key and chaining value, never the
         // same as another's.
         QRandomGenerator* random = QRandomGenerator::system();
-        s.cipherKey.clear();
         for (int i = 0; i < 13; ++i) s.cipherKey += QChar(char16_t(u'A' + random->bounded(26)));
         s.cipherSeed = int(random->bounded(16, 256));
         newCipher = true;
@@ -357,28 +421,84 @@ int addEmployee(Args& args, const QString& path) {
         throw UsageError{QStringLiteral("add-employee needs the employee number")};
     hospitaldb::Employee e;
     e.id = args.list.takeFirst().trimmed();
-    e.name = args.take(QStringLiteral("--name"));
-    const QString position = args.take(QStringLiteral("--position"));
-    if (!position.isEmpty()) e.position = position;
-    const QString department = args.take(QStringLiteral("--department"));
-    if (!department.isEmpty()) e.department = department.trimmed();
-    const QString password = args.take(QStringLiteral("--password"));
-    const QString rights = args.take(QStringLiteral("--rights"));
-    e.supervisor = args.flag(QStringLiteral("--supervisor"));
+    if (const QString refusal = hospitaldb::logOnTextRefusal(e.id, false); !refusal.isEmpty())
+        throw UsageError{refusal};
+    const auto text = [&](const char* flag) {
+        const QString option = QString::fromLatin1(flag);
+        std::optional<QString> v = args.value(option);
+        if (v && v->trimmed().isEmpty()) throw UsageError{option + QStringLiteral(" needs a value")};
+        return v;
+    };
+    e.name = text("--name");
+    e.position = text("--position");
+    // The log-on reads the pharmacy's rows of the password table only.
+    if (const std::optional<QString> department = args.value(QStringLiteral("--department"));
+        department && department->trimmed() != QLatin1String("15"))
+        throw UsageError{
+            QStringLiteral("--department %1: the log-on reads the password table's rows of the pharmacy's "
+                           "department, 15, only; an employee entered under another could not log on")
+                .arg(*department)};
+    const std::optional<QString> password = args.value(QStringLiteral("--password"));
+    const std::optional<QString> rights = args.value(QStringLiteral("--rights"));
+    const bool supervisor = args.flag(QStringLiteral("--supervisor"));
+    const bool notSupervisor = args.flag(QStringLiteral("--no-supervisor"));
     args.noMore();
-    if (e.name.trimmed().isEmpty()) throw UsageError{QStringLiteral("add-employee needs --name")};
-    if (password.isEmpty()) throw UsageError{QStringLiteral("add-employee needs --password (- reads it)")};
-    if (rights.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
-        e.rights = hospitaldb::rightNames();
-    else if (!rights.isEmpty() && rights.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
-        e.rights = rights.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (supervisor && notSupervisor)
+        throw UsageError{QStringLiteral("--supervisor and --no-supervisor cannot go together")};
+    if (supervisor || notSupervisor) e.supervisor = supervisor;
+    if (rights) {
+        if (rights->compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+            e.rights = hospitaldb::rightNames();
+        else if (rights->compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+            e.rights = QStringList();
+        else
+            e.rights = rights->split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    if (!e.name && !e.position && !password && !rights && !e.supervisor)
+        throw UsageError{
+            QStringLiteral("add-employee needs what to enter or change: --name, --password, "
+                           "--position, --rights, --supervisor or --no-supervisor")};
     const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    if (password) {
+        e.password = secret(*password, QStringLiteral("Password of employee ") + e.id);
+        if (const QString refusal = hospitaldb::logOnTextRefusal(*e.password, true); !refusal.isEmpty())
+            throw UsageError{refusal};
+    }
     auto c = hospitaldb::open(s);
-    e.password = secret(password, QStringLiteral("Password of employee ") + e.id);
-    hospitaldb::addEmployee(*c, e, s.cipherKey, s.cipherSeed);
-    say(QStringLiteral("Employee %1 (%2) may log on%3, rights: %4.")
-            .arg(e.id, e.name.trimmed(), e.supervisor ? QStringLiteral(" as a supervisor") : QString(),
-                 e.rights.isEmpty() ? QStringLiteral("none") : e.rights.join(QStringLiteral(", "))));
+    const hospitaldb::EmployeeEntered r = hospitaldb::addEmployee(*c, e, s.cipherKey, s.cipherSeed);
+    if (r.added)
+        say(QStringLiteral("Entered employee %1: %2.").arg(r.id, r.changed.join(QStringLiteral(", "))));
+    else if (!r.changed.isEmpty())
+        say(QStringLiteral("Changed for employee %1: %2.").arg(r.id, r.changed.join(QStringLiteral(", "))));
+    else
+        say(QStringLiteral("Nothing was changed for employee %1: the tables hold what was given.").arg(r.id));
+    if (!r.kept.isEmpty()) say(QStringLiteral("Kept as it was: %1.").arg(r.kept.join(QStringLiteral(", "))));
+
+    const QString standing =
+        QStringLiteral("%1, rights: %2.")
+            .arg(r.supervisor ? QStringLiteral(" as a supervisor") : QString(),
+                 r.rights.isEmpty() ? QStringLiteral("none") : r.rights.join(QStringLiteral(", ")));
+    if (!e.password) {
+        say(QStringLiteral("Employee %1 (%2) logs on with the password kept%3").arg(r.id, r.name, standing));
+        return 0;
+    }
+    // The password tried as the program tries it, now that it is on file.
+    QString refusing;
+    try {
+        refusing = hospitaldb::logOnCheck(*c, r.id, *e.password, r.supervisor, s.cipherKey, s.cipherSeed);
+    } catch (const AppError& failure) {
+        std::fprintf(stderr, "pharmacy-db: Employee %s is on file, but the password could not be tried: %s\n",
+                     qPrintable(r.id), qPrintable(failure.description()));
+        return 1;
+    }
+    if (!refusing.isEmpty()) {
+        std::fprintf(stderr,
+                     "pharmacy-db: Employee %s is on file, but %s does not take the password given; ask the "
+                     "EDP staff to check the password table's rows of the employee.\n",
+                     qPrintable(r.id), qPrintable(refusing));
+        return 1;
+    }
+    say(QStringLiteral("Employee %1 (%2) may log on%3").arg(r.id, r.name, standing));
     return 0;
 }
 
@@ -410,6 +530,9 @@ int main(int argc, char** argv) {
     try {
         QString path = args.take(QStringLiteral("--settings"));
         if (path.isEmpty()) path = db::ConnectionSettings::defaultPath();
+        if (QFileInfo(path).isDir())
+            throw AppError(QString(),
+                           QStringLiteral("The settings file %1 is a folder, not a file.").arg(path));
         if (args.list.isEmpty()) return usage();
         const QString command = args.list.takeFirst();
         if (command == QLatin1String("configure")) return configure(args, path);

@@ -5,7 +5,9 @@
 // owner and program roles, what the program role may not do, and what the
 // server refused when it refuses a log-on or a right.
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +24,8 @@
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
 #include "platform/db/SchemaVersion.h"
-#include "tests/support/CuttingProxy.h"
 #include "platform/libraries/LogOnDialog.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/PasswordChecks.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/StorageFaults.h"
@@ -92,6 +94,179 @@ class TestInstallation : public QObject {
         return s;
     }
 
+    // ---- The places the owner's commands run on (theOwnersCommands).
+    struct Place {
+        QString folder;  // the row's own: its settings file and data folder
+        QString ini;
+        db::ConnectionSettings settings;
+    };
+    int places_ = 0;
+    QString demoTemplate_;  // SQLite: a data folder; PostgreSQL: a database
+    QStringList rowDatabases_;
+
+    // A copy of the demo hospital that "pharmacy-db demo" made once.
+    db::ConnectionSettings demoCopy(const QString& folder) {
+        if (demoTemplate_.isEmpty()) {
+            const db::ConnectionSettings made = tdb->emptyPlace();
+            const QString ini = path(QStringLiteral("demo-template.ini"));
+            made.save(ini);
+            const Tool t = tool(ini, {QStringLiteral("demo")});
+            if (t.exitCode != 0) qFatal("the demo hospital was not made: %s", qPrintable(t.output));
+            demoTemplate_ = onPostgreSQL() ? made.databaseName : made.dataFolder;
+        }
+        db::ConnectionSettings s = tdb->ownerSettings();
+        if (onPostgreSQL()) {
+            s.databaseName =
+                QStringLiteral("owner_%1_%2").arg(QCoreApplication::applicationPid()).arg(places_);
+            superuser(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s.databaseName, demoTemplate_));
+            rowDatabases_ << s.databaseName;
+        } else {
+            s.dataFolder = folder + QStringLiteral("/data");
+            if (!storage::copyDataFiles(demoTemplate_, s.dataFolder))
+                qFatal("the demo hospital was not copied");
+        }
+        return s;
+    }
+
+    Place makePlace(const QString& kind, const QString& fault) {
+        Place p;
+        p.folder = path(QStringLiteral("place-%1").arg(++places_));
+        QDir().mkpath(p.folder);
+        p.ini = p.folder + QStringLiteral("/p.ini");
+        p.settings = kind == QLatin1String("demo")                         ? demoCopy(p.folder)
+                     : kind == QLatin1String("settings") && onPostgreSQL() ? tdb->emptyPlace()
+                                                                           : tdb->ownerSettings();
+        if (onPostgreSQL() && kind == QLatin1String("settings")) rowDatabases_ << p.settings.databaseName;
+        if (!onPostgreSQL() && kind != QLatin1String("demo"))
+            p.settings.dataFolder = p.folder + QStringLiteral("/data");
+        p.settings.workstation = QStringLiteral("PHARM-WS-01");
+        p.settings.spoolFolder.clear();
+        if (kind != QLatin1String("none")) p.settings.save(p.ini);
+
+        const QString inventory = p.settings.dataFolder + QStringLiteral("/Inventory.db");
+        if (fault == QLatin1String("file")) {
+            QFile file(p.folder + QStringLiteral("/a-file"));
+            file.open(QIODevice::WriteOnly);
+        } else if (fault == QLatin1String("settings folder")) {
+            QDir().mkpath(p.ini);
+        } else if (fault == QLatin1String("read-only settings folder")) {
+            p.ini = p.folder + QStringLiteral("/conf/p.ini");
+            QDir().mkpath(QFileInfo(p.ini).absolutePath());
+        } else if (fault == QLatin1String("read-only data folder")) {
+            QDir().mkpath(p.settings.dataFolder);
+        } else if (fault == QLatin1String("missing")) {
+            if (onPostgreSQL())
+                db::Connection::open(p.settings)->execute(QStringLiteral("DROP SCHEMA station CASCADE"));
+            else
+                QFile::remove(inventory);
+        } else if (fault == QLatin1String("damaged")) {
+            storage::damagePages(inventory, 3, 4);
+        } else if (fault == QLatin1String("schema 22")) {
+            db::schema_version::write(*db::Connection::open(p.settings), 22);
+        }
+        return p;
+    }
+
+    // The tool run on `at`; where the fault is a folder that cannot be
+    // written, as a user whom the folder's modes stop (root's are no bar).
+    Tool runAt(const Place& at, const QString& fault, QStringList args, const QString& input) {
+        if (args.value(0) != QLatin1String("--settings"))
+            args = QStringList{QStringLiteral("--settings"), at.ini} + args;
+        if (!fault.startsWith(QLatin1String("read-only"))) return runTool(args, input);
+        const QString readOnly = fault == QLatin1String("read-only data folder")
+                                     ? at.settings.dataFolder
+                                     : QFileInfo(at.ini).absolutePath();
+        storage::openToAll(dir.path());
+        storage::handOver(at.folder);
+        storage::readOnlyFolder(readOnly);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        storage::start(p, QStringLiteral(PHARMACY_DB_TOOL), args);
+        p.write(input.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(120000);
+        storage::restore(readOnly);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    }
+
+    // What a command may change, looked at before and after it.
+    struct Snapshot {
+        QString settingsFile;              // its text and mode; "none" when there is none
+        QMap<QString, QString> dataFiles;  // SQLite: each file's bytes (hashed) and mode
+        QMap<QString, QString> tables;     // each table of the schema (but those left out): its rows
+    };
+    static QString fileState(const QString& file) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("none");
+        return QString::fromLatin1(
+                   QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()) +
+               QStringLiteral(" mode %1").arg(int(f.permissions()), 0, 16);
+    }
+    Snapshot snapshot(const Place& at, const QStringList& leftOut) {
+        Snapshot s;
+        s.settingsFile = QFileInfo(at.ini).isFile() ? fileState(at.ini) : QStringLiteral("none");
+        if (!onPostgreSQL() && leftOut.isEmpty()) {
+            // What one program notes of the files for the others is no data.
+            QDirIterator it(at.settings.dataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (!file.endsWith(QLatin1String("pharmacy.db-checked"))) s.dataFiles[file] = fileState(file);
+            }
+        }
+        std::unique_ptr<db::Connection> c;
+        try {
+            if (onPostgreSQL() || QFile::exists(at.settings.dataFolder + QStringLiteral("/pharmacy.db")))
+                c = db::Connection::open(at.settings);
+        } catch (const AppError&) {
+        }
+        if (!c) return s;
+        for (const hospitaldb::Table& t : hospitaldb::Schema::instance().tables()) {
+            if (leftOut.contains(t.qualifiedName())) continue;
+            QStringList rows;
+            try {
+                const db::Recordset rs = c->query(QStringLiteral("SELECT * FROM ") + t.qualifiedName());
+                for (int r = 0; r < rs.recordCount(); ++r) {
+                    QStringList values;
+                    for (int i = 0; i < rs.fieldCount(); ++i) values << rs.value(r, i).toString();
+                    rows << values.join(QChar(0x1f));
+                }
+            } catch (const AppError& e) {
+                rows << QStringLiteral("<%1>").arg(e.description());
+            }
+            rows.sort();
+            s.tables[t.qualifiedName()] = rows.join(QLatin1Char('\n'));
+        }
+        return s;
+    }
+
+    // An employee as the tables hold them: "name|position|supervisor or
+    // -|rights|dispensers' name".
+    static QString employeeState(db::Connection& c, const QString& id) {
+        const db::Recordset p =
+            c.query(QStringLiteral("SELECT Name, Position, Right_Code1, Right_Code2, CanUserSettings FROM "
+                                   "password.tbpasswordmain WHERE EmployeeId = ?"),
+                    {id});
+        if (p.recordCount() != 1) return QStringLiteral("%1 password rows").arg(p.recordCount());
+        const bool supervisor = p.text(QStringLiteral("Right_Code1")) == QLatin1String("A") &&
+                                p.text(QStringLiteral("Right_Code2")) == QLatin1String("S") &&
+                                p.number(QStringLiteral("CanUserSettings")) != 0;
+        const db::Recordset r =
+            c.query(QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE EmployeeID = ?")
+                        .arg(hospitaldb::rightNames().join(QStringLiteral(", "))),
+                    {id});
+        QStringList rights;
+        for (int k = 0; !r.eof() && k < hospitaldb::rightNames().size(); ++k)
+            if (r.field(k).toInt() != 0) rights << hospitaldb::rightNames()[k];
+        const db::Recordset d = c.query(
+            QStringLiteral("SELECT DispenserName FROM Build_File.tbPharmaDispenser WHERE Code = ?"), {id});
+        return QStringList{p.text(QStringLiteral("Name")), p.text(QStringLiteral("Position")),
+                           supervisor ? QStringLiteral("supervisor") : QStringLiteral("-"),
+                           rights.join(QLatin1Char(',')),
+                           d.recordCount() == 1 ? d.text(QStringLiteral("DispenserName"))
+                                                : QStringLiteral("%1 dispenser rows").arg(d.recordCount())}
+            .join(QLatin1Char('|'));
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         if (onPostgreSQL()) {
@@ -102,6 +277,16 @@ private Q_SLOTS:
         tdb = std::make_unique<TestDatabase>();
     }
     void cleanupTestCase() { tdb.reset(); }
+    // What a row of theOwnersCommands made goes with it.
+    void cleanup() {
+        for (const QString& database : std::exchange(rowDatabases_, {}))
+            superuser(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        for (int i = 1; i <= places_; ++i) {
+            const QString folder = path(QStringLiteral("place-%1").arg(i));
+            storage::restore(folder);
+            QDir(folder).removeRecursively();
+        }
+    }
 
     // ---- The settings file and the databases' files (SQLite).
 
@@ -178,9 +363,27 @@ private Q_SLOTS:
         const QString key = iniValue(ini, QStringLiteral("cipher/key"));
         const QString seed = iniValue(ini, QStringLiteral("cipher/seed"));
 
+        // Without --force: what the file holds already is no change (a
+        // README step run again), anything else is refused, changing
+        // nothing.
+        t = tool(ini,
+                 {QStringLiteral("configure"), QStringLiteral("--host"), QStringLiteral("db.hospital.lan"),
+                  QStringLiteral("--password"), QStringLiteral("-")},
+                 QStringLiteral("s3cret word\n"));
+        QCOMPARE(t.exitCode, 0);
+        QCOMPARE(t.output.trimmed(), QStringLiteral("The settings file %1 already exists and holds what was "
+                                                    "given; it was left as it is.")
+                                         .arg(ini));
         t = tool(ini, {QStringLiteral("configure"), QStringLiteral("--host"),
-                       QStringLiteral("db2.hospital.lan"), QStringLiteral("--port"), QStringLiteral("5433")});
-        QVERIFY2(t.output.contains(QStringLiteral("left as it is")), qPrintable(t.output));
+                       QStringLiteral("db2.hospital.lan"), QStringLiteral("--port"), QStringLiteral("5433"),
+                       QStringLiteral("--name"), QStringLiteral("hospital")});
+        QCOMPARE(t.exitCode, 1);
+        QCOMPARE(
+            t.output.trimmed(),
+            QStringLiteral("pharmacy-db: The settings file %1 already exists and holds other values than "
+                           "were given (--host, --port), so nothing was changed.  Run it again with "
+                           "--force to change them; it keeps the rest, the password cipher above all.")
+                .arg(ini));
         QCOMPARE(iniValue(ini, QStringLiteral("database/host")), QStringLiteral("db.hospital.lan"));
 
         t = tool(ini,
@@ -209,45 +412,307 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(ini) & othersAndGroup(), QFileDevice::Permissions());
     }
 
-    // Options are checked before anything is written.
-    void badOptionsAreRefused_data() {
+    // ---- The owner's commands, each with its wrong inputs, as the path
+    // tour takes the screens: every verb the README names, run on a place of
+    // the row's own (no settings file, settings without a hospital, or the
+    // demo hospital), with a fault made first where the row says; then what
+    // it said, its exit status, and that no file or row changed beyond what
+    // it says it changed (an employee's rows, checked to the column, and
+    // the employee's log-on).
+    void theOwnersCommands_data() {
+        QTest::addColumn<QString>("place");  // "none", "settings" or "demo"
+        QTest::addColumn<QString>("fault");  // made before the command; "" none
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("a port that is no number")
-            << QStringList{"configure", "--backend", "postgresql", "--port", "abc"}
-            << "--port needs a whole number";
-        QTest::newRow("port 0") << QStringList{"configure", "--backend", "postgresql", "--port", "0"}
-                                << "--port needs a whole number from 1 to 65535";
-        QTest::newRow("a seed out of range")
-            << QStringList{"configure", "--cipher-key", "ABC", "--cipher-seed", "300"}
-            << "--cipher-seed needs a whole number from 16 to 255";
-        QTest::newRow("a key with other letters")
-            << QStringList{"configure", "--cipher-key", "abc1", "--cipher-seed", "30"}
-            << "upper-case letters only";
-        QTest::newRow("a key without its seed")
-            << QStringList{"configure", "--cipher-key", "ABC"} << "go together";
-        QTest::newRow("an unknown backend")
-            << QStringList{"configure", "--backend", "mysql"} << "unknown backend";
-        QTest::newRow("an unknown option")
-            << QStringList{"configure", "--colour", "blue"} << "unknown option --colour";
-        QTest::newRow("a scale of 0")
-            << QStringList{"demo", "--scale", "0"} << "--scale needs a whole number";
-        QTest::newRow("an unknown set-up")
-            << QStringList{"demo", "--setup", "qjx"}
-            << "unknown set-up \"qjx\"; use default, qj, qj-barcode, xef, generic";
-        QTest::newRow("an employee without name")
-            << QStringList{"add-employee", "1001", "--password", "x"} << "add-employee needs --name";
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("words");   // in what it printed
+        QTest::addColumn<QStringList>("absent");  // never in it
+        // An employee the command enters or changes: "number|password to log
+        // on with|name|position|supervisor or -|rights|dispensers' name";
+        // empty: no row may change.
+        QTest::addColumn<QString>("employee");
+        const QString usage = QStringLiteral("usage: pharmacy-db");
+        const auto row = [](const char* name, const char* place, const char* fault, QStringList args,
+                            int exitCode, QStringList words, QStringList absent = {},
+                            const QString& input = {}, const QString& employee = {}) {
+            QTest::newRow(name) << QString::fromLatin1(place) << QString::fromLatin1(fault) << args << input
+                                << exitCode << words << absent << employee;
+        };
+        const QStringList advisingLoss = {"pharmacy-db init", "pharmacy-db demo", "Remove it",
+                                          "remove it",        "Remove the",       "created again"};
+        const QString sixteen = QStringLiteral("1234567890123456");
+
+        // The settings file.
+        row("no command", "none", "", {}, 2, {usage});
+        row("an unknown command", "none", "", {"create"}, 2, {"unknown command \"create\""});
+        row("--settings without its file", "none", "", {"--settings"}, 2, {"--settings needs a value"});
+        row("settings that are a folder", "none", "settings folder", {"check"}, 1,
+            {"is a folder, not a file"});
+
+        // configure.
+        row("configure: a value missing", "none", "", {"configure", "--folder"}, 2,
+            {"--folder needs a value"});
+        row("configure: a value missing before the next option", "none", "",
+            {"configure", "--host", "--port", "5432"}, 2, {"--host needs a value"});
+        row("configure: an option repeated", "none", "", {"configure", "--host", "a", "--host", "b"}, 2,
+            {"--host is given more than once; give it once"});
+        row("configure: a file for the data folder", "none", "file", {"configure", "--folder", "{file}"}, 2,
+            {"--folder {file}: {file} is a file, not a folder"});
+        row("configure: a file on the data folder's way", "none", "file",
+            {"configure", "--folder", "{file}/data"}, 2, {"is a file, not a folder"});
+        row("configure: a file for the spool folder", "none", "file", {"configure", "--spool", "{file}"}, 2,
+            {"is a file, not a folder"});
+        row("configure: a read-only folder", "none", "read-only settings folder", {"configure"}, 1,
+            {"The settings file {ini} could not be written"});
+        row("configure: a port that is no number", "none", "",
+            {"configure", "--backend", "postgresql", "--port", "abc"}, 2, {"--port needs a whole number"});
+        row("configure: port 0", "none", "", {"configure", "--backend", "postgresql", "--port", "0"}, 2,
+            {"--port needs a whole number from 1 to 65535"});
+        row("configure: a seed out of range", "none", "",
+            {"configure", "--cipher-key", "ABC", "--cipher-seed", "300"}, 2,
+            {"--cipher-seed needs a whole number from 16 to 255"});
+        row("configure: a key with other letters", "none", "",
+            {"configure", "--cipher-key", "abc1", "--cipher-seed", "30"}, 2, {"upper-case letters only"});
+        row("configure: a key without its seed", "none", "", {"configure", "--cipher-key", "ABC"}, 2,
+            {"go together"});
+        row("configure: an unknown backend", "none", "", {"configure", "--backend", "mysql"}, 2,
+            {"unknown backend"});
+        row("configure: an unknown option", "none", "", {"configure", "--colour", "blue"}, 2,
+            {"unknown option --colour"});
+        row("configure again: what the file holds", "settings", "",
+            {"configure", "--workstation", "PHARM-WS-01"}, 0,
+            {"The settings file {ini} already exists and holds what was given; it was left as it is."});
+        row("configure again: no option", "settings", "", {"configure"}, 0, {"holds what was given"});
+        row("configure again: another value", "settings", "",
+            {"configure", "--workstation", "PHARM-WS-02", "--spool", "{folder}"}, 1,
+            {"already exists and holds other values than were given (--workstation, --spool), so nothing was "
+             "changed.  Run it again with --force"});
+
+        // init and demo.
+        row("init without settings", "none", "", {"init"}, 1, {"{ini} does not exist"});
+        row("init with an option of demo", "settings", "", {"init", "--scale", "2"}, 2,
+            {"unknown option --scale"});
+        row("init on a read-only folder", "settings", "read-only data folder", {"init"}, 1,
+            {"cannot be written"});
+        row("init again, on the demo hospital", "demo", "", {"init"}, 1,
+            {"already holds", "nothing was changed", "pharmacy-db check"}, advisingLoss);
+        row("init on a hospital that lost a file", "demo", "missing", {"init"}, 1,
+            {"already holds", "restored from the last backup"}, advisingLoss);
+        row("demo again, on the demo hospital", "demo", "", {"demo", "--setup", "qj"}, 1,
+            {"already holds", "nothing was changed"}, advisingLoss);
+        row("demo: a scale of 0", "settings", "", {"demo", "--scale", "0"}, 2,
+            {"--scale needs a whole number"});
+        row("demo: an unknown set-up", "settings", "", {"demo", "--setup", "qjx"}, 2,
+            {"unknown set-up \"qjx\"; use default, qj, qj-barcode, xef, generic"});
+        row("demo: the set-up repeated", "settings", "", {"demo", "--setup", "qj", "--setup", "xef"}, 2,
+            {"--setup is given more than once"});
+
+        // check and upgrade.
+        row("check without settings", "none", "", {"check"}, 1, {"{ini} does not exist"});
+        row("check without a hospital", "settings", "", {"check"}, 1,
+            {"No hospital databases where {ini} points."});
+        row("check with an option", "demo", "", {"check", "--force"}, 2, {"unknown option --force"});
+        row("check the demo hospital", "demo", "", {"check"}, 0, {"ready"});
+        row("check a hospital that lost a file", "demo", "missing", {"check"}, 1,
+            {"restore", "from the last backup"}, advisingLoss);
+        row("check a damaged file", "demo", "damaged", {"check"}, 1,
+            {"damaged: {data}/Inventory.db.  Restore it from the last backup"}, advisingLoss);
+        row("check databases from before the first release", "demo", "schema 22", {"check"}, 1,
+            {"has schema version 22, from before the first release; \"pharmacy-db upgrade\" brings databases "
+             "of version 23 and later up to date, not this one."},
+            {"Bring it up to date"});
+        row("upgrade databases from before the first release", "demo", "schema 22", {"upgrade"}, 1,
+            {"has schema version 22, from before the first release"});
+        row("upgrade without a hospital", "settings", "", {"upgrade"}, 1, {"No hospital databases where"});
+        row("upgrade again", "demo", "", {"upgrade"}, 0, {"nothing to do"});
+
+        // grant.
+        row("grant without a role", "demo", "", {"grant"}, 2, {"grant needs the program role's name"});
+        row("grant: a role that is no name", "demo", "", {"grant", "Pharmacy;DROP"}, 1, {"{grant refusal}"});
+
+        // add-employee: what it refuses, changing nothing.
+        row("add-employee without a number", "demo", "", {"add-employee", "--name", "X"}, 2,
+            {"add-employee needs the employee number"});
+        row("add-employee with nothing to change", "demo", "", {"add-employee", "1001"}, 2,
+            {"add-employee needs what to enter or change"});
+        row("add-employee: a value missing", "demo", "", {"add-employee", "1001", "--name"}, 2,
+            {"--name needs a value"});
+        row("add-employee: an empty name", "demo", "", {"add-employee", "1001", "--name", " "}, 2,
+            {"--name needs a value"});
+        row("add-employee: the rights repeated", "demo", "",
+            {"add-employee", "1001", "--rights", "canUnitDose", "--rights", "all"}, 2,
+            {"--rights is given more than once; give it once"});
+        row("add-employee: a number too long", "demo", "",
+            {"add-employee", sixteen, "--name", "Ana Cruz", "--password", "Ana-1"}, 2,
+            {"The employee number 1234567890123456 is too long: the log-on takes at most 15 characters (it "
+             "has "
+             "16)."});
+        row("add-employee: a password too long", "demo", "",
+            {"add-employee", "3001", "--name", "Ana Cruz", "--password", "-"}, 2,
+            {"The password is too long: the log-on takes at most 15 characters (it has 16)."},
+            {"Entered employee"}, QStringLiteral("Pass-word-123456\n"));
+        row("add-employee: a password of letters the log-on cannot take", "demo", "",
+            {"add-employee", "3001", "--name", "Ana Cruz", "--password", "-"}, 2,
+            {"The password holds a character the log-on cannot take (character 2)"}, {"Entered employee"},
+            QStringLiteral("Pässword\n"));
+        row("add-employee: a password ending in a blank", "demo", "",
+            {"add-employee", "3001", "--name", "Ana Cruz", "--password", "-"}, 2,
+            {"The password begins or ends with a blank"}, {"Entered employee"}, QStringLiteral("Ana-1 \n"));
+        row("add-employee: a department the log-on does not read", "demo", "",
+            {"add-employee", "1001", "--password", "New-1", "--department", "00"}, 2,
+            {"--department 00: the log-on reads the password table's rows of the pharmacy's department, 15, "
+             "only"},
+            {"Changed for employee"});
+        row("add-employee: supervisor and not", "demo", "",
+            {"add-employee", "2001", "--supervisor", "--no-supervisor"}, 2, {"cannot go together"});
+        row("add-employee: an unknown right", "demo", "", {"add-employee", "1001", "--rights", "canFly"}, 1,
+            {"There is no right \"canFly\""});
+        row("add-employee: new, without a password", "demo", "",
+            {"add-employee", "1010", "--name", "Pedro Ramos"}, 1,
+            {"Employee 1010 is new to the password table: give the password (--password)."});
+        row("add-employee: new, without a name", "demo", "",
+            {"add-employee", "1010", "--password", "Pedro-1"}, 1,
+            {"Employee 1010 is new: give the name (--name)."});
+        row("add-employee without settings", "none", "", {"add-employee", "1001", "--password", "X-1"}, 1,
+            {"{ini} does not exist"});
+
+        // add-employee: entered, and run again with and without each option.
+        // The demo's supervisor: Jose P. Reyes, Chief Pharmacist, every right.
+        const QString all = hospitaldb::rightNames().join(QLatin1Char(','));
+        row("add-employee: a new employee", "demo", "",
+            {"add-employee", "1010", "--name", "Pedro T. Ramos", "--password", "-"}, 0,
+            {"Entered employee 1010: the password, the name (Pedro T. Ramos), the position (Pharmacist), not "
+             "a "
+             "supervisor, the rights (none), the dispensers' list (Pedro T. Ramos).",
+             "Employee 1010 (Pedro T. Ramos) may log on, rights: none."},
+            {}, QStringLiteral("Pedro-1\n"),
+            QStringLiteral("1010|Pedro-1|Pedro T. Ramos|Pharmacist|-||Pedro T. Ramos"));
+        row("add-employee: a dispenser listed already", "demo", "",
+            {"add-employee", "1002", "--name", "Ana R. Cruz", "--password", "Ana-1", "--rights",
+             "canUnitDose"},
+            0,
+            {"Entered employee 1002:", "the dispensers' list (Ana C. Dela Cruz, now Ana R. Cruz)",
+             "Employee 1002 (Ana R. Cruz) may log on, rights: canUnitDose."},
+            {}, {}, QStringLiteral("1002|Ana-1|Ana R. Cruz|Pharmacist|-|canUnitDose|Ana R. Cruz"));
+        row("add-employee again: the password only", "demo", "", {"add-employee", "2001", "--password", "-"},
+            0,
+            {"Changed for employee 2001: the password.",
+             "Kept as it was: the name (Jose P. Reyes), the position (Chief Pharmacist), a supervisor, the "
+             "rights "
+             "(all), the dispensers' list (Jose P. Reyes).",
+             "Employee 2001 (Jose P. Reyes) may log on as a supervisor"},
+            {}, QStringLiteral("NEWSUPER\n"),
+            QStringLiteral("2001|NEWSUPER|Jose P. Reyes|Chief Pharmacist|supervisor|%1|Jose P. Reyes")
+                .arg(all));
+        row("add-employee again: the name only", "demo", "",
+            {"add-employee", "2001", "--name", "Jose R. Reyes"}, 0,
+            {"Changed for employee 2001: the name (Jose P. Reyes, now Jose R. Reyes), the dispensers' list "
+             "(Jose "
+             "P. Reyes, now Jose R. Reyes).",
+             "Employee 2001 (Jose R. Reyes) logs on with the password kept as a supervisor"},
+            {"may log on"}, {},
+            QStringLiteral("2001|SUPER|Jose R. Reyes|Chief Pharmacist|supervisor|%1|Jose R. Reyes").arg(all));
+        row("add-employee again: the position only", "demo", "",
+            {"add-employee", "2001", "--position", "Pharmacy Director"}, 0,
+            {"Changed for employee 2001: the position (Chief Pharmacist, now Pharmacy Director)."}, {}, {},
+            QStringLiteral("2001|SUPER|Jose P. Reyes|Pharmacy Director|supervisor|%1|Jose P. Reyes")
+                .arg(all));
+        row("add-employee again: the rights only", "demo", "", {"add-employee", "2001", "--rights", "none"},
+            0, {"Changed for employee 2001: the rights (none).", "a supervisor"}, {}, {},
+            QStringLiteral("2001|SUPER|Jose P. Reyes|Chief Pharmacist|supervisor||Jose P. Reyes"));
+        row("add-employee again: no longer a supervisor", "demo", "",
+            {"add-employee", "2001", "--no-supervisor"}, 0, {"Changed for employee 2001: not a supervisor."},
+            {}, {}, QStringLiteral("2001|SUPER|Jose P. Reyes|Chief Pharmacist|-|%1|Jose P. Reyes").arg(all));
+        row("add-employee again: made a supervisor", "demo", "", {"add-employee", "1001", "--supervisor"}, 0,
+            {"Changed for employee 1001: a supervisor."}, {}, {},
+            QStringLiteral(
+                "1001|PHARMA|Maria L. Santos|Pharmacist|supervisor|canManualPosting,canProcessRequest,"
+                "canUnitDose,canReturned,canViewPostedMeds,canDrugInquiry,canViewReport|"
+                "Maria L. Santos"));
+        row("add-employee again: every option as it is", "demo", "",
+            {"add-employee", "2001", "--name", "Jose P. Reyes", "--position", "Chief Pharmacist",
+             "--password", "SUPER", "--supervisor", "--rights", "all"},
+            0,
+            {"Nothing was changed for employee 2001: the tables hold what was given.",
+             "Employee 2001 (Jose P. Reyes) may log on as a supervisor"},
+            {}, {},
+            QStringLiteral("2001|SUPER|Jose P. Reyes|Chief Pharmacist|supervisor|%1|Jose P. Reyes").arg(all));
+        row("add-employee again: the number in other letters", "demo", "",
+            {"add-employee", "PH05", "--position", "Senior Assistant"}, 0,
+            {"Changed for employee ph05: the position (Pharmacy Assistant, now Senior Assistant)."}, {}, {},
+            QStringLiteral("ph05|ASSIST|Carmela V. Lim|Senior Assistant|-|canManualPosting,canProcessRequest,"
+                           "canUnitDose,canReturned,canViewPostedMeds,canDrugInquiry,canViewReport|"
+                           "Carmela V. Lim"));
+
+        // unlock.
+        row("unlock without a number", "demo", "", {"unlock"}, 2, {"unlock needs the employee number"});
+        row("unlock two numbers", "demo", "", {"unlock", "1001", "2001"}, 2, {"unknown option 2001"});
+        row("unlock someone nobody has", "demo", "", {"unlock", "9999"}, 1, {"{unlock refusal}"});
     }
-    void badOptionsAreRefused() {
+    void theOwnersCommands() {
+        QFETCH(QString, place);
+        QFETCH(QString, fault);
         QFETCH(QStringList, args);
-        QFETCH(QString, words);
-        if (onPostgreSQL()) QSKIP("the tool's options: shown once, in the SQLite run");
-        const QString ini = path(QStringLiteral("bad.ini"));
-        QFile::remove(ini);
-        const Tool t = tool(ini, args);
-        QCOMPARE(t.exitCode, 2);
-        QVERIFY2(t.output.contains(words), qPrintable(t.output));
-        QVERIFY(!QFile::exists(ini));
+        QFETCH(QString, input);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, absent);
+        QFETCH(QString, employee);
+        const bool sqliteOnly =
+            fault == QLatin1String("read-only data folder") || fault == QLatin1String("damaged");
+        if (onPostgreSQL() && sqliteOnly) QSKIP("a fault of a SQLite data folder's files");
+
+        const Place at = makePlace(place, fault);
+        const auto fill = [&](QString text) {
+            return text.replace(QStringLiteral("{file}"), at.folder + QStringLiteral("/a-file"))
+                .replace(QStringLiteral("{folder}"), at.folder)
+                .replace(QStringLiteral("{data}"), at.settings.dataFolder)
+                .replace(QStringLiteral("{ini}"), at.ini)
+                // What each backend refuses alike, in its own words.
+                .replace(QStringLiteral("{grant refusal}"),
+                         onPostgreSQL()
+                             ? QStringLiteral("\"Pharmacy;DROP\" is not a role name this tool accepts")
+                             : QStringLiteral("guarded by the modes of its files"))
+                .replace(QStringLiteral("{unlock refusal}"),
+                         onPostgreSQL() ? QStringLiteral("The password table has no employee 9999.")
+                                        : QStringLiteral("keeps no count of wrong passwords"));
+        };
+        for (QString& a : args) a = fill(a);
+        const QStringList noEmployeeTables = {QStringLiteral("password.tbpasswordmain"),
+                                              QStringLiteral("Inventory.tbPharmaUserSettings"),
+                                              QStringLiteral("Build_File.tbPharmaDispenser")};
+        const Snapshot before = snapshot(at, employee.isEmpty() ? QStringList() : noEmployeeTables);
+
+        const Tool t = runAt(at, fault, args, input);
+        for (const QString& w : words)
+            QVERIFY2(t.output.contains(fill(w)),
+                     qPrintable(fill(w) + QStringLiteral("\n  not in:\n") + t.output));
+        for (const QString& w : absent)
+            QVERIFY2(!t.output.contains(w), qPrintable(w + QStringLiteral("\n  in:\n") + t.output));
+        // A password is never shown.
+        if (!input.trimmed().isEmpty()) QVERIFY2(!t.output.contains(input.trimmed()), qPrintable(t.output));
+        QCOMPARE(t.exitCode, exitCode);
+
+        const Snapshot after = snapshot(at, employee.isEmpty() ? QStringList() : noEmployeeTables);
+        QCOMPARE(after.settingsFile, before.settingsFile);
+        if (employee.isEmpty()) QCOMPARE(after.dataFiles, before.dataFiles);
+        QCOMPARE(after.tables.keys(), before.tables.keys());
+        for (auto it = before.tables.cbegin(); it != before.tables.cend(); ++it)
+            QVERIFY2(after.tables.value(it.key()) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(" changed")));
+        if (employee.isEmpty()) return;
+
+        // The employee as every table holds them, and their log-on.
+        const QStringList e = employee.split(QLatin1Char('|'));
+        auto c = hospitaldb::open(at.settings);
+        QCOMPARE(employeeState(*c, e[0]), e.mid(2).join(QLatin1Char('|')));
+        const auto user = LogOnDialog::CheckPassword(*c, QStringLiteral("15"), e[0].toLower(), e[1],
+                                                     TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        QVERIFY(user);
+        QCOMPARE(user->employeeCode, e[0]);
+        QCOMPARE(user->name, e[2]);
+        QCOMPARE(user->position, e[3]);
+        QCOMPARE(user->canUserSettings, e[4] == QLatin1String("supervisor"));
     }
 
     // A database file that holds nothing, or another of the hospital's
