@@ -23,11 +23,11 @@
 #include "platform/ui/FlexGrid.h"
 #include "posting/frmEntryOP.h"
 #include "reports/frmDispReport.h"
+#include "tests/cashsales/AdviceHands.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/reports/ReportWindow.h"
 #include "tests/support/DbTestCase.h"
-#include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/ToolRun.h"
@@ -101,16 +101,9 @@ class TestEnteredEmployee : public DbTestCase {
         a.Show();
         screenWindow = a.window();
         settle();
-        a.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004504"));
-        QTest::keyClick(a.control<QLineEdit>(QStringLiteral("txtORNumber")), Qt::Key_Enter);
-        settle();
-        Modals modals;
-        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
-        editCell(a.grid(), 1, 1);
-        press(Qt::Key_Return);
-        if (!modals.ok()) return modals.report();
-        a.grid().txtEntry()->setText(QStringLiteral("4"));
-        press(Qt::Key_Return);
+        const QString picked =
+            advicehands::takeBackFirstLine(a, QStringLiteral("PH00004504"), QStringLiteral("4"));
+        if (!picked.isEmpty()) return picked;
         Messages none;
         a.cmdPrintSave_Click();
         if (!none.ok()) return none.report();

@@ -21,6 +21,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "tests/cashsales/AdviceHands.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -864,16 +865,8 @@ private Q_SLOTS:
         postedfixture::clearSpool(tdb->spoolFolder());
         frmReturnCash& a = frmReturnCash::instance();
         show(a);
-        a.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004504"));
-        QTest::keyClick(a.control<QLineEdit>(QStringLiteral("txtORNumber")), Qt::Key_Enter);
-        settle();
-        Modals modals;
-        modals.on(QStringLiteral("frmPostedOR"), [](ui::Form& f) { click(f, QStringLiteral("cmdSelect")); });
-        editCell(a.grid(), 1, 1);
-        press(Qt::Key_Return);
-        VERIFY_MODALS(modals);
-        a.grid().txtEntry()->setText(QStringLiteral("4"));
-        press(Qt::Key_Return);
+        QCOMPARE(advicehands::takeBackFirstLine(a, QStringLiteral("PH00004504"), QStringLiteral("4")),
+                 QString());
         a.cmdPrintSave_Click();
         VERIFY_MESSAGES(none);
         QCOMPARE(a.lastAdvice(), QStringLiteral("PH1"));
