@@ -380,9 +380,13 @@ bool Connection::isLost(const QSqlError& e) const {
     if (settings_.backend == Backend::PostgreSQL) {
         // Connection exceptions, and the server shutting down or restarting.
         const QString state = e.nativeErrorCode();
+        // The server also ends a session of its own accord: one whose
+        // transaction waited too long between statements (its workstation
+        // taken as gone, kIdleInTransactionSeconds).
         return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
                state == QLatin1String("57P02") || state == QLatin1String("57P03") ||
-               e.type() == QSqlError::ConnectionError || sessionClosed(driver_, e);
+               state == QLatin1String("25P03") || e.type() == QSqlError::ConnectionError ||
+               sessionClosed(driver_, e);
     }
     return placeGone();
 }
@@ -484,9 +488,24 @@ void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
     timeoutSet_ = true;
     if (backend() == Backend::PostgreSQL && isOpen()) {
+        // The bounds of a lock wait and of a transaction's wait go with the
+        // statements' (see sessionOptions).
+        const SessionBounds b = SessionBounds::of(qMax(0, seconds) * 1000);
         QSqlQuery q(database());
-        serverCall([&] { q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000)); });
+        serverCall([&] {
+            q.exec(QStringLiteral("SELECT set_config('statement_timeout', '%1', false), "
+                                  "set_config('lock_timeout', '%2', false), "
+                                  "set_config('idle_in_transaction_session_timeout', '%3', false)")
+                       .arg(b.statementMs)
+                       .arg(b.lockMs)
+                       .arg(b.idleInTransactionMs));
+            q.finish();
+        });
     }
+}
+
+int Connection::lockWaitMs() const {
+    return SessionBounds::of(qMax(0, commandTimeout_) * 1000).lockMs;
 }
 
 QDateTime Connection::serverNow() const {

@@ -215,6 +215,31 @@ public:
     int commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
 
+    // PostgreSQL: the bounds every session of the program gives the server
+    // as it connects, so that one workstation that dies, hangs or goes
+    // silent holds no other up for long (see sessionOptions):
+    //   - a transaction waits between two of its statements at most
+    //     kIdleInTransactionSeconds (no transaction of the program waits for
+    //     a person: no question, picker or print comes inside one), after
+    //     which the server takes its workstation as gone, ends the session
+    //     and rolls its transaction back, letting go of its locks;
+    //   - a statement waits for another session's lock at most
+    //     kLockWaitSeconds, longer than the above, so that what a gone
+    //     workstation held is let go of before, and then fails (dbErrHeld,
+    //     heldMessage): only a session that is still there holds it that
+    //     long (its server process hung, or stopped by a debugger);
+    //   - the server probes a silent connection after 10 seconds, every 5
+    //     seconds, and gives it up after 3 probes without an answer, and ends
+    //     a connection whose data was not taken for 30 seconds.
+    // The first two do not hold while the command timeout is 0 (the long
+    // work of pharmacy-db's init, demo and upgrade, which waits for others
+    // on purpose).
+    static constexpr int kIdleInTransactionSeconds = 10;
+    static constexpr int kLockWaitSeconds = 15;
+    // The lock wait the session's statements have now, in milliseconds (0:
+    // none), for one that waits otherwise and then puts it back.
+    int lockWaitMs() const;
+
     int transactionDepth() const { return txDepth_; }
 
     // What stays the same for the rest of the transaction in progress (the

@@ -7,8 +7,10 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -22,6 +24,7 @@
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Rows.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/WindowTimer.h"
 
 using namespace testsupport;
@@ -787,6 +790,50 @@ private Q_SLOTS:
         proxy.refuseNew(false);
         const QString next = posting::PostChargeSlip(*w, twoLines());
         QCOMPARE(next, lines ? QStringLiteral("S008") : QStringLiteral("S007"));
+    }
+
+    // A workstation killed (or cut off) in the middle of a save, behind a
+    // relay or NAT box that keeps its connection to the server open: its
+    // session waits in its transaction, holding the series' counter, and
+    // hears nothing of its end.  The server ends it once it has waited
+    // between statements longer than a live save ever does, so another
+    // workstation's save of the same series goes through within that
+    // bound, under the number the gone save had claimed.  (Before, the
+    // server kept such a session for good, and every save of the series
+    // failed after its command timeout.)
+    void aWorkstationGoneInItsSaveHoldsNoOtherUp() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server's session of a workstation that is gone");
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        proxy.keepServerSide(true);
+        db::ConnectionSettings via = tdb->settings();
+        via.host = QStringLiteral("127.0.0.1");
+        via.port = proxy.port();
+        auto gone = db::Connection::open(via);
+        gone->setClock(fixedNow);
+        const qint64 pid = serverProcess(*gone);
+        {
+            db::Transaction save(*gone);
+            QCOMPARE(db::claimNumber(*gone, series()), QStringLiteral("S007"));
+            proxy.programGone(0);
+            QTest::qWait(300);
+            QCOMPARE(c().scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+                         .toString(),
+                     QStringLiteral("idle in transaction"));
+
+            const auto began = std::chrono::steady_clock::now();
+            QCOMPARE(posting::PostChargeSlip(c(), twoLines()), QStringLiteral("S007"));
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - began);
+            qInfo("the save waited %lld ms for the session of a workstation that was gone (bound %d s)",
+                  qlonglong(waited.count()), db::Connection::kIdleInTransactionSeconds);
+            QVERIFY(waited < std::chrono::seconds(db::Connection::kIdleInTransactionSeconds + 3));
+            QVERIFY(serverProcessGone(c(), pid, 1000));
+            QCOMPARE(stockCard(), (QStringList{"S007 AMOX500", "S007 PARA500"}));
+            QCOMPARE(counter().toInt(), 8);
+            // The gone workstation's own guard meets a connection that is
+            // no more, and nothing reaches the server through the relay.
+            proxy.refuseNew(true);
+        }
     }
 };
 

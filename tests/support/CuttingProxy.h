@@ -34,6 +34,16 @@ public:
     // While set, new connections are closed at once (the server is out of
     // reach).
     void refuseNew(bool refuse);
+    // While set, a connection whose program goes away (closes it, or is
+    // killed) stays open towards the server until the relay ends, as a
+    // relay or NAT box that keeps a connection does: the server's session
+    // hears nothing of the program's end.
+    void keepServerSide(bool keep);
+    // The program of the connection numbered `connection` (from 0, in the
+    // order taken) goes away without a word, as a program that is killed
+    // does: the relay closes the program's end of it (and keeps the
+    // server's as keepServerSide says).
+    void programGone(int connection);
 
     // Where the opening of a session stops: from there on the relay passes
     // nothing either way and keeps both connections open, as a server that
