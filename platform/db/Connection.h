@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -302,14 +303,19 @@ public:
     // commit then writes a token of the save's own, in the same transaction,
     // into kSaveOutcomeTable.  When the connection is lost during or right
     // after COMMIT, so that its answer never came, the connection is
-    // reopened and the token looked up, once the lost session has ended on
-    // the server (so that the commit is decided either way):
+    // reopened, the lost session ended on the server and waited for (a
+    // few seconds at most), so that the commit is decided either way, and
+    // the token looked up:
     //   - found: the save is on file; commit() returns as it would have,
     //     and the save notice tells the user under which number;
-    //   - not found: nothing of it was kept; commit() throws
-    //     dbErrConnectionLost saying so;
-    //   - no connection to look with: commit() throws dbErrConnectionLost
-    //     saying the outcome is not known and naming the number to look for.
+    //   - not found, the lost session gone: nothing of it was kept;
+    //     commit() throws dbErrConnectionLost saying so;
+    //   - not found while the lost session is still there (its server
+    //     process hung), or no connection to look with: commit() throws
+    //     dbErrConnectionLost saying the outcome is not known, whether the
+    //     connection is back, and what to look for: the save's description
+    //     and time (describeSave), never its number, which another
+    //     document takes when this one was not kept.
     // A screen therefore never posts a document again because an answer was
     // lost.  Outside a transaction nothing is noted.
     //
@@ -327,6 +333,25 @@ public:
     // and where it is now and asks for it to be put back, and every
     // statement says the same until it is back.
     void noteDocument(const QString& document, bool replace = true);
+    // What the save in progress posts, in the words its messages use.
+    // `kind` names the document ("advice"): a save that waited too long on
+    // another workstation's lock, was stopped by the server, or lost its
+    // connection before its COMMIT says "Nothing of this advice was kept".
+    // `description` tells the document apart from every other of its kind
+    // without its number ("an advice of receipt PH00004504 for 10.00"): a
+    // save whose outcome cannot be known sends the pharmacist to look for it
+    // by that and the time it was saved, never by its number, which the next
+    // document of the series takes when this one was not kept.  claimNumber
+    // names the kind of its series; `replace` false keeps what the save
+    // named already (a save of several slips is known by its first).
+    // Outside a transaction nothing is noted.
+    void describeSave(const QString& kind, const QString& description = QString(), bool replace = true);
+    // The words of a save that another workstation's lock held up past
+    // kLockWaitSeconds: "Another workstation is holding the advice numbers.
+    // Nothing of this advice was kept; save it again in a moment."  `held`
+    // names what was held ("the advice numbers"); empty: what the save
+    // changes.  Outside a save, that what was being done was not done.
+    QString heldMessage(const QString& held = QString()) const;
     // Shows the message that a save whose answer was lost is on file (the
     // current-user component shows it in a message box).  Empty: none.
     using SaveNotice = std::function<void(const QString& message)>;
@@ -442,11 +467,23 @@ private:
     void sqliteFileFault(const QSqlError& error);
     // Where a storage fault of the kind happened, as its message names it.
     QString storagePlace(int kind);
-    [[noreturn]] void lost(bool restored) const;
+    // Throws the loss of the connection, in a save saying that nothing of
+    // it was kept.
+    [[noreturn]] void lost(bool restored) const { lost(restored, txDepth_ > 0 || staleGuards_ > 0); }
+    [[noreturn]] void lost(bool restored, bool inSave) const;
+    // "Nothing of this advice was kept" (without the full stop).
+    QString nothingKept() const;
+    // PostgreSQL: a statement the server stopped (SQLSTATE 57014) after
+    // `ranMs`, at the command timeout or cancelled by another session, in
+    // the user's words.
+    QString stoppedMessage(qint64 ranMs) const;
 
     // After the COMMIT of a save whose answer was lost: the outcome, as
     // noteDocument says.
     void settleSave(const QString& token, const QString& document, std::optional<qint64> lostSession);
+    // How the pharmacist finds the save in progress without its number:
+    // its description (describeSave) and when it was saved.
+    QString saveToLookFor() const;
     // PostgreSQL: waits (bounded) until the server session `pid` has ended,
     // ending it when it lingers; false when it cannot be told.
     bool awaitSessionEnd(qint64 pid);
@@ -494,8 +531,16 @@ private:
     // The last reopening failed.
     bool broken_ = false;
     QString lastFailedStatement_;
-    // The document the transaction in progress saves (noteDocument).
+    // The document the transaction in progress saves (noteDocument), and
+    // what it is (describeSave; kept past a lost connection, for the
+    // messages of the save it took with it, until the next save begins).
     QString document_;
+    QString saveKind_;
+    QString saveDescription_;
+    // When the last save's COMMIT was sent, as its token records it.
+    QDateTime savedAt_;
+    // When the statement in progress (or the last one) was sent.
+    QElapsedTimer statementSent_;
     // The token of this connection's last save, removed at its next one.
     QString lastToken_;
     // What keep() holds, for the transaction in progress.

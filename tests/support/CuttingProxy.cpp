@@ -1,5 +1,8 @@
 #include "tests/support/CuttingProxy.h"
 
+#include "platform/db/Connection.h"
+#include "tests/support/TestSupport.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -403,6 +406,35 @@ int CuttingProxy::givenUp() const {
 QList<QByteArray> CuttingProxy::queries(int connection) const {
     std::lock_guard<std::mutex> lock(s_->mutex);
     return s_->queries.value(connection);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+QString unknownOutcomeOf(const db::ConnectionSettings& settings,
+                         const std::function<void(db::Connection& workstation)>& save) {
+    CuttingProxy proxy(settings.host, settings.port);
+    db::ConnectionSettings via = settings;
+    via.host = QStringLiteral("127.0.0.1");
+    via.port = proxy.port();
+    auto workstation = db::Connection::open(via);
+    workstation->setClock(fixedNow);
+    proxy.refuseNew(true);
+    proxy.cutAfterAnswerTo("COMMIT");
+    return failureOf([&] { save(*workstation); }).first;
+}
+
+QString unknownOutcomeText(const QString& document) {
+    return QStringLiteral(
+               "The connection to the hospital database was lost as the save was being completed and could "
+               "not "
+               "be restored, so it is not known whether the save is on file.  Before saving again, look for "
+               "%1, "
+               "saved at %2: if there is none, nothing of it was kept.  If this message comes again, ask the "
+               "EDP "
+               "staff to check the database.")
+        .arg(document, QStringLiteral("03/09/2026 10:15 AM"));
 }
 
 }  // namespace testsupport

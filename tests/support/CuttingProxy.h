@@ -4,7 +4,14 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include "platform/db/ConnectionSettings.h"
+
+namespace db {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -86,5 +93,17 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// What `save` is told when it runs on a workstation of the server
+// `settings` name, connected through a relay that loses the answer to its
+// COMMIT (which the server has and does) and lets no new connection through
+// afterwards: a save whose outcome cannot be known.  "<no error>" when it
+// did not fail.
+QString unknownOutcomeOf(const db::ConnectionSettings& settings,
+                         const std::function<void(db::Connection& workstation)>& save);
+// What such a save is told: that its outcome is not known, and to look for
+// `document` ("an advice of receipt PH00004504 for 10.00"), saved at the
+// tests' fixed time (fixedNow: 03/09/2026 10:15 AM).
+QString unknownOutcomeText(const QString& document);
 
 }  // namespace testsupport
