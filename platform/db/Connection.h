@@ -98,9 +98,12 @@ private:
 // the statement and without any bound value; the number tells the failures
 // callers act on apart (AppError.h): dbErrConflict (a deadlock or a
 // serialization conflict: the save may be run again, db::retryOnConflict),
-// dbErrPermission, dbErrConnectionLost, and dbErrStorage (a disk full, a
+// dbErrPermission, dbErrConnectionLost, dbErrStorage (a disk full, a
 // folder or file that cannot be written, a damaged file: told in plain
-// words naming the folder or file and what to do).
+// words naming the folder or file and what to do), and on PostgreSQL
+// dbErrHeld (another session's lock waited for past kLockWaitSeconds) and
+// 57014 (stopped at the command timeout, or cancelled by another session),
+// both told in plain words with what became of the save.
 //
 // A lost connection (the server restarted, the data folder went away, the
 // connection closed under the session) is detected at the statement that
