@@ -171,6 +171,7 @@ db::NumberCounter AutomaticSeries() {
     db::NumberCounter n;
     n.table = QStringLiteral("Billing.tbAssessmentNum");
     n.valueColumn = QStringLiteral("AssessmentNum");
+    n.kind = QStringLiteral("assessment");
     n.seed = SeedFromSavedAssessments;
     n.format = AssessmentNumberText;
     return n;
@@ -180,6 +181,7 @@ db::NumberCounter PreNumberedSeries() {
     db::NumberCounter n;
     n.table = QStringLiteral("Billing.tbAssessmentNum");
     n.valueColumn = QStringLiteral("PreNumberAssessment");
+    n.kind = QStringLiteral("assessment");
     n.format = AssessmentNumberText;
     return n;
 }
@@ -385,6 +387,11 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
         db::retryOnConflict(c, [&] {
             r = SaveResult{};
             db::Transaction tx(c);
+            double total = 0;
+            for (const Filled& f : filled) total += num(f.line->amount);
+            c.describeSave(QStringLiteral("assessment"),
+                           QStringLiteral("an assessment of %1 for %2")
+                               .arg(h.buyerName, vb::Format(total, QStringLiteral("#,##0.00"))));
             // First: the counter row locked and the series moved on, so a
             // save of another workstation waits here and then reads the
             // counter this one leaves.

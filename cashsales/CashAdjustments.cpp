@@ -221,6 +221,8 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
     const PaidLine& first = receipt.lines.first();
     posting::ChargeSlipPosting slip;
     slip.ownNumber = [&] { return vb::Trim(receipt.refNum); };
+    slip.kind = QStringLiteral("replacement");
+    slip.description = QStringLiteral("the replacement of receipt %1").arg(vb::Trim(receipt.refNum));
     const QDateTime now = c.serverNow();
     const auto common = [&](StockCardPosting& p) {
         p.transDate = now;
@@ -383,12 +385,26 @@ db::NumberCounter AdviceSeries() {
     db::NumberCounter n;
     n.table = QStringLiteral("Billing.tbAssessmentNum");
     n.valueColumn = QStringLiteral("CMAdviseNum");
+    n.kind = QStringLiteral("advice");
     n.firstValue = 1;
     n.format = [](qint64 v) { return QStringLiteral("PH") + QString::number(v); };
     return n;
 }
 
 namespace {
+
+// How the pharmacist tells the advice apart without its number.
+QString adviceDescription(const QList<AdviceLine>& lines) {
+    QString receipt;
+    double total = 0;
+    for (const AdviceLine& l : lines) {
+        if (l.code.isEmpty()) continue;
+        if (receipt.isEmpty()) receipt = vb::Trim(l.receipt);
+        total += posting::num(l.amount);
+    }
+    return QStringLiteral("an advice of receipt %1 for %2")
+        .arg(receipt, vb::Format(total, QStringLiteral("#,##0.00")));
+}
 
 // The advice's values, before anything is written.
 void checkAdvice(const QList<AdviceLine>& lines, const QString& payee, const QString& actingUser) {
@@ -428,6 +444,7 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
         return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
             return db::retryOnConflict(c, [&] {
                 db::Transaction tx(c);
+                c.describeSave(QStringLiteral("advice"), adviceDescription(lines));
                 const QString advice = db::claimNumber(c, AdviceSeries());
                 for (const AdviceLine& l : lines) {
                     if (l.code.isEmpty()) continue;

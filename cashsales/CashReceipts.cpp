@@ -11,8 +11,9 @@ namespace cashsales {
 
 namespace {
 
-db::NumberCounter series(const char* name, std::function<QString(qint64)> format) {
+db::NumberCounter series(const char* name, const char* kind, std::function<QString(qint64)> format) {
     db::NumberCounter n;
+    n.kind = QString::fromLatin1(kind);
     n.table = QStringLiteral("Inventory.tbPharmaCounter");
     n.valueColumn = QStringLiteral("CounterValue");
     n.keyColumn = QStringLiteral("CounterName");
@@ -41,15 +42,15 @@ void addGroup(QList<CashReceipt>& receipts, bool medicine, const QList<int>& row
 }  // namespace
 
 db::NumberCounter ReceiptSeries() {
-    return series("CashReceipt", ReceiptNumberText);
+    return series("CashReceipt", "official receipt", ReceiptNumberText);
 }
 
 db::NumberCounter MedicineInvoiceSeries() {
-    return series("CashMedicine", [](qint64 n) { return QStringLiteral("PH") + plain(n); });
+    return series("CashMedicine", "invoice", [](qint64 n) { return QStringLiteral("PH") + plain(n); });
 }
 
 db::NumberCounter NonMedicineInvoiceSeries() {
-    return series("CashNonMedicine", [](qint64 n) { return QStringLiteral("SC") + plain(n); });
+    return series("CashNonMedicine", "invoice", [](qint64 n) { return QStringLiteral("SC") + plain(n); });
 }
 
 QString ReceiptNumberText(qint64 number) {
@@ -128,6 +129,16 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     db::retryOnConflict(c, [&] {
         saved = plan;
         db::Transaction tx(c);
+        double total = 0;
+        for (const CashReceipt& r : saved)
+            for (int row : r.rows) total += posting::num(lines.at(row - 1).amount);
+        const QString amount = vb::Format(total, QStringLiteral("#,##0.00"));
+        c.describeSave(QStringLiteral("official receipt"),
+                       saved.size() == 1
+                           ? QStringLiteral("an official receipt of %1 for %2").arg(h.patientName, amount)
+                           : QStringLiteral("%1 official receipts of %2 for %3 in all")
+                                 .arg(saved.size())
+                                 .arg(h.patientName, amount));
         // First: the receipt counter locked and moved on (then the invoice
         // counters, always in this order), so a sale of another workstation
         // waits here and then takes the numbers after these.

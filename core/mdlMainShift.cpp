@@ -40,6 +40,7 @@ db::NumberCounter XEFChargeSlipCounter() {
     n.keyColumn = QStringLiteral("UserID");
     n.keyIsCode = true;
     n.key = gEmployeeCode;
+    n.kind = QStringLiteral("charge slip");
     n.format = [](qint64 value) {
         return QStringLiteral("C") + vb::Format(QVariant(value), QStringLiteral("000000")) +
                QStringLiteral("M");

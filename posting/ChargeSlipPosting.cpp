@@ -20,6 +20,17 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
     const auto post = [&] {
         QString number;
         if (!slip.lines.isEmpty()) {
+            if (slip.kind.isEmpty() && slip.description.isEmpty()) {
+                double total = 0;
+                for (const StockCardPosting& line : slip.lines) total += line.amount;
+                c.describeSave(
+                    QStringLiteral("charge slip"),
+                    QStringLiteral("a charge slip of %1 for %2")
+                        .arg(slip.lines.first().idNum, vb::Format(total, QStringLiteral("#,##0.00"))),
+                    !partOfSave);
+            } else {
+                c.describeSave(slip.kind, slip.description, !partOfSave);
+            }
             if (slip.ownNumber) number = slip.ownNumber();
             if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
             c.noteDocument(number, !partOfSave);

@@ -94,6 +94,11 @@ struct ChargeSlipPosting {
     // with the slip's number; both inside the transaction.
     std::function<void(int index, const QString& slip)> afterLine;
     std::function<void(const QString& slip)> afterLines;
+    // What the save posts, as its messages name it
+    // (db::Connection::describeSave); by default a charge slip of the
+    // lines' patient for their amount.
+    QString kind;
+    QString description;
 };
 
 // The name of the drug library's posting procedure, and of its form that

@@ -89,6 +89,12 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
         ReturnPostingResult posted = result;
         db::Transaction tx(c);
         // The number first: the series' counter is held from here on.
+        double total = 0;
+        for (const ReturnEntry& e : found) total += e.amount;
+        c.describeSave(memo ? QStringLiteral("credit memo") : QStringLiteral("adjustment slip"),
+                       QStringLiteral("%1 of %2 for %3")
+                           .arg(memo ? QStringLiteral("a credit memo") : QStringLiteral("an adjustment slip"),
+                                d.patientId, vb::Format(total, QStringLiteral("#,##0.00"))));
         const QString number = vb::Trim(rules.takeNumber(memo));
 
         // What each slip's item may still give back, its issued lines held

@@ -15,6 +15,7 @@ db::NumberCounter visitSeries() {
     db::NumberCounter n;
     n.table = QStringLiteral("Patient_Data.tbOPDNumber");
     n.valueColumn = QStringLiteral("NextOPDID");
+    n.kind = QStringLiteral("out-patient visit");
     return n;
 }
 

@@ -26,6 +26,11 @@ inline constexpr int dbErrConnectionLost = -2147467259;
 // be written, a damaged file); the description says in plain words which
 // folder or file and what to do, the database's own text only as a detail.
 inline constexpr int dbErrStorage = -2147467260;
+// Another workstation held what the statement needed (a row or a table
+// locked by its save) longer than a statement waits for a lock, and the
+// statement was given up: nothing of the save it belonged to was kept; the
+// description says so in plain words, with what was held.
+inline constexpr int dbErrHeld = -2147467264;
 // Too many wrong passwords were typed for the employee, who must wait before
 // the password is checked again; the description says so and for how long.
 inline constexpr int dbErrTooManyTries = -2147467261;

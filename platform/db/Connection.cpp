@@ -221,10 +221,12 @@ QString storageMessage(Storage kind, const QString& place, const QString& detail
     return text;
 }
 
-QString nothingKeptRestored() {
+QString nothingKeptRestored(const QString& kind) {
     return QStringLiteral(
-        "The connection to the hospital database was interrupted as the save was being completed, and has "
-        "been restored.  Nothing of the save was kept: please save again.");
+               "The connection to the hospital database was interrupted as the save was being completed, and "
+               "has been restored.  %1")
+        .arg(kind.isEmpty() ? QStringLiteral("Nothing of the save was kept: please save again.")
+                            : QStringLiteral("Nothing of this %1 was kept: please save it again.").arg(kind));
 }
 
 const QStringList& hospitalDatabases() {
@@ -380,31 +382,103 @@ bool Connection::isLost(const QSqlError& e) const {
     if (settings_.backend == Backend::PostgreSQL) {
         // Connection exceptions, and the server shutting down or restarting.
         const QString state = e.nativeErrorCode();
+        // The server also ends a session of its own accord: one whose
+        // transaction waited too long between statements (its workstation
+        // taken as gone, kIdleInTransactionSeconds).
         return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
                state == QLatin1String("57P02") || state == QLatin1String("57P03") ||
-               e.type() == QSqlError::ConnectionError || sessionClosed(driver_, e);
+               state == QLatin1String("25P03") || e.type() == QSqlError::ConnectionError ||
+               sessionClosed(driver_, e);
     }
     return placeGone();
 }
 
-void Connection::lost(bool restored) const {
+void Connection::lost(bool restored, bool inSave) const {
     if (!restored) {
         const QString gone = goneText();
         if (!gone.isEmpty()) throw AppError(QString(), gone, dbErrConnectionLost);
     }
-    throw AppError(
-        QString(),
-        restored ? QStringLiteral("The connection to the hospital database was interrupted and has been "
-                                  "restored.  What you were doing was not completed: please do it again.")
-                 : QStringLiteral("The connection to the hospital database was lost and could not be "
-                                  "restored.  Please try again in a moment; if this message comes "
-                                  "again, ask the EDP staff to check the database."),
-        dbErrConnectionLost);
+    // A save lost before its COMMIT: the server rolls back a transaction
+    // that never committed, whatever became of its session.
+    const QString again =
+        saveKind_.isEmpty() ? QStringLiteral("save again") : QStringLiteral("save it again");
+    const QString text =
+        restored
+            ? QStringLiteral(
+                  "The connection to the hospital database was interrupted and has been restored.  %1")
+                  .arg(inSave ? QStringLiteral("%1: please %2.").arg(nothingKept(), again)
+                              : QStringLiteral("What you were doing was not completed: please do it again."))
+            : QStringLiteral(
+                  "The connection to the hospital database was lost and could not be restored.  %1 in "
+                  "a moment; if this message comes again, ask the EDP staff to check the database.")
+                  .arg(inSave ? QStringLiteral("%1.  Please %2").arg(nothingKept(), again)
+                              : QStringLiteral("Please try again"));
+    throw AppError(QString(), text, dbErrConnectionLost);
+}
+
+QString Connection::nothingKept() const {
+    return saveKind_.isEmpty() ? QStringLiteral("Nothing of the save was kept")
+                               : QStringLiteral("Nothing of this %1 was kept").arg(saveKind_);
+}
+
+QString Connection::heldMessage(const QString& held) const {
+    if (txDepth_ == 0 && staleGuards_ == 0)
+        return QStringLiteral(
+            "Another workstation is holding what this needs (its own save is not finished), so what you were "
+            "doing was not completed.  Please do it again in a moment; if this message comes again, ask the "
+            "EDP staff to find the session that holds it on the server.");
+    const QString what = !held.isEmpty()       ? held
+                         : saveKind_.isEmpty() ? QStringLiteral("what this save changes")
+                                               : QStringLiteral("what this %1 changes").arg(saveKind_);
+    return QStringLiteral(
+               "Another workstation is holding %1.  %2; save it again in a moment.  If this message "
+               "comes again, ask the EDP staff to find the session that holds %3 on the server.")
+        .arg(what, nothingKept(), held.isEmpty() ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+QString Connection::stoppedMessage(qint64 ranMs) const {
+    const bool inSave = txDepth_ > 0 || staleGuards_ > 0;
+    const QString what = !inSave               ? QStringLiteral("what you were doing")
+                         : saveKind_.isEmpty() ? QStringLiteral("the save")
+                                               : QStringLiteral("this %1").arg(saveKind_);
+    // The server's statement timeout is the command timeout: a statement
+    // stopped before it was cancelled by another session.
+    const int timeout = qMax(0, commandTimeout_);
+    const QString why =
+        timeout > 0 && ranMs >= timeout * 1000LL - 250
+            ? QStringLiteral(
+                  "The hospital database did not finish %1 within %2, the longest a statement may "
+                  "take, so the server stopped it.")
+                  .arg(what,
+                       timeout == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(timeout))
+            : QStringLiteral(
+                  "The hospital database stopped %1 before it was done: another session of the server "
+                  "cancelled it.")
+                  .arg(what);
+    return why + QStringLiteral("  ") +
+           (inSave ? nothingKept() + QStringLiteral("; save it again in a moment.")
+                   : QStringLiteral("It was not completed: please do it again in a moment.")) +
+           QStringLiteral("  If this message comes again, ask the EDP staff to check the server.");
 }
 
 void Connection::noteDocument(const QString& document, bool replace) {
     if (txDepth_ == 0 || document.isEmpty()) return;
     if (replace || document_.isEmpty()) document_ = document;
+}
+
+void Connection::describeSave(const QString& kind, const QString& description, bool replace) {
+    if (txDepth_ == 0) return;
+    if (!kind.isEmpty() && (replace || saveKind_.isEmpty())) saveKind_ = kind;
+    if (!description.isEmpty() && (replace || saveDescription_.isEmpty())) saveDescription_ = description;
+}
+
+QString Connection::saveToLookFor() const {
+    const QString when = vb::slipDateTimeText(savedAt_);
+    if (!saveDescription_.isEmpty()) return QStringLiteral("%1, saved at %2").arg(saveDescription_, when);
+    const QString kind = saveKind_.isEmpty() ? QStringLiteral("document") : saveKind_;
+    const bool vowel = QStringLiteral("aeiou").contains(kind.at(0).toLower());
+    return QStringLiteral("%1 %2 saved at %3 by this workstation (%4)")
+        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), kind, when, hostId_.value_or(QString()));
 }
 
 bool Connection::awaitSessionEnd(qint64 pid) {
@@ -428,29 +502,51 @@ bool Connection::awaitSessionEnd(qint64 pid) {
 
 void Connection::settleSave(const QString& token, const QString& document,
                             std::optional<qint64> lostSession) {
-    const QString unknown =
-        QStringLiteral(
-            "The connection to the hospital database was lost as the save was being completed and could "
-            "not be restored, so it is not known whether the save is on file.  Before saving again, look "
-            "for it (number %1); if this message comes again, ask the EDP staff to check the database.")
-            .arg(document);
+    // What is not known is never told by the number: a save that was not
+    // kept leaves its number to the next document of its series, which the
+    // pharmacist would then take for this one.
+    const auto unknown = [this](bool restored) {
+        return AppError(
+            QString(),
+            (restored
+                 ? QStringLiteral("The connection to the hospital database was interrupted as the save was "
+                                  "being completed.  It has been restored, but the server has not ended the "
+                                  "session that was completing the save (its server process does not "
+                                  "answer), so it is not known whether the save is on file.  ")
+                 : QStringLiteral("The connection to the hospital database was lost as the save was being "
+                                  "completed and could not be restored, so it is not known whether the "
+                                  "save is on file.  ")) +
+                QStringLiteral("Before saving again, look for %1: if there is none, nothing of it was kept.  "
+                               "If this message comes again, ask the EDP staff to check the database.")
+                    .arg(saveToLookFor()),
+            dbErrConnectionLost);
+    };
     // A server that restarts takes a moment to take connections again.
     for (int attempt = 1; broken_ && attempt <= 3; ++attempt) {
         ServerWait::pause(attempt * 1000);
         reopen();
     }
-    if (broken_) throw AppError(QString(), unknown, dbErrConnectionLost);
+    if (broken_) throw unknown(false);
     QVariant found;
-    try {
-        if (lostSession && !awaitSessionEnd(*lostSession))
-            throw AppError(QString(), unknown, dbErrConnectionLost);
-        found =
-            scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable), {token});
-    } catch (const AppError& e) {
-        if (e.number() == dbErrConnectionLost) throw AppError(QString(), unknown, dbErrConnectionLost);
-        throw;
+    bool ended = true;
+    // A connection lost again while it looks is opened again once more.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            // The lost session is ended (reopen asked the server to), and
+            // waited for: gone, its transaction is decided either way.  One
+            // whose server process hangs stays; what it committed is on
+            // file all the same.
+            if (lostSession) ended = awaitSessionEnd(*lostSession);
+            found = scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                           {token});
+            break;
+        } catch (const AppError& e) {
+            if (e.number() != dbErrConnectionLost) throw;
+            if (broken_ || attempt == 2) throw unknown(false);
+        }
     }
-    if (found.isNull()) throw AppError(QString(), nothingKeptRestored(), dbErrConnectionLost);
+    if (found.isNull() && !ended) throw unknown(true);
+    if (found.isNull()) throw AppError(QString(), nothingKeptRestored(saveKind_), dbErrConnectionLost);
     lastToken_ = token;
     if (saveNotice_)
         saveNotice_(QStringLiteral("The connection to the hospital database was interrupted as the save was "
@@ -484,9 +580,24 @@ void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
     timeoutSet_ = true;
     if (backend() == Backend::PostgreSQL && isOpen()) {
+        // The bounds of a lock wait and of a transaction's wait go with the
+        // statements' (see sessionOptions).
+        const SessionBounds b = SessionBounds::of(qMax(0, seconds) * 1000);
         QSqlQuery q(database());
-        serverCall([&] { q.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000)); });
+        serverCall([&] {
+            q.exec(QStringLiteral("SELECT set_config('statement_timeout', '%1', false), "
+                                  "set_config('lock_timeout', '%2', false), "
+                                  "set_config('idle_in_transaction_session_timeout', '%3', false)")
+                       .arg(b.statementMs)
+                       .arg(b.lockMs)
+                       .arg(b.idleInTransactionMs));
+            q.finish();
+        });
     }
+}
+
+int Connection::lockWaitMs() const {
+    return SessionBounds::of(qMax(0, commandTimeout_) * 1000).lockMs;
 }
 
 QDateTime Connection::serverNow() const {
@@ -553,6 +664,16 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
             number = dbErrConflict;
         else if (code == QLatin1String("42501"))
             number = dbErrPermission;
+        // A lock waited for past kLockWaitSeconds, and a statement the
+        // server stopped (at the command timeout, or cancelled by another
+        // session; its SQLSTATE stays its number, by which the password
+        // checks tell a cancel apart), in the program's words: the
+        // connection is whole, and a save says what became of it.
+        else if (code == QLatin1String("55P03"))
+            throw AppError(QString(), heldMessage(), dbErrHeld);
+        else if (code == QLatin1String("57014"))
+            throw AppError(QString(), stoppedMessage(statementSent_.isValid() ? statementSent_.elapsed() : 0),
+                           57014);
     } else {
         // SQLITE_BUSY and SQLITE_LOCKED (with their extended codes): another
         // workstation held the database longer than the busy timeout.
@@ -657,6 +778,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         integrity_->forgetWrites();
         before = lookAtFiles();
     }
+    statementSent_.start();
     if (params.isEmpty()) {
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare
         // BEGIN, DDL and the like).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -97,9 +98,12 @@ private:
 // the statement and without any bound value; the number tells the failures
 // callers act on apart (AppError.h): dbErrConflict (a deadlock or a
 // serialization conflict: the save may be run again, db::retryOnConflict),
-// dbErrPermission, dbErrConnectionLost, and dbErrStorage (a disk full, a
+// dbErrPermission, dbErrConnectionLost, dbErrStorage (a disk full, a
 // folder or file that cannot be written, a damaged file: told in plain
-// words naming the folder or file and what to do).
+// words naming the folder or file and what to do), and on PostgreSQL
+// dbErrHeld (another session's lock waited for past kLockWaitSeconds) and
+// 57014 (stopped at the command timeout, or cancelled by another session),
+// both told in plain words with what became of the save.
 //
 // A lost connection (the server restarted, the data folder went away, the
 // connection closed under the session) is detected at the statement that
@@ -215,6 +219,31 @@ public:
     int commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
 
+    // PostgreSQL: the bounds every session of the program gives the server
+    // as it connects, so that one workstation that dies, hangs or goes
+    // silent holds no other up for long (see sessionOptions):
+    //   - a transaction waits between two of its statements at most
+    //     kIdleInTransactionSeconds (no transaction of the program waits for
+    //     a person: no question, picker or print comes inside one), after
+    //     which the server takes its workstation as gone, ends the session
+    //     and rolls its transaction back, letting go of its locks;
+    //   - a statement waits for another session's lock at most
+    //     kLockWaitSeconds, longer than the above, so that what a gone
+    //     workstation held is let go of before, and then fails (dbErrHeld,
+    //     heldMessage): only a session that is still there holds it that
+    //     long (its server process hung, or stopped by a debugger);
+    //   - the server probes a silent connection after 10 seconds, every 5
+    //     seconds, and gives it up after 3 probes without an answer, and ends
+    //     a connection whose data was not taken for 30 seconds.
+    // The first two do not hold while the command timeout is 0 (the long
+    // work of pharmacy-db's init, demo and upgrade, which waits for others
+    // on purpose).
+    static constexpr int kIdleInTransactionSeconds = 10;
+    static constexpr int kLockWaitSeconds = 15;
+    // The lock wait the session's statements have now, in milliseconds (0:
+    // none), for one that waits otherwise and then puts it back.
+    int lockWaitMs() const;
+
     int transactionDepth() const { return txDepth_; }
 
     // What stays the same for the rest of the transaction in progress (the
@@ -277,14 +306,19 @@ public:
     // commit then writes a token of the save's own, in the same transaction,
     // into kSaveOutcomeTable.  When the connection is lost during or right
     // after COMMIT, so that its answer never came, the connection is
-    // reopened and the token looked up, once the lost session has ended on
-    // the server (so that the commit is decided either way):
+    // reopened, the lost session ended on the server and waited for (a
+    // few seconds at most), so that the commit is decided either way, and
+    // the token looked up:
     //   - found: the save is on file; commit() returns as it would have,
     //     and the save notice tells the user under which number;
-    //   - not found: nothing of it was kept; commit() throws
-    //     dbErrConnectionLost saying so;
-    //   - no connection to look with: commit() throws dbErrConnectionLost
-    //     saying the outcome is not known and naming the number to look for.
+    //   - not found, the lost session gone: nothing of it was kept;
+    //     commit() throws dbErrConnectionLost saying so;
+    //   - not found while the lost session is still there (its server
+    //     process hung), or no connection to look with: commit() throws
+    //     dbErrConnectionLost saying the outcome is not known, whether the
+    //     connection is back, and what to look for: the save's description
+    //     and time (describeSave), never its number, which another
+    //     document takes when this one was not kept.
     // A screen therefore never posts a document again because an answer was
     // lost.  Outside a transaction nothing is noted.
     //
@@ -302,6 +336,25 @@ public:
     // and where it is now and asks for it to be put back, and every
     // statement says the same until it is back.
     void noteDocument(const QString& document, bool replace = true);
+    // What the save in progress posts, in the words its messages use.
+    // `kind` names the document ("advice"): a save that waited too long on
+    // another workstation's lock, was stopped by the server, or lost its
+    // connection before its COMMIT says "Nothing of this advice was kept".
+    // `description` tells the document apart from every other of its kind
+    // without its number ("an advice of receipt PH00004504 for 10.00"): a
+    // save whose outcome cannot be known sends the pharmacist to look for it
+    // by that and the time it was saved, never by its number, which the next
+    // document of the series takes when this one was not kept.  claimNumber
+    // names the kind of its series; `replace` false keeps what the save
+    // named already (a save of several slips is known by its first).
+    // Outside a transaction nothing is noted.
+    void describeSave(const QString& kind, const QString& description = QString(), bool replace = true);
+    // The words of a save that another workstation's lock held up past
+    // kLockWaitSeconds: "Another workstation is holding the advice numbers.
+    // Nothing of this advice was kept; save it again in a moment."  `held`
+    // names what was held ("the advice numbers"); empty: what the save
+    // changes.  Outside a save, that what was being done was not done.
+    QString heldMessage(const QString& held = QString()) const;
     // Shows the message that a save whose answer was lost is on file (the
     // current-user component shows it in a message box).  Empty: none.
     using SaveNotice = std::function<void(const QString& message)>;
@@ -417,11 +470,23 @@ private:
     void sqliteFileFault(const QSqlError& error);
     // Where a storage fault of the kind happened, as its message names it.
     QString storagePlace(int kind);
-    [[noreturn]] void lost(bool restored) const;
+    // Throws the loss of the connection, in a save saying that nothing of
+    // it was kept.
+    [[noreturn]] void lost(bool restored) const { lost(restored, txDepth_ > 0 || staleGuards_ > 0); }
+    [[noreturn]] void lost(bool restored, bool inSave) const;
+    // "Nothing of this advice was kept" (without the full stop).
+    QString nothingKept() const;
+    // PostgreSQL: a statement the server stopped (SQLSTATE 57014) after
+    // `ranMs`, at the command timeout or cancelled by another session, in
+    // the user's words.
+    QString stoppedMessage(qint64 ranMs) const;
 
     // After the COMMIT of a save whose answer was lost: the outcome, as
     // noteDocument says.
     void settleSave(const QString& token, const QString& document, std::optional<qint64> lostSession);
+    // How the pharmacist finds the save in progress without its number:
+    // its description (describeSave) and when it was saved.
+    QString saveToLookFor() const;
     // PostgreSQL: waits (bounded) until the server session `pid` has ended,
     // ending it when it lingers; false when it cannot be told.
     bool awaitSessionEnd(qint64 pid);
@@ -469,8 +534,16 @@ private:
     // The last reopening failed.
     bool broken_ = false;
     QString lastFailedStatement_;
-    // The document the transaction in progress saves (noteDocument).
+    // The document the transaction in progress saves (noteDocument), and
+    // what it is (describeSave; kept past a lost connection, for the
+    // messages of the save it took with it, until the next save begins).
     QString document_;
+    QString saveKind_;
+    QString saveDescription_;
+    // When the last save's COMMIT was sent, as its token records it.
+    QDateTime savedAt_;
+    // When the statement in progress (or the last one) was sent.
+    QElapsedTimer statementSent_;
     // The token of this connection's last save, removed at its next one.
     QString lastToken_;
     // What keep() holds, for the transaction in progress.

@@ -28,7 +28,8 @@ Storage storageFault(Backend backend, const QSqlError& e);
 // `interrupted`: the fault stopped a statement, whose work is undone.
 QString storageMessage(Storage kind, const QString& place, const QString& detail, bool interrupted);
 
-// A save lost at its COMMIT on a connection that is back: nothing kept.
-QString nothingKeptRestored();
+// A save lost at its COMMIT on a connection that is back: nothing kept
+// ("Nothing of this advice was kept" when `kind` names the document).
+QString nothingKeptRestored(const QString& kind = QString());
 
 }  // namespace db

@@ -393,7 +393,7 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
             // The connection was lost and is back: a COMMIT that SQLite
             // refused kept nothing.
             if (e.number() != dbErrConnectionLost || generation_ == generation || broken_) throw;
-            throw AppError(QString(), nothingKeptRestored(), dbErrConnectionLost);
+            throw AppError(QString(), nothingKeptRestored(saveKind_), dbErrConnectionLost);
         }
     }
     // A file the save wrote moved away with nothing put in its place: it

@@ -50,6 +50,10 @@ QString firstFree(const NumberCounter& n, qint64& value, const std::function<boo
     return text;
 }
 
+// The claim itself (claimNumber).
+QString claim(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
+              int maxTries);
+
 }  // namespace
 
 QString claimNumber(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
@@ -57,6 +61,23 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
     if (c.transactionDepth() == 0)
         throw AppError(QString(), QStringLiteral("A document number can be claimed only inside the save's "
                                                  "transaction."));
+    c.describeSave(n.kind, QString(), false);
+    try {
+        return claim(c, n, isUsed, maxTries);
+    } catch (const AppError& e) {
+        if (e.number() != dbErrHeld) throw;
+        throw AppError(
+            e.source(),
+            c.heldMessage(
+                QStringLiteral("the %1 numbers").arg(n.kind.isEmpty() ? QStringLiteral("document") : n.kind)),
+            dbErrHeld);
+    }
+}
+
+namespace {
+
+QString claim(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
+              int maxTries) {
     const bool keyed = !n.keyColumn.isEmpty();
     std::optional<QVariant> stored = storedValue(c, n);
     if (!stored) {
@@ -92,6 +113,8 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
     c.noteDocument(text, false);
     return text;
 }
+
+}  // namespace
 
 QString peekNumber(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
                    int maxTries) {

@@ -30,6 +30,12 @@ struct NumberCounter {
     std::function<qint64(Connection&)> seed;
     // The number's text ("C000042M"); plain digits when not set.
     std::function<QString(qint64)> format;
+    // What the numbers go to, as the messages name it ("advice"): a save
+    // whose claim waited past the lock wait on another workstation's save
+    // of the series is told "Another workstation is holding the advice
+    // numbers.", and the save is known by it (Connection::describeSave)
+    // unless it named itself.
+    QString kind;
 
     QString text(qint64 value) const { return format ? format(value) : QString::number(value); }
 };
@@ -62,8 +68,10 @@ inline constexpr int kMaxNumberTries = 100;
 //     save rolls the claim back with everything else, so its number is
 //     taken by the next save.
 // A series whose next kMaxNumberTries numbers are all used stops the save
-// with an AppError (no source; the caller's procedure names itself).  Throws
-// when called outside a transaction.
+// with an AppError (no source; the caller's procedure names itself).  A
+// counter row another workstation's save holds past the lock wait
+// (Connection::kLockWaitSeconds: its session hangs) stops it with dbErrHeld,
+// naming the series.  Throws when called outside a transaction.
 QString claimNumber(Connection& c, const NumberCounter& counter,
                     const std::function<bool(const QString&)>& isUsed = {}, int maxTries = kMaxNumberTries);
 

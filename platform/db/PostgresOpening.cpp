@@ -58,16 +58,43 @@ bool refusedZone(const QString& error) {
     return true;
 }
 
+SessionBounds SessionBounds::of(int statementTimeoutMs) {
+    SessionBounds b;
+    b.statementMs = qMax(0, statementTimeoutMs);
+    if (b.statementMs > 0) {
+        b.lockMs = Connection::kLockWaitSeconds * 1000;
+        b.idleInTransactionMs = Connection::kIdleInTransactionSeconds * 1000;
+    }
+    return b;
+}
+
+namespace {
+
+// How a dead network is seen, by the workstation (PqParameters) and by the
+// server (sessionOptions) alike: a silent connection is probed after 10
+// seconds, every 5 seconds, and given up after 3 probes without an answer;
+// data sent and not taken for 30 seconds ends the connection.
+constexpr int kKeepaliveIdleS = 10;
+constexpr int kKeepaliveIntervalS = 5;
+constexpr int kKeepaliveCount = 3;
+constexpr int kTcpUserTimeoutMs = 30000;
+
+}  // namespace
+
 // What the program's sessions on a PostgreSQL server rely on, given as they
 // connect (libpq's "options"): the server takes these over the defaults of
 // the role and of the database, which any session of the program role may
-// change for every workstation (ALTER ROLE ... SET).  No timeout cuts a
-// statement, a wait for a lock or a session unless the program asked for
-// it, and no error ends the session; a transaction writes, reads what is
-// committed and is on disk once told committed; names, literals, numbers,
-// dates ("03/09/2026" is March 9) and times read as the program writes
-// them, "= NULL" is never true, and a table with row policies is read
-// under them rather than refused; the server logs no value of a statement (a
+// change for every workstation (ALTER ROLE ... SET), and over its own.  A
+// statement, a wait for a lock and a transaction's wait between its
+// statements end at the program's bounds (SessionBounds), and an idle
+// session never; the server probes a silent workstation itself, as the
+// workstation probes the server, so that a workstation that is gone
+// (killed, cut off, or behind a relay or NAT box that keeps its connection
+// open) holds nothing for long; no error ends the session; a transaction
+// writes, reads what is committed and is on disk once told committed;
+// names, literals, numbers, dates ("03/09/2026" is March 9) and times read
+// as the program writes them, "= NULL" is never true, and a table with row
+// policies is read under them rather than refused; the server logs no value of a statement (a
 // password check's proof) and no plan that holds one; warnings and errors
 // only reach the program; and no statement is compiled (JIT: the program's
 // statements are short look-ups and writes whose planned cost grows with
@@ -77,29 +104,35 @@ bool refusedZone(const QString& error) {
 // it back).  Every other setting the role's defaults give goes back to the
 // server's built-in value once the session is open (kRoleDefaultsUndone).
 QString sessionOptions(int statementTimeoutMs) {
-    const QStringList settings = {QStringLiteral("statement_timeout=%1").arg(statementTimeoutMs),
-                                  QStringLiteral("lock_timeout=0"),
-                                  QStringLiteral("idle_in_transaction_session_timeout=0"),
-                                  QStringLiteral("idle_session_timeout=0"),
-                                  QStringLiteral("exit_on_error=off"),
-                                  QStringLiteral("default_transaction_isolation=read\\ committed"),
-                                  QStringLiteral("default_transaction_read_only=off"),
-                                  QStringLiteral("synchronous_commit=on"),
-                                  QStringLiteral("search_path=\"$user\",public"),
-                                  QStringLiteral("standard_conforming_strings=on"),
-                                  QStringLiteral("extra_float_digits=1"),
-                                  QStringLiteral("DateStyle=ISO,MDY"),
-                                  QStringLiteral("IntervalStyle=postgres"),
-                                  QStringLiteral("TimeZone=") + sessionTimeZone(),
-                                  QStringLiteral("transform_null_equals=off"),
-                                  QStringLiteral("row_security=on"),
-                                  QStringLiteral("log_parameter_max_length_on_error=0"),
-                                  QStringLiteral("debug_print_parse=off"),
-                                  QStringLiteral("debug_print_rewritten=off"),
-                                  QStringLiteral("debug_print_plan=off"),
-                                  QStringLiteral("client_min_messages=warning"),
-                                  QStringLiteral("jit=off"),
-                                  QStringLiteral("local_preload_libraries=")};
+    const SessionBounds b = SessionBounds::of(statementTimeoutMs);
+    const QStringList settings = {
+        QStringLiteral("statement_timeout=%1").arg(b.statementMs),
+        QStringLiteral("lock_timeout=%1").arg(b.lockMs),
+        QStringLiteral("idle_in_transaction_session_timeout=%1").arg(b.idleInTransactionMs),
+        QStringLiteral("idle_session_timeout=0"),
+        QStringLiteral("tcp_keepalives_idle=%1").arg(kKeepaliveIdleS),
+        QStringLiteral("tcp_keepalives_interval=%1").arg(kKeepaliveIntervalS),
+        QStringLiteral("tcp_keepalives_count=%1").arg(kKeepaliveCount),
+        QStringLiteral("tcp_user_timeout=%1").arg(kTcpUserTimeoutMs),
+        QStringLiteral("exit_on_error=off"),
+        QStringLiteral("default_transaction_isolation=read\\ committed"),
+        QStringLiteral("default_transaction_read_only=off"),
+        QStringLiteral("synchronous_commit=on"),
+        QStringLiteral("search_path=\"$user\",public"),
+        QStringLiteral("standard_conforming_strings=on"),
+        QStringLiteral("extra_float_digits=1"),
+        QStringLiteral("DateStyle=ISO,MDY"),
+        QStringLiteral("IntervalStyle=postgres"),
+        QStringLiteral("TimeZone=") + sessionTimeZone(),
+        QStringLiteral("transform_null_equals=off"),
+        QStringLiteral("row_security=on"),
+        QStringLiteral("log_parameter_max_length_on_error=0"),
+        QStringLiteral("debug_print_parse=off"),
+        QStringLiteral("debug_print_rewritten=off"),
+        QStringLiteral("debug_print_plan=off"),
+        QStringLiteral("client_min_messages=warning"),
+        QStringLiteral("jit=off"),
+        QStringLiteral("local_preload_libraries=")};
     return QStringLiteral("-c ") + settings.join(QStringLiteral(" -c "));
 }
 
@@ -121,18 +154,6 @@ const QString kRoleDefaultsUndone = QStringLiteral(
 QString workstationId(const ConnectionSettings& settings) {
     return settings.workstation.isEmpty() ? QSysInfo::machineHostName().trimmed() : settings.workstation;
 }
-
-namespace {
-
-// How a dead network is seen (PqParameters): a silent connection is probed
-// after 10 seconds, every 5 seconds, and given up after 3 probes without an
-// answer; data sent and not taken for 30 seconds ends the connection.
-constexpr int kKeepaliveIdleS = 10;
-constexpr int kKeepaliveIntervalS = 5;
-constexpr int kKeepaliveCount = 3;
-constexpr int kTcpUserTimeoutMs = 30000;
-
-}  // namespace
 
 PqParameters::PqParameters(const ConnectionSettings& settings, const QString& application) {
     add("host", settings.host);
@@ -568,7 +589,10 @@ void Connection::openPostgreSQL() {
                                         .count()));
     };
     const QString application = applicationName(hostId_.value_or(QString()));
-    const QString options = sessionOptions(timeoutSet_ ? qMax(0, commandTimeout_) * 1000 : 0);
+    // The statements' bound is the command timeout from the first: the
+    // server stops a statement at it and says so, which the connection
+    // cut 3 seconds later (ServerWait) would not.
+    const QString options = sessionOptions(qMax(0, commandTimeout_) * 1000);
     std::optional<AppError> failure;
     std::optional<qint64> pid;
     pg_conn* session = nullptr;

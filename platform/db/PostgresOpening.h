@@ -17,8 +17,20 @@ namespace db {
 // the workstation's time zone: the next one is then opened in UTC.
 bool refusedZone(const QString& error);
 
+// What the server allows a session's statements: its statement timeout,
+// how long one waits for a lock and how long its transaction may wait
+// between statements (Connection::kLockWaitSeconds and
+// kIdleInTransactionSeconds), in milliseconds; 0: no bound.  A statement
+// timeout of 0 (the long work of pharmacy-db) bounds none of them.
+struct SessionBounds {
+    int statementMs = 0;
+    int lockMs = 0;
+    int idleInTransactionMs = 0;
+    static SessionBounds of(int statementTimeoutMs);
+};
+
 // libpq's "options" of a session of the program, its statements cut after
-// `statementTimeoutMs` (0: never).
+// `statementTimeoutMs` (0: never) and bounded as SessionBounds says.
 QString sessionOptions(int statementTimeoutMs);
 
 // Run first on a session just opened: the settings the program role's

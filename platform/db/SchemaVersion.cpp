@@ -49,7 +49,7 @@ int storedWithinConnectTimeout(Connection& connection) {
         found = readStored(connection, true);
     } catch (const AppError& e) {
         if (e.number() == dbErrConnectionLost || e.number() == dbErrStorage) throw;
-        connection.execute(QStringLiteral("SET lock_timeout = 0"));
+        connection.execute(QStringLiteral("SET lock_timeout = %1").arg(connection.lockWaitMs()));
         // Refused after the whole wait: the record is held.
         if (waited.elapsed() >= seconds * 1000 - 250)
             throw AppError(
@@ -62,7 +62,7 @@ int storedWithinConnectTimeout(Connection& connection) {
                     .arg(seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds)));
         return -1;
     }
-    connection.execute(QStringLiteral("SET lock_timeout = 0"));
+    connection.execute(QStringLiteral("SET lock_timeout = %1").arg(connection.lockWaitMs()));
     return found;
 }
 

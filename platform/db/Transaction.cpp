@@ -14,6 +14,8 @@ Transaction::Transaction(Connection& connection)
     : c_(connection), level_(connection.txDepth_), generation_(connection.generation_) {
     if (level_ == 0) {
         c_.document_.clear();
+        c_.saveKind_.clear();
+        c_.saveDescription_.clear();
         if (c_.dialect().isSQLite()) {
             // The save goes into the files at the folder's path, and into
             // none that is faulty.
@@ -67,7 +69,7 @@ bool Transaction::sameConnection() {
 
 void Transaction::commit() {
     if (done_) return;
-    if (!sameConnection()) c_.lost(!c_.broken_);
+    if (!sameConnection()) c_.lost(!c_.broken_, true);
     // SQLite: the files just before the COMMIT, which must still be those
     // the save wrote into; the COMMIT then settles what it did to them.
     const bool sqlite = c_.dialect().isSQLite();
@@ -98,9 +100,10 @@ void Transaction::commit() {
         if (!c_.lastToken_.isEmpty())
             c_.execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
                        {c_.lastToken_});
+        c_.savedAt_ = c_.serverNow();
         c_.execute(QStringLiteral("INSERT INTO %1 (Token, Document, HostID, SavedAt) VALUES (?, ?, ?, ?)")
                        .arg(kSaveOutcomeTable),
-                   {token, document, c_.hostId_.value_or(QString()), c_.serverNow()});
+                   {token, document, c_.hostId_.value_or(QString()), c_.savedAt_});
         const std::optional<qint64> session = c_.serverPid_;
         lookBeforeCommit();
         try {

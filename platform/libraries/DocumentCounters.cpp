@@ -5,8 +5,9 @@
 
 namespace {
 
-db::NumberCounter series(const QString& name, const QString& prefix) {
+db::NumberCounter series(const QString& name, const QString& prefix, const QString& kind) {
     db::NumberCounter n;
+    n.kind = kind;
     n.table = QStringLiteral("Inventory.tbPharmaCounter");
     n.valueColumn = QStringLiteral("CounterValue");
     n.keyColumn = QStringLiteral("CounterName");
@@ -23,17 +24,18 @@ db::NumberCounter series(const QString& name, const QString& prefix) {
 // Seven digits, no prefix: the numbers the hospital's slips have always
 // carried.
 db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
-    db::NumberCounter n = series(QStringLiteral("DispensingChargeSlip"), QString());
+    db::NumberCounter n =
+        series(QStringLiteral("DispensingChargeSlip"), QString(), QStringLiteral("charge slip"));
     n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
     return n;
 }
 
 db::NumberCounter DocumentCounters::creditMemoCounter() {
-    return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"));
+    return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"), QStringLiteral("credit memo"));
 }
 
 db::NumberCounter DocumentCounters::adjustmentSlipCounter() {
-    return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"));
+    return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"), QStringLiteral("adjustment slip"));
 }
 
 QString DocumentCounters::CurrentDispensingChargeSlip() {

@@ -187,8 +187,12 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbExclamation);
         return;
     }
-    // Nor is work another workstation did first: what was done, in plain
-    // words.
+    // Nor is what another workstation holds, or work it did first: in
+    // plain words, what became of it.
+    if (error.number() == dbErrHeld) {
+        MsgBox(error.description(), vbExclamation);
+        return;
+    }
     if (error.number() == dbErrWorkTaken) {
         MsgBox(error.description(), vbExclamation, QStringLiteral("Message"));
         return;

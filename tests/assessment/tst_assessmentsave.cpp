@@ -17,6 +17,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/TestSupport.h"
 
@@ -332,6 +333,22 @@ private Q_SLOTS:
     }
 
     // ---- Failures.
+
+    // The answer to the save's COMMIT lost, and the server out of reach:
+    // whether the assessment is on file is not known, and the pharmacist is
+    // sent to look for it by its buyer, amount and time, not by its number,
+    // which the next assessment takes when this one was not kept.
+    void anAssessmentWhoseOutcomeIsNotKnownIsToldByWhatItHolds() {
+        if (testsupport::backend() != db::Backend::PostgreSQL)
+            QSKIP("an answer lost on its way from a server");
+        setCounters(41);
+        const QString message =
+            testsupport::unknownOutcomeOf(tdb->settings(), [](db::Connection& workstation) {
+                SaveAssessment(workstation, sale(), cashClass(), walkIn(), automatic());
+            });
+        QCOMPARE(message, testsupport::unknownOutcomeText(
+                              QStringLiteral("an assessment of Villanueva, Carmen S. for 39.15")));
+    }
 
     // A line record that fails half-way: nothing of the save stays, the
     // counter included, and the next save takes the same number.

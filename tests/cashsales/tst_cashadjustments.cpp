@@ -12,12 +12,16 @@
 #include <limits>
 #include <tuple>
 
+#include "assessment/AssessmentSave.h"
 #include "cashsales/CashAdjustments.h"
 #include "cashsales/CashReceipts.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
+#include "core/mdlMainShift.h"
 #include "platform/base/AppError.h"
+#include "platform/db/NumberCounter.h"
 #include "platform/db/Procedures.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
@@ -71,6 +75,20 @@ AdviceLine credit(const QString& receipt, qint64 lineId, const char* code, doubl
     return l;
 }
 
+// The series the program's saves claim their numbers from, by name.
+db::NumberCounter seriesNamed(const QString& name) {
+    if (name == QLatin1String("charge slip")) return DocumentCounters::dispensingChargeSlipCounter();
+    if (name == QLatin1String("charge slip per user")) return mdlMain::XEFChargeSlipCounter();
+    if (name == QLatin1String("credit memo")) return DocumentCounters::creditMemoCounter();
+    if (name == QLatin1String("adjustment slip")) return DocumentCounters::adjustmentSlipCounter();
+    if (name == QLatin1String("assessment")) return assessment::AutomaticSeries();
+    if (name == QLatin1String("typed assessment")) return assessment::PreNumberedSeries();
+    if (name == QLatin1String("receipt")) return ReceiptSeries();
+    if (name == QLatin1String("medicine invoice")) return MedicineInvoiceSeries();
+    if (name == QLatin1String("other invoice")) return NonMedicineInvoiceSeries();
+    return AdviceSeries();
+}
+
 }  // namespace
 
 class TestCashAdjustments : public DbTestCase {
@@ -106,6 +124,82 @@ class TestCashAdjustments : public DbTestCase {
     }
 
 private Q_SLOTS:
+    // Every series a save claims its number from, held by another
+    // workstation's save past the lock wait (PostgreSQL): the save is told
+    // which numbers are held and that nothing of it was kept, in the words
+    // of its own kind of document.  A sale claims its invoice after its
+    // receipt, and is known by the receipt.
+    void aHeldSeriesIsNamed_data() {
+        QTest::addColumn<QString>("series");  // held by the other workstation
+        QTest::addColumn<QString>("before");  // claimed first by the save, or empty
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("charge slip") << "charge slip"
+                                     << ""
+                                     << "charge slip"
+                                     << "charge slip";
+        QTest::newRow("charge slip per user") << "charge slip per user"
+                                              << ""
+                                              << "charge slip"
+                                              << "charge slip";
+        QTest::newRow("credit memo") << "credit memo"
+                                     << ""
+                                     << "credit memo"
+                                     << "credit memo";
+        QTest::newRow("adjustment slip") << "adjustment slip"
+                                         << ""
+                                         << "adjustment slip"
+                                         << "adjustment slip";
+        QTest::newRow("assessment") << "assessment"
+                                    << ""
+                                    << "assessment"
+                                    << "assessment";
+        QTest::newRow("typed assessment") << "typed assessment"
+                                          << ""
+                                          << "assessment"
+                                          << "assessment";
+        QTest::newRow("official receipt") << "receipt"
+                                          << ""
+                                          << "official receipt"
+                                          << "official receipt";
+        QTest::newRow("a sale's medicine invoice") << "medicine invoice"
+                                                   << "receipt"
+                                                   << "invoice"
+                                                   << "official receipt";
+        QTest::newRow("a sale's other invoice") << "other invoice"
+                                                << "receipt"
+                                                << "invoice"
+                                                << "official receipt";
+        QTest::newRow("advice") << "advice"
+                                << ""
+                                << "advice"
+                                << "advice";
+    }
+    void aHeldSeriesIsNamed() {
+        QFETCH(QString, series);
+        QFETCH(QString, before);
+        QFETCH(QString, numbers);
+        QFETCH(QString, kind);
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server's lock wait");
+        mdlMain::gEmployeeCode = QStringLiteral("1001");
+        auto holder = anotherWorkstation(*tdb);
+        auto saver = anotherWorkstation(*tdb);
+        db::Transaction holding(*holder);
+        db::claimNumber(*holder, seriesNamed(series));
+        saver->execute(QStringLiteral("SET lock_timeout = 200"));
+        const auto [message, number] = failureOf([&] {
+            db::Transaction save(*saver);
+            if (!before.isEmpty()) db::claimNumber(*saver, seriesNamed(before));
+            db::claimNumber(*saver, seriesNamed(series));
+        });
+        QCOMPARE(message,
+                 QStringLiteral("Another workstation is holding the %1 numbers.  Nothing of this %2 was "
+                                "kept; save it again in a moment.  If this message comes again, ask the "
+                                "EDP staff to find the session that holds them on the server.")
+                     .arg(numbers, kind));
+        QCOMPARE(number, dbErrHeld);
+    }
+
     // The line amount: to the cent, then up to the next quarter.
     void replacementAmount_data() {
         QTest::addColumn<double>("price");

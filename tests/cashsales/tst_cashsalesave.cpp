@@ -17,6 +17,7 @@
 #include "platform/base/AppError.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Printouts.h"
@@ -125,6 +126,20 @@ private Q_SLOTS:
                        {mdlMain::gHostID}),
                  4);
         QCOMPARE(openOrders(), 0);
+    }
+
+    // The answer to the sale's COMMIT lost, and the server out of reach:
+    // whether the sale is on file is not known, and the pharmacist is sent
+    // to look for it by its buyer, amount and time, not by its receipt's
+    // number, which the next sale takes when this one was not kept.
+    void aSaleWhoseOutcomeIsNotKnownIsToldByWhatItHolds() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("an answer lost on its way from a server");
+        const QString message = unknownOutcomeOf(tdb->settings(), [](db::Connection& workstation) {
+            SaveCashSale(workstation, {sold("PARA500", "B", 10, 25.00), sold("GAUZE", "S", 4, 100.00)},
+                         header());
+        });
+        QCOMPARE(message, unknownOutcomeText(QStringLiteral(
+                              "2 official receipts of Reyes, Pedro Santos for 125.00 in all")));
     }
 
     // What each line sends the posting procedure.

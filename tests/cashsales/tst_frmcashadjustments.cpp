@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <optional>
 
+#include "cashsales/CashAdjustments.h"
 #include "cashsales/CashReceipts.h"
 #include "cashsales/frmCashReplace.h"
 #include "cashsales/frmPostedOR.h"
@@ -19,6 +22,7 @@
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/NumberCounter.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "tests/cashsales/AdviceHands.h"
@@ -28,6 +32,7 @@
 #include "tests/support/GridHands.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/ServerProcess.h"
 
 using namespace testsupport;
 using namespace cashsalefixture;
@@ -770,6 +775,110 @@ private Q_SLOTS:
         QCOMPARE(p.UnitPrice, 2.5);
         QCOMPARE(p.Amount, 50.0);
         QCOMPARE(p.TransDate, day);
+    }
+
+    // Another workstation's advice hangs half-way (its server process
+    // stopped, as a hung process or one held in a debugger is) holding the
+    // advice numbers: Print/Save waits the lock wait, then says so in the
+    // program's words, with nothing kept or printed.  Once that process
+    // goes on, the server ends its session (it waited in its transaction
+    // too long), and the advice saves under the number it would have had.
+    // (Before, the save waited the command timeout and then showed the
+    // server's "canceling statement due to statement timeout".)
+    void anotherWorkstationsHungAdviceIsToldInWords() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server process that hangs");
+        frmReturnCash& s = adviceOfParacetamol();
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        auto other = anotherWorkstation(*tdb);
+        const qint64 pid = serverProcess(*other);
+        std::optional<db::Transaction> theirs(std::in_place, *other);
+        QCOMPARE(db::claimNumber(*other, AdviceSeries()), QStringLiteral("PH57"));
+        StoppedServerProcess hung(pid);
+        if (!hung.stopped()) QSKIP(qPrintable(hung.why()));
+
+        Messages m;
+        m.expect(
+            QStringLiteral("Another workstation is holding the advice numbers.  Nothing of this advice was "
+                           "kept; save it again in a moment.  If this message comes again, ask the EDP "
+                           "staff to find the session that holds them on the server."),
+            ui::vbExclamation, ui::programTitle());
+        const auto began = std::chrono::steady_clock::now();
+        s.cmdPrintSave_Click();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        VERIFY_MESSAGES(m);
+        qInfo("Print/Save waited %lld ms behind the hung save (lock wait %d s)", qlonglong(waited.count()),
+              db::Connection::kLockWaitSeconds);
+        QVERIFY(waited >=
+                std::chrono::seconds(db::Connection::kLockWaitSeconds) - std::chrono::milliseconds(500));
+        QVERIFY(waited < std::chrono::seconds(db::Connection::kLockWaitSeconds + 5));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        QVERIFY(s.shell().cmdPrintSave->isEnabled());
+
+        hung.resume();
+        QVERIFY(serverProcessGone(c(), pid, 5000));
+        theirs.reset();
+        Messages none;
+        s.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(s.lastAdvice(), QStringLiteral("PH57"));
+        QCOMPARE(spooledTitle(), QStringLiteral("Cash credit advice PH57"));
+    }
+
+    // The workstation's own server process hangs as the advice's COMMIT
+    // reaches it: the connection is cut at the command timeout and opened
+    // again, but the session that was completing the advice does not end,
+    // so whether it is on file cannot be known.  The pharmacist is told so,
+    // that the connection is back, and what to look for: the receipt, the
+    // amount and the time, never PH57, which the next advice takes when
+    // this one was not kept, as here: the process goes on and ends without
+    // it, and another workstation's advice then takes PH57.  (Before, the
+    // box said that the connection could not be restored, and to look for
+    // PH57.)
+    void anAdviceWhoseOutcomeIsNotKnownIsNotToldByItsNumber() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server process that hangs");
+        const qint64 pid = serverProcess(c());
+        {
+            StoppedServerProcess probe(pid);
+            if (!probe.stopped()) QSKIP(qPrintable(probe.why()));
+        }
+        frmReturnCash& s = adviceOfParacetamol();
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        c().setCommandTimeout(1);
+        std::optional<StoppedServerProcess> hung;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql == QLatin1String("COMMIT") && !hung) hung.emplace(pid);
+        });
+        Messages m;
+        m.expect(
+            QStringLiteral(
+                "The connection to the hospital database was interrupted as the save was being completed.  "
+                "It has been restored, but the server has not ended the session that was completing the "
+                "save (its server process does not answer), so it is not known whether the save is on "
+                "file.  Before saving again, look for an advice of receipt %1 for 10.00, saved at %2: if "
+                "there is none, nothing of it was kept.  If this message comes again, ask the EDP staff to "
+                "check the database.")
+                .arg(receipt_, vb::slipDateTimeText(fixedNow())),
+            ui::vbExclamation, ui::programTitle());
+        s.cmdPrintSave_Click();
+        c().setStatementObserver({});
+        c().setCommandTimeout(30);
+        VERIFY_MESSAGES(m);
+        QVERIFY(hung && hung->stopped());
+        QVERIFY(!m.shown().first().prompt.contains(QLatin1String("PH57")));
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+
+        hung->resume();
+        QVERIFY(serverProcessGone(c(), pid, 5000));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
+        auto other = anotherWorkstation(*tdb);
+        AdviceLine theirs = s.lines().line(1);
+        QCOMPARE(SaveCreditAdvice(*other, {theirs}, QStringLiteral("Dizon, Carmela V."),
+                                  QStringLiteral("2001"), 1),
+                 QStringLiteral("PH57"));
     }
 
     // Closing with a line ready to save asks nothing and saves nothing.

@@ -35,15 +35,24 @@ const QString kRestored = QStringLiteral(
 const QString kLost = QStringLiteral(
     "The connection to the hospital database was lost and could not be restored.  Please try again in a "
     "moment; if this message comes again, ask the EDP staff to check the database.");
+// The same in the middle of a save: nothing of it was kept.
+const QString kRestoredSave = QStringLiteral(
+    "The connection to the hospital database was interrupted and has been restored.  Nothing of the save was "
+    "kept: please save again.");
+const QString kLostSave = QStringLiteral(
+    "The connection to the hospital database was lost and could not be restored.  Nothing of the save was "
+    "kept.  Please save again in a moment; if this message comes again, ask the EDP staff to check the "
+    "database.");
 
 bool onPostgreSQL() {
     return backend() == db::Backend::PostgreSQL;
 }
 
 // What a database taken away is told as: the server that cannot be
-// reached, or the data folder that went, by its name.
-QString awayMessage(const TestDatabase& tdb) {
-    if (onPostgreSQL()) return kLost;
+// reached (in a save, that nothing of it was kept), or the data folder that
+// went, by its name.
+QString awayMessage(const TestDatabase& tdb, bool inSave = false) {
+    if (onPostgreSQL()) return inSave ? kLostSave : kLost;
     return QStringLiteral(
                "The data folder %1 cannot be found: it was removed or moved away.  What you were doing was "
                "not completed.  Ask the EDP staff to put it back where it was; the program goes on once it "
@@ -156,13 +165,13 @@ private Q_SLOTS:
             insertSwitch("1");
             interrupt();
             const auto [message, number] = failureOf([&] { insertSwitch("2"); });
-            QCOMPARE(message, kRestored);
+            QCOMPARE(message, kRestoredSave);
             QCOMPARE(number, dbErrConnectionLost);
             // Nothing of it may land on the new connection.
             QCOMPARE(
                 failureOf([&] { c().execute(QStringLiteral("DELETE FROM Inventory.tbPharmaSwitch")); }).first,
-                kRestored);
-            QCOMPARE(failureOf([&] { save.commit(); }).first, kRestored);
+                kRestoredSave);
+            QCOMPARE(failureOf([&] { save.commit(); }).first, kRestoredSave);
         }
         nothingSavedAndTheSessionGoesOn();
     }
@@ -180,7 +189,7 @@ private Q_SLOTS:
                 insertSwitch("2");
                 save.commit();
             });
-            QCOMPARE(message, awayMessage(*tdb));
+            QCOMPARE(message, awayMessage(*tdb, true));
             QCOMPARE(number, dbErrConnectionLost);
             bringBack();
         }

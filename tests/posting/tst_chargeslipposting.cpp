@@ -7,8 +7,10 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
@@ -22,6 +24,7 @@
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Rows.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/WindowTimer.h"
 
 using namespace testsupport;
@@ -30,6 +33,7 @@ namespace {
 
 db::NumberCounter series() {
     db::NumberCounter n;
+    n.kind = QStringLiteral("charge slip");
     n.table = QStringLiteral("Inventory.tbChargeSlipTerminal");
     n.valueColumn = QStringLiteral("ChargeSlip");
     n.keyColumn = QStringLiteral("UserID");
@@ -57,18 +61,23 @@ const QString kInterrupted = QStringLiteral(
     "restored.  ");
 const QString kSaved =
     kInterrupted + QStringLiteral("The save was completed: it is on file under number %1.");
-const QString kNotKept = kInterrupted + QStringLiteral("Nothing of the save was kept: please save again.");
-const QString kUnknown = QStringLiteral(
-    "The connection to the hospital database was lost as the save was being completed and could not be "
-    "restored, so it is not known whether the save is on file.  Before saving again, look for it (number "
-    "%1); if this message comes again, ask the EDP staff to check the database.");
+const QString kNotKept =
+    kInterrupted + QStringLiteral("Nothing of this charge slip was kept: please save it again.");
+// Not known: told by what the slip holds and when it was saved, never by
+// its number, which the next slip takes when this one was not kept.
+const QString kUnknown = unknownOutcomeText(QStringLiteral("a charge slip of A1 for 6.00"));
 
 const QString kRedo = QStringLiteral(
     "The connection to the hospital database was interrupted and has been restored.  What you were doing "
     "was not completed: please do it again.");
-const QString kGone = QStringLiteral(
-    "The connection to the hospital database was lost and could not be restored.  Please try again in a "
-    "moment; if this message comes again, ask the EDP staff to check the database.");
+// Lost in the middle of the save, before its COMMIT: nothing of it kept.
+const QString kRedoSave = QStringLiteral(
+    "The connection to the hospital database was interrupted and has been restored.  Nothing of this charge "
+    "slip was kept: please save it again.");
+const QString kGoneSave = QStringLiteral(
+    "The connection to the hospital database was lost and could not be restored.  Nothing of this charge "
+    "slip was kept.  Please save it again in a moment; if this message comes again, ask the EDP staff to "
+    "check the database.");
 
 posting::ChargeSlipPosting twoLines() {
     posting::ChargeSlipPosting slip;
@@ -667,8 +676,9 @@ private Q_SLOTS:
     }
 
     // The answer lost and the server out of reach afterwards: the outcome
-    // is not known, and the message names the number to look for rather
-    // than inviting a second save.
+    // is not known, and the message says what to look for rather than
+    // inviting a second save: what the slip holds and when it was saved,
+    // not its number, which the next slip takes if this one was not kept.
     void aLostAnswerWithoutTheServerIsNotGuessed() {
         if (backend() != db::Backend::PostgreSQL) QSKIP("an answer is lost on its way from a server");
         CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
@@ -676,7 +686,8 @@ private Q_SLOTS:
         proxy.refuseNew(true);
         proxy.cutAfterAnswerTo("COMMIT");
         const auto [message, number] = failureOf([&] { posting::PostChargeSlip(*w, twoLines()); });
-        QCOMPARE(message, kUnknown.arg(QStringLiteral("S007")));
+        QCOMPARE(message, kUnknown);
+        QVERIFY(!message.contains(QLatin1String("S007")));
         QCOMPARE(number, dbErrConnectionLost);
         QCOMPARE(stockCard().size(), 2);
         proxy.refuseNew(false);
@@ -699,14 +710,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("told");          // empty: saved, and told so
         QTest::addColumn<int>("lines");             // on the stock card afterwards
         QTest::newRow("BEGIN") << QByteArray("BEGIN") << false << true << kRedo << 0;
-        QTest::newRow("a line") << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << true << kRedo
-                                << 0;
+        QTest::newRow("a line") << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << true
+                                << kRedoSave << 0;
         QTest::newRow("a line, the server gone")
-            << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << false << kGone << 0;
+            << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << false << kGoneSave << 0;
         QTest::newRow("COMMIT not arrived") << QByteArray("COMMIT") << false << true << kNotKept << 0;
         QTest::newRow("COMMIT unanswered") << QByteArray("COMMIT") << true << true << QString() << 2;
         QTest::newRow("COMMIT unanswered, the server gone")
-            << QByteArray("COMMIT") << true << false << kUnknown.arg(QStringLiteral("S007")) << 2;
+            << QByteArray("COMMIT") << true << false << kUnknown << 2;
     }
     void aSaveTheServerLeavesUnansweredEnds() {
         QFETCH(QByteArray, statement);
@@ -787,6 +798,131 @@ private Q_SLOTS:
         proxy.refuseNew(false);
         const QString next = posting::PostChargeSlip(*w, twoLines());
         QCOMPARE(next, lines ? QStringLiteral("S008") : QStringLiteral("S007"));
+    }
+
+    // A workstation killed (or cut off) in the middle of a save, behind a
+    // relay or NAT box that keeps its connection to the server open: its
+    // session waits in its transaction, holding the series' counter, and
+    // hears nothing of its end.  The server ends it once it has waited
+    // between statements longer than a live save ever does, so another
+    // workstation's save of the same series goes through within that
+    // bound, under the number the gone save had claimed.  (Before, the
+    // server kept such a session for good, and every save of the series
+    // failed after its command timeout.)
+    void aWorkstationGoneInItsSaveHoldsNoOtherUp() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server's session of a workstation that is gone");
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        proxy.keepServerSide(true);
+        db::ConnectionSettings via = tdb->settings();
+        via.host = QStringLiteral("127.0.0.1");
+        via.port = proxy.port();
+        auto gone = db::Connection::open(via);
+        gone->setClock(fixedNow);
+        const qint64 pid = serverProcess(*gone);
+        {
+            db::Transaction save(*gone);
+            QCOMPARE(db::claimNumber(*gone, series()), QStringLiteral("S007"));
+            proxy.programGone(0);
+            QTest::qWait(300);
+            QCOMPARE(c().scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+                         .toString(),
+                     QStringLiteral("idle in transaction"));
+
+            const auto began = std::chrono::steady_clock::now();
+            QCOMPARE(posting::PostChargeSlip(c(), twoLines()), QStringLiteral("S007"));
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - began);
+            qInfo("the save waited %lld ms for the session of a workstation that was gone (bound %d s)",
+                  qlonglong(waited.count()), db::Connection::kIdleInTransactionSeconds);
+            QVERIFY(waited < std::chrono::seconds(db::Connection::kIdleInTransactionSeconds + 3));
+            QVERIFY(serverProcessGone(c(), pid, 1000));
+            QCOMPARE(stockCard(), (QStringList{"S007 AMOX500", "S007 PARA500"}));
+            QCOMPARE(counter().toInt(), 8);
+            // The gone workstation's own guard meets a connection that is
+            // no more, and nothing reaches the server through the relay.
+            proxy.refuseNew(true);
+        }
+    }
+
+    // A save held up at a statement while the connection is whole: a lock
+    // another workstation's save holds past the lock wait (its own save
+    // not finished: hung, or held in a debugger), the server's own end of
+    // a statement at the command timeout, a statement another session
+    // cancels.  Each is told in the program's words with what became of
+    // the save (nothing of it kept), never as an interrupted connection:
+    // the session goes on as it was, and the next save goes through.
+    void aSaveHeldUpIsToldInWords_data() {
+        QTest::addColumn<QString>("held");  // what the other workstation holds
+        QTest::addColumn<QString>("how");   // "lock wait", "command timeout", "cancelled"
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("number");
+        const QString held = QStringLiteral(
+            "Another workstation is holding %1.  Nothing of this charge slip was kept; save it again in a "
+            "moment.  If this message comes again, ask the EDP staff to find the session that holds %2 on "
+            "the server.");
+        QTest::newRow("the series, past the lock wait")
+            << "series"
+            << "lock wait" << held.arg(QStringLiteral("the charge slip numbers"), QStringLiteral("them"))
+            << dbErrHeld;
+        QTest::newRow("the stock card, past the lock wait")
+            << "stock card"
+            << "lock wait" << held.arg(QStringLiteral("what this charge slip changes"), QStringLiteral("it"))
+            << dbErrHeld;
+        QTest::newRow("the series, at the command timeout")
+            << "series"
+            << "command timeout"
+            << QStringLiteral(
+                   "The hospital database did not finish this charge slip within 1 second, the longest a "
+                   "statement may take, so the server stopped it.  Nothing of this charge slip was kept; "
+                   "save "
+                   "it again in a moment.  If this message comes again, ask the EDP staff to check the "
+                   "server.")
+            << 57014;
+        QTest::newRow("the series, cancelled by another session")
+            << "series"
+            << "cancelled"
+            << QStringLiteral(
+                   "The hospital database stopped this charge slip before it was done: another session of "
+                   "the "
+                   "server cancelled it.  Nothing of this charge slip was kept; save it again in a moment.  "
+                   "If "
+                   "this message comes again, ask the EDP staff to check the server.")
+            << 57014;
+    }
+    void aSaveHeldUpIsToldInWords() {
+        QFETCH(QString, held);
+        QFETCH(QString, how);
+        QFETCH(QString, told);
+        QFETCH(int, number);
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server's locks and statement timeout");
+        auto holder = anotherWorkstation(*tdb);
+        auto saver = anotherWorkstation(*tdb);
+        const qint64 pid = serverProcess(*saver);
+        std::optional<db::Transaction> holding(std::in_place, *holder);
+        if (held == QLatin1String("series"))
+            db::claimNumber(*holder, series());
+        else
+            holder->execute(QStringLiteral("LOCK TABLE Inventory.tbInvStockcard IN SHARE MODE"));
+        std::thread canceller;
+        if (how == QLatin1String("lock wait"))
+            saver->execute(QStringLiteral("SET lock_timeout = 300"));
+        else if (how == QLatin1String("command timeout"))
+            saver->setCommandTimeout(1);
+        else
+            canceller = std::thread([this, pid] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                auto other = db::Connection::open(tdb->settings());
+                other->scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {pid});
+            });
+        const auto [message, code] = failureOf([&] { posting::PostChargeSlip(*saver, twoLines()); });
+        if (canceller.joinable()) canceller.join();
+        QCOMPARE(message, told);
+        QCOMPARE(code, number);
+        holding.reset();
+        QVERIFY(stockCard().isEmpty());
+        // The same session goes on: the next save goes through on it.
+        QCOMPARE(serverProcess(*saver), pid);
+        QCOMPARE(posting::PostChargeSlip(*saver, twoLines()), QStringLiteral("S007"));
     }
 };
 

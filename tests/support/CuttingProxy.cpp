@@ -1,5 +1,8 @@
 #include "tests/support/CuttingProxy.h"
 
+#include "platform/db/Connection.h"
+#include "tests/support/TestSupport.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -24,6 +27,12 @@ struct CuttingProxy::State {
     int wake[2] = {-1, -1};
     std::atomic<bool> stopping{false};
     std::atomic<bool> refusing{false};
+    std::atomic<bool> keepingServer{false};
+    // The server ends of connections whose program went away, kept open,
+    // and the connections whose program programGone() sends away (guarded
+    // by mutex).
+    QList<int> kept;
+    QList<int> sentAway;
     std::atomic<int> cuts{0};
     std::mutex mutex;
     QByteArray cutAt;  // guarded by mutex, as the two below
@@ -90,15 +99,42 @@ struct CuttingProxy::State {
         return false;
     }
 
-    void relay(int client, int server) {
+    // The end of a relayed connection: its server end kept open when its
+    // program went away and keepServerSide says so.
+    void end(int client, int server, bool programGone) {
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+        if (programGone && keepingServer) {
+            std::lock_guard<std::mutex> lock(mutex);
+            kept << server;
+        } else {
+            ::close(server);
+        }
+    }
+
+    // Whether programGone() sent the program of connection `number` away.
+    bool sentAwayNow(int number) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sentAway.contains(number);
+    }
+
+    void relay(int client, int server, int number) {
         char buf[65536];
+        bool programGone = false;
         for (;;) {
             pollfd fds[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {wake[0], POLLIN, 0}};
             if (::poll(fds, 3, 200) < 0 || stopping) break;
             if (fds[2].revents) break;
+            if (sentAwayNow(number)) {
+                programGone = true;
+                break;
+            }
             if (fds[0].revents) {
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
+                if (n <= 0) {
+                    programGone = true;
+                    break;
+                }
                 bool cut = false;
                 bool forward = true;
                 {
@@ -128,9 +164,7 @@ struct CuttingProxy::State {
                 if (n <= 0 || !sendAll(client, buf, n)) break;
             }
         }
-        ::shutdown(client, SHUT_RDWR);
-        ::close(client);
-        ::close(server);
+        end(client, server, programGone);
     }
 
     static quint32 bigEndian(const QByteArray& bytes, qsizetype at) {
@@ -148,6 +182,7 @@ struct CuttingProxy::State {
         bool answered = false;   // the server has answered anything
         bool passwordSent = false, loggedOn = false, statementSent = false;
         bool held = false;
+        bool programGone = false;
         // Passes on the client's whole messages; false when the server is gone.
         const auto passClient = [&] {
             for (;;) {
@@ -232,10 +267,15 @@ struct CuttingProxy::State {
             pollfd fds[3] = {{client, POLLIN, 0}, {held ? -1 : server, POLLIN, 0}, {wake[0], POLLIN, 0}};
             if (::poll(fds, 3, 200) < 0 || stopping) break;
             if (fds[2].revents) break;
+            if (sentAwayNow(number)) {
+                programGone = true;
+                break;
+            }
             if (fds[0].revents) {
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
                 if (n <= 0) {
                     if (held) ++givenUp;
+                    programGone = true;
                     break;
                 }
                 // What a stopped connection's program still sends goes
@@ -252,9 +292,7 @@ struct CuttingProxy::State {
                 if (!passServer()) break;
             }
         }
-        ::shutdown(client, SHUT_RDWR);
-        ::close(client);
-        ::close(server);
+        end(client, server, programGone);
     }
 
     void accept() {
@@ -281,7 +319,7 @@ struct CuttingProxy::State {
                     relayOpening(client, server, number, step, statement);
                 });
             else
-                relays.emplace_back([this, client, server] { relay(client, server); });
+                relays.emplace_back([this, client, server, number] { relay(client, server, number); });
         }
     }
 };
@@ -308,6 +346,7 @@ CuttingProxy::~CuttingProxy() {
     (void)!::write(s_->wake[1], "x", 1);
     s_->acceptor.join();
     for (std::thread& t : s_->relays) t.join();
+    for (const int server : s_->kept) ::close(server);
     ::close(s_->listener);
     ::close(s_->wake[0]);
     ::close(s_->wake[1]);
@@ -337,6 +376,15 @@ int CuttingProxy::cuts() const {
 
 void CuttingProxy::refuseNew(bool refuse) {
     s_->refusing = refuse;
+}
+
+void CuttingProxy::keepServerSide(bool keep) {
+    s_->keepingServer = keep;
+}
+
+void CuttingProxy::programGone(int connection) {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->sentAway << connection;
 }
 
 }  // namespace testsupport
@@ -376,6 +424,35 @@ int CuttingProxy::givenUp() const {
 QList<QByteArray> CuttingProxy::queries(int connection) const {
     std::lock_guard<std::mutex> lock(s_->mutex);
     return s_->queries.value(connection);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+QString unknownOutcomeOf(const db::ConnectionSettings& settings,
+                         const std::function<void(db::Connection& workstation)>& save) {
+    CuttingProxy proxy(settings.host, settings.port);
+    db::ConnectionSettings via = settings;
+    via.host = QStringLiteral("127.0.0.1");
+    via.port = proxy.port();
+    auto workstation = db::Connection::open(via);
+    workstation->setClock(fixedNow);
+    proxy.refuseNew(true);
+    proxy.cutAfterAnswerTo("COMMIT");
+    return failureOf([&] { save(*workstation); }).first;
+}
+
+QString unknownOutcomeText(const QString& document) {
+    return QStringLiteral(
+               "The connection to the hospital database was lost as the save was being completed and could "
+               "not "
+               "be restored, so it is not known whether the save is on file.  Before saving again, look for "
+               "%1, "
+               "saved at %2: if there is none, nothing of it was kept.  If this message comes again, ask the "
+               "EDP "
+               "staff to check the database.")
+        .arg(document, QStringLiteral("03/09/2026 10:15 AM"));
 }
 
 }  // namespace testsupport

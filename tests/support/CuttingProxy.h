@@ -4,7 +4,14 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include "platform/db/ConnectionSettings.h"
+
+namespace db {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -40,6 +47,16 @@ public:
     // While set, new connections are closed at once (the server is out of
     // reach).
     void refuseNew(bool refuse);
+    // While set, a connection whose program goes away (closes it, or is
+    // killed) stays open towards the server until the relay ends, as a
+    // relay or NAT box that keeps a connection does: the server's session
+    // hears nothing of the program's end.
+    void keepServerSide(bool keep);
+    // The program of the connection numbered `connection` (from 0, in the
+    // order taken) goes away without a word, as a program that is killed
+    // does: the relay closes the program's end of it (and keeps the
+    // server's as keepServerSide says).
+    void programGone(int connection);
 
     // Where the opening of a session stops: from there on the relay passes
     // nothing either way and keeps both connections open, as a server that
@@ -82,5 +99,17 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// What `save` is told when it runs on a workstation of the server
+// `settings` name, connected through a relay that loses the answer to its
+// COMMIT (which the server has and does) and lets no new connection through
+// afterwards: a save whose outcome cannot be known.  "<no error>" when it
+// did not fail.
+QString unknownOutcomeOf(const db::ConnectionSettings& settings,
+                         const std::function<void(db::Connection& workstation)>& save);
+// What such a save is told: that its outcome is not known, and to look for
+// `document` ("an advice of receipt PH00004504 for 10.00"), saved at the
+// tests' fixed time (fixedNow: 03/09/2026 10:15 AM).
+QString unknownOutcomeText(const QString& document);
 
 }  // namespace testsupport

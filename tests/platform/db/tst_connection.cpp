@@ -474,9 +474,20 @@ private Q_SLOTS:
         QTest::newRow("plan_cache_mode") << "plan_cache_mode = force_custom_plan"
                                          << "plan_cache_mode"
                                          << "auto" << noStatement << QString();
+        // The program's own bounds of a silent connection, of a lock wait
+        // and of a transaction's wait between its statements.
         QTest::newRow("tcp_user_timeout") << "tcp_user_timeout = 1"
                                           << "tcp_user_timeout"
-                                          << "0" << noStatement << QString();
+                                          << "30000" << noStatement << QString();
+        QTest::newRow("tcp_keepalives_idle") << "tcp_keepalives_idle = 7200"
+                                             << "tcp_keepalives_idle"
+                                             << "10" << noStatement << QString();
+        QTest::newRow("lock_timeout") << "lock_timeout = '1ms'"
+                                      << "lock_timeout"
+                                      << "15s" << noStatement << QString();
+        QTest::newRow("idle_in_transaction_session_timeout") << "idle_in_transaction_session_timeout = '20ms'"
+                                                             << "idle_in_transaction_session_timeout"
+                                                             << "10s" << noStatement << QString();
         QTest::newRow("row_security") << "row_security = off"
                                       << "row_security"
                                       << "on" << noStatement << QString();
@@ -499,6 +510,10 @@ private Q_SLOTS:
         QFETCH(QString, result);
         if (c().dialect().isSQLite()) QSKIP("PostgreSQL's role defaults");
         if (tdb->programRole().isEmpty()) QSKIP("the tests run as the owner role");
+        // A session through the server's socket has no TCP to probe.
+        const QString host = tdb->settings().host;
+        if (name.startsWith(QLatin1String("tcp_")) && (host.isEmpty() || host.startsWith(QLatin1Char('/'))))
+            value = QStringLiteral("0");
         const testsupport::ProgramRoleDefaults defaults(*tdb, {setting});
         auto workstation = db::Connection::open(tdb->settings());
         // The session of the program's statements, and that of its password

@@ -1097,6 +1097,8 @@ private Q_SLOTS:
             QStringLiteral("statement_timeout = '30ms'"),
             QStringLiteral("lock_timeout = '1ms'"),
             QStringLiteral("idle_in_transaction_session_timeout = '20ms'"),
+            QStringLiteral("tcp_keepalives_idle = 7200"),
+            QStringLiteral("tcp_user_timeout = 0"),
             QStringLiteral("default_transaction_read_only = on"),
             QStringLiteral("default_transaction_isolation = 'serializable'"),
             QStringLiteral("log_parameter_max_length_on_error = -1"),
@@ -1126,8 +1128,17 @@ private Q_SLOTS:
             QCOMPARE(show(QStringLiteral("debug_print_plan")), QStringLiteral("off"));
             QCOMPARE(show(QStringLiteral("transaction_read_only")), QStringLiteral("off"));
             QCOMPARE(show(QStringLiteral("transaction_isolation")), QStringLiteral("read committed"));
-            QCOMPARE(show(QStringLiteral("lock_timeout")), QStringLiteral("0"));
-            QCOMPARE(show(QStringLiteral("idle_in_transaction_session_timeout")), QStringLiteral("0"));
+            // The program's own bounds of a lock wait, of a transaction's
+            // wait between statements and of a silent workstation.
+            QCOMPARE(show(QStringLiteral("lock_timeout")), QStringLiteral("15s"));
+            QCOMPARE(show(QStringLiteral("idle_in_transaction_session_timeout")), QStringLiteral("10s"));
+            // (A session through the server's socket has no TCP to probe.)
+            const QString host = tdb->settings().host;
+            if (host.isEmpty() || host.startsWith(QLatin1Char('/'))) continue;
+            QCOMPARE(show(QStringLiteral("tcp_keepalives_idle")), QStringLiteral("10"));
+            QCOMPARE(show(QStringLiteral("tcp_keepalives_interval")), QStringLiteral("5"));
+            QCOMPARE(show(QStringLiteral("tcp_keepalives_count")), QStringLiteral("3"));
+            QCOMPARE(show(QStringLiteral("tcp_user_timeout")), QStringLiteral("30000"));
         }
         // A save's transaction writes, and waits between its statements.
         {
