@@ -523,7 +523,7 @@ private Q_SLOTS:
             QVERIFY2(findMenuEntry(QString::fromLatin1(g.menuEntry)), g.menuEntry);
         }
         QCOMPARE(gates, (QStringList{
-                            "canProcessRequest>mnuPending", "canUnitDose>mnuAutoDispense",
+                            "canProcessRequest>mnuPending 1", "canUnitDose>mnuAutoDispense 2",
                             "canManualPosting>mnuManualPosting 4 5", "canReturned>mnuPostReturnedMedicines 7",
                             "canCorrection>mnuAdjustment 8", "canViewPostedMeds>mnuListOfMedicinesPosted 10",
                             "canDrugInquiry>mnuDrugsInquiry 11", "canVerification>mnuVerification",
