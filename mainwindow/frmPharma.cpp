@@ -996,6 +996,13 @@ void frmPharma::ClickTreeView() {
         case Loader::Assessment:
             loadAssessmentList(r.kind, r.period, QString(), int(r.after));
             break;
+        case Loader::Transcription:
+            // Nothing to sell: the sale's button waits for a patient.
+            if (!LoadListTranscription(sort)) {
+                ClearGrid();
+                enableButton(14, false);
+            }
+            break;
     }
 }
 
@@ -1098,6 +1105,18 @@ bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 
         openCommand(QStringLiteral("mnuPending"), rows);
         rs.close();
         return true;
+    });
+}
+
+// The patients whose wards transcribed orders for the pharmacy that wait
+// to be sold, by name (the View menu's Sorted) or in the order the orders
+// came.  True only when there were rows.
+bool frmPharma::LoadListTranscription(qint16 sortCode) {
+    return loading(flexMSHList, QStringLiteral("frmPharma.LoadListTranscription"), [&] {
+        listRs_.close();
+        listRs_ = Db().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"),
+                            {QStringLiteral("PH"), sortCode == 2 ? 1 : 2});
+        return showRows(listRs_);
     });
 }
 

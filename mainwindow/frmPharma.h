@@ -80,6 +80,7 @@ public:
     bool LoadListER(const QString& station, const QString& other, qint16 kind, qint16 sortCode,
                     const QString& patientClass);
     bool LoadListAssessment(qint16 kind, qint16 period, const QString& search);
+    bool LoadListTranscription(qint16 sortCode);
     // The list's empty layout.
     void ClearGrid();
     // The sort code of the View menu's marks (empty, 1 or 2).
