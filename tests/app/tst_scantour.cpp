@@ -275,9 +275,7 @@ private Q_SLOTS:
             }
             screenShown = true;
             QWidget* w = form.window();
-            screenWindow = w;
-            settle();
-            ui::FlexGrid* g = grid(w);
+            ui::FlexGrid* g = lookAt(form);
             int row = g ? lineOf(g, request) : 0;
             if (!row) {
                 problems << QStringLiteral("the screen does not show request %1").arg(request);
@@ -467,24 +465,24 @@ private Q_SLOTS:
         });
         QString pickCode;
         bool screenShown = false;
+        // The drug list the input opens: the item to pick, if any.
+        const auto onList = [&](ui::Form& list) {
+            lists << pickCode;
+            if (pickCode.isEmpty() || !pickFromList(list, pickCode))
+                problems << QStringLiteral("a list opened (%1)").arg(list.window()->windowTitle());
+        };
         ui::setModalHandler([&](ui::Form& form) {
-            const QString name = form.formName();
             if (screenShown) {
-                if (name == QLatin1String("frmDrugList")) {
-                    lists << pickCode;
-                    if (pickCode.isEmpty() || !pickFromList(form, pickCode))
-                        problems << QStringLiteral("a list opened (%1)").arg(form.window()->windowTitle());
-                } else if (name != QLatin1String("frmListDrugs")) {
-                    problems << name + QStringLiteral(" was shown");
-                }
+                if (form.formName() == QLatin1String("frmDrugList"))
+                    onList(form);
+                else if (form.formName() != QLatin1String("frmListDrugs"))
+                    problems << form.formName() + QStringLiteral(" was shown");
                 if (form.isLoaded()) form.window()->close();
                 return;
             }
             screenShown = true;
             QWidget* w = form.window();
-            screenWindow = w;
-            settle();
-            ui::FlexGrid* g = grid(w);
+            ui::FlexGrid* g = lookAt(form);
             const int other = g ? lineOf(g, QStringLiteral("T2600021")) : 0;
             const int row = g ? lineOf(g, order) : 0;
             if (!row || !other) {
