@@ -723,7 +723,7 @@ private Q_SLOTS:
                                       : QStringList{opens});
     }
 
-    // ---- A right changed while the session runs (the walk: the
+    // ---- A right changed while the session runs (the pharmacist's walk: the
     // supervisor removes the pharmacist's right in User Settings, the
     // pharmacist logs on again): every way to Process Pending Requests (its
     // entry, Ctrl+P, toolbar button 1, the list's double-click and Enter)
