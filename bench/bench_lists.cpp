@@ -153,6 +153,10 @@ QList<Case> cases() {
          }},
         {"refills, today", Kind::List, false,
          [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_PrescriptionList", P{1, 0}); }},
+        {"transcription notes, by name", Kind::List, true,
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PatientTranscription", P{"PH", 1});
+         }},
     };
 }
 

@@ -120,6 +120,8 @@ posting::EntryLayout CashSaleLayout() {
     l.columns[6] = {twoA, true, EditorKind::Plain, 0, KeyFilter::Number};
     l.columns[18].width = twoA;
     l.columns[19].width = {2200, 5, 16};
+    // A code typed, or a box's bar code scanned, whole.
+    l.columns[1].maxLength = 20;
     l.lastEditColumn = 4;
     return l;
 }
@@ -132,6 +134,8 @@ QList<CashSaleLine> TranscribedLines(db::Connection& c, const QString& idNum, co
         CashSaleLine l;
         l.code = textOf(rs, "Generic Code");
         l.description = textOf(rs, "Generic Name");
+        l.genericCode = l.code;
+        l.genericName = l.description;
         if (!rs.isNull(QStringLiteral("Quantity"))) l.quantity = rs.number(QStringLiteral("Quantity"));
         l.dosage = textOf(rs, "Dosage");
         l.orderRemarks = textOf(rs, "Remarks");
@@ -174,6 +178,20 @@ void PutItem(CashSaleLine& line, const ChosenItem& item) {
     line.priceOut = item.priceOut;
     line.unitCost = item.unitCost;
     line.classification = item.classification;
+}
+
+bool TakesItemOf(const CashSaleLine& line, const QString& itemGeneric) {
+    const QString generic = vb::Trim(line.genericCode);
+    return !generic.isEmpty() && generic.compare(vb::Trim(itemGeneric), Qt::CaseInsensitive) == 0;
+}
+
+QString NotOfTheGenericMessage(const QString& itemCode, const CashSaleLine& line, int row) {
+    const QString generic =
+        vb::Trim(line.genericName).isEmpty() ? vb::Trim(line.genericCode) : vb::Trim(line.genericName);
+    return QStringLiteral(
+               "%1 is not an item of %2, the generic of the order on line %3.  Choose an item of %2.")
+        .arg(vb::Trim(itemCode), generic)
+        .arg(row);
 }
 
 }  // namespace cashsales

@@ -71,6 +71,11 @@ struct CashSaleLine {
     Figure grossAmount;        // 23
     Figure typeBase;           // 24
     Figure discount;           // 25
+    // The transcribed order's generic (its identifier and name), which the
+    // line keeps when an item is chosen for it; empty on a line of no
+    // order.
+    QString genericCode;
+    QString genericName;
 
     double quantityValue() const { return posting::num(quantity); }
     // A medicine (class "A", "B" or "C"); any other class, an empty one
@@ -90,8 +95,9 @@ public:
 };
 
 // The designed grid: 30 lines, the columns above (widths from W = the
-// grid's width / 16), the editor on Code (look-up button, 10 characters)
-// and Quantity (spinner, 5 characters, digits only) alone; a commit moves
+// grid's width / 16), the editor on Code (look-up button, 20 characters: a
+// scanned bar code whole) and Quantity (spinner, 5 characters, digits
+// only) alone; a commit moves
 // from Code to Quantity and from Quantity to the next line's Code; PgUp and
 // PgDn move nine lines; Esc is the window's.
 posting::EntryLayout CashSaleLayout();
@@ -138,5 +144,13 @@ struct ChosenItem {
 // Puts the item on the line: code, name and description, stock, the three
 // prices, the senior-discount mark and the class.
 void PutItem(CashSaleLine& line, const ChosenItem& item);
+
+// Whether an item of the generic `itemGeneric` may be sold on the line: a
+// transcribed order is sold as an item of its own generic (letter case and
+// blanks aside).  A line of no order takes none.
+bool TakesItemOf(const CashSaleLine& line, const QString& itemGeneric);
+// What the pharmacist is told of an item of another generic than the
+// order's on line `row`.
+QString NotOfTheGenericMessage(const QString& itemCode, const CashSaleLine& line, int row);
 
 }  // namespace cashsales

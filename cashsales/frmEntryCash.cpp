@@ -34,6 +34,7 @@
 #include "platform/ui/Screens.h"
 #include "posting/EntryDiscount.h"
 #include "posting/EntryGrid.h"
+#include "posting/ScanCheck.h"
 #include "posting/UpDown.h"
 #include "records/StockPrompts.h"
 #include "records/clsDrugInfo.h"
@@ -347,7 +348,12 @@ void frmEntryCash::Form_QueryUnload(bool& cancel, int unloadMode) {
 }
 
 bool frmEntryCash::hasUnsavedEntry() const {
-    return lines_.CanSave();
+    // An order given its item (and a quantity) is work the close would
+    // lose, whether or not every other order has its item yet; the orders
+    // as they were loaded are not.
+    for (int r = 1; r <= lines_.lineCount(); ++r)
+        if (lines_.CanSaveRow(r)) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -431,28 +437,41 @@ void frmEntryCash::cmdEntry_Click() {
 bool frmEntryCash::chooseItem(int row) {
     QLineEdit* editor = grid().txtEntry();
     CashSaleLine& l = lines_.line(row);
-    bool chosen = false;
-    if (!vb::IsNumeric(editor->text())) {
-        // A name: the list finds the item, but only a generic's own choice
-        // fills a transcribed line.
-        if (gListDrugs) editor->setText(gListDrugs->ShowList(editor->text()));
-    } else if (l.transcribed) {
+    const QString typed = vb::Trim(editor->text());
+    // The item the pharmacist gives the line: the order's generic code
+    // lists the generic's items; an item's code or a box's bar code is
+    // taken at once; a name or a part of a code (or nothing) opens the
+    // drug list, whose choice lands in the editor.
+    posting::ScannedItem item;
+    if (!l.genericCode.isEmpty() && typed.compare(vb::Trim(l.genericCode), Qt::CaseInsensitive) == 0) {
         const QString code =
-            gListDrugs ? gListDrugs->ShowList(QString(), QVariant(), nullptr, editor->text()) : QString();
-        if (!code.isEmpty()) {
-            editor->setText(code);
-            chosen = true;
-            l.transcribed = false;
-            grid().refresh();
+            gListDrugs ? gListDrugs->ShowList(QString(), QVariant(), nullptr, l.genericCode) : QString();
+        if (!code.isEmpty()) item = posting::ItemOfScan(code);
+    } else {
+        item = posting::ItemOfScan(typed);
+        // A number that is no item's code nor box is no name to list.
+        if (item.code.isEmpty() && gListDrugs && !vb::IsNumeric(typed)) {
+            const QString code = gListDrugs->ShowList(editor->text());
+            if (!code.isEmpty()) item = posting::ItemOfScan(code);
         }
     }
-    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, editor->text(), 1)) {
-        if (!editor->text().isEmpty())
-            ui::MsgBox(QStringLiteral("The same medicine was already requested"), ui::vbExclamation);
+    if (!c_) return false;
+    if (!item.code.isEmpty()) editor->setText(item.code);
+    if (item.code.isEmpty() || l.genericCode.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Drug code not found."), ui::vbInformation);
+        return false;
+    }
+    if (IsDuplicateInGrid(*grid().flexMSEntry(), 1, item.code, 1)) {
+        ui::MsgBox(QStringLiteral("The same medicine was already requested"), ui::vbExclamation);
+        return false;
+    }
+    // An order names its generic: another generic's item is no item of it.
+    if (!TakesItemOf(l, item.genericId)) {
+        ui::MsgBox(NotOfTheGenericMessage(item.code, l, row), ui::vbExclamation);
         return false;
     }
     clsDrugInfo& d = *gDrugInfo;
-    if (!d.Search(editor->text(), kMainPharmacy) || !chosen) {
+    if (!d.Search(item.code, kMainPharmacy)) {
         ui::MsgBox(QStringLiteral("Drug code not found."), ui::vbInformation);
         return false;
     }
@@ -462,6 +481,7 @@ bool frmEntryCash::chooseItem(int row) {
         return false;
     }
     PutItem(l, itemOf(d));
+    l.transcribed = false;
     PriceLine(l, l.quantity, discountOptions(), PricedAt::ItemEntry);
     RefreshTotals();
     ComputeChange();
@@ -477,7 +497,13 @@ void frmEntryCash::commitQuantity(int row) {
     records::QuantityRules rules;
     rules.refuseBeyondStock = false;
     rules.confirmLargeLine = false;
-    rules.substitute = [&l](const QString& code, records::QuantityLine& line) {
+    rules.substitute = [&l, row](const QString& code, records::QuantityLine& line) {
+        // A substitute for an order is an item of the order's generic too.
+        const posting::ScannedItem item = posting::ItemOfScan(code);
+        if (!item.code.isEmpty() && !l.genericCode.isEmpty() && !TakesItemOf(l, item.genericId)) {
+            ui::MsgBox(NotOfTheGenericMessage(item.code, l, row), ui::vbExclamation);
+            return false;
+        }
         clsDrugInfo& d = *gDrugInfo;
         if (!d.Search(code, kMainPharmacy)) {
             ui::MsgBox(QStringLiteral("Drug code not found!"), ui::vbExclamation);

@@ -157,7 +157,7 @@ void frmShift::Form_Load() {
     try {
         loadShiftDescriptions();
 
-        if (!gShiftChanged) {
+        if (!gShiftChanged || forNewEmployee_) {
             // Propose the shift the server's time falls in.
             if (!gShift->GetShiftTime()) {
                 optFirst->setChecked(true);
@@ -234,6 +234,12 @@ void frmShift::GetChargeSlipNumber() {
                                             : vb::Format(counter, QStringLiteral("000000")));
 }
 
+void frmShift::ChooseForNewEmployee() {
+    forNewEmployee_ = true;
+    ui::ShowModal(*this);
+    forNewEmployee_ = false;
+}
+
 void frmShift::cmdOK_Click() {
     qint16 chosen = 0;
     if (optFirst->isChecked())
@@ -245,7 +251,9 @@ void frmShift::cmdOK_Click() {
     else if (optFourth->isChecked())
         chosen = 4;
 
-    if (gFirstActivate) {
+    // The session's first choice, and the choice of an employee who took
+    // the session over, are no change of shift.
+    if (gFirstActivate || forNewEmployee_) {
         Shift = chosen;
     } else if (chosen != shiftAtLoad_) {
         if (ui::MsgBox(QStringLiteral("Are you sure to change the shift?"), ui::vbYesNo + ui::vbQuestion) ==

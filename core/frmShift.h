@@ -26,6 +26,13 @@ public:
     // the first choice of the session.  Every posting records it.
     qint16 Shift = 0;
 
+    // Asks the shift of an employee who took the session over at the lock
+    // screen, as the session's first choice is asked: the shift the
+    // server's time falls in is proposed, and OK takes the one chosen
+    // without asking whether to change the shift.  A dialog that could not
+    // load leaves Shift as it was.
+    void ChooseForNewEmployee();
+
     // Puts the session user's next charge-slip counter into txtChargeslip.
     void GetChargeSlipNumber();
 
@@ -47,6 +54,7 @@ private:
     QRadioButton* shiftOption(int shift) const;
 
     qint16 shiftAtLoad_ = 0;
+    bool forNewEmployee_ = false;
     bool loadFailed_ = false;
 
     QGroupBox* Frame1 = nullptr;

@@ -51,6 +51,9 @@ QList<CategoryNode> CategoryNodes(const QString& clientName, bool separateER,
     add("_4.2.2", "Previous", "_4.2", patient);
     add("_4.3.1", "Current", "_4.3", patient);
     add("_4.3.2", "Previous", "_4.3", patient);
+    // The patients whose transcription notes wait to be sold, whether or
+    // not any other list holds them.
+    add("_4.4", "Transcription Notes", "_4", patient);
     if (takeHome) {
         add("_5", "Take-Home-Meds", "_0", allPatients);
         add("_5.1", "In-Patient", "_5", patient);
@@ -122,6 +125,10 @@ ListRequest ReloadRequest(const QString& key, const QString& text, const QString
     ListRequest r;
     if (key == QLatin1String("_0") || parentKey == QLatin1String("_0")) {
         r.loader = Loader::Clear;
+        return r;
+    }
+    if (key == QLatin1String("_4.4")) {
+        r.loader = Loader::Transcription;
         return r;
     }
     if (text == QLatin1String("All")) {

@@ -65,6 +65,9 @@ enum class Loader {
     UnitDose,    // LoadUnitDoseList(station, kind, sort)
     ListER,      // LoadListER(station, "", kind, sort, class)
     Assessment,  // LoadListAssessment(kind, period, search)
+    // LoadListTranscription(sort): the patients with transcription notes
+    // open, which the cash branch's commands sell
+    Transcription,
 };
 // What a cash, take-home or refill list does to the assessment commands
 // after its load.

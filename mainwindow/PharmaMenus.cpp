@@ -234,8 +234,10 @@ QList<ControlChange> LoadAdjustments(const QString& clientName, bool companyMark
 
 const QList<RightGate>& RightGates() {
     static const QList<RightGate> gates = {
-        {"canProcessRequest", "mnuPending", {}},
-        {"canUnitDose", "mnuAutoDispense", {}},
+        // The request commands' buttons run the entries' commands: they
+        // take the entries' rights.
+        {"canProcessRequest", "mnuPending", {1}},
+        {"canUnitDose", "mnuAutoDispense", {2}},
         {"canManualPosting", "mnuManualPosting", {4, 5}},
         {"canReturned", "mnuPostReturnedMedicines", {7}},
         {"canCorrection", "mnuAdjustment", {8}},

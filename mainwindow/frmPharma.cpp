@@ -538,6 +538,8 @@ void frmPharma::Form_Load() {
     dropDownChoice_.fill(1);
     LoadTreeView();
     frmLogOff::instance().Entered = true;
+    // The shift the session starts in is the starting employee's.
+    shiftChosenBy_ = gEmployeeCode;
     LoadUserSettings(gEmployeeCode);
     setLocation();
     applyLoadAdjustments();
@@ -574,7 +576,10 @@ void frmPharma::applyLoadAdjustments() {
                 a->setVisible(change.value.toBool());
                 break;
             case ControlChange::Enabled:
-                if (button)
+                // A command a right gates takes its state with the right.
+                if (const RightGate* gate = gateOf(button ? QString() : change.control, button))
+                    openCommand(QString::fromLatin1(gate->menuEntry), change.value.toBool());
+                else if (button)
                     enableButton(button, change.value.toBool());
                 else
                     enableEntry(change.control, change.value.toBool());
@@ -626,6 +631,7 @@ void frmPharma::Form_Activate() {
             ui::ShowModal(shift);
             const QString caption = ShiftCaption(shift.Shift);
             if (!caption.isEmpty()) setCaption(caption);
+            shiftChosenBy_ = gEmployeeCode;
             gFirstActivate = false;
             if (!isLoaded()) return;
         }
@@ -703,12 +709,30 @@ void frmPharma::Form_Unload(bool&) {
 // ---------------------------------------------------------------------------
 // Rights
 
-void frmPharma::enableGates(const std::function<bool(const QString& column)>& granted) {
+const RightGate* frmPharma::gateOf(const QString& entry, int button) {
+    for (const RightGate& g : RightGates())
+        if ((!entry.isEmpty() && entry == QLatin1String(g.menuEntry)) ||
+            (button > 0 && g.toolbarButtons.contains(button)))
+            return &g;
+    return nullptr;
+}
+
+bool frmPharma::holdsRight(const QString& column) const {
+    return rights_.value(column, false);
+}
+
+void frmPharma::applyRights() {
     for (const RightGate& g : RightGates()) {
-        const bool on = granted(QString::fromLatin1(g.column));
-        enableEntry(QString::fromLatin1(g.menuEntry), on);
+        const QString entry = QString::fromLatin1(g.menuEntry);
+        const bool on = holdsRight(QString::fromLatin1(g.column)) && commandOpen_.value(entry, true);
+        enableEntry(entry, on);
         for (int index : g.toolbarButtons) enableButton(index, on);
     }
+}
+
+void frmPharma::openCommand(const QString& entry, bool open) {
+    commandOpen_.insert(entry, open);
+    applyRights();
 }
 
 void frmPharma::LoadUserSettings(const QString& EmployeeID) {
@@ -725,19 +749,25 @@ bool frmPharma::loadRights(const QString& EmployeeID) {
                 QStringLiteral("SELECT %1 FROM Inventory.tbPharmaUserSettings WHERE %2")
                     .arg(columns.join(QStringLiteral(", ")), db::codeEquals(QStringLiteral("EmployeeID"))),
                 {EmployeeID});
-            auto granted = [&](const QString& column) {
-                return !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column));
-            };
-            enableGates(granted);
-            if (rs.eof()) return;
-            gCanProcessRequest = granted(QStringLiteral("canProcessRequest"));
-            gCanUnitDose = granted(QStringLiteral("canUnitDose"));
+            // No row gives no right; a right never filled in is not given.
+            rights_.clear();
+            for (const QString& column : std::as_const(columns))
+                rights_.insert(column, !rs.eof() && !rs.isNull(column) && vb::CBool(rs.field(column)));
         });
     } catch (const AppError& e) {
         ui::ReportError(e);
         return false;
     }
+    keepRights();
     return true;
+}
+
+void frmPharma::keepRights() {
+    // The two rights the patient list's double-click consults go with the
+    // menus: a right withheld here never opens its screen from the list.
+    gCanProcessRequest = holdsRight(QStringLiteral("canProcessRequest"));
+    gCanUnitDose = holdsRight(QStringLiteral("canUnitDose"));
+    applyRights();
 }
 
 // ---------------------------------------------------------------------------
@@ -775,6 +805,9 @@ void frmPharma::holdSession(bool locked) {
     // A screen open over this window when the lock came shows nothing
     // either; after the lock it stands over the characters shown again.
     ui::CoverWindows(locked, window());
+    // Nobody works in the session while it is locked: the status bar names
+    // nobody (after a log-on, whoever logged on).
+    sbrPanel1->setText(locked ? QString() : QStringLiteral(" ") + gEmployeeName);
 }
 
 void frmPharma::afterLockScreen() {
@@ -792,11 +825,23 @@ void frmPharma::afterLockScreen() {
     sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
     if (QAction* summary = menuEntry(QStringLiteral("mnuIncomeSummary")))
         summary->setVisible(frmLogOff::instance().Rights.contains(QLatin1Char('S')));
-    gCanProcessRequest = false;
-    gCanUnitDose = false;
     // Rights that could not be read are none: the previous employee's must
     // not stay with the new one.
-    if (!loadRights(gEmployeeCode)) enableGates([](const QString&) { return false; });
+    if (!loadRights(gEmployeeCode)) {
+        rights_.clear();
+        keepRights();
+    }
+    // What the session posts from now on carries the shift of the employee
+    // who works in it: another employee chooses their own; the one who
+    // chose the shift goes on in it.
+    if (!isLoaded() || vb::Trim(shiftChosenBy_).compare(vb::Trim(gEmployeeCode), Qt::CaseInsensitive) == 0)
+        return;
+    frmShift& shift = frmShift::instance();
+    shift.ChooseForNewEmployee();
+    shiftChosenBy_ = gEmployeeCode;
+    if (!isLoaded()) return;
+    const QString caption = ShiftCaption(shift.Shift);
+    if (!caption.isEmpty()) setCaption(caption);
 }
 
 void frmPharma::mnuLogOff_Click() {
@@ -828,6 +873,7 @@ void frmPharma::mnuChangeShift_Click() {
     const QString caption = ShiftCaption(after);
     if (!caption.isEmpty()) setCaption(caption);
     if (after != before) gShiftChanged = true;
+    shiftChosenBy_ = gEmployeeCode;
 }
 
 void frmPharma::mnuDrugsInquiry_Click() {
@@ -903,19 +949,14 @@ void frmPharma::treCategory_NodeClick(QTreeWidgetItem* clicked) {
     // next detection finds their requests again if any are left.
     resetRequestIndicators();
     enableEntry(QStringLiteral("mnuProcessAssessment"), false);
-    const CommandStates s =
-        NodeClickStates(keyOf(clicked), keyOf(clicked->parent()), gCanProcessRequest, gCanUnitDose);
+    // What the node opens; the employee's rights decide the rest
+    // (applyRights).
+    const CommandStates s = NodeClickStates(keyOf(clicked), keyOf(clicked->parent()), true, true);
     auto apply = [](const std::optional<bool>& state, const std::function<void(bool)>& set) {
         if (state) set(*state);
     };
-    apply(s.pending, [this](bool on) {
-        enableEntry(QStringLiteral("mnuPending"), on);
-        enableButton(1, on);
-    });
-    apply(s.autoDispense, [this](bool on) {
-        enableEntry(QStringLiteral("mnuAutoDispense"), on);
-        enableButton(2, on);
-    });
+    apply(s.pending, [this](bool on) { openCommand(QStringLiteral("mnuPending"), on); });
+    apply(s.autoDispense, [this](bool on) { openCommand(QStringLiteral("mnuAutoDispense"), on); });
     apply(s.transcriptionMenu,
           [this](bool on) { enableEntry(QStringLiteral("mnuProcessTranscription"), on); });
     apply(s.transcriptionButton, [this](bool on) { enableButton(14, on); });
@@ -954,6 +995,13 @@ void frmPharma::ClickTreeView() {
             break;
         case Loader::Assessment:
             loadAssessmentList(r.kind, r.period, QString(), int(r.after));
+            break;
+        case Loader::Transcription:
+            // Nothing to sell: the sale's button waits for a patient.
+            if (!LoadListTranscription(sort)) {
+                ClearGrid();
+                enableButton(14, false);
+            }
             break;
     }
 }
@@ -1025,7 +1073,7 @@ bool frmPharma::LoadList(const QString& station, const QString& other, qint16 ki
         if (!gPatient) throw AppError(QString(), QStringLiteral("The in-patient record is not available."));
         listRs_ = gPatient->LoadCommunication(station, other, kind, sortCode, patientClass);
         const bool rows = showRows(listRs_);
-        enableEntry(QStringLiteral("mnuPending"), rows && gCanProcessRequest);
+        openCommand(QStringLiteral("mnuPending"), rows);
         Mark_Stat();
         return true;
     });
@@ -1040,7 +1088,7 @@ bool frmPharma::LoadUnitDoseList(const QString& station, qint16 kind, qint16) {
         if (!gPatient) throw AppError(QString(), QStringLiteral("The in-patient record is not available."));
         unitDoseRs_ = gPatient->ListUnitDosePatients(station, kind, Sorted());
         const bool rows = showRows(unitDoseRs_);
-        enableEntry(QStringLiteral("mnuAutoDispense"), rows);
+        openCommand(QStringLiteral("mnuAutoDispense"), rows);
         return true;
     });
 }
@@ -1054,9 +1102,21 @@ bool frmPharma::LoadListER(const QString& station, const QString& other, qint16 
             Db().call(QStringLiteral("Inventory..Pharma_PatientListPending_ER"),
                       {station, other, QString::number(kind), QString::number(sortCode), patientClass});
         const bool rows = showRows(rs);
-        enableEntry(QStringLiteral("mnuPending"), rows && gCanProcessRequest);
+        openCommand(QStringLiteral("mnuPending"), rows);
         rs.close();
         return true;
+    });
+}
+
+// The patients whose wards transcribed orders for the pharmacy that wait
+// to be sold, by name (the View menu's Sorted) or in the order the orders
+// came.  True only when there were rows.
+bool frmPharma::LoadListTranscription(qint16 sortCode) {
+    return loading(flexMSHList, QStringLiteral("frmPharma.LoadListTranscription"), [&] {
+        listRs_.close();
+        listRs_ = Db().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"),
+                            {QStringLiteral("PH"), sortCode == 2 ? 1 : 2});
+        return showRows(listRs_);
     });
 }
 
@@ -1264,6 +1324,9 @@ void frmPharma::jumpToCategory(int position) {
 }
 
 void frmPharma::tbrPharma_ButtonClick(int index) {
+    // A button runs its command only while it stands enabled: a right
+    // withheld is withheld from the button too.
+    if (!isButtonAvailable(index)) return;
     for (const ToolbarButtonDef& b : ToolbarButtons()) {
         if (b.index != index || b.separator) continue;
         const char* name = b.command;
@@ -1280,7 +1343,7 @@ void frmPharma::tbrPharma_ButtonClick(int index) {
 
 void frmPharma::tbrPharma_ButtonMenuClick(int index, int entry) {
     const int slot = dropDownSlot(index);
-    if (slot < 0 || (entry != 1 && entry != 2)) return;
+    if (slot < 0 || (entry != 1 && entry != 2) || !isButtonAvailable(index)) return;
     dropDownChoice_.at(size_t(slot)) = quint8(entry);
     for (const ToolbarButtonDef& b : ToolbarButtons())
         if (b.index == index)

@@ -29,6 +29,9 @@ class QTreeWidgetItem;
 namespace agent {
 class Agent;
 }
+namespace mainwindow {
+struct RightGate;
+}
 namespace ui {
 class FlexGrid;
 }
@@ -77,6 +80,7 @@ public:
     bool LoadListER(const QString& station, const QString& other, qint16 kind, qint16 sortCode,
                     const QString& patientClass);
     bool LoadListAssessment(qint16 kind, qint16 period, const QString& search);
+    bool LoadListTranscription(qint16 sortCode);
     // The list's empty layout.
     void ClearGrid();
     // The sort code of the View menu's marks (empty, 1 or 2).
@@ -126,7 +130,9 @@ public:
     // Options > Changes Shift.
     void mnuChangeShift_Click();
     // Options > Log-Off (Ctrl+O): the lock screen; afterwards "Income Report
-    // Summary" is shown only to an employee whose rights text holds "S".
+    // Summary" is shown only to an employee whose rights text holds "S",
+    // and the employee who logged on works with their own rights and, when
+    // another took the session over, in the shift they choose.
     void mnuLogOff_Click();
     // Options > Options, Build Discount Percentage, User Settings.
     void mnuOptions_Click();
@@ -170,6 +176,7 @@ public:
     void mnuPHICList_Click();
     // The toolbar: a button by its index from 1, and an entry (1 in-patient,
     // 2 out-patient) of a drop-down button, which the button remembers.
+    // Neither runs anything while the button stands disabled.
     void tbrPharma_ButtonClick(int index);
     void tbrPharma_ButtonMenuClick(int index, int entry);
     // The doctor of the assessment reprinted last (empty before the first).
@@ -231,11 +238,10 @@ public:
     agent::Agent* agtPeedy = nullptr;
 
     // Reads the employee's row of rights and enables or disables the menu
-    // entries and toolbar buttons that each right gates; with a row it also
-    // keeps the two rights the patient list consults (gCanProcessRequest,
-    // gCanUnitDose).  No row disables every gated control and leaves the
-    // two kept rights as they were; a right never filled in is not given.
-    // A database failure is reported and changes nothing.
+    // entries and toolbar buttons that each right gates, and keeps the two
+    // rights the patient list consults (gCanProcessRequest, gCanUnitDose).
+    // No row gives no right, and a right never filled in is not given.  A
+    // database failure is reported and changes nothing.
     void LoadUserSettings(const QString& EmployeeID);
 
     // ---- Layout.
@@ -303,16 +309,37 @@ private:
     void setLocation();
     static qint64 GetIdleLimit();
     void applyLoadAdjustments();
-    // After the lock screen closed: a log-on there handed the session over.
+    // After the lock screen closed: a log-on there handed the session over,
+    // with the rights of the employee who logged on and, for another
+    // employee than the one who chose the shift, the shift they choose.
     void afterLockScreen();
     // Shows the lock screen modally; while it is up nothing of a patient
-    // can be read in this window and the characters stay out of sight.
+    // can be read in this window, the characters stay out of sight and the
+    // status bar names nobody.
     void showLockScreen();
     void holdSession(bool locked);
+    // ---- The employee's rights: the one place that sets the state of every
+    // command a right gates.  Every way to such a command (its menu entry,
+    // key, toolbar button, the list's double-click, the tree's node, the
+    // announcer and the pending strip, which lead to the node) reads the
+    // state set here, and it is set again whenever the rights change (the
+    // log-on, a log-on at the lock screen, User Settings closed).
+
     // LoadUserSettings; false when the rights could not be read.
     bool loadRights(const QString& EmployeeID);
-    // Enables each gated menu entry and toolbar button by its right column.
-    void enableGates(const std::function<bool(const QString& column)>& granted);
+    // The rights read last go to the two kept rights and to the commands.
+    void keepRights();
+    bool holdsRight(const QString& column) const;
+    // Each gated menu entry with its toolbar buttons: enabled when the
+    // employee holds its right and the tree's node and its list leave the
+    // command open.
+    void applyRights();
+    // What the node, its list or loading leave open of a gated command (by
+    // its menu entry), whatever the rights.
+    void openCommand(const QString& entry, bool open);
+    // The right that gates a menu entry or a toolbar button; nullptr for
+    // none.
+    static const mainwindow::RightGate* gateOf(const QString& entry, int button);
     // Enables a menu entry unless its screen is not there yet.
     void enableEntry(const QString& name, bool on);
     void enableButton(int index, bool on);
@@ -357,6 +384,8 @@ private:
     void applyColumnWidths(int unit);
 
     bool activating_ = false;
+    // The employee who chose the shift the session works in.
+    QString shiftChosenBy_;
     bool buildingTree_ = false;
     qint64 idleLimit_ = 59;
     int rememberedRow_ = 1;
@@ -416,6 +445,11 @@ private:
     QList<QTreeWidgetItem*> nodes_;  // in the order they were added
     QHash<QString, QTreeWidgetItem*> nodeByKey_;
     QHash<QString, QAction*> actions_;
+    // The current employee's rights by their column (none until read).
+    QHash<QString, bool> rights_;
+    // What the node and its list leave open of the commands the rights gate,
+    // by menu entry (open unless set).
+    QHash<QString, bool> commandOpen_;
     QHash<QString, QMenu*> popups_;
     bool dragging_ = false;
     mainwindow::DischargeAnnouncement dischargeAnnouncement_;

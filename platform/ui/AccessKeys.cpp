@@ -46,8 +46,7 @@ qsizetype freeLetter(const QString& caption, const QSet<QChar>& taken) {
 template <class T, class Get, class Set>
 void giveKeys(const QList<T>& items, QSet<QChar> taken, Get get, Set set) {
     for (const T& item : items) {
-        const QChar key = accessKeyOf(get(item));
-        if (!key.isNull()) taken.insert(key);
+        for (const QChar key : accessKeysOf(get(item))) taken.insert(key);
     }
     for (const T& item : items) {
         QString caption = get(item);
@@ -103,13 +102,20 @@ QWidget* frameFocus(QGroupBox* frame) {
 
 }  // namespace
 
-QChar accessKeyOf(const QString& caption) {
+QList<QChar> accessKeysOf(const QString& caption) {
+    QList<QChar> keys;
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption.at(i) != QLatin1Char('&')) continue;
-        if (caption.at(i + 1) != QLatin1Char('&')) return caption.at(i + 1).toLower();
+        if (caption.at(i + 1) != QLatin1Char('&') && !keys.contains(caption.at(i + 1).toLower()))
+            keys << caption.at(i + 1).toLower();
         ++i;
     }
-    return QChar();
+    return keys;
+}
+
+QChar accessKeyOf(const QString& caption) {
+    const QList<QChar> keys = accessKeysOf(caption);
+    return keys.isEmpty() ? QChar() : keys.first();
 }
 
 QAbstractButton* AccessKeyTarget::button() const {
@@ -127,13 +133,14 @@ void giveAccessKeys(QWidget* window) {
         // A menu bar hidden at first is shown by the window later.
         if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             bars << bar;
-            for (QAction* a : bar->actions()) taken.insert(accessKeyOf(a->text()));
+            for (QAction* a : bar->actions())
+                for (const QChar key : accessKeysOf(a->text())) taken.insert(key);
             continue;
         }
         if (!w->isVisibleTo(window)) continue;
         if (qobject_cast<QPushButton*>(w)) continue;
         const QString caption = captionOf(w);
-        if (!caption.isEmpty()) taken.insert(accessKeyOf(caption));
+        for (const QChar key : accessKeysOf(caption)) taken.insert(key);
     }
     taken.remove(QChar());
     // Buttons in the tab order: the ones shown first, then the hidden ones
@@ -152,7 +159,8 @@ void giveAccessKeys(QWidget* window) {
     const auto text = [](QPushButton* b) { return b->text(); };
     const auto setText = [](QPushButton* b, const QString& t) { b->setText(t); };
     giveKeys(shown, taken, text, setText);
-    for (QPushButton* b : std::as_const(shown)) taken.insert(accessKeyOf(b->text()));
+    for (QPushButton* b : std::as_const(shown))
+        for (const QChar key : accessKeysOf(b->text())) taken.insert(key);
     taken.remove(QChar());
     giveKeys(hidden, taken, text, setText);
     for (QMenuBar* bar : std::as_const(bars)) {
@@ -168,7 +176,7 @@ QList<AccessKeyTarget> accessKeyTargets(QWidget* window, QChar key) {
     key = key.toLower();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window || !w->isVisible() || !w->isEnabled()) continue;
-        if (accessKeyOf(captionOf(w)) != key) continue;
+        if (!accessKeysOf(captionOf(w)).contains(key)) continue;
         QWidget* focus = nullptr;
         if (qobject_cast<QAbstractButton*>(w))
             focus = w;

@@ -25,6 +25,10 @@ namespace ui {
 // The key a caption marks, in small letters ("&Print" gives 'p', "A&&B"
 // none); a null QChar when it marks none.
 QChar accessKeyOf(const QString& caption);
+// Every key a caption marks.  A caption may mark more than one letter
+// ("&E&xit" marks 'e' and 'x'), as the desktop draws it: each of them
+// reaches the control.
+QList<QChar> accessKeysOf(const QString& caption);
 
 // Gives the push buttons and the menu bar's titles of `window` that mark no
 // key the first free letter of their caption, and the entries of each of

@@ -109,6 +109,14 @@ inline QPushButton* button(QWidget* window, const QString& name) {
     return window->findChild<QPushButton*>(name);
 }
 
+// The hands' first look at the screen a case opened: keys and the
+// activation go to it from now on.  Its entry grid.
+inline ui::FlexGrid* lookAt(ui::Form& form) {
+    testsupport::screenWindow = form.window();
+    settle();
+    return grid(form.window());
+}
+
 // The grid's line that stands for `key` (a request number, else an item
 // code) in any of its cells; 0 when none does.
 inline int lineOf(ui::FlexGrid* g, const QString& key) {

@@ -6,10 +6,14 @@
 // one line where the screen saves: the line is posted and its request
 // closed, the lines left waiting stay open.
 
+#include <QCheckBox>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "core/frmUserSetting.h"
 #include "mainwindow/CategoryTree.h"
 #include "mainwindow/PharmaCommands.h"
 #include "mainwindow/PharmaMenus.h"
@@ -148,6 +152,54 @@ QString lastNameOf(db::Connection& c, const QString& number) {
                                      "HospNum FROM Patient_Data.tbPatient WHERE IdNum = ? UNION SELECT HospNum FROM "
                                      "Patient_Data.tbOutPatient WHERE IdNum = ?)"),
                       {number, number});
+}
+
+// ---- The rights: every way to a command a right gates.
+
+// A way to a command, as the pharmacist takes it: a menu entry, a key, a
+// toolbar button or an entry of its drop-down, the double-click on a
+// list's patient (the tree's node first), and the announcer's and the
+// pending strip's jump to the in-patients, followed by the double-click.
+struct Way {
+    enum Kind { Menu, Key, Button, DropDown, List, Announcer, Strip } kind;
+    QString label;
+    QString entry = {};  // Menu
+    QKeySequence key = {};
+    int button = 0;     // Button, DropDown
+    int dropEntry = 0;  // DropDown
+    QString node = {};  // List: the node whose patients it opens
+};
+
+// Whether a menu entry shows in the menus (it and every menu above it are
+// shown) and, with `enabledToo`, can be chosen there (a disabled menu
+// opens no submenu).
+bool inTheMenus(frmPharma& w, const QString& entry, bool enabledToo) {
+    for (const mainwindow::MenuEntryDef* e = mainwindow::findMenuEntry(entry); e;
+         e = e->parent ? mainwindow::findMenuEntry(QLatin1String(e->parent)) : nullptr) {
+        const QAction* a = w.menuEntry(QString::fromLatin1(e->name));
+        if (!a || !a->isVisible() || (enabledToo && !a->isEnabled())) return false;
+    }
+    return true;
+}
+
+// The menu entries at or below `entry` that open a screen modally.
+QStringList screenEntriesBelow(const QString& entry) {
+    QStringList out;
+    for (const mainwindow::MenuEntryDef& e : mainwindow::MenuEntries()) {
+        bool below = false;
+        for (const mainwindow::MenuEntryDef* p = &e; p && !below;
+             p = p->parent ? mainwindow::findMenuEntry(QLatin1String(p->parent)) : nullptr)
+            below = entry == QLatin1String(p->name);
+        const mainwindow::Command* c = mainwindow::findCommand(QString::fromLatin1(e.name));
+        if (!below || !c || c->modeless) continue;
+        // The window's own procedures that open a modal screen: the
+        // requests' dispatch and the drug list.
+        const bool procedureOpens = c->handler && (c->entry == QLatin1String("mnuPending") ||
+                                                   c->entry == QLatin1String("mnuAutoDispense") ||
+                                                   c->entry == QLatin1String("mnuDrugsInquiry"));
+        if (!c->screen.isEmpty() || procedureOpens) out << c->entry;
+    }
+    return out;
 }
 
 }  // namespace
@@ -342,6 +394,255 @@ class tst_pathtour : public TourCase {
         return {};
     }
 
+    // ---- The rights tour's hands.
+
+    // What the modal windows do while a way is taken: a log-on, the shift,
+    // User Settings are answered by the plan; anything else is the screen
+    // the way opened, closed at once.
+    QStringList opened_;
+    QStringList plan_;  // "logon=2001/SUPER", "shift", "rights=1001:canX=0", ...
+    QStringList problems_;
+
+    void installHands() {
+        ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) {
+            // The screen a way opened is closed at once, its lines as they
+            // came.
+            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
+            said_ << call.prompt;
+            return int(call.buttons() == ui::vbOKOnly  ? ui::vbOK
+                       : call.buttons() == ui::vbYesNo ? ui::vbNo
+                                                       : ui::vbCancel);
+        });
+        ui::setModalHandler([this](ui::Form& form) {
+            const QString name = form.formName();
+            if (name == QLatin1String("frmLogOff") || name == QLatin1String("frmShift") ||
+                name == QLatin1String("frmUserSetting")) {
+                if (plan_.isEmpty() || !plan_.first().startsWith(kPlanOf.value(name))) {
+                    problems_ << name + QStringLiteral(" was shown unplanned");
+                } else {
+                    answer(form, plan_.takeFirst());
+                }
+            } else {
+                opened_ << name;
+            }
+            if (form.isLoaded()) {
+                form.Unload();
+                if (form.isLoaded()) form.window()->close();
+            }
+        });
+    }
+    QStringList said_;
+    const QHash<QString, QString> kPlanOf = {{QStringLiteral("frmLogOff"), QStringLiteral("logon=")},
+                                             {QStringLiteral("frmShift"), QStringLiteral("shift")},
+                                             {QStringLiteral("frmUserSetting"), QStringLiteral("rights=")}};
+
+    void answer(ui::Form& form, const QString& step) {
+        const QString what = step.section(QLatin1Char('='), 1);
+        if (step.startsWith(QLatin1String("logon="))) {
+            typeInto(form, QStringLiteral("txtEmplNo"), what.section(QLatin1Char('/'), 0, 0));
+            typeInto(form, QStringLiteral("txtPassword"), what.section(QLatin1Char('/'), 1));
+            click(form, QStringLiteral("Image1(0)"));
+        } else if (step == QLatin1String("shift")) {
+            // XEF names the shift's checker.
+            if (mdlMain::gClientName == QLatin1String("XEF"))
+                typeInto(form, QStringLiteral("txtCheckerID"), QStringLiteral("2001"));
+            click(form, QStringLiteral("cmdOK"));
+        } else {
+            // "rights=1001:canX=0": the employee's box of the right set, saved.
+            const QString employee = what.section(QLatin1Char(':'), 0, 0);
+            const QString column = what.section(QLatin1Char(':'), 1).section(QLatin1Char('='), 0, 0);
+            const bool on = what.endsWith(QLatin1String("=1"));
+            typeInto(form, QStringLiteral("txtSearch"), employee);
+            auto* g = form.control<ui::FlexGrid>(QStringLiteral("grdList"));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->visualRect(g->model()->index(0, 1)).center());
+            for (const frmUserSetting::Right& r : frmUserSetting::rights())
+                if (column == QLatin1String(r.column)) {
+                    auto* box = form.control<QCheckBox>(QString::fromLatin1(r.checkBox));
+                    if (box->isChecked() != on) click(form, QString::fromLatin1(r.checkBox));
+                }
+            click(form, QStringLiteral("cmdSave"));
+            click(form, QStringLiteral("cmdClose"));
+        }
+    }
+
+    // Runs `steps` of the plan through `act` (the key or command that
+    // opens the first of them); each must be answered.
+    void planned(const QStringList& steps, const std::function<void()>& act) {
+        plan_ = steps;
+        act();
+        settle();
+        if (!plan_.isEmpty()) problems_ << QStringLiteral("not shown: ") + plan_.join(QLatin1Char(','));
+        plan_.clear();
+    }
+
+    // The ways to the commands the right `column` gates, as the window
+    // offers them: first those that act on the list as it stands (the
+    // menus, keys and buttons), then the lists' double-clicks and the jumps,
+    // which click the tree.
+    QList<Way> waysOf(frmPharma& w, const QString& column) {
+        QList<Way> ways;
+        const QString refill = mainwindow::RefillKey(mdlMain::gClientName, mdlMain::gSeparateER);
+        const bool requests = column == QLatin1String("canProcessRequest");
+        const bool unitDose = column == QLatin1String("canUnitDose");
+        for (const mainwindow::RightGate& g : mainwindow::RightGates()) {
+            if (column != QLatin1String(g.column)) continue;
+            for (const QString& entry : screenEntriesBelow(QString::fromLatin1(g.menuEntry))) {
+                if (!inTheMenus(w, entry, false)) continue;
+                ways << Way{Way::Menu, QStringLiteral("the menu's ") + entry, entry};
+                if (const mainwindow::MenuEntryDef* e = mainwindow::findMenuEntry(entry); e && e->shortcut)
+                    ways << Way{Way::Key,
+                                QString::fromLatin1(e->shortcut),
+                                {},
+                                QKeySequence(QString::fromLatin1(e->shortcut))};
+            }
+            // The buttons the right gates, and those that run a command of
+            // its menu.
+            QList<int> buttons = g.toolbarButtons;
+            const QStringList entries = screenEntriesBelow(QString::fromLatin1(g.menuEntry));
+            for (const mainwindow::ToolbarButtonDef& b : mainwindow::ToolbarButtons())
+                if (!buttons.contains(b.index) &&
+                    ((b.command && entries.contains(QLatin1String(b.command))) ||
+                     (b.commandOut && entries.contains(QLatin1String(b.commandOut)))))
+                    buttons << b.index;
+            for (int index : std::as_const(buttons)) {
+                if (!w.toolbarButton(index) || !w.toolbarButton(index)->isVisible()) continue;
+                ways << Way{Way::Button, QStringLiteral("toolbar button %1").arg(index), {}, {}, index};
+                for (const mainwindow::ToolbarButtonDef& b : mainwindow::ToolbarButtons())
+                    if (b.index == index && b.dropDownIn)
+                        for (int entry : {1, 2})
+                            ways << Way{Way::DropDown,
+                                        QStringLiteral("toolbar button %1's entry %2").arg(index).arg(entry),
+                                        {},
+                                        {},
+                                        index,
+                                        entry};
+            }
+        }
+        // The lists whose patients the right opens, one node per screen.
+        if (requests || unitDose) {
+            QSet<int> taken;
+            for (QTreeWidgetItemIterator it(w.control<QTreeWidget>(QStringLiteral("treCategory"))); *it;
+                 ++it) {
+                const QString parent =
+                    (*it)->parent() ? (*it)->parent()->data(0, Qt::UserRole).toString() : QString();
+                const auto command = int(mainwindow::DispatchFor(parent, refill, true, true));
+                const auto without = int(mainwindow::DispatchFor(parent, refill, !requests, !unitDose));
+                if (command == int(mainwindow::ListCommand::None) || without == command ||
+                    taken.contains(command))
+                    continue;
+                taken.insert(command);
+                const QString key = (*it)->data(0, Qt::UserRole).toString();
+                ways << Way{Way::List, QStringLiteral("the list of ") + nodePath(*it), {}, {}, 0, 0, key};
+            }
+        }
+        // The window's own key of the drug inquiry, and the jumps to the
+        // in-patients' requests.
+        if (column == QLatin1String("canDrugInquiry"))
+            ways << Way{Way::Key, QStringLiteral("F5"), {}, QKeySequence(Qt::Key_F5)};
+        if (requests) {
+            ways << Way{Way::Announcer, QStringLiteral("Peedy's double-click, then the list")};
+            ways << Way{Way::Strip, QStringLiteral("the pending strip's In-Patient, then the list")};
+        }
+        return ways;
+    }
+
+    // The list's row a way opens its screen on: found while the right is
+    // granted (the first patient whose screen opens), kept for the rest.
+    QHash<QString, int> rowOf_;
+
+    // Takes a way; answers the screens it opened.
+    QStringList take(frmPharma& w, const Way& way) {
+        auto* tree = w.control<QTreeWidget>(QStringLiteral("treCategory"));
+        ui::FlexGrid* list = w.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        screenWindow = w.window();
+        settle();
+        const auto doubleClick = [&](int row) {
+            if (row < 1 || row >= list->Rows()) return;
+            list->setRow(row);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(row - 1, 1)).center());
+            settle();
+        };
+        const auto onPatients = [&](const QString& key) {
+            tree->setCurrentItem(w.node(key));
+            settle();
+            list->setFocus();
+            list->setRow(rowOf_.value(key, 1));
+            settle();
+        };
+        opened_.clear();
+        switch (way.kind) {
+            case Way::List: {
+                onPatients(way.node);
+                if (rowOf_.contains(way.node)) {
+                    doubleClick(rowOf_.value(way.node));
+                    break;
+                }
+                for (int r = 1;
+                     r < list->Rows() && opened_.isEmpty() && !list->TextMatrix(r, 1).trimmed().isEmpty();
+                     ++r) {
+                    doubleClick(r);
+                    if (!opened_.isEmpty()) rowOf_.insert(way.node, r);
+                }
+                break;
+            }
+            case Way::Menu:
+            case Way::Key:
+            case Way::Button:
+            case Way::DropDown: {
+                // The request commands act on the in-patients' patient.
+                onPatients(QStringLiteral("_1.1"));
+                if (way.kind == Way::Menu) {
+                    if (inTheMenus(w, way.entry, true)) w.menuEntry(way.entry)->trigger();
+                } else if (way.kind == Way::Key) {
+                    QTest::keySequence(list, way.key);
+                } else {
+                    auto* button =
+                        qobject_cast<QToolButton*>(w.control<QToolBar>(QStringLiteral("tbrPharma"))
+                                                       ->widgetForAction(w.toolbarButton(way.button)));
+                    if (way.kind == Way::Button)
+                        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+                    else if (button->isEnabled())
+                        w.toolbarButton(way.button)->menu()->actions().at(way.dropEntry - 1)->trigger();
+                }
+                settle();
+                break;
+            }
+            case Way::Announcer:
+            case Way::Strip:
+                if (way.kind == Way::Announcer)
+                    w.agtPeedy_DblClick();
+                else
+                    w.lblPendingBlackIn_Click();
+                settle();
+                doubleClick(rowOf_.value(QStringLiteral("_1.1"), 1));
+                break;
+        }
+        return opened_;
+    }
+
+    // Every way, with the right as `granted` says: each opens its screen, or
+    // none opens anything (and nothing is said).
+    QStringList walk(frmPharma& w, const QList<Way>& ways, bool granted, const QString& moment) {
+        QStringList wrong;
+        for (const Way& way : ways) {
+            // An entry the log-on hid (the income summary, by the rights
+            // text of whoever logged on) is no way for now.
+            if (way.kind == Way::Menu && !inTheMenus(w, way.entry, false)) continue;
+            said_.clear();
+            const QStringList screens = take(w, way);
+            if (granted && screens.isEmpty())
+                wrong << QStringLiteral("%1: %2 opened nothing (%3)")
+                             .arg(moment, way.label, said_.join(QStringLiteral(" / ")));
+            if (!granted && (!screens.isEmpty() || !said_.isEmpty()))
+                wrong << QStringLiteral("%1: %2 opened %3 %4")
+                             .arg(moment, way.label, screens.join(QLatin1Char(',')),
+                                  said_.join(QStringLiteral(" / ")));
+        }
+        return wrong;
+    }
+
 private Q_SLOTS:
     void menuPaths_data() {
         QTest::addColumn<QString>("entry");
@@ -516,6 +817,155 @@ private Q_SLOTS:
         if (!refused.isEmpty()) qInfo("passed over: %s", qPrintable(refused.join(QStringLiteral("; "))));
         closeMainWindow(&w);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // ---- A patient whose requests are all served, with transcription
+    // notes still open (in a set-up without a unit-dose list no other list
+    // holds him): Cash > Transcription Notes lists him, and the toolbar's
+    // Transcription Notes button (as the double-click) opens his notes.
+    void notesOfAServedPatientStayReachable_data() {
+        QTest::addColumn<QString>("patient");
+        for (const hospitaldb::demo::Setup& setup : hospitaldb::demo::setups())
+            for (const char* patient : {"26001005", "26001007"})
+                QTest::addRow("%s: %s", setup.name, patient) << QString::fromLatin1(patient);
+    }
+    void notesOfAServedPatientStayReachable() {
+        QFETCH(QString, patient);
+        c().execute(
+            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'P' WHERE IDNum = ?"),
+            {patient});
+        const QStringList notes = [&] {
+            QStringList out;
+            for (db::Recordset rs =
+                     c().query(QStringLiteral("SELECT RequestNum FROM Inventory.tbInvPrescription "
+                                              "WHERE IdNum = ? AND Kind = 'T' AND ") +
+                                   kOpen + QStringLiteral(" ORDER BY RequestNum"),
+                               {patient});
+                 !rs.eof(); rs.moveNext())
+                out << rs.text(QStringLiteral("RequestNum")).trimmed();
+            return out;
+        }();
+        QVERIFY2(!notes.isEmpty(), "the demo has no open note of the patient");
+        frmPharma& w = openMainWindow();
+        auto* tree = w.control<QTreeWidget>(QStringLiteral("treCategory"));
+        ui::FlexGrid* list = w.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        const auto rowOf = [&](const QString& id) {
+            for (int r = 1; r < list->Rows(); ++r)
+                if (list->TextMatrix(r, 1).trimmed() == id) return r;
+            return 0;
+        };
+        tree->setCurrentItem(w.node(QStringLiteral("_1.1")));
+        settle();
+        QVERIFY2(!rowOf(patient), "the in-patients' requests still list the patient");
+        QTreeWidgetItem* notesNode = w.node(QStringLiteral("_4.4"));
+        QVERIFY(notesNode);
+        QCOMPARE(nodePath(notesNode), QStringLiteral("Cash > Transcription Notes"));
+        tree->setCurrentItem(notesNode);
+        settle();
+        const int row = rowOf(patient);
+        QVERIFY2(row, "Transcription Notes does not list the patient");
+        list->setRow(row);
+        QStringList shown, said;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            said << call.prompt;
+            return int(ui::vbOK);
+        });
+        ui::setModalHandler([&](ui::Form& form) {
+            shown << form.formName();
+            if (auto* g = grid(form.window()))
+                for (const QString& note : notes)
+                    if (!lineOf(g, note)) shown << QStringLiteral("without ") + note;
+            if (form.isLoaded()) form.Unload();
+        });
+        QVERIFY(w.isButtonAvailable(14));
+        QWidget* button =
+            w.control<QToolBar>(QStringLiteral("tbrPharma"))->widgetForAction(w.toolbarButton(14));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        settle();
+        closeMainWindow(&w);
+        QCOMPARE(shown, QStringList{QStringLiteral("frmEntryCash")});
+        QCOMPARE(said, QStringList{});
+    }
+
+    // ---- The rights: in each set-up, each right's command by every way,
+    // granted and removed as the session goes: removed by the supervisor
+    // in User Settings for himself (at once) and for the pharmacist, who
+    // logs on again after Ctrl+O or the toolbar's Log off; granted again,
+    // the pharmacist logs on after Options > Log-Off.
+    void rightsPaths_data() {
+        QTest::addColumn<QString>("column");
+        for (const hospitaldb::demo::Setup& setup : hospitaldb::demo::setups())
+            for (const frmUserSetting::Right& r : frmUserSetting::rights())
+                QTest::addRow("%s: %s", setup.name, r.caption) << QString::fromLatin1(r.column);
+    }
+    void rightsPaths() {
+        QFETCH(QString, column);
+        // The pharmacist holds the right to begin with.
+        c().execute(QStringLiteral("UPDATE Inventory.tbPharmaUserSettings SET %1 = 1").arg(column));
+        frmPharma& w = openMainWindow();
+        problems_.clear();
+        rowOf_.clear();
+        installHands();
+        const QList<Way> ways = waysOf(w, column);
+        if (ways.isEmpty()) {
+            closeMainWindow(&w);
+            QSKIP("no way to a command of this right in this set-up");
+        }
+        QStringList labels;
+        for (const Way& way : ways) labels << way.label;
+        qInfo("%s: %s", QTest::currentDataTag(), qPrintable(labels.join(QStringLiteral(", "))));
+        // Before each change of the rights the pharmacist clicks the
+        // in-patients' requests, whose commands the change must reach
+        // without another click.
+        auto* tree = w.control<QTreeWidget>(QStringLiteral("treCategory"));
+        const auto clickRequests = [&] {
+            tree->setCurrentItem(w.node(QStringLiteral("_1")));
+            tree->setCurrentItem(w.node(QStringLiteral("_1.1")));
+            settle();
+        };
+        clickRequests();
+        QStringList wrong = walk(w, ways, true, QStringLiteral("at log-on"));
+        const auto logOff = [&](const QString& how, const QString& employee) {
+            const QString as = employee == QLatin1String("2001") ? QStringLiteral("logon=2001/SUPER")
+                                                                 : QStringLiteral("logon=1001/PHARMA");
+            planned({as, QStringLiteral("shift")}, [&] {
+                w.window()->activateWindow();
+                if (how == QLatin1String("Ctrl+O"))
+                    QTest::keyClick(w.control<QWidget>(QStringLiteral("flexMSHList")), Qt::Key_O,
+                                    Qt::ControlModifier);
+                else if (how == QLatin1String("toolbar"))
+                    w.toolbarButton(12)->trigger();
+                else
+                    w.menuEntry(QStringLiteral("mnuLogOff"))->trigger();
+            });
+        };
+        const auto userSettings = [&](const QStringList& changes) {
+            planned(changes, [&] { w.menuEntry(QStringLiteral("mnuUserSetting"))->trigger(); });
+        };
+        const QString off = QStringLiteral("=0"), on = QStringLiteral("=1");
+        // The supervisor removes the right from himself: at once.
+        clickRequests();
+        logOff(QStringLiteral("Ctrl+O"), QStringLiteral("2001"));
+        clickRequests();
+        userSettings({QStringLiteral("rights=2001:") + column + off});
+        wrong << walk(w, ways, false, QStringLiteral("removed in User Settings"));
+        // And gives it back, removing it from the pharmacist.
+        clickRequests();
+        userSettings({QStringLiteral("rights=2001:") + column + on});
+        wrong << walk(w, ways, true, QStringLiteral("given back in User Settings"));
+        clickRequests();
+        userSettings({QStringLiteral("rights=1001:") + column + off});
+        logOff(QStringLiteral("toolbar"), QStringLiteral("1001"));
+        wrong << walk(w, ways, false, QStringLiteral("removed, after the toolbar's Log off"));
+        // Given back to the pharmacist.
+        logOff(QStringLiteral("Ctrl+O"), QStringLiteral("2001"));
+        userSettings({QStringLiteral("rights=1001:") + column + on});
+        clickRequests();
+        logOff(QStringLiteral("menu"), QStringLiteral("1001"));
+        wrong << walk(w, ways, true, QStringLiteral("given back, after Options > Log-Off"));
+        wrong << problems_;
+        closeMainWindow(&w);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 };
 

@@ -68,6 +68,12 @@ const QString kUnknownBox = QStringLiteral("4800000000017");
 
 const char* const kInputs[] = {"own box", "other box", "other code", "unknown code", "typed code", "pick"};
 
+// The transcription sale's order of paracetamol (generic 1010) for Dela
+// Cruz: an item of the generic, with its box.
+const QString kSaleItem = QStringLiteral("PARA500");
+const QString kSaleBox = QStringLiteral("4806502250118");
+const QString kSaleGeneric = QStringLiteral("1010");
+
 QString screenName(Screen s) {
     switch (s) {
         case Screen::InPatient:
@@ -269,9 +275,7 @@ private Q_SLOTS:
             }
             screenShown = true;
             QWidget* w = form.window();
-            screenWindow = w;
-            settle();
-            ui::FlexGrid* g = grid(w);
+            ui::FlexGrid* g = lookAt(form);
             int row = g ? lineOf(g, request) : 0;
             if (!row) {
                 problems << QStringLiteral("the screen does not show request %1").arg(request);
@@ -404,6 +408,167 @@ private Q_SLOTS:
         if (!problems.isEmpty())
             problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / ")) +
                             QStringLiteral("; windows: ") + shownForms.join(QLatin1Char(','));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // ---- The transcription cash sale: a transcribed order names a
+    // generic, and its line takes an item of that generic however the
+    // pharmacist gives it (its box scanned whole, its code typed in any
+    // letter case, the generic's own list, a name's list, the whole list);
+    // another generic's box or code is refused saying so, a box of no item
+    // is not found, and a code typed and not entered stops Print.  The
+    // other order is given its item by its box; the sale is printed.
+
+    void saleScans_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("typed");    // into the Paracetamol order's Code cell
+        QTest::addColumn<QString>("picked");   // in the list that opens ("" none opens)
+        QTest::addColumn<QString>("refusal");  // what the pharmacist is told ("" nothing)
+        const QString notOf = QStringLiteral(
+            "%1 is not an item of Paracetamol, the generic of the order on line %2.  Choose an item of "
+            "Paracetamol.");
+        const QList<std::tuple<const char*, QString, QString, QString>> inputs = {
+            {"own box", kSaleBox, QString(), QString()},
+            {"own code", kSaleItem, QString(), QString()},
+            {"own code in small letters", kSaleItem.toLower(), QString(), QString()},
+            {"the generic's list", kSaleGeneric, kSaleItem, QString()},
+            {"a name's list", QStringLiteral("Paracet"), kSaleItem, QString()},
+            {"the whole list", QString(), kSaleItem, QString()},
+            {"other box", kOtherBox, QString(), notOf.arg(kOtherCode, QStringLiteral("2"))},
+            {"other code", kOtherCode, QString(), notOf.arg(kOtherCode, QStringLiteral("2"))},
+            {"other generic picked", QStringLiteral("Losart"), kOtherCode,
+             notOf.arg(kOtherCode, QStringLiteral("2"))},
+            {"unknown code", kUnknownBox, QString(), QStringLiteral("Drug code not found.")},
+            {"typed code", kOtherCode, QString(),
+             QStringLiteral("the code %1 has not been entered").arg(kOtherCode)},
+        };
+        for (const char* setup : {"default", "qj-barcode", "generic"})
+            for (const auto& [input, typed, picked, refusal] : inputs)
+                QTest::addRow("%s: transcription sale, order T2600022, %s", setup, input)
+                    << QString::fromLatin1(input) << typed << picked << refusal;
+    }
+
+    void saleScans() {
+        QFETCH(QString, input);
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        QFETCH(QString, refusal);
+        const QString order = QStringLiteral("T2600022");
+        const bool notEntered = input == QLatin1String("typed code");
+        QStringList problems, said, lists;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            said << call.prompt;
+            if (call.prompt == posting::kUnsavedEntryPrompt) return int(ui::vbYes);
+            return int(call.buttons() == ui::vbOKOnly  ? ui::vbOK
+                       : call.buttons() == ui::vbYesNo ? ui::vbNo
+                                                       : ui::vbCancel);
+        });
+        QString pickCode;
+        bool screenShown = false;
+        // The drug list the input opens: the item to pick, if any.
+        const auto onList = [&](ui::Form& list) {
+            lists << pickCode;
+            if (pickCode.isEmpty() || !pickFromList(list, pickCode))
+                problems << QStringLiteral("a list opened (%1)").arg(list.window()->windowTitle());
+        };
+        ui::setModalHandler([&](ui::Form& form) {
+            if (screenShown) {
+                if (form.formName() == QLatin1String("frmDrugList"))
+                    onList(form);
+                else if (form.formName() != QLatin1String("frmListDrugs"))
+                    problems << form.formName() + QStringLiteral(" was shown");
+                if (form.isLoaded()) form.window()->close();
+                return;
+            }
+            screenShown = true;
+            QWidget* w = form.window();
+            ui::FlexGrid* g = lookAt(form);
+            const int other = g ? lineOf(g, QStringLiteral("T2600021")) : 0;
+            const int row = g ? lineOf(g, order) : 0;
+            if (!row || !other) {
+                problems << QStringLiteral("the screen does not show both orders");
+                form.Unload();
+                return;
+            }
+            // The amoxicillin order by its box.
+            editAt(w, other, 1);
+            typeAndEnter(w, QStringLiteral("4800016110016"));
+            if (g->TextMatrix(other, 1).trimmed() != QLatin1String("AMOX500"))
+                problems << QStringLiteral("the amoxicillin box did not fill its order");
+
+            // The input on the paracetamol order.
+            editAt(w, row, 1);
+            const int saidBefore = int(said.size());
+            if (notEntered) {
+                typeAndEnter(w, kSaleBox);
+                editAt(w, row, 1);
+                editor(w)->setFocus();
+                editor(w)->selectAll();
+                QTest::keyClicks(editor(w), typed);
+                settle();
+            } else {
+                pickCode = picked;
+                typeAndEnter(w, typed);
+            }
+            const bool filled =
+                g->TextMatrix(row, 1).trimmed() == kSaleItem && g->TextMatrix(row, 20).isEmpty();
+            const bool refusedHere = !refusal.isEmpty() && !notEntered;
+            if (filled == refusedHere)
+                problems << QStringLiteral("the order shows \"%1 %2\"")
+                                .arg(g->TextMatrix(row, 1), g->TextMatrix(row, 2));
+            if (refusedHere) {
+                if (!said.mid(saidBefore).join(QLatin1Char('\n')).contains(refusal))
+                    problems << QStringLiteral("not told \"%1\"").arg(refusal);
+                if (g->TextMatrix(row, 20) != QLatin1String("*"))
+                    problems << QStringLiteral("the refused item took the order");
+                // The order's own box settles it.
+                editAt(w, row, 1);
+                typeAndEnter(w, kSaleBox);
+            } else if (!notEntered && said.size() > saidBefore) {
+                problems << QStringLiteral("told: ") + said.mid(saidBefore).join(QStringLiteral(" / "));
+            }
+            if (picked.isEmpty() != lists.isEmpty())
+                problems << (picked.isEmpty() ? QStringLiteral("a list opened")
+                                              : QStringLiteral("no list opened"));
+
+            auto* cash = w->findChild<QLineEdit*>(QStringLiteral("txtCash"));
+            if (!notEntered && cash) {
+                cash->setFocus();
+                settle();
+                testsupport::type(QStringLiteral("5000"));
+                press(Qt::Key_Return);
+            }
+            clickButton(w, QStringLiteral("cmdPrintSave"));
+            if (notEntered && !said.join(QLatin1Char('\n')).contains(refusal))
+                problems << QStringLiteral("Print was not refused: \"%1\"").arg(refusal);
+            if (form.isLoaded()) {
+                form.Unload();
+                if (form.isLoaded()) form.window()->close();
+            }
+        });
+        ui::openScreen(QStringLiteral("frmEntryCash"),
+                       {{QStringLiteral("RoomID"), QStringLiteral("201-A")},
+                        {QStringLiteral("IDNum"), QStringLiteral("26001001")}});
+        settle();
+        if (!screenShown) problems << QStringLiteral("the screen did not open");
+
+        // What the sale left: the order sold as paracetamol 500 and the
+        // receipt naming it, or (Print refused) nothing.
+        const QString sold =
+            text(c(),
+                 QStringLiteral("SELECT COALESCE(MAX(ItemID), '') FROM Inventory.tbPharmaCashStockCard "
+                                "WHERE RequestNum = ?"),
+                 {order});
+        const QString status = requestStatus(c(), QStringLiteral("Inventory.tbInvPrescription"), order);
+        if (sold != (notEntered ? QString() : kSaleItem)) problems << QStringLiteral("sold \"%1\"").arg(sold);
+        if (status.isEmpty() != notEntered) problems << QStringLiteral("the order is \"%1\"").arg(status);
+        const QStringList printed = spooledPdfs(tdb->spoolFolder());
+        if (notEntered != printed.isEmpty())
+            problems << QStringLiteral("%1 printed").arg(printed.size());
+        else if (!notEntered && !pdfText(QDir(tdb->spoolFolder()).filePath(printed.first()))
+                                     .contains(QLatin1String("Paracetamol")))
+            problems << QStringLiteral("the receipt does not name Paracetamol");
+        if (!problems.isEmpty()) problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / "));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };

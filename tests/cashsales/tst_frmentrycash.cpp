@@ -4,6 +4,7 @@
 // cash and change, the refusals of Print, and the sale saved under its
 // official receipt and printed; on the demo hospital too.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -239,6 +240,130 @@ private Q_SLOTS:
         }
         VERIFY_MODALS(modals);
         QCOMPARE(grid()->TextMatrix(3, 20), QStringLiteral("*"));
+    }
+
+    // An order is sold as an item of its generic, however the pharmacist
+    // gives it: typed (in any letter case), its box scanned (13 digits),
+    // picked from the generic's list, from a name's or from the whole one.
+    // Another generic's item is refused saying so, and the line stays the
+    // order as it was; a box of no item opens no list.
+    void anItemOfTheOrdersGenericFillsItsLine_data() {
+        QTest::addColumn<QString>("typed");     // into line 2's Code cell ("" empties it)
+        QTest::addColumn<QString>("picked");    // in the list that opens ("" none opens)
+        QTest::addColumn<QString>("filledBy");  // the item the line takes ("" none)
+        QTest::addColumn<QString>("told");      // the message ("" none)
+        const QString notOf = QStringLiteral(
+            "%1 is not an item of Paracetamol, the generic of the order on line 2.  Choose an item of "
+            "Paracetamol.");
+        QTest::newRow("its item's code") << "PARA500"
+                                         << ""
+                                         << "PARA500"
+                                         << "";
+        QTest::newRow("its item's code in small letters") << "para500"
+                                                          << ""
+                                                          << "PARA500"
+                                                          << "";
+        QTest::newRow("its item's box scanned") << "4806502250118"
+                                                << ""
+                                                << "PARA500"
+                                                << "";
+        QTest::newRow("the generic's code, its item picked") << "1010"
+                                                             << "PARA500"
+                                                             << "PARA500"
+                                                             << "";
+        QTest::newRow("a name, its item picked") << "PARAC"
+                                                 << "PARA500"
+                                                 << "PARA500"
+                                                 << "";
+        QTest::newRow("the cell emptied, its item picked") << ""
+                                                           << "PARA500"
+                                                           << "PARA500"
+                                                           << "";
+        QTest::newRow("another generic's code") << "GAUZE"
+                                                << ""
+                                                << "" << notOf.arg(QLatin1String("GAUZE"));
+        QTest::newRow("another generic's box scanned") << "4806502250200"
+                                                       << ""
+                                                       << "" << notOf.arg(QLatin1String("GAUZE"));
+        QTest::newRow("another generic's item picked") << "GAU"
+                                                       << "GAUZE"
+                                                       << "" << notOf.arg(QLatin1String("GAUZE"));
+        QTest::newRow("a box of no item") << "4800000000017"
+                                          << ""
+                                          << ""
+                                          << "Drug code not found.";
+    }
+    void anItemOfTheOrdersGenericFillsItsLine() {
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        QFETCH(QString, filledBy);
+        QFETCH(QString, told);
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = '4806502250118' WHERE ItemID = "
+                           "'PARA500'"));
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET Barcode = '4806502250200' WHERE ItemID = "
+                           "'GAUZE'"));
+        open();
+        Modals modals;
+        if (!picked.isEmpty())
+            modals.on(QStringLiteral("frmDrugList"), [picked](ui::Form& f) {
+                typeInto(f, QStringLiteral("txtSearch"), picked);
+                click(f, QStringLiteral("cmdOK"));
+            });
+        Messages messages;
+        if (!told.isEmpty()) messages.expect(told);
+        editAt(2, 1);
+        QLineEdit* editor = screen().grid().txtEntry();
+        editor->selectAll();
+        // Typed (or scanned) key by key, as the cell takes it.
+        if (typed.isEmpty())
+            press(Qt::Key_Delete);
+        else
+            type(typed);
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        const QStringList line = rows().at(1).split(QLatin1Char('|'));
+        if (filledBy.isEmpty()) {
+            // The order as it was, waiting for its item, the editor on it.
+            QCOMPARE(rows().at(1), QStringLiteral(" 2|1010|Paracetamol||10||||||PRN|For fever|*|T2"));
+            QVERIFY(editor->isVisible() && editor->hasFocus());
+            QCOMPARE(grid()->Row(), 2);
+        } else {
+            QCOMPARE(rows().at(1),
+                     QStringLiteral(" 2|%1|Paracetamol 500 mg tablet|2.50|10|50|25.00|||B|PRN|For fever||T2")
+                         .arg(filledBy));
+            QCOMPARE(grid()->Col(), 4);
+        }
+    }
+
+    // A substitute picked at the stock prompt is an item of the order's
+    // generic too: another generic's is refused, and the commit ends as
+    // after Cancel.
+    void aSubstituteOfAnotherGenericIsRefused() {
+        open();
+        sell(1, "AMOX500");
+        Modals modals;
+        modals.on(QStringLiteral("frmOverStock"),
+                  [](ui::Form& f) { click(f, QStringLiteral("imgFind(0)")); });
+        modals.on(QStringLiteral("frmDrugList"), [](ui::Form& f) {
+            typeInto(f, QStringLiteral("txtSearch"), QStringLiteral("PARA500"));
+            click(f, QStringLiteral("cmdOK"));
+        });
+        Messages messages;
+        messages.expect(
+            QStringLiteral("PARA500 is not an item of Amoxicillin, the generic of the order on line "
+                           "1.  Choose an item of Amoxicillin."));
+        editAt(1, 4);
+        screen().grid().txtEntry()->selectAll();
+        type(QStringLiteral("150"));
+        press(Qt::Key_Return);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(rows().at(0),
+                 QStringLiteral(" 1|AMOX500|Amoxicillin 500 mg capsule|15.00|21|100|315.00|*||A|TID|"
+                                "For 7 days||T1"));
     }
 
     // Stock below the quantity: Cancel keeps the line; a substitute takes
@@ -639,6 +764,69 @@ private Q_SLOTS:
         QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
         QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+    }
+
+    // One order given its item is work to lose: Exit, Esc and Alt+X (the
+    // caption marks E and x) ask first, also with another line's code typed
+    // and not entered, which waits in its cell; No goes back to the cell
+    // that was being typed in.  Nothing given an item yet: no question.
+    void closingAsksOnceALineHasItsItem_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("typing");  // a code typed on line 2 and not entered
+        QTest::addColumn<bool>("sold");    // line 1 has its item
+        for (const char* way : {"Exit", "Esc", "Alt+X", "Alt+E"}) {
+            QTest::addRow("%s", way) << QString::fromLatin1(way) << false << true;
+            QTest::addRow("%s, a code typed", way) << QString::fromLatin1(way) << true << true;
+        }
+        QTest::newRow("Exit, nothing given an item") << "Exit" << false << false;
+        QTest::newRow("Alt+X, nothing given an item") << "Alt+X" << true << false;
+    }
+    void closingAsksOnceALineHasItsItem() {
+        QFETCH(QString, way);
+        QFETCH(bool, typing);
+        QFETCH(bool, sold);
+        open();
+        if (sold) sell(1, "AMOX500");
+        editAt(2, 1);
+        QLineEdit* editor = screen().grid().txtEntry();
+        if (typing) {
+            editor->selectAll();
+            type(QStringLiteral("PARA"));
+        }
+        const auto close = [&] {
+            if (way == QLatin1String("Exit"))
+                QTest::mouseClick(ctl<QPushButton>("cmdClose"), Qt::LeftButton);
+            else if (way == QLatin1String("Esc"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                QTest::keyClick(QApplication::focusWidget(),
+                                way.endsWith(QLatin1Char('X')) ? Qt::Key_X : Qt::Key_E, Qt::AltModifier);
+            settle();
+        };
+        Messages messages;
+        if (sold)
+            messages.expect(kUnsaved, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2,
+                            ui::programTitle(), ui::vbNo);
+        Modals none;
+        close();
+        VERIFY_MODALS(none);
+        if (!sold) {
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!screen().isLoaded());
+            return;
+        }
+        VERIFY_MESSAGES(messages);
+        QVERIFY(screen().isLoaded());
+        // Back where the pharmacist was, the code still waiting there.
+        QVERIFY(editor->isVisible() && editor->hasFocus());
+        QCOMPARE(grid()->Row(), 2);
+        QCOMPARE(editor->text(), typing ? QStringLiteral("PARA") : QStringLiteral("1010"));
+        QCOMPARE(rows().at(1), QStringLiteral(" 2|1010|Paracetamol||10||||||PRN|For fever|*|T2"));
+        messages.expect(kUnsaved, ui::vbYes);
+        close();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!screen().isLoaded());
+        QVERIFY(!screen().EntrySaved);
     }
 
     // Closing with lines ready asks first.

@@ -28,7 +28,7 @@ QStringList shape(const QList<CategoryNode>& nodes) {
 // The fixed part every client has, after the request categories.
 const QStringList kCash = {
     "_4<_0",       "_1.1<_1",     "_1.2<_1",     "_2.1<_2",     "_4.1<_4",     "_4.2<_4",     "_4.3<_4",
-    "_4.1.1<_4.1", "_4.1.2<_4.1", "_4.2.1<_4.2", "_4.2.2<_4.2", "_4.3.1<_4.3", "_4.3.2<_4.3",
+    "_4.1.1<_4.1", "_4.1.2<_4.1", "_4.2.1<_4.2", "_4.2.2<_4.2", "_4.3.1<_4.3", "_4.3.2<_4.3", "_4.4<_4",
 };
 
 QString states(const CommandStates& s) {
@@ -66,6 +66,8 @@ QString request(const ListRequest& r) {
                 .arg(r.period)
                 .arg(QLatin1String(after));
         }
+        case Loader::Transcription:
+            return QStringLiteral("LoadListTranscription");
     }
     return QString();
 }
@@ -129,6 +131,7 @@ private Q_SLOTS:
         QCOMPARE(find("_4.2"), (CategoryNode{"_4.2", "Unpaid Assessments", "_4", "PesoCancelled"}));
         QCOMPARE(find("_4.3"), (CategoryNode{"_4.3", "Revoked Assessments", "_4", "TrashEmpty"}));
         QCOMPARE(find("_4.3.2"), (CategoryNode{"_4.3.2", "Previous", "_4.3", "Patient"}));
+        QCOMPARE(find("_4.4"), (CategoryNode{"_4.4", "Transcription Notes", "_4", "Patient"}));
         QCOMPARE(find("_5"), (CategoryNode{"_5", "Take-Home-Meds", "_0", "AllPatients"}));
         QCOMPARE(find("_5.2"), (CategoryNode{"_5.2", "Out-Patient", "_5", "Patient"}));
         QCOMPARE(find("_7"), (CategoryNode{"_7", "Refill", "_0", "AllPatients"}));
@@ -277,6 +280,11 @@ private Q_SLOTS:
                                            << "_4.3"
                                            << ""
                                            << "LoadListAssessment(2,4) other";
+        QTest::newRow("transcription notes") << "_4.4"
+                                             << "Transcription Notes"
+                                             << "_4"
+                                             << "Cash"
+                                             << "LoadListTranscription";
         QTest::newRow("take-home in") << "_5.1.1"
                                       << "Current"
                                       << "_5.1"
@@ -523,7 +531,7 @@ private Q_SLOTS:
             QVERIFY2(findMenuEntry(QString::fromLatin1(g.menuEntry)), g.menuEntry);
         }
         QCOMPARE(gates, (QStringList{
-                            "canProcessRequest>mnuPending", "canUnitDose>mnuAutoDispense",
+                            "canProcessRequest>mnuPending 1", "canUnitDose>mnuAutoDispense 2",
                             "canManualPosting>mnuManualPosting 4 5", "canReturned>mnuPostReturnedMedicines 7",
                             "canCorrection>mnuAdjustment 8", "canViewPostedMeds>mnuListOfMedicinesPosted 10",
                             "canDrugInquiry>mnuDrugsInquiry 11", "canVerification>mnuVerification",

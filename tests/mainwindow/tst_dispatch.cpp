@@ -26,9 +26,11 @@
 #include "platform/ui/Timer.h"
 #include "posting/PostingScreens.h"
 #include "records/Records.h"
+#include "tests/core/AccessFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/ScreenStandIns.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/Rows.h"
 
@@ -719,6 +721,107 @@ private Q_SLOTS:
         QCOMPARE(screens.names(), opens.isEmpty() || opens == QLatin1String("frmDrugList")
                                       ? QStringList{}
                                       : QStringList{opens});
+    }
+
+    // ---- A right changed while the session runs (the pharmacist's walk: the
+    // supervisor removes the pharmacist's right in User Settings, the
+    // pharmacist logs on again): every way to Process Pending Requests (its
+    // entry, Ctrl+P, toolbar button 1, the list's double-click and Enter)
+    // follows the rights of whoever works on, at once.
+
+    void aChangedRightReachesEveryWayToItsCommand_data() {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("granted");  // after the change
+        for (const char* moment :
+             {"User Settings closed", "Log-Off, another employee", "Log-Off, the same employee back"})
+            for (const bool granted : {false, true})
+                QTest::addRow("%s, %s", moment, granted ? "granted" : "removed")
+                    << QString::fromLatin1(moment) << granted;
+    }
+    void aChangedRightReachesEveryWayToItsCommand() {
+        QFETCH(QString, moment);
+        QFETCH(bool, granted);
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("1001"), QStringLiteral("15"),
+                                   QStringLiteral("PHARMA"), QStringLiteral("Maria L. Santos"), QString(),
+                                   QString(), QStringLiteral("A"), true);
+        accessfixture::addEmployee(tdb->owner(), QStringLiteral("2001"), QStringLiteral("15"),
+                                   QStringLiteral("SUPER"), QStringLiteral("Jose P. Reyes"),
+                                   QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("AS"), true);
+        const bool another = moment.contains(QLatin1String("another"));
+        rights(!granted, true);
+        insert(c(),
+               row("Inventory.tbPharmaUserSettings",
+                   {{"EmployeeID", "2001"}, {"canProcessRequest", granted ? 1 : 0}, {"canUnitDose", 1}}));
+        standins::Screens screens;
+        frmPharma& w = open();
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        pick(w, QStringLiteral("_1.1"), 1);
+        QCOMPARE(w.isButtonEnabled(1), !granted);
+
+        Modals modals;
+        const auto setOwnRight = [&] {
+            c().execute(
+                QStringLiteral("UPDATE Inventory.tbPharmaUserSettings SET canProcessRequest = ? WHERE "
+                               "EmployeeID = '1001'"),
+                {granted ? 1 : 0});
+        };
+        if (moment.startsWith(QLatin1String("User Settings"))) {
+            modals.on(QStringLiteral("frmUserSetting"), [&](ui::Form& f) {
+                setOwnRight();
+                click(f, QStringLiteral("cmdClose"));
+            });
+            w.menuEntry(QStringLiteral("mnuUserSetting"))->trigger();
+        } else {
+            if (!another) setOwnRight();
+            modals.on(QStringLiteral("frmLogOff"), [another](ui::Form& f) {
+                typeInto(f, QStringLiteral("txtEmplNo"),
+                         another ? QStringLiteral("2001") : QStringLiteral("1001"));
+                typeInto(f, QStringLiteral("txtPassword"),
+                         another ? QStringLiteral("SUPER") : QStringLiteral("PHARMA"));
+                click(f, QStringLiteral("Image1(0)"));
+            });
+            if (another)
+                modals.on(QStringLiteral("frmShift"), [](ui::Form& f) { click(f, QStringLiteral("cmdOK")); });
+            QTest::keyClick(grid(w), Qt::Key_O, Qt::ControlModifier);
+        }
+        settle();
+        VERIFY_MODALS(modals);
+        // Offscreen no window manager gives the window the activation back.
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        QCOMPARE(gCanProcessRequest, granted);
+        QCOMPARE(w.isEntryEnabled(QStringLiteral("mnuPending")), granted);
+        QCOMPARE(w.isButtonEnabled(1), granted);
+
+        // Each way, on the list's first patient.
+        QStringList opened;
+        const auto tried = [&](const char* way) {
+            grid(w)->setRow(1);
+            grid(w)->setFocus();
+            const int before = int(screens.opened.size());
+            if (QByteArray(way) == "menu") {
+                w.menuEntry(QStringLiteral("mnuPending"))->trigger();
+            } else if (QByteArray(way) == "Ctrl+P") {
+                QTest::keyClick(grid(w), Qt::Key_P, Qt::ControlModifier);
+            } else if (QByteArray(way) == "toolbar") {
+                QWidget* button =
+                    w.control<QToolBar>(QStringLiteral("tbrPharma"))->widgetForAction(w.toolbarButton(1));
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+            } else if (QByteArray(way) == "double-click") {
+                doubleClick(w);
+            } else {
+                QTest::keyClick(grid(w), Qt::Key_Return);
+            }
+            settle();
+            if (screens.opened.size() > before)
+                opened << QString::fromLatin1(way) + QLatin1Char('>') + screens.opened.last().screen;
+        };
+        for (const char* way : {"menu", "Ctrl+P", "toolbar", "double-click", "Enter"}) tried(way);
+        QCOMPARE(opened.join(QLatin1Char(' ')),
+                 granted ? QStringLiteral("menu>frmCommEntry Ctrl+P>frmCommEntry toolbar>frmCommEntry "
+                                          "double-click>frmCommEntry Enter>frmCommEntry")
+                         : QString());
     }
 
     void thePrinterSetupChoosesTheProgramsPrinter() {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -15,6 +16,7 @@
 #include "core/frmDeletePassword.h"
 #include "core/frmLogOff.h"
 #include "core/frmOptions.h"
+#include "core/frmShift.h"
 #include "core/frmUserSetting.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
@@ -45,6 +47,15 @@ Modals::Hands logOnAs(const QString& employee, const QString& password) {
     };
 }
 
+// Another employee than the one who chose the shift chooses their own
+// after logging on: the second shift here.
+void choosesTheSecondShift(Modals& modals) {
+    modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
+        click(f, QStringLiteral("optSecond"));
+        click(f, QStringLiteral("cmdOK"));
+    });
+}
+
 QAction* action(ui::Form& w, const char* name) {
     const QString n = QString::fromLatin1(name);
     if (auto* menu = w.window()->findChild<QMenu*>(n)) return menu->menuAction();
@@ -62,7 +73,7 @@ struct Gate {
     QList<int> buttons;
 };
 const QList<Gate> kGates = {
-    {"mnuManualPosting", {4, 5}},      {"mnuPending", {}},      {"mnuAutoDispense", {}},
+    {"mnuManualPosting", {4, 5}},      {"mnuPending", {1}},     {"mnuAutoDispense", {2}},
     {"mnuPostReturnedMedicines", {7}}, {"mnuAdjustment", {8}},  {"mnuListOfMedicinesPosted", {10}},
     {"mnuDrugsInquiry", {11}},         {"mnuVerification", {}}, {"mnuReport", {}},
 };
@@ -73,7 +84,8 @@ QAction* button(ui::Form& w, int index) {
 
 // "1" where a gated menu entry is enabled, per right, as in a rights row
 // (the automatic dispensing's entry is enabled by its right although the
-// window keeps it hidden).
+// window keeps it hidden).  The pending requests' entry also needs a list
+// of requests: none is shown before a node is clicked.
 QString enabledGates(frmPharma& w) {
     QString s;
     for (const Gate& g : kGates)
@@ -284,10 +296,13 @@ private Q_SLOTS:
         QVERIFY(peedy->isVisible());
 
         Modals modals;
+        QCOMPARE(statusText(w), QStringLiteral(" Maria L. Santos"));
         modals.on(QStringLiteral("frmLogOff"), [&](ui::Form& lock) {
             QVERIFY(!list->isVisible());
             QVERIFY(!grid->isVisible());
             QVERIFY(!peedy->isVisible());
+            // Nobody works in a locked session: the status bar names nobody.
+            QCOMPARE(statusText(w), QString());
             // Announcing goes on, unseen.
             merlin->Show();
             QVERIFY(!merlin->isVisible());
@@ -303,6 +318,7 @@ private Q_SLOTS:
         QCOMPARE(modals.shown(), QStringList{QStringLiteral("frmLogOff")});
         QVERIFY(grid->isVisible());
         QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("26001001"));
+        QCOMPARE(statusText(w), QStringLiteral(" Maria L. Santos"));
         // Free again (the activation's checks then hide them: nothing waits).
         QVERIFY(!peedy->isHeld());
         QVERIFY(!merlin->isHeld());
@@ -345,9 +361,11 @@ private Q_SLOTS:
             w.TimerAutoLock_Timer();
             logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER"))(lock);
         });
+        choosesTheSecondShift(modals);
         w.mnuOptions_Click();
         VERIFY_MODALS(modals);
-        QCOMPARE(modals.shown(), (QStringList{QStringLiteral("frmOptions"), QStringLiteral("frmLogOff")}));
+        QCOMPARE(modals.shown(), (QStringList{QStringLiteral("frmOptions"), QStringLiteral("frmLogOff"),
+                                              QStringLiteral("frmShift")}));
         QCOMPARE(gEmployeeCode, QStringLiteral("2001"));
         QCOMPARE(statusText(w), QStringLiteral(" Jose P. Reyes"));
     }
@@ -360,12 +378,13 @@ private Q_SLOTS:
                            QStringLiteral("Pharmacist"), false);
         frmPharma& w = open();
         w.LoadUserSettings(gEmployeeCode);
-        QCOMPARE(enabledGates(w), QStringLiteral("111111110"));
+        QCOMPARE(enabledGates(w), QStringLiteral("101111110"));
         QVERIFY(gCanProcessRequest && gCanUnitDose);
 
         idleFor(60000);
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        choosesTheSecondShift(modals);
         w.TimerAutoLock_Timer();
         VERIFY_MODALS(modals);
         // Jose's session: his identity, his rights, his right to the
@@ -402,6 +421,7 @@ private Q_SLOTS:
         idleFor(60000);
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("Ph05"), QStringLiteral("assist")));
+        choosesTheSecondShift(modals);
         w.TimerAutoLock_Timer();
         VERIFY_MODALS(modals);
         QCOMPARE(gEmployeeCode, QStringLiteral("ph05"));
@@ -442,6 +462,7 @@ private Q_SLOTS:
         idleFor(60000);
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        choosesTheSecondShift(modals);
         w.TimerAutoLock_Timer();
         VERIFY_MODALS(modals);
         QCOMPARE(gEmployeeCode, QStringLiteral("1001"));
@@ -461,6 +482,7 @@ private Q_SLOTS:
         idleFor(60000);
         Modals modals;
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        choosesTheSecondShift(modals);
         {
             MessageLog log;
             TableOutage outage(tdb->owner(), QStringLiteral("Inventory"),
@@ -497,11 +519,68 @@ private Q_SLOTS:
         QVERIFY(!summary->isVisible());
 
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        choosesTheSecondShift(modals);
         logOff->trigger();
         VERIFY_MODALS(modals);
         QVERIFY(summary->isVisible());
         QCOMPARE(statusText(w), QStringLiteral(" Jose P. Reyes"));
         QVERIFY(w.isLoaded());
+    }
+
+    // After a log-on at the lock screen the session works in the shift of
+    // whoever logged on: another employee than the one who chose it chooses
+    // their own, as the session's first choice is made (OK takes it without
+    // asking to change the shift); the one who chose it goes on in it.
+    void theEmployeeWhoLogsOnWorksInTheirOwnShift_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("another");
+        for (const bool fromMenu : {true, false})
+            for (const bool another : {true, false})
+                QTest::addRow("%s, %s", fromMenu ? "log-off menu" : "idle lock",
+                              another ? "another employee" : "the same employee")
+                    << fromMenu << another;
+    }
+    void theEmployeeWhoLogsOnWorksInTheirOwnShift() {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, another);
+        staff();
+        frmPharma& w = open();
+        QCOMPARE(frmShift::instance().Shift, qint16(1));
+        const QString first = w.Caption();
+        QCOMPARE(first, frmPharma::ShiftCaption(1));
+        const auto lock = [&] {
+            if (fromMenu) {
+                w.mnuLogOff_Click();
+            } else {
+                idleFor(61000);
+                w.TimerAutoLock_Timer();
+            }
+        };
+        const QString employee = another ? QStringLiteral("2001") : QStringLiteral("1001");
+        const QString password = another ? QStringLiteral("SUPER") : QStringLiteral("PHARMA");
+        Messages none;
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOff"), logOnAs(employee, password));
+        if (another)
+            modals.on(QStringLiteral("frmShift"), [](ui::Form& f) {
+                // The first choice's dialog: nothing of a change of shift.
+                QVERIFY(f.control<QRadioButton>(QStringLiteral("optFirst"))->isEnabled());
+                click(f, QStringLiteral("optThird"));
+                click(f, QStringLiteral("cmdOK"));
+            });
+        lock();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(none);
+        QCOMPARE(frmShift::instance().Shift, qint16(another ? 3 : 1));
+        QCOMPARE(w.Caption(), another ? frmPharma::ShiftCaption(3) : first);
+        QVERIFY(!gShiftChanged);
+        QCOMPARE(gEmployeeCode, employee);
+        // The employee who chose it logs on again: the same shift, unasked.
+        modals.on(QStringLiteral("frmLogOff"), logOnAs(employee, password));
+        lock();
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown().last(), QStringLiteral("frmLogOff"));
+        QCOMPARE(frmShift::instance().Shift, qint16(another ? 3 : 1));
     }
 
     void leavingTheLockScreenEndsTheProgramWithoutTheClosingQuestion_data() {
@@ -537,11 +616,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("processRequest");
         QTest::addColumn<bool>("unitDose");
         QTest::newRow("all nine") << "111111111"
-                                  << "111111111" << true << true;
+                                  << "101111111" << true << true;
         QTest::newRow("no manual posting") << "011111111"
-                                           << "011111111" << true << true;
+                                           << "001111111" << true << true;
         QTest::newRow("no reports") << "111111110"
-                                    << "111111110" << true << true;
+                                    << "101111110" << true << true;
         QTest::newRow("no requests, no unit dose") << "100111111"
                                                    << "100111111" << false << false;
         QTest::newRow("a right never filled in") << "1n1111111"
@@ -559,19 +638,20 @@ private Q_SLOTS:
         const bool employeesMeds = action(w, "mnuEmployeesMeds")->isEnabled();
         w.LoadUserSettings(QStringLiteral("1001"));
         QCOMPARE(enabledGates(w), enabled);
+        // (The automatic dispensing's button stands hidden too.)
         for (int i = 0; i < kGates.size(); ++i)
-            for (int b : kGates[i].buttons)
-                QCOMPARE(button(w, b)->isEnabled(), enabled[i] == QLatin1Char('1'));
-        // Controls no right touches: the employees' medicines entry, the
-        // pending requests' button (off since the window loaded), log-off.
+            for (int b : kGates[i].buttons) QCOMPARE(w.isButtonEnabled(b), enabled[i] == QLatin1Char('1'));
+        // Controls no right touches: the employees' medicines entry,
+        // log-off.
         QCOMPARE(action(w, "mnuEmployeesMeds")->isEnabled(), employeesMeds);
-        QVERIFY(!button(w, 1)->isEnabled());
         QVERIFY(button(w, 12)->isEnabled());
         QCOMPARE(gCanProcessRequest, processRequest);
         QCOMPARE(gCanUnitDose, unitDose);
     }
 
-    void aRowThatDisappearsKeepsTheKeptRights() {
+    // The employee's row removed while User Settings is open: no right is
+    // left, the two the patient list consults with the rest.
+    void aRowThatDisappearsTakesEveryRight() {
         staff();
         rightsRow(QStringLiteral("1001"), QStringLiteral("111111111"));
         frmPharma& w = open();
@@ -584,7 +664,7 @@ private Q_SLOTS:
         action(w, "mnuUserSetting")->trigger();
         VERIFY_MODALS(modals);
         QCOMPARE(enabledGates(w), QStringLiteral("000000000"));
-        QVERIFY(gCanProcessRequest && gCanUnitDose);
+        QVERIFY(!gCanProcessRequest && !gCanUnitDose);
     }
 
     void userSettingsOnlyForAUserWhoMay() {
@@ -667,9 +747,11 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         idleFor(1000);
         modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER")));
+        choosesTheSecondShift(modals);
         w.TimerAutoLock_Timer();
         VERIFY_MODALS(modals);
-        QCOMPARE(modals.shown().last(), QStringLiteral("frmLogOff"));
+        QCOMPARE(modals.shown().mid(modals.shown().size() - 2),
+                 (QStringList{QStringLiteral("frmLogOff"), QStringLiteral("frmShift")}));
         QCOMPARE(gEmployeeCode, QStringLiteral("2001"));
         QCOMPARE(gEmployeeName, QStringLiteral("Jose P. Reyes"));
         QCOMPARE(statusText(w), QStringLiteral(" Jose P. Reyes"));

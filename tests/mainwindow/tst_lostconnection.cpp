@@ -316,6 +316,8 @@ private Q_SLOTS:
             bringBack();
             logOnAs(QStringLiteral("2001"), QStringLiteral("SUPER"))(f);
         });
+        // Another employee than the one who chose the shift: theirs.
+        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) { click(f, QStringLiteral("cmdOK")); });
         w.mnuLogOff_Click();
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
