@@ -40,6 +40,11 @@ inline constexpr int dbErrPasswordUnchecked = -2147467262;
 // words what was already done ("Request R1 was already served under charge
 // slip 0012101.").  The screen shows it and then what is left to do.
 inline constexpr int dbErrWorkTaken = -2147467263;
+// Another workstation held what the statement waited for (on SQLite the
+// data folder's files) past the stated bound: nothing of the save was kept,
+// and it is not run again by itself; the description says who holds it,
+// where that can be told, and what frees it.
+inline constexpr int dbErrLockWait = -2147467264;
 
 // The program's one error type.  It carries what VB's Err object carried
 // (Source, Description, Number) so that the handlers can show the same

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,7 @@ private:
 // at all.  When the reopening failed, the next statement tries once again.
 class PathWatch;
 class IntegrityWatch;
+class FolderTurns;
 
 // SQLite: what tells a file of the data folder apart (its device and inode)
 // and what tells that it changed (its size and times).
@@ -216,6 +218,30 @@ public:
     void setCommandTimeout(int seconds);
 
     int transactionDepth() const { return txDepth_; }
+
+    // SQLite: the most a save waits in all for the other programs on the
+    // data folder (first for the saves that asked before it, in their
+    // order, then for SQLite's lock on the files, its COMMIT included), and
+    // a statement outside a save for SQLite's lock: 30 seconds, whatever
+    // the command timeout.  Then it gives up (dbErrLockWait), nothing of it
+    // kept, in words that name the program holding the files.  On the
+    // user-interface thread the wait is ServerWait's (the windows paint,
+    // keys wait, the status bar says that the program waits for another
+    // workstation).  A test seam sets another.
+    static int folderWaitMs();
+    static void setFolderWaitMs(int ms);
+    // While one lives on a thread, a statement that meets another program's
+    // lock on the SQLite data folder gives up at once (dbErrLockWait)
+    // rather than waiting: for the windows' timers, whose next tick tries
+    // again.
+    class Poll {
+    public:
+        Poll();
+        ~Poll();
+        Poll(const Poll&) = delete;
+        Poll& operator=(const Poll&) = delete;
+        static bool active();
+    };
 
     // What stays the same for the rest of the transaction in progress (the
     // patient's station while the lines of the patient's slip are posted),
@@ -391,6 +417,22 @@ private:
             call();
     }
     void waitForServer(const std::function<void()>& call);
+    // SQLite: whether `error` is another program's lock met.
+    bool lockedOut(const QSqlError& error) const;
+    // SQLite, after a statement met another program's lock: runs `attempt`
+    // (which answers whether it went through) again, waiting for the lock
+    // until the save's bound (a statement's own outside a save) as
+    // folderWaitMs() says; whether it went through.
+    bool waitOutLock(const std::function<bool()>& attempt);
+    // SQLite's busy handler: waits a moment, while the connection may.
+    static int busyHandler(void* connection, int count);
+    // SQLite: a save begins (its bound starts, its turn is taken; throws
+    // dbErrLockWait when it does not come) and ends (its turn let go).
+    void beginSave();
+    void endSave();
+    // The words for another program holding the data folder's files
+    // (`save`: a save's, else a statement's).
+    QString folderHeldMessage(bool save) const;
     // The next row of `q`, and the end of its answer: through serverCall
     // when the server has not sent it yet.
     bool fetch(QSqlQuery& q);
@@ -514,6 +556,12 @@ private:
     QString goneText() const;
     // SQLite: the files as this connection opened them.
     FileStamps opened_;
+    // SQLite: the writers' turns on the data folder, the bound of the save
+    // in progress, and how long the busy handler may wait now.
+    std::unique_ptr<FolderTurns> turns_;
+    std::optional<std::chrono::steady_clock::time_point> saveUntil_;
+    bool busyMayWait_ = false;
+    std::chrono::steady_clock::time_point busyUntil_;
     CommitHook commitHook_;
     // PostgreSQL: the session of queryApart, opened at its first statement.
     pg_conn* apart_ = nullptr;
