@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -539,20 +540,19 @@ int Connection::busyHandler(void* connection, int) {
 
 bool Connection::waitOutLock(const std::function<bool()>& attempt) {
     // The first attempt met the lock without waiting, so that the window's
-    // thread waits only in ServerWait's guarded wait, and a timer's poll
-    // not at all.
-    if (Poll::active()) return false;
-    busyUntil_ = saveUntil_ ? *saveUntil_ : SteadyClock::now() + std::chrono::milliseconds(folderWait);
+    // thread waits only in ServerWait's guarded wait.  A timer's check
+    // waits out no more than another program's COMMIT, in place, far less
+    // than the eye sees.
+    constexpr auto kPollWait = std::chrono::milliseconds(25);
+    const bool poll = Poll::active();
+    busyUntil_ = SteadyClock::now() + (poll ? kPollWait : std::chrono::milliseconds(folderWait));
+    if (saveUntil_ && !poll) busyUntil_ = *saveUntil_;
     busyMayWait_ = true;
+    const auto waited = qScopeGuard([this] { busyMayWait_ = false; });
+    if (poll) return attempt();
     bool ok = false;
-    try {
-        const ServerWait::Awaiting awaiting(ServerWait::Awaited::OtherProgram);
-        ServerWait::run(-1, 0, [&] { ok = attempt(); });
-    } catch (...) {
-        busyMayWait_ = false;
-        throw;
-    }
-    busyMayWait_ = false;
+    const ServerWait::Awaiting awaiting(ServerWait::Awaited::OtherProgram);
+    ServerWait::run(-1, 0, [&] { ok = attempt(); });
     return ok;
 }
 

@@ -231,9 +231,10 @@ public:
     static int folderWaitMs();
     static void setFolderWaitMs(int ms);
     // While one lives on a thread, a statement that meets another program's
-    // lock on the SQLite data folder gives up at once (dbErrLockWait)
-    // rather than waiting: for the windows' timers, whose next tick tries
-    // again.
+    // lock on the SQLite data folder gives up (dbErrLockWait) once it has
+    // waited out what another program's COMMIT takes (25 milliseconds, in
+    // place), rather than the stated time: for the windows' timers, whose
+    // next tick tries again.
     class Poll {
     public:
         Poll();

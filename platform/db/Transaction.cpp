@@ -23,8 +23,8 @@ Transaction::Transaction(Connection& connection)
             const FileStamps now = c_.lookAtFiles();
             c_.followFiles(now);
             c_.ensureSound(now);
-            // Then it waits for the saves of the other programs on the
-            // folder that asked before it, and for nothing else than they.
+            // Then it takes its turn, after the saves of the other programs
+            // on the folder that asked before it.
             c_.beginSave();
         }
         c_.kept_.clear();

@@ -2,7 +2,7 @@
 // another program holding the files waits for it at most the stated time,
 // the window painting and holding its keys meanwhile and saying that it
 // waits, then tells who holds the files and what frees them; a timer's
-// check does not wait at all; saves go in the order they asked; what a
+// check gives up within a moment; saves go in the order they asked; what a
 // program killed at its COMMIT left in the folder goes.
 
 #include <signal.h>
@@ -27,6 +27,7 @@
 #include "platform/ui/ServerWaitView.h"
 #include "tests/platform/db/OtherProgram.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/WindowTimer.h"
 
 using namespace testsupport;
@@ -237,13 +238,14 @@ private Q_SLOTS:
     // A list read from the window while another program, stopped in its
     // COMMIT, holds every file: it waits the stated time, the window alive
     // and saying so, then tells who holds the files; a check of a window's
-    // timer gives up at once in the same words, the next tick to try again.
-    void aReadWaitsAtMostTheBoundAndATimersCheckNotAtAll_data() {
+    // timer gives up well within a moment, in the same words, the next tick
+    // to try again.
+    void aReadWaitsAtMostTheBoundAndATimersCheckGivesUp_data() {
         QTest::addColumn<bool>("poll");
         QTest::newRow("a list") << false;
         QTest::newRow("a timer's check") << true;
     }
-    void aReadWaitsAtMostTheBoundAndATimersCheckNotAtAll() {
+    void aReadWaitsAtMostTheBoundAndATimersCheckGivesUp() {
         QFETCH(bool, poll);
         QString named;
         std::unique_ptr<OtherProgram> other = stoppedHolder(QStringLiteral("exclusive"), &named);
@@ -282,6 +284,39 @@ private Q_SLOTS:
         QVERIFY2(ended - began < std::chrono::milliseconds(kBoundMs + 1000),
                  "the list waited past its bound");
         checkWindow(hand, began, ended);
+    }
+
+    // The administration tool on a folder another program holds, stopped:
+    // it waits as long as a list of the program's does (the stated 30
+    // seconds: the bound of these tests is this process's) and says the
+    // same, rather than calling the folder unusable.
+    void pharmacyDbSaysTheSame() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("pharmacy.ini"));
+        const ToolRun configured =
+            runProgram(QStringLiteral(PHARMACY_DB_TOOL),
+                       {QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--folder"),
+                        folder()});
+        QVERIFY2(configured.exitCode == 0, qPrintable(configured.output));
+        QString named;
+        std::unique_ptr<OtherProgram> other = stoppedHolder(QStringLiteral("exclusive"), &named);
+        QVERIFY(other);
+        const auto letGo = qScopeGuard([&] {
+            ::kill(pid_t(other->pid()), SIGKILL);
+            other->process().waitForFinished(10000);
+        });
+        const auto began = WindowTimer::now();
+        const ToolRun checked =
+            runProgram(QStringLiteral(PHARMACY_DB_TOOL), {QStringLiteral("--settings"), ini, QStringLiteral("check")});
+        const auto ended = WindowTimer::now();
+        QCOMPARE(checked.exitCode, 1);
+        QVERIFY2(told(checked.output.trimmed(),
+                      QStringLiteral("pharmacy-db: ") + held(named) +
+                          QStringLiteral("  What you were doing was not completed; do it again in a moment.") +
+                          kFreeing),
+                 qPrintable(checked.output));
+        QVERIFY(ended - began >= std::chrono::seconds(30));
+        QVERIFY(ended - began < std::chrono::seconds(35));
     }
 
     // Saves that meet each other on the folder go in the order they asked,
