@@ -635,8 +635,9 @@ private Q_SLOTS:
         ticks.start();
         advance(60000);
         QVERIFY2(ticks.elapsed() < 2000, "the checks waited for the files");
-        QVERIFY2(text(w, "sbrPharma(2)").startsWith(
-                     QStringLiteral("Another workstation is holding the hospital's files in the data folder ")),
+        QVERIFY2(text(w, "sbrPharma(2)")
+                     .startsWith(QStringLiteral(
+                         "Another workstation is holding the hospital's files in the data folder ")),
                  qPrintable(text(w, "sbrPharma(2)")));
         QVERIFY(running(w, "timerDetect"));
         QVERIFY(running(w, "tmrNotice"));

@@ -293,10 +293,9 @@ private Q_SLOTS:
     void pharmacyDbSaysTheSame() {
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("pharmacy.ini"));
-        const ToolRun configured =
-            runProgram(QStringLiteral(PHARMACY_DB_TOOL),
-                       {QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--folder"),
-                        folder()});
+        const ToolRun configured = runProgram(QStringLiteral(PHARMACY_DB_TOOL),
+                                              {QStringLiteral("--settings"), ini, QStringLiteral("configure"),
+                                               QStringLiteral("--folder"), folder()});
         QVERIFY2(configured.exitCode == 0, qPrintable(configured.output));
         QString named;
         std::unique_ptr<OtherProgram> other = stoppedHolder(QStringLiteral("exclusive"), &named);
@@ -306,15 +305,16 @@ private Q_SLOTS:
             other->process().waitForFinished(10000);
         });
         const auto began = WindowTimer::now();
-        const ToolRun checked =
-            runProgram(QStringLiteral(PHARMACY_DB_TOOL), {QStringLiteral("--settings"), ini, QStringLiteral("check")});
+        const ToolRun checked = runProgram(QStringLiteral(PHARMACY_DB_TOOL),
+                                           {QStringLiteral("--settings"), ini, QStringLiteral("check")});
         const auto ended = WindowTimer::now();
         QCOMPARE(checked.exitCode, 1);
-        QVERIFY2(told(checked.output.trimmed(),
-                      QStringLiteral("pharmacy-db: ") + held(named) +
-                          QStringLiteral("  What you were doing was not completed; do it again in a moment.") +
-                          kFreeing),
-                 qPrintable(checked.output));
+        QVERIFY2(
+            told(checked.output.trimmed(),
+                 QStringLiteral("pharmacy-db: ") + held(named) +
+                     QStringLiteral("  What you were doing was not completed; do it again in a moment.") +
+                     kFreeing),
+            qPrintable(checked.output));
         QVERIFY(ended - began >= std::chrono::seconds(30));
         QVERIFY(ended - began < std::chrono::seconds(35));
     }
