@@ -368,6 +368,9 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
         // files) keeps the save, and is run again as the lock allows.
         const auto attempt = [&] { return q.exec(QStringLiteral("COMMIT")); };
         committed = attempt() || (lockedOut(q.lastError()) && waitOutLock(attempt));
+        // SQLite let go of the files: so does the save's turn, so that the
+        // next writer begins while this one settles what it wrote.
+        if (committed && turns_) turns_->release();
         // A connection closed under the session sets no error.
         if (!committed)
             error = q.lastError().isValid()
