@@ -115,46 +115,53 @@ class TestFolderWaits : public QObject {
             .arg(folder(), named);
     }
 
-    // The window something is done from, and a hand of its own that times
-    // its answers meanwhile.
-    struct Window {
-        QWidget widget;
-        QLineEdit* box = new QLineEdit(&widget);
-        QStatusBar* bar = new QStatusBar(&widget);
-        Window() {
-            auto* layout = new QVBoxLayout(&widget);
-            layout->addWidget(box);
-            layout->addWidget(bar);
-            widget.show();
-            box->setFocus();
-        }
+    // What doing something from a window came to: its failure, how long it
+    // took, and what the window did meanwhile (timed by a hand of its own).
+    struct Timed {
+        QString message;
+        int number = 0;
+        std::chrono::milliseconds took{0};
+        WindowTimer::Waited window;
+        QString barAfter;  // the status bar once it was over
     };
-    // What the window did while [began, ended) waited: it painted, answered
-    // within a second, said that it waits for another workstation, and took
-    // the keys typed only once the wait was over.
-    static void checkWindow(const WindowTimer& hand, WindowTimer::Clock::time_point began,
-                            WindowTimer::Clock::time_point ended) {
-        const auto whileHeld = began + std::chrono::milliseconds(db::ServerWait::kMomentMs + 200);
-        int paintsBefore = -1, paintsAfter = -1;
-        bool toldWait = false;
-        for (const WindowTimer::Answer& a : hand.answers()) {
-            if (a.asked < whileHeld || a.answered >= ended) continue;
-            if (paintsBefore < 0) paintsBefore = a.paints;
-            paintsAfter = a.paints;
-            toldWait = toldWait || (a.waitPointer && a.message == ui::kFolderWaitText);
-        }
-        QVERIFY2(hand.worstAnswerMs(whileHeld, ended) >= 0, "the hand got no answer while the save waited");
-        QVERIFY(hand.worstAnswerMs(whileHeld, ended) < 1000);
-        QVERIFY2(paintsAfter > paintsBefore, "the window did not repaint while it waited");
-        QVERIFY2(toldWait, "the window did not say that it waits for another workstation");
-        int heldKeys = 0;
-        for (const WindowTimer::Key& k : hand.keys()) {
-            if (k.typed >= ended) continue;
-            QVERIFY(k.wasShown);
-            QVERIFY2(k.shown < whileHeld || k.shown >= ended, "a key was taken while the window waited");
-            if (k.shown >= ended) ++heldKeys;
-        }
-        QVERIFY(heldKeys > 0);
+    static Timed fromWindow(const std::function<void()>& work) {
+        QWidget widget;
+        auto* layout = new QVBoxLayout(&widget);
+        auto* box = new QLineEdit(&widget);
+        auto* bar = new QStatusBar(&widget);
+        layout->addWidget(box);
+        layout->addWidget(bar);
+        widget.show();
+        box->setFocus();
+        if (!QTest::qWaitForWindowExposed(&widget)) return {};
+        WindowTimer hand(box, bar);
+        QTest::qWait(100);
+        const auto began = WindowTimer::now();
+        Timed t;
+        std::tie(t.message, t.number) = failureOf(work);
+        const auto ended = WindowTimer::now();
+        QTest::qWait(500);
+        hand.stop();
+        t.took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - began);
+        t.window =
+            hand.whileWaiting(began + std::chrono::milliseconds(db::ServerWait::kMomentMs + 200), ended);
+        t.barAfter = bar->currentMessage();
+        return t;
+    }
+    // Waited the bound and no more, the window alive meanwhile: it painted,
+    // answered within a second, said that it waits for another workstation,
+    // and took the keys typed only once the wait was over.
+    static void checkBoundedAndAlive(const Timed& t) {
+        QVERIFY(t.took >= std::chrono::milliseconds(kBoundMs));
+        QVERIFY2(t.took < std::chrono::milliseconds(kBoundMs + 1000), "waited past the bound");
+        QVERIFY2(t.window.worstAnswerMs >= 0, "the hand got no answer while the window waited");
+        QVERIFY(t.window.worstAnswerMs < 1000);
+        QVERIFY2(t.window.repainted, "the window did not repaint while it waited");
+        QCOMPARE(t.window.toldWithWaitPointer, QStringList{ui::kFolderWaitText});
+        QCOMPARE(t.window.keysTaken, 0);
+        QCOMPARE(t.window.keysLost, 0);
+        QVERIFY(t.window.keysHeld > 0);
+        QCOMPARE(t.barAfter, QString());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
@@ -196,28 +203,15 @@ private Q_SLOTS:
         std::unique_ptr<OtherProgram> other = stoppedHolder(how, &named);
         QVERIFY(other);
         const auto goOn = qScopeGuard([&] { ::kill(pid_t(other->pid()), SIGCONT); });
-        Window window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
-        WindowTimer hand(window.box, window.bar);
-        QTest::qWait(100);
-
-        const auto began = WindowTimer::now();
-        const auto [message, number] = failureOf([&] { save(c(), QStringLiteral("mine")); });
-        const auto ended = WindowTimer::now();
-        QTest::qWait(500);
-        hand.stop();
-
-        QVERIFY2(told(message, held(named) +
-                                   QStringLiteral("  Nothing of this save was kept; save it again in a "
-                                                  "moment.") +
-                                   kFreeing),
-                 qPrintable(message));
-        QCOMPARE(number, dbErrLockWait);
-        QVERIFY(ended - began >= std::chrono::milliseconds(kBoundMs));
-        QVERIFY2(ended - began < std::chrono::milliseconds(kBoundMs + 1000),
-                 "the save waited past its bound");
-        checkWindow(hand, began, ended);
-        QVERIFY(window.bar->currentMessage().isEmpty());
+        const Timed t = fromWindow([&] { save(c(), QStringLiteral("mine")); });
+        QVERIFY2(
+            told(t.message,
+                 held(named) + QStringLiteral("  Nothing of this save was kept; save it again in a moment.") +
+                     kFreeing),
+            qPrintable(t.message));
+        QCOMPARE(t.number, dbErrLockWait);
+        checkBoundedAndAlive(t);
+        if (QTest::currentTestFailed()) return;
 
         if (killed) {
             ::kill(pid_t(other->pid()), SIGKILL);
@@ -254,36 +248,23 @@ private Q_SLOTS:
             ::kill(pid_t(other->pid()), SIGKILL);
             other->process().waitForFinished(10000);
         });
-        Window window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
-        WindowTimer hand(window.box, window.bar);
-        QTest::qWait(100);
-
-        const auto began = WindowTimer::now();
-        const auto [message, number] = failureOf([&] {
+        const Timed t = fromWindow([&] {
             std::optional<db::Connection::Poll> tick;
             if (poll) tick.emplace();
             c().query(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
         });
-        const auto ended = WindowTimer::now();
-        QTest::qWait(500);
-        hand.stop();
-
-        QVERIFY2(told(message, held(named) +
-                                   QStringLiteral("  What you were doing was not completed; do it again "
-                                                  "in a moment.") +
-                                   kFreeing),
-                 qPrintable(message));
-        QCOMPARE(number, dbErrLockWait);
-        if (poll) {
-            QVERIFY2(ended - began < std::chrono::milliseconds(db::ServerWait::kMomentMs / 2),
+        QVERIFY2(
+            told(t.message, held(named) +
+                                QStringLiteral("  What you were doing was not completed; do it again in a "
+                                               "moment.") +
+                                kFreeing),
+            qPrintable(t.message));
+        QCOMPARE(t.number, dbErrLockWait);
+        if (poll)
+            QVERIFY2(t.took < std::chrono::milliseconds(db::ServerWait::kMomentMs / 2),
                      "a timer's check waited for the files");
-            return;
-        }
-        QVERIFY(ended - began >= std::chrono::milliseconds(kBoundMs));
-        QVERIFY2(ended - began < std::chrono::milliseconds(kBoundMs + 1000),
-                 "the list waited past its bound");
-        checkWindow(hand, began, ended);
+        else
+            checkBoundedAndAlive(t);
     }
 
     // The administration tool on a folder another program holds, stopped:
