@@ -40,6 +40,13 @@ constexpr int kBoundMs = 2000;
 const QString kFreeing =
     QStringLiteral("  If it keeps holding them, ending or restarting that program frees the others.");
 
+// Sends `signal` to the other program while it runs: one that ended has no
+// process id left (0), which would name every process of the group.
+void send(OtherProgram& program, int signal) {
+    if (program.process().state() != QProcess::NotRunning && program.pid() > 0)
+        ::kill(pid_t(program.pid()), signal);
+}
+
 bool isStopped(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly)) return false;
@@ -79,10 +86,19 @@ class TestFolderWaits : public QObject {
     // a turn (as the sqlite3 shell, or a program stopped in its COMMIT).
     // Gives the words that name it (`since`: where the time its save began
     // goes).
-    std::unique_ptr<OtherProgram> stoppedHolder(const QString& how, QString* named) {
-        std::unique_ptr<OtherProgram> other;
+    // Ended (killed) when it goes, whatever became of it.
+    struct Killed {
+        void operator()(OtherProgram* p) const {
+            send(*p, SIGKILL);
+            p->process().waitForFinished(10000);
+            delete p;
+        }
+    };
+    using Holder = std::unique_ptr<OtherProgram, Killed>;
+    Holder stoppedHolder(const QString& how, QString* named) {
+        Holder other;
         if (how == QLatin1String("hold")) {
-            other = std::make_unique<OtherProgram>(folder(), true);
+            other.reset(new OtherProgram(folder(), true));
             if (other->line() != QLatin1String("READY")) return nullptr;
             if (other->ask(QStringLiteral("hold b1")) != QLatin1String("HOLDING")) return nullptr;
             *named =
@@ -91,12 +107,12 @@ class TestFolderWaits : public QObject {
                     "since %SINCE%; it is stopped")
                     .arg(other->pid());
         } else {
-            other = std::make_unique<OtherProgram>(QStringLiteral("exclusive"), folder());
+            other.reset(new OtherProgram(QStringLiteral("exclusive"), folder()));
             if (other->line() != QLatin1String("HOLDING")) return nullptr;
             *named = QStringLiteral("other_process on this computer (process %1); it is stopped")
                          .arg(other->pid());
         }
-        ::kill(pid_t(other->pid()), SIGSTOP);
+        send(*other, SIGSTOP);
         if (!QTest::qWaitFor([&] { return isStopped(other->pid()); }, 5000)) return nullptr;
         return other;
     }
@@ -200,9 +216,8 @@ private Q_SLOTS:
         QFETCH(bool, killed);
         QFETCH(QString, itsKey);
         QString named;
-        std::unique_ptr<OtherProgram> other = stoppedHolder(how, &named);
+        const Holder other = stoppedHolder(how, &named);
         QVERIFY(other);
-        const auto goOn = qScopeGuard([&] { ::kill(pid_t(other->pid()), SIGCONT); });
         const Timed t = fromWindow([&] { save(c(), QStringLiteral("mine")); });
         QVERIFY2(
             told(t.message,
@@ -214,10 +229,10 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) return;
 
         if (killed) {
-            ::kill(pid_t(other->pid()), SIGKILL);
+            send(*other, SIGKILL);
             QVERIFY(other->process().waitForFinished(10000));
         } else {
-            ::kill(pid_t(other->pid()), SIGCONT);
+            send(*other, SIGCONT);
             QCOMPARE(other->ask(QStringLiteral("commit")),
                      how == QLatin1String("hold") ? QStringLiteral("SAVED 0") : QStringLiteral("SAVED"));
         }
@@ -242,12 +257,8 @@ private Q_SLOTS:
     void aReadWaitsAtMostTheBoundAndATimersCheckGivesUp() {
         QFETCH(bool, poll);
         QString named;
-        std::unique_ptr<OtherProgram> other = stoppedHolder(QStringLiteral("exclusive"), &named);
+        const Holder other = stoppedHolder(QStringLiteral("exclusive"), &named);
         QVERIFY(other);
-        const auto letGo = qScopeGuard([&] {
-            ::kill(pid_t(other->pid()), SIGKILL);
-            other->process().waitForFinished(10000);
-        });
         const Timed t = fromWindow([&] {
             std::optional<db::Connection::Poll> tick;
             if (poll) tick.emplace();
@@ -279,12 +290,8 @@ private Q_SLOTS:
                                                QStringLiteral("--folder"), folder()});
         QVERIFY2(configured.exitCode == 0, qPrintable(configured.output));
         QString named;
-        std::unique_ptr<OtherProgram> other = stoppedHolder(QStringLiteral("exclusive"), &named);
+        const Holder other = stoppedHolder(QStringLiteral("exclusive"), &named);
         QVERIFY(other);
-        const auto letGo = qScopeGuard([&] {
-            ::kill(pid_t(other->pid()), SIGKILL);
-            other->process().waitForFinished(10000);
-        });
         const auto began = WindowTimer::now();
         const ToolRun checked = runProgram(QStringLiteral(PHARMACY_DB_TOOL),
                                            {QStringLiteral("--settings"), ini, QStringLiteral("check")});
