@@ -582,10 +582,12 @@ QString Connection::folderHeldMessage(bool save) const {
     const QString freeing =
         QStringLiteral("If it keeps holding them, ending or restarting that program frees the others.");
     if (save) return heldByAnother(what, QStringLiteral("save")) + QStringLiteral("  ") + freeing;
-    return QStringLiteral(
-               "Another workstation is holding %1.  What you were doing was not completed; do it again in a "
-               "moment.  %2")
-        .arg(what, freeing);
+    // A timer's check is nothing the user did.
+    return QStringLiteral("Another workstation is holding %1.  %2  %3")
+        .arg(what,
+             Poll::active() ? QStringLiteral("The check is made again in a moment.")
+                            : QStringLiteral("What you were doing was not completed; do it again in a moment."),
+             freeing);
 }
 
 void Connection::setCommandTimeout(int seconds) {

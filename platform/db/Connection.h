@@ -213,7 +213,8 @@ public:
     void setEmployeeCode(const QString& code) { employeeCode_ = code; }
 
     // Seconds (30 until set; 0: no limit) a statement may run before it is cancelled (PostgreSQL; one
-    // left unanswered fails as a lost connection, ServerWait.h) or a lock is waited for (SQLite).
+    // left unanswered fails as a lost connection, ServerWait.h).  SQLite's lock waits have a bound of
+    // their own (folderWaitMs).
     int commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
 
@@ -432,7 +433,7 @@ private:
     void beginSave();
     void endSave();
     // The words for another program holding the data folder's files
-    // (`save`: a save's, else a statement's).
+    // (`save`: a save's, else a statement's or a timer's check's).
     QString folderHeldMessage(bool save) const;
     // The next row of `q`, and the end of its answer: through serverCall
     // when the server has not sent it yet.
@@ -581,8 +582,9 @@ template <class F>
 auto sourced(const QString& source, F&& f) -> decltype(f());
 
 // RAII transaction.  The outermost guard begins a write transaction (on
-// SQLite BEGIN IMMEDIATE, so it waits for the busy timeout rather than failing
-// at the first write); inner guards use savepoints.  Anything not committed
+// SQLite its turn on the data folder, then BEGIN IMMEDIATE, so that it waits
+// for the other programs within Connection::folderWaitMs() rather than
+// failing at the first write); inner guards use savepoints.  Anything not committed
 // is rolled back when the guard goes out of scope.
 class Transaction {
 public:

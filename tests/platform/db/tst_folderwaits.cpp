@@ -264,12 +264,10 @@ private Q_SLOTS:
             if (poll) tick.emplace();
             c().query(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
         });
-        QVERIFY2(
-            told(t.message, held(named) +
-                                QStringLiteral("  What you were doing was not completed; do it again in a "
-                                               "moment.") +
-                                kFreeing),
-            qPrintable(t.message));
+        const QString then =
+            poll ? QStringLiteral("  The check is made again in a moment.")
+                 : QStringLiteral("  What you were doing was not completed; do it again in a moment.");
+        QVERIFY2(told(t.message, held(named) + then + kFreeing), qPrintable(t.message));
         QCOMPARE(t.number, dbErrLockWait);
         if (poll)
             QVERIFY2(t.took < std::chrono::milliseconds(db::ServerWait::kMomentMs / 2),
