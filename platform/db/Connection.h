@@ -255,7 +255,9 @@ public:
 
     // SQLite: the files of the data folder whose quick integrity check
     // fails ("Inventory.db"), in the order they are attached, the main
-    // file "pharmacy.db" first.  Empty on PostgreSQL.
+    // file "pharmacy.db" first.  Empty on PostgreSQL.  A file that another
+    // program holds past the bound of a statement's wait throws
+    // dbErrLockWait rather than being called damaged.
     QStringList damagedFiles();
     // SQLite: checks every file of the data folder on a thread of its own,
     // so that a large database does not hold the start-up up: a file is

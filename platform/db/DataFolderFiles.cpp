@@ -661,9 +661,14 @@ QStringList Connection::damagedFiles() {
     for (const QString& schema : schemas) {
         QSqlQuery q(database());
         // The quick check reads every page but does not compare the indexes
-        // with their tables: quick enough to run on every file.
-        const bool ok = q.exec(QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema)) && q.next() &&
-                        q.value(0).toString() == QLatin1String("ok");
+        // with their tables: quick enough to run on every file.  A file
+        // another program holds is not damaged: it is waited for as any
+        // statement waits, and told as held when it stays so.
+        const QString sql = QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema);
+        const auto attempt = [&] { return q.exec(sql); };
+        const bool ran = attempt() || (lockedOut(q.lastError()) && waitOutLock(attempt));
+        if (!ran && lockedOut(q.lastError())) throw AppError(QString(), folderHeldMessage(false), dbErrLockWait);
+        const bool ok = ran && q.next() && q.value(0).toString() == QLatin1String("ok");
         if (!ok)
             damaged << (schema == QLatin1String("main") ? QStringLiteral("pharmacy") : schema) +
                            QStringLiteral(".db");

@@ -245,24 +245,32 @@ private Q_SLOTS:
     }
 
     // A list read from the window while another program, stopped in its
-    // COMMIT, holds every file: it waits the stated time, the window alive
-    // and saying so, then tells who holds the files; a check of a window's
+    // COMMIT, holds every file (or the check of the files for damage): it
+    // waits the stated time, the window alive and saying so, then tells who
+    // holds the files; a check of a window's
     // timer gives up well within a moment, in the same words, the next tick
     // to try again.
     void aReadWaitsAtMostTheBoundAndATimersCheckGivesUp_data() {
         QTest::addColumn<bool>("poll");
-        QTest::newRow("a list") << false;
-        QTest::newRow("a timer's check") << true;
+        QTest::addColumn<bool>("forDamage");  // the check of the files for damage, not a list
+        QTest::newRow("a list") << false << false;
+        QTest::newRow("a timer's check") << true << false;
+        // Not told as damaged files.
+        QTest::newRow("the check for damage") << false << true;
     }
     void aReadWaitsAtMostTheBoundAndATimersCheckGivesUp() {
         QFETCH(bool, poll);
+        QFETCH(bool, forDamage);
         QString named;
         const Holder other = stoppedHolder(QStringLiteral("exclusive"), &named);
         QVERIFY(other);
         const Timed t = fromWindow([&] {
             std::optional<db::Connection::Poll> tick;
             if (poll) tick.emplace();
-            c().query(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
+            if (forDamage)
+                qWarning("called damaged: %s", qPrintable(c().damagedFiles().join(QLatin1Char(' '))));
+            else
+                c().query(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch"));
         });
         const QString then =
             poll ? QStringLiteral("  The check is made again in a moment.")
