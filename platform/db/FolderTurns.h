@@ -8,8 +8,9 @@
 // the others wake, and a save can wait seconds behind saves that came after
 // it.  Before a save asks SQLite for the files (BEGIN IMMEDIATE) it takes
 // its turn in the record `pharmacy.db-turns` of the folder: a ticket, and a
-// lock on a byte of the record of its own, held until the save ends, so
-// that the saves go in the order they asked.  The system lets go of the
+// lock on a byte of the record of its own, held until its COMMIT went
+// through (or the save ended otherwise), so that the saves go in the order
+// they asked.  The system lets go of the
 // lock of a program that ends, however it ends.  Beside the ticket each
 // writer notes who it is (program, process, computer, workstation, employee
 // and since when), so that a save that waits too long names the program
@@ -42,7 +43,6 @@ public:
     bool await(Clock::time_point deadline);
     // Lets go of the turn (nothing when none is held).
     void release();
-    bool held() const { return fd_ >= 0; }
 
     // Who holds the files of `folder` now, in the user's words ("pharmacy
     // on this computer (process 4242, workstation PHARM-2, employee 1001),
