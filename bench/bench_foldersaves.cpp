@@ -20,9 +20,12 @@
 // file another program changed that could not be taken as checked).  The
 // programs end together once all of them are done.
 //
-// The aim: back to back, programs on one folder take at most 2 times what
+// The aims: back to back, programs on one folder take at most 2 times what
 // one program alone takes to post all their slips (the time until all are
-// done); exit status 1 when missed.  In turns, the programs on one folder
+// done); in both ways, no single save of programs on one folder takes more
+// than 10 times their median save (the saves wait their turns in order, so
+// none waits behind saves that asked after it); exit status 1 when one is
+// missed.  In turns, the programs on one folder
 // also run without checking their files at all: SQLite lets one save in at
 // a time, and what a save waits for the others is the same with and
 // without the check; the figures show what the check adds.
@@ -201,6 +204,17 @@ void print(const char* what, int programs, int slips, const Run& r) {
     std::fflush(stdout);
 }
 
+// The longest single save of programs on one folder against their median.
+bool spread(int n, const Run& r) {
+    constexpr double kSpreadAim = 10.0;
+    const double ratio = *std::max_element(r.saves.begin(), r.saves.end()) / bench::median(r.saves);
+    const bool met = n < 2 || ratio <= kSpreadAim;
+    std::printf("  %d on one folder, the longest save: %.1f times the median (aim <= %.0f): %s\n", n, ratio,
+                kSpreadAim, met ? "ok" : "TOO SLOW");
+    std::fflush(stdout);
+    return met;
+}
+
 bool verdict(int n, const char* what, double ratio) {
     const bool met = ratio <= kAim;
     std::printf("  %d on one folder against one program, %s: %.2f times (aim <= %.1f): %s\n", n, what, ratio,
@@ -277,6 +291,7 @@ int main(int argc, char** argv) {
         for (const int n : counts) {
             const Run shared = runOn(oneFolder(n), slips, 0, check);
             print("one folder", n, slips, shared);
+            ok = spread(n, shared) && ok;
             QStringList own;
             for (int i = 0; i < n; ++i) own << folder();
             print("own folders", n, slips, runOn(own, slips, 0, check));
@@ -295,6 +310,7 @@ int main(int argc, char** argv) {
         for (const int n : counts) {
             const Run shared = runOn(oneFolder(n), slips, pause, check);
             print("one folder", n, slips, shared);
+            ok = spread(n, shared) && ok;
             const Run unchecked = runOn(oneFolder(n), slips, pause, false);
             print("no check", n, slips, unchecked);
             std::printf(

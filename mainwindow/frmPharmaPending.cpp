@@ -331,6 +331,9 @@ bool frmPharma::WarningNotice(const QString& IDNum) {
 
 void frmPharma::tick(const QString& source, const std::function<void()>& f) {
     try {
+        // A check that finds the data folder held by another program gives
+        // up within a moment (told below): the next tick tries again.
+        const db::Connection::Poll poll;
         f();
         // The check works again.
         failingChecks_.remove(source);

@@ -26,10 +26,13 @@ inline constexpr int dbErrConnectionLost = -2147467259;
 // be written, a damaged file); the description says in plain words which
 // folder or file and what to do, the database's own text only as a detail.
 inline constexpr int dbErrStorage = -2147467260;
-// Another workstation held what the statement needed (a row or a table
-// locked by its save) longer than a statement waits for a lock, and the
-// statement was given up: nothing of the save it belonged to was kept; the
-// description says so in plain words, with what was held.
+// Another workstation held what the statement needed past the bound of a
+// wait (on PostgreSQL a row or a table locked by its save, past
+// Connection::kLockWaitSeconds; on SQLite the data folder's files, past the
+// save's or the statement's bound), and the statement was given up: nothing
+// of the save it belonged to was kept, and it is not run again by itself;
+// the description says so in plain words, with what was held and, where it
+// can be told, who holds it and what frees it.
 inline constexpr int dbErrHeld = -2147467264;
 // Too many wrong passwords were typed for the employee, who must wait before
 // the password is checked again; the description says so and for how long.

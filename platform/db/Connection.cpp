@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -16,13 +17,18 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/ConnectionFailures.h"
 #include "platform/db/DataFolderFiles.h"
+#include "platform/db/FolderTurns.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/PostgresOpening.h"
@@ -229,6 +235,12 @@ QString nothingKeptRestored(const QString& kind) {
                             : QStringLiteral("Nothing of this %1 was kept: please save it again.").arg(kind));
 }
 
+QString heldByAnother(const QString& what, const QString& document) {
+    return QStringLiteral(
+               "Another workstation is holding %1.  Nothing of this %2 was kept; save it again in a moment.")
+        .arg(what, document);
+}
+
 const QStringList& hospitalDatabases() {
     static const QStringList names = {QStringLiteral("Inventory"), QStringLiteral("Patient_Data"),
                                       QStringLiteral("Billing"),   QStringLiteral("Build_File"),
@@ -296,6 +308,7 @@ Connection::Statement::Statement(const QSqlDatabase& db) : query(db) {
 
 bool Connection::reopen() {
     // Whatever the old connection had begun is gone with it.
+    endSave();
     ++generation_;
     staleGuards_ += txDepth_;
     txDepth_ = 0;
@@ -576,6 +589,103 @@ void Connection::checkUsable(bool lookAtPlace) {
     if (inTransaction) lost(true);
 }
 
+namespace {
+
+std::atomic_int folderWait{30000};
+thread_local int polls = 0;
+
+using SteadyClock = std::chrono::steady_clock;
+
+}  // namespace
+
+int Connection::folderWaitMs() {
+    return folderWait;
+}
+
+void Connection::setFolderWaitMs(int ms) {
+    folderWait = ms;
+}
+
+Connection::Poll::Poll() {
+    ++polls;
+}
+
+Connection::Poll::~Poll() {
+    --polls;
+}
+
+bool Connection::Poll::active() {
+    return polls > 0;
+}
+
+bool Connection::lockedOut(const QSqlError& error) const {
+    if (!dialect_.isSQLite() || !error.isValid()) return false;
+    const int primary = error.nativeErrorCode().toInt() & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+int Connection::busyHandler(void* connection, int) {
+    const auto* c = static_cast<const Connection*>(connection);
+    if (!c->busyMayWait_ || SteadyClock::now() >= c->busyUntil_) return 0;
+    // SQLite's own handler sleeps longer and longer, up to a tenth of a
+    // second, so that a writer that has just let go often takes the files
+    // again first; a millisecond keeps each wait close to its lock's end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+bool Connection::waitOutLock(const std::function<bool()>& attempt) {
+    // The first attempt met the lock without waiting, so that the window's
+    // thread waits only in ServerWait's guarded wait.  A timer's check
+    // waits out no more than another program's COMMIT, in place, far less
+    // than the eye sees.
+    constexpr auto kPollWait = std::chrono::milliseconds(25);
+    const bool poll = Poll::active();
+    busyUntil_ = SteadyClock::now() + (poll ? kPollWait : std::chrono::milliseconds(folderWait));
+    if (saveUntil_ && !poll) busyUntil_ = *saveUntil_;
+    busyMayWait_ = true;
+    const auto waited = qScopeGuard([this] { busyMayWait_ = false; });
+    if (poll) return attempt();
+    bool ok = false;
+    const ServerWait::Awaiting awaiting(ServerWait::Awaited::OtherProgram);
+    ServerWait::run(-1, 0, [&] { ok = attempt(); });
+    return ok;
+}
+
+void Connection::beginSave() {
+    saveUntil_ = SteadyClock::now() + std::chrono::milliseconds(folderWait);
+    if (!turns_ || turns_->ask(employeeCode_)) return;
+    bool come = false;
+    if (!Poll::active()) {
+        const ServerWait::Awaiting awaiting(ServerWait::Awaited::OtherProgram);
+        ServerWait::run(-1, 0, [&] { come = turns_->await(*saveUntil_); });
+    }
+    if (come) return;
+    const QString message = folderHeldMessage(true);
+    endSave();
+    throw AppError(QString(), message, dbErrHeld);
+}
+
+void Connection::endSave() {
+    saveUntil_.reset();
+    if (turns_) turns_->release();
+}
+
+QString Connection::folderHeldMessage(bool save) const {
+    const QString what = QStringLiteral("the hospital's files in the data folder %1: %2")
+                             .arg(QDir::toNativeSeparators(QDir(settings_.dataFolder).absolutePath()),
+                                  FolderTurns::holder(settings_.dataFolder, turns_.get()));
+    const QString freeing =
+        QStringLiteral("If it keeps holding them, ending or restarting that program frees the others.");
+    if (save) return heldByAnother(what, QStringLiteral("save")) + QStringLiteral("  ") + freeing;
+    // A timer's check is nothing the user did.
+    return QStringLiteral("Another workstation is holding %1.  %2  %3")
+        .arg(what,
+             Poll::active() ? QStringLiteral("The check is made again in a moment.")
+                            : QStringLiteral("What you were doing was not completed; do it again in a moment."),
+             freeing);
+}
+
 void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
     timeoutSet_ = true;
@@ -676,12 +786,14 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
                            57014);
     } else {
         // SQLITE_BUSY and SQLITE_LOCKED (with their extended codes): another
-        // workstation held the database longer than the busy timeout.
+        // program held the data folder's files past the bound of the wait.
+        // Not a conflict to run the save again for: the bound is the whole
+        // save's.
+        if (lockedOut(e))
+            throw AppError(QString(), folderHeldMessage(txDepth_ > 0 || saveUntil_.has_value()),
+                           dbErrHeld);
         const int primary = code.toInt() & 0xff;
-        if (primary == 5 || primary == 6)
-            number = dbErrConflict;
-        else if (primary == 3 || primary == 23)
-            number = dbErrPermission;
+        if (primary == 3 || primary == 23) number = dbErrPermission;
     }
     if (number == -1) {
         bool ok = false;
@@ -718,7 +830,9 @@ Connection::Statement& Connection::prepared(const QString& sql) {
         if (statements_.size() >= 200) forgetStatements();
         auto s = std::make_unique<Statement>(database());
         bool ok = false;
-        serverCall([&] { ok = s->query.prepare(sql); });
+        const auto attempt = [&] { return ok = s->query.prepare(sql); };
+        serverCall(attempt);
+        if (!ok && lockedOut(s->query.lastError())) waitOutLock(attempt);
         if (!ok) {
             const QSqlError e = s->query.lastError();
             s.reset();
@@ -786,10 +900,13 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         local.emplace(database());
         QSqlQuery& q = local->query;
         bool ok = false;
-        serverCall([&] {
+        const auto attempt = [&] {
             ok = q.exec(sql);
             if (ok && read) read(*local);
-        });
+            return ok;
+        };
+        serverCall(attempt);
+        if (!ok && lockedOut(q.lastError())) waitOutLock(attempt);
         if (!ok) {
             const QSqlError e = q.lastError();
             local.reset();
@@ -802,10 +919,13 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     QSqlQuery& q = s.query;
     for (int i = 0; i < params.size(); ++i) bind(q, i, params.at(i));
     bool ok = false;
-    serverCall([&] {
+    const auto attempt = [&] {
         ok = q.exec();
         if (ok && read) read(s);
-    });
+        return ok;
+    };
+    serverCall(attempt);
+    if (!ok && lockedOut(q.lastError())) waitOutLock(attempt);
     if (!ok) {
         // The prepared statement stays usable for the next call.
         const QSqlError e = q.lastError();

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,7 @@ private:
 // at all.  When the reopening failed, the next statement tries once again.
 class PathWatch;
 class IntegrityWatch;
+class FolderTurns;
 
 // SQLite: what tells a file of the data folder apart (its device and inode)
 // and what tells that it changed (its size and times).
@@ -215,7 +217,8 @@ public:
     void setEmployeeCode(const QString& code) { employeeCode_ = code; }
 
     // Seconds (30 until set; 0: no limit) a statement may run before it is cancelled (PostgreSQL; one
-    // left unanswered fails as a lost connection, ServerWait.h) or a lock is waited for (SQLite).
+    // left unanswered fails as a lost connection, ServerWait.h).  SQLite's lock waits have a bound of
+    // their own (folderWaitMs).
     int commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
 
@@ -246,6 +249,31 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // SQLite: the most a save waits in all for the other programs on the
+    // data folder (first for the saves that asked before it, in their
+    // order, then for SQLite's lock on the files, its COMMIT included), and
+    // a statement outside a save for SQLite's lock: 30 seconds, whatever
+    // the command timeout.  Then it gives up (dbErrHeld), nothing of it
+    // kept, in words that name the program holding the files.  On the
+    // user-interface thread the wait is ServerWait's (the windows paint,
+    // keys wait, the status bar says that the program waits for another
+    // workstation).  A test seam sets another.
+    static int folderWaitMs();
+    static void setFolderWaitMs(int ms);
+    // While one lives on a thread, a statement that meets another program's
+    // lock on the SQLite data folder gives up (dbErrHeld) once it has
+    // waited out what another program's COMMIT takes (25 milliseconds, in
+    // place), rather than the stated time: for the windows' timers, whose
+    // next tick tries again.
+    class Poll {
+    public:
+        Poll();
+        ~Poll();
+        Poll(const Poll&) = delete;
+        Poll& operator=(const Poll&) = delete;
+        static bool active();
+    };
+
     // What stays the same for the rest of the transaction in progress (the
     // patient's station while the lines of the patient's slip are posted),
     // so that a save looks it up once: keep() holds an answer under `key`
@@ -256,7 +284,9 @@ public:
 
     // SQLite: the files of the data folder whose quick integrity check
     // fails ("Inventory.db"), in the order they are attached, the main
-    // file "pharmacy.db" first.  Empty on PostgreSQL.
+    // file "pharmacy.db" first.  Empty on PostgreSQL.  A file that another
+    // program holds past the bound of a statement's wait throws
+    // dbErrHeld rather than being called damaged.
     QStringList damagedFiles();
     // SQLite: checks every file of the data folder on a thread of its own,
     // so that a large database does not hold the start-up up: a file is
@@ -444,6 +474,22 @@ private:
             call();
     }
     void waitForServer(const std::function<void()>& call);
+    // SQLite: whether `error` is another program's lock met.
+    bool lockedOut(const QSqlError& error) const;
+    // SQLite, after a statement met another program's lock: runs `attempt`
+    // (which answers whether it went through) again, waiting for the lock
+    // until the save's bound (a statement's own outside a save) as
+    // folderWaitMs() says; whether it went through.
+    bool waitOutLock(const std::function<bool()>& attempt);
+    // SQLite's busy handler: waits a moment, while the connection may.
+    static int busyHandler(void* connection, int count);
+    // SQLite: a save begins (its bound starts, its turn is taken; throws
+    // dbErrHeld when it does not come) and ends (its turn let go).
+    void beginSave();
+    void endSave();
+    // The words for another program holding the data folder's files
+    // (`save`: a save's, else a statement's or a timer's check's).
+    QString folderHeldMessage(bool save) const;
     // The next row of `q`, and the end of its answer: through serverCall
     // when the server has not sent it yet.
     bool fetch(QSqlQuery& q);
@@ -587,6 +633,12 @@ private:
     QString goneText() const;
     // SQLite: the files as this connection opened them.
     FileStamps opened_;
+    // SQLite: the writers' turns on the data folder, the bound of the save
+    // in progress, and how long the busy handler may wait now.
+    std::unique_ptr<FolderTurns> turns_;
+    std::optional<std::chrono::steady_clock::time_point> saveUntil_;
+    bool busyMayWait_ = false;
+    std::chrono::steady_clock::time_point busyUntil_;
     CommitHook commitHook_;
     // PostgreSQL: the session of queryApart, opened at its first statement.
     pg_conn* apart_ = nullptr;
@@ -605,8 +657,9 @@ template <class F>
 auto sourced(const QString& source, F&& f) -> decltype(f());
 
 // RAII transaction.  The outermost guard begins a write transaction (on
-// SQLite BEGIN IMMEDIATE, so it waits for the busy timeout rather than failing
-// at the first write); inner guards use savepoints.  Anything not committed
+// SQLite its turn on the data folder, then BEGIN IMMEDIATE, so that it waits
+// for the other programs within Connection::folderWaitMs() rather than
+// failing at the first write); inner guards use savepoints.  Anything not committed
 // is rolled back when the guard goes out of scope.
 class Transaction {
 public:

@@ -32,4 +32,10 @@ QString storageMessage(Storage kind, const QString& place, const QString& detail
 // ("Nothing of this advice was kept" when `kind` names the document).
 QString nothingKeptRestored(const QString& kind = QString());
 
+// A save that waited past its bound for what another workstation holds:
+// "Another workstation is holding `what`.  Nothing of this `document` was
+// kept; save it again in a moment."  Every such wait is told in these words,
+// whatever it waited for.
+QString heldByAnother(const QString& what, const QString& document);
+
 }  // namespace db

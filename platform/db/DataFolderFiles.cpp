@@ -6,16 +6,20 @@
 #include "platform/db/DataFolderFiles.h"
 
 #include <dirent.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
 
 #include "platform/base/AppError.h"
 #include "platform/db/ConnectionFailures.h"
+#include "platform/db/FolderTurns.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/ValueCheck.h"
 
@@ -360,7 +364,13 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
     bool committed = false;
     {
         QSqlQuery q(database());
-        committed = q.exec(QStringLiteral("COMMIT"));
+        // A COMMIT that meets another program's lock (one that reads the
+        // files) keeps the save, and is run again as the lock allows.
+        const auto attempt = [&] { return q.exec(QStringLiteral("COMMIT")); };
+        committed = attempt() || (lockedOut(q.lastError()) && waitOutLock(attempt));
+        // SQLite let go of the files: so does the save's turn, so that the
+        // next writer begins while this one settles what it wrote.
+        if (committed && turns_) turns_->release();
         // A connection closed under the session sets no error.
         if (!committed)
             error = q.lastError().isValid()
@@ -515,10 +525,22 @@ void Connection::openSQLite(bool mustExist) {
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(dir.absoluteFilePath(QStringLiteral("pharmacy.db")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open())
         throw AppError(openSource, QStringLiteral("The database in %1 cannot be opened: %2")
                                        .arg(QDir::toNativeSeparators(folder), describe(db.lastError())));
+    // Another program's lock on the files is waited for as Connection.h
+    // says (waitOutLock), not by SQLite's own handler.
+    {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3* s = *static_cast<sqlite3* const*>(handle.constData()))
+                sqlite3_busy_handler(s, &Connection::busyHandler, this);
+    }
+    if (!turns_) turns_ = std::make_unique<FolderTurns>(folder, hostId_.value_or(settings_.workstation));
+    // The opening's statements wait for another program's lock within one
+    // bound, as a save's do.
+    saveUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(folderWaitMs());
+    const auto opened = qScopeGuard([this] { saveUntil_.reset(); });
 
     const QString folderName =
         QStringLiteral("the data folder %1").arg(QDir::toNativeSeparators(dir.absolutePath()));
@@ -529,6 +551,7 @@ void Connection::openSQLite(bool mustExist) {
     // A file that cannot be used: a storage fault in the user's words, any
     // other failure in the database's.
     const auto refuse = [&](const QSqlError& e, const QString& file, const QString& otherwise) {
+        if (lockedOut(e)) throw AppError(openSource, folderHeldMessage(false), dbErrHeld);
         const Storage kind = storageFault(Backend::SQLite, e);
         if (kind == Storage::None) throw AppError(openSource, otherwise.arg(describe(e)));
         throw AppError(openSource,
@@ -539,7 +562,8 @@ void Connection::openSQLite(bool mustExist) {
     // then commits all of them or none (SQLite's multi-file commit needs it).
     auto pragma = [&](const QString& sql, const QString& file) {
         QSqlQuery q(db);
-        if (!q.exec(sql))
+        const auto attempt = [&] { return q.exec(sql); };
+        if (!attempt() && !(lockedOut(q.lastError()) && waitOutLock(attempt)))
             refuse(q.lastError(), file,
                    QStringLiteral("The database in %1 cannot be used: %2")
                        .arg(QDir::toNativeSeparators(folder)));
@@ -550,7 +574,8 @@ void Connection::openSQLite(bool mustExist) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name));
         q.addBindValue(dir.absoluteFilePath(name + QStringLiteral(".db")));
-        if (!q.exec())
+        const auto attempt = [&] { return q.exec(); };
+        if (!attempt() && !(lockedOut(q.lastError()) && waitOutLock(attempt)))
             refuse(q.lastError(), fileName(name),
                    QStringLiteral("The database %1 in %2 cannot be opened: %3")
                        .arg(name, QDir::toNativeSeparators(folder)));
@@ -647,9 +672,14 @@ QStringList Connection::damagedFiles() {
     for (const QString& schema : schemas) {
         QSqlQuery q(database());
         // The quick check reads every page but does not compare the indexes
-        // with their tables: quick enough to run on every file.
-        const bool ok = q.exec(QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema)) && q.next() &&
-                        q.value(0).toString() == QLatin1String("ok");
+        // with their tables: quick enough to run on every file.  A file
+        // another program holds is not damaged: it is waited for as any
+        // statement waits, and told as held when it stays so.
+        const QString sql = QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema);
+        const auto attempt = [&] { return q.exec(sql); };
+        const bool ran = attempt() || (lockedOut(q.lastError()) && waitOutLock(attempt));
+        if (!ran && lockedOut(q.lastError())) throw AppError(QString(), folderHeldMessage(false), dbErrHeld);
+        const bool ok = ran && q.next() && q.value(0).toString() == QLatin1String("ok");
         if (!ok)
             damaged << (schema == QLatin1String("main") ? QStringLiteral("pharmacy") : schema) +
                            QStringLiteral(".db");

@@ -65,7 +65,9 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
     try {
         return claim(c, n, isUsed, maxTries);
     } catch (const AppError& e) {
-        if (e.number() != dbErrHeld) throw;
+        // On SQLite the wait was for the folder's files, whose words
+        // already name who holds them.
+        if (e.number() != dbErrHeld || c.dialect().isSQLite()) throw;
         throw AppError(
             e.source(),
             c.heldMessage(

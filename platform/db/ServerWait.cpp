@@ -139,6 +139,7 @@ ServerWait::Indicator& indicator() {
 }
 
 thread_local int inputAllowed = 0;
+thread_local ServerWait::Awaited awaitedNow = ServerWait::Awaited::Server;
 
 // What a user does (a key's shortcut is asked of the windows as the key is
 // taken, and so comes with it).
@@ -291,6 +292,18 @@ ServerWait::InputAllowed::InputAllowed() {
 
 ServerWait::InputAllowed::~InputAllowed() {
     --inputAllowed;
+}
+
+ServerWait::Awaited ServerWait::awaited() {
+    return awaitedNow;
+}
+
+ServerWait::Awaiting::Awaiting(Awaited what) : before_(awaitedNow) {
+    awaitedNow = what;
+}
+
+ServerWait::Awaiting::~Awaiting() {
+    awaitedNow = before_;
 }
 
 int ServerWait::cuts() {

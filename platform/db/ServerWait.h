@@ -52,6 +52,23 @@ public:
     using Indicator = std::function<void(bool waiting)>;
     static void setIndicator(Indicator indicator);
 
+    // What a wait is for, as the indicator tells it: the server's answer,
+    // or (SQLite) another program on the data folder letting go of its
+    // files.  The waits of a thread are for what the innermost Awaiting
+    // guard of the thread says, the server's answer where none lives.
+    enum class Awaited { Server, OtherProgram };
+    static Awaited awaited();
+    class Awaiting {
+    public:
+        explicit Awaiting(Awaited what);
+        ~Awaiting();
+        Awaiting(const Awaiting&) = delete;
+        Awaiting& operator=(const Awaiting&) = delete;
+
+    private:
+        Awaited before_;
+    };
+
     // Waits on the user-interface thread take keys and clicks while one
     // lives.
     class InputAllowed {

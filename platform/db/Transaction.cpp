@@ -3,10 +3,12 @@
 // guard whose connection was lost meanwhile.
 #include "platform/db/Connection.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUuid>
 
 #include "platform/db/DataFolderFiles.h"
+#include "platform/db/FolderTurns.h"
 
 namespace db {
 
@@ -16,16 +18,30 @@ Transaction::Transaction(Connection& connection)
         c_.document_.clear();
         c_.saveKind_.clear();
         c_.saveDescription_.clear();
-        if (c_.dialect().isSQLite()) {
+        const bool sqlite = c_.dialect().isSQLite();
+        if (sqlite) {
             // The save goes into the files at the folder's path, and into
             // none that is faulty.
             const FileStamps now = c_.lookAtFiles();
             c_.followFiles(now);
             c_.ensureSound(now);
+            // Then it takes its turn, after the saves of the other programs
+            // on the folder that asked before it.
+            c_.beginSave();
         }
         c_.kept_.clear();
-        c_.execute(c_.dialect().beginWrite());
-        if (c_.dialect().isSQLite() && c_.integrity_) {
+        try {
+            c_.execute(c_.dialect().beginWrite());
+        } catch (const AppError&) {
+            c_.endSave();
+            throw;
+        }
+        if (sqlite) {
+            // The save holds every file: what a program killed as it began
+            // a COMMIT left behind goes.
+            removeStraySuperJournals(c_.settings().dataFolder);
+        }
+        if (sqlite && c_.integrity_) {
             // Other programs on the folder may have saved while this one
             // waited for the files; from here on none can until the COMMIT.
             // What they wrote is taken as they noted it, or checked.
@@ -34,6 +50,7 @@ Transaction::Transaction(Connection& connection)
             } catch (const AppError&) {
                 QSqlQuery q(c_.database());
                 q.exec(QStringLiteral("ROLLBACK"));
+                c_.endSave();
                 throw;
             }
         }
@@ -53,6 +70,7 @@ Transaction::~Transaction() {
         // The connection is gone or the server rolled back already; there is
         // nothing left to undo.
         if (sameConnection()) c_.txDepth_ = level_;
+        if (level_ == 0) c_.endSave();
     }
 }
 
@@ -122,6 +140,7 @@ void Transaction::commit() {
     if (level_ == 0) {
         c_.document_.clear();
         c_.kept_.clear();
+        c_.endSave();
     }
 }
 
@@ -139,7 +158,10 @@ void Transaction::rollback() {
             c_.integrity_->forgetWrites();
             before = c_.lookAtFiles();
         }
-        c_.execute(QStringLiteral("ROLLBACK"));
+        {
+            const auto turnEnds = qScopeGuard([this] { c_.endSave(); });
+            c_.execute(QStringLiteral("ROLLBACK"));
+        }
         if (before) c_.ownWrite(*before);
     } else
         c_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(level_));

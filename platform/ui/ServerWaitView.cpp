@@ -19,18 +19,22 @@ QList<QPointer<QStatusBar>>& toldBars() {
 void indicate(bool waiting) {
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString& text = db::ServerWait::awaited() == db::ServerWait::Awaited::OtherProgram
+                                  ? kFolderWaitText
+                                  : kServerWaitText;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible()) continue;
             for (QStatusBar* bar : w->findChildren<QStatusBar*>()) {
                 if (!bar->isVisible()) continue;
-                bar->showMessage(kServerWaitText);
+                bar->showMessage(text);
                 toldBars() << bar;
             }
         }
         return;
     }
     for (const QPointer<QStatusBar>& bar : std::as_const(toldBars()))
-        if (bar && bar->currentMessage() == kServerWaitText) bar->clearMessage();
+        if (bar && (bar->currentMessage() == kServerWaitText || bar->currentMessage() == kFolderWaitText))
+            bar->clearMessage();
     toldBars().clear();
     QApplication::restoreOverrideCursor();
 }

@@ -6,9 +6,14 @@
 // request while the window is open.
 
 #include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -590,6 +595,53 @@ private Q_SLOTS:
             QStringLiteral("Inventory.Pharma_LoadDischargeNoticeCount"), [](db::ProcCall& call) {
                 call.result = db::Recordset::fromRows({QStringLiteral("RecCount")}, {{0}});
             });
+        advance(60000);
+        QCOMPARE(text(w, "sbrPharma(2)"), QString());
+        QVERIFY(shownNow(w, "lblPendingBlackIn"));
+    }
+
+    // On SQLite, a check that finds the data folder held by another program
+    // (here a connection of its own that took every file) gives up within
+    // a moment, so that the window is not held at every tick: told in the
+    // status bar, and gone at the first tick once the files are let go.
+    void aCheckFindingTheFolderHeldGivesUp() {
+        if (backend() != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        request(QStringLiteral("26000001"), QStringLiteral("2W"));
+        frmPharma& w = open();
+        const QString name = QStringLiteral("holder");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            holder.setDatabaseName(QDir(tdb->settings().dataFolder).filePath(QStringLiteral("pharmacy.db")));
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            QVERIFY(q.prepare(QStringLiteral("ATTACH DATABASE ? AS Inventory")));
+            q.addBindValue(QDir(tdb->settings().dataFolder).filePath(QStringLiteral("Inventory.db")));
+            QVERIFY(q.exec());
+            QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        bool held = true;
+        const auto release = [&] {
+            if (!std::exchange(held, false)) return;
+            {
+                QSqlDatabase holder = QSqlDatabase::database(name, false);
+                QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+                holder.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        const auto letGo = qScopeGuard(release);
+        ErrorLog log;
+        QElapsedTimer ticks;
+        ticks.start();
+        advance(60000);
+        QVERIFY2(ticks.elapsed() < 2000, "the checks waited for the files");
+        QVERIFY2(text(w, "sbrPharma(2)")
+                     .startsWith(QStringLiteral(
+                         "Another workstation is holding the hospital's files in the data folder ")),
+                 qPrintable(text(w, "sbrPharma(2)")));
+        QVERIFY(running(w, "timerDetect"));
+        QVERIFY(running(w, "tmrNotice"));
+        release();
         advance(60000);
         QCOMPARE(text(w, "sbrPharma(2)"), QString());
         QVERIFY(shownNow(w, "lblPendingBlackIn"));

@@ -169,4 +169,27 @@ qint64 WindowTimer::worstAnswerMs(Clock::time_point from, Clock::time_point to) 
     return worst;
 }
 
+WindowTimer::Waited WindowTimer::whileWaiting(Clock::time_point from, Clock::time_point to) const {
+    Waited w;
+    w.worstAnswerMs = worstAnswerMs(from, to);
+    int paintsBefore = -1, paintsAfter = -1;
+    for (const Answer& a : answers()) {
+        if (a.asked < from || a.answered >= to) continue;
+        if (paintsBefore < 0) paintsBefore = a.paints;
+        paintsAfter = a.paints;
+        if (a.waitPointer && !w.toldWithWaitPointer.contains(a.message)) w.toldWithWaitPointer << a.message;
+    }
+    w.repainted = paintsAfter > paintsBefore;
+    for (const Key& k : keys()) {
+        if (k.typed >= to) continue;
+        if (!k.wasShown)
+            ++w.keysLost;
+        else if (k.shown >= to)
+            ++w.keysHeld;
+        else if (k.shown >= from)
+            ++w.keysTaken;
+    }
+    return w;
+}
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -43,7 +44,7 @@ public:
         Clock::time_point asked, answered;
         QString message;  // the status bar's
         bool waitPointer = false;
-        int paints = 0;   // the window's paintings so far
+        int paints = 0;  // the window's paintings so far
     };
     struct Key {
         Clock::time_point typed, shown;  // shown: typed when it never showed
@@ -55,6 +56,19 @@ public:
     // an answer asked then took (milliseconds); -1 when there was none.
     qint64 worstKeyMs(Clock::time_point from, Clock::time_point to) const;
     qint64 worstAnswerMs(Clock::time_point from, Clock::time_point to) const;
+
+    // What the window did while the program waited, from `from` (a moment
+    // after the wait began) until `to` (when it ended).
+    struct Waited {
+        qint64 worstAnswerMs = -1;  // -1: nothing was asked meanwhile
+        bool repainted = false;
+        // The status bar's messages shown with the wait pointer meanwhile.
+        QStringList toldWithWaitPointer;
+        // The keys typed before the end: shown meanwhile (taken during the
+        // wait), shown after it (held until it was over), never shown.
+        int keysTaken = 0, keysHeld = 0, keysLost = 0;
+    };
+    Waited whileWaiting(Clock::time_point from, Clock::time_point to) const;
 
 private:
     struct State;

@@ -15,6 +15,10 @@
 //         the file open until the next command, as other_process write
 //         does).  Prints "SAVED CHECKED" with how many times the program
 //         checked a file again so far, or "FAILED NUMBER MESSAGE".
+//       hold KEY
+//         begins a save of switch KEY, prints "HOLDING" and holds the data
+//         folder (its turn and SQLite's lock) until the next line: "commit"
+//         saves it ("SAVED 0"), anything else rolls it back ("UNDONE").
 //       quit
 //   other_process map FILE PAGE [hold]
 //     A stray process that writes page PAGE of the file FILE through a map
@@ -26,6 +30,12 @@
 //   other_process write FILE PAGE
 //     A stray process that overwrites page PAGE of the file FILE, prints
 //     "WRITTEN" and keeps the file open until the end of its input.
+//   other_process exclusive FOLDER
+//     A program that writes through SQLite alone (as the sqlite3 shell, or
+//     a program stopped in its COMMIT): it takes every file of the data
+//     folder FOLDER for itself (BEGIN EXCLUSIVE), writes switch "EXCL" into
+//     Inventory, prints "HOLDING" and holds them until the next line:
+//     "commit" saves it ("SAVED"), anything else rolls it back ("UNDONE").
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -34,6 +44,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
 #include <iostream>
@@ -120,6 +132,27 @@ bool overwrite(const QString& how, const QString& file, int page) {
            writer.exitCode() == 0;
 }
 
+int exclusive(const QString& folder) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("exclusive"));
+    db.setDatabaseName(QDir(folder).filePath(QStringLiteral("pharmacy.db")));
+    if (!db.open()) return 2;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS Inventory"));
+    q.addBindValue(QDir(folder).filePath(QStringLiteral("Inventory.db")));
+    if (!q.exec() || !q.exec(QStringLiteral("BEGIN EXCLUSIVE")) ||
+        !q.exec(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('EXCL', 1)")))
+        return 2;
+    say(QStringLiteral("HOLDING"));
+    std::string next;
+    if (std::getline(std::cin, next) && next == "commit") {
+        say(q.exec(QStringLiteral("COMMIT")) ? QStringLiteral("SAVED") : QStringLiteral("FAILED"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK"));
+        say(QStringLiteral("UNDONE"));
+    }
+    return 0;
+}
+
 int program(const QString& folder, bool checked) {
     db::ConnectionSettings settings;
     settings.backend = db::Backend::SQLite;
@@ -128,6 +161,7 @@ int program(const QString& folder, bool checked) {
     std::unique_ptr<db::Connection> c;
     try {
         c = db::Connection::open(settings);
+        c->setEmployeeCode(QStringLiteral("9001"));
     } catch (const AppError& e) {
         say(QStringLiteral("FAILED %1 %2")
                 .arg(e.number())
@@ -150,6 +184,26 @@ int program(const QString& folder, bool checked) {
             holder.reset();
         }
         if (words.value(0) == QLatin1String("quit")) return 0;
+        if (words.value(0) == QLatin1String("hold") && words.size() >= 2) {
+            try {
+                db::Transaction tx(*c);
+                c->execute(
+                    QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                    {words.at(1)});
+                say(QStringLiteral("HOLDING"));
+                std::string next;
+                if (std::getline(std::cin, next) && next == "commit") {
+                    tx.commit();
+                    say(QStringLiteral("SAVED 0"));
+                } else {
+                    tx.rollback();
+                    say(QStringLiteral("UNDONE"));
+                }
+            } catch (const AppError& e) {
+                say(QStringLiteral("FAILED %1 %2").arg(e.number()).arg(e.description()));
+            }
+            continue;
+        }
         if (words.value(0) != QLatin1String("save") || words.size() < 2) {
             say(QStringLiteral("FAILED 0 unknown command"));
             continue;
@@ -191,10 +245,12 @@ int main(int argc, char** argv) {
         return mapWriter(args.at(2), args.at(3).toInt(), args.value(4) == QLatin1String("hold"));
     if (args.value(1) == QLatin1String("write") && args.size() >= 4)
         return heldWriter(args.at(2), args.at(3).toInt());
+    if (args.value(1) == QLatin1String("exclusive") && args.size() >= 3) return exclusive(args.at(2));
     if (args.value(1) == QLatin1String("program") && args.size() >= 3)
         return program(args.at(2), args.value(3) != QLatin1String("--unchecked"));
-    std::fprintf(
-        stderr,
-        "usage: other_process program FOLDER [--unchecked] | map FILE PAGE [hold] | write FILE PAGE\n");
+    std::fprintf(stderr,
+                 "usage: other_process program FOLDER [--unchecked] | map FILE PAGE [hold] | write FILE PAGE "
+                 "| exclusive "
+                 "FOLDER\n");
     return 2;
 }

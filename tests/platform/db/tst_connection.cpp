@@ -13,9 +13,11 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "tests/platform/db/OtherProgram.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
 
+using testsupport::OtherProgram;
 using testsupport::TestDatabase;
 
 class TestConnection : public QObject {
@@ -33,38 +35,6 @@ class TestConnection : public QObject {
                     .arg(database))
             .toInt();
     }
-
-    // Another program on a data folder, in a process of its own (see
-    // other_process.cpp).
-    class OtherProgram {
-    public:
-        OtherProgram(const QString& folder, bool noting) {
-            p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            QStringList args{QStringLiteral("program"), folder};
-            if (!noting) args << QStringLiteral("--unchecked");
-            p_.start(QStringLiteral(PHARMACY_OTHER_PROCESS), args);
-        }
-        ~OtherProgram() { quit(); }
-        // Ends the program; true once it ended.
-        bool quit() {
-            if (p_.state() == QProcess::NotRunning) return true;
-            p_.write("quit\n");
-            p_.closeWriteChannel();
-            return p_.waitForFinished(30000);
-        }
-        QString line() {
-            while (!p_.canReadLine())
-                if (!p_.waitForReadyRead(60000)) return QString();
-            return QString::fromUtf8(p_.readLine()).trimmed();
-        }
-        QString ask(const QString& command) {
-            p_.write((command + QLatin1Char('\n')).toUtf8());
-            return line();
-        }
-
-    private:
-        QProcess p_;
-    };
 
     // Page `page` of the SQLite file `file` overwritten through a memory
     // map, by a process of its own that then ends.
