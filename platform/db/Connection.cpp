@@ -443,10 +443,10 @@ QString Connection::heldMessage(const QString& held) const {
     const QString what = !held.isEmpty()       ? held
                          : saveKind_.isEmpty() ? QStringLiteral("what this save changes")
                                                : QStringLiteral("what this %1 changes").arg(saveKind_);
-    return QStringLiteral(
-               "Another workstation is holding %1.  %2; save it again in a moment.  If this message "
-               "comes again, ask the EDP staff to find the session that holds %3 on the server.")
-        .arg(what, nothingKept(), held.isEmpty() ? QStringLiteral("it") : QStringLiteral("them"));
+    return heldByAnother(what, saveKind_.isEmpty() ? QStringLiteral("save") : saveKind_) +
+           QStringLiteral("  If this message comes again, ask the EDP staff to find the session that holds %1 on "
+                          "the server.")
+               .arg(held.isEmpty() ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 QString Connection::stoppedMessage(qint64 ranMs) const {
