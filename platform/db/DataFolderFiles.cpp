@@ -451,7 +451,9 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
                 .arg(folder,
                      document.isEmpty()
                          ? QStringLiteral("Before saving again, look for what you were saving.")
-                         : QStringLiteral("Before saving again, look for it (number %1).").arg(document),
+                         // Not by its number: the files now at the path
+                         // may give that number to another document.
+                         : QStringLiteral("Before saving again, look for %1.").arg(saveToLookFor()),
                      gone ? QStringLiteral("Ask the EDP staff to put the folder back where it was; the "
                                            "program goes on once it is there again, and checks its files "
                                            "before anything more is saved.")

@@ -357,9 +357,7 @@ private Q_SLOTS:
                 inner.commit();
             }
             QCOMPARE(c().kept(QStringLiteral("other")).value_or(QVariant()).toInt(), 1);
-            {
-                db::Transaction undone(c());
-            }
+            { db::Transaction undone(c()); }
             QVERIFY(!c().kept(key));
             c().keep(key, QStringLiteral("3E"));
             tx.commit();
@@ -1226,6 +1224,12 @@ private Q_SLOTS:
         QVERIFY(changed);
         if (change == QLatin1String("mount") && !mounted) QSKIP("no file system can be mounted here");
         const QString folder = QDir::toNativeSeparators(QDir(data).absolutePath());
+        // A save not known to be on file is named by when it was saved,
+        // never by its number, which the files now at the path may give to
+        // another document.
+        const QString savedAt =
+            during.first.section(QStringLiteral("saved at "), 1).section(QStringLiteral(" by "), 0, 0);
+        QVERIFY(!during.first.contains(QStringLiteral("0012101")));
         if (told.isEmpty()) {
             QVERIFY2(during.second == 0, qPrintable(during.first));
         } else {
@@ -1235,11 +1239,12 @@ private Q_SLOTS:
                          ? QStringLiteral(
                                "The data folder %1 was changed as the save was being completed: its database "
                                "files were moved away or replaced, so it is not known whether the save is on "
-                               "file.  Before saving again, look for it (number 0012101).  The program now "
+                               "file.  Before saving again, look for a document saved at %2 by this "
+                               "workstation (%3).  The program now "
                                "works with the files the folder holds, and checks them before anything more "
                                "is saved; if nobody meant to change the folder, ask the EDP staff to look at "
                                "it.")
-                               .arg(folder)
+                               .arg(folder, savedAt, program->hostId().value_or(QString()))
                          : QStringLiteral(
                                "The data folder %1 was removed as the save was being completed, so nothing "
                                "of the save was kept.  Ask the EDP staff to put it back where it was; the "
