@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -140,12 +141,12 @@ ServerWait::Indicator& indicator() {
 
 thread_local int inputAllowed = 0;
 
-// What a user does (a key's shortcut is asked of the windows as the key is
-// taken, and so comes with it).
+// What a user does.
 bool isInput(QEvent::Type type) {
     switch (type) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::InputMethod:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -162,20 +163,30 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+ServerWait::InputHandling& inputHandling() {
+    static ServerWait::InputHandling h;
+    return h;
+}
+
 // While the user-interface thread waits: holds what would run a handler
 // (keys and clicks unless allowed, a window closed by its close box, timer
-// ticks) and hands it on, in its order, once the outermost wait is over.
+// ticks) and hands it on once the outermost wait is over, the ticks first.
 class Guard : public QObject {
 public:
     static Guard& instance() {
         static Guard* g = new Guard;
         return *g;
     }
+    bool holding() const { return depth_ > 0; }
     void enter() {
         if (depth_++ == 0) QCoreApplication::instance()->installEventFilter(this);
     }
     void leave() {
         if (--depth_ > 0) return;
+        // What the system kept back while the wait took no input (the keys
+        // and clicks of its own queue) is taken into the hold now, so that
+        // it is handed on with the rest, in the order it came.
+        if (inputAllowed == 0) takeSystemInput();
         QCoreApplication::instance()->removeEventFilter(this);
         // Ticks first: they were due before anything typed meanwhile is
         // answered.
@@ -183,13 +194,14 @@ public:
         timers.swap(timers_);
         for (const auto& [to, id] : timers)
             if (to) QCoreApplication::postEvent(to, new QTimerEvent(id));
-        std::vector<std::pair<QPointer<QObject>, QEvent*>> held;
+        ServerWait::HeldInput held;
         held.swap(held_);
-        for (const auto& [to, event] : held)
-            if (to)
-                QCoreApplication::postEvent(to, event);
-            else
-                delete event;
+        if (inputHandling().handOn) {
+            inputHandling().handOn(std::move(held));
+            return;
+        }
+        for (auto& [to, event] : held)
+            if (to) QCoreApplication::postEvent(to, event.release());
     }
 
 protected:
@@ -203,8 +215,15 @@ protected:
             return true;
         }
         if (inputAllowed > 0) return false;
+        // A key's shortcut is asked when the key is handed on: until then
+        // every window keeps the key to itself.
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
         if (isInput(type) || (type == QEvent::Close && event->spontaneous())) {
-            held_.emplace_back(watched, event->clone());
+            held_.emplace_back(watched, inputHandling().keep ? inputHandling().keep(*event)
+                                                             : std::unique_ptr<QEvent>(event->clone()));
             return true;
         }
         // The pointer's moves answer nothing once the wait is over.
@@ -214,9 +233,20 @@ protected:
 
 private:
     Guard() = default;
+    static void takeSystemInput() {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher) return;
+        // Woken, the dispatcher reads the system's queue (X11's keeps the
+        // input it was told to leave where its source does not look); then
+        // Qt's own queue of the events made of it.
+        dispatcher->wakeUp();
+        for (int pass = 0; pass < 8; ++pass)
+            if (!dispatcher->processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers))
+                break;
+    }
     int depth_ = 0;
     std::vector<std::pair<QPointer<QObject>, int>> timers_;
-    std::vector<std::pair<QPointer<QObject>, QEvent*>> held_;
+    ServerWait::HeldInput held_;
 };
 
 bool onUserInterfaceThread() {
@@ -283,6 +313,14 @@ void ServerWait::pause(int ms) {
 
 void ServerWait::setIndicator(Indicator i) {
     indicator() = std::move(i);
+}
+
+void ServerWait::setInputHandling(InputHandling h) {
+    inputHandling() = std::move(h);
+}
+
+bool ServerWait::holding() {
+    return onUserInterfaceThread() && Guard::instance().holding();
 }
 
 ServerWait::InputAllowed::InputAllowed() {
