@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "platform/db/ServerWait.h"
+#include "platform/ui/IdleTracker.h"
 
 namespace ui {
 
@@ -23,6 +24,8 @@ QList<QPointer<QStatusBar>>& toldBars() {
 }
 
 void indicate(bool waiting) {
+    // Nobody is idle while the program keeps them waiting.
+    IdleTracker::instance().setWaiting(waiting);
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         for (QWidget* w : QApplication::topLevelWidgets()) {
