@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/AppError.h"
+
 namespace db {
 
 namespace {
@@ -44,6 +46,16 @@ public:
         const quint64 id = ++next_;
         armed_.emplace(id, Entry{socket, deadline, false});
         return id;
+    }
+    // Shuts the sockets of every call armed now.
+    void cutAll() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, e] : armed_)
+            if (!e.cut) {
+                e.cut = true;
+                ::shutdown(e.socket, SHUT_RDWR);
+                ++cutCount;
+            }
     }
     // Whether the call's socket was shut.
     bool disarm(quint64 id) {
@@ -286,24 +298,50 @@ void runGuarded(const std::function<void()>& call) {
 
 }  // namespace
 
+// ServerWait::endWaits: the user-interface thread's calls in progress, and
+// whether they were ended (every call fails at once until they are over).
+namespace {
+thread_local int userWaits = 0;
+std::atomic_bool endedWaits = false;
+const QString kWaitsEnded = QStringLiteral("The wait for the hospital database server was ended.");
+}  // namespace
+
 bool ServerWait::run(int socket, int seconds, const std::function<void()>& call) {
     return runWithin(socket, seconds > 0 ? (seconds + kGraceSeconds) * 1000 : 0, call);
 }
 
 bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call) {
+    if (endedWaits) throw AppError(QString(), kWaitsEnded, dbErrConnectionLost);
     quint64 armed = 0;
     if (socket >= 0 && ms > 0)
         armed = Watchdog::instance().arm(socket, Clock::now() + std::chrono::milliseconds(ms));
+    const bool user = onUserInterfaceThread();
+    if (user) ++userWaits;
+    const auto over = [user] {
+        if (user && --userWaits == 0) endedWaits = false;
+    };
     try {
-        if (onUserInterfaceThread())
+        if (user)
             runGuarded(call);
         else
             call();
     } catch (...) {
         if (armed) Watchdog::instance().disarm(armed);
+        over();
         throw;
     }
+    over();
     return armed && Watchdog::instance().disarm(armed);
+}
+
+void ServerWait::endWaits() {
+    if (!onUserInterfaceThread() || userWaits == 0) return;
+    endedWaits = true;
+    Watchdog::instance().cutAll();
+}
+
+bool ServerWait::waitsEnded() {
+    return endedWaits;
 }
 
 void ServerWait::pause(int ms) {

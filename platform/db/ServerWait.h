@@ -16,9 +16,9 @@
 //   call has returned (they come afterwards, in their order: see
 //   InputHandling), so that no handler runs half-way through a save.  A
 //   call that waits longer than a moment has the indicator told (the
-//   pointer and the status bar say that the program waits for the server).  While an InputAllowed guard lives
-//   (the log-on window, which nothing else is behind), keys and clicks are
-//   taken during the wait too;
+//   pointer and the status bar say that the program waits for the server).
+//   While an InputAllowed guard lives (the log-on window, which nothing
+//   else is behind), keys and clicks are taken during the wait too;
 // - elsewhere (pharmacy-db, benchmarks' workstations) the call runs where it
 //   is, with its end all the same.
 
@@ -74,6 +74,16 @@ public:
     static void setInputHandling(InputHandling handling);
     // Whether the user-interface thread is waiting, holding what is typed.
     static bool holding();
+
+    // Ends at once the waits of the user-interface thread in progress, whose
+    // work the user gave up (Esc at the log-on): each call waiting on a
+    // connection has it shut, as at its bound, and every call made until
+    // the outermost of them has returned fails at once (dbErrConnectionLost),
+    // so that nothing opens a session again or asks a statement anew on the
+    // way back.  A call that bounds its own waits (a session's opening)
+    // looks at waitsEnded().  Nothing when no wait is in progress.
+    static void endWaits();
+    static bool waitsEnded();
 
     // Waits on the user-interface thread take keys and clicks while one
     // lives.
