@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <limits>
+#include <optional>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/procs/ProcSupport.h"
@@ -87,6 +88,13 @@ QString cancelledEachTime(const QString& employee) {
         .arg(employee);
 }
 
+// A salt of its own for each check.
+QString randomSalt() {
+    QByteArray random(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), 4);
+    return QString::fromLatin1(random.toHex());
+}
+
 // How many times the second half of a check is asked when another session
 // cancels it.
 constexpr int kAnswerAsked = 3;
@@ -108,62 +116,92 @@ bool cancelledByAnother(db::Connection& c, const AppError& e, qint64 ranMs) {
     }
 }
 
+// A check whose answer the connection lost twice over: asked again on the
+// session opened anew, the check had its answer already, and so gave none.
+QString answerLost(const QString& employee) {
+    return QStringLiteral(
+               "The connection to the hospital database was lost as the password of employee %1 was being "
+               "checked, and the answer with it.  Please press OK again to have the password checked.")
+        .arg(employee);
+}
+
 // The owner's two halves of a password check on PostgreSQL (see below); the
-// rows of the employee when the password is right.  A second half another
-// session cancels is asked again under the same token, which is still
-// unanswered: the check then counts as what was typed, not as a check
-// never answered.
-db::Recordset checkOnServer(db::Connection& c, const QStringList& columns, const QString& employee,
-                            const QStringList& departments, bool supervisors, const QString& salt,
-                            const QString& proof, const QVariant& cipherKey) {
+// rows of the employee when the password is right, nothing when the check
+// gave no answer.  A second half another session cancels is asked again
+// under the same token, which is still unanswered: the check then counts as
+// what was typed, not as a check never answered.
+std::optional<db::Recordset> checkOnceOnServer(db::Connection& c, const QStringList& columns,
+                                               const QString& employee, const QStringList& departments,
+                                               bool supervisors, const QString& salt, const QString& proof,
+                                               const QVariant& cipherKey) {
     QElapsedTimer ran;
+    ran.start();
+    db::Recordset attempt;
     try {
-        ran.start();
-        db::Recordset attempt;
+        attempt = c.queryApart(
+            QStringLiteral("SELECT Attempt, WaitSeconds, Unanswered FROM %1(?, ?, ?, ?, ?, ?)")
+                .arg(kPasswordAttemptFunction),
+            {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof, cipherKey});
+    } catch (const AppError& e) {
+        // Nothing of it is on file.
+        if (cancelledByAnother(c, e, ran.elapsed()))
+            throw AppError(QString(), cancelled(employee), dbErrPasswordUnchecked);
+        throw;
+    }
+    const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
+    if (wait > 0)
+        throw AppError(QString(),
+                       mustWait(employee, wait, attempt.field(QStringLiteral("Unanswered")).toInt()),
+                       dbErrTooManyTries);
+    db::RecordsetBuilder rows(columns);
+    if (attempt.eof() || attempt.isNull(QStringLiteral("Attempt"))) return rows.finish();
+    db::Recordset answer;
+    for (int asked = 1;; ++asked) {
+        ran.restart();
         try {
-            attempt = c.queryApart(
-                QStringLiteral("SELECT Attempt, WaitSeconds, Unanswered FROM %1(?, ?, ?, ?, ?, ?)")
-                    .arg(kPasswordAttemptFunction),
-                {employee, departments.join(QLatin1Char(',')), supervisors ? 1 : 0, salt, proof, cipherKey});
+            answer = c.queryApart(QStringLiteral("SELECT Answer, WaitSeconds, Unanswered, %1 FROM %2(?)")
+                                      .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
+                                  {attempt.field(QStringLiteral("Attempt"))});
+            break;
         } catch (const AppError& e) {
-            // Nothing of it is on file.
-            if (cancelledByAnother(c, e, ran.elapsed()))
-                throw AppError(QString(), cancelled(employee), dbErrPasswordUnchecked);
-            throw;
+            if (!cancelledByAnother(c, e, ran.elapsed())) throw;
+            if (asked == kAnswerAsked)
+                throw AppError(QString(), cancelledEachTime(employee), dbErrPasswordUnchecked);
         }
-        const int wait = attempt.eof() ? 0 : attempt.field(QStringLiteral("WaitSeconds")).toInt();
-        if (wait > 0)
-            throw AppError(QString(),
-                           mustWait(employee, wait, attempt.field(QStringLiteral("Unanswered")).toInt()),
-                           dbErrTooManyTries);
-        db::RecordsetBuilder rows(columns);
-        if (attempt.eof() || attempt.isNull(QStringLiteral("Attempt"))) return rows.finish();
-        db::Recordset answer;
-        for (int asked = 1;; ++asked) {
-            ran.restart();
-            try {
-                answer = c.queryApart(QStringLiteral("SELECT Answer, WaitSeconds, Unanswered, %1 FROM %2(?)")
-                                          .arg(columns.join(QStringLiteral(", ")), kPasswordCheckFunction),
-                                      {attempt.field(QStringLiteral("Attempt"))});
-                break;
-            } catch (const AppError& e) {
-                if (!cancelledByAnother(c, e, ran.elapsed())) throw;
-                if (asked == kAnswerAsked)
-                    throw AppError(QString(), cancelledEachTime(employee), dbErrPasswordUnchecked);
-            }
+    }
+    // Every answer has a row.  None: the check was answered already, its
+    // answer lost with the connection, and asked again on the new session
+    // (Connection::queryApart); or it is past its time.
+    if (answer.recordCount() == 0) return std::nullopt;
+    for (int row = 0; row < answer.recordCount(); ++row) {
+        const QString verdict = answer.value(row, 0).toString();
+        const int seconds = answer.value(row, 1).toInt();
+        const int unanswered = answer.value(row, 2).toInt();
+        if (verdict == QLatin1String("waiting"))
+            throw AppError(QString(), mustWait(employee, seconds, unanswered), dbErrTooManyTries);
+        if (verdict == QLatin1String("wrong") && seconds > 0)
+            throw AppError(QString(), waitBegun(employee, seconds, unanswered), dbErrTooManyTries);
+        if (verdict != QLatin1String("right")) continue;
+        for (int i = 0; i < columns.size(); ++i) rows << answer.value(row, i + 3);
+    }
+    return rows.finish();
+}
+
+// The check, asked anew once when its answer was lost: the password typed
+// is checked again as any check is (the lost one counts as what it was),
+// and a lost answer is never taken for a wrong password.
+db::Recordset checkOnServer(db::Connection& c, const QStringList& columns, const QString& employee,
+                            const QStringList& departments, bool supervisors, const QString& secret,
+                            const QVariant& cipherKey) {
+    try {
+        for (int asked = 1; asked <= 2; ++asked) {
+            const QString salt = randomSalt();
+            if (std::optional<db::Recordset> rows =
+                    checkOnceOnServer(c, columns, employee, departments, supervisors, salt,
+                                      passwordProof(salt, secret), cipherKey))
+                return *rows;
         }
-        for (int row = 0; row < answer.recordCount(); ++row) {
-            const QString verdict = answer.value(row, 0).toString();
-            const int seconds = answer.value(row, 1).toInt();
-            const int unanswered = answer.value(row, 2).toInt();
-            if (verdict == QLatin1String("waiting"))
-                throw AppError(QString(), mustWait(employee, seconds, unanswered), dbErrTooManyTries);
-            if (verdict == QLatin1String("wrong") && seconds > 0)
-                throw AppError(QString(), waitBegun(employee, seconds, unanswered), dbErrTooManyTries);
-            if (verdict != QLatin1String("right")) continue;
-            for (int i = 0; i < columns.size(); ++i) rows << answer.value(row, i + 3);
-        }
-        return rows.finish();
+        throw AppError(QString(), answerLost(employee), dbErrPasswordUnchecked);
     } catch (const AppError& e) {
         if (e.number() == dbErrTooManyTries || e.number() == dbErrConnectionLost ||
             e.number() == dbErrPasswordUnchecked)
@@ -197,7 +235,9 @@ void registerAccessProcs() {
     // after too many wrong passwords, and the last wrong password allowed,
     // which begins the wait: dbErrTooManyTries, saying how long.  A check
     // the server did not answer, or that another session cancelled:
-    // dbErrPasswordUnchecked, saying which.  On SQLite the
+    // dbErrPasswordUnchecked, saying which.  A check whose answer the
+    // connection lost is asked anew once, never told as a wrong password:
+    // lost again, dbErrPasswordUnchecked says so.  On SQLite the
     // file is the owner's, and the program compares.
     db::ProcedureRegistry::add(QStringLiteral("password.dbo.Pharma_CheckPassword"), [](db::ProcCall& call) {
         const QString employee = key(call, 0);
@@ -220,15 +260,12 @@ void registerAccessProcs() {
             // or went away under it is told as at any statement, and the
             // session that will carry on after the log-on is reopened.
             call.db.scalar(QStringLiteral("SELECT 1"));
-            QByteArray random(16, Qt::Uninitialized);
-            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), 4);
-            const QString salt = QString::fromLatin1(random.toHex());
             const QString secret =
                 anyCase ? typed.toUpper()
                         : modEncryption::PasswordCipher(QStringLiteral("E"), cipherKey, typed, cipherSeed);
-            call.result = checkOnServer(
-                call.db, columns, employee, departments, supervisors, salt, passwordProof(salt, secret),
-                anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>()));
+            call.result =
+                checkOnServer(call.db, columns, employee, departments, supervisors, secret,
+                              anyCase ? QVariant(cipherKey) : QVariant(QMetaType::fromType<QString>()));
             return;
         }
         QStringList marks;

@@ -760,6 +760,8 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
     // A write of a transaction that failed because its folder went away
     // is told as the folder gone, as a statement outside one would be.
     if (txDepth_ > 0 && place_) checkUsable();
+    // A step of the log-on's opening that the server left unanswered.
+    if (openingStatements_ > 0 && openingStalled_) throw stalledSession(settings_, connectTimeout());
     if (isLost(e)) lost(reopen());
     if (dialect_.isSQLite()) sqliteFileFault(e);
     const Storage storage = storageFault(settings_.backend, e);
@@ -937,6 +939,11 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
 }
 
 void Connection::waitForServer(const std::function<void()>& call) {
+    if (openingStatements_ > 0) {
+        if (openingStalled_) throw stalledSession(settings_, connectTimeout());
+        openingStalled_ = ServerWait::run(LibPq::get().socket(pgconn_), connectTimeout(), call);
+        return;
+    }
     ServerWait::run(LibPq::get().socket(pgconn_), commandTimeout_, call);
 }
 

@@ -247,6 +247,26 @@ public:
     // none), for one that waits otherwise and then puts it back.
     int lockWaitMs() const;
 
+    // The statements a log-on runs right after opening the connection (the
+    // check of the schema version) are steps of the opening: while one of
+    // these lives, each waits for the server at most the connect timeout
+    // (and the grace for the server's own answer), and one left unanswered
+    // is told as an opening that stalled there, the session not opened
+    // again (the statements after it fail the same way at once).
+    // PostgreSQL; SQLite statements wait as they do.
+    class OpeningStatements {
+    public:
+        explicit OpeningStatements(Connection& c) : c_(c) { ++c_.openingStatements_; }
+        ~OpeningStatements() {
+            if (--c_.openingStatements_ == 0) c_.openingStalled_ = false;
+        }
+        OpeningStatements(const OpeningStatements&) = delete;
+        OpeningStatements& operator=(const OpeningStatements&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
     int transactionDepth() const { return txDepth_; }
 
     // SQLite: the most a save waits in all for the other programs on the
@@ -553,6 +573,10 @@ private:
     QString employeeCode_;
     int commandTimeout_ = 30;
     bool timeoutSet_ = false;
+    // Live OpeningStatements, and whether a call to the server under them
+    // was ended at their bound.
+    int openingStatements_ = 0;
+    bool openingStalled_ = false;
     int txDepth_ = 0;
     // Live ReadAsOne guards, and whether a statement under them looked at
     // the data folder.

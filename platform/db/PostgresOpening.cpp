@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <utility>
 
 #include "platform/base/AppError.h"
@@ -255,6 +254,14 @@ AppError stalledOpening(const ConnectionSettings& s, Reached reached, int second
                                           "network."));
 }
 
+}  // namespace
+
+AppError stalledSession(const ConnectionSettings& settings, int seconds) {
+    return stalledOpening(settings, Reached::Session, seconds);
+}
+
+namespace {
+
 // From libpq's words (`text`, its whole message) for a session it could
 // not open.
 AppError openFailure(const ConnectionSettings& s, const QString& text) {
@@ -454,7 +461,7 @@ private:
         return Outcome::Failed;
     }
     // Until the connection's socket is ready for `events`; false at the
-    // deadline.
+    // deadline, or once the waits were ended (ServerWait::endWaits).
     bool wait(short events) const {
         const int socket = pq_.socket(conn_);
         // No socket: libpq tells why at the next step.
@@ -462,9 +469,10 @@ private:
         for (;;) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
-            if (left <= 0) return false;
+            if (left <= 0 || ServerWait::waitsEnded()) return false;
             pollfd watched{socket, events, 0};
-            const int ready = ::poll(&watched, 1, int(std::min<qint64>(left, INT_MAX)));
+            // A look at the waits' end a few times a second.
+            const int ready = ::poll(&watched, 1, int(std::min<qint64>(left, 100)));
             if (ready > 0) return true;
             if (ready < 0 && errno != EINTR) return true;
         }

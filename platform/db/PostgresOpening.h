@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -36,6 +37,11 @@ QString sessionOptions(int statementTimeoutMs);
 // Run first on a session just opened: the settings the program role's
 // defaults gave back to the server's own, read with the session's process id.
 extern const QString kRoleDefaultsUndone;
+
+// Why an opening failed when the server opened the session but did not
+// answer its first statements within `seconds`, in the words the log-on
+// window and pharmacy-db tell a stalled opening with.
+AppError stalledSession(const ConnectionSettings& settings, int seconds);
 
 // The workstation's name: the settings', else the machine's.
 QString workstationId(const ConnectionSettings& settings);

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -18,6 +19,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/base/AppError.h"
 
 namespace db {
 
@@ -43,6 +46,16 @@ public:
         const quint64 id = ++next_;
         armed_.emplace(id, Entry{socket, deadline, false});
         return id;
+    }
+    // Shuts the sockets of every call armed now.
+    void cutAll() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, e] : armed_)
+            if (!e.cut) {
+                e.cut = true;
+                ::shutdown(e.socket, SHUT_RDWR);
+                ++cutCount;
+            }
     }
     // Whether the call's socket was shut.
     bool disarm(quint64 id) {
@@ -141,12 +154,12 @@ ServerWait::Indicator& indicator() {
 thread_local int inputAllowed = 0;
 thread_local ServerWait::Awaited awaitedNow = ServerWait::Awaited::Server;
 
-// What a user does (a key's shortcut is asked of the windows as the key is
-// taken, and so comes with it).
+// What a user does.
 bool isInput(QEvent::Type type) {
     switch (type) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::InputMethod:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -163,20 +176,30 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+ServerWait::InputHandling& inputHandling() {
+    static ServerWait::InputHandling h;
+    return h;
+}
+
 // While the user-interface thread waits: holds what would run a handler
 // (keys and clicks unless allowed, a window closed by its close box, timer
-// ticks) and hands it on, in its order, once the outermost wait is over.
+// ticks) and hands it on once the outermost wait is over, the ticks first.
 class Guard : public QObject {
 public:
     static Guard& instance() {
         static Guard* g = new Guard;
         return *g;
     }
+    bool holding() const { return depth_ > 0; }
     void enter() {
         if (depth_++ == 0) QCoreApplication::instance()->installEventFilter(this);
     }
     void leave() {
         if (--depth_ > 0) return;
+        // What the system kept back while the wait took no input (the keys
+        // and clicks of its own queue) is taken into the hold now, so that
+        // it is handed on with the rest, in the order it came.
+        if (inputAllowed == 0) takeSystemInput();
         QCoreApplication::instance()->removeEventFilter(this);
         // Ticks first: they were due before anything typed meanwhile is
         // answered.
@@ -184,13 +207,14 @@ public:
         timers.swap(timers_);
         for (const auto& [to, id] : timers)
             if (to) QCoreApplication::postEvent(to, new QTimerEvent(id));
-        std::vector<std::pair<QPointer<QObject>, QEvent*>> held;
+        ServerWait::HeldInput held;
         held.swap(held_);
-        for (const auto& [to, event] : held)
-            if (to)
-                QCoreApplication::postEvent(to, event);
-            else
-                delete event;
+        if (inputHandling().handOn) {
+            inputHandling().handOn(std::move(held));
+            return;
+        }
+        for (auto& [to, event] : held)
+            if (to) QCoreApplication::postEvent(to, event.release());
     }
 
 protected:
@@ -204,8 +228,15 @@ protected:
             return true;
         }
         if (inputAllowed > 0) return false;
+        // A key's shortcut is asked when the key is handed on: until then
+        // every window keeps the key to itself.
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
         if (isInput(type) || (type == QEvent::Close && event->spontaneous())) {
-            held_.emplace_back(watched, event->clone());
+            held_.emplace_back(watched, inputHandling().keep ? inputHandling().keep(*event)
+                                                             : std::unique_ptr<QEvent>(event->clone()));
             return true;
         }
         // The pointer's moves answer nothing once the wait is over.
@@ -215,9 +246,20 @@ protected:
 
 private:
     Guard() = default;
+    static void takeSystemInput() {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher) return;
+        // Woken, the dispatcher reads the system's queue (X11's keeps the
+        // input it was told to leave where its source does not look); then
+        // Qt's own queue of the events made of it.
+        dispatcher->wakeUp();
+        for (int pass = 0; pass < 8; ++pass)
+            if (!dispatcher->processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers))
+                break;
+    }
     int depth_ = 0;
     std::vector<std::pair<QPointer<QObject>, int>> timers_;
-    std::vector<std::pair<QPointer<QObject>, QEvent*>> held_;
+    ServerWait::HeldInput held_;
 };
 
 bool onUserInterfaceThread() {
@@ -257,24 +299,50 @@ void runGuarded(const std::function<void()>& call) {
 
 }  // namespace
 
+// ServerWait::endWaits: the user-interface thread's calls in progress, and
+// whether they were ended (every call fails at once until they are over).
+namespace {
+thread_local int userWaits = 0;
+std::atomic_bool endedWaits = false;
+const QString kWaitsEnded = QStringLiteral("The wait for the hospital database server was ended.");
+}  // namespace
+
 bool ServerWait::run(int socket, int seconds, const std::function<void()>& call) {
     return runWithin(socket, seconds > 0 ? (seconds + kGraceSeconds) * 1000 : 0, call);
 }
 
 bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call) {
+    if (endedWaits) throw AppError(QString(), kWaitsEnded, dbErrConnectionLost);
     quint64 armed = 0;
     if (socket >= 0 && ms > 0)
         armed = Watchdog::instance().arm(socket, Clock::now() + std::chrono::milliseconds(ms));
+    const bool user = onUserInterfaceThread();
+    if (user) ++userWaits;
+    const auto over = [user] {
+        if (user && --userWaits == 0) endedWaits = false;
+    };
     try {
-        if (onUserInterfaceThread())
+        if (user)
             runGuarded(call);
         else
             call();
     } catch (...) {
         if (armed) Watchdog::instance().disarm(armed);
+        over();
         throw;
     }
+    over();
     return armed && Watchdog::instance().disarm(armed);
+}
+
+void ServerWait::endWaits() {
+    if (!onUserInterfaceThread() || userWaits == 0) return;
+    endedWaits = true;
+    Watchdog::instance().cutAll();
+}
+
+bool ServerWait::waitsEnded() {
+    return endedWaits;
 }
 
 void ServerWait::pause(int ms) {
@@ -284,6 +352,14 @@ void ServerWait::pause(int ms) {
 
 void ServerWait::setIndicator(Indicator i) {
     indicator() = std::move(i);
+}
+
+void ServerWait::setInputHandling(InputHandling h) {
+    inputHandling() = std::move(h);
+}
+
+bool ServerWait::holding() {
+    return onUserInterfaceThread() && Guard::instance().holding();
 }
 
 ServerWait::InputAllowed::InputAllowed() {

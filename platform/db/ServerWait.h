@@ -13,17 +13,22 @@
 // - on the user-interface thread the call runs on a thread of its own while
 //   the user-interface thread waits in a guarded loop: the windows repaint,
 //   but no key or click, no timer and no socket notifier is taken until the
-//   call has returned (they come afterwards, in their order), so that no
-//   handler runs half-way through a save.  A call that waits longer than a
-//   moment has the indicator told (the pointer and the status bar say that
-//   the program waits for the server).  While an InputAllowed guard lives
-//   (the log-on window, which nothing else is behind), keys and clicks are
-//   taken during the wait too;
+//   call has returned (they come afterwards, in their order: see
+//   InputHandling), so that no handler runs half-way through a save.  A
+//   call that waits longer than a moment has the indicator told (the
+//   pointer and the status bar say that the program waits for the server).
+//   While an InputAllowed guard lives (the log-on window, which nothing
+//   else is behind), keys and clicks are taken during the wait too;
 // - elsewhere (pharmacy-db, benchmarks' workstations) the call runs where it
 //   is, with its end all the same.
 
+#include <QEvent>
+#include <QPointer>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -68,6 +73,34 @@ public:
     private:
         Awaited before_;
     };
+
+    // The keys and clicks held during a wait, each with where it went, in
+    // the order they came.
+    using HeldInput = std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>>;
+    // What the windows' layer does with them (ui::showServerWaits): `keep`
+    // makes the copy that is held, which stays as the event was (Qt's own
+    // copy of a pointer event shares its points with the events after it);
+    // `handOn` is given what was held once the outermost wait is over,
+    // after the ticks held were posted (also when a wait held nothing, so
+    // that what a later wait interrupted goes on).  Unset: Qt's copy, each
+    // posted to where it went.
+    struct InputHandling {
+        std::function<std::unique_ptr<QEvent>(const QEvent& event)> keep;
+        std::function<void(HeldInput held)> handOn;
+    };
+    static void setInputHandling(InputHandling handling);
+    // Whether the user-interface thread is waiting, holding what is typed.
+    static bool holding();
+
+    // Ends at once the waits of the user-interface thread in progress, whose
+    // work the user gave up (Esc at the log-on): each call waiting on a
+    // connection has it shut, as at its bound, and every call made until
+    // the outermost of them has returned fails at once (dbErrConnectionLost),
+    // so that nothing opens a session again or asks a statement anew on the
+    // way back.  A call that bounds its own waits (a session's opening)
+    // looks at waitsEnded().  Nothing when no wait is in progress.
+    static void endWaits();
+    static bool waitsEnded();
 
     // Waits on the user-interface thread take keys and clicks while one
     // lives.

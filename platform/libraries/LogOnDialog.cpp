@@ -11,7 +11,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "platform/base/AppError.h"
@@ -21,10 +24,17 @@
 #include "platform/db/TextMatch.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ServerWaitView.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Log On");
+
+// What keeps the log-on from opening its connection or checking the
+// password, told at OK.
+void tellFailure(const AppError& e) {
+    ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
+}
 
 }  // namespace
 
@@ -75,7 +85,18 @@ db::Recordset LogOnDialog::PasswordRows(db::Connection& connection, const Passwo
 void LogOnDialog::createControls(QWidget* w) {
     w->setWindowTitle(QStringLiteral("Log On - ") + ui::programTitle());
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* grid = new QGridLayout(w);
+    // The fields, and below them, along the window's foot, where it says
+    // that it waits for the server (ServerWaitView).
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(QMargins());
+    column->setSpacing(0);
+    auto* grid = new QGridLayout;
+    const QStyle* style = w->style();
+    grid->setContentsMargins(
+        style->pixelMetric(QStyle::PM_LayoutLeftMargin), style->pixelMetric(QStyle::PM_LayoutTopMargin),
+        style->pixelMetric(QStyle::PM_LayoutRightMargin), style->pixelMetric(QStyle::PM_LayoutBottomMargin));
+    column->addLayout(grid);
+    column->addStretch(1);
     auto* lblID = new QLabel(QStringLiteral("&Employee No.:"), w);
     txtEmployeeID = new QLineEdit(w);
     txtEmployeeID->setObjectName(QStringLiteral("txtEmployeeID"));
@@ -100,7 +121,14 @@ void LogOnDialog::createControls(QWidget* w) {
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
-    w->setFixedSize(ui::twips(4800), ui::twips(1800));
+    sbrLogOn = new QStatusBar(w);
+    sbrLogOn->setObjectName(QStringLiteral("sbrLogOn"));
+    sbrLogOn->setSizeGripEnabled(false);
+    column->addWidget(sbrLogOn);
+    // The whole sentence in view (and the room the status bar keeps beside
+    // its message).
+    const int sentence = sbrLogOn->fontMetrics().horizontalAdvance(ui::kServerWaitText) + 16;
+    w->setFixedSize(qMax(ui::twips(4800), sentence), qMax(ui::twips(1800), column->sizeHint().height()));
     // It comes before any other window of the program: put it where the
     // user looks.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -118,6 +146,15 @@ void LogOnDialog::createControls(QWidget* w) {
 void LogOnDialog::controlsDestroyed() {
     txtEmployeeID = nullptr;
     txtPassword = nullptr;
+    sbrLogOn = nullptr;
+}
+
+void LogOnDialog::Form_Unload(bool&) {
+    // Closed without a user (Esc, Cancel, the close box) while the opening
+    // or OK's check waits for the server: the waits end now, so that the
+    // start-up says at once that nobody logged on, rather than after the
+    // server's time.
+    if (!LoggedOn && (okBusy_ || opening_)) db::ServerWait::endWaits();
 }
 
 bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -168,18 +205,27 @@ void LogOnDialog::openingChecked(int check, const std::optional<AppError>& failu
     // connect timeout).  A failure is not told: OK tries again.
     if (failure || opened_ || opening_ || okBusy_) return;
     opening_ = true;
+    std::optional<AppError> failed;
     try {
         db::ServerWait::InputAllowed typing;
         open_();
         opened_ = true;
-    } catch (const AppError&) {
-        // Not told: OK opens anew.
+    } catch (const AppError& e) {
+        // Told only to an OK that waited for it; a later OK opens anew.
+        failed = e;
     }
     opening_ = false;
-    // OK pressed meanwhile goes on now, with the window still there.
+    // OK pressed meanwhile goes on now, with the window still there: this
+    // opening was OK's, and what it met is told, as OK's own would be, so
+    // that OK waits for the server no longer than for one opening.
     if (const auto pending = std::exchange(okPending_, std::nullopt); pending && isLoaded()) {
         okBusy_ = true;
-        okClick(pending->first, pending->second);
+        if (failed) {
+            tellFailure(*failed);
+            Unload();
+        } else {
+            okClick(pending->first, pending->second);
+        }
         okBusy_ = false;
     }
 }
@@ -191,10 +237,18 @@ bool LogOnDialog::awaitOpening() {
     okFailure_.reset();
     okWait_ = &wait;
     okCheck_ = checkOpening();
+    // Said once the check takes longer than a moment, as for any wait.
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, [this] {
+        if (sbrLogOn) sbrLogOn->showMessage(ui::kServerWaitText);
+    });
+    moment.start(db::ServerWait::kMomentMs);
     {
         ui::Hourglass hourglass;
         wait.exec();
     }
+    if (sbrLogOn && sbrLogOn->currentMessage() == ui::kServerWaitText) sbrLogOn->clearMessage();
     okWait_ = nullptr;
     okCheck_ = 0;
     return shown && shown == window();
@@ -224,13 +278,10 @@ void LogOnDialog::cmdOK_Click() {
 void LogOnDialog::okClick(const QString& employeeId, const QString& password) {
     // The window takes keys (Esc included) while OK waits for the server.
     db::ServerWait::InputAllowed typing;
-    const auto report = [](const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("SessionUser.ShowMain")) : e);
-    };
     if (checkOpening_ && !opened_) {
         if (!awaitOpening()) return;
         if (okFailure_) {
-            report(*okFailure_);
+            tellFailure(*okFailure_);
             Unload();
             return;
         }
@@ -242,7 +293,7 @@ void LogOnDialog::okClick(const QString& employeeId, const QString& password) {
     } catch (const AppError& e) {
         // Without its databases the log-on, and with it the start-up, ends.
         if (!isLoaded()) return;
-        report(e);
+        tellFailure(e);
         Unload();
         return;
     }
@@ -253,7 +304,7 @@ void LogOnDialog::okClick(const QString& employeeId, const QString& password) {
         user = CheckPassword(*connection, deptCode_, employeeId, password, cipherKey_, cipherSeed_);
     } catch (const AppError& e) {
         if (!isLoaded()) return;
-        report(e);
+        tellFailure(e);
         // Databases that cannot be used (a damaged file) end the log-on,
         // and with it the start-up.
         if (e.number() == dbErrStorage) Unload();

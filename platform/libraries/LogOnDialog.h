@@ -12,6 +12,7 @@
 
 class QEventLoop;
 class QLineEdit;
+class QStatusBar;
 
 // The current-user component's own log-on window ("frmLogOn"): employee
 // number and password, checked against the hospital's password table.  A
@@ -23,10 +24,13 @@ class QLineEdit;
 // thread, has just gone through, while the user types; or at OK when that
 // comes first.  Every wait on the server (the checks, the opening itself and
 // OK's password check) is made off the window's thread, the window painting
-// and taking every key meanwhile, Esc included (db::ServerWait); OK pressed
-// while the connection opens goes on once it is open, with what was typed
-// at OK.  OK without an open connection checks the opening anew and waits
-// for it, at most the connect timeout.  A
+// and taking every key meanwhile, Esc included (db::ServerWait), and its
+// status bar saying so once a wait takes longer than a moment.  OK pressed
+// while the connection opens waits for that opening: it goes on once it is
+// open, with what was typed at OK, or tells why it failed.  OK without an
+// open connection, and none being opened, checks the opening anew and
+// waits for it, at most the connect timeout.  Closed meanwhile (Esc,
+// Cancel), it ends the waits at once.  A
 // connection that cannot be opened (no server, a database of another
 // version, a damaged file) is told at OK, the first moment the log-on needs
 // it, from OK's own attempt, and the window then closes without a user.
@@ -94,6 +98,7 @@ public:
 protected:
     void createControls(QWidget* window) override;
     void controlsDestroyed() override;
+    void Form_Unload(bool& cancel) override;
     bool Form_KeyDown(QKeyEvent* event) override;
     // Sees the window drawn for the first time.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,4 +140,5 @@ private:
     int cipherSeed_;
     QLineEdit* txtEmployeeID = nullptr;
     QLineEdit* txtPassword = nullptr;
+    QStatusBar* sbrLogOn = nullptr;
 };

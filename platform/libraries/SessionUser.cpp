@@ -48,7 +48,12 @@ void SessionUser::ShowMain() {
         if (!connection) {
             if (WhileLoggingOn) std::exchange(WhileLoggingOn, nullptr)();
             std::unique_ptr<db::Connection> c = db::Connection::open(settings);
-            if (RequiredSchemaVersion > 0) db::schema_version::require(*c, RequiredSchemaVersion);
+            if (RequiredSchemaVersion > 0) {
+                // A step of the opening: a server that stops answering it is
+                // told as at the opening's other steps, in as long.
+                db::Connection::OpeningStatements opening(*c);
+                db::schema_version::require(*c, RequiredSchemaVersion);
+            }
             c->setDamageNotice(OnDamagedFile);
             c->startIntegrityCheck();
             connection = std::move(c);

@@ -14,7 +14,9 @@ qint64 monotonicMs() {
 }
 }  // namespace
 
-IdleTracker::IdleTracker() { lastInput_ = tickCount(); }
+IdleTracker::IdleTracker() {
+    lastInput_ = tickCount();
+}
 
 IdleTracker& IdleTracker::instance() {
     static IdleTracker tracker;
@@ -33,7 +35,21 @@ void IdleTracker::setClock(TickClock clock) {
     touch();
 }
 
-qint64 IdleTracker::tickCount() const { return clock_ ? clock_() : monotonicMs(); }
+void IdleTracker::setWaiting(bool waiting) {
+    if (waiting) {
+        if (waits_++ == 0) waitBegan_ = tickCount();
+        return;
+    }
+    if (waits_ == 0 || --waits_ > 0) return;
+    // Idle since before the wait: as long as before it; since input taken
+    // during it (the log-on's): from its end.
+    const qint64 ended = tickCount();
+    lastInput_ = qMin(ended, lastInput_ + (ended - waitBegan_));
+}
+
+qint64 IdleTracker::tickCount() const {
+    return clock_ ? clock_() : monotonicMs();
+}
 
 bool IdleTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

@@ -24,6 +24,9 @@ public:
     qint64 idleMilliseconds() const { return tickCount() - lastInput_; }
     // Counts as input now (the lock screen's log-on, tests).
     void touch() { lastInput_ = tickCount(); }
+    // The program waits for the database server (true) or has done
+    // waiting: the time it kept the user waiting is not idle time.
+    void setWaiting(bool waiting);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +36,8 @@ private:
     TickClock clock_;
     qint64 lastInput_ = 0;
     bool installed_ = false;
+    int waits_ = 0;
+    qint64 waitBegan_ = 0;
 };
 
 }  // namespace ui

@@ -1,11 +1,18 @@
 #include "platform/ui/ServerWaitView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <deque>
 
 #include "platform/db/ServerWait.h"
+#include "platform/ui/IdleTracker.h"
 
 namespace ui {
 
@@ -17,6 +24,8 @@ QList<QPointer<QStatusBar>>& toldBars() {
 }
 
 void indicate(bool waiting) {
+    // Nobody is idle while the program keeps them waiting.
+    IdleTracker::instance().setWaiting(waiting);
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString& text = db::ServerWait::awaited() == db::ServerWait::Awaited::OtherProgram
@@ -39,10 +48,230 @@ void indicate(bool waiting) {
     QApplication::restoreOverrideCursor();
 }
 
+bool isTyping(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+}
+
+// The window a held event went to: its widget's, or the widget shown in the
+// system's window it came to.
+QWidget* windowOf(QObject* to) {
+    if (to->isWidgetType()) return static_cast<QWidget*>(to)->window();
+    if (!to->isWindowType()) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (static_cast<QObject*>(w->windowHandle()) == to) return w;
+    return nullptr;
+}
+
+// Where a window takes keys: the widget with the focus in it.
+QWidget* focusIn(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == window) return focus;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
+// The modal window that keeps `window` from taking input now, if any.
+QWidget* blockerOf(QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!window || !modal) return nullptr;
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (w == modal) return nullptr;
+    return modal;
+}
+
+QList<QPointer<QWidget>> shownWindows() {
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << w;
+    return shown;
+}
+
+// A click or a turn of the wheel held during a wait: its values, from which
+// the event is made when it is handed on.  (Qt's events of the pointer share
+// their points with the pointer's state, which the events after them
+// change.)
+class KeptPointer : public QEvent {
+public:
+    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 0x5702);
+    explicit KeptPointer(const QSinglePointEvent& e)
+        : QEvent(kType),
+          kind(e.type()),
+          position(e.position()),
+          scenePosition(e.scenePosition()),
+          globalPosition(e.globalPosition()),
+          button(e.button()),
+          buttons(e.buttons()),
+          modifiers(e.modifiers()),
+          device(e.pointingDevice()) {
+        if (kind == QEvent::Wheel) {
+            const auto& w = static_cast<const QWheelEvent&>(e);
+            pixelDelta = w.pixelDelta();
+            angleDelta = w.angleDelta();
+            phase = w.phase();
+            inverted = w.inverted();
+            source = w.source();
+        }
+    }
+    std::unique_ptr<QEvent> made() const {
+        if (kind == QEvent::Wheel)
+            return std::make_unique<QWheelEvent>(position, globalPosition, pixelDelta, angleDelta, buttons,
+                                                 modifiers, phase, inverted, source, device);
+        return std::make_unique<QMouseEvent>(kind, position, scenePosition, globalPosition, button, buttons,
+                                             modifiers, device);
+    }
+    const QEvent::Type kind;
+
+private:
+    QPointF position, scenePosition, globalPosition;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    const QPointingDevice* device;
+    QPoint pixelDelta, angleDelta;
+    Qt::ScrollPhase phase = Qt::NoScrollPhase;
+    bool inverted = false;
+    Qt::MouseEventSource source = Qt::MouseEventNotSynthesized;
+};
+
+// What is held of an event during a wait.  A key is made anew, not the
+// system's own, so that the widget it is handed to asks the shortcuts
+// first, as for a key typed then.
+std::unique_ptr<QEvent> keep(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto& k = static_cast<const QKeyEvent&>(event);
+            return std::make_unique<QKeyEvent>(k.type(), k.key(), k.modifiers(), k.nativeScanCode(),
+                                               k.nativeVirtualKey(), k.nativeModifiers(), k.text(),
+                                               k.isAutoRepeat(), quint16(k.count()));
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return std::make_unique<KeptPointer>(static_cast<const QSinglePointEvent&>(event));
+        default:
+            return std::unique_ptr<QEvent>(event.clone());
+    }
+}
+
+// Hands on the keys and clicks held during a wait as if they were made now:
+// one at a time, in the order they came, each once the one before has been
+// answered.  So a key that opens a dialog (a picker, a question) has the
+// keys typed after it go to that dialog, as they would had the program not
+// waited, and a key whose answer waits for the server again has the rest
+// wait with it.  A box that the program opens as the wait ends (the failure
+// that ended it) takes none of them: they wait until it is closed, and go
+// to the window they were typed into.
+class HeldInput : public QObject {
+public:
+    static HeldInput& instance() {
+        static HeldInput* h = new HeldInput;
+        return *h;
+    }
+    void take(db::ServerWait::HeldInput held) {
+        for (auto& [to, event] : held) held_.push_back({to, std::move(event)});
+        later(0);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != kHandOn) return QObject::event(event);
+        pending_ = false;
+        handOn();
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> to;
+        std::unique_ptr<QEvent> event;
+    };
+    static constexpr QEvent::Type kHandOn = QEvent::Type(QEvent::User + 0x5701);
+    // How often held input looks again whether the box that keeps its
+    // window from taking it has been closed; how many times (10 ms apart)
+    // it waits for a dialog opened by the key before to take the focus.
+    static constexpr int kLookAgainMs = 50;
+    static constexpr int kActivationLooks = 100;
+
+    HeldInput() = default;
+
+    void later(int ms) {
+        if (held_.empty() || pending_) return;
+        pending_ = true;
+        if (ms == 0) {
+            QCoreApplication::postEvent(this, new QEvent(kHandOn));
+            return;
+        }
+        QTimer::singleShot(ms, this, [this] {
+            pending_ = false;
+            handOn();
+        });
+    }
+
+    // Whether `modal` was opened by input handed on: it was not shown when
+    // the outermost hand-over in progress began.
+    bool openedByHeld(QWidget* modal) const {
+        return !shownAtHandOver_.empty() && !shownAtHandOver_.front().contains(modal);
+    }
+
+    void handOn() {
+        // A wait holds it all again; its end goes on from here.
+        while (!db::ServerWait::holding() && !held_.empty()) {
+            Held& first = held_.front();
+            if (!first.to) {
+                held_.pop_front();
+                continue;
+            }
+            QObject* to = first.to;
+            const bool typing = isTyping(first.event->type());
+            QWidget* window = windowOf(to);
+            if (QWidget* modal = blockerOf(window)) {
+                if (!openedByHeld(modal)) {
+                    later(kLookAgainMs);
+                    return;
+                }
+                // A click on a window behind the dialog does nothing.
+                if (!typing) {
+                    held_.pop_front();
+                    continue;
+                }
+                if (QApplication::activeWindow() != modal && activationLooks_ < kActivationLooks) {
+                    ++activationLooks_;
+                    later(10);
+                    return;
+                }
+                to = focusIn(modal);
+            } else if (typing && window && to->isWindowType()) {
+                to = focusIn(window);
+            }
+            activationLooks_ = 0;
+            const std::unique_ptr<QEvent> event = first.event->type() == KeptPointer::kType
+                                                      ? static_cast<const KeptPointer&>(*first.event).made()
+                                                      : std::move(first.event);
+            held_.pop_front();
+            // The next one comes also in the loop of a dialog this one opens.
+            later(0);
+            shownAtHandOver_.push_back(shownWindows());
+            QCoreApplication::sendEvent(to, event.get());
+            shownAtHandOver_.pop_back();
+            return;
+        }
+    }
+
+    std::deque<Held> held_;
+    bool pending_ = false;
+    int activationLooks_ = 0;
+    // The windows shown as each hand-over in progress began, the outermost
+    // first.
+    std::vector<QList<QPointer<QWidget>>> shownAtHandOver_;
+};
+
 }  // namespace
 
 void showServerWaits() {
     db::ServerWait::setIndicator(indicate);
+    db::ServerWait::setInputHandling(
+        {keep, [](db::ServerWait::HeldInput held) { HeldInput::instance().take(std::move(held)); }});
 }
 
 }  // namespace ui

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "core/frmDeletePassword.h"
 #include "core/frmLogOff.h"
@@ -24,6 +26,7 @@
 #include "core/mdlMainStartup.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/agent/AgentCharacter.h"
+#include "platform/db/ServerWait.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/IdleTracker.h"
@@ -322,6 +325,53 @@ private Q_SLOTS:
         // Free again (the activation's checks then hide them: nothing waits).
         QVERIFY(!peedy->isHeld());
         QVERIFY(!merlin->isHeld());
+    }
+
+    // A wait for the database server is no idle time: a save that waits
+    // longer than the idle limit and ends in a failure box has the box
+    // answered, not covered by the lock screen (the window's timer ticks
+    // while the box is up); the idle time before the wait and after it
+    // still add up.
+    void aWaitForTheServerIsNoIdleTime_data() {
+        QTest::addColumn<int>("before");  // idle ms before the wait
+        QTest::addColumn<int>("after");   // idle ms after the box
+        QTest::addColumn<bool>("locks");  // at the tick after the box
+        QTest::newRow("a wait of ten minutes") << 10000 << 10000 << false;
+        QTest::newRow("idle before and after it") << 200000 << 101000 << true;
+    }
+    void aWaitForTheServerIsNoIdleTime() {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, locks);
+        hospitalIdleLimit(300);
+        staff();
+        frmPharma& w = open();
+        idleFor(before);
+        const QString failed = QStringLiteral("The save was not completed.");
+        Messages messages;
+        Modals modals;
+        messages.expect(failed).whileShown([&](const ui::MsgBoxCall&) { w.TimerAutoLock_Timer(); });
+        // The statement: the server answers after ten minutes, which pass on
+        // the window's thread while it waits (once it says that it waits).
+        db::ServerWait::run(-1, 0, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(db::ServerWait::kMomentMs + 100));
+            QMetaObject::invokeMethod(
+                qApp, [&] { idleFor(600000); }, Qt::BlockingQueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        });
+        ui::MsgBox(failed, ui::vbExclamation);
+        VERIFY_MESSAGES(messages);
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown(), QStringList());
+
+        idleFor(after);
+        if (locks)
+            modals.on(QStringLiteral("frmLogOff"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        w.TimerAutoLock_Timer();
+        VERIFY_MODALS(modals);
+        QCOMPARE(modals.shown().size(), locks ? 1 : 0);
+        QCOMPARE(w.control<QLabel>(QStringLiteral("lblIdle"))->text(),
+                 QString::number((before + after) / 1000));
     }
 
     void theLockComesOverAnOpenWindowAndOnlyOnce() {

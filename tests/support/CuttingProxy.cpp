@@ -91,11 +91,15 @@ struct CuttingProxy::State {
     }
 
     // Whether `chunk` holds the simple query `statement` ('Q', its length,
-    // the text and its NUL).
+    // the text and its NUL), or a statement sent with its values apart
+    // whose text begins with it ('P', its length, the unnamed statement's
+    // empty name and the text).
     static bool holdsQuery(const QByteArray& chunk, const QByteArray& statement) {
         const QByteArray text = statement + '\0';
         for (qsizetype at = chunk.indexOf(text); at >= 0; at = chunk.indexOf(text, at + 1))
             if (at >= 5 && chunk.at(at - 5) == 'Q') return true;
+        for (qsizetype at = chunk.indexOf(statement); at >= 0; at = chunk.indexOf(statement, at + 1))
+            if (at >= 6 && chunk.at(at - 6) == 'P' && chunk.at(at - 1) == '\0') return true;
         return false;
     }
 
@@ -183,6 +187,7 @@ struct CuttingProxy::State {
         bool passwordSent = false, loggedOn = false, statementSent = false;
         bool held = false;
         bool programGone = false;
+        int holdingAtSync = 0;  // holdAt met a statement apart: 1 forwarded to its Sync, -1 not
         // Passes on the client's whole messages; false when the server is gone.
         const auto passClient = [&] {
             for (;;) {
@@ -203,6 +208,24 @@ struct CuttingProxy::State {
                     const char type = fromClient.at(0);
                     if (type == 'p') passwordSent = true;
                     bool hold = false, forwarded = false;
+                    // A statement with its values apart stops at its end
+                    // (Sync), having reached the server when forwarded.
+                    if (type == 'P' && holdingAtSync == 0) {
+                        const qsizetype name = fromClient.indexOf('\0', 5);
+                        const QByteArray text = fromClient.mid(name + 1, size - name - 2);
+                        std::lock_guard<std::mutex> lock(mutex);
+                        if (!holdText.isEmpty() && text.contains(holdText)) {
+                            holdingAtSync = holdForwarded ? 1 : -1;
+                            holdText.clear();
+                        }
+                    }
+                    if (holdingAtSync != 0 && type == 'S') {
+                        hold = true;
+                        forwarded = holdingAtSync > 0;
+                    } else if (holdingAtSync < 0) {
+                        fromClient.remove(0, size);
+                        continue;
+                    }
                     if (type == 'Q') {
                         const QByteArray text = fromClient.mid(5, size - 6);
                         {

@@ -33,8 +33,9 @@ public:
 
     // The port on 127.0.0.1 to connect to instead of the server's.
     int port() const;
-    // The next simple query whose text is `statement` ("COMMIT") has its
-    // answer lost as described above; with `thenRefuseNew`, new connections
+    // The next simple query whose text is `statement` ("COMMIT"), or the
+    // next statement sent with its values apart whose text begins with it,
+    // has its answer lost as described above; with `thenRefuseNew`, new connections
     // are refused from that moment on (refuseNew), as when the server or
     // the network went for good.
     void cutAfterAnswerTo(const QByteArray& statement, bool thenRefuseNew = false);
@@ -75,11 +76,12 @@ public:
     // them have their messages read one by one (which a connection that
     // encrypts defeats), and their simple queries kept.
     void stallOpeningAt(Step step, const QByteArray& statement = QByteArray(), int passing = 0);
-    // The next simple query that holds `statement`, on a connection
-    // read message by message (taken after stallOpeningAt), stops that
-    // connection as a stalled opening does: nothing passes either way from
-    // then on.  The query does not reach the server, or, when `forwarded`,
-    // reaches it and its answer never comes back.  Counted in stalled().
+    // The next simple query that holds `statement` (or statement sent with
+    // its values apart), on a connection read message by message (taken
+    // after stallOpeningAt), stops that connection as a stalled opening
+    // does: nothing passes either way from then on.  The query does not
+    // reach the server, or, when `forwarded`, reaches it and its answer never
+    // comes back.  Counted in stalled().
     void holdAt(const QByteArray& statement, bool forwarded = false);
     // What the server sends on connections read message by message is
     // passed on `ms` milliseconds late, each piece as it comes (a slow or

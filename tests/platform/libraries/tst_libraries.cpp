@@ -27,6 +27,7 @@
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/PharmacyOptions.h"
 #include "platform/libraries/SessionUser.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/ErrorLog.h"
 #include "tests/support/PasswordChecks.h"
 #include "tests/support/StorageFaults.h"
@@ -850,7 +851,7 @@ private Q_SLOTS:
             hospitaldb::clearPasswordChecks(owner);
             const bool madeUp = flood == QLatin1String("made up");
             const QString answer = flood == QLatin1String("wrong") || madeUp ? QStringLiteral("'wrong'")
-                                                                            : QStringLiteral("NULL");
+                                                                             : QStringLiteral("NULL");
             // Made-up numbers' checks are past their time; 6666's still count.
             const QString issued = madeUp ? QStringLiteral("now() - interval '1 hour'")
                                           : QStringLiteral("now() - interval '1 minute'");
@@ -858,15 +859,15 @@ private Q_SLOTS:
                                         ? QStringLiteral("(%1) + interval '15 minutes'").arg(issued)
                                         : QStringLiteral("NULL");
             if (flood != QLatin1String("refusals"))
-                owner.execute(
-                    QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, "
-                                   "TxId, Issued, Answer, Expires) "
-                                   "SELECT md5(i::text) || md5((-i)::text), %2, '15', 0, NULL, NULL, "
-                                   "pg_current_xact_id(), %3, %4, %5 FROM generate_series(1, ?) i")
-                        .arg(hospitaldb::kPasswordCheckAttempts,
-                             madeUp ? QStringLiteral("'M' || i") : QStringLiteral("'6666'"), issued, answer,
-                             expires),
-                    {rows});
+                owner.execute(QStringLiteral(
+                                  "INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, "
+                                  "TxId, Issued, Answer, Expires) "
+                                  "SELECT md5(i::text) || md5((-i)::text), %2, '15', 0, NULL, NULL, "
+                                  "pg_current_xact_id(), %3, %4, %5 FROM generate_series(1, ?) i")
+                                  .arg(hospitaldb::kPasswordCheckAttempts,
+                                       madeUp ? QStringLiteral("'M' || i") : QStringLiteral("'6666'"), issued,
+                                       answer, expires),
+                              {rows});
             owner.execute(QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason) "
                                          "SELECT %2, %3, 'pharmacy/PHARM-WS-09', 'waiting' "
                                          "FROM generate_series(1, ?) i")
@@ -885,11 +886,11 @@ private Q_SLOTS:
             owner.execute(QStringLiteral("SELECT pg_stat_force_next_flush()"));
             db::Transaction tx(owner);
             owner.query(statement, params);
-            const int fetched =
-                owner
-                    .scalar(QStringLiteral("SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) "
-                                           "FROM pg_stat_xact_user_tables WHERE schemaname = 'password'"))
-                    .toInt();
+            const int fetched = owner
+                                    .scalar(QStringLiteral(
+                                        "SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) "
+                                        "FROM pg_stat_xact_user_tables WHERE schemaname = 'password'"))
+                                    .toInt();
             tx.rollback();
             return fetched;
         };
@@ -901,9 +902,10 @@ private Q_SLOTS:
             // The answer of a check asked before (a first half of its own).
             const QString token = owner.scalar(ask, {salt, proof}).toString();
             const int answer =
-                token.isEmpty() ? 0
-                                : read(QStringLiteral("SELECT * FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
-                                       {token});
+                token.isEmpty()
+                    ? 0
+                    : read(QStringLiteral("SELECT * FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                           {token});
             return std::pair{first, answer};
         };
         const auto [firstSmall, answerSmall] = halves(600);
@@ -1000,6 +1002,83 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             QVERIFY(!askCheck(*workstation, QStringLiteral("1001"), QStringLiteral("X")).isEmpty());
         QCOMPARE(whoLogsOn(c(), QStringLiteral("1001"), QStringLiteral("PHARMA")), kMustWaitUnanswered);
+    }
+
+    // A check whose answer the connection lost (a relay cuts the connection
+    // once the server has answered, as a network or a server dying just
+    // then would) gives the answer of the password typed, never "not
+    // correct" for a right one: asked again on the session opened anew, the
+    // check has its answer on file already and gives none, so it is asked
+    // anew, the lost one counting as what it was.  The log-on, the lock
+    // screen's check (the password in any case) and the supervisor's prompt
+    // alike.  Lost again, it says that the connection was lost and to press
+    // OK again.
+    void aCheckWhoseAnswerIsLostIsAskedAnew_data() {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("departments");
+        QTest::addColumn<bool>("supervisors");
+        QTest::addColumn<bool>("anyCase");
+        QTest::addColumn<int>("lost");      // answers lost in a row
+        QTest::addColumn<QString>("told");  // who is let in, "nobody", or the message
+        QTest::addColumn<QStringList>("refusals");
+        const QString lostTwice = QStringLiteral(
+            "The connection to the hospital database was lost as the password of employee 1001 was being "
+            "checked, and the answer with it.  Please press OK again to have the password checked.");
+        QTest::newRow("log-on, the right password") << "1001"
+                                                    << "PHARMA"
+                                                    << "15" << false << false << 1 << "1001" << QStringList();
+        QTest::newRow("log-on, a wrong password")
+            << "1001"
+            << "PHARMB"
+            << "15" << false << false << 1 << "nobody" << QStringList{"wrong password", "wrong password"};
+        QTest::newRow("lock screen, in small letters")
+            << "1001"
+            << "pharma"
+            << "15" << false << true << 1 << "1001" << QStringList();
+        QTest::newRow("supervisor's prompt") << "2001"
+                                             << "SUPER"
+                                             << "15,00" << true << false << 1 << "2001" << QStringList();
+        QTest::newRow("log-on, the answer lost twice")
+            << "1001"
+            << "PHARMA"
+            << "15" << false << false << 2 << lostTwice << QStringList();
+    }
+    void aCheckWhoseAnswerIsLostIsAskedAnew() {
+        QFETCH(QString, employee);
+        QFETCH(QString, password);
+        QFETCH(QString, departments);
+        QFETCH(bool, supervisors);
+        QFETCH(bool, anyCase);
+        QFETCH(int, lost);
+        QFETCH(QString, told);
+        QFETCH(QStringList, refusals);
+        if (!onPostgreSQL()) QSKIP("a connection to the server cut");
+        tdb->owner().execute(
+            QStringLiteral("UPDATE password.tbpasswordmain SET Right_Code1 = 'A', Right_Code2 = 'S' "
+                           "WHERE EmployeeId = '2001'"));
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        db::ConnectionSettings via = tdb->settings();
+        via.host = QStringLiteral("127.0.0.1");
+        via.port = proxy.port();
+        auto w = db::Connection::open(via);
+        int left = lost;
+        w->setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql.contains(hospitaldb::kPasswordCheckFunction) && left-- > 0)
+                proxy.cutAfterAnswerTo("SELECT Answer, WaitSeconds");
+        });
+        db::Recordset rows;
+        const auto [message, number] = failureOf([&] {
+            rows = LogOnDialog::PasswordRows(*w, {employee, departments, supervisors, anyCase}, password,
+                                             TestDatabase::cipherKey(), TestDatabase::cipherSeed());
+        });
+        QCOMPARE(proxy.cuts(), lost);
+        const QString answer = number       ? message
+                               : rows.eof() ? QStringLiteral("nobody")
+                                            : rows.text(QStringLiteral("EmployeeId"));
+        QCOMPARE(answer, told);
+        if (number) QCOMPARE(number, dbErrPasswordUnchecked);
+        QCOMPARE(refusalsOf(employee), refusals);
     }
 
     // A workstation's transaction left open half-way through a check holds

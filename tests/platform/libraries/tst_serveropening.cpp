@@ -12,11 +12,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "hospitaldb/Schema.h"
@@ -24,6 +26,7 @@
 #include "platform/db/Connection.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/ui/ServerWaitView.h"
 #include "tests/core/AccessFixture.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/PrivateServer.h"
@@ -331,7 +334,7 @@ private Q_SLOTS:
         auto* id = f.control<QLineEdit>(QStringLiteral("txtEmployeeID"));
         auto* password = f.control<QLineEdit>(QStringLiteral("txtPassword"));
         id->setFocus();
-        hand = std::make_unique<WindowTimer>(id, nullptr, true);
+        hand = std::make_unique<WindowTimer>(id, f.control<QStatusBar>(QStringLiteral("sbrLogOn")), true);
         std::atomic<bool> closed{false};
         std::thread presser([&] {
             const auto began = WindowTimer::now();
@@ -358,11 +361,13 @@ private Q_SLOTS:
     }
 
     // A check of the opening goes through, and the opening made right after
-    // it is held at a step (or a server answers every packet late, or an
-    // upgrade holds the record of the schema version): the window shows each
-    // key typed at once while the opening waits, and while OK waits; OK
-    // pressed meanwhile goes on once the opening has ended, and tells where
-    // the server stopped, in the check's words, or logs on.
+    // it is held at a step, the schema check's statements among them (or a
+    // server answers every packet late, or an upgrade holds the record of
+    // the schema version): the window shows each key typed at once while the
+    // opening waits, and while OK waits, and says that it waits for the
+    // server; OK pressed meanwhile waits for that opening, no longer, and
+    // tells where the server stopped, in the check's words, within the
+    // opening's time, or logs on.
     void theLogOnWindowNeverWaitsOnTheServer_data() {
         QTest::addColumn<int>("step");
         QTest::addColumn<QByteArray>("statement");
@@ -379,11 +384,15 @@ private Q_SLOTS:
             << int(Step::Statement) << QByteArray("SELECT version()") << 0 << false << noStatement;
         QTest::newRow("the session's own statement")
             << int(Step::Statement) << QByteArray("SELECT pg_backend_pid()") << 0 << false << noStatement;
+        QTest::newRow("the schema check's first statement")
+            << int(Step::Statement) << QByteArray("SET lock_timeout") << 0 << false << noStatement;
         QTest::newRow("an upgrade holds the schema record")
             << int(Step::None) << QByteArray() << 0 << true
             << QStringLiteral("The hospital databases are being upgraded");
-        QTest::newRow("every packet 20 ms late") << int(Step::None) << QByteArray() << 20 << false << QString();
-        QTest::newRow("every packet 100 ms late") << int(Step::None) << QByteArray() << 100 << false << QString();
+        QTest::newRow("every packet 20 ms late")
+            << int(Step::None) << QByteArray() << 20 << false << QString();
+        QTest::newRow("every packet 100 ms late")
+            << int(Step::None) << QByteArray() << 100 << false << QString();
     }
     void theLogOnWindowNeverWaitsOnTheServer() {
         QFETCH(int, step);
@@ -404,7 +413,8 @@ private Q_SLOTS:
         std::optional<db::Transaction> upgrade;
         if (locked) {
             upgrade.emplace(tdb->owner());
-            tdb->owner().execute(QStringLiteral("LOCK TABLE Inventory.pharmacy_schema IN ACCESS EXCLUSIVE MODE"));
+            tdb->owner().execute(
+                QStringLiteral("LOCK TABLE Inventory.pharmacy_schema IN ACCESS EXCLUSIVE MODE"));
         }
         Messages messages;
         std::unique_ptr<WindowTimer> hand;
@@ -441,8 +451,119 @@ private Q_SLOTS:
         const QString prompt = messages.shown().first().prompt;
         QVERIFY2(prompt.startsWith(locked ? told : stalled(relay.port(), told)), qPrintable(prompt));
         verifyProgramWords(prompt);
-        // Held at OK too, not only before.
-        QVERIFY(relay.stalled() >= (locked ? 0 : 2));
+        // OK waited for the opening that was held, and for nothing more:
+        // no try of its own after it (the check, then the opening).
+        qInfo("told %lld ms after OK",
+              qint64(std::chrono::duration_cast<std::chrono::milliseconds>(ended - pressed).count()));
+        QCOMPARE(relay.connections(), 2);
+        QCOMPARE(relay.stalled(), locked ? 0 : 1);
+        // Meanwhile the window said that it waits for the server.
+        bool toldWait = false;
+        for (const WindowTimer::Answer& a : hand->answers())
+            toldWait =
+                toldWait || (a.asked > pressed && a.answered < ended && a.message == ui::kServerWaitText);
+        QVERIFY(toldWait);
+    }
+
+    // The log-on held at a step that has a time of its own: a password check
+    // whose answer the server gave and that never comes back (the relay
+    // holds it, as a network that stopped passing the server's packets),
+    // the schema check's first statement, the opening after the log-on.
+    // Without Esc, the window says that it waits, and once the check's
+    // time is over the check is made anew and logs on, never "not
+    // correct".  Esc meanwhile ends the log-on at once, whatever it waits
+    // for: the start-up goes on (to say that nobody logged on) without
+    // waiting for the server's time, and the connection held is let go.
+    void escEndsTheLogOnAtOnceWhateverItWaitsFor_data() {
+        QTest::addColumn<int>("step");  // where the opening after the check stops
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<QByteArray>("held");  // the statement whose answer is held
+        QTest::addColumn<int>("limit");        // the connect timeout
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("the password check's answer held")
+            << int(Step::None) << QByteArray() << QByteArray("pharmacy_check_password") << kLimit << false;
+        QTest::newRow("the password check's answer held, Esc")
+            << int(Step::None) << QByteArray() << QByteArray("pharmacy_check_password") << kLimit << true;
+        QTest::newRow("the schema check's first statement held, Esc")
+            << int(Step::Statement) << QByteArray("SET lock_timeout") << QByteArray() << kLimit << true;
+        QTest::newRow("the opening held after the log-on, Esc")
+            << int(Step::AfterLogOn) << QByteArray() << QByteArray() << 10 << true;
+    }
+    void escEndsTheLogOnAtOnceWhateverItWaitsFor() {
+        QFETCH(int, step);
+        QFETCH(QByteArray, statement);
+        QFETCH(QByteArray, held);
+        QFETCH(int, limit);
+        QFETCH(bool, escape);
+        REQUIRE_PRIVATE_SERVER();
+        CuttingProxy relay(QStringLiteral("127.0.0.1"), server->port);
+        relay.stallOpeningAt(Step(step), statement, 1);
+        if (!held.isEmpty()) relay.holdAt(held, true);
+        db::Connection::setConnectTimeout(limit);
+        struct Limit {
+            ~Limit() { db::Connection::setConnectTimeout(kLimit); }
+        } restore;
+        Messages messages;
+        std::unique_ptr<WindowTimer> hand;
+        std::optional<WindowTimer::Clock::time_point> escaped;
+        WindowTimer::Clock::time_point pressed;
+        std::thread escaper;
+        const auto u = showLogOn(
+            overTcp(relay.port()),
+            [&](ui::Form& f) {
+                auto* id = f.control<QLineEdit>(QStringLiteral("txtEmployeeID"));
+                f.window()->repaint();
+                typeInto(f, QStringLiteral("txtEmployeeID"), QStringLiteral("1001"));
+                typeInto(f, QStringLiteral("txtPassword"), QStringLiteral("PHARMA"));
+                hand = std::make_unique<WindowTimer>(id, f.control<QStatusBar>(QStringLiteral("sbrLogOn")),
+                                                     true);
+                // Esc, from a hand of its own, a moment after the server
+                // stopped answering.
+                if (escape)
+                    escaper = std::thread([&, form = QPointer<QWidget>(f.window())] {
+                        const auto began = WindowTimer::now();
+                        while (relay.stalled() == 0 && WindowTimer::now() - began < std::chrono::seconds(20))
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                        QMetaObject::invokeMethod(
+                            qApp,
+                            [&, form] {
+                                if (!form) return;
+                                escaped = WindowTimer::now();
+                                pressKey(f, QStringLiteral("txtPassword"), Qt::Key_Escape);
+                            },
+                            Qt::QueuedConnection);
+                    });
+                pressed = WindowTimer::now();
+                click(f, QStringLiteral("cmdOK"));
+            },
+            hospitaldb::kSchemaVersion);
+        const auto returned = WindowTimer::now();
+        if (escaper.joinable()) escaper.join();
+        hand->stop();
+        QVERIFY(relay.stalled() >= 1);
+        if (escape) {
+            QVERIFY(escaped);
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(returned - *escaped);
+            qInfo("the log-on ended %lld ms after Esc", qint64(took.count()));
+            // At once, not at the end of the step's time (the connect
+            // timeout, or the statement's bound and its grace).
+            QVERIFY2(took < std::chrono::milliseconds(1500), qPrintable(QString::number(took.count())));
+            QVERIFY(!u->Connected());
+            QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.prompts().join(QLatin1Char('\n'))));
+            QVERIFY(runUntil([&] { return relay.givenUp() == relay.stalled(); }));
+            return;
+        }
+        VERIFY_MESSAGES(messages);
+        QVERIFY(u->Connected());
+        QCOMPARE(u->EmployeeCode(), QStringLiteral("1001"));
+        qInfo("logged on %lld s after OK",
+              qint64(std::chrono::duration_cast<std::chrono::seconds>(returned - pressed).count()));
+        bool toldWait = false;
+        for (const WindowTimer::Answer& a : hand->answers())
+            toldWait = toldWait || (a.asked > pressed + std::chrono::seconds(1) && a.answered < returned &&
+                                    a.message == ui::kServerWaitText);
+        QVERIFY(toldWait);
     }
 
     // pharmacy-db against a server that stops answering: every command
@@ -456,10 +577,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("told");
         QTest::newRow("accepts the log-on, then nothing")
             << int(Step::AfterLogOn) << QByteArray()
-            << QStringLiteral("accepted the log-on of the role %1 but did not open its session within 10 seconds");
+            << QStringLiteral(
+                   "accepted the log-on of the role %1 but did not open its session within 10 seconds");
         QTest::newRow("opens the session, then nothing")
             << int(Step::None) << QByteArray("pg_tables")
-            << QStringLiteral("The connection to the hospital database was interrupted and has been restored.");
+            << QStringLiteral(
+                   "The connection to the hospital database was interrupted and has been restored.");
     }
     void pharmacyDbEndsWhateverTheServerDoes() {
         QFETCH(int, step);
@@ -472,12 +595,12 @@ private Q_SLOTS:
         overTcp(relay.port()).save(settingsPath());
         QElapsedTimer took;
         took.start();
-        const ToolRun tool = runProgram(QStringLiteral(PHARMACY_DB_TOOL),
-                                        {QStringLiteral("--settings"), settingsPath(), QStringLiteral("check")});
+        const ToolRun tool =
+            runProgram(QStringLiteral(PHARMACY_DB_TOOL),
+                       {QStringLiteral("--settings"), settingsPath(), QStringLiteral("check")});
         QCOMPARE(tool.exitCode, 1);
         QCOMPARE(relay.stalled(), 1);
-        const QString expected =
-            held.isEmpty() ? stalled(relay.port(), told) : QString(told);
+        const QString expected = held.isEmpty() ? stalled(relay.port(), told) : QString(told);
         QVERIFY2(tool.output.contains(expected), qPrintable(tool.output));
         QVERIFY2(!tool.output.contains(QLatin1String("did not answer within")), qPrintable(tool.output));
         verifyProgramWords(tool.output);
@@ -538,7 +661,8 @@ private Q_SLOTS:
             "server's address is unknown.");
         QTest::newRow("a name not known") << "nosuch-pharmacy-host.invalid" << 5432 << unknown << unknown;
         const QString silent = QStringLiteral(
-            "took the connection but did not answer the log-on within 2 seconds: it is stopped or overloaded");
+            "took the connection but did not answer the log-on within 2 seconds: it is stopped or "
+            "overloaded");
         QTest::newRow("never answers") << "127.0.0.1" << 0 << silent << silent;
     }
     void anUnreachableServerIsToldInTheProgramsWords() {

@@ -3,8 +3,9 @@
 // controls (widened into free room, or elided with the whole caption as
 // tool tip), the access key of a label giving the focus to the control
 // after it, a button's access key pressing it from any box, a modal window
-// centred on its opener, Esc closing a dialog once, and message boxes wide
-// enough for their whole title.
+// centred on its opener, Esc closing a dialog once, message boxes wide
+// enough for their whole title, and the keys and clicks made while the
+// program waits for the database server taken afterwards as they were made.
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -20,11 +21,16 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <thread>
 
+#include "platform/db/ServerWait.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Captions.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ServerWaitView.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/TestSupport.h"
 
@@ -82,6 +88,35 @@ QImage drawnAlone(QWidget* parent, const QString& text, QSize size) {
     reference.resize(size);
     reference.show();
     return reference.grab().toImage();
+}
+
+// What the user does while the program waits for the database server (a
+// statement taking `ms`), as the system hands it to the window meanwhile:
+// keys (a name per key: "F2", "Esc", "Return", a letter or digit) and, for
+// "click", a click on the window's button cmdGo.
+void userMeanwhile(QWidget* window, const QStringList& keys, int ms = 600) {
+    const auto hands = [window = QPointer<QWidget>(window), keys] {
+        if (!window) return;
+        QWindow* handle = window->windowHandle();
+        for (const QString& k : keys) {
+            if (k == QLatin1String("click")) {
+                auto* go = window->findChild<QPushButton*>(QStringLiteral("cmdGo"));
+                QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, go->geometry().center());
+                continue;
+            }
+            const Qt::Key key = k == QLatin1String("F2")       ? Qt::Key_F2
+                                : k == QLatin1String("F3")     ? Qt::Key_F3
+                                : k == QLatin1String("F4")     ? Qt::Key_F4
+                                : k == QLatin1String("Esc")    ? Qt::Key_Escape
+                                : k == QLatin1String("Return") ? Qt::Key_Return
+                                                               : Qt::Key(k.at(0).toUpper().unicode());
+            QTest::keyClick(handle, key);
+        }
+    };
+    db::ServerWait::run(-1, 0, [&] {
+        QMetaObject::invokeMethod(qApp, hands, Qt::QueuedConnection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
 }
 
 }  // namespace
@@ -173,7 +208,8 @@ private Q_SLOTS:
             << Qt::Alignment(Qt::AlignLeft) << 202 << -1 << true;
         QTest::newRow("left aligned, boxes on both sides")
             << Qt::Alignment(Qt::AlignLeft) << 202 << 130 << false;
-        QTest::newRow("right aligned, room to the left") << Qt::Alignment(Qt::AlignRight) << 202 << -1 << true;
+        QTest::newRow("right aligned, room to the left")
+            << Qt::Alignment(Qt::AlignRight) << 202 << -1 << true;
         QTest::newRow("right aligned, a box right before, room after")
             << Qt::Alignment(Qt::AlignRight) << 130 << -1 << true;
         QTest::newRow("right aligned, boxes on both sides")
@@ -188,7 +224,8 @@ private Q_SLOTS:
         Owner& f = Owner::instance();
         f.build = [&](QWidget* w) {
             w->resize(300, 100);
-            label(w, QStringLiteral("lblName"), caption, QRect(150, 10, 50, 14))->setAlignment(align | Qt::AlignVCenter);
+            label(w, QStringLiteral("lblName"), caption, QRect(150, 10, 50, 14))
+                ->setAlignment(align | Qt::AlignVCenter);
             if (neighbourX >= 0) box(w, QStringLiteral("txtName"), QRect(neighbourX, 8, 18, 20));
             if (otherX >= 0) box(w, QStringLiteral("txtOther"), QRect(otherX, 8, 18, 20));
         };
@@ -254,7 +291,8 @@ private Q_SLOTS:
         f.build = [&](QWidget* w) {
             w->resize(windowWidth, 60);
             for (int i = 0; i < captions.size(); ++i) {
-                auto* b = new QPushButton(captions.at(i).isEmpty() ? QStringLiteral("Hidden") : captions.at(i), w);
+                auto* b =
+                    new QPushButton(captions.at(i).isEmpty() ? QStringLiteral("Hidden") : captions.at(i), w);
                 b->setObjectName(QStringLiteral("cmd%1").arg(i));
                 designed << QRect(8 + i * 102, 20, 100, 25);
                 b->setGeometry(designed.last());
@@ -264,7 +302,8 @@ private Q_SLOTS:
         };
         f.Show();
         QList<QPushButton*> row;
-        for (int i = 0; i < captions.size(); ++i) row << f.control<QPushButton>(QStringLiteral("cmd%1").arg(i));
+        for (int i = 0; i < captions.size(); ++i)
+            row << f.control<QPushButton>(QStringLiteral("cmd%1").arg(i));
         if (!fitted) {
             for (int i = 0; i < row.size(); ++i) QCOMPARE(row.at(i)->geometry(), designed.at(i));
             drawn(row.first());
@@ -277,14 +316,18 @@ private Q_SLOTS:
             const QRect g = b->geometry();
             QCOMPARE(g.y(), 20);
             QCOMPARE(g.height(), 25);
-            QVERIFY2(g.right() < limit, qPrintable(QStringLiteral("%1 ends at %2").arg(b->objectName()).arg(g.right())));
+            QVERIFY2(g.right() < limit,
+                     qPrintable(QStringLiteral("%1 ends at %2").arg(b->objectName()).arg(g.right())));
             if (i > 0) QCOMPARE(g.x() - row.at(i - 1)->geometry().right(), 3);
             if (b->isHidden()) {
                 QCOMPARE(g.width(), 100);
                 continue;
             }
             const int text = b->fontMetrics().horizontalAdvance(ui::shownCaption(b->text()));
-            QVERIFY2(text <= g.width() - 6, qPrintable(QStringLiteral("%1 is %2 wide for %3").arg(b->objectName()).arg(g.width()).arg(text)));
+            QVERIFY2(
+                text <= g.width() - 6,
+                qPrintable(
+                    QStringLiteral("%1 is %2 wide for %3").arg(b->objectName()).arg(g.width()).arg(text)));
             drawn(b);
             QCOMPARE(b->toolTip(), QString());
         }
@@ -316,7 +359,8 @@ private Q_SLOTS:
         settle();
         QCOMPARE(focusName(), QStringLiteral("txtAdmission"));
         // Drawn without its "&": not as the literal caption would be.
-        QVERIFY(drawn(admission) != drawnAlone(f.window(), QStringLiteral("&&Admission No."), admission->size()));
+        QVERIFY(drawn(admission) !=
+                drawnAlone(f.window(), QStringLiteral("&&Admission No."), admission->size()));
         // Nothing follows the last label: its caption is drawn as a label
         // with a buddy draws it, "&&" as "&" and no "&" before "Route".
         auto* last = f.control<QLabel>(QStringLiteral("lblLast"));
@@ -446,7 +490,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<QStringList>("reached");  // focus after each press
         QTest::newRow("a button and a tick box (in-patient posted list)")
-            << QStringList{"box:txtFind:", "check:chkPatientsMed:&Patients Med", "button:cdmPrintPosted:&Print List"}
+            << QStringList{"box:txtFind:", "check:chkPatientsMed:&Patients Med",
+                           "button:cdmPrintPosted:&Print List"}
             << QStringList{"chkPatientsMed", "cdmPrintPosted", "chkPatientsMed"};
         QTest::newRow("a button and a frame (request screens)")
             << QStringList{"box:txtFind:", "button:cmdPosted:&List of Posted Medicines",
@@ -543,10 +588,12 @@ private Q_SLOTS:
             << QStringList{"label:&Search", "Save", "OK", "Cancel"} << QStringList{}
             << QStringList{"S&ave", "&OK", "&Cancel"} << QStringList{};
         QTest::newRow("the Others menu")
-            << QStringList{} << QStringList{"&Post Returned Medicines", "&Correction Entry", "Cash Adjustment",
-                                            "Confirm Return Meds by station", "&List of Medicines Posted"}
-            << QStringList{} << QStringList{"&Post Returned Medicines", "&Correction Entry", "C&ash Adjustment",
-                                            "C&onfirm Return Meds by station", "&List of Medicines Posted"};
+            << QStringList{}
+            << QStringList{"&Post Returned Medicines", "&Correction Entry", "Cash Adjustment",
+                           "Confirm Return Meds by station", "&List of Medicines Posted"}
+            << QStringList{}
+            << QStringList{"&Post Returned Medicines", "&Correction Entry", "C&ash Adjustment",
+                           "C&onfirm Return Meds by station", "&List of Medicines Posted"};
         // Return screens: the buttons show a picture beside their caption;
         // one with a picture alone has no caption to mark.
         QTest::newRow("buttons with pictures")
@@ -613,7 +660,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("placesItself");
         QTest::newRow("opener at the top left") << QRect(0, 0, 400, 300) << QSize(200, 100) << false;
         QTest::newRow("opener to the right") << QRect(300, 200, 300, 200) << QSize(120, 80) << false;
-        QTest::newRow("dialog larger than the opener") << QRect(100, 100, 200, 150) << QSize(300, 200) << false;
+        QTest::newRow("dialog larger than the opener")
+            << QRect(100, 100, 200, 150) << QSize(300, 200) << false;
         QTest::newRow("a window that places itself") << QRect(0, 0, 400, 300) << QSize(120, 80) << true;
     }
     void aModalWindowOpensCentredOnItsOpener() {
@@ -710,6 +758,129 @@ private Q_SLOTS:
     // again as the key goes on to the window; not even when the question,
     // shown as the desktop shows it, left the window without a focused
     // control.
+    // Keys and clicks made while the program waits for the server are taken
+    // once it is over, as if made then: a key that opens a dialog (the
+    // window's own key, or a menu's shortcut) has the keys typed after it go
+    // to the dialog, a click on the window behind it does nothing, and Esc
+    // there brings the rest back to the window; a box that the program
+    // opens as the wait ends takes none of them, they wait for it to be
+    // closed; and keys whose answer waits for the server again come after
+    // those typed before it.
+    void whatIsTypedWhileTheProgramWaitsIsTakenAsTyped_data() {
+        QTest::addColumn<QStringList>("keys");   // while the program waits
+        QTest::addColumn<QStringList>("again");  // while F3's answer waits
+        QTest::addColumn<bool>("boxAtTheEnd");   // the wait ends with a box
+        QTest::addColumn<QString>("dialog");     // typed into the dialog; empty: none opened
+        QTest::addColumn<QString>("window");     // typed into the window's box
+        QTest::addColumn<int>("clicks");         // of cmdGo
+        QTest::addColumn<int>("returns");        // Return in the window's box
+        const QStringList none;
+        QTest::newRow("the window's key opens a dialog")
+            << QStringList{"F2", "a", "b", "c", "Esc", "z"} << none << false << "abc"
+            << "z" << 0 << 0;
+        QTest::newRow("a menu's shortcut opens a dialog")
+            << QStringList{"F4", "a", "b", "c", "Esc", "z"} << none << false << "abc"
+            << "z" << 0 << 0;
+        QTest::newRow("a click behind the dialog")
+            << QStringList{"F2", "click", "q", "Esc", "click"} << none << false << "q"
+            << "" << 1 << 0;
+        QTest::newRow("the wait ends with a box") << QStringList{"4", "2", "Return"} << none << true << ""
+                                                  << "42" << 0 << 1;
+        QTest::newRow("an answer that waits again")
+            << QStringList{"1", "F3", "2"} << QStringList{"3", "Return"} << false << ""
+            << "123" << 0 << 1;
+    }
+    void whatIsTypedWhileTheProgramWaitsIsTakenAsTyped() {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, again);
+        QFETCH(bool, boxAtTheEnd);
+        QFETCH(QString, dialog);
+        QFETCH(QString, window);
+        QFETCH(int, clicks);
+        QFETCH(int, returns);
+        ui::showServerWaits();
+        Dialog& d = Dialog::instance();
+        d.build = [](QWidget* w) {
+            w->resize(200, 60);
+            box(w, QStringLiteral("txtBox"), QRect(10, 10, 100, 20));
+        };
+        QStringList typedInDialog;
+        const auto closeDialog = [&] {
+            typedInDialog << d.control<QLineEdit>(QStringLiteral("txtBox"))->text();
+            d.Unload();
+        };
+        d.keyDown = [&](QKeyEvent* e) {
+            if (e->key() != Qt::Key_Escape) return false;
+            closeDialog();
+            return true;
+        };
+        // A dialog left without the keys that close it fails the case
+        // instead of holding it up.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [&] {
+            if (d.isLoaded()) closeDialog();
+        });
+        const auto openDialog = [&] {
+            stuck.start(5000);
+            ui::ShowModal(d);
+        };
+        Owner& o = Owner::instance();
+        int clicked = 0, returned = 0;
+        o.build = [&](QWidget* w) {
+            w->resize(300, 100);
+            auto* b = box(w, QStringLiteral("txtMain"), QRect(10, 10, 100, 20));
+            QObject::connect(b, &QLineEdit::returnPressed, [&] { ++returned; });
+            auto* go = new QPushButton(QStringLiteral("Go"), w);
+            go->setObjectName(QStringLiteral("cmdGo"));
+            go->setGeometry(10, 50, 60, 24);
+            QObject::connect(go, &QPushButton::clicked, [&] { ++clicked; });
+            auto* menuKey = new QAction(w);
+            menuKey->setShortcut(Qt::Key_F4);
+            w->addAction(menuKey);
+            QObject::connect(menuKey, &QAction::triggered, openDialog);
+        };
+        o.keyDown = [&](QKeyEvent* e) {
+            if (e->key() == Qt::Key_F2) {
+                openDialog();
+                return true;
+            }
+            if (e->key() == Qt::Key_F3) {
+                userMeanwhile(o.window(), again);
+                return true;
+            }
+            return false;
+        };
+        o.Show();
+        QVERIFY(QTest::qWaitForWindowActive(o.window()));
+        auto* main = o.control<QLineEdit>(QStringLiteral("txtMain"));
+        main->setFocus();
+
+        userMeanwhile(o.window(), keys);
+        // Nothing was taken while the program waited.
+        QCOMPARE(main->text(), QString());
+        QCOMPARE(typedInDialog.size() + clicked + returned, 0);
+        if (boxAtTheEnd) {
+            bool boxKeptOpen = false;
+            QString whileBoxShown = QStringLiteral("(not looked at)");
+            QTimer::singleShot(300, [&] {
+                auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boxKeptOpen = shown != nullptr;
+                whileBoxShown = main->text();
+                if (shown) shown->buttons().first()->click();
+            });
+            ui::MsgBox(QStringLiteral("The save was not completed."), ui::vbExclamation);
+            QVERIFY2(boxKeptOpen, "a key typed before the box closed it");
+            QCOMPARE(whileBoxShown, QString());
+        }
+        QTRY_COMPARE(typedInDialog, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        QTRY_COMPARE(main->text(), window);
+        QTRY_COMPARE(returned, returns);
+        QTRY_COMPARE(clicked, clicks);
+        QVERIFY(!d.isLoaded());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
     void escAsksAWindowWithItsOwnEscOnce() {
         Dialog& d = Dialog::instance();
         d.build = [](QWidget* w) {
