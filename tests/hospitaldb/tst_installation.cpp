@@ -206,11 +206,14 @@ class TestInstallation : public QObject {
         Snapshot s;
         s.settingsFile = QFileInfo(at.ini).isFile() ? fileState(at.ini) : QStringLiteral("none");
         if (!onPostgreSQL() && leftOut.isEmpty()) {
-            // What one program notes of the files for the others is no data.
+            // What one program notes of the files for the others, and the
+            // record of whose turn it is to save, are no data.
             QDirIterator it(at.settings.dataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString file = it.next();
-                if (!file.endsWith(QLatin1String("pharmacy.db-checked"))) s.dataFiles[file] = fileState(file);
+                if (!file.endsWith(QLatin1String("pharmacy.db-checked")) &&
+                    !file.endsWith(QLatin1String("pharmacy.db-turns")))
+                    s.dataFiles[file] = fileState(file);
             }
         }
         std::unique_ptr<db::Connection> c;
