@@ -327,6 +327,8 @@ void EntryGrid::flexMSEntry_Click() {
 
 void EntryGrid::flexMSEntry_EnterCell() {
     if (!grid_ || grid_->Rows() < 1) return;
+    // Each visit of a cell that takes no typing tells so once.
+    toldNoTyping_ = {0, 0};
     // The whole text of the cell, whatever the limit of the column left.
     editor_->setMaxLength(32767);
     editor_->setText(lines_.cellText(grid_->Row(), grid_->Col()));
@@ -456,7 +458,13 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
     if (isGridMove(e->key())) return false;
     // A character typed on the grid is the first of the cell's new text:
     // the editor that this key opened takes it.
-    if (editor_ && editor_->isVisible() && editor_->hasFocus()) editorChar(e);
+    if (editor_ && editor_->isVisible() && editor_->hasFocus()) {
+        editorChar(e);
+    } else if (grid_ && ExcemptCol(grid_->Col()) && !lineLocked(grid_->Row()) && isTypedChar(e)) {
+        // A cell that never takes the editor (a description, a stock, an
+        // amount): the key is not lost without a word.
+        tellTakesNoTyping();
+    }
     return true;
 }
 
@@ -579,10 +587,16 @@ bool EntryGrid::editorKey(QKeyEvent* e) {
     return editorChar(e);
 }
 
-bool EntryGrid::editorChar(QKeyEvent* e) {
+bool EntryGrid::isTypedChar(const QKeyEvent* e) {
     const QString typed = e->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Delete, Tab, shortcuts
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // Not Backspace, Delete, Tab or a shortcut.
+    return !typed.isEmpty() && typed.at(0).isPrint() &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool EntryGrid::editorChar(QKeyEvent* e) {
+    if (!isTypedChar(e)) return false;
+    const QString typed = e->text();
     const KeyFilter filter = layout_.filterOf(grid_->Col());
     if (filter == KeyFilter::Locked) return tellTakesNoTyping();
     if (editor_->isReadOnly()) return true;

@@ -159,16 +159,28 @@ private Q_SLOTS:
         QCOMPARE(s.grid().Col(), 4);
     }
 
-    // After the quantity the editor stands on the Amount, which the program
-    // works out: a key typed there says why nothing comes, once, and Enter
-    // goes on to the next line.
+    // After the quantity the editor goes on to the next line's Code, past
+    // the Amount the program works out, so that the next code typed or
+    // scanned is taken (once it stopped on the Amount and refused it); a
+    // key typed on the Amount clicked says why nothing comes, once, and
+    // Enter goes on to the next line.
     void aKeyTypedOnTheAmountSaysWhy() {
         frmCashReplace& s = frmCashReplace::instance();
         show(s);
         s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
         s.cmdORNumber_Click();
         enterLine(s, 1, "GAUZE", "2");
-        QCOMPARE(s.grid().Col(), 6);
+        QCOMPARE(s.grid().Row(), 2);
+        QCOMPARE(s.grid().Col(), 1);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        {
+            Messages none;
+            QTest::keyClicks(s.grid().txtEntry(), QStringLiteral("PARA500"));
+            press(Qt::Key_Return);
+            VERIFY_MESSAGES(none);
+        }
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(2, 1), QStringLiteral("PARA500"));
+        editCell(s.grid(), 1, 6);
         QLineEdit* editor = s.grid().txtEntry();
         const QString amount = editor->text();
         Messages told;
