@@ -886,13 +886,13 @@ private Q_SLOTS:
             for (const QString& wanted : sheets.at(i).split(QLatin1Char('|')))
                 QVERIFY2(printedSheets.at(i).contains(wanted),
                          qPrintable(wanted + QStringLiteral(" in:\n") + printedSheets.at(i)));
-        // Posted as issued, for the amoxicillin request.
-        QCOMPARE(
-            c().scalar(QStringLiteral("SELECT ItemID FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
-                       {inPatient ? QStringLiteral("R1") : QStringLiteral("R3")})
-                .toString()
-                .trimmed(),
-            QStringLiteral("30012"));
+        // Posted as issued, for the amoxicillin request, which the line
+        // keeps as the item it was requested under on either screen.
+        const db::Recordset posted = c().query(
+            QStringLiteral("SELECT ItemID, OrigItemID FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
+            {inPatient ? QStringLiteral("R1") : QStringLiteral("R3")});
+        QCOMPARE(posted.text(QStringLiteral("ItemID")).trimmed(), QStringLiteral("30012"));
+        QCOMPARE(posted.text(QStringLiteral("OrigItemID")).trimmed(), QStringLiteral("AMOX500"));
     }
 
     // ---- The demo hospital made a QJ hospital with bar-code checking:
