@@ -355,14 +355,13 @@ bool NurseRequestForm::checkScan() {
     const posting::ScanOutcome outcome = posting::CheckScannedBox(grid().txtEntry()->text(), steps);
     if (!c_) return false;
     switch (outcome) {
+        // A cancelled request is settled as a line scanned is: ticked, on
+        // either screen.
         case posting::ScanOutcome::Accepted:
         case posting::ScanOutcome::Changed:
-            lines_.line(row).scanFlag = QStringLiteral("1");
-            scanSettled(ScanPicture::Checked);
-            break;
         case posting::ScanOutcome::Cancelled:
             lines_.line(row).scanFlag = QStringLiteral("1");
-            scanSettled(screen_ == RequestScreen::InPatient ? ScanPicture::Checked : ScanPicture::Wrong);
+            scanSettled(ScanPicture::Checked);
             break;
         case posting::ScanOutcome::Retry:
             retryScan();

@@ -556,9 +556,12 @@ private Q_SLOTS:
                 << in << 1 << kBiogesicBarcode << "close" << 0 << ""
                 << "0"
                 << "wrong" << 1 << amox << "|";
+            // A cancelled request is settled, and ticked on either screen
+            // (the out-patient screen once drew it a red cross).
             QTest::newRow(qPrintable(n + "cancel the request"))
                 << in << 1 << kBiogesicBarcode << "cmdCancel" << int(ui::vbYes) << ""
-                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
+                << "1"
+                << "check" << 2 << amox << "C|1001";
             QTest::newRow(qPrintable(n + "cancel answered No: scan again"))
                 << in << 1 << kBiogesicBarcode << "cmdCancel" << int(ui::vbNo) << ""
                 << "0"
@@ -576,7 +579,8 @@ private Q_SLOTS:
                 << "wrong" << 1 << amox << "|";
             QTest::newRow(qPrintable(n + "an unknown code: cancel the request"))
                 << in << 1 << QStringLiteral("999") << "cmdCancel" << int(ui::vbYes) << ""
-                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
+                << "1"
+                << "check" << 2 << amox << "C|1001";
             QTest::newRow(qPrintable(n + "change to an inactive item"))
                 << in << 1 << kWithdrawnBarcode << "cmdChange" << 0 << kInactiveItem << "0"
                 << "wrong" << 1 << amox << "|";
