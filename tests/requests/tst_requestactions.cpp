@@ -1015,7 +1015,8 @@ private Q_SLOTS:
         QLineEdit* box = f.controls().txtDiscount;
         QVERIFY(box->isEnabled());
         QCOMPARE(vb::Val(box->text()), 20.0);
-        QVERIFY(!f.controls().cmdCancel->isEnabled());
+        // Cancel Request follows the line at hand where the grid takes it.
+        QCOMPARE(f.controls().cmdCancel->isEnabled(), inPatient);
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient);
         // The keys every per cent box takes: digits and one decimal point.
         box->setFocus();
