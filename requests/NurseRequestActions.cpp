@@ -446,6 +446,7 @@ void NurseRequestForm::txtDiscount_DblClick() {
     g->setEnabled(true);
     c_->cmdCancel->setEnabled(lineTakesCommand());
     c_->txtDiscount->setEnabled(false);
+    discountConfirmed_ = true;
     g->setFocus(Qt::OtherFocusReason);
 }
 

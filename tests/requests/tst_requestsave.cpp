@@ -944,6 +944,50 @@ private Q_SLOTS:
         settle();
     }
 
+    // Dela Cruz's requests, whose generic request waits for an item, left
+    // with Alt+X: untouched they close at once; once the pharmacist
+    // confirmed the senior citizen's box or changed a line, the screen asks
+    // first, and No keeps it open.  (Once it closed without the question
+    // after the box was confirmed.)
+    void seniorRequestsAskBeforeClosing_data() {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("untouched") << "";
+        QTest::newRow("the box confirmed") << "confirmed";
+        QTest::newRow("a quantity changed") << "quantity";
+    }
+    void seniorRequestsAskBeforeClosing() {
+        QFETCH(QString, work);
+        loadDemoHospital();
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.CanSave());
+        if (work == QLatin1String("confirmed")) {
+            f.controls().txtDiscount->setFocus();
+            settle();
+            press(Qt::Key_Return);
+            QVERIFY(!f.controls().txtDiscount->isEnabled());
+        } else if (work == QLatin1String("quantity")) {
+            int row = 0;
+            for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+                if (cell(f, r, 1) == QLatin1String("ASCO500")) row = r;
+            QVERIFY(row > 0);
+            editAt(f, row, 5);
+            typeAndEnter(f, QStringLiteral("5"));
+            QCOMPARE(cell(f, row, 5), QStringLiteral("5"));
+        }
+        if (!work.isEmpty()) messages.expect(posting::kUnsavedEntryPrompt, ui::vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.isLoaded(), !work.isEmpty());
+        if (!f.isLoaded()) return;
+        f.entrySaved = true;
+        f.Unload(ui::vbFormCode);
+        settle();
+    }
+
     // ---- The demo hospital: a ward's requests filled from the main
     // window's list, saved and printed; the patient leaves the pending list
     // and the lines show among the posted medicines.
