@@ -52,6 +52,8 @@ struct ScanSteps {
     // Puts the item `code` on the line, with the screen's prices; says
     // nothing.
     std::function<ChangeRefusal(const QString& code, ChangeKind kind)> changeItem;
+    // Whether the line's own item was set to inactive (none: it was not).
+    std::function<bool()> lineInactive;
 };
 
 // The item a scanned box or a typed code names: the item whose bar code it
@@ -65,7 +67,10 @@ ScannedItem ItemOfScan(const QString& scanned);
 
 // Settles the scan `scanned` of the line.  The line's own bar code is
 // accepted; so is, on a line whose item has no bar code on file, its own
-// code and a box that is no item's.  On a generic request's line, an item
+// code and a box that is no item's; but a line whose own item was set to
+// inactive, which no save issues, is told so (kScanLineInactive) and is to
+// be scanned again (Retry): another item's box changes it, or its request
+// is cancelled.  On a generic request's line, an item
 // of its generic (its box, or its code typed or picked) is put on the line
 // (Changed).  Any other box or code is a wrong one: "CODE NOT ACCEPTED"
 // asks what to do.  Retry Scan (or the box closed) gives Retry; Cancel
@@ -87,6 +92,9 @@ inline const QString kScanNoItemOfGeneric =
 inline const QString kScanDuplicate = QStringLiteral("The same medicine was already requested");
 inline const QString kScanInactive =
     QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
+inline const QString kScanLineInactive = QStringLiteral(
+    "The drug of this line was set to inactive and cannot be issued.  Scan another item's box to change "
+    "the request, or cancel it.");
 // The scanned code is no item's bar code nor code: the request stays.
 QString ScanNotOnFileMessage(const QString& scanned);
 

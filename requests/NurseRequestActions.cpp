@@ -337,6 +337,10 @@ bool NurseRequestForm::checkScan() {
     if (l.genericPending) steps.lineGeneric = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.otherLineHolds(row, 1, code); };
+    steps.lineInactive = [this, code = vb::Trim(l.code)] {
+        DrugRecord& drug = drugLibrary();
+        return drug.SearchDrug(code) && drug.isInactive();
+    };
     // What reached the check is a box scanned, a code typed or an item
     // picked: the search takes it whichever way it came (a pick by name
     // too: the item chosen is no less on file).  No conversion by generic
@@ -358,6 +362,11 @@ bool NurseRequestForm::checkScan() {
         // A cancelled request is settled as a line scanned is: ticked, on
         // either screen.
         case posting::ScanOutcome::Accepted:
+            // A delayed line whose own box was scanned is dispensed now, as
+            // one that took another item is (ReplaceItem): its delay is
+            // lifted.
+            LiftDelay(lines_.line(row));
+            [[fallthrough]];
         case posting::ScanOutcome::Changed:
         case posting::ScanOutcome::Cancelled:
             lines_.line(row).scanFlag = QStringLiteral("1");

@@ -672,6 +672,113 @@ private Q_SLOTS:
         }
     }
 
+    // A line whose own item was set to inactive is not ticked by its own
+    // box or code, nor, its item having no bar code on file, by a box of no
+    // item: no save would issue it.  It is told, waits for another scan,
+    // and another item's box changes it.  (Once ticked, and refused only
+    // at the save.)
+    void anInactiveItemsLineIsNotTicked_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("scan");
+        for (bool in : {true, false}) {
+            const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
+            QTest::newRow(qPrintable(n + "its own box")) << in << 1 << kAmoxBarcode;
+            QTest::newRow(qPrintable(n + "no bar code on file: its own code"))
+                << in << 2 << QStringLiteral("PNSS1L");
+            QTest::newRow(qPrintable(n + "no bar code on file: a box of no item")) << in << 2 << kUnknownBox;
+        }
+    }
+    void anInactiveItemsLineIsNotTicked() {
+        QFETCH(bool, inPatient);
+        QFETCH(int, row);
+        QFETCH(QString, scan);
+        gCheckBarCode = true;
+        NurseRequestForm& f = shown(inPatient);
+        const QString code = cell(f, row, 1);
+        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = ?"), {code});
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        editAt(f, row == 1 ? 2 : 1, 1);
+        editAt(f, row, 1);
+        Messages messages;
+        messages.expect(posting::kScanLineInactive, ui::vbExclamation);
+        typeAndEnter(f, scan);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
+        QCOMPARE(f.lines().line(row).scanPicture, ScanPicture::Wrong);
+        QCOMPARE(f.grid().Row(), row);
+        QCOMPARE(f.grid().Col(), 1);
+        // Another item's box, Change Request: the line takes it, ticked.
+        Modals modals;
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
+        typeAndEnter(f, kBiogesicBarcode);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, 1), QStringLiteral("30012"));
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("1"));
+    }
+
+    // A delayed line whose box is scanned, or that takes another item at
+    // Change Request, is to be issued now: its delay is lifted and the save
+    // posts it.  (Once it showed the new item ticked and still delayed, and
+    // nothing was posted.)
+    void aDelayedLineScannedIsIssued_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("posted");
+        for (bool in : {true, false}) {
+            const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
+            QTest::newRow(qPrintable(n + "its own box")) << in << kAmoxBarcode << "AMOX500";
+            QTest::newRow(qPrintable(n + "another item, changed")) << in << kBiogesicBarcode << "30012";
+        }
+    }
+    void aDelayedLineScannedIsIssued() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, scan);
+        QFETCH(QString, posted);
+        gCheckBarCode = true;
+        gMaxReceiptEntry = 15;
+        NurseRequestForm& f = shown(inPatient);
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        // The other lines wait for another day.
+        for (int r = 2; r <= f.lines().lineCount(); ++r) f.lines().line(r).state = LineState::Delayed;
+        f.refreshLines();
+        editAt(f, 1, 1);
+        Messages messages;
+        messages.expect(kDelayQuestion, ui::vbYes);
+        f.controls().cmdDelay->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.lines().line(1).state, LineState::Delayed);
+        editAt(f, 2, 1);
+        editAt(f, 1, 1);
+        Modals modals;
+        if (posted != QLatin1String("AMOX500"))
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
+        typeAndEnter(f, scan);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.lines().line(1).state, LineState::Open);
+        QCOMPARE(cell(f, 1, 1), posted);
+        QCOMPARE(cell(f, 1, flagColumn), QStringLiteral("1"));
+        QVERIFY(cell(f, 1, 3) != kDelayed);
+        QVERIFY(cell(f, 1, 7) != kVoid);
+        QVERIFY(f.lines().line(1).amountValue() > 0);
+        // Back on the line, Save posts it.
+        editAt(f, 1, 1);
+        QPushButton* save = f.window()->findChild<QPushButton*>(QStringLiteral("cmdSave"));
+        QVERIFY(save->isEnabled());
+        save->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE ItemID = ? AND "
+                                      "RequestNum = ?"),
+                       {posted, inPatient ? QStringLiteral("R1") : QStringLiteral("R3")})
+                .toInt(),
+            1);
+    }
+
     // A generic request's line (3, paracetamol, 6 issued) and a line whose
     // item has no bar code on file (2, sodium chloride, 2 issued), with
     // bar-code checking on at a QJ hospital, through each input and each
