@@ -88,9 +88,10 @@ ScanOutcome CheckScannedBox(const QString& scanned, const ScanSteps& steps) {
         if (!of.code.isEmpty() && of.genericId.compare(generic, Qt::CaseInsensitive) == 0)
             return putOnLine(ChangeKind::OfTheGeneric);
     } else if (ScanIsLines(steps.lineBarcode, steps.lineCode, typed, [&] { return scannedItem().code; })) {
-        if (!steps.lineInactive || !steps.lineInactive()) return ScanOutcome::Accepted;
+        const QString refused = steps.lineNotIssued ? steps.lineNotIssued() : QString();
+        if (refused.isEmpty()) return ScanOutcome::Accepted;
         // Ticked, the line would only be refused at the save.
-        ui::MsgBox(kScanLineInactive, ui::vbExclamation);
+        ui::MsgBox(refused, ui::vbExclamation);
         return ScanOutcome::Retry;
     }
 

@@ -52,8 +52,9 @@ struct ScanSteps {
     // Puts the item `code` on the line, with the screen's prices; says
     // nothing.
     std::function<ChangeRefusal(const QString& code, ChangeKind kind)> changeItem;
-    // Whether the line's own item was set to inactive (none: it was not).
-    std::function<bool()> lineInactive;
+    // Why the line's own item cannot be issued (kScanLineInactive,
+    // kScanLineNotOnFile), "" when it can (none: it can).
+    std::function<QString()> lineNotIssued;
 };
 
 // The item a scanned box or a typed code names: the item whose bar code it
@@ -67,10 +68,10 @@ ScannedItem ItemOfScan(const QString& scanned);
 
 // Settles the scan `scanned` of the line.  The line's own bar code is
 // accepted; so is, on a line whose item has no bar code on file, its own
-// code and a box that is no item's; but a line whose own item was set to
-// inactive, which no save issues, is told so (kScanLineInactive) and is to
-// be scanned again (Retry): another item's box changes it, or its request
-// is cancelled.  On a generic request's line, an item
+// code and a box that is no item's; but a line whose own item cannot be
+// issued (set to inactive, not on file), which no save issues, is told why
+// (lineNotIssued) and is to be scanned again (Retry): another item's box
+// changes it, or its request is cancelled.  On a generic request's line, an item
 // of its generic (its box, or its code typed or picked) is put on the line
 // (Changed).  Any other box or code is a wrong one: "CODE NOT ACCEPTED"
 // asks what to do.  Retry Scan (or the box closed) gives Retry; Cancel
@@ -95,6 +96,9 @@ inline const QString kScanInactive =
 inline const QString kScanLineInactive = QStringLiteral(
     "The drug of this line was set to inactive and cannot be issued.  Scan another item's box to change "
     "the request, or cancel it.");
+inline const QString kScanLineNotOnFile = QStringLiteral(
+    "The item of this line is not on file and cannot be issued.  Scan another item's box to change the "
+    "request, or cancel it.");
 // The scanned code is no item's bar code nor code: the request stays.
 QString ScanNotOnFileMessage(const QString& scanned);
 

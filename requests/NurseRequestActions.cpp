@@ -337,9 +337,12 @@ bool NurseRequestForm::checkScan() {
     if (l.genericPending) steps.lineGeneric = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.otherLineHolds(row, 1, code); };
-    steps.lineInactive = [this, code = vb::Trim(l.code)] {
+    steps.lineNotIssued = [this, row] {
+        const RequestLine& line = lines_.line(row);
+        if (line.unavailable) return posting::kScanLineNotOnFile;
         DrugRecord& drug = drugLibrary();
-        return drug.SearchDrug(code) && drug.isInactive();
+        return drug.SearchDrug(vb::Trim(line.code)) && drug.isInactive() ? posting::kScanLineInactive
+                                                                         : QString();
     };
     // What reached the check is a box scanned, a code typed or an item
     // picked: the search takes it whichever way it came (a pick by name

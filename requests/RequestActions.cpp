@@ -85,6 +85,7 @@ void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatient
         line.number.remove(QLatin1Char('+'));
         line.genericPending = false;
     }
+    line.unavailable = false;
     line.barcode = item.barcode;
 }
 

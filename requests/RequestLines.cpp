@@ -137,7 +137,8 @@ bool RequestLines::CanSaveRow(int row) const {
 
 bool RequestLines::lineComplete(const RequestLine& l) const {
     return posting::num(l.issued) > 0 && l.amount.number() > 0 && !vb::Trim(l.dosage).isEmpty() &&
-           !vb::Trim(l.code).isEmpty() && !l.genericPending && (!checkBarCode || vb::Val(l.scanFlag) == 1);
+           !vb::Trim(l.code).isEmpty() && !l.genericPending && !l.unavailable &&
+           (!checkBarCode || vb::Val(l.scanFlag) == 1);
 }
 
 bool RequestLines::CanSave() const {

@@ -214,9 +214,9 @@ void frmCommEntryPres::scanCheck() {
     steps.lineCode = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.isDuplicate(row, code); };
-    steps.lineInactive = [this, code = vb::Trim(l.code)] {
+    steps.lineNotIssued = [this, code = vb::Trim(l.code)] {
         DrugRecord& drug = drugLibrary();
-        return drug.SearchDrug(code) && drug.isInactive();
+        return drug.SearchDrug(code) && drug.isInactive() ? posting::kScanLineInactive : QString();
     };
     steps.changeItem = [this, row](const QString& code, posting::ChangeKind) {
         const posting::ChangeRefusal refused = fillFromDrug(lines_.line(row), code);

@@ -718,6 +718,45 @@ private Q_SLOTS:
         QCOMPARE(cell(f, row, flagColumn), QStringLiteral("1"));
     }
 
+    // A request of an item not on file is shown; a box of no item, which a
+    // line without a bar code on file takes, never ticks it as it stands:
+    // told, it waits for another item's box, which changes it.
+    void anItemNotOnFileIsNotTicked_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::newRow("in-patient") << true;
+        QTest::newRow("out-patient") << false;
+    }
+    void anItemNotOnFileIsNotTicked() {
+        QFETCH(bool, inPatient);
+        const QString scan = kUnknownBox;
+        insert(c(), {inPatient ? request("R8", kAdmission, "2W", "GONE", 3, 6)
+                               : request("R8", kVisit, "ER", "GONE", 3, 6)});
+        gCheckBarCode = true;
+        NurseRequestForm& f = shown(inPatient);
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        int row = 0;
+        for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+            if (cell(f, r, 10) == QLatin1String("R8")) row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(cell(f, row, 2), kUnavailableDescription);
+        editAt(f, row == 1 ? 2 : 1, 1);
+        editAt(f, row, 1);
+        Messages messages;
+        messages.expect(posting::kScanLineNotOnFile, ui::vbExclamation);
+        typeAndEnter(f, scan);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
+        QCOMPARE(f.grid().Row(), row);
+        Modals modals;
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
+        typeAndEnter(f, kBiogesicBarcode);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, 1), QStringLiteral("30012"));
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("1"));
+        QVERIFY(!f.lines().line(row).unavailable);
+    }
+
     // A delayed line whose box is scanned, or that takes another item at
     // Change Request, is to be issued now: its delay is lifted and the save
     // posts it.  (Once it showed the new item ticked and still delayed, and
@@ -1399,7 +1438,8 @@ private Q_SLOTS:
         NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
         screenWindow = f.window();
         settle();
-        QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
+        // The item taken off the catalogue is shown too, without an amount.
+        QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500", "VITB1X"}));
         QCOMPARE(header(f, 6), QStringLiteral(" 558.50"));
         // The discount confirmed opens Cancel Request.
         f.controls().txtDiscount->setFocus();
@@ -1434,9 +1474,18 @@ private Q_SLOTS:
         doubleClick(f, 5, 7);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(column(f, 7), (QStringList{"210.00", "XXX", "13.50", "XXX", "25.00"}));
+        // Nothing is saved while the item not on file stands; cancelled, it
+        // leaves the save free.
+        QVERIFY(!f.CanSave());
+        messages.expect(kCancelQuestion, ui::vbYes);
+        editAt(f, 6, 1);
+        f.controls().cmdCancel->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(column(f, 7), (QStringList{"210.00", "XXX", "13.50", "XXX", "25.00", "XXX"}));
         QCOMPARE(header(f, 6), QStringLiteral(" 248.50"));
         QCOMPARE(requestStatus(QStringLiteral("R2600022")), QStringLiteral("C|1001"));
+        QCOMPARE(requestStatus(QStringLiteral("R2600024")), QStringLiteral("C|1001"));
         QCOMPARE(requestStatus(QStringLiteral("R2600002")).trimmed(), QStringLiteral("|"));
         QVERIFY(f.CanSave());
     }

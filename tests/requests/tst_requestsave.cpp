@@ -63,7 +63,7 @@ void clearSpool(const QString& folder) {
 // asked and Print/Save posts and prints them.
 void printSaveAsAsked(NurseRequestForm& f) {
     for (RequestLine& l : f.lines().lines())
-        if (l.genericRequest) l.state = LineState::Delayed;
+        if (l.genericRequest || l.unavailable) l.state = LineState::Delayed;
     f.refreshLines();
     // Entering the grid enables the save buttons.
     f.grid().flexMSEntry()->setFocus();
@@ -988,6 +988,71 @@ private Q_SLOTS:
         settle();
     }
 
+    // Dela Cruz's request of an item taken off the catalogue (VITB1X) is
+    // shown, so that it can be cancelled, or changed to an item on file and
+    // issued.  (Once passed over, and open for ever once the other lines
+    // were served.)
+    void anItemNotOnFileIsShown_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("changed and issued") << "change";
+    }
+    void anItemNotOnFileIsShown() {
+        QFETCH(QString, action);
+        loadDemoHospital();
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        VERIFY_MESSAGES(messages);
+        screenWindow = f.window();
+        int row = 0;
+        for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+            if (cell(f, r, 10) == QLatin1String("R2600024")) row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(cell(f, row, 1), QStringLiteral("VITB1X"));
+        QCOMPARE(cell(f, row, 2), requests::kUnavailableDescription);
+        QVERIFY(!f.lines().CanSaveRow(row));
+        // The other lines wait for another day.
+        for (int r = 1; r <= f.lines().lineCount(); ++r)
+            if (r != row) f.lines().line(r).state = LineState::Delayed;
+        f.refreshLines();
+        const QString status = QStringLiteral(
+            "SELECT COALESCE(RecordStatus, '') FROM Station.tbNurseCommunicationFile WHERE "
+            "RequestNum = 'R2600024'");
+        if (action == QLatin1String("cancel")) {
+            editAt(f, row, 2);
+            QVERIFY(button(f, "cmdCancel")->isEnabled());
+            messages.expect(requests::kCancelQuestion, ui::vbYes);
+            button(f, "cmdCancel")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(c().scalar(status).toString().trimmed(), QStringLiteral("C"));
+        } else {
+            editAt(f, row, 1);
+            typeAndEnter(f, QStringLiteral("OMEP20"));
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(cell(f, row, 1), QStringLiteral("OMEP20"));
+            QVERIFY(cell(f, row, 2) != requests::kUnavailableDescription);
+            QVERIFY(f.lines().CanSaveRow(row));
+            editAt(f, row, 2);
+            button(f, "cmdSave")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(c().scalar(status).toString().trimmed(), QStringLiteral("P"));
+            QCOMPARE(
+                c().scalar(QStringLiteral("SELECT ItemID FROM Inventory.tbInvStockcard WHERE RequestNum = "
+                                          "'R2600024'"))
+                    .toString()
+                    .trimmed(),
+                QStringLiteral("OMEP20"));
+        }
+        if (f.isLoaded()) {
+            f.entrySaved = true;
+            f.Unload(ui::vbFormCode);
+            settle();
+        }
+    }
+
     // ---- The demo hospital: a ward's requests filled from the main
     // window's list, saved and printed; the patient leaves the pending list
     // and the lines show among the posted medicines.
@@ -1024,8 +1089,8 @@ private Q_SLOTS:
                                       QStringLiteral("Executive Check-Up Package A")})
             QVERIFY2(texts.first().contains(wanted),
                      qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
-        // Left open: the delayed generic request, and the request of the item
-        // taken off the catalogue (never shown).
+        // Left open: the delayed generic request, and the delayed request of
+        // the item taken off the catalogue.
         QCOMPARE(mdlMain::gDrug->Drug.ListPendingRequests(QStringLiteral("26001001"), QStringLiteral("2W"))
                      .recordCount(),
                  2);
