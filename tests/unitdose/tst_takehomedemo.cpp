@@ -263,7 +263,9 @@ private Q_SLOTS:
              {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"),
               QStringLiteral("Garcia, Ana Lopez"), QStringLiteral("Amlodipine 5 mg tablet"),
               QStringLiteral("Metformin 500 mg tablet"), QStringLiteral("Co-trimoxazole"),
-              QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital")})
+              QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital"),
+              // The nurse who asked, as the ward's request records her.
+              QStringLiteral("Issued by: N305")})
             QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
         // Every field filled: the patient has no account and no package, and
         // the slip says so.
