@@ -27,6 +27,9 @@ constexpr int kLookupSizeTwips = 315;
 constexpr int kSpinnerWidthTwips = 240;
 // The editor sits inside the cell's lines.
 constexpr int kEditorInsetTwips = 25;
+// What a line edit needs beside its text: its frame, its margins and the
+// cursor, in pixels.
+constexpr int kEditorTextRoom = 12;
 
 bool isGridMove(int key) {
     switch (key) {
@@ -208,7 +211,13 @@ void EntryGrid::PutTextBox(int row, int col, EditorKind kind, int maxLen) {
     const QRect cell = grid_->visualRect(grid_->model()->index(row - grid_->FixedRows(), col));
     const QPoint topLeft = grid_->viewport()->mapTo(container, cell.topLeft());
     const int height = std::max(1, cell.height() - ui::twips(kEditorInsetTwips));
-    editor_->setGeometry(topLeft.x(), topLeft.y(), std::max(1, cell.width() - side), height);
+    // A column narrowed with its grid (a small screen's) still shows the
+    // cell's text whole: the editor stands over the columns beside it as
+    // far as it needs, never past the grid's right edge.
+    const int rightEdge = grid_->viewport()->mapTo(container, QPoint(grid_->viewport()->width(), 0)).x();
+    const int needed = editor_->fontMetrics().horizontalAdvance(editor_->text()) + kEditorTextRoom;
+    const int width = std::max({1, cell.width() - side, std::min(needed, rightEdge - side - topLeft.x())});
+    editor_->setGeometry(topLeft.x(), topLeft.y(), width, height);
     editor_->setMaxLength(maxLen > 0 ? maxLen : 32767);
     editor_->show();
     editor_->raise();
