@@ -672,36 +672,55 @@ private Q_SLOTS:
         }
     }
 
-    // A line whose own item was set to inactive is not ticked by its own
-    // box or code, nor, its item having no bar code on file, by a box of no
-    // item: no save would issue it.  It is told, waits for another scan,
-    // and another item's box changes it.  (Once ticked, and refused only
-    // at the save.)
-    void anInactiveItemsLineIsNotTicked_data() {
+    // A line whose own item cannot be issued is not ticked as it stands: an
+    // item set to inactive by its own box, or, having no bar code on file,
+    // by its code or a box of no item; a request of an item not on file
+    // (shown, to be changed or cancelled) by a box of no item.  No save
+    // would issue it: it is told why and waits for another item's box,
+    // which changes it.  (Once ticked, and refused only at the save.)
+    void aLineThatCannotBeIssuedIsNotTicked_data() {
         QTest::addColumn<bool>("inPatient");
-        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("request");  // the line's request; R8, an item not on file
         QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("message");
         for (bool in : {true, false}) {
             const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
-            QTest::newRow(qPrintable(n + "its own box")) << in << 1 << kAmoxBarcode;
-            QTest::newRow(qPrintable(n + "no bar code on file: its own code"))
-                << in << 2 << QStringLiteral("PNSS1L");
-            QTest::newRow(qPrintable(n + "no bar code on file: a box of no item")) << in << 2 << kUnknownBox;
+            const QString amox = in ? QStringLiteral("R1") : QStringLiteral("R3");
+            const QString saline = in ? QStringLiteral("R2") : QStringLiteral("R4");
+            QTest::newRow(qPrintable(n + "inactive: its own box"))
+                << in << amox << kAmoxBarcode << posting::kScanLineInactive;
+            QTest::newRow(qPrintable(n + "inactive, no bar code on file: its own code"))
+                << in << saline << QStringLiteral("PNSS1L") << posting::kScanLineInactive;
+            QTest::newRow(qPrintable(n + "inactive, no bar code on file: a box of no item"))
+                << in << saline << kUnknownBox << posting::kScanLineInactive;
+            QTest::newRow(qPrintable(n + "not on file: a box of no item"))
+                << in << QStringLiteral("R8") << kUnknownBox << posting::kScanLineNotOnFile;
         }
     }
-    void anInactiveItemsLineIsNotTicked() {
+    void aLineThatCannotBeIssuedIsNotTicked() {
         QFETCH(bool, inPatient);
-        QFETCH(int, row);
+        QFETCH(QString, request);
         QFETCH(QString, scan);
+        QFETCH(QString, message);
+        if (request == QLatin1String("R8"))
+            insert(c(), {inPatient ? requestfixture::request("R8", kAdmission, "2W", "GONE", 3, 6)
+                                   : requestfixture::request("R8", kVisit, "ER", "GONE", 3, 6)});
         gCheckBarCode = true;
         NurseRequestForm& f = shown(inPatient);
-        const QString code = cell(f, row, 1);
-        c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = ?"), {code});
+        int row = 0;
+        for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+            if (cell(f, r, 10) == request) row = r;
+        QVERIFY(row > 0);
+        if (request == QLatin1String("R8"))
+            QCOMPARE(cell(f, row, 2), kUnavailableDescription);
+        else
+            c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = ?"),
+                        {cell(f, row, 1)});
         const int flagColumn = ColumnsOf(f.screen()).scanFlag;
         editAt(f, row == 1 ? 2 : 1, 1);
         editAt(f, row, 1);
         Messages messages;
-        messages.expect(posting::kScanLineInactive, ui::vbExclamation);
+        messages.expect(message, ui::vbExclamation);
         typeAndEnter(f, scan);
         VERIFY_MESSAGES(messages);
         QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
@@ -709,44 +728,6 @@ private Q_SLOTS:
         QCOMPARE(f.grid().Row(), row);
         QCOMPARE(f.grid().Col(), 1);
         // Another item's box, Change Request: the line takes it, ticked.
-        Modals modals;
-        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
-        typeAndEnter(f, kBiogesicBarcode);
-        VERIFY_MODALS(modals);
-        VERIFY_MESSAGES(messages);
-        QCOMPARE(cell(f, row, 1), QStringLiteral("30012"));
-        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("1"));
-    }
-
-    // A request of an item not on file is shown; a box of no item, which a
-    // line without a bar code on file takes, never ticks it as it stands:
-    // told, it waits for another item's box, which changes it.
-    void anItemNotOnFileIsNotTicked_data() {
-        QTest::addColumn<bool>("inPatient");
-        QTest::newRow("in-patient") << true;
-        QTest::newRow("out-patient") << false;
-    }
-    void anItemNotOnFileIsNotTicked() {
-        QFETCH(bool, inPatient);
-        const QString scan = kUnknownBox;
-        insert(c(), {inPatient ? request("R8", kAdmission, "2W", "GONE", 3, 6)
-                               : request("R8", kVisit, "ER", "GONE", 3, 6)});
-        gCheckBarCode = true;
-        NurseRequestForm& f = shown(inPatient);
-        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
-        int row = 0;
-        for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
-            if (cell(f, r, 10) == QLatin1String("R8")) row = r;
-        QVERIFY(row > 0);
-        QCOMPARE(cell(f, row, 2), kUnavailableDescription);
-        editAt(f, row == 1 ? 2 : 1, 1);
-        editAt(f, row, 1);
-        Messages messages;
-        messages.expect(posting::kScanLineNotOnFile, ui::vbExclamation);
-        typeAndEnter(f, scan);
-        VERIFY_MESSAGES(messages);
-        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
-        QCOMPARE(f.grid().Row(), row);
         Modals modals;
         modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
         typeAndEnter(f, kBiogesicBarcode);
