@@ -214,8 +214,8 @@ QString ReplacementDiscountTotal(const QList<ReplacementLine>& lines) {
     return posting::TotalDiscount(lines, kLineTotalFormat);
 }
 
-void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
-                     const ReplacementHeader& h) {
+PostedReplacement SaveReplacement(db::Connection& c, const PaidReceipt& receipt,
+                                  const QList<ReplacementLine>& lines, const ReplacementHeader& h) {
     if (!receipt.found()) throw AppError(QString(), kNothingToReplace);
     mdlMain::CheckShift(h.shift);
     const PaidLine& first = receipt.lines.first();
@@ -271,12 +271,21 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
         slip.lines.append(p);
     }
     slip.sign = db::Sign::Any;
+    PostedReplacement posted;
     slip.afterLines = [&](const QString& number) {
         // The replacement's lines are cash lines of the receipt, as the
-        // sale's are: never out-patient income.
-        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET CashIDnum = IdNum WHERE RefNum = ? AND "
-                                 "TransType IS NULL AND CashIDnum IS NULL"),
-                  {number});
+        // sale's are: never out-patient income.  The lines not yet marked
+        // are this replacement's, and no earlier one's.
+        posted = PostedReplacement();
+        db::Recordset marked = c.query(
+            QStringLiteral("UPDATE Inventory.tbInvStockcard SET CashIDnum = IdNum WHERE RefNum = ? AND "
+                           "TransType IS NULL AND CashIDnum IS NULL RETURNING StockCardID"),
+            {number});
+        for (marked.moveFirst(); !marked.eof(); marked.moveNext()) {
+            const qint64 line = marked.field(QStringLiteral("StockCardID")).toLongLong();
+            posted.firstLine = posted.firstLine == 0 ? line : std::min(posted.firstLine, line);
+            posted.lastLine = std::max(posted.lastLine, line);
+        }
         for (const PaidLine& l : receipt.lines)
             if (!takeBackRest(c, l))
                 throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId, l.givenLineId), dbErrWorkTaken};
@@ -286,6 +295,7 @@ void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<
     } catch (const Refused& r) {
         throw AppError(QString(), r.message, r.number);
     }
+    return posted;
 }
 
 // ---- The cash credit advice.

@@ -133,16 +133,27 @@ struct ReplacementHeader {
 // took any of those lines back meanwhile (more of it than the look-up saw)
 // it throws AppError dbErrWorkTaken (TakenBackMessage) and writes nothing;
 // any other failure passes on and writes nothing.  A receipt without lines
-// to replace throws kNothingToReplace.
-void SaveReplacement(db::Connection& c, const PaidReceipt& receipt, const QList<ReplacementLine>& lines,
-                     const ReplacementHeader& h);
+// to replace throws kNothingToReplace.  Answers the stock-card lines it
+// posted, which its receipt prints.
+struct PostedReplacement {
+    // The first and the last stock-card line of the replacement: under the
+    // receipt's number, the lines between them are its own and no earlier
+    // replacement's of the same receipt.
+    qint64 firstLine = 0;
+    qint64 lastLine = 0;
+};
+PostedReplacement SaveReplacement(db::Connection& c, const PaidReceipt& receipt,
+                                  const QList<ReplacementLine>& lines, const ReplacementHeader& h);
 inline const QString kNothingToReplace = QStringLiteral("The receipt has no items left to replace.");
 // What became of a line of the receipt that came back (a sold line,
 // `lineId`, or a line a replacement gave, `givenLineId`): "AMOX500 of
 // receipt PH00004503 was already replaced." or "... was already returned
 // under credit advice PH57: 3 of it is left to take back."
 QString TakenBackMessage(db::Connection& c, const QString& receipt, qint64 lineId, qint64 givenLineId = 0);
-// The replacement receipt and its parameter.
+// The replacement receipt: what one replacement took back and gave, and its
+// difference, whatever earlier replacements of the receipt did.
+// It prints the receipt's lines from "@FIRSTLINE" to "@LASTLINE" (the
+// replacement's PostedReplacement).
 inline const QString kReplacementReport = QStringLiteral("ReplacementOR.rpt");
 
 // ---- The cash credit advice.

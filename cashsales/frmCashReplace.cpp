@@ -445,7 +445,7 @@ bool frmCashReplace::SaveReplacement() {
     bool overtaken = false;
     const bool saved = reported("SaveReplacement", [&] {
         try {
-            cashsales::SaveReplacement(Db(), receipt_, lines_.lines(), h);
+            posted_ = cashsales::SaveReplacement(Db(), receipt_, lines_.lines(), h);
         } catch (const AppError& e) {
             overtaken = e.number() == dbErrWorkTaken;
             throw;
@@ -476,7 +476,9 @@ void frmCashReplace::cmdPrintSave_Click() {
         PrintSlip(kReplacementReport,
                   {{QStringLiteral("HOSPITALNAME"), gHospitalName},
                    {QStringLiteral("HOSPITALADDRESS"), gHospitalAddress},
-                   {QStringLiteral("@REFNUM"), receipt_.refNum}},
+                   {QStringLiteral("@REFNUM"), receipt_.refNum},
+                   {QStringLiteral("@FIRSTLINE"), posted_.firstLine},
+                   {QStringLiteral("@LASTLINE"), posted_.lastLine}},
                   nullptr, receipt_.refNum);
     });
     if (!c_) return;

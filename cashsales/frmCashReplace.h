@@ -83,6 +83,8 @@ private:
 
     cashsales::ReplacementLines lines_;
     cashsales::PaidReceipt receipt_;
+    // What the last save posted, which its receipt prints.
+    cashsales::PostedReplacement posted_;
     std::unique_ptr<Controls> c_;
     bool closingAfterSave_ = false;
 };

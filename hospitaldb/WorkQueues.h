@@ -25,21 +25,6 @@ inline QString openPharmacyRequest(Patients who) {
         .arg(who == Patients::Admitted ? QLatin1Char('O') : QLatin1Char('I'));
 }
 
-// A request line the pharmacy can open: a generic, or an item the item
-// master knows.  A line of an item no longer on file never shows on the
-// request screen, where it could be served or cancelled, so it keeps no
-// patient in the queues.  `line` names the request table in the statement,
-// which joins the item master with knownRequestItemJoin: the item's key
-// finds at most one item, so the join keeps the lines as they are, and the
-// planner's estimate of them with it (a correlated test of the item there
-// made PostgreSQL guess thousands of lines where a few come).
-inline QString knownRequestItemJoin(const QString& line) {
-    return QStringLiteral("LEFT JOIN Inventory.tbInvMaster known ON known.ItemID = %1.ItemID").arg(line);
-}
-inline QString knownRequestItem(const QString& line) {
-    return QStringLiteral("(COALESCE(%1.IsGeneric, 0) <> 0 OR known.ItemID IS NOT NULL)").arg(line);
-}
-
 // The columns of that condition, whose values go together: almost every
 // open line is an admission's, almost every out-patient's line is served.
 // A server that keeps statistics of them together knows that the

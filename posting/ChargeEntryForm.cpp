@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/frmDeletePassword.h"
 #include "core/mdlMain.h"
@@ -185,6 +186,9 @@ void ChargeEntryForm::clearOutPatient(const OutPatientControls& c) {
     d.txtDiscount->clear();
     for (QLabel* l : {c.lblAccount, c.lblDoctor, d.lblGross, d.lblDiscount, d.lblNet, c.lblChargeSlip})
         l->clear();
+    // The out-patient price notice stood for the account just emptied.
+    shell().TimerPrice->stop();
+    shell().lblPrice->hide();
     clearEntryLines();
 }
 

@@ -156,7 +156,8 @@ protected:
     // discount frame, less the box's percentage (nothing while unloaded).
     void showOutPatientTotals(const OutPatientControls* c);
     // Empties an out-patient screen's patient, account and doctor, its
-    // discount box, totals and slip label, and its lines.
+    // discount box, totals and slip label, and its lines; the out-patient
+    // price notice stops.
     void clearOutPatient(const OutPatientControls& c);
     // Before an out-patient save with a discount type ticked: Yes saves; No
     // stops it and puts the focus on the ticked type's Apply button.

@@ -27,6 +27,9 @@ constexpr int kLookupSizeTwips = 315;
 constexpr int kSpinnerWidthTwips = 240;
 // The editor sits inside the cell's lines.
 constexpr int kEditorInsetTwips = 25;
+// What a line edit needs beside its text: its frame, its margins and the
+// cursor, in pixels.
+constexpr int kEditorTextRoom = 12;
 
 bool isGridMove(int key) {
     switch (key) {
@@ -208,7 +211,13 @@ void EntryGrid::PutTextBox(int row, int col, EditorKind kind, int maxLen) {
     const QRect cell = grid_->visualRect(grid_->model()->index(row - grid_->FixedRows(), col));
     const QPoint topLeft = grid_->viewport()->mapTo(container, cell.topLeft());
     const int height = std::max(1, cell.height() - ui::twips(kEditorInsetTwips));
-    editor_->setGeometry(topLeft.x(), topLeft.y(), std::max(1, cell.width() - side), height);
+    // A column narrowed with its grid (a small screen's) still shows the
+    // cell's text whole: the editor stands over the columns beside it as
+    // far as it needs, never past the grid's right edge.
+    const int rightEdge = grid_->viewport()->mapTo(container, QPoint(grid_->viewport()->width(), 0)).x();
+    const int needed = editor_->fontMetrics().horizontalAdvance(editor_->text()) + kEditorTextRoom;
+    const int width = std::max({1, cell.width() - side, std::min(needed, rightEdge - side - topLeft.x())});
+    editor_->setGeometry(topLeft.x(), topLeft.y(), width, height);
     editor_->setMaxLength(maxLen > 0 ? maxLen : 32767);
     editor_->show();
     editor_->raise();
@@ -327,6 +336,8 @@ void EntryGrid::flexMSEntry_Click() {
 
 void EntryGrid::flexMSEntry_EnterCell() {
     if (!grid_ || grid_->Rows() < 1) return;
+    // Each visit of a cell that takes no typing tells so once.
+    toldNoTyping_ = {0, 0};
     // The whole text of the cell, whatever the limit of the column left.
     editor_->setMaxLength(32767);
     editor_->setText(lines_.cellText(grid_->Row(), grid_->Col()));
@@ -456,7 +467,13 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
     if (isGridMove(e->key())) return false;
     // A character typed on the grid is the first of the cell's new text:
     // the editor that this key opened takes it.
-    if (editor_ && editor_->isVisible() && editor_->hasFocus()) editorChar(e);
+    if (editor_ && editor_->isVisible() && editor_->hasFocus()) {
+        editorChar(e);
+    } else if (grid_ && ExcemptCol(grid_->Col()) && !lineLocked(grid_->Row()) && isTypedChar(e)) {
+        // A cell that never takes the editor (a description, a stock, an
+        // amount): the key is not lost without a word.
+        tellTakesNoTyping();
+    }
     return true;
 }
 
@@ -579,10 +596,16 @@ bool EntryGrid::editorKey(QKeyEvent* e) {
     return editorChar(e);
 }
 
-bool EntryGrid::editorChar(QKeyEvent* e) {
+bool EntryGrid::isTypedChar(const QKeyEvent* e) {
     const QString typed = e->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // Backspace, Delete, Tab, shortcuts
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // Not Backspace, Delete, Tab or a shortcut.
+    return !typed.isEmpty() && typed.at(0).isPrint() &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool EntryGrid::editorChar(QKeyEvent* e) {
+    if (!isTypedChar(e)) return false;
+    const QString typed = e->text();
     const KeyFilter filter = layout_.filterOf(grid_->Col());
     if (filter == KeyFilter::Locked) return tellTakesNoTyping();
     if (editor_->isReadOnly()) return true;

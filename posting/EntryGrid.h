@@ -203,9 +203,11 @@ private:
     bool editorKey(QKeyEvent* event);
     bool editorChar(QKeyEvent* event);
     // A character typed into a cell that takes no typing (its filter is
-    // Locked) is not lost without a word: the pharmacist is told why, once
-    // while the editor stays on that cell.
+    // Locked, or the cell never takes the editor) is not lost without a
+    // word: the pharmacist is told why, once a visit of that cell.
     bool tellTakesNoTyping();
+    // A key that types a character (no shortcut, no editing key).
+    static bool isTypedChar(const QKeyEvent* e);
     void txtEntry_GotFocus();
     void moveTo(Cell cell);
     bool rowVisible(int row) const;

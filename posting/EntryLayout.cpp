@@ -31,12 +31,26 @@ KeyFilter EntryLayout::filterOf(int c) const {
     return c >= 0 && c < cols() ? columns.at(c).filter : KeyFilter::Locked;
 }
 
+bool EntryLayout::takesNoKeys(int c) const {
+    return filterOf(c) == KeyFilter::Locked && editorOf(c) == EditorKind::Plain;
+}
+
 Cell NextCell(const EntryLayout& layout, Cell from) {
     const int last = layout.lastEditColumn;
     if (from.col < last) {
-        for (int c = from.col + 1; c <= last; ++c)
-            if (!layout.isExempt(c)) return {from.row, c};
-        return from;
+        bool passedBy = false;
+        for (int c = from.col + 1; c <= last; ++c) {
+            if (layout.isExempt(c)) continue;
+            // A figure the program works out takes no key: the move passes
+            // it by, so that the next code typed or scanned lands where it
+            // is taken.
+            if (layout.takesNoKeys(c)) {
+                passedBy = true;
+                continue;
+            }
+            return {from.row, c};
+        }
+        if (!passedBy) return from;
     }
     return {from.row < layout.lastRow() ? from.row + 1 : from.row, 1};
 }

@@ -103,6 +103,9 @@ struct EntryLayout {
     EditorKind editorOf(int c) const;
     int maxLengthOf(int c) const;
     KeyFilter filterOf(int c) const;
+    // Column c takes no typed key and has no button beside its editor (a
+    // figure the program works out, shown read only when clicked).
+    bool takesNoKeys(int c) const;
 };
 
 // A cell of the grid.
@@ -113,7 +116,8 @@ struct Cell {
 };
 
 // The cell a commit, a look-up or End leads to: the next column up to
-// lastEditColumn that is not exempt (none: the column stays); from
+// lastEditColumn that is not exempt and takes keys (none: the column stays,
+// or, when only columns that take no keys were left, the next line); from
 // lastEditColumn or beyond, column 1 of the next line (of the same line on
 // the last line).
 Cell NextCell(const EntryLayout& layout, Cell from);

@@ -88,7 +88,11 @@ ScanOutcome CheckScannedBox(const QString& scanned, const ScanSteps& steps) {
         if (!of.code.isEmpty() && of.genericId.compare(generic, Qt::CaseInsensitive) == 0)
             return putOnLine(ChangeKind::OfTheGeneric);
     } else if (ScanIsLines(steps.lineBarcode, steps.lineCode, typed, [&] { return scannedItem().code; })) {
-        return ScanOutcome::Accepted;
+        const QString refused = steps.lineNotIssued ? steps.lineNotIssued() : QString();
+        if (refused.isEmpty()) return ScanOutcome::Accepted;
+        // Ticked, the line would only be refused at the save.
+        ui::MsgBox(refused, ui::vbExclamation);
+        return ScanOutcome::Retry;
     }
 
     switch (records::AskScanAnswer()) {

@@ -52,6 +52,9 @@ struct ScanSteps {
     // Puts the item `code` on the line, with the screen's prices; says
     // nothing.
     std::function<ChangeRefusal(const QString& code, ChangeKind kind)> changeItem;
+    // Why the line's own item cannot be issued (kScanLineInactive,
+    // kScanLineNotOnFile), "" when it can (none: it can).
+    std::function<QString()> lineNotIssued;
 };
 
 // The item a scanned box or a typed code names: the item whose bar code it
@@ -65,7 +68,10 @@ ScannedItem ItemOfScan(const QString& scanned);
 
 // Settles the scan `scanned` of the line.  The line's own bar code is
 // accepted; so is, on a line whose item has no bar code on file, its own
-// code and a box that is no item's.  On a generic request's line, an item
+// code and a box that is no item's; but a line whose own item cannot be
+// issued (set to inactive, not on file), which no save issues, is told why
+// (lineNotIssued) and is to be scanned again (Retry): another item's box
+// changes it, or its request is cancelled.  On a generic request's line, an item
 // of its generic (its box, or its code typed or picked) is put on the line
 // (Changed).  Any other box or code is a wrong one: "CODE NOT ACCEPTED"
 // asks what to do.  Retry Scan (or the box closed) gives Retry; Cancel
@@ -87,6 +93,12 @@ inline const QString kScanNoItemOfGeneric =
 inline const QString kScanDuplicate = QStringLiteral("The same medicine was already requested");
 inline const QString kScanInactive =
     QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
+inline const QString kScanLineInactive = QStringLiteral(
+    "The drug of this line was set to inactive and cannot be issued.  Scan another item's box to change "
+    "the request, or cancel it.");
+inline const QString kScanLineNotOnFile = QStringLiteral(
+    "The item of this line is not on file and cannot be issued.  Scan another item's box to change the "
+    "request, or cancel it.");
 // The scanned code is no item's bar code nor code: the request stays.
 QString ScanNotOnFileMessage(const QString& scanned);
 

@@ -7,6 +7,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/libraries/DrugCatalog.h"
 #include "platform/reports/Report.h"
 #include "records/PostedSlipReprint.h"
 
@@ -45,6 +46,19 @@ void TakePostedStationAndIssuer(SlipHeader& h) {
         PostedSlipRowsOf(SlipPatient::InPatient, vb::Trim(h.admissionNumber), vb::Trim(h.slip));
     h.station = rows.station;
     h.nurse = rows.issuedBy;
+}
+
+QString StageOutPatientSlip(const QString& visit, const QString& slip, const QString& clientName) {
+    return RestageChargeSlip(visit, vb::Trim(slip), [&clientName](const DrugRecord& d) {
+        return OutPatientSlipDescription(clientName, d.DrugName, d.Description, d.GenericName);
+    });
+}
+
+void TakePostedStationAndIssuer(mdlMain::OutPatientSlip& h) {
+    const PostedSlipRows rows =
+        PostedSlipRowsOf(SlipPatient::OutPatient, vb::Trim(h.visit), vb::Trim(h.slip));
+    h.station = rows.station;
+    h.issuedBy = rows.issuedBy;
 }
 
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h) {

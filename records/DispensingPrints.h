@@ -56,6 +56,16 @@ void TakePostedStationAndIssuer(SlipHeader& h);
 mdlMain::SlipValues ChargeSlipValues(const SlipHeader& h);
 inline const QString kChargeSlipFile = QStringLiteral("ChargeSlip.rpt");
 
+// The out-patient charge slip ("OPDChargeSlip.rpt" and its bar-code layout)
+// reads its lines from print rows: these are a visit's posted slip staged
+// again from the stock card, each item described as client `clientName`
+// describes it on an out-patient slip.  Answers the user key the report
+// reads them under, "" when the slip has no line.
+QString StageOutPatientSlip(const QString& visit, const QString& slip, const QString& clientName);
+// The out-patient slip prints the station and the issuer its reprint
+// prints, from the same posted rows (of its visit and slip).
+void TakePostedStationAndIssuer(mdlMain::OutPatientSlip& h);
+
 // One prescribed medicine, as "INVENTORY..Pharma_GetPrescription" gives it
 // (a field without a value reads as empty text).
 struct PrescriptionLine {

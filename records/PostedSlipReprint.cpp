@@ -199,9 +199,10 @@ PostedSlipRows PostedSlipRowsOf(SlipPatient kind, const QString& patient, const 
     db::Recordset rs =
         Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {vb::Trim(patient), vb::Trim(slip)});
     if (rs.recordCount() > 0) rows.issuedBy = vb::Trim(headerOf(rs, false).dispenserName);
-    if (kind == SlipPatient::InPatient) {
-        // A take-home slip is issued by the nurse who asked for its first
-        // medicine, on the slip and on its reprint alike.
+    {
+        // A take-home slip (an admission's or a visit's) is issued by the
+        // nurse who asked for its first medicine, on the slip and on its
+        // reprint alike.
         const QString nurse = vb::Trim(
             Db().scalar(QStringLiteral("SELECT r.RequestedBy FROM Inventory.tbInvStockcard s "
                                        "JOIN (SELECT RequestNum, IdNum, RequestedBy FROM Station.tbNurseHomeMeds "
@@ -323,7 +324,7 @@ QString chargedAccount(const QString& IdNum, const QString& RefNum) {
 void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString& IdNum,
                                  const QString& RefNum) {
     const QString patient = list.patientNumber();
-    const QString station = PostedSlipRowsOf(SlipPatient::OutPatient, patient, list.refNumCell).station;
+    const PostedSlipRows posted = PostedSlipRowsOf(SlipPatient::OutPatient, patient, list.refNumCell);
 
     reportingAs([&] {
         db::Recordset rs = Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {IdNum, RefNum});
@@ -347,13 +348,13 @@ void ReprintOutPatientChargeSlip(const PostedListSelection& list, const QString&
                 {QStringLiteral("HOSPNUM"), vb::Trim(p.HospitalNumber)},
                 {QStringLiteral("ROOM"), vb::Trim(p.Doctor)},
                 {QStringLiteral("ENCODER"), vb::Trim(h.encoder)},
-                {QStringLiteral("ISSUEDBY"), vb::Trim(h.dispenserName)},
+                {QStringLiteral("ISSUEDBY"), posted.issuedBy},
                 {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
                 {QStringLiteral("INPUTUSERID"), vb::Trim(h.user)},
                 {QStringLiteral("REFNUM"), vb::Trim(RefNum)},
                 {QStringLiteral("TRANSDATE"), vb::Trim(h.dateTrans)},
                 {QStringLiteral("ACCOUNT"), account},
-                {QStringLiteral("STATION"), station},
+                {QStringLiteral("STATION"), posted.station},
                 {QStringLiteral("AGE"), vb::Trim(list.ageCaption)},
                 {QStringLiteral("SEX"), vb::Trim(list.sexCaption)},
                 {QStringLiteral("HOSPITALNAME"), gHospitalName},

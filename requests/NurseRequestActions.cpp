@@ -337,6 +337,13 @@ bool NurseRequestForm::checkScan() {
     if (l.genericPending) steps.lineGeneric = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.otherLineHolds(row, 1, code); };
+    steps.lineNotIssued = [this, row] {
+        const RequestLine& line = lines_.line(row);
+        if (line.unavailable) return posting::kScanLineNotOnFile;
+        DrugRecord& drug = drugLibrary();
+        return drug.SearchDrug(vb::Trim(line.code)) && drug.isInactive() ? posting::kScanLineInactive
+                                                                         : QString();
+    };
     // What reached the check is a box scanned, a code typed or an item
     // picked: the search takes it whichever way it came (a pick by name
     // too: the item chosen is no less on file).  No conversion by generic
@@ -355,14 +362,18 @@ bool NurseRequestForm::checkScan() {
     const posting::ScanOutcome outcome = posting::CheckScannedBox(grid().txtEntry()->text(), steps);
     if (!c_) return false;
     switch (outcome) {
+        // A cancelled request is settled as a line scanned is: ticked, on
+        // either screen.
         case posting::ScanOutcome::Accepted:
+            // A delayed line whose own box was scanned is dispensed now, as
+            // one that took another item is (ReplaceItem): its delay is
+            // lifted.
+            LiftDelay(lines_.line(row));
+            [[fallthrough]];
         case posting::ScanOutcome::Changed:
-            lines_.line(row).scanFlag = QStringLiteral("1");
-            scanSettled(ScanPicture::Checked);
-            break;
         case posting::ScanOutcome::Cancelled:
             lines_.line(row).scanFlag = QStringLiteral("1");
-            scanSettled(screen_ == RequestScreen::InPatient ? ScanPicture::Checked : ScanPicture::Wrong);
+            scanSettled(ScanPicture::Checked);
             break;
         case posting::ScanOutcome::Retry:
             retryScan();
@@ -447,6 +458,7 @@ void NurseRequestForm::txtDiscount_DblClick() {
     g->setEnabled(true);
     c_->cmdCancel->setEnabled(lineTakesCommand());
     c_->txtDiscount->setEnabled(false);
+    discountConfirmed_ = true;
     g->setFocus(Qt::OtherFocusReason);
 }
 

@@ -70,6 +70,7 @@ void NurseRequestForm::txtEntry_DblClick() {
             l.priceOut = prices.priceOut;
             l.priceIn = prices.priceIn;
             l.fixedCharge = CellFigure::plain(GetFixedCharge(drug.DrugCode));
+            l.unavailable = false;
             line.description = l.description;
             line.stockOnHand = l.stock.number();
             line.unitPrice = l.unitPrice.number();

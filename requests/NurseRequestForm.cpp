@@ -323,6 +323,7 @@ void NurseRequestForm::Form_Load() {
     // A slip of an earlier opening is not this opening's to print.
     readyToPrint = false;
     seniorCitizen_ = false;
+    discountConfirmed_ = false;
     // A line an earlier opening scanned is not this opening's.
     scanRow = 0;
     firstActivate_ = true;
@@ -337,6 +338,7 @@ void NurseRequestForm::Form_Load() {
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(formName() + QStringLiteral(".Form_Load")) : e);
     }
+    loadedLines_ = lines_.lines();
     if (c_) refreshLines();
 }
 
@@ -649,7 +651,12 @@ void NurseRequestForm::cmdClose_Click() {
 }
 
 bool NurseRequestForm::hasUnsavedEntry() const {
-    return lines_.CanSave() && !entrySaved;
+    if (entrySaved) return false;
+    if (lines_.CanSave()) return true;
+    // Lines that cannot all be saved yet (a generic request still to be
+    // given an item) ask only once the pharmacist worked on what waits to
+    // be posted: the closing would lose that work.
+    return lines_.CheckUnPrinted() && (discountConfirmed_ || EntryChanged(loadedLines_, lines_.lines()));
 }
 
 void NurseRequestForm::refreshEntryButtons() {

@@ -270,6 +270,11 @@ protected:
 
     // The load's senior-citizen state.
     bool seniorCitizen_ = false;
+    // The lines as the opening loaded them, and whether the pharmacist
+    // confirmed the senior citizen's discount since: the work a closing
+    // would lose.
+    QList<RequestLine> loadedLines_;
+    bool discountConfirmed_ = false;
     // The opening's first activation is still to come.
     bool firstActivate_ = false;
     // The pricing rules of the load, for the lines priced later.

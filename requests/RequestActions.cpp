@@ -24,6 +24,10 @@ bool MarkLine(RequestLine& line, LineState state) {
     return true;
 }
 
+void LiftDelay(RequestLine& line) {
+    if (line.state == LineState::Delayed) line.state = LineState::Open;
+}
+
 bool ToggleSeniorDiscount(RequestLine& line, double percent) {
     if (!line.isOpen() || percent > kMostDiscount) return false;
     const double amount = line.amount.number();
@@ -66,6 +70,8 @@ CodeSource CodeSourceOf(const QString& typed, bool genericPending, bool byGeneri
 }
 
 void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatientPriceTicked) {
+    // An item given to a delayed line is one to issue now.
+    LiftDelay(line);
     line.code = item.code;
     line.description = posting::ItemDescription(item.name, item.description);
     line.stock = CellFigure::plain(item.stockOnHand);
@@ -79,6 +85,7 @@ void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatient
         line.number.remove(QLatin1Char('+'));
         line.genericPending = false;
     }
+    line.unavailable = false;
     line.barcode = item.barcode;
 }
 

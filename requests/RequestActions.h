@@ -24,6 +24,9 @@ namespace requests {
 // line is never delayed: the request is closed already, and showing it
 // delayed would hide that.  Answers whether the line was marked.
 bool MarkLine(RequestLine& line, LineState state);
+// A delayed line is open again, to be issued now (a line given an item, or
+// whose box was scanned); any other line stays as it is.
+void LiftDelay(RequestLine& line);
 
 inline const QString kCancelQuestion = QStringLiteral("Are you sure to cancel the request?");
 inline const QString kDelayQuestion = QStringLiteral("Are you sure to delay this item?");
@@ -79,7 +82,8 @@ struct ReplacementItem {
     QString barcode;
 };
 // The line takes the item: its code, description, stock, prices, fixed
-// charge and bar code; a generic request is one no longer.  The amount is
+// charge and bar code; a generic request is one no longer, and a delayed
+// line is open again (LiftDelay).  The amount is
 // the commit's for the issued quantity (the out-patient price while the
 // in-patient screen's box is ticked), and stays as it was while nothing is
 // issued.  The request's number, quantities, remarks, nurse and date stay.

@@ -95,6 +95,10 @@ struct RequestLine {
     CellFigure oldAmount;           // 15
     QString requestedCode;          // 16
     bool genericPending = false;    // 17
+    // The request's item (or generic) is not found: the line is shown so
+    // that it can be given an item or cancelled, and is never posted as it
+    // stands.
+    bool unavailable = false;
     bool genericRequest = false;    // 18
     QString genericName;            // 19
     CellFigure priceOut;            // 20

@@ -1,5 +1,9 @@
 #include "requests/RequestLines.h"
 
+#include <tuple>
+
+#include <QHash>
+
 #include "platform/base/VbValues.h"
 
 namespace requests {
@@ -133,7 +137,8 @@ bool RequestLines::CanSaveRow(int row) const {
 
 bool RequestLines::lineComplete(const RequestLine& l) const {
     return posting::num(l.issued) > 0 && l.amount.number() > 0 && !vb::Trim(l.dosage).isEmpty() &&
-           !vb::Trim(l.code).isEmpty() && !l.genericPending && (!checkBarCode || vb::Val(l.scanFlag) == 1);
+           !vb::Trim(l.code).isEmpty() && !l.genericPending && !l.unavailable &&
+           (!checkBarCode || vb::Val(l.scanFlag) == 1);
 }
 
 bool RequestLines::CanSave() const {
@@ -178,6 +183,21 @@ int InactiveDrugs(const RequestLines& lines,
         if (answer && *answer) return r;
     }
     return 0;
+}
+
+bool EntryChanged(const QList<RequestLine>& loaded, const QList<RequestLine>& now) {
+    QHash<QString, const RequestLine*> asLoaded;
+    for (const RequestLine& l : loaded)
+        if (!vb::Trim(l.requestNumber).isEmpty()) asLoaded.insert(vb::Trim(l.requestNumber), &l);
+    const auto entry = [](const RequestLine& l) {
+        return std::make_tuple(vb::Trim(l.code), vb::Trim(l.dosage), l.issued, l.amount.number(),
+                               l.unitPrice.number(), l.seniorDiscounted, l.state, l.scanFlag);
+    };
+    for (const RequestLine& l : now) {
+        const RequestLine* was = asLoaded.value(vb::Trim(l.requestNumber));
+        if (was && entry(*was) != entry(l)) return true;
+    }
+    return false;
 }
 
 }  // namespace requests

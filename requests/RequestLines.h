@@ -75,4 +75,11 @@ posting::CellLook RequestLineLook(const RequestLine& line, int col);
 int InactiveDrugs(const RequestLines& lines,
                   const std::function<std::optional<bool>(const QString&)>& inactive);
 
+// Whether the pharmacist changed what the lines of `loaded` (the requests
+// as the screen loaded them) were to post: a line's item, dosage, quantity
+// issued, price or amount, its senior-citizen discount, its state, or its
+// scan.  Lines are matched by their request; a request the screen did not
+// load changes nothing, nor do the marks the screen draws.
+bool EntryChanged(const QList<RequestLine>& loaded, const QList<RequestLine>& now);
+
 }  // namespace requests

@@ -64,8 +64,9 @@ StockCardPosting stockCardLine(const RequestLines& lines, const RequestSaveHeade
     s.requestNum = vb::Trim(l.requestNumber);
     if (op) s.patientType = QStringLiteral("O");
     s.sourceKind = 1;
-    // The in-patient line keeps the item its request came with.
-    if (!op) s.origItemId = l.requestedCode;
+    // The line keeps the item its request came with, so that a changed
+    // line shows what was asked for.
+    s.origItemId = l.requestedCode;
     s.hostId = h.hostId;
     return s;
 }

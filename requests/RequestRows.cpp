@@ -84,6 +84,18 @@ RequestLine GenericLine(const LineSettings& s, const RequestRow& row, int number
     return l;
 }
 
+RequestLine UnavailableLine(const LineSettings& s, const RequestRow& row, int number) {
+    RequestLine l = fromRequest(s, row);
+    l.number = vb::Trim(vb::Str(number));
+    l.code = row.drugCode;
+    l.description = kUnavailableDescription;
+    l.stock = CellFigure::na();
+    l.unitPrice = CellFigure::na();
+    l.requestedCode = row.drugCode;
+    l.unavailable = true;
+    return l;
+}
+
 void MarkScanPictures(QList<RequestLine>& lines) {
     if (lines.isEmpty()) return;
     const ScanPicture picture =

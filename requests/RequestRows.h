@@ -58,6 +58,14 @@ RequestLine ItemLine(const LineSettings& s, const RequestRow& row, int number, c
 // out-patient screen leaves its number empty.
 RequestLine GenericLine(const LineSettings& s, const RequestRow& row, int number, const QString& genericName,
                         double fixedCharge);
+// The line of a request whose item (or generic) the catalogue does not find
+// where the screen looks: no stock, price or amount ("n/a"), its description
+// saying what to do; it cannot be saved until it is given an item, and
+// Cancel Request or Delay Request settle it.  (Passed over, it kept its
+// request open for ever.)
+RequestLine UnavailableLine(const LineSettings& s, const RequestRow& row, int number);
+inline const QString kUnavailableDescription =
+    QStringLiteral("Not on file: change the item or cancel the request");
 // With bar-code checking every line starts with the scan picture of the
 // last line written: a generic request's, or an item's.
 void MarkScanPictures(QList<RequestLine>& lines);

@@ -75,13 +75,16 @@ QList<RequestLine> SessionRequestLines(db::Recordset& list, const LineSettings& 
         const RequestRow row = ReadRequestRow(list);
         const int number = int(lines.size()) + 1;
         if (row.isGeneric) {
-            if (!drug.Generic.Search(vb::Val(row.drugCode))) continue;
-            const double fixed = mdlMain::GetFixedCharge(vb::CStr(vb::Val(row.drugCode)));
-            lines.append(GenericLine(settings, row, number, drug.Generic.GenericName, fixed));
+            if (!drug.Generic.Search(vb::Val(row.drugCode))) {
+                lines.append(UnavailableLine(settings, row, number));
+            } else {
+                const double fixed = mdlMain::GetFixedCharge(vb::CStr(vb::Val(row.drugCode)));
+                lines.append(GenericLine(settings, row, number, drug.Generic.GenericName, fixed));
+            }
+        } else if (!(locationId ? drug.SearchDrug(row.drugCode, *locationId)
+                                : drug.SearchDrug(row.drugCode))) {
+            lines.append(UnavailableLine(settings, row, number));
         } else {
-            const bool found =
-                locationId ? drug.SearchDrug(row.drugCode, *locationId) : drug.SearchDrug(row.drugCode);
-            if (!found) continue;
             const double fixed = mdlMain::GetFixedCharge(row.drugCode);
             lines.append(ItemLine(settings, row, number,
                                   {drug.DrugCode, drug.DrugName, drug.Description, drug.Invent.StockOnHand},

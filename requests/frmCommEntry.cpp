@@ -119,13 +119,13 @@ void frmCommEntry::loadTail(bool patientLoaded) {
         c.Frame4->show();
         showColourLegend();
     }
-    if (seniorCitizen_) {
+    if (seniorCitizen_)
         grid().hideEditor(false);
-        c.cmdCancel->setEnabled(false);
-    } else {
-        c.cmdCancel->setEnabled(lineTakesCommand());
+    else
         c.txtDiscount->setEnabled(false);
-    }
+    // Cancel Request follows the line at hand, as on every request screen:
+    // a senior's lines are at hand before the discount is confirmed.
+    c.cmdCancel->setEnabled(lineTakesCommand());
     shell().cmdPrintSave->setEnabled(false);
     shell().cmdSave->setEnabled(false);
     // The VIP mark is the admission's just loaded; none when the load found

@@ -98,12 +98,14 @@ void frmCommEntryOP::loadTail() {
     if (seniorCitizen_) {
         grid().hideEditor(false);
         grid().flexMSEntry()->setEnabled(false);
-        c.cmdCancel->setEnabled(false);
     } else {
         grid().flexMSEntry()->setEnabled(true);
-        c.cmdCancel->setEnabled(lineTakesCommand());
         c.txtDiscount->setEnabled(false);
     }
+    // Cancel Request follows the line at hand, as on every request screen:
+    // a senior's lines wait here, the grid disabled, until the discount is
+    // confirmed.
+    c.cmdCancel->setEnabled(grid().flexMSEntry()->isEnabled() && lineTakesCommand());
     shell().cmdPrintSave->setEnabled(false);
     shell().cmdSave->setEnabled(false);
     if (gCheckBarCode) startBarCodeScan();

@@ -10,12 +10,10 @@
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
-#include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/OutPatientRecord.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 #include "records/DispensingPrints.h"
-#include "records/PostedSlipReprint.h"
 #include "requests/RequestPrint.h"
 #include "requests/frmCommEntryOP.h"
 
@@ -42,11 +40,7 @@ LinePrices frmCommEntryOP::laterPricesOf(const ItemPrices& item) {
 }
 
 void frmCommEntryOP::stageSlip() {
-    const QString client = gClientName;
-    slipUser_ =
-        records::RestageChargeSlip(patientNumber(), vb::Trim(patInfo(5)), [&client](const DrugRecord& d) {
-            return records::OutPatientSlipDescription(client, d.DrugName, d.Description, d.GenericName);
-        });
+    slipUser_ = records::StageOutPatientSlip(patientNumber(), patInfo(5), gClientName);
 }
 
 void frmCommEntryOP::printSlip(const QString& file) {
@@ -60,10 +54,7 @@ void frmCommEntryOP::printSlip(const QString& file) {
     h.account = SlipAccount(accountNumber_, patInfo(8));
     h.age = patInfo(9);
     h.sex = patInfo(10);
-    // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, h.visit, h.slip);
-    h.station = rows.station;
-    h.issuedBy = rows.issuedBy;
+    records::TakePostedStationAndIssuer(h);
     h.user = slipUser_;
     PrintSlip(file, OutPatientSlipValues(h));
 }

@@ -55,10 +55,6 @@ TakeHomePatient visiting(const OutPatientVisit& v) {
     p.roomText = p.roomNumber;
     p.account = v.AccountName;
     p.accountNumber = v.AccountNumber;
-    // A visit on the patient's own account is his personal account.
-    const QString account = vb::Trim(v.AccountNumber);
-    if (!account.isEmpty() && account != vb::Trim(v.HospitalNumber) && !vb::Trim(v.AccountName).isEmpty())
-        p.slipAccount = account + QStringLiteral(" - ") + vb::Trim(v.AccountName);
     p.age = v.Age;
     p.sex = v.Sex;
     p.senior = v.SeniorCitizen;

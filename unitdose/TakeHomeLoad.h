@@ -37,10 +37,9 @@ struct TakeHomePatient {
     QString roomText;
     // The account the header shows: the admission's company, the visit's
     // account (a company, or the patient himself).  A visit's slip prints
-    // "AccountNum - Company", empty on the patient's own account (an
-    // admission's slip asks for its account as it prints).
+    // it as the out-patient request screen's does (an admission's slip asks
+    // for its account as it prints).
     QString account;
-    QString slipAccount;
     QString accountNumber;  // the visit's
     QString age;
     QString sex;

@@ -351,13 +351,13 @@ void frmCommEntryPres::loadScreen() {
     }
 
     posting::EntryGrid& g = grid();
-    if (patient_.senior) {
+    if (patient_.senior)
         g.hideEditor(false);
-        c_->cmdCancel->setEnabled(false);
-    } else {
-        c_->cmdCancel->setEnabled(lineTakesCommand());
+    else
         c_->txtDiscount->setEnabled(false);
-    }
+    // Cancel Request follows the line at hand, as on the request screens: a
+    // senior's lines are at hand before the discount is confirmed.
+    c_->cmdCancel->setEnabled(lineTakesCommand());
     shell().cmdSave->setEnabled(false);
     shell().cmdPrintSave->setEnabled(false);
     if (!patient_.number.isEmpty() && IsVIP(patient_.number)) shell().lblVIP->show();

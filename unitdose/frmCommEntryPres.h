@@ -162,6 +162,8 @@ private:
     // The prescription print of the button and of Print/Save: the number
     // of sheets printed, nothing when a failure was reported.
     std::optional<int> printPrescriptions();
+    // The charge slip of a visit's take-home lines.
+    void printOutPatientSlip();
     QString patInfo(int index) const;
     void setPatInfo(int index, const QString& text);
     // The admission number the header shows, trimmed.

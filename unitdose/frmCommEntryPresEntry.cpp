@@ -214,6 +214,10 @@ void frmCommEntryPres::scanCheck() {
     steps.lineCode = l.code;
     steps.cancelRequest = [this] { return cancelRequest(); };
     steps.otherLineHolds = [this, row](const QString& code) { return lines_.isDuplicate(row, code); };
+    steps.lineNotIssued = [this, code = vb::Trim(l.code)] {
+        DrugRecord& drug = drugLibrary();
+        return drug.SearchDrug(code) && drug.isInactive() ? posting::kScanLineInactive : QString();
+    };
     steps.changeItem = [this, row](const QString& code, posting::ChangeKind) {
         const posting::ChangeRefusal refused = fillFromDrug(lines_.line(row), code);
         if (refused == posting::ChangeRefusal::None) lines_.line(row).code = drugLibrary().DrugCode;

@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "posting/DispensingSave.h"
 #include "posting/EntryGrid.h"
+#include "requests/RequestPrint.h"
 #include "unitdose/TakeHomePosting.h"
 #include "unitdose/TakeHomePrint.h"
 #include "unitdose/frmCommEntryPres.h"
@@ -157,17 +158,37 @@ void frmCommEntryPres::PrintChargeSlip() {
     if (!c_) return;
     if (!isSavePassed) return;
     try {
-        SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
-        h.room = patient_.roomText;
-        // A visit's account is the visit's, not an admission's.
-        if (patient_.outPatient) h.company = patient_.slipAccount;
-        h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
-        h.station = stationName_;
-        PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
+        if (patient_.outPatient) {
+            printOutPatientSlip();
+        } else {
+            SlipHeader h = records::InPatientSlipHeader([this](int i) { return patInfo(i); });
+            h.room = patient_.roomText;
+            h.nurse = lines_.lineCount() >= 1 ? vb::Trim(lines_.line(1).nurse) : QString();
+            h.station = stationName_;
+            PrintSlip(kChargeSlipFile, ChargeSlipValues(h));
+        }
         CancelledForm = false;
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("PrintChargeSlip")) : e);
     }
+}
+
+// A visit's take-home lines are an out-patient's charges: their slip is the
+// out-patient slip the out-patient request screen prints for the visit.
+void frmCommEntryPres::printOutPatientSlip() {
+    OutPatientSlip h;
+    h.name = patInfo(2);
+    h.visit = patient_.number;
+    h.hospitalNumber = patInfo(0);
+    h.room = patInfo(3);  // the out-patient slip's physician
+    h.slip = patInfo(5);
+    h.transType = QStringLiteral("CF");
+    h.account = SlipAccount(patient_.accountNumber, patient_.account);
+    h.age = patInfo(9);
+    h.sex = patInfo(10);
+    h.user = records::StageOutPatientSlip(h.visit, h.slip, gClientName);
+    records::TakePostedStationAndIssuer(h);
+    PrintSlip(requests::ChargeSlipFile(requests::RequestScreen::OutPatient, false), OutPatientSlipValues(h));
 }
 
 // ---- The prescription.

@@ -9,8 +9,8 @@ namespace hospitaldb::demo {
 // and fillMainWindow, of every kind the screens tell apart: requests for an
 // item and for a generic (to be given an item by the pharmacist), an item
 // with a fixed charge, items Medicare does not cover, antibiotics of the
-// coloured classes, an item no longer in the catalogue (the screen passes
-// over it), an item since set to inactive, and lines from two doctors for
+// coloured classes, an item no longer in the catalogue (the screen shows it
+// to be changed or cancelled), an item since set to inactive, and lines from two doctors for
 // one out-patient.  They go to
 // the senior citizen with the executive package (26001001), to a patient in
 // intensive care without any of those marks (26001005), to an out-patient

@@ -79,10 +79,8 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
     QString lines =
         QStringLiteral(
             "SELECT StationID, IDNum, MAX(COALESCE(IsStat, 0)) AS IsStat, MIN(RequestDate) AS "
-            "FirstRequest FROM Station.tbNurseCommunicationFile q %1 WHERE %2 AND %3")
-            .arg(work_queues::knownRequestItemJoin(QStringLiteral("q")),
-                 work_queues::openPharmacyRequest(inPatient ? Patients::Admitted : Patients::OutPatient),
-                 work_queues::knownRequestItem(QStringLiteral("q")));
+            "FirstRequest FROM Station.tbNurseCommunicationFile q WHERE %1")
+            .arg(work_queues::openPharmacyRequest(inPatient ? Patients::Admitted : Patients::OutPatient));
     if (oneStation) {
         lines += QStringLiteral(" AND StationID = ?");
         params << key(call, 0);

@@ -18,15 +18,14 @@ namespace hospitaldb::procs {
 namespace {
 
 // The open request lines addressed to a department: RecordStatus Null, ''
-// or ' ', of an item the pharmacy can open.  One probe of the (DepartmentID, RecordStatus) index per open
+// or ' '.  One probe of the (DepartmentID, RecordStatus) index per open
 // state; an OR of the three would let a planner read every line of the
 // department.  Binds the department three times.
 QString openRequestLines(const QString& columns) {
     const QString probe =
-        QStringLiteral("SELECT %1 FROM Station.tbNurseCommunicationFile q %2 WHERE DepartmentID = ? AND %3 AND "
-                       "RecordStatus ")
-            .arg(columns, hospitaldb::work_queues::knownRequestItemJoin(QStringLiteral("q")),
-                 hospitaldb::work_queues::knownRequestItem(QStringLiteral("q")));
+        QStringLiteral(
+            "SELECT %1 FROM Station.tbNurseCommunicationFile q WHERE DepartmentID = ? AND RecordStatus ")
+            .arg(columns);
     return probe + QStringLiteral("IS NULL UNION ALL ") + probe + QStringLiteral("= '' UNION ALL ") + probe +
            QStringLiteral("= ' '");
 }

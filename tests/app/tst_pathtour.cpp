@@ -46,19 +46,20 @@ QList<OpenLine> openLines(db::Connection& c, const QString& sql, const db::Param
 const QString kOpen = QStringLiteral("COALESCE(TRIM(RecordStatus), '') = ''");
 
 // The lines a screen opened for `patient` (of `station`, for the request
-// screens) is to show: what waits of the patient in the screen's table,
-// items the catalogue no longer holds passed over.
+// screens) is to show: what waits of the patient in the screen's table
+// (the request screens show a request of an item no longer on file too, to
+// be changed or cancelled; the take-home screens pass such items over).
 QList<OpenLine> linesToShow(db::Connection& c, ui::Form& form, const QString& patient, const QString& station) {
     const QString onFile = QStringLiteral(" AND EXISTS (SELECT 1 FROM Inventory.tbInvMaster m WHERE m.ItemID = t.ItemID)");
     const QString name = form.formName();
     if (name == QLatin1String("frmCommEntry") || name == QLatin1String("frmCommEntryOP"))
-        return openLines(c,
-                         QStringLiteral("SELECT RequestNum AS k, ItemID AS i, IsGeneric AS g FROM Station.tbNurseCommunicationFile t "
-                                        "WHERE IDNum = ? AND StationID = ? AND ") +
-                             kOpen +
-                             QStringLiteral(" AND (IsGeneric = 1 OR EXISTS (SELECT 1 FROM Inventory.tbInvMaster m "
-                                            "WHERE m.ItemID = t.ItemID)) ORDER BY RequestNum"),
-                         {patient, station});
+        return openLines(
+            c,
+            QStringLiteral(
+                "SELECT RequestNum AS k, ItemID AS i, IsGeneric AS g FROM Station.tbNurseCommunicationFile t "
+                "WHERE IDNum = ? AND StationID = ? AND ") +
+                kOpen + QStringLiteral(" ORDER BY RequestNum"),
+            {patient, station});
     if (name == QLatin1String("frmCommEntryPres")) {
         if (static_cast<takehome::frmCommEntryPres&>(form).isHomeMed)
             return openLines(c,

@@ -136,27 +136,37 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     }
     if (kind == QLatin1String("delayed")) {
         if (input != QLatin1String("own box") || !answer.isEmpty()) return std::nullopt;
-        e.status = QString();
+        // Its box scanned, the delayed line is issued now.
+        e.tick = QStringLiteral("1");
+        e.posted = own;
+        e.status = QStringLiteral("P");
         return e;
     }
     if (input == QLatin1String("pick") && kind != QLatin1String("generic")) return std::nullopt;
+    const bool inactive = kind == QLatin1String("inactive");
+    // An inactive item's own line is never ticked by its own box (nor, its
+    // item having no bar code on file, by its code or a box of no item):
+    // told so, it waits for another item's box or a cancellation.
+    const auto ownRefused = [&](Expected& x) {
+        x.tick = QStringLiteral("0");
+        x.refusal = posting::kScanLineInactive;
+        x.status = QString();
+    };
     if (input == QLatin1String("typed code")) {
         if (!answer.isEmpty()) return std::nullopt;
+        if (inactive) {
+            ownRefused(e);
+            return e;
+        }
         // A code typed and not entered: Save refuses, naming it.
         e.tick = QStringLiteral("1");
         e.refusal = QStringLiteral("the code %1 has not been entered").arg(kOtherCode);
         return e;
     }
-    const bool inactive = kind == QLatin1String("inactive");
     // What a line its own item ticked goes to at the save.
     const auto issued = [&](Expected& x, const QString& item) {
-        if (inactive && item == own) {
-            x.refusal = QStringLiteral("was set to inactive.");
-            x.status = QString();
-        } else {
-            x.posted = item;
-            x.status = QStringLiteral("P");
-        }
+        x.posted = item;
+        x.status = QStringLiteral("P");
     };
     bool asks = input == QLatin1String("other box") || input == QLatin1String("other code");
     // A box of no item passes on a line whose item has no bar code on
@@ -164,6 +174,10 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     if (input == QLatin1String("unknown code")) asks = !noBox || kind == QLatin1String("generic");
     if (!asks) {
         if (!answer.isEmpty()) return std::nullopt;
+        if (inactive) {
+            ownRefused(e);
+            return e;
+        }
         e.tick = QStringLiteral("1");
         issued(e, own);
         return e;
@@ -182,8 +196,13 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     }
     if (answer == QLatin1String("change"))
         e.refusal = posting::ScanNotOnFileMessage(kUnknownBox);
-    // Scanned again: the line's own box (or code) settles it.
+    // Scanned again: the line's own box (or code) settles it, but an
+    // inactive item's, and the line waits, nothing posted.
     e.tick = QStringLiteral("0");
+    if (inactive) {
+        e.status = QString();
+        return e;
+    }
     e.finish = true;
     issued(e, own);
     return e;

@@ -99,12 +99,14 @@ private Q_SLOTS:
         QCOMPARE(l.formatString.count(QLatin1Char('|')), 25);
     }
 
-    // Code, Quantity, Amount, then Code of the next line; nine lines a page.
+    // Code, Quantity, then Code of the next line, past the Amount the
+    // program works out (once the move stopped there, and the next code
+    // typed was refused); nine lines a page.
     void moves() {
         const posting::EntryLayout any = AssessmentLayout(QString());
         const posting::EntryLayout xef = AssessmentLayout(QStringLiteral("XEF"));
         QCOMPARE(posting::NextCell(any, {1, 1}), (Cell{1, 4}));
-        QCOMPARE(posting::NextCell(any, {1, 4}), (Cell{1, 6}));
+        QCOMPARE(posting::NextCell(any, {1, 4}), (Cell{2, 1}));
         QCOMPARE(posting::NextCell(any, {1, 6}), (Cell{2, 1}));
         QCOMPARE(posting::NextCell(any, {30, 6}), (Cell{30, 1}));
         QCOMPARE(posting::NextCell(xef, {3, 25}), (Cell{4, 1}));

@@ -649,8 +649,10 @@ private Q_SLOTS:
         QCOMPARE(*line(1).workingPrice, 11.0);
     }
 
-    // The editor: Code, Quantity, Amount, then the next line's Code; Amount
-    // takes no typed key, and says so; % only under the manufacturer's discount.
+    // The editor: Code, Quantity, then the next line's Code, past the
+    // Amount the program works out (once Enter stopped there, and the next
+    // code typed was refused); a key typed on the Amount clicked says why
+    // nothing comes, once; % only under the manufacturer's discount.
     void editingMovesAndLocks() {
         gClientName = QStringLiteral("XEF");
         open();
@@ -659,7 +661,8 @@ private Q_SLOTS:
         line(1).stock = 80;
         screen().grid().refresh();
         enter(1, col::Quantity, QStringLiteral("3"));
-        QCOMPARE(screen().grid().Col(), int(col::Amount));
+        QCOMPARE(screen().grid().Row(), 2);
+        QCOMPARE(screen().grid().Col(), 1);
         QCOMPARE(cell(1, col::Quantity), QStringLiteral("3"));
         // Client XEF's cash discount: 5 per cent of 37.50, the VAT of 12 per
         // cent added on what is left.
@@ -667,7 +670,8 @@ private Q_SLOTS:
         QCOMPARE(text("lblTotal"), QStringLiteral("39.89"));
         QLineEdit* editor = screen().grid().txtEntry();
         QCOMPARE(focusName(), QStringLiteral("txtEntry"));
-        // A key typed there says why nothing comes, once.
+        editAt(1, col::Amount);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
         Messages told;
         told.expect(posting::kTakesNoTyping, ui::vbInformation);
         QTest::keyClicks(editor, QStringLiteral("99"));

@@ -208,7 +208,9 @@ private Q_SLOTS:
         }
         QCOMPARE(cells(1, {col::Code, col::Quantity, col::Amount}), line);
         QCOMPARE(text("lblTotal"), vb::Format(vb::Val(line.at(2)), QStringLiteral("##,###,##0.00")));
-        QCOMPARE(screen().grid().Col(), int(col::Amount));
+        // On to the next line's code, past the Amount the program works out.
+        QCOMPARE(screen().grid().Row(), 2);
+        QCOMPARE(screen().grid().Col(), int(col::Code));
         if (!picked.isEmpty()) {
             QCOMPARE(cells(1, {col::Description, col::UnitPrice, col::Stock, col::WorkingPrice,
                                col::InPatientPrice}),
@@ -343,7 +345,8 @@ private Q_SLOTS:
         QCOMPARE(cell(1, col::AllowanceLeft), QStringLiteral("5"));
         QCOMPARE(cell(1, col::Quantity), quantity);
         if (editor.isEmpty())
-            QCOMPARE(screen().grid().Col(), int(col::Amount));
+            // On to the next line's code, past the Amount the program works out.
+            QCOMPARE(screen().grid().Col(), int(col::Code));
         else
             QCOMPARE(screen().grid().txtEntry()->text(), editor);
         if (client == QLatin1String("XEF"))

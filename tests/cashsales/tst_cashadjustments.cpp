@@ -348,8 +348,18 @@ private Q_SLOTS:
         QList<ReplacementLine> discounted{replacement("AMOX250", 10, 80.00)};
         ApplyReplacementDiscount(discounted, 10);
         lines[3] = discounted.first();
-        SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
+        const PostedReplacement posted =
+            SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
+        // The lines it answers are its four, which its receipt prints.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE StockCardID >= ? "
+                                      "AND StockCardID <= ? AND RefNum = ?"),
+                       {posted.firstLine, posted.lastLine, receipt}),
+                 4);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE StockCardID >= ? "
+                                      "AND StockCardID <= ?"),
+                       {posted.firstLine, posted.lastLine}),
+                 4);
         db::Recordset rs = c().query(
             QStringLiteral(
                 "SELECT ItemID, Quantity, Amount, DeptCode1, DeptCode2, LocationID, RoomID, Shift, "
@@ -907,8 +917,9 @@ private Q_SLOTS:
         setAdviceCounter(57);
         const QString receipt = paidReceipt();
         const qint64 para = lineOf(receipt, "PARA500");
-        const QString advice = SaveCreditAdvice(c(), {credit(receipt, para, "PARA500", 20, 20, 2.5, 4)},
-                                                QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"), 1);
+        const QString advice =
+            SaveCreditAdvice(c(), {credit(receipt, para, "PARA500", 20, 20, 2.5, 4)},
+                             QStringLiteral("Dizon, Carmela V."), QStringLiteral("1001"), 1);
         for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
         mdlMain::PrintSlip(kAdviceReport,
                            {{QStringLiteral("@ORNUMBER"), receipt},
@@ -924,13 +935,15 @@ private Q_SLOTS:
         const QString second = SaveCashSale(c(), {sold("AMOX500", "A", 2, 30.00)}, buyer()).first().number;
         QList<ReplacementLine> lines(kReplacementLines);
         lines[0] = replacement("GAUZE", 1, 25.00);
-        SaveReplacement(c(), ProductsToReplace(c(), second), lines,
-                        ReplacementHeader{QStringLiteral("1001"), 1});
+        const PostedReplacement posted = SaveReplacement(c(), ProductsToReplace(c(), second), lines,
+                                                         ReplacementHeader{QStringLiteral("1001"), 1});
         for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
         mdlMain::PrintSlip(kReplacementReport,
                            {{QStringLiteral("HOSPITALNAME"), QStringLiteral("San Isidro General Hospital")},
                             {QStringLiteral("HOSPITALADDRESS"), QStringLiteral("Rizal Avenue")},
-                            {QStringLiteral("@REFNUM"), second}});
+                            {QStringLiteral("@REFNUM"), second},
+                            {QStringLiteral("@FIRSTLINE"), posted.firstLine},
+                            {QStringLiteral("@LASTLINE"), posted.lastLine}});
         text = onlySpooledText(tdb->spoolFolder());
         for (const QString& part :
              {QStringLiteral("REPLACEMENT RECEIPT"), QStringLiteral("OR No. ") + second,

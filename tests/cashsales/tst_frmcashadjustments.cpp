@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <chrono>
 #include <optional>
@@ -164,16 +165,28 @@ private Q_SLOTS:
         QCOMPARE(s.grid().Col(), 4);
     }
 
-    // After the quantity the editor stands on the Amount, which the program
-    // works out: a key typed there says why nothing comes, once, and Enter
-    // goes on to the next line.
+    // After the quantity the editor goes on to the next line's Code, past
+    // the Amount the program works out, so that the next code typed or
+    // scanned is taken (once it stopped on the Amount and refused it); a
+    // key typed on the Amount clicked says why nothing comes, once, and
+    // Enter goes on to the next line.
     void aKeyTypedOnTheAmountSaysWhy() {
         frmCashReplace& s = frmCashReplace::instance();
         show(s);
         s.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(receipt_);
         s.cmdORNumber_Click();
         enterLine(s, 1, "GAUZE", "2");
-        QCOMPARE(s.grid().Col(), 6);
+        QCOMPARE(s.grid().Row(), 2);
+        QCOMPARE(s.grid().Col(), 1);
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        {
+            Messages none;
+            QTest::keyClicks(s.grid().txtEntry(), QStringLiteral("PARA500"));
+            press(Qt::Key_Return);
+            VERIFY_MESSAGES(none);
+        }
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(2, 1), QStringLiteral("PARA500"));
+        editCell(s.grid(), 1, 6);
         QLineEdit* editor = s.grid().txtEntry();
         const QString amount = editor->text();
         Messages told;
@@ -927,6 +940,92 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QCOMPARE(p.ItemID, QString());
         QCOMPARE(p.LineID, qint64(0));
+    }
+
+    // Replaces what is left of the demo's receipt PH00004503 by `quantity`
+    // of `code` with Print; `text` is the receipt printed.
+    void replaceOnTheDemo(const char* code, const char* quantity, QString& text) {
+        postedfixture::clearSpool(tdb->spoolFolder());
+        frmCashReplace& r = frmCashReplace::instance();
+        show(r);
+        r.control<QLineEdit>(QStringLiteral("txtORNumber"))->setText(QStringLiteral("PH00004503"));
+        r.cmdORNumber_Click();
+        enterLine(r, 1, code, quantity);
+        Messages none;
+        r.cmdPrintSave_Click();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!r.isLoaded());
+        text = onlySpooledText(tdb->spoolFolder());
+    }
+
+    // A receipt replaced, an advice on what the replacement gave, then
+    // replaced again: each replacement's receipt prints what it took back,
+    // what it gave and its own difference, never an earlier replacement's
+    // lines.  (The second once printed the first's lines again and
+    // "DIFFERENCE -102.00" for a replacement of -12.00.)
+    void eachReplacementPrintsItsOwnLines() {
+        tdb->reset();
+        tdb->loadDemo();
+        const QString receipt = QStringLiteral("PH00004503");
+        const auto linesAfter = [&](qint64 line) {
+            return testrows::amountsOf(c(),
+                                       QStringLiteral("SELECT Amount FROM Inventory.tbInvStockcard WHERE "
+                                                      "RefNum = ? AND TransType IS NULL AND StockCardID > ? "
+                                                      "ORDER BY StockCardID"),
+                                       {receipt, line});
+        };
+        const auto lastLine = [&] {
+            return c()
+                .scalar(QStringLiteral("SELECT MAX(StockCardID) FROM Inventory.tbInvStockcard"))
+                .toLongLong();
+        };
+        const auto difference = [](const QList<double>& amounts) {
+            double sum = 0;
+            for (double a : amounts) sum += a;
+            return vb::Format(sum, QStringLiteral("#,##0.00"));
+        };
+        // The figure the receipt prints beside "DIFFERENCE".
+        const auto printedDifference = [](const QString& text) {
+            return QRegularExpression(QStringLiteral("DIFFERENCE\\s+(\\S+)")).match(text).captured(1);
+        };
+
+        qint64 before = lastLine();
+        QString first;
+        replaceOnTheDemo("AMLO5", "10", first);
+        if (QTest::currentTestFailed()) return;
+        const QList<double> firstLines = linesAfter(before);
+        QCOMPARE(firstLines.size(), 3);  // amoxicillin and paracetamol back, amlodipine out
+        QCOMPARE(printedDifference(first), difference(firstLines));
+        QCOMPARE(slipFaults(first, firstLines), QString());
+
+        // A credit advice on 4 of the 10 amlodipine the replacement gave.
+        db::Recordset given = c().query(
+            QStringLiteral(
+                "SELECT StockCardID, Quantity, Amount FROM Inventory.tbInvStockcard WHERE RefNum = ? "
+                "AND ItemID = 'AMLO5' AND TransType IS NULL AND Quantity > 0"),
+            {receipt});
+        QVERIFY(!given.eof());
+        AdviceLine advice;
+        advice.receipt = receipt;
+        advice.givenLineId = given.field(QStringLiteral("StockCardID")).toLongLong();
+        advice.code = QStringLiteral("AMLO5");
+        advice.qtyIssued = 10;
+        advice.balance = 10;
+        advice.unitPrice = given.number(QStringLiteral("Amount")) / 10;
+        advice.quantity = 4;
+        advice.amount = *advice.unitPrice * 4;
+        SaveCreditAdvice(c(), {advice}, QStringLiteral("Santos, Pedro"), QStringLiteral("1001"), 1);
+
+        before = lastLine();
+        QString second;
+        replaceOnTheDemo("PARA500", "10", second);
+        if (QTest::currentTestFailed()) return;
+        const QList<double> secondLines = linesAfter(before);
+        QCOMPARE(secondLines.size(), 2);  // the 6 amlodipine left back, paracetamol out
+        QCOMPARE(printedDifference(second), difference(secondLines));
+        QCOMPARE(slipFaults(second, secondLines), QString());
+        QVERIFY2(!second.contains(QStringLiteral("Amoxicillin")), qPrintable(second));
+        QVERIFY2(second.contains(QStringLiteral("Amlodipine")), qPrintable(second));
     }
 
     // On the demo hospital: the items of receipt PH00004503 replaced by

@@ -197,9 +197,11 @@ private Q_SLOTS:
         QCOMPARE(column(out, 7), (QStringList{"", "", "*"}));
     }
 
-    // An open line of an item the item master does not know never shows on
-    // the request screen, so it keeps no patient in the lists or the
-    // indicators' counts; a generic line, or the item put on file, does.
+    // An open line of an item the item master does not know shows on the
+    // request screen, where it is changed or cancelled, so it keeps its
+    // patient in the lists and the indicators' counts until then, as any
+    // open line does.  (Once left out, while the screen passed it over:
+    // nobody could settle it.)
     void unknownItemLines() {
         const auto count = [this](const char* procedure) {
             return c().call(QString::fromLatin1(procedure), {"PH"}).number(QStringLiteral("reqCount"));
@@ -207,6 +209,10 @@ private Q_SLOTS:
         const auto inPatients = [this] {
             return patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
                                                 {QString(), QString(), 2, 0, "I"}));
+        };
+        const auto outPatients = [this] {
+            return patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
+                                                {QString(), QString(), 2, 0, "O"}));
         };
         const double before = count("Inventory.PharmaCsr_Check_Communication_In_Count");
         insert(c(), {row(QStringLiteral("Patient_Data.tbPatient"),
@@ -223,21 +229,16 @@ private Q_SLOTS:
                                                                               {"StationID", "ER"},
                                                                               {"DepartmentID", "PH"},
                                                                               {"PatientType", "O"}})});
-        QVERIFY(!inPatients().contains(QStringLiteral("A5@2W")));
-        QCOMPARE(count("Inventory.PharmaCsr_Check_Communication_In_Count"), before);
-        QVERIFY(!patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
-                                              {QString(), QString(), 2, 0, "O"}))
-                     .contains(QStringLiteral("V3@ER")));
-
-        c().execute(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET IsGeneric = 1, ItemID = '1010' "
-                                   "WHERE RequestNum = 'R20'"));
         QVERIFY(inPatients().contains(QStringLiteral("A5@2W")));
         QCOMPARE(count("Inventory.PharmaCsr_Check_Communication_In_Count"), before + 1);
-
-        insert(c(), {item("VITB1X")});
-        QVERIFY(patientsAndStations(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
-                                             {QString(), QString(), 2, 0, "O"}))
-                    .contains(QStringLiteral("V3@ER")));
+        QVERIFY(outPatients().contains(QStringLiteral("V3@ER")));
+        // Cancelled on the screen, it leaves them.
+        c().execute(
+            QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'C' WHERE "
+                           "RequestNum IN ('R20', 'R21')"));
+        QVERIFY(!inPatients().contains(QStringLiteral("A5@2W")));
+        QCOMPARE(count("Inventory.PharmaCsr_Check_Communication_In_Count"), before);
+        QVERIFY(!outPatients().contains(QStringLiteral("V3@ER")));
     }
 
     // A line served after the list was read leaves the next list.

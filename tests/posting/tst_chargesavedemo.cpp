@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/frmShift.h"
 #include "core/mdlMainSettings.h"
@@ -72,9 +73,16 @@ private Q_SLOTS:
         enterLine(f, 1, QStringLiteral("14004"), QStringLiteral("3"), QStringLiteral("TID"));
         enterLine(f, 2, QStringLiteral("30012"), QStringLiteral("1"), QStringLiteral("TID"));
         enterLine(f, 3, QStringLiteral("20501"), QStringLiteral("10"), QStringLiteral("BID"));
+        QVERIFY(f.shell().TimerPrice->isActive());
         QTest::mouseClick(f.shell().cmdPrintSave, Qt::LeftButton);
         settle();
         VERIFY_MESSAGES(none);
+        // The emptied screen names no account, and no out-patient price
+        // notice is left standing for it.
+        QVERIFY(f.isLoaded());
+        QCOMPARE(ctl.txtAcctNum->text(), QString());
+        QVERIFY(!f.shell().TimerPrice->isActive());
+        QVERIFY(f.shell().lblPrice->isHidden());
 
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);

@@ -192,7 +192,13 @@ private Q_SLOTS:
         startAt(g, row, col, inEditor);
         QCOMPARE(focusName(), inEditor ? QStringLiteral("txtEntry") : QStringLiteral("flexMSEntry"));
 
+        // A letter on a cell that never takes the editor says so; no other
+        // key says anything.
+        Messages told;
+        if (focus == QLatin1String("flexMSEntry") && key == Qt::Key_A)
+            told.expect(posting::kTakesNoTyping, ui::vbInformation);
         press(Qt::Key(key));
+        VERIFY_MESSAGES(told);
         QCOMPARE(g.Row(), toRow);
         QCOMPARE(g.Col(), toCol);
         QCOMPARE(focusName(), focus);
@@ -212,6 +218,93 @@ private Q_SLOTS:
         QCOMPARE(g.marks.isMoveNext || g.marks.isMovePrev || g.marks.isMoveUp || g.marks.isMoveDown ||
                      g.marks.isPageUp || g.marks.isPageDown,
                  false);
+    }
+
+    // A code wider than its column (a small screen narrows the columns
+    // with the grid) is shown whole: the editor stands over the next
+    // column, its look-up button after it, but never past the grid's right
+    // edge.  (Once "MOX500" for AMOX500 on the take-home screen at
+    // 1024 x 768.)
+    void editorShowsTheCodeWhole() {
+        posting::EntryForm& f = open(ChargeScreen::OutPatient);
+        posting::EntryGrid& g = f.grid();
+        ui::FlexGrid* grid = g.flexMSEntry();
+        linesOf(ChargeScreen::OutPatient).line(1).code = QStringLiteral("AMOX500-LONG-CODE");
+        g.refresh();
+        grid->setColWidth(1, 600);
+        startAt(g, 1, 3, false);
+        startAt(g, 1, 1, true);
+        QLineEdit* editor = g.txtEntry();
+        QCOMPARE(editor->text(), QStringLiteral("AMOX500-LONG-CODE"));
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        QVERIFY(editor->width() > cell.width());
+        QVERIFY2(editor->width() >= editor->fontMetrics().horizontalAdvance(editor->text()) + 8,
+                 qPrintable(QStringLiteral("%1 px for %2 px of text")
+                                .arg(editor->width())
+                                .arg(editor->fontMetrics().horizontalAdvance(editor->text()))));
+        QCOMPARE(g.cmdEntry()->x(), editor->x() + editor->width());
+        // A code that fits keeps the column's width.
+        grid->setColWidth(1, 1500);
+        linesOf(ChargeScreen::OutPatient).line(2).code = QStringLiteral("A1");
+        g.refresh();
+        startAt(g, 2, 3, false);
+        startAt(g, 2, 1, true);
+        QCOMPARE(editor->width() + g.cmdEntry()->width(),
+                 grid->visualRect(grid->model()->index(1, 1)).width());
+        // Never past the grid's right edge: the last shown column.
+        linesOf(ChargeScreen::OutPatient).line(3).code = QString(60, QLatin1Char('W'));
+        g.refresh();
+        startAt(g, 3, 3, false);
+        startAt(g, 3, 1, true);
+        const int rightEdge =
+            grid->viewport()->mapTo(grid->parentWidget(), QPoint(grid->viewport()->width(), 0)).x();
+        QVERIFY(g.cmdEntry()->x() + g.cmdEntry()->width() <= rightEdge);
+    }
+
+    // Keys typed on a clicked cell that never takes the editor (the
+    // description, the stock, the amount) are told once a visit of the
+    // cell, and change nothing.  (Once lost without a word.)
+    void keysOnACellWithoutEditor_data() {
+        QTest::addColumn<ChargeScreen>("screen");
+        QTest::addColumn<int>("col");
+        for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
+            const char* n = s == ChargeScreen::OutPatient ? "out" : "in";
+            QTest::newRow(qPrintable(QStringLiteral("%1: Product Description").arg(QLatin1String(n))))
+                << s << 2;
+            QTest::newRow(qPrintable(QStringLiteral("%1: Stock").arg(QLatin1String(n)))) << s << 5;
+            QTest::newRow(qPrintable(QStringLiteral("%1: Amount").arg(QLatin1String(n)))) << s << 6;
+        }
+    }
+    void keysOnACellWithoutEditor() {
+        QFETCH(ChargeScreen, screen);
+        QFETCH(int, col);
+        posting::EntryForm& f = open(screen);
+        posting::EntryGrid& g = f.grid();
+        ui::FlexGrid* grid = g.flexMSEntry();
+        const auto clickCell = [&](int row, int column) {
+            const QRect r = grid->visualRect(grid->model()->index(row - 1, column));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            settle();
+        };
+        clickCell(1, col);
+        QCOMPARE(g.Col(), col);
+        QVERIFY(!g.txtEntry()->isVisible());
+        const QString shown = grid->TextMatrix(1, col);
+        {
+            Messages told;
+            told.expect(posting::kTakesNoTyping, ui::vbInformation);
+            QTest::keyClicks(grid, QStringLiteral("ab1"));
+            VERIFY_MESSAGES(told);
+        }
+        QCOMPARE(grid->TextMatrix(1, col), shown);
+        // Another visit tells again.
+        clickCell(1, 1);
+        QVERIFY(g.txtEntry()->isVisible());
+        clickCell(1, col);
+        Messages again;
+        again.expect(posting::kTakesNoTyping, ui::vbInformation);
+        QTest::keyClicks(grid, QStringLiteral("x"));
+        VERIFY_MESSAGES(again);
     }
 
     // PgDn and PgUp in the editor let the grid turn a page; the editor opens

@@ -131,6 +131,14 @@ private Q_SLOTS:
         l.columns[6].exempt = false;
         QCOMPARE(NextCell(l, {1, 4}), (Cell{1, 6}));
         QCOMPARE(NextCell(l, {1, 6}), (Cell{2, 1}));
+        // A figure the program works out (no key, no button) is passed by
+        // to the next line; a cell filled by its button is not.
+        EntryLayout worked = l;
+        worked.columns[6].filter = KeyFilter::Locked;
+        QCOMPARE(NextCell(worked, {1, 4}), (Cell{2, 1}));
+        QCOMPARE(NextCell(worked, {30, 4}), (Cell{30, 1}));
+        worked.columns[6].editor = EditorKind::LookupButton;
+        QCOMPARE(NextCell(worked, {1, 4}), (Cell{1, 6}));
         l.homeStopColumn = 0;
         l.columns[0].exempt = false;
         QCOMPARE(PreviousCell(l, {1, 1}), (Cell{1, 0}));

@@ -391,6 +391,42 @@ private Q_SLOTS:
             QVERIFY2(!s.printed.contains(e), qPrintable(e + QLatin1Char('\n') + s.printed));
     }
 
+    // Report 50 lists a receipt's documents as they came, the sale first:
+    // an advice before the later replacement that took the rest back, a
+    // replacement before the later advice on what it gave.  (Once every
+    // replacement came before every advice.)
+    void aReceiptsDocumentsInTheirOrder_data() {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("an advice, then a replacement")
+            << 3
+            << QStringList{"Credit Advice No. PH1 (O.R. No. PH00004504)",
+                           "Replacement of O.R. No. PH00004504"};
+        QTest::newRow("a replacement, then an advice")
+            << 3
+            << QStringList{"Replacement of O.R. No. PH00004503",
+                           "Credit Advice No. PH2 (O.R. No. PH00004503)"};
+        QTest::newRow("a sale, an advice, a replacement")
+            << 4
+            << QStringList{"O.R. No. " + senior_, "Credit Advice No. PH4 (O.R. No. " + senior_ + ")",
+                           "Replacement of O.R. No. " + senior_};
+    }
+    void aReceiptsDocumentsInTheirOrder() {
+        QFETCH(int, month);
+        QFETCH(QStringList, titles);
+        const QDate from(2026, month, 1);
+        const reportwindow::Shown s =
+            printedFor(50, from.toString(QStringLiteral("MM/dd/yyyy")),
+                       from.addMonths(1).addDays(-1).toString(QStringLiteral("MM/dd/yyyy")));
+        QVERIFY2(s.modalsOk, qPrintable(s.modalsReport));
+        qsizetype at = -1;
+        for (const QString& title : titles) {
+            const qsizetype next = s.printed.indexOf(title);
+            QVERIFY2(next > at, qPrintable(title + QLatin1Char('\n') + s.printed));
+            at = next;
+        }
+    }
+
     // The discount logs list what the replacements gave with a discount:
     // the cash discounts (33) both replacements' lines, the senior
     // citizens' logbook (62) the senior's, and its total is the seniors'
@@ -447,18 +483,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("month");
         QTest::addColumn<QStringList>("lines");
-        // (A long description may wrap: its figures then follow its
-        // first line.)
+        // Each on one line, its description whole beside its figures.
         const QStringList march{
             "Replacement PH00004502 Aguilar, Remedios Cruz Amlodipine 5 mg tablet -30 -204.00 -204.00",
-            "Replacement PH00004502 Aguilar, Remedios Cruz Losartan potassium", "10 132.50 26.50 106.00",
-            "Credit Advice PH3 PH00004502 Aguilar, Remedios Cruz Losartan potassium", "-2 -21.20 -21.20"};
-        const QStringList april{"Credit Advice PH4",
-                                "Amlodipine 5 mg tablet -4 -27.20 -27.20",
-                                "Replacement",
+            "Replacement PH00004502 Aguilar, Remedios Cruz Losartan potassium 50 mg tablet 10 132.50 26.50 "
+            "106.00",
+            "Credit Advice PH3 PH00004502 Aguilar, Remedios Cruz Losartan potassium 50 mg tablet -2 -21.20 "
+            "-21.20"};
+        const QStringList april{"Credit Advice PH4", "Amlodipine 5 mg tablet -4 -27.20 -27.20", "Replacement",
                                 "Amlodipine 5 mg tablet -6 -40.80 -40.80",
-                                "Bautista, Felicidad R. Paracetamol",
-                                "-20 -36.00 -36.00"};
+                                "Bautista, Felicidad R. Paracetamol 500 mg tablet -20 -36.00 -36.00"};
         QTest::newRow("62, March: a whole exchange and a credit") << 62 << 3 << march;
         QTest::newRow("33, March: a whole exchange and a credit") << 33 << 3 << march;
         QTest::newRow("62, April: a credit and a partial exchange") << 62 << 4 << april;

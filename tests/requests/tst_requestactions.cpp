@@ -556,9 +556,12 @@ private Q_SLOTS:
                 << in << 1 << kBiogesicBarcode << "close" << 0 << ""
                 << "0"
                 << "wrong" << 1 << amox << "|";
+            // A cancelled request is settled, and ticked on either screen
+            // (the out-patient screen once drew it a red cross).
             QTest::newRow(qPrintable(n + "cancel the request"))
                 << in << 1 << kBiogesicBarcode << "cmdCancel" << int(ui::vbYes) << ""
-                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
+                << "1"
+                << "check" << 2 << amox << "C|1001";
             QTest::newRow(qPrintable(n + "cancel answered No: scan again"))
                 << in << 1 << kBiogesicBarcode << "cmdCancel" << int(ui::vbNo) << ""
                 << "0"
@@ -576,7 +579,8 @@ private Q_SLOTS:
                 << "wrong" << 1 << amox << "|";
             QTest::newRow(qPrintable(n + "an unknown code: cancel the request"))
                 << in << 1 << QStringLiteral("999") << "cmdCancel" << int(ui::vbYes) << ""
-                << "1" << (in ? "check" : "wrong") << 2 << amox << "C|1001";
+                << "1"
+                << "check" << 2 << amox << "C|1001";
             QTest::newRow(qPrintable(n + "change to an inactive item"))
                 << in << 1 << kWithdrawnBarcode << "cmdChange" << 0 << kInactiveItem << "0"
                 << "wrong" << 1 << amox << "|";
@@ -666,6 +670,133 @@ private Q_SLOTS:
             QCOMPARE(cell(f, row, 2), QStringLiteral("Biogesic tablet"));
             QCOMPARE(cell(f, row, ColumnsOf(f.screen()).barcode), kBiogesicBarcode);
         }
+    }
+
+    // A line whose own item cannot be issued is not ticked as it stands: an
+    // item set to inactive by its own box, or, having no bar code on file,
+    // by its code or a box of no item; a request of an item not on file
+    // (shown, to be changed or cancelled) by a box of no item.  No save
+    // would issue it: it is told why and waits for another item's box,
+    // which changes it.  (Once ticked, and refused only at the save.)
+    void aLineThatCannotBeIssuedIsNotTicked_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("request");  // the line's request; R8, an item not on file
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("message");
+        for (bool in : {true, false}) {
+            const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
+            const QString amox = in ? QStringLiteral("R1") : QStringLiteral("R3");
+            const QString saline = in ? QStringLiteral("R2") : QStringLiteral("R4");
+            QTest::newRow(qPrintable(n + "inactive: its own box"))
+                << in << amox << kAmoxBarcode << posting::kScanLineInactive;
+            QTest::newRow(qPrintable(n + "inactive, no bar code on file: its own code"))
+                << in << saline << QStringLiteral("PNSS1L") << posting::kScanLineInactive;
+            QTest::newRow(qPrintable(n + "inactive, no bar code on file: a box of no item"))
+                << in << saline << kUnknownBox << posting::kScanLineInactive;
+            QTest::newRow(qPrintable(n + "not on file: a box of no item"))
+                << in << QStringLiteral("R8") << kUnknownBox << posting::kScanLineNotOnFile;
+        }
+    }
+    void aLineThatCannotBeIssuedIsNotTicked() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, request);
+        QFETCH(QString, scan);
+        QFETCH(QString, message);
+        if (request == QLatin1String("R8"))
+            insert(c(), {inPatient ? requestfixture::request("R8", kAdmission, "2W", "GONE", 3, 6)
+                                   : requestfixture::request("R8", kVisit, "ER", "GONE", 3, 6)});
+        gCheckBarCode = true;
+        NurseRequestForm& f = shown(inPatient);
+        int row = 0;
+        for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+            if (cell(f, r, 10) == request) row = r;
+        QVERIFY(row > 0);
+        if (request == QLatin1String("R8"))
+            QCOMPARE(cell(f, row, 2), kUnavailableDescription);
+        else
+            c().execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Status = 1 WHERE ItemID = ?"),
+                        {cell(f, row, 1)});
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        editAt(f, row == 1 ? 2 : 1, 1);
+        editAt(f, row, 1);
+        Messages messages;
+        messages.expect(message, ui::vbExclamation);
+        typeAndEnter(f, scan);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("0"));
+        QCOMPARE(f.lines().line(row).scanPicture, ScanPicture::Wrong);
+        QCOMPARE(f.grid().Row(), row);
+        QCOMPARE(f.grid().Col(), 1);
+        // Another item's box, Change Request: the line takes it, ticked.
+        Modals modals;
+        modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
+        typeAndEnter(f, kBiogesicBarcode);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(cell(f, row, 1), QStringLiteral("30012"));
+        QCOMPARE(cell(f, row, flagColumn), QStringLiteral("1"));
+        QVERIFY(!f.lines().line(row).unavailable);
+    }
+
+    // A delayed line whose box is scanned, or that takes another item at
+    // Change Request, is to be issued now: its delay is lifted and the save
+    // posts it.  (Once it showed the new item ticked and still delayed, and
+    // nothing was posted.)
+    void aDelayedLineScannedIsIssued_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("posted");
+        for (bool in : {true, false}) {
+            const QString n = in ? QStringLiteral("in: ") : QStringLiteral("out: ");
+            QTest::newRow(qPrintable(n + "its own box")) << in << kAmoxBarcode << "AMOX500";
+            QTest::newRow(qPrintable(n + "another item, changed")) << in << kBiogesicBarcode << "30012";
+        }
+    }
+    void aDelayedLineScannedIsIssued() {
+        QFETCH(bool, inPatient);
+        QFETCH(QString, scan);
+        QFETCH(QString, posted);
+        gCheckBarCode = true;
+        gMaxReceiptEntry = 15;
+        NurseRequestForm& f = shown(inPatient);
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        // The other lines wait for another day.
+        for (int r = 2; r <= f.lines().lineCount(); ++r) f.lines().line(r).state = LineState::Delayed;
+        f.refreshLines();
+        editAt(f, 1, 1);
+        Messages messages;
+        messages.expect(kDelayQuestion, ui::vbYes);
+        f.controls().cmdDelay->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.lines().line(1).state, LineState::Delayed);
+        editAt(f, 2, 1);
+        editAt(f, 1, 1);
+        Modals modals;
+        if (posted != QLatin1String("AMOX500"))
+            modals.on(QStringLiteral("frmMessageBoxBarCode"), [](ui::Form& b) { click(b, "cmdChange"); });
+        typeAndEnter(f, scan);
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.lines().line(1).state, LineState::Open);
+        QCOMPARE(cell(f, 1, 1), posted);
+        QCOMPARE(cell(f, 1, flagColumn), QStringLiteral("1"));
+        QVERIFY(cell(f, 1, 3) != kDelayed);
+        QVERIFY(cell(f, 1, 7) != kVoid);
+        QVERIFY(f.lines().line(1).amountValue() > 0);
+        // Back on the line, Save posts it.
+        editAt(f, 1, 1);
+        QPushButton* save = f.window()->findChild<QPushButton*>(QStringLiteral("cmdSave"));
+        QVERIFY(save->isEnabled());
+        save->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE ItemID = ? AND "
+                                      "RequestNum = ?"),
+                       {posted, inPatient ? QStringLiteral("R1") : QStringLiteral("R3")})
+                .toInt(),
+            1);
     }
 
     // A generic request's line (3, paracetamol, 6 issued) and a line whose
@@ -1011,7 +1142,8 @@ private Q_SLOTS:
         QLineEdit* box = f.controls().txtDiscount;
         QVERIFY(box->isEnabled());
         QCOMPARE(vb::Val(box->text()), 20.0);
-        QVERIFY(!f.controls().cmdCancel->isEnabled());
+        // Cancel Request follows the line at hand where the grid takes it.
+        QCOMPARE(f.controls().cmdCancel->isEnabled(), inPatient);
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient);
         // The keys every per cent box takes: digits and one decimal point.
         box->setFocus();
@@ -1287,7 +1419,8 @@ private Q_SLOTS:
         NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
         screenWindow = f.window();
         settle();
-        QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
+        // The item taken off the catalogue is shown too, without an amount.
+        QCOMPARE(column(f, 1), (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500", "VITB1X"}));
         QCOMPARE(header(f, 6), QStringLiteral(" 558.50"));
         // The discount confirmed opens Cancel Request.
         f.controls().txtDiscount->setFocus();
@@ -1322,9 +1455,18 @@ private Q_SLOTS:
         doubleClick(f, 5, 7);
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
-        QCOMPARE(column(f, 7), (QStringList{"210.00", "XXX", "13.50", "XXX", "25.00"}));
+        // Nothing is saved while the item not on file stands; cancelled, it
+        // leaves the save free.
+        QVERIFY(!f.CanSave());
+        messages.expect(kCancelQuestion, ui::vbYes);
+        editAt(f, 6, 1);
+        f.controls().cmdCancel->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(column(f, 7), (QStringList{"210.00", "XXX", "13.50", "XXX", "25.00", "XXX"}));
         QCOMPARE(header(f, 6), QStringLiteral(" 248.50"));
         QCOMPARE(requestStatus(QStringLiteral("R2600022")), QStringLiteral("C|1001"));
+        QCOMPARE(requestStatus(QStringLiteral("R2600024")), QStringLiteral("C|1001"));
         QCOMPARE(requestStatus(QStringLiteral("R2600002")).trimmed(), QStringLiteral("|"));
         QVERIFY(f.CanSave());
     }

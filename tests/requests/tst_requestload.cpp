@@ -71,15 +71,18 @@ private Q_SLOTS:
             << "" << QStringList{"1", "2+", "3"} << QStringList{"R1", "R2", "R3"}
             << QStringList{"262.50", "", "15.00"} << " 277.50"
             << " 26000001";
-        QTest::newRow("an unknown item is passed over, the numbers go on")
+        // A request whose item or generic is not on file is shown, to be
+        // changed or cancelled (once passed over, its request open for
+        // ever).
+        QTest::newRow("an unknown item is shown")
             << "unknown item"
-            << "" << QStringList{"1", "2"} << QStringList{"R1", "R3"} << QStringList{"262.50", "15.00"}
-            << " 277.50"
+            << "" << QStringList{"1", "2", "3"} << QStringList{"R1", "R2", "R3"}
+            << QStringList{"262.50", "", "15.00"} << " 277.50"
             << " 26000001";
-        QTest::newRow("an unknown generic is passed over")
+        QTest::newRow("an unknown generic is shown")
             << "unknown generic"
-            << "" << QStringList{"1", "2"} << QStringList{"R1", "R3"} << QStringList{"262.50", "15.00"}
-            << " 277.50"
+            << "" << QStringList{"1", "2", "3"} << QStringList{"R1", "R2", "R3"}
+            << QStringList{"262.50", "", "15.00"} << " 277.50"
             << " 26000001";
         QTest::newRow("only another station's requests")
             << "other station"
@@ -140,6 +143,11 @@ private Q_SLOTS:
         QCOMPARE(column(f, 7), amounts);
         QCOMPARE(header(f, 6), total);
         QCOMPARE(header(f, 7), admission);
+        if (state.startsWith(QLatin1String("unknown ")) && state != QLatin1String("unknown patient")) {
+            QCOMPARE(column(f, 2).at(1), kUnavailableDescription);
+            QCOMPARE(column(f, 6).at(1), QStringLiteral("n/a"));
+            QVERIFY(!f.lines().CanSave());
+        }
         QVERIFY(!f.shell().cmdSave->isEnabled());
         QVERIFY(!f.shell().cmdPrintSave->isEnabled());
         // Refused: nothing of the rest of the load ran.
@@ -188,9 +196,10 @@ private Q_SLOTS:
         QTest::newRow("an item, a generic, a fixed charge")
             << "three" << QStringList{"1", "", "3"} << QStringList{"262.50", "", "15.00"} << " 277.50"
             << "D2";
-        QTest::newRow("every line unknown: no line, a total of 0")
-            << "all unknown" << QStringList{""} << QStringList{""} << " 0.00"
-            << "D2";
+        // (The doctor is the last line's, as ever.)
+        QTest::newRow("every line unknown: each shown, a total of 0")
+            << "all unknown" << QStringList{"1", "2"} << QStringList{"", ""} << " 0.00"
+            << "D1";
         QTest::newRow("no such visit") << "unknown patient" << QStringList{""} << QStringList{""} << ""
                                        << "";
     }
@@ -280,9 +289,12 @@ private Q_SLOTS:
         QCOMPARE(fc.txtDiscount->text(),
                  senior ? (inPatient ? QStringLiteral(" 20") : QStringLiteral("20")) : QString());
         QCOMPARE(f.grid().flexMSEntry()->ColWidth(11) > 0, senior);
-        QCOMPARE(fc.cmdCancel->isEnabled(), !senior);
-        // The out-patient grid waits for the percentage to be confirmed.
+        // The out-patient grid waits for the percentage to be confirmed;
+        // Cancel Request follows the line at hand wherever the grid takes
+        // it (once disabled for every senior, though the in-patient grid
+        // took the line).
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient || !senior);
+        QCOMPARE(fc.cmdCancel->isEnabled(), inPatient || !senior);
         QVERIFY(!f.grid().txtEntry()->isVisible());
         // The load gives no line a discount.
         QCOMPARE(column(f, 14), (QStringList{"", "", ""}));

@@ -410,6 +410,53 @@ private Q_SLOTS:
         QVERIFY(RequestLinesLeft({served}, {}).isEmpty());
     }
 
+    // What a closing would lose: the pharmacist's changes to what the
+    // loaded requests were to post, not the marks the screen draws, nor
+    // lines moved or requests listed since.
+    void entryChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("the marks drawn") << "marks" << false;
+        QTest::newRow("the lines in another order") << "order" << false;
+        QTest::newRow("a request listed since") << "new request" << false;
+        QTest::newRow("a quantity") << "issued" << true;
+        QTest::newRow("another item") << "code" << true;
+        QTest::newRow("a dosage") << "dosage" << true;
+        QTest::newRow("a price") << "price" << true;
+        QTest::newRow("the senior citizen's discount") << "senior" << true;
+        QTest::newRow("delayed") << "delayed" << true;
+        QTest::newRow("scanned") << "scan" << true;
+    }
+    void entryChanged() {
+        QFETCH(QString, change);
+        QFETCH(bool, changed);
+        RequestLine second = complete(QStringLiteral("PARA500"));
+        second.requestNumber = QStringLiteral("R2");
+        const QList<RequestLine> loaded{complete(), second};
+        QList<RequestLine> now = loaded;
+        RequestLine& l = now[0];
+        if (change == QLatin1String("marks")) {
+            l.fixedPriceMark = true;
+            l.antibioticColour = 0xFF00FF;
+            l.scanPicture = ScanPicture::Unchecked;
+        }
+        if (change == QLatin1String("order")) std::swap(now[0], now[1]);
+        if (change == QLatin1String("new request")) {
+            RequestLine other = complete(QStringLiteral("ASCO500"));
+            other.requestNumber = QStringLiteral("R3");
+            now << other;
+        }
+        if (change == QLatin1String("issued")) l.issued = 5;
+        if (change == QLatin1String("code")) l.code = QStringLiteral("AMOX250");
+        if (change == QLatin1String("dosage")) l.dosage = QStringLiteral("BID");
+        if (change == QLatin1String("price")) l.unitPrice = CellFigure::plain(13);
+        if (change == QLatin1String("senior")) l.seniorDiscounted = true;
+        if (change == QLatin1String("delayed")) l.state = LineState::Delayed;
+        if (change == QLatin1String("scan")) l.scanFlag = QStringLiteral("1");
+        QCOMPARE(EntryChanged(loaded, now), changed);
+    }
+
     // ---- Row checks.
 
     void canSaveRow_data() {

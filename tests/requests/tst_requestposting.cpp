@@ -253,13 +253,16 @@ private Q_SLOTS:
 
     // The approving supervisor on each line, the stock prompt's answers
     // logged for the lines that carry one; the out-patient line's own
-    // values.
+    // values, and the item a changed line was requested under, as the
+    // in-patient and take-home lines keep it (once left empty).
     void approverAnswersAndOutPatient() {
         insert(c(),
-               {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "ASCO500", 2, 2)});
+               {request("V1", kVisit, "ER", "AMOX500", 4, 1), request("V2", kVisit, "ER", "PNSS1L", 2, 2)});
         RequestLine withAnswer = issuedLine("AMOX500", "V1", 4, 47);
         withAnswer.stockChoice = QStringLiteral("Proceed With Transaction");
-        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, issuedLine("ASCO500", "V2", 2, 5.5)});
+        RequestLine changed = issuedLine("ASCO500", "V2", 2, 5.5);
+        changed.requestedCode = QStringLiteral("PNSS1L");
+        RequestLines lines = linesOf(RequestScreen::OutPatient, {withAnswer, changed});
         RequestSaveHeader h = saveHeader(RequestScreen::OutPatient);
         h.approver = QStringLiteral("2001");
         postRequests(lines, h, {});
@@ -278,7 +281,11 @@ private Q_SLOTS:
             "WHERE ItemID = 'AMOX500'"));
         QCOMPARE(QStringList({rs.text("IdNum"), rs.text("RoomID"), rs.text("PatientType"),
                               rs.text("OrigItemID"), rs.text("TargetLocationID")}),
-                 QStringList({kVisit, "OPD", "O", "", ""}));
+                 QStringList({kVisit, "OPD", "O", "AMOX500", ""}));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT OrigItemID FROM Inventory.tbInvStockcard WHERE ItemID = "
+                                           "'ASCO500'"))
+                     .toString(),
+                 QStringLiteral("PNSS1L"));
         QCOMPARE(statuses(c()).split(' ').filter("V"), QStringList({"V1:P", "V2:P"}));
     }
 

@@ -63,7 +63,7 @@ void clearSpool(const QString& folder) {
 // asked and Print/Save posts and prints them.
 void printSaveAsAsked(NurseRequestForm& f) {
     for (RequestLine& l : f.lines().lines())
-        if (l.genericRequest) l.state = LineState::Delayed;
+        if (l.genericRequest || l.unavailable) l.state = LineState::Delayed;
     f.refreshLines();
     // Entering the grid enables the save buttons.
     f.grid().flexMSEntry()->setFocus();
@@ -886,13 +886,13 @@ private Q_SLOTS:
             for (const QString& wanted : sheets.at(i).split(QLatin1Char('|')))
                 QVERIFY2(printedSheets.at(i).contains(wanted),
                          qPrintable(wanted + QStringLiteral(" in:\n") + printedSheets.at(i)));
-        // Posted as issued, for the amoxicillin request.
-        QCOMPARE(
-            c().scalar(QStringLiteral("SELECT ItemID FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
-                       {inPatient ? QStringLiteral("R1") : QStringLiteral("R3")})
-                .toString()
-                .trimmed(),
-            QStringLiteral("30012"));
+        // Posted as issued, for the amoxicillin request, which the line
+        // keeps as the item it was requested under on either screen.
+        const db::Recordset posted = c().query(
+            QStringLiteral("SELECT ItemID, OrigItemID FROM Inventory.tbInvStockcard WHERE RequestNum = ?"),
+            {inPatient ? QStringLiteral("R1") : QStringLiteral("R3")});
+        QCOMPARE(posted.text(QStringLiteral("ItemID")).trimmed(), QStringLiteral("30012"));
+        QCOMPARE(posted.text(QStringLiteral("OrigItemID")).trimmed(), QStringLiteral("AMOX500"));
     }
 
     // ---- The demo hospital made a QJ hospital with bar-code checking:
@@ -944,6 +944,115 @@ private Q_SLOTS:
         settle();
     }
 
+    // Dela Cruz's requests, whose generic request waits for an item, left
+    // with Alt+X: untouched they close at once; once the pharmacist
+    // confirmed the senior citizen's box or changed a line, the screen asks
+    // first, and No keeps it open.  (Once it closed without the question
+    // after the box was confirmed.)
+    void seniorRequestsAskBeforeClosing_data() {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("untouched") << "";
+        QTest::newRow("the box confirmed") << "confirmed";
+        QTest::newRow("a quantity changed") << "quantity";
+    }
+    void seniorRequestsAskBeforeClosing() {
+        QFETCH(QString, work);
+        loadDemoHospital();
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        VERIFY_MESSAGES(messages);
+        QVERIFY(!f.CanSave());
+        if (work == QLatin1String("confirmed")) {
+            f.controls().txtDiscount->setFocus();
+            settle();
+            press(Qt::Key_Return);
+            QVERIFY(!f.controls().txtDiscount->isEnabled());
+        } else if (work == QLatin1String("quantity")) {
+            int row = 0;
+            for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+                if (cell(f, r, 1) == QLatin1String("ASCO500")) row = r;
+            QVERIFY(row > 0);
+            editAt(f, row, 5);
+            typeAndEnter(f, QStringLiteral("5"));
+            QCOMPARE(cell(f, row, 5), QStringLiteral("5"));
+        }
+        if (!work.isEmpty()) messages.expect(posting::kUnsavedEntryPrompt, ui::vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.isLoaded(), !work.isEmpty());
+        if (!f.isLoaded()) return;
+        f.entrySaved = true;
+        f.Unload(ui::vbFormCode);
+        settle();
+    }
+
+    // Dela Cruz's request of an item taken off the catalogue (VITB1X) is
+    // shown, so that it can be cancelled, or changed to an item on file and
+    // issued.  (Once passed over, and open for ever once the other lines
+    // were served.)
+    void anItemNotOnFileIsShown_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("changed and issued") << "change";
+    }
+    void anItemNotOnFileIsShown() {
+        QFETCH(QString, action);
+        loadDemoHospital();
+        Messages messages;
+        messages.expect(frmCommEntry::kPatientsMed);
+        NurseRequestForm& f = openInPatient(QStringLiteral("2W"), QStringLiteral("26001001"));
+        VERIFY_MESSAGES(messages);
+        screenWindow = f.window();
+        int row = 0;
+        for (int r = 1; r <= f.lines().lineCount() && !row; ++r)
+            if (cell(f, r, 10) == QLatin1String("R2600024")) row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(cell(f, row, 1), QStringLiteral("VITB1X"));
+        QCOMPARE(cell(f, row, 2), requests::kUnavailableDescription);
+        QVERIFY(!f.lines().CanSaveRow(row));
+        // The other lines wait for another day.
+        for (int r = 1; r <= f.lines().lineCount(); ++r)
+            if (r != row) f.lines().line(r).state = LineState::Delayed;
+        f.refreshLines();
+        const QString status = QStringLiteral(
+            "SELECT COALESCE(RecordStatus, '') FROM Station.tbNurseCommunicationFile WHERE "
+            "RequestNum = 'R2600024'");
+        if (action == QLatin1String("cancel")) {
+            editAt(f, row, 2);
+            QVERIFY(button(f, "cmdCancel")->isEnabled());
+            messages.expect(requests::kCancelQuestion, ui::vbYes);
+            button(f, "cmdCancel")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(c().scalar(status).toString().trimmed(), QStringLiteral("C"));
+        } else {
+            editAt(f, row, 1);
+            typeAndEnter(f, QStringLiteral("OMEP20"));
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(cell(f, row, 1), QStringLiteral("OMEP20"));
+            QVERIFY(cell(f, row, 2) != requests::kUnavailableDescription);
+            QVERIFY(f.lines().CanSaveRow(row));
+            editAt(f, row, 2);
+            button(f, "cmdSave")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(c().scalar(status).toString().trimmed(), QStringLiteral("P"));
+            QCOMPARE(
+                c().scalar(QStringLiteral("SELECT ItemID FROM Inventory.tbInvStockcard WHERE RequestNum = "
+                                          "'R2600024'"))
+                    .toString()
+                    .trimmed(),
+                QStringLiteral("OMEP20"));
+        }
+        if (f.isLoaded()) {
+            f.entrySaved = true;
+            f.Unload(ui::vbFormCode);
+            settle();
+        }
+    }
+
     // ---- The demo hospital: a ward's requests filled from the main
     // window's list, saved and printed; the patient leaves the pending list
     // and the lines show among the posted medicines.
@@ -980,8 +1089,8 @@ private Q_SLOTS:
                                       QStringLiteral("Executive Check-Up Package A")})
             QVERIFY2(texts.first().contains(wanted),
                      qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
-        // Left open: the delayed generic request, and the request of the item
-        // taken off the catalogue (never shown).
+        // Left open: the delayed generic request, and the delayed request of
+        // the item taken off the catalogue.
         QCOMPARE(mdlMain::gDrug->Drug.ListPendingRequests(QStringLiteral("26001001"), QStringLiteral("2W"))
                      .recordCount(),
                  2);

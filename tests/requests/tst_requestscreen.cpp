@@ -579,10 +579,11 @@ private Q_SLOTS:
         settle();
         VERIFY_MODALS(modals);
         VERIFY_MESSAGES(messages);
-        // The item taken off the catalogue is passed over.
-        QCOMPARE(codes, (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500"}));
-        QCOMPARE(numbers, (QStringList{"1", "2", "3+", "4", "5"}));
-        QCOMPARE(amounts, (QStringList{"262.50", "76.00", "", "190.00", "30.00"}));
+        // The item taken off the catalogue is shown too, to be changed or
+        // cancelled, without an amount.
+        QCOMPARE(codes, (QStringList{"AMOX500", "SALB25", "1010", "PNSS1L", "ASCO500", "VITB1X"}));
+        QCOMPARE(numbers, (QStringList{"1", "2", "3+", "4", "5", "6"}));
+        QCOMPARE(amounts, (QStringList{"262.50", "76.00", "", "190.00", "30.00", ""}));
         QCOMPARE(total, QStringLiteral(" 558.50"));
         QCOMPARE(package, QStringLiteral("Executive Check-Up Package A"));
         QVERIFY(senior);

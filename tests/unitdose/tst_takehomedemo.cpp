@@ -5,8 +5,8 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
@@ -17,6 +17,7 @@
 #include "posting/EntryShellRules.h"
 #include "records/frmListPostedOP.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/unitdose/TakeHomeDriver.h"
 #include "tests/unitdose/TakeHomeFixture.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("posted");  // hospital no., item, quantity, amount, room, patient type
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("medicine");
-        QTest::addColumn<QString>("slipAccount");
+        QTest::addColumn<QString>("account");  // as the slip prints it
         // Today's: Ramos, from the emergency room, on his own account, which
         // takes no out-patient price: amoxicillin at 12.50.
         QTest::newRow("current")
@@ -121,7 +122,7 @@ private Q_SLOTS:
             << "00104529 AMOX500 21 262.50 OPD O"
             << "H2600012"
             << "Amoxicillin"
-            << "Personal account";
+            << "(00104529) Ramos, Eduardo Flores";
         // Earlier days': Santos, a senior citizen whose company (San Miguel)
         // takes the out-patient price: omeprazole at 17.00.
         QTest::newRow("previous")
@@ -134,7 +135,7 @@ private Q_SLOTS:
             << "00104523 OMEP20 14 238.00 OPD O"
             << "H2600013"
             << "Omeprazole"
-            << "C-SMC - San Miguel Corporation";
+            << "(C-SMC) San Miguel Corporation";
     }
     void outPatient() {
         QFETCH(QString, node);
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, posted);
         QFETCH(QString, request);
         QFETCH(QString, medicine);
-        QFETCH(QString, slipAccount);
+        QFETCH(QString, account);
         QVERIFY(listed(node).contains(visit));
         Messages messages;
         dispense(
@@ -197,19 +198,33 @@ private Q_SLOTS:
         QCOMPARE(vb::Trim(rs.text(QStringLiteral("RecordStatus"))), QStringLiteral("P"));
         QCOMPARE(vb::Trim(rs.text(QStringLiteral("ReferenceNum"))), QStringLiteral("0012100"));
         // The slip, then the prescription of the medicine issued.
-        const QStringList texts = takehomefixture::printed(tdb->spoolFolder());
+        QStringList texts = takehomefixture::printed(tdb->spoolFolder());
         QCOMPARE(texts.size(), 2);
+        if (!texts.first().contains(QStringLiteral("CHARGE SLIP"))) texts.swapItemsAt(0, 1);
+        const QString slip = texts.first();
         const QString name = header.split(QLatin1Char('|')).at(2).trimmed();
         for (const QString& wanted : {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"), name,
-                                      visit, medicine, QStringLiteral("Issued by: N201"), slipAccount})
-            QVERIFY2(texts.first().contains(wanted),
-                     qPrintable(wanted + QStringLiteral(" in:\n") + texts.first()));
+                                      medicine, QStringLiteral("Issued by: N201")})
+            QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
+        // An out-patient's slip, in the out-patient request screen's words.
+        QCOMPARE(slipField(slip, QStringLiteral("OPD No.:")), visit);
+        QCOMPARE(slipField(slip, QStringLiteral("Account:")), account);
+        QVERIFY2(slip.contains(QStringLiteral("Out-Patient")), qPrintable(slip));
+        for (const QString& inPatient : {QStringLiteral("In-Patient"), QStringLiteral("Adm. No.")})
+            QVERIFY2(!slip.contains(inPatient), qPrintable(slip));
+        const QList<double> amounts = testrows::slipAmounts(c(), QStringLiteral("0012100"), visit);
+        QCOMPARE(slipFaults(slip, amounts), QString());
         for (const QString& wanted :
              {medicine, name, QStringLiteral("#") + line.section(QLatin1Char('|'), 4, 4)})
             QVERIFY2(texts.at(1).contains(wanted),
                      qPrintable(wanted + QStringLiteral(" in:\n") + texts.at(1)));
         // Served: the patient leaves the list.
         QVERIFY(!listed(node).contains(visit));
+        // Its reprint from the out-patient posted list reads the same.
+        QCOMPARE(reprintDiffers(tdb->spoolFolder(), false, visit, QStringLiteral("0012100"), slip, amounts,
+                                {QStringLiteral("Station:"), QStringLiteral("Issued by:"),
+                                 QStringLiteral("Account:"), QStringLiteral("Physician:")}),
+                 QString());
     }
 
     // By keyboard: the discharged patient goes home with a month of
@@ -248,7 +263,9 @@ private Q_SLOTS:
              {QStringLiteral("CHARGE SLIP"), QStringLiteral("No. 0012100"),
               QStringLiteral("Garcia, Ana Lopez"), QStringLiteral("Amlodipine 5 mg tablet"),
               QStringLiteral("Metformin 500 mg tablet"), QStringLiteral("Co-trimoxazole"),
-              QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital")})
+              QStringLiteral("538.00"), QStringLiteral("San Isidro General Hospital"),
+              // The nurse who asked, as the ward's request records her.
+              QStringLiteral("Issued by: N305")})
             QVERIFY2(slip.contains(wanted), qPrintable(wanted + QStringLiteral(" in:\n") + slip));
         // Every field filled: the patient has no account and no package, and
         // the slip says so.

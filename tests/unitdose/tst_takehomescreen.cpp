@@ -215,7 +215,8 @@ private Q_SLOTS:
         QVERIFY(g->ColWidth(11) > 0);
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("txtDiscount"))->text(), QStringLiteral("20"));
         QVERIFY(f.control<QCheckBox>(QStringLiteral("chkSenior"))->isChecked());
-        QVERIFY(!button(f, "cmdCancel")->isEnabled());
+        // Cancel Request follows the line at hand, a senior's too.
+        QVERIFY(button(f, "cmdCancel")->isEnabled());
         QVERIFY(f.control<QLabel>(QStringLiteral("lblVIP"))->isVisible());
         // The discount toggles with a double-click on its column.
         QCOMPARE(cell(f, 1, 7), QStringLiteral("85.00"));
