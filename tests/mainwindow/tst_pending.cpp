@@ -14,9 +14,9 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTest>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
@@ -614,9 +614,13 @@ private Q_SLOTS:
             holder.setDatabaseName(QDir(tdb->settings().dataFolder).filePath(QStringLiteral("pharmacy.db")));
             QVERIFY(holder.open());
             QSqlQuery q(holder);
-            QVERIFY(q.prepare(QStringLiteral("ATTACH DATABASE ? AS Inventory")));
-            q.addBindValue(QDir(tdb->settings().dataFolder).filePath(QStringLiteral("Inventory.db")));
-            QVERIFY(q.exec());
+            for (const char* file :
+                 {"Inventory", "Patient_Data", "Billing", "Build_File", "Station", "password"}) {
+                QVERIFY(q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(file))));
+                q.addBindValue(
+                    QDir(tdb->settings().dataFolder).filePath(QLatin1String(file) + QStringLiteral(".db")));
+                QVERIFY(q.exec());
+            }
             QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         }
         bool held = true;
