@@ -125,20 +125,24 @@ Switches switchesOf(F&& f) {
             db::ServerWait::handedOver() - handed};
 }
 
+// `f` with the calls it makes from the window's thread run where they are,
+// without the bounded wait (db::ServerWait::InPlace).
+template <class F>
+std::function<void()> inPlace(F f) {
+    return [f] {
+        const db::ServerWait::InPlace here;
+        f();
+    };
+}
+
 // What one run of `f` switches from the window's thread, and with its
 // calls run in place.
 struct WaitSwitches {
     Switches window, inPlace;
 };
 template <class F>
-WaitSwitches waitSwitches(F&& f) {
-    WaitSwitches w;
-    w.window = switchesOf(f);
-    w.inPlace = switchesOf([&] {
-        const db::ServerWait::InPlace here;
-        f();
-    });
-    return w;
+WaitSwitches waitSwitches(F f) {
+    return {switchesOf(f), switchesOf(inPlace(f))};
 }
 
 // What the bounded wait costs a save or a list (`p`: the work from the

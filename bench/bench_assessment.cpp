@@ -203,13 +203,9 @@ bool saving(db::Connection& c, const char* label) {
     // The bare side saves what the save saves.
     bench::runBareOnce(c, bare, QStringLiteral("Billing.tbCashAssessment"), kLines);
 
-    const bench::Turns turns(kPairs, {[&] { programSave(c, lines, d, h, o); },
-                                      [&] {
-                                          const db::ServerWait::InPlace inPlace;
-                                          programSave(c, lines, d, h, o);
-                                      },
-                                      [&] { bareSave(bare); }});
-    const bench::WaitSwitches switched = bench::waitSwitches([&] { programSave(c, lines, d, h, o); });
+    const auto save = [&] { programSave(c, lines, d, h, o); };
+    const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
+    const bench::WaitSwitches switched = bench::waitSwitches(save);
     const bool saved = bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines),
                                         turns.pair(0, 2), bare, kAllowed);
     return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;

@@ -109,13 +109,9 @@ bool measure(db::Connection& c, const char* label) {
     // The bare side posts what the save posts.
     bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
 
-    const bench::Turns turns(kPairs, {[&] { screensSave(c, rules); },
-                                      [&] {
-                                          const db::ServerWait::InPlace inPlace;
-                                          screensSave(c, rules);
-                                      },
-                                      [&] { bareSave(bare); }});
-    const bench::WaitSwitches switched = bench::waitSwitches([&] { screensSave(c, rules); });
+    const auto save = [&] { screensSave(c, rules); };
+    const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
+    const bench::WaitSwitches switched = bench::waitSwitches(save);
     bench::closeSession();
     const bool saved = bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines),
                                         turns.pair(0, 2), bare, kAim);
@@ -128,9 +124,8 @@ int main(int argc, char** argv) {
     bench::WindowApplication app(argc, argv);
     hospitaldb::registerProcedures();
     std::printf(
-        "(medians of %d saves of each side, in turns, from a window's thread, on the demo hospital at scale "
-        "10 "
-        "with %d lines of stock-card history)\n",
+        "(medians of %d saves of each side, in turns, from a window's thread, on the demo hospital at "
+        "scale 10 with %d lines of stock-card history)\n",
         kPairs, kHistory);
     return bench::onDemoHospitals(app.arguments(), "bench_chargesave", measure);
 }

@@ -100,10 +100,7 @@ void run(db::Connection& c, const char* label) {
                 for (int c = 0; c < 2; ++c) direct.value(c);
         }
     };
-    const bench::Turns turns(kCallPairs, {callAll, runDirectly, [&] {
-                                              const db::ServerWait::InPlace inPlace;
-                                              callAll();
-                                          }});
+    const bench::Turns turns(kCallPairs, {callAll, runDirectly, bench::inPlace(callAll)});
     const bench::Pairs calls = turns.pair(0, 1);
     direct.finish();
 

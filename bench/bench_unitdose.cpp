@@ -224,16 +224,10 @@ bool measure(db::Connection& c, const char* label) {
     const QList<bench::Sent> listSent = bench::sentBy(c, [&] { readList(p); });
     BareList bareOfList(c, listSent);
     bareOfList.run();
-    const bench::Turns listTurns(kPairs, {[&] { screensList(p); },
-                                          [&] {
-                                              const db::ServerWait::InPlace inPlace;
-                                              screensList(p);
-                                          },
-                                          [&] { bareList(bareOfList); }});
+    const auto list = [&] { screensList(p); };
+    const bench::Turns listTurns(kPairs, {list, bench::inPlace(list), [&] { bareList(bareOfList); }});
     bool ok = printList(label, listTurns.pair(0, 2), bareOfList);
-    ok = bench::printWait(label, listTurns.pair(0, 1), bench::kWaitAim,
-                          bench::waitSwitches([&] { screensList(p); })) &&
-         ok;
+    ok = bench::printWait(label, listTurns.pair(0, 1), bench::kWaitAim, bench::waitSwitches(list)) && ok;
 
     // The save.  Each save issues the doses again, under a slip the lines
     // know of (the last one posted, by either side): the screen asks
@@ -255,13 +249,9 @@ bool measure(db::Connection& c, const char* label) {
     claim.claimed = claimed.toLongLong();
     bench::BareSave bare(c, sent, saveWork(), claim);
     last = bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
-    const bench::Turns saveTurns(kPairs, {[&] { save(); },
-                                          [&] {
-                                              const db::ServerWait::InPlace inPlace;
-                                              save();
-                                          },
-                                          [&] { last = bare.run(); }});
-    const bench::WaitSwitches saveSwitches = bench::waitSwitches(save);
+    const auto saving = [&] { save(); };
+    const bench::Turns saveTurns(kPairs, {saving, bench::inPlace(saving), [&] { last = bare.run(); }});
+    const bench::WaitSwitches saveSwitches = bench::waitSwitches(saving);
     bench::closeSession();
     ok = bench::printSave(label, QStringLiteral("the unit-dose save of %1 lines").arg(kLines),
                           saveTurns.pair(0, 2), bare, kSaveAim) &&
@@ -275,9 +265,8 @@ int main(int argc, char** argv) {
     bench::WindowApplication app(argc, argv);
     hospitaldb::registerProcedures();
     std::printf(
-        "(medians of %d runs of each side, in turns, from a window's thread, on the demo hospital at scale "
-        "10 "
-        "with %d lines of stock-card history)\n",
+        "(medians of %d runs of each side, in turns, from a window's thread, on the demo hospital at "
+        "scale 10 with %d lines of stock-card history)\n",
         kPairs, kHistory);
     return bench::onDemoHospitals(app.arguments(), "bench_unitdose", measure);
 }
