@@ -1,10 +1,12 @@
 #pragma once
 
 // What the benchmark programs share: the best of several timed runs, two
-// sides timed in turns, the settings of a scratch SQLite hospital, the
-// PostgreSQL server to use and a scratch hospital of its own there, a
-// year of stock-card history, and a save's bare statements.
+// or more sides timed in turns, what the bounded wait costs, the
+// settings of a scratch SQLite hospital, the PostgreSQL server to use and a
+// scratch hospital of its own there, a year of stock-card history, and a
+// save's bare statements.
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -28,6 +30,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/ServerWait.h"
 
 namespace bench {
 
@@ -66,27 +69,100 @@ struct Pairs {
     double ratio = 0;  // median of the pairs' ratios
 };
 
+// Several sides run in turns, `rounds` times: each round begins with
+// another side and goes the other way round than the one before, so that
+// a busy machine weighs on every side alike.
+class Turns {
+public:
+    Turns(int rounds, const std::vector<std::function<void()>>& sides) : times_(sides.size()) {
+        const int n = int(sides.size());
+        for (int round = 0; round < rounds; ++round)
+            for (int k = 0; k < n; ++k) {
+                const int side = round / n % 2 ? (round + n - k) % n : (round + k) % n;
+                times_[std::size_t(side)].push_back(timed(sides[std::size_t(side)]));
+            }
+    }
+    // The side's median, in milliseconds.
+    double median(int side) const { return bench::median(times_.at(std::size_t(side))); }
+    // The median of the rounds' ratios of side `a` to side `b`.
+    double ratio(int a, int b) const {
+        std::vector<double> r;
+        const std::vector<double>& x = times_.at(std::size_t(a));
+        const std::vector<double>& y = times_.at(std::size_t(b));
+        for (std::size_t i = 0; i < x.size(); ++i) r.push_back(y[i] > 0 ? x[i] / y[i] : 0);
+        return bench::median(r);
+    }
+    Pairs pair(int a, int b) const { return {median(a), median(b), ratio(a, b)}; }
+
+private:
+    std::vector<std::vector<double>> times_;
+};
+
 // Runs two sides in turns, each pair in the other order than the one
-// before, so that a busy machine weighs on both alike; the pairs' ratios
-// are compared, not the sides' separate bests.
+// before (the plain side first), so that a busy machine weighs on both
+// alike; the pairs' ratios are compared, not the sides' separate bests.
 template <class Ours, class Plain>
 Pairs interleaved(int pairs, Ours&& ours, Plain&& plain) {
-    std::vector<double> a, b, r;
-    for (int i = 0; i < pairs; ++i) {
-        double x, y;
-        if (i % 2) {
-            x = timed(ours);
-            y = timed(plain);
-        } else {
-            y = timed(plain);
-            x = timed(ours);
-        }
-        a.push_back(x);
-        b.push_back(y);
-        r.push_back(y > 0 ? x / y : 0);
-    }
-    return {median(a), median(b), median(r)};
+    const Turns turns(pairs, {std::function<void()>(plain), std::function<void()>(ours)});
+    return turns.pair(1, 0);
 }
+
+// What running `f` costs beside its time: the context switches of the
+// whole process (each of its threads put to sleep or pushed off its
+// processor) and the calls it handed to the bounded wait's worker.
+struct Switches {
+    long contextSwitches = 0;
+    int handedOver = 0;
+};
+template <class F>
+Switches switchesOf(F&& f) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const int handed = db::ServerWait::handedOver();
+    f();
+    getrusage(RUSAGE_SELF, &after);
+    return {after.ru_nvcsw + after.ru_nivcsw - before.ru_nvcsw - before.ru_nivcsw,
+            db::ServerWait::handedOver() - handed};
+}
+
+// `f` with the calls it makes from the window's thread run where they are,
+// without the bounded wait (db::ServerWait::InPlace).
+template <class F>
+std::function<void()> inPlace(F f) {
+    return [f] {
+        const db::ServerWait::InPlace here;
+        f();
+    };
+}
+
+// What one run of `f` switches from the window's thread, and with its
+// calls run in place.
+struct WaitSwitches {
+    Switches window, inPlace;
+};
+template <class F>
+WaitSwitches waitSwitches(F f) {
+    return {switchesOf(f), switchesOf(inPlace(f))};
+}
+
+// What the bounded wait costs a save or a list (`p`: the work from the
+// window's thread against the same work with the calls run in place,
+// db::ServerWait::InPlace; `s`: what a run of each side switched); true
+// when it is within `aim`.
+inline bool printWait(const char* label, const Pairs& p, double aim, const WaitSwitches& s) {
+    const bool ok = p.ratio <= aim;
+    std::printf(
+        "%-10s   the bounded wait: from the window's thread %7.3f ms, the same calls run in place %7.3f ms, "
+        "ratio %.3f (aim <= %.2f): %s\n",
+        label, p.ours, p.plain, p.ratio, aim, ok ? "ok" : "TOO SLOW");
+    std::printf("%-10s   (a run: %d calls handed to another thread; %ld context switches, in place %ld)\n",
+                label, s.window.handedOver, s.window.contextSwitches, s.inPlace.contextSwitches);
+    return ok;
+}
+
+// The most the bounded wait may cost a save or a list: its calls from the
+// window's thread against the same calls run in place.
+inline constexpr double kWaitAim = 1.05;
 
 // A SQLite hospital in `folder`, printing to a spool folder beside it.
 inline db::ConnectionSettings sqliteSettings(const QString& folder) {

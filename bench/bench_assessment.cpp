@@ -7,15 +7,18 @@
 //     statements and values, prepared once (bench::BareSave), on SQLite and
 //     on PostgreSQL, the two sides in turns, on the demo hospital with a
 //     year of assessments on file, ANALYZEd.
+// The save runs as the screen runs it, from a window's thread
+// (bench::WindowApplication); beside it the same save with its calls run in
+// place, which tells what the bounded wait for the server costs it.
 // The recomputations are the best of their runs, the saves the medians of
-// the pairs; the save must stay within 1.2 times its work bare, and send it
-// and the save token's 2 statements, no more.
+// the rounds; the save must stay within 1.2 times its work bare, and send it
+// and the save token's 2 statements, no more, and the wait within 1.05
+// times the save in place.
 //
 // Usage: bench_assessment [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
 // drops it at the end.  Exit status 1 when the save is slower than that.
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "assessment/AssessmentSave.h"
 #include "assessment/DiscountModel.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -199,15 +203,18 @@ bool saving(db::Connection& c, const char* label) {
     // The bare side saves what the save saves.
     bench::runBareOnce(c, bare, QStringLiteral("Billing.tbCashAssessment"), kLines);
 
-    const bench::Pairs p = bench::interleaved(
-        kPairs, [&] { programSave(c, lines, d, h, o); }, [&] { bareSave(bare); });
-    return bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines), p, bare, kAllowed);
+    const auto save = [&] { programSave(c, lines, d, h, o); };
+    const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
+    const bench::WaitSwitches switched = bench::waitSwitches(save);
+    const bool saved = bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines),
+                                        turns.pair(0, 2), bare, kAllowed);
+    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     hospitaldb::registerProcedures();
     recomputation();
     return bench::onDemoHospitals(app.arguments(), "bench_assessment", saving);

@@ -6,21 +6,25 @@
 // logged), against that work sent bare (BareSave): the slip's items looked
 // up once, the number claimed, each line on the stock card with its stock
 // moved and its approver, five answers logged, in one transaction, with
-// the program's own statements and values, prepared once.  The two sides
-// run in turns on the demo hospital with a year of stock-card history,
-// ANALYZEd.  The aim: 1.2 times the bare work at the most, sending it and
-// the save token's 2 statements, no more; exit status 1 when missed.
+// the program's own statements and values, prepared once.  The save runs
+// as the screens run it, from a window's thread (bench::WindowApplication);
+// beside it the same save with its calls run in place, which tells what the
+// bounded wait for the server costs it.  The three run in turns on the demo
+// hospital with a year of stock-card history, ANALYZEd.  The aims: 1.2 times
+// the bare work at the most, sending it and the save token's 2 statements,
+// no more, and the wait 1.05 times the save in place at the most; exit
+// status 1 when one is missed.
 //
 // Usage: bench_chargesave [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
 // drops it at the end.
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
@@ -105,20 +109,23 @@ bool measure(db::Connection& c, const char* label) {
     // The bare side posts what the save posts.
     bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
 
-    const bench::Pairs p = bench::interleaved(
-        kPairs, [&] { screensSave(c, rules); }, [&] { bareSave(bare); });
+    const auto save = [&] { screensSave(c, rules); };
+    const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
+    const bench::WaitSwitches switched = bench::waitSwitches(save);
     bench::closeSession();
-    return bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines), p, bare, kAim);
+    const bool saved = bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines),
+                                        turns.pair(0, 2), bare, kAim);
+    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     hospitaldb::registerProcedures();
     std::printf(
-        "(medians of %d saves of each side, in turns, on the demo hospital at scale 10 with %d lines of "
-        "stock-card history)\n",
+        "(medians of %d saves of each side, in turns, from a window's thread, on the demo hospital at "
+        "scale 10 with %d lines of stock-card history)\n",
         kPairs, kHistory);
     return bench::onDemoHospitals(app.arguments(), "bench_chargesave", measure);
 }

@@ -1,10 +1,13 @@
 // Prints what the data layer costs over plain Qt SQL, on each backend (each
 // side timed in turns with the other, the ratio a median of pairs):
 //  - filling a Recordset with 100,000 rows against a bare QSqlQuery loop;
-//  - calling a registered procedure against running its statement directly.
+//  - calling a registered procedure against running its statement directly,
+//    and against the same calls run in place: what the bounded wait for the
+//    server (db::ServerWait) costs a statement.
+// Both run from a window's thread, as the program's windows call them
+// (bench::WindowApplication).
 // Usage: bench_db [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -79,25 +83,25 @@ void run(db::Connection& c, const char* label) {
     direct.setForwardOnly(true);
     direct.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     direct.prepare(one);
-    const bench::Pairs calls = bench::interleaved(
-        kCallPairs,
-        [&] {
-            for (int i = 0; i < kCalls; ++i) {
-                db::Recordset rs = c.call(
-                    QStringLiteral("Inventory.dbo.Bench_Lookup"),
-                    {QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')), double(i % 7) + 0.5});
-                if (!rs.eof()) rs.field(0);
-            }
-        },
-        [&] {
-            for (int i = 0; i < kCalls; ++i) {
-                direct.bindValue(0, QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')));
-                direct.bindValue(1, double(i % 7) + 0.5);
-                direct.exec();
-                while (direct.next())
-                    for (int c = 0; c < 2; ++c) direct.value(c);
-            }
-        });
+    const auto callAll = [&] {
+        for (int i = 0; i < kCalls; ++i) {
+            db::Recordset rs =
+                c.call(QStringLiteral("Inventory.dbo.Bench_Lookup"),
+                       {QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')), double(i % 7) + 0.5});
+            if (!rs.eof()) rs.field(0);
+        }
+    };
+    const auto runDirectly = [&] {
+        for (int i = 0; i < kCalls; ++i) {
+            direct.bindValue(0, QStringLiteral("IT%1").arg(i % 5000, 5, 10, QLatin1Char('0')));
+            direct.bindValue(1, double(i % 7) + 0.5);
+            direct.exec();
+            while (direct.next())
+                for (int c = 0; c < 2; ++c) direct.value(c);
+        }
+    };
+    const bench::Turns turns(kCallPairs, {callAll, runDirectly, bench::inPlace(callAll)});
+    const bench::Pairs calls = turns.pair(0, 1);
     direct.finish();
 
     std::printf(
@@ -107,8 +111,17 @@ void run(db::Connection& c, const char* label) {
         "%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= "
         "1.10)\n",
         label, kCalls, calls.ours, calls.plain, calls.ratio);
+    const bench::Pairs wait = turns.pair(0, 2);
+    const bench::WaitSwitches switched = bench::waitSwitches(callAll);
     std::printf(
-        "%-10s (medians of 9 and %d interleaved pairs; the ratio is the median of the pairs' ratios)\n",
+        "%-10s   the bounded wait: %8.1f ms, the same calls run in place %6.1f ms, ratio %.3f (aim <= %.2f); "
+        "a call: %.2f us more, %.2f calls handed over, %.2f context switches (in place %.2f)\n",
+        label, wait.ours, wait.plain, wait.ratio, bench::kWaitAim, (wait.ours - wait.plain) * 1000 / kCalls,
+        double(switched.window.handedOver) / kCalls, double(switched.window.contextSwitches) / kCalls,
+        double(switched.inPlace.contextSwitches) / kCalls);
+    std::printf(
+        "%-10s (medians of 9 interleaved pairs and of %d rounds in turns; the ratio is the median of the "
+        "rounds' ratios)\n",
         label, kCallPairs);
     c.execute(QStringLiteral("DROP TABLE Inventory.benchRows"));
 }
@@ -116,7 +129,7 @@ void run(db::Connection& c, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
     try {
         QTemporaryDir dir;

@@ -59,6 +59,7 @@
 
 #include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
@@ -226,7 +227,7 @@ bool verdict(int n, const char* what, double ratio) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     const QStringList args = app.arguments();
     hospitaldb::registerProcedures();
     if (args.value(1) == QLatin1String("--child")) {

@@ -9,13 +9,13 @@
 //  - for the lists and searches that show the same rows at every scale, how
 //    their time grows from the smallest scale to the largest, the two
 //    hospitals timed in turns.
-// Each scale's demo hospital is ANALYZEd once made.
+// Each scale's demo hospital is ANALYZEd once made.  The lists are made from
+// a window's thread, as the main window makes them (bench::WindowApplication).
 // Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
 //                    [--case TEXT] (only the lists whose name holds TEXT)
 // (or PHARMACY_TEST_PG; the role must be allowed to create databases).
 
 #include <malloc.h>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
 #include "mainwindow/WorkQueueList.h"
 #include "platform/base/AppError.h"
@@ -367,8 +368,7 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
     QList<int> scales{10, 100, 1000};
     QString only, named;

@@ -5,15 +5,15 @@
 // timed (the median of 200, in turns with the bare query) with 10,000,
 // 100,000 and 1,000,000 request lines,
 // nearly all of them closed and 50 open, on SQLite and on PostgreSQL,
-// beside the bare indexed query that finds one open line.  The poll at 1,000,000 lines must
-// stay within twice its time at 10,000.
+// beside the bare indexed query that finds one open line; the poll from a
+// window's thread, as the main window makes it (bench::WindowApplication).
+// The poll at 1,000,000 lines must stay within twice its time at 10,000.
 //
 // Usage: bench_poll [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--sizes 10000,100000,1000000]
 // A PostgreSQL run makes a database of its own through that connection and
 // drops it at the end.  Exit status 1 when the poll does not stay flat.
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -132,7 +133,7 @@ bool run(db::Connection& c, const char* label, const QList<qint64>& sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString pg = bench::postgresArgument(args);
     const QList<qint64> sizes = bench::sizesArgument(args, {10000, 100000, 1000000});

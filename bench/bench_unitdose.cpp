@@ -7,20 +7,24 @@
 // held and their doses asked again, the lines on the stock card with their
 // stock moved), each against its work sent bare through QSqlQuery on the
 // same session with the program's own statements and values, prepared once
-// (BareSave).  What the program sends beyond that work is listed.  The two sides run in turns on
-// the demo hospital with a year of stock-card history, ANALYZEd.
+// (BareSave).  What the program sends beyond that work is listed.  The list
+// and the save run as the screen runs them, from a window's thread
+// (bench::WindowApplication); beside each, the same with its calls run in
+// place, which tells what the bounded wait for the server costs it.  The
+// sides run in turns on the demo hospital with a year of stock-card
+// history, ANALYZEd.
 //
 // Usage: bench_unitdose [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
 // drops it at the end.
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
@@ -220,9 +224,10 @@ bool measure(db::Connection& c, const char* label) {
     const QList<bench::Sent> listSent = bench::sentBy(c, [&] { readList(p); });
     BareList bareOfList(c, listSent);
     bareOfList.run();
-    const bench::Pairs listPairs = bench::interleaved(
-        kPairs, [&] { screensList(p); }, [&] { bareList(bareOfList); });
-    bool ok = printList(label, listPairs, bareOfList);
+    const auto list = [&] { screensList(p); };
+    const bench::Turns listTurns(kPairs, {list, bench::inPlace(list), [&] { bareList(bareOfList); }});
+    bool ok = printList(label, listTurns.pair(0, 2), bareOfList);
+    ok = bench::printWait(label, listTurns.pair(0, 1), bench::kWaitAim, bench::waitSwitches(list)) && ok;
 
     // The save.  Each save issues the doses again, under a slip the lines
     // know of (the last one posted, by either side): the screen asks
@@ -244,23 +249,24 @@ bool measure(db::Connection& c, const char* label) {
     claim.claimed = claimed.toLongLong();
     bench::BareSave bare(c, sent, saveWork(), claim);
     last = bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
-    const bench::Pairs savePairs = bench::interleaved(
-        kPairs, [&] { save(); }, [&] { last = bare.run(); });
+    const auto saving = [&] { save(); };
+    const bench::Turns saveTurns(kPairs, {saving, bench::inPlace(saving), [&] { last = bare.run(); }});
+    const bench::WaitSwitches saveSwitches = bench::waitSwitches(saving);
     bench::closeSession();
-    ok = bench::printSave(label, QStringLiteral("the unit-dose save of %1 lines").arg(kLines), savePairs,
-                          bare, kSaveAim) &&
+    ok = bench::printSave(label, QStringLiteral("the unit-dose save of %1 lines").arg(kLines),
+                          saveTurns.pair(0, 2), bare, kSaveAim) &&
          ok;
-    return ok;
+    return bench::printWait(label, saveTurns.pair(0, 1), bench::kWaitAim, saveSwitches) && ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     hospitaldb::registerProcedures();
     std::printf(
-        "(medians of %d runs of each side, in turns, on the demo hospital at scale 10 with %d lines of "
-        "stock-card history)\n",
+        "(medians of %d runs of each side, in turns, from a window's thread, on the demo hospital at "
+        "scale 10 with %d lines of stock-card history)\n",
         kPairs, kHistory);
     return bench::onDemoHospitals(app.arguments(), "bench_unitdose", measure);
 }

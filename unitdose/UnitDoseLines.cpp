@@ -102,12 +102,13 @@ UnitDoseLines MakeUnitDoseLines() {
 }
 
 LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& filter,
-                             const std::function<std::optional<CatalogueDrug>(const QString&)>& findDrug,
+                             const std::function<std::optional<CatalogueDrug>(qsizetype order)>& findDrug,
                              const std::function<bool(const QString&)>& issuedToday) {
     LoadedList out;
     out.lines.reserve(orders.size());
-    for (const UnitDoseOrder& order : orders) {
-        const std::optional<CatalogueDrug> drug = findDrug(order.drugCode);
+    for (qsizetype at = 0; at < orders.size(); ++at) {
+        const UnitDoseOrder& order = orders.at(at);
+        const std::optional<CatalogueDrug> drug = findDrug(at);
         if (!drug) continue;
         if (drug->oralOrInjectible != filter && !filter.isEmpty()) continue;
         out.loaded = true;

@@ -123,11 +123,12 @@ struct LoadedList {
 // The lines of the orders, in their order: an empty filter lists every
 // order, kOralFilter only those of oral drugs.  Orders whose drug the
 // catalogue does not find, of the other kind, or discontinued ("R") are
-// left out.  `issuedToday` tells a drug issued to the patient today: its line
-// shows "--Issued--" and keeps its figures under the oral filter, and under
-// the All view is locked with "XXX".
+// left out.  `findDrug` gives the drug of an order by its place in
+// `orders`.  `issuedToday` tells a drug issued to the patient today: its
+// line shows "--Issued--" and keeps its figures under the oral filter, and
+// under the All view is locked with "XXX".
 LoadedList LoadUnitDoseLines(const QList<UnitDoseOrder>& orders, const QString& filter,
-                             const std::function<std::optional<CatalogueDrug>(const QString&)>& findDrug,
+                             const std::function<std::optional<CatalogueDrug>(qsizetype order)>& findDrug,
                              const std::function<bool(const QString&)>& issuedToday);
 
 // ---- Editing.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -146,24 +147,34 @@ DosesToday DosesToday::read(db::Connection& c, const QString& admission, const Q
         // Each item's last dose and latest day, worked out by the server:
         // one row an item, however often it went out.
         c.forEach(dosesStatement(some.size()), params, [&](const db::Row& r) {
-            doses.last_.insert(r.text(0),
-                               {r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
+            doses.last_.append(
+                {r.text(0), r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
         });
     }
+    std::sort(doses.last_.begin(), doses.last_.end(),
+              [](const Last& a, const Last& b) { return a.item < b.item; });
     return doses;
 }
 
+const DosesToday::Last* DosesToday::lastOf(const QString& item) const {
+    const auto at = std::lower_bound(last_.cbegin(), last_.cend(), item,
+                                     [](const Last& l, const QString& code) { return l.item < code; });
+    return at != last_.cend() && at->item == item ? &*at : nullptr;
+}
+
 bool DosesToday::issuedToday(const QString& item) const {
-    const auto last = last_.constFind(item);
-    return last != last_.cend() && last->day == today_;
+    const Last* last = lastOf(item);
+    return last && last->day == today_;
 }
 
 QString DosesToday::lastSlip(const UnitDoseLine& line) const {
     if (line.orderCode.isEmpty()) return QString();
     const Last none;
-    const Last& order = last_.contains(line.orderCode) ? last_[line.orderCode] : none;
-    const Last& drug = last_.contains(line.code) ? last_[line.code] : none;
-    return (drug.id > order.id ? drug : order).slip;
+    const Last* order = lastOf(line.orderCode);
+    const Last* drug = lastOf(line.code);
+    if (!order) order = &none;
+    if (!drug) drug = &none;
+    return (drug->id > order->id ? drug : order)->slip;
 }
 
 void ClaimUnitDoses(db::Connection& c, const QString& admission, const QList<const UnitDoseLine*>& lines,

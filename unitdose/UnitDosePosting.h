@@ -92,11 +92,17 @@ public:
 
 private:
     struct Last {
+        QString item;
         qint64 id = -1;  // the stock-card line
         QString slip;
         QDate day;  // the latest day of the item's doses
     };
-    QHash<QString, Last> last_;
+    // The item's; nullptr when none of its doses went out today.
+    const Last* lastOf(const QString& item) const;
+    // One for each item, in the order of their codes: a list shown looks
+    // its lines' items up by halving, which costs less than hashing the
+    // codes.
+    QList<Last> last_;
     QDate today_;
 };
 

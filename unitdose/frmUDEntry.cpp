@@ -270,13 +270,14 @@ frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QS
     // The orders' drugs as the catalogue's search finds them, and the doses
     // of them (under the order's code or the drug's) issued today: each
     // read once for the whole list.
-    const QHash<QString, DrugRecord::FoundDrug> found = d.SearchDrugs(codes, DrugRecord::defaultLocation());
+    const DrugRecord::FoundDrugs found = d.SearchDrugsInOrder(codes, DrugRecord::defaultLocation());
     // A drug found under a code that reads otherwise than it is stored
     // (another case, blanks after it) is asked for under both.
     QStringList items = codes;
     std::optional<QSet<QString>> listed;
-    for (auto f = found.cbegin(); f != found.cend(); ++f) {
-        if (f->DrugCode == f.key()) continue;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const DrugRecord::FoundDrug* f = found.of(i);
+        if (!f || f->DrugCode == codes.at(i)) continue;
         if (!listed) listed.emplace(codes.cbegin(), codes.cend());
         if (!listed->contains(f->DrugCode)) {
             listed->insert(f->DrugCode);
@@ -286,9 +287,9 @@ frmUDEntry::OrdersRead frmUDEntry::ReadOrders(const QString& patientId, const QS
     read.doses = DosesToday::read(Db(), patientId, items, Db().serverNow());
     read.list = LoadUnitDoseLines(
         orders, filter,
-        [&found](const QString& code) -> std::optional<CatalogueDrug> {
-            const auto f = found.constFind(code);
-            if (f == found.cend()) return std::nullopt;
+        [&found](qsizetype order) -> std::optional<CatalogueDrug> {
+            const DrugRecord::FoundDrug* f = found.of(order);
+            if (!f) return std::nullopt;
             return CatalogueDrug{f->DrugCode,         f->DrugName,    f->Description,
                                  f->OralOrInjectible, f->StockOnHand, f->SellingPriceIn};
         },

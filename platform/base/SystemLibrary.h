@@ -35,6 +35,14 @@ public:
                            .arg(library_.fileName(), QString::fromLatin1(symbol));
     }
 
+    // The same for a function the program does without where the library
+    // (or one it brings) lacks it: the slot is then null.
+    template <class F>
+    void resolveIfThere(F& slot, const char* symbol) {
+        static_assert(std::is_pointer_v<F>);
+        slot = reinterpret_cast<F>(library_.resolve(symbol));
+    }
+
     // Throws AppError saying why the library cannot be used (not installed,
     // or without a function the program calls).
     void check() const;

@@ -939,12 +939,23 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
 }
 
 void Connection::waitForServer(const std::function<void()>& call) {
+    // The windows are served while a statement waits for its answer; one
+    // of their handlers cannot use the connection meanwhile, as its driver
+    // is half-way through that statement.
+    if (answering_)
+        throw AppError(
+            QString(),
+            QStringLiteral("The program was waiting for the hospital database server to answer, so "
+                           "what was asked meanwhile was not done.  Please do it again."));
+    answering_ = true;
+    const auto answered = qScopeGuard([this] { answering_ = false; });
+    const int socket = LibPq::get().socket(pgconn_);
     if (openingStatements_ > 0) {
         if (openingStalled_) throw stalledSession(settings_, connectTimeout());
-        openingStalled_ = ServerWait::run(LibPq::get().socket(pgconn_), connectTimeout(), call);
+        openingStalled_ = ServerWait::runHere(socket, connectTimeout(), call);
         return;
     }
-    ServerWait::run(LibPq::get().socket(pgconn_), commandTimeout_, call);
+    ServerWait::runHere(socket, commandTimeout_, call);
 }
 
 bool Connection::awaitsServer() const {
@@ -964,7 +975,12 @@ bool Connection::fetch(QSqlQuery& q) {
 }
 
 void Connection::finish(QSqlQuery& q) {
-    // Taking the end of an answer may wait for the server's last message.
+    // Taking the end of an answer may wait for the server's last message;
+    // once the whole answer is read, it is taken where it is.
+    if (!awaitsServer()) {
+        q.finish();
+        return;
+    }
     serverCall([&] { q.finish(); });
 }
 

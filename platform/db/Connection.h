@@ -484,8 +484,9 @@ private:
     void checkUsable(bool lookAtPlace = true);
     Statement& prepared(const QString& sql);
     // Every call into the driver that may wait for the server goes here
-    // (ServerWait): ended after the command timeout as a lost connection,
-    // the windows repainting meanwhile.  SQLite: runs it as it is.
+    // (ServerWait::runHere): ended after the command timeout as a lost
+    // connection, the windows repainting meanwhile.  SQLite: runs it as it
+    // is.
     template <class F>
     void serverCall(F&& call) {
         if (pgconn_)
@@ -668,6 +669,8 @@ private:
     pg_conn* apart_ = nullptr;
     // PostgreSQL: the session Qt's driver was handed.
     pg_conn* pgconn_ = nullptr;
+    // A statement of this connection's waits for its answer (waitForServer).
+    bool answering_ = false;
     SaveNotice saveNotice_;
 };
 

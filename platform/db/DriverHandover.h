@@ -7,7 +7,8 @@
 // DriverHandover lives, the driver's open() on the same thread takes that
 // connection instead of connecting (this library defines PQconnectdb, which
 // the driver's plugin then calls; every other caller is passed on to
-// libpq's own).
+// libpq's own).  The driver's waits for an answer come to this library's
+// PQgetResult the same way (ServerWait::runHere).
 
 struct pg_conn;
 

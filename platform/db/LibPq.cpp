@@ -45,10 +45,21 @@ const LibPq& LibPq::get() {
         lib.resolve(f.clear, "PQclear");
         lib.resolve(f.resultErrorField, "PQresultErrorField");
         lib.resolve(f.errorMessage, "PQerrorMessage");
+        lib.resolve(f.sslInUse, "PQsslInUse");
+        lib.resolve(f.sslStruct, "PQsslStruct");
+        lib.resolveIfThere(f.sslPending, "SSL_pending");
         return l;
     }();
     loaded.library->check();
     return loaded.functions;
+}
+
+bool LibPq::tlsHoldsInput(PGconn* conn) const {
+    // Without OpenSSL's own count: none (a wait for the socket ends within
+    // a moment all the same, and libpq looks again then).
+    if (!sslPending || !sslInUse(conn)) return false;
+    const void* ssl = sslStruct(conn, "OpenSSL");
+    return ssl && sslPending(ssl) > 0;
 }
 
 }  // namespace db

@@ -1,8 +1,9 @@
 #pragma once
 
 // libpq, PostgreSQL's own client library, for the statements that send their
-// values apart (Connection::queryApart) and for trying a server's opening
-// within a time limit (Connection::checkOpening).  It is loaded when the program first
+// values apart (Connection::queryApart), for trying a server's opening
+// within a time limit (Connection::checkOpening) and for waiting for the
+// answers of Qt's driver (DriverHandover.cpp).  It is loaded when the program first
 // needs it, not at start: a workstation on SQLite never loads it, nor the
 // libraries it brings (TLS, Kerberos, LDAP), and the log-on window of one on
 // PostgreSQL shows before them.
@@ -36,6 +37,15 @@ struct LibPq {
     decltype(&PQclear) clear;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQerrorMessage) errorMessage;
+    decltype(&PQsslInUse) sslInUse;
+    decltype(&PQsslStruct) sslStruct;
+    // OpenSSL's SSL_pending, from the library libpq brings for TLS; null
+    // without it.
+    int (*sslPending)(const void* ssl) = nullptr;
+
+    // Whether the TLS layer of `conn` holds input already taken off its
+    // socket, which libpq reads without waiting for the socket.
+    bool tlsHoldsInput(PGconn* conn) const;
 
     // The library, loaded at the first call (from any thread) and kept.
     // Throws AppError saying which package to install when it cannot be

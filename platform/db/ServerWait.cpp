@@ -1,5 +1,6 @@
 #include "platform/db/ServerWait.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <QAbstractEventDispatcher>
@@ -17,7 +18,9 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/AppError.h"
@@ -29,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic_int cutCount = 0;
+std::atomic_int handOverCount = 0;
 
 // Shuts the socket of a call that outlived its bound.  One thread for the
 // process; a call arms it before and disarms it after, under its lock, so a
@@ -153,6 +157,7 @@ ServerWait::Indicator& indicator() {
 
 thread_local int inputAllowed = 0;
 thread_local ServerWait::Awaited awaitedNow = ServerWait::Awaited::Server;
+thread_local int inPlace = 0;
 
 // What a user does.
 bool isInput(QEvent::Type type) {
@@ -267,6 +272,44 @@ bool onUserInterfaceThread() {
     return app && QThread::currentThread() == app->thread() && app->inherits("QGuiApplication");
 }
 
+// How long a call waits before the windows are served: most calls are
+// answered within it, and nothing else runs for them.
+constexpr int kServedAfterMs = 15;
+
+// The user-interface thread's side of a wait longer than a moment: the
+// windows repaint, what would run a handler is held (Guard), and the
+// indicator is told once the wait has lasted kMomentMs.
+class WindowWait {
+public:
+    WindowWait() {
+        Guard::instance().enter();
+        waited_.start();
+    }
+    ~WindowWait() {
+        if (told_) indicator()(false);
+        Guard::instance().leave();
+    }
+    WindowWait(const WindowWait&) = delete;
+    WindowWait& operator=(const WindowWait&) = delete;
+    // Serves the windows once; called at least every kServedAfterMs while
+    // the wait lasts.
+    void serve() {
+        QEventLoop::ProcessEventsFlags flags =
+            QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+        if (inputAllowed == 0) flags |= QEventLoop::ExcludeUserInputEvents;
+        QCoreApplication::processEvents(flags);
+        if (!told_ && waited_.elapsed() >= ServerWait::kMomentMs && indicator()) {
+            told_ = true;
+            indicator()(true);
+            QCoreApplication::processEvents(flags);
+        }
+    }
+
+private:
+    QElapsedTimer waited_;
+    bool told_ = false;
+};
+
 // Runs `call` on the worker, the user-interface thread repainting meanwhile
 // (see ServerWait.h).
 void runGuarded(const std::function<void()>& call) {
@@ -274,28 +317,25 @@ void runGuarded(const std::function<void()>& call) {
     Worker::Job job;
     job.call = &call;
     worker.post(job);
-    // Most calls are answered at once: nothing else runs for them.
-    if (!worker.await(job, 15)) {
-        Guard& guard = Guard::instance();
-        guard.enter();
-        QElapsedTimer waited;
-        waited.start();
-        bool told = false;
+    ++handOverCount;
+    if (!worker.await(job, kServedAfterMs)) {
+        WindowWait wait;
         do {
-            QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
-            if (inputAllowed == 0) flags |= QEventLoop::ExcludeUserInputEvents;
-            QCoreApplication::processEvents(flags);
-            if (!told && waited.elapsed() >= ServerWait::kMomentMs && indicator()) {
-                told = true;
-                indicator()(true);
-                QCoreApplication::processEvents(flags);
-            }
-        } while (!worker.await(job, 15));
-        if (told) indicator()(false);
-        guard.leave();
+            wait.serve();
+        } while (!worker.await(job, kServedAfterMs));
     }
     if (job.failure) std::rethrow_exception(job.failure);
 }
+
+// A call that runs where it is on the user-interface thread (runHere), and
+// whose waits for its socket come to awaitAnswer.
+struct Here {
+    int socket = -1;
+    QElapsedTimer began;
+    std::optional<WindowWait> wait;   // once it has lasted kServedAfterMs
+    qint64 serveAt = kServedAfterMs;  // when the windows are served next
+};
+thread_local Here* here = nullptr;
 
 }  // namespace
 
@@ -322,7 +362,7 @@ bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call
         if (user && --userWaits == 0) endedWaits = false;
     };
     try {
-        if (user)
+        if (user && inPlace == 0)
             runGuarded(call);
         else
             call();
@@ -343,6 +383,61 @@ void ServerWait::endWaits() {
 
 bool ServerWait::waitsEnded() {
     return endedWaits;
+}
+
+bool ServerWait::runHere(int socket, int seconds, const std::function<void()>& call) {
+    if (socket < 0 || inPlace > 0 || !onUserInterfaceThread()) return run(socket, seconds, call);
+    if (endedWaits) throw AppError(QString(), kWaitsEnded, dbErrConnectionLost);
+    quint64 armed = 0;
+    if (seconds > 0)
+        armed =
+            Watchdog::instance().arm(socket, Clock::now() + std::chrono::seconds(seconds + kGraceSeconds));
+    // A wait of the user-interface thread, which endWaits ends as those
+    // handed over.
+    ++userWaits;
+    const auto over = [] {
+        if (--userWaits == 0) endedWaits = false;
+    };
+    {
+        Here h;
+        h.socket = socket;
+        h.began.start();
+        Here* const outer = std::exchange(here, &h);
+        struct Restore {
+            Here* outer;
+            ~Restore() { here = outer; }
+        } restore{outer};
+        try {
+            call();
+        } catch (...) {
+            if (armed) Watchdog::instance().disarm(armed);
+            over();
+            throw;
+        }
+    }
+    over();
+    return armed && Watchdog::instance().disarm(armed);
+}
+
+bool ServerWait::awaitAnswer(int socket) {
+    Here* const h = here;
+    if (!h || h->socket != socket) return false;
+    // The windows are served once the call has lasted a moment, then every
+    // moment (an answer of many rows comes in many parts: not at each).
+    if (h->began.elapsed() >= h->serveAt) {
+        if (!h->wait) h->wait.emplace();
+        h->wait->serve();
+        h->serveAt = h->began.elapsed() + kServedAfterMs;
+    }
+    // Whatever ends it (something to read, the socket shut, the time), the
+    // caller looks at the socket again.
+    pollfd watched{socket, POLLIN, 0};
+    ::poll(&watched, 1, int(qMax<qint64>(1, h->serveAt - h->began.elapsed())));
+    return true;
+}
+
+bool ServerWait::waitingHere() {
+    return here != nullptr;
 }
 
 void ServerWait::pause(int ms) {
@@ -382,8 +477,20 @@ ServerWait::Awaiting::~Awaiting() {
     awaitedNow = before_;
 }
 
+ServerWait::InPlace::InPlace() {
+    ++inPlace;
+}
+
+ServerWait::InPlace::~InPlace() {
+    --inPlace;
+}
+
 int ServerWait::cuts() {
     return cutCount;
+}
+
+int ServerWait::handedOver() {
+    return handOverCount;
 }
 
 }  // namespace db

@@ -19,6 +19,11 @@
 //   pointer and the status bar say that the program waits for the server).
 //   While an InputAllowed guard lives (the log-on window, which nothing
 //   else is behind), keys and clicks are taken during the wait too;
+// - a statement of Qt's PostgreSQL driver is not handed over (runHere): it
+//   runs where it is, and while it waits for its socket (awaitAnswer, where
+//   the driver's waits for an answer come) the user-interface thread serves
+//   the windows as above, so that a statement answered at once costs what
+//   it costs a program that waits in place;
 // - elsewhere (pharmacy-db, benchmarks' workstations) the call runs where it
 //   is, with its end all the same.
 
@@ -42,6 +47,24 @@ public:
     // The same, the socket shut `ms` milliseconds after the call began (0
     // or less: no end), without the grace.
     static bool runWithin(int socket, int ms, const std::function<void()>& call);
+
+    // Runs `call` where it is, ending its wait after `seconds` as run()
+    // does.  Each wait of `call` for `socket` must be one awaitAnswer waits
+    // (the connection of a statement of Qt's PostgreSQL driver; see
+    // DriverHandover.cpp): on the user-interface thread the windows are
+    // served while it lasts longer than a moment, as while a call handed
+    // over does; a wait that is not (none yet: -1) is handed over as by
+    // run().  Nothing may use the connection of `socket` from the windows
+    // meanwhile: its call is under way.
+    static bool runHere(int socket, int seconds, const std::function<void()>& call);
+    // Inside a call of runHere for `socket` on this thread: waits until the
+    // socket has something to read (or is shut), a moment at the most,
+    // serving the windows once the call has lasted a moment; true.
+    // Elsewhere waits for nothing: false.
+    static bool awaitAnswer(int socket);
+    // Whether a call of runHere is under way on this thread (a cheap look
+    // before awaitAnswer).
+    static bool waitingHere();
 
     // Waits `ms` milliseconds as a call to the server would: the windows
     // repainting on the user-interface thread.
@@ -112,8 +135,22 @@ public:
         InputAllowed& operator=(const InputAllowed&) = delete;
     };
 
+    // While one lives, calls on the user-interface thread run where they
+    // are, with their end all the same, as they do off it: for benchmarks
+    // that time what the wait itself costs.
+    class InPlace {
+    public:
+        InPlace();
+        ~InPlace();
+        InPlace(const InPlace&) = delete;
+        InPlace& operator=(const InPlace&) = delete;
+    };
+
     // How many connections the bound has shut (for tests).
     static int cuts();
+    // How many calls the user-interface thread has handed to the thread
+    // that runs them (for tests and benchmarks).
+    static int handedOver();
 };
 
 }  // namespace db

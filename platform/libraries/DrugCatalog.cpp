@@ -1,7 +1,9 @@
 #include "platform/libraries/DrugCatalog.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -12,46 +14,53 @@
 namespace {
 
 // The codes as SearchDrug takes them (trimmed), each once in the order
-// given, and for each the codes given that read so (a list's codes,
-// looked up whenever it is shown: no list of its own for each).
+// given, and for each code given the place of its own among them.  A
+// list's codes are looked up whenever it is shown: the codes are told
+// apart by sorting them, and a statement's rows name the code they answer
+// by its place, so that no code is looked up by its text (hashing a text
+// costs more than comparing a few).
 class GivenCodes {
 public:
-    explicit GivenCodes(const QStringList& codes) : codes_(codes), next_(codes.size(), -1) {
-        distinct.reserve(codes.size());
-        index_.reserve(codes.size());
-        ends_.reserve(codes.size());
-        for (qsizetype i = 0; i < codes.size(); ++i) {
-            QString trimmed = codes.at(i).trimmed();
-            const auto it = index_.constFind(trimmed);
-            if (it == index_.cend()) {
-                index_.insert(trimmed, distinct.size());
-                distinct << std::move(trimmed);
-                ends_.push_back({i, i});
+    explicit GivenCodes(const QStringList& codes) : distinctOf(codes.size(), -1) {
+        const qsizetype n = codes.size();
+        QStringList trimmed;
+        trimmed.reserve(n);
+        for (const QString& code : codes) trimmed << code.trimmed();
+        // The codes given in the order of their texts, those that read
+        // alike in the order given.
+        std::vector<qsizetype> byText(std::size_t(n), 0);
+        std::iota(byText.begin(), byText.end(), qsizetype(0));
+        std::stable_sort(byText.begin(), byText.end(),
+                         [&](qsizetype a, qsizetype b) { return trimmed.at(a) < trimmed.at(b); });
+        // A code that reads as one given before it points at that one; the
+        // first of each text takes the next place among the distinct ones.
+        for (std::size_t i = 0; i < byText.size(); ++i) {
+            const qsizetype at = byText[i];
+            if (i > 0 && trimmed.at(byText[i - 1]) == trimmed.at(at)) distinctOf[at] = byText[i - 1];
+        }
+        distinct.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (distinctOf.at(i) >= 0) {
+                distinctOf[i] = distinctOf.at(distinctOf.at(i));
                 continue;
             }
-            // After the last code given that reads so.
-            qsizetype& last = ends_[std::size_t(*it)].second;
-            next_[last] = i;
-            last = i;
+            distinctOf[i] = distinct.size();
+            distinct << trimmed.at(i);
         }
     }
     QStringList distinct;
-    // Calls f with each code given that reads as `trimmed`, in their order.
-    template <class F>
-    void forEachGiven(const QString& trimmed, F&& f) const {
-        const auto it = index_.constFind(trimmed);
-        if (it == index_.cend()) return;
-        for (qsizetype i = ends_[std::size_t(*it)].first; i >= 0; i = next_.at(i)) f(codes_.at(i));
-    }
-
-private:
-    const QStringList& codes_;
-    // A distinct code's place in `distinct`; the first and the last code
-    // given that read so, each one's next (-1: none).
-    QHash<QString, qsizetype> index_;
-    std::vector<std::pair<qsizetype, qsizetype>> ends_;
-    QList<qsizetype> next_;
+    // For each code given, its place in `distinct`.
+    QList<qsizetype> distinctOf;
 };
+
+// `some` codes as the rows of a statement: "(VALUES (?, 0), (?, 1))",
+// each code with its place among them, which the rows answered give back.
+QString placedCodes(qsizetype some) {
+    QStringList rows;
+    rows.reserve(some);
+    for (qsizetype i = 0; i < some; ++i) rows << QStringLiteral("(?, %1)").arg(i);
+    return QStringLiteral("(VALUES %1)").arg(rows.join(QStringLiteral(", ")));
+}
 
 // An item on file at a location: in the catalogue and stocked there.
 const QString kItemStocked =
@@ -67,11 +76,11 @@ QString searchStatement(qsizetype codes) {
     auto it = made.find(codes);
     if (it == made.end())
         it = made.insert(
-            codes, QStringLiteral("SELECT v.column1, m.ItemID, m.ItemName, m.Description, m.OralOrInjectible, "
-                                  "m.Status, i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut FROM (VALUES %1) "
-                                  "v, %2 WHERE %3 = upper(rtrim(v.column1)) AND i.LocationID = ?")
-                       .arg(QStringList(codes, QStringLiteral("(?)")).join(QStringLiteral(", ")), kItemStocked,
-                            db::codeKey(QStringLiteral("m.ItemID"))));
+            codes,
+            QStringLiteral("SELECT v.column2, m.ItemID, m.ItemName, m.Description, m.OralOrInjectible, "
+                           "m.Status, i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut FROM %1 "
+                           "v, %2 WHERE %3 = upper(rtrim(v.column1)) AND i.LocationID = ?")
+                .arg(placedCodes(codes), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))));
     return *it;
 }
 
@@ -127,33 +136,34 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
 QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& location) {
     const GivenCodes given(codes);
     const QStringList& distinct = given.distinct;
-    QSet<QString> found;
+    QList<bool> held(distinct.size(), false);
     for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
         const QStringList some = distinct.mid(from, kCodesAtOnce);
-        QStringList rows;
-        db::Params params;
-        for (const QString& code : some) {
-            rows << QStringLiteral("(?)");
-            params << code;
-        }
+        db::Params params(some.cbegin(), some.cend());
         params << location.trimmed();
-        const db::Recordset rs = catalog_.db().query(
-            QStringLiteral("SELECT v.column1 FROM (VALUES %1) v WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = "
+        catalog_.db().forEach(
+            QStringLiteral("SELECT v.column2 FROM %1 v WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = "
                            "upper(rtrim(v.column1)) AND i.LocationID = ?)")
-                .arg(rows.join(QStringLiteral(", ")), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
-            params);
-        for (int row = 0; row < rs.recordCount(); ++row)
-            given.forEachGiven(rs.value(row, 0).toString(), [&](const QString& code) { found.insert(code); });
+                .arg(placedCodes(some.size()), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
+            params, [&](const db::Row& r) { held[from + r.value(0).toLongLong()] = true; });
     }
+    QSet<QString> found;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        if (held.at(given.distinctOf.at(i))) found.insert(codes.at(i));
     return found;
 }
 
-QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList& codes,
-                                                              const QString& location) {
+const DrugRecord::FoundDrug* DrugRecord::FoundDrugs::of(qsizetype given) const {
+    const std::optional<FoundDrug>& drug = distinct_.at(std::size_t(distinctOf_.at(given)));
+    return drug ? &*drug : nullptr;
+}
+
+DrugRecord::FoundDrugs DrugRecord::SearchDrugsInOrder(const QStringList& codes, const QString& location) {
     const GivenCodes given(codes);
     const QStringList& distinct = given.distinct;
-    QHash<QString, FoundDrug> found;
-    found.reserve(codes.size());
+    FoundDrugs found;
+    found.distinct_.resize(std::size_t(distinct.size()));
+    found.distinctOf_ = given.distinctOf;
     for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
         const QStringList some = distinct.mid(from, kCodesAtOnce);
         db::Params params;
@@ -161,7 +171,7 @@ QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList&
         for (const QString& code : some) params << code;
         params << location.trimmed();
         catalog_.db().forEach(searchStatement(some.size()), params, [&](const db::Row& r) {
-            FoundDrug d;
+            FoundDrug& d = found.distinct_.at(std::size_t(from + r.value(0).toLongLong())).emplace();
             d.DrugCode = db::storedCode(r.value(1));
             d.DrugName = r.text(2);
             d.Description = r.text(3);
@@ -170,22 +180,32 @@ QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList&
             d.StockOnHand = r.number(6);
             d.SellingPriceIn = r.number(7);
             d.SellingPriceOut = r.number(8);
-            given.forEachGiven(r.value(0).toString(), [&](const QString& code) { found.insert(code, d); });
         });
     }
+    return found;
+}
+
+QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList& codes,
+                                                              const QString& location) {
+    const FoundDrugs inOrder = SearchDrugsInOrder(codes, location);
+    QHash<QString, FoundDrug> found;
+    found.reserve(codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        if (const FoundDrug* d = inOrder.of(i)) found.insert(codes.at(i), *d);
     return found;
 }
 
 db::Recordset DrugRecord::ListPostedDrugs(const QString& idnum, int mode) {
     Q_UNUSED(mode);
     db::Recordset rs = catalog_.db().query(
-        QStringLiteral("SELECT s.TransDate, s.RefNum, s.CreditMemoNum, s.DocKind, s.UserID, "
-                       "u.DispenserName, m.ItemName, m.Description, s.ItemID, s.Quantity, s.Amount, s.Discount, "
-                       "s.DosageID, s.Shift, s.StationID, s.Remarks "
-                       "FROM Inventory.tbInvStockcard s "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
-                       "LEFT JOIN Build_File.tbPharmaDispenser u ON u.Code = s.UserID "
-                       "WHERE s.IdNum = ? ORDER BY s.TransDate, s.StockCardID"),
+        QStringLiteral(
+            "SELECT s.TransDate, s.RefNum, s.CreditMemoNum, s.DocKind, s.UserID, "
+            "u.DispenserName, m.ItemName, m.Description, s.ItemID, s.Quantity, s.Amount, s.Discount, "
+            "s.DosageID, s.Shift, s.StationID, s.Remarks "
+            "FROM Inventory.tbInvStockcard s "
+            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+            "LEFT JOIN Build_File.tbPharmaDispenser u ON u.Code = s.UserID "
+            "WHERE s.IdNum = ? ORDER BY s.TransDate, s.StockCardID"),
         {vb::Trim(idnum)});
     const QStringList columns{
         QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"),      QStringLiteral("Posted By"),

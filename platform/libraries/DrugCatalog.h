@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/db/Recordset.h"
 #include "platform/libraries/DocumentCounters.h"
@@ -98,6 +100,21 @@ public:
     // once for its slip): the items the location holds, by the code given.
     // The current item is left as it is.
     QHash<QString, FoundDrug> SearchDrugs(const QStringList& codes, const QString& location);
+    // The same, by the place of each code given (a list that reads its
+    // lines' drugs whenever it is shown takes each line's by its place, not
+    // by its code).
+    class FoundDrugs {
+    public:
+        // The item found for codes[given], or nullptr.
+        const FoundDrug* of(qsizetype given) const;
+
+    private:
+        friend class DrugRecord;
+        // Each distinct code's item, and each code given's distinct code.
+        std::vector<std::optional<FoundDrug>> distinct_;
+        QList<qsizetype> distinctOf_;
+    };
+    FoundDrugs SearchDrugsInOrder(const QStringList& codes, const QString& location);
 
     QString DrugCode;
     QString DrugName;

@@ -97,7 +97,8 @@ private Q_SLOTS:
         const QList<UnitDoseOrder> orders{order("AMLO5"), order("NOSUCH"), order("CEFT1G"),
                                           order("AMLO5", " R "), order("metf500")};
         QStringList asked;
-        const LoadedList list = LoadUnitDoseLines(orders, filter, findDrug, [&](const QString& code) {
+        const auto drugOf = [&](qsizetype at) { return findDrug(orders.at(at).drugCode); };
+        const LoadedList list = LoadUnitDoseLines(orders, filter, drugOf, [&](const QString& code) {
             asked << code;
             return issuedToday.contains(code);
         });
@@ -134,8 +135,8 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(bool, loaded);
         const UnitDoseOrder o{code, status, QStringLiteral("OD"), 1.0, 8.5, QString()};
-        const LoadedList list =
-            LoadUnitDoseLines({o}, filter, findDrug, [](const QString&) { return false; });
+        const LoadedList list = LoadUnitDoseLines(
+            {o}, filter, [&](qsizetype) { return findDrug(code); }, [](const QString&) { return false; });
         QVERIFY(list.lines.isEmpty());
         QCOMPARE(list.loaded, loaded);
     }

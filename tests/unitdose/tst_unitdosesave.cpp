@@ -421,6 +421,10 @@ private Q_SLOTS:
         QTest::newRow("its substitute first")
             << testrows::Rows{dose("AMLO10", "S2", day(0, 6)), dose("AMLO5", "S1", day(0, 7))} << true
             << "S1";
+        QTest::newRow("its substitute first, another drug's between")
+            << testrows::Rows{dose("AMLO10", "S2", day(0, 6)), dose("METF500", "S3", day(0, 8)),
+                              dose("AMLO5", "S1", day(0, 7))}
+            << true << "S1";
     }
     void dosesToday() {
         QFETCH(testrows::Rows, doses);

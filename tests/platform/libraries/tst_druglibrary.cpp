@@ -70,7 +70,9 @@ private Q_SLOTS:
     // does (in any letter case, blanks around it, at the location), in one
     // statement for a slip's lines, answers the codes as given and leaves
     // the current item alone.  So does the look-up of several drugs
-    // (SearchDrugs), which answers for each what SearchDrug makes current.
+    // (SearchDrugs), which answers for each what SearchDrug makes current,
+    // by the code given and, for a list, by the place it was given at
+    // (SearchDrugsInOrder).
     void itemsAtFindsWhatSearchDrugFinds_data() {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("location");
@@ -116,16 +118,13 @@ private Q_SLOTS:
         const QHash<QString, DrugRecord::FoundDrug> drugs = d.SearchDrugs(codes, location);
         c().setStatementObserver({});
         QCOMPARE(sent, statements);
+        sent = 0;
+        c().setStatementObserver([&](const QString&, const db::Params&) { ++sent; });
+        const DrugRecord::FoundDrugs inOrder = d.SearchDrugsInOrder(codes, location);
+        c().setStatementObserver({});
+        QCOMPARE(sent, statements);
         QCOMPARE(d.DrugCode, QStringLiteral("PARA500"));
-        QSet<QString> searched;
-        for (const QString& code : codes) {
-            if (!d.SearchDrug(code, location)) {
-                QVERIFY2(!drugs.contains(code), qPrintable(code));
-                continue;
-            }
-            searched.insert(code);
-            QVERIFY2(drugs.contains(code), qPrintable(code));
-            const DrugRecord::FoundDrug& f = drugs[code];
+        const auto isCurrent = [&d](const DrugRecord::FoundDrug& f) {
             QCOMPARE(f.DrugCode, d.DrugCode);
             QCOMPARE(f.DrugName, d.DrugName);
             QCOMPARE(f.Description, d.Description);
@@ -134,6 +133,22 @@ private Q_SLOTS:
             QCOMPARE(f.StockOnHand, d.Invent.StockOnHand);
             QCOMPARE(f.SellingPriceIn, d.Invent.SellingPriceIn);
             QCOMPARE(f.SellingPriceOut, d.Invent.SellingPriceOut);
+        };
+        QSet<QString> searched;
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const QString& code = codes.at(i);
+            if (!d.SearchDrug(code, location)) {
+                QVERIFY2(!drugs.contains(code), qPrintable(code));
+                QVERIFY2(!inOrder.of(i), qPrintable(code));
+                continue;
+            }
+            searched.insert(code);
+            QVERIFY2(drugs.contains(code), qPrintable(code));
+            isCurrent(drugs[code]);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY2(inOrder.of(i), qPrintable(code));
+            isCurrent(*inOrder.of(i));
+            if (QTest::currentTestFailed()) return;
         }
         QCOMPARE(found, searched);
     }
