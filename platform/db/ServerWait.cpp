@@ -351,21 +351,22 @@ bool ServerWait::run(int socket, int seconds, const std::function<void()>& call)
     return runWithin(socket, seconds > 0 ? (seconds + kGraceSeconds) * 1000 : 0, call);
 }
 
-bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call) {
+namespace {
+
+// Runs `body`, the socket shut `ms` milliseconds after it began (0 or less:
+// no end); on the user-interface thread (`user`) counted among the waits
+// that endWaits ends.  True when the bound shut the socket.
+bool withinBound(int socket, int ms, bool user, const std::function<void()>& body) {
     if (endedWaits) throw AppError(QString(), kWaitsEnded, dbErrConnectionLost);
     quint64 armed = 0;
     if (socket >= 0 && ms > 0)
         armed = Watchdog::instance().arm(socket, Clock::now() + std::chrono::milliseconds(ms));
-    const bool user = onUserInterfaceThread();
     if (user) ++userWaits;
     const auto over = [user] {
         if (user && --userWaits == 0) endedWaits = false;
     };
     try {
-        if (user && inPlace == 0)
-            runGuarded(call);
-        else
-            call();
+        body();
     } catch (...) {
         if (armed) Watchdog::instance().disarm(armed);
         over();
@@ -373,6 +374,18 @@ bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call
     }
     over();
     return armed && Watchdog::instance().disarm(armed);
+}
+
+}  // namespace
+
+bool ServerWait::runWithin(int socket, int ms, const std::function<void()>& call) {
+    const bool user = onUserInterfaceThread();
+    return withinBound(socket, ms, user, [&] {
+        if (user && inPlace == 0)
+            runGuarded(call);
+        else
+            call();
+    });
 }
 
 void ServerWait::endWaits() {
@@ -387,18 +400,7 @@ bool ServerWait::waitsEnded() {
 
 bool ServerWait::runHere(int socket, int seconds, const std::function<void()>& call) {
     if (socket < 0 || inPlace > 0 || !onUserInterfaceThread()) return run(socket, seconds, call);
-    if (endedWaits) throw AppError(QString(), kWaitsEnded, dbErrConnectionLost);
-    quint64 armed = 0;
-    if (seconds > 0)
-        armed =
-            Watchdog::instance().arm(socket, Clock::now() + std::chrono::seconds(seconds + kGraceSeconds));
-    // A wait of the user-interface thread, which endWaits ends as those
-    // handed over.
-    ++userWaits;
-    const auto over = [] {
-        if (--userWaits == 0) endedWaits = false;
-    };
-    {
+    return withinBound(socket, seconds > 0 ? (seconds + kGraceSeconds) * 1000 : 0, true, [&] {
         Here h;
         h.socket = socket;
         h.began.start();
@@ -407,16 +409,8 @@ bool ServerWait::runHere(int socket, int seconds, const std::function<void()>& c
             Here* outer;
             ~Restore() { here = outer; }
         } restore{outer};
-        try {
-            call();
-        } catch (...) {
-            if (armed) Watchdog::instance().disarm(armed);
-            over();
-            throw;
-        }
-    }
-    over();
-    return armed && Watchdog::instance().disarm(armed);
+        call();
+    });
 }
 
 bool ServerWait::awaitAnswer(int socket) {
