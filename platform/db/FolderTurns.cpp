@@ -206,6 +206,7 @@ FolderTurns::FolderTurns(const QString& folder, const QString& workstation)
 
 FolderTurns::~FolderTurns() {
     release();
+    if (closings_ >= 0) ::close(closings_);
 }
 
 bool FolderTurns::ask(const QString& employee) {
@@ -247,22 +248,49 @@ bool FolderTurns::ask(const QString& employee) {
 
 bool FolderTurns::await(Clock::time_point deadline) {
     if (fd_ < 0) return true;
-    // A writer lets go of its turn by closing the record, which wakes the
-    // ones waiting at once; a writer on another computer of a share is seen
-    // at the next look.  The watch is set before the first look, so that
-    // no letting go is missed between a look and the wait.
-    const int closings = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (closings >= 0 &&
-        ::inotify_add_watch(closings, QFile::encodeName(path_).constData(), IN_CLOSE_WRITE) < 0) {
-        ::close(closings);
-        return await(deadline, -1);
-    }
-    const bool come = await(deadline, closings);
-    if (closings >= 0) ::close(closings);
-    return come;
+    return await(deadline, watchClosings());
 }
 
+int FolderTurns::watchClosings() {
+    // A writer lets go of its turn by closing the record, which wakes the
+    // ones waiting at once; a writer on another computer of a share is seen
+    // at the next look.  The watch lasts as long as this program's turns
+    // are taken in the same record: closing a watch waits for the system to
+    // let go of it, which can take longer than a save, so that a watch made
+    // and closed for each wait would hold up every turn handed over.
+    struct stat record {};
+    if (::fstat(fd_, &record) != 0) return -1;
+    if (watched_ && record.st_dev == watchedDevice_ && record.st_ino == watchedInode_) return closings_;
+    // The first turn, or the record was made anew (the folder replaced).
+    if (closings_ >= 0) ::close(closings_);
+    watched_ = true;
+    watchedDevice_ = record.st_dev;
+    watchedInode_ = record.st_ino;
+    closings_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (closings_ >= 0 &&
+        ::inotify_add_watch(closings_, QFile::encodeName(path_).constData(), IN_CLOSE_WRITE) < 0) {
+        ::close(closings_);
+        closings_ = -1;
+    }
+    return closings_;
+}
+
+namespace {
+
+// Takes what the watch `closings` told so far.
+void drain(int closings) {
+    alignas(inotify_event) char events[4096];
+    while (::read(closings, events, sizeof events) > 0) {
+    }
+}
+
+}  // namespace
+
 bool FolderTurns::await(Clock::time_point deadline, int closings) {
+    // What the watch told before this wait (this program's own closings
+    // among it) goes before the first look, so that no letting go is
+    // missed between a look and the wait.
+    if (closings >= 0) drain(closings);
     // The writers before this one, in their order.
     while (lowestHeld(fd_, 0, ticket_) >= 0) {
         const auto now = Clock::now();
@@ -277,16 +305,18 @@ bool FolderTurns::await(Clock::time_point deadline, int closings) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd wait{closings, POLLIN, 0};
         ::poll(&wait, 1, int(std::min(left, kLookAcross).count()));
-        alignas(inotify_event) char events[4096];
-        while (::read(closings, events, sizeof events) > 0) {
-        }
+        drain(closings);
     }
     return true;
 }
 
 void FolderTurns::release() {
     if (fd_ < 0) return;
-    // Closing lets go of the lock.
+    // The lock goes before the record is closed: the system tells the
+    // closing to the writers waiting before it lets go of the locks the
+    // record holds, and a writer woken to find the lock still there would
+    // look again only at its next look.
+    lockRange(fd_, F_UNLCK, kSlots + ticket_, 1);
     ::close(fd_);
     fd_ = -1;
     ticket_ = -1;

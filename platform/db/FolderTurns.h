@@ -59,11 +59,18 @@ public:
 private:
     // `closings`: an inotify watch of the record's closings (-1: none).
     bool await(Clock::time_point deadline, int closings);
+    // The watch of the closings of the record this program's turn is in
+    // (-1: none can be made).
+    int watchClosings();
 
     QString path_;
     QString workstation_;
     int fd_ = -1;
     qint64 ticket_ = -1;
+    // The watch, and the record it watches.
+    int closings_ = -1;
+    bool watched_ = false;
+    quint64 watchedDevice_ = 0, watchedInode_ = 0;
 };
 
 // Removes the super-journals SQLite left in `folder` (`pharmacy.db-mj...`,
