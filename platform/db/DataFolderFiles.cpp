@@ -368,9 +368,6 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
         // files) keeps the save, and is run again as the lock allows.
         const auto attempt = [&] { return q.exec(QStringLiteral("COMMIT")); };
         committed = attempt() || (lockedOut(q.lastError()) && waitOutLock(attempt));
-        // SQLite let go of the files: so does the save's turn, so that the
-        // next writer begins while this one settles what it wrote.
-        if (committed && turns_) turns_->release();
         // A connection closed under the session sets no error.
         if (!committed)
             error = q.lastError().isValid()
@@ -394,6 +391,12 @@ void Connection::commitFiles(const FileStamps& before, const QString& document) 
     if (!moved && !removed) {
         if (committed) {
             if (integrity_) integrity_->ownWrite(before, after, written);
+            // The turn goes once what the save wrote is noted whole for the
+            // other programs: the next writer finds it noted as its turn
+            // comes, rather than waiting for the note or checking the files
+            // again, and no other save writes between this COMMIT and its
+            // note.
+            if (turns_) turns_->release();
             return;
         }
         const int generation = generation_;

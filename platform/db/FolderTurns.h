@@ -9,8 +9,8 @@
 // it.  Before a save asks SQLite for the files (BEGIN IMMEDIATE) it takes
 // its turn in the record `pharmacy.db-turns` of the folder: a ticket, and a
 // lock on a byte of the record of its own, held until its COMMIT went
-// through (or the save ended otherwise), so that the saves go in the order
-// they asked.  The system lets go of the
+// through and what it wrote is noted for the others (or the save ended
+// otherwise), so that the saves go in the order they asked.  The system lets go of the
 // lock of a program that ends, however it ends.  Beside the ticket each
 // writer notes who it is (program, process, computer, workstation, employee
 // and since when), so that a save that waits too long names the program

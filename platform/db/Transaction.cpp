@@ -158,10 +158,9 @@ void Transaction::rollback() {
             c_.integrity_->forgetWrites();
             before = c_.lookAtFiles();
         }
-        {
-            const auto turnEnds = qScopeGuard([this] { c_.endSave(); });
-            c_.execute(QStringLiteral("ROLLBACK"));
-        }
+        // The turn goes once what the rollback wrote back is noted.
+        const auto turnEnds = qScopeGuard([this] { c_.endSave(); });
+        c_.execute(QStringLiteral("ROLLBACK"));
         if (before) c_.ownWrite(*before);
     } else
         c_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(level_));
