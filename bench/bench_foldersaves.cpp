@@ -13,7 +13,10 @@
 //     waiting for one another costs them;
 //   - in turns: each program waits --pause milliseconds after each save,
 //     as a pharmacist does between slips, so that nearly every save
-//     follows saves of the other programs.
+//     follows saves of the other programs; their first slips are spread
+//     over one pause, as pharmacists at several workstations do not all
+//     press Save at one instant (all at once, every program's first save
+//     would wait for all the others', which the back-to-back run shows).
 // Printed for each run: the time from the start signal until the last
 // program is done, the mean, median and longest single save of all its
 // programs, and how many times a file was checked again before a save (a
@@ -75,10 +78,11 @@ constexpr int kLines = 4;
 constexpr double kAim = 2.0;
 
 // One program: opens the folder, checks its files, says "ready", waits for
-// "go", posts `slips` slips, `pause` milliseconds apart, and says "done"
+// "go", posts `slips` slips, the first `offset` milliseconds after it and
+// the others `pause` milliseconds apart, and says "done"
 // with how many times it checked a file again and each save's time in
 // milliseconds; ends at "quit".
-int child(const QString& folder, int slips, int pause, const QString& host, bool check) {
+int child(const QString& folder, int slips, int pause, int offset, const QString& host, bool check) {
     db::ConnectionSettings settings = bench::sqliteSettings(folder);
     settings.dataFolder = folder;
     settings.workstation = host;
@@ -95,6 +99,7 @@ int child(const QString& folder, int slips, int pause, const QString& host, bool
     std::fflush(stdout);
     std::string line;
     if (!std::getline(std::cin, line) || line != "go") return 2;
+    if (offset > 0) QThread::msleep(offset);
 
     std::vector<double> times;
     times.reserve(size_t(slips));
@@ -124,7 +129,8 @@ struct Run {
 };
 
 // Runs a program in each folder `folders` gives, each posting `slips` slips
-// `pause` milliseconds apart; they start together.
+// `pause` milliseconds apart; they start together, their first slips spread
+// over one pause.
 Run runPrograms(const QStringList& folders, int slips, int pause, bool check) {
     std::vector<std::unique_ptr<QProcess>> children;
     for (int i = 0; i < folders.size(); ++i) {
@@ -132,7 +138,7 @@ Run runPrograms(const QStringList& folders, int slips, int pause, bool check) {
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--child"), folders.at(i), QString::number(slips), QString::number(pause),
-                  QStringLiteral("BENCH-WS%1").arg(i + 1),
+                  QString::number(pause * i / int(folders.size())), QStringLiteral("BENCH-WS%1").arg(i + 1),
                   check ? QStringLiteral("check") : QStringLiteral("no-check")});
         children.push_back(std::move(p));
     }
@@ -232,8 +238,8 @@ int main(int argc, char** argv) {
     hospitaldb::registerProcedures();
     if (args.value(1) == QLatin1String("--child")) {
         try {
-            return child(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5),
-                         args.value(6) == QLatin1String("check"));
+            return child(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5).toInt(),
+                         args.value(6), args.value(7) == QLatin1String("check"));
         } catch (const AppError& e) {
             std::fprintf(stderr, "bench_foldersaves (program): %s\n", qPrintable(e.description()));
             return 1;
