@@ -10,8 +10,8 @@
 // its turn in the record `pharmacy.db-turns` of the folder: a ticket, and a
 // lock on a byte of the record of its own, held until its COMMIT went
 // through and what it wrote is noted for the others (or the save ended
-// otherwise), so that the saves go in the order they asked.  The system lets go of the
-// lock of a program that ends, however it ends.  Beside the ticket each
+// otherwise), so that the saves go in the order they asked.  The system
+// lets go of the lock of a program that ends, however it ends.  Beside the ticket each
 // writer notes who it is (program, process, computer, workstation, employee
 // and since when), so that a save that waits too long names the program
 // that holds the folder, also when it runs on another computer.
