@@ -633,6 +633,7 @@ private:
     void computeColumns() {
         const int n = int(def_.columns.size());
         QList<double> want, need, whole;
+        QList<double> widestLine;  // by wrapping column, when its lines' widths are tabled
         const QFont plain = font(TextStyle());
         const QFont bold = font(TextStyle(), true);
         for (int i = 0; i < n; ++i) {
@@ -640,12 +641,18 @@ private:
             double w = measure_.width(bold, c.heading);
             double unwrapped = w;
             if (c.wrap) {
+                double widest = 0;
+                bool tabled = true;
                 for (int r = 0; r < rs_.recordCount(); ++r) {
                     const TextMeasure::Line line = measure_.line(plain, cellText(r, i), true);
                     w = std::max(w, line.widestWord);
                     unwrapped = std::max(unwrapped, line.width);
+                    widest = std::max(widest, line.width);
+                    tabled = tabled && line.tabled;
                 }
+                widestLine << (tabled ? widest : -1.0);
             } else {
+                widestLine << -1.0;
                 for (int r = 0; r < rs_.recordCount(); ++r)
                     w = std::max(w, measure_.line(plain, cellText(r, i), false).width);
             }
@@ -710,7 +717,13 @@ private:
             }
         }
         cols_ = distribute(want, left_, width_);
+        // A wrapping column whose every value fits its box wraps none.
+        for (int i = 0; i < n; ++i)
+            oneLine_ << (widestLine[i] >= 0 && measure_.fitsOneLine(plain, innerWidth(i), widestLine[i]));
     }
+
+    // The room of column `i`'s text.
+    double innerWidth(int i) const { return std::max(cols_[i].width - gapAfter(i) - 2 * kColumnPad, 1.0); }
 
     // A right-aligned figure followed by a left-aligned text keeps a wider
     // gap, so that "76.00 Maria L. Santos" never reads as one value.
@@ -901,12 +914,11 @@ private:
         h = 0;
         const QFont& f = font(TextStyle());
         for (int i = 0; i < def_.columns.size(); ++i) {
-            if (!def_.columns[i].wrap) {
+            if (!def_.columns[i].wrap || oneLine_[i]) {
                 h = std::max(h, measure_.lineHeight(f));
                 continue;
             }
-            const double inner = std::max(cols_[i].width - gapAfter(i) - 2 * kColumnPad, 1.0);
-            h = std::max(h, measure_.textHeight(f, inner, cellText(r, i)));
+            h = std::max(h, measure_.textHeight(f, innerWidth(i), cellText(r, i)));
         }
         if (!def_.columns.isEmpty()) h += 1.0;
         return h;
@@ -1255,6 +1267,7 @@ private:
         QFont font;
     };
     mutable std::deque<StyledFont> fonts_;  // the fonts made so far, by style
+    QList<bool> oneLine_;                   // by column: none of its values wraps
     QList<int> columnField_;                // by column: its field's place in the lines
     QStringList cellTexts_;                 // by line and column: the value as it prints
     bool headingRepeated_ = false;          // the page began with a group's heading repeated

@@ -61,31 +61,38 @@ TextMeasure::Line TextMeasure::line(const QFont& f, const QString& text, bool wo
     const Face& face = this->face(f);
     Line out;
     if (face.additive) {
-        double word = 0;
-        bool quick = true;
+        // Added up in locals: the table is written as it fills, and the
+        // sums would otherwise go through memory letter by letter.
+        double total = 0, widest = 0, word = 0;
+        bool quick = true, breaks = false;
         for (const QChar ch : text) {
+            breaks = breaks || ch.unicode() == u'\n';
             const char16_t c = ch.unicode() == u'\n' ? u' ' : ch.unicode();
             if (!tabled(c, kTable)) {
                 quick = false;
                 break;
             }
-            double& a = face.advances[c];
-            if (a == -1) a = face.metrics.inFont(QChar(c)) ? face.metrics.horizontalAdvance(QChar(c)) : -2;
+            double a = face.advances[c];
+            if (a == -1) {
+                a = face.metrics.inFont(QChar(c)) ? face.metrics.horizontalAdvance(QChar(c)) : -2;
+                face.advances[c] = a;
+            }
             if (a < 0) {
                 quick = false;
                 break;
             }
-            out.width += a;
+            total += a;
             if (c == u' ') {
-                out.widestWord = std::max(out.widestWord, word);
+                widest = std::max(widest, word);
                 word = 0;
             } else {
                 word += a;
             }
         }
         if (quick) {
-            out.width /= 10.0;
-            out.widestWord = std::max(out.widestWord, word) / 10.0;
+            out.tabled = !breaks;
+            out.width = total / 10.0;
+            out.widestWord = std::max(widest, word) / 10.0;
             return out;
         }
     }
@@ -94,6 +101,11 @@ TextMeasure::Line TextMeasure::line(const QFont& f, const QString& text, bool wo
     out.width = width(face, flat);
     out.widestWord = words ? widestWord(f, flat) : 0;
     return out;
+}
+
+bool TextMeasure::fitsOneLine(const QFont& f, double width, double textWidth) const {
+    const Face& face = this->face(f);
+    return textWidth * 10.0 + face.overhang + kHair <= fixedBound(std::max(width, 1.0) * 10.0);
 }
 
 QString TextMeasure::elide(const QFont& f, const QString& text, double width) const {
@@ -152,8 +164,11 @@ double TextMeasure::quickWidth(const Face& face, QStringView text) const {
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (!tabled(c, kTable)) return -1;
-        double& a = face.advances[c];
-        if (a == -1) a = face.metrics.inFont(ch) ? face.metrics.horizontalAdvance(ch) : -2;
+        double a = face.advances[c];
+        if (a == -1) {
+            a = face.metrics.inFont(ch) ? face.metrics.horizontalAdvance(ch) : -2;
+            face.advances[c] = a;
+        }
         if (a < 0) return -1;
         w += a;
     }

@@ -30,12 +30,18 @@ public:
     // The width of the widest of the words of `text` (between blanks).
     double widestWord(const QFont& f, const QString& text) const;
     // `text` set on one line, its line breaks as blanks: its width, and
-    // (with `words`) the width of its widest word.
+    // (with `words`) the width of its widest word.  `tabled` when the width
+    // was told from the table of advances and the text breaks no line: a
+    // width that fitsOneLine can take.
     struct Line {
         double width = 0;
         double widestWord = 0;
+        bool tabled = false;
     };
     Line line(const QFont& f, const QString& text, bool words) const;
+    // Whether every text of a tabled Line no wider than `textWidth` takes
+    // one line when wrapped at `width` (textHeight gives one line's height).
+    bool fitsOneLine(const QFont& f, double width, double textWidth) const;
     // `text` cut to `width` with "…", or as it is when it fits.
     QString elide(const QFont& f, const QString& text, double width) const;
     // The lines `text` wraps into at `width`, broken where the painter

@@ -91,6 +91,12 @@ private slots:
                 qt.boundingRect(QRectF(0, 0, std::max(box, 1.0) * 10, 1e8), Qt::TextWordWrap, text).height() /
                 10;
             const double height = std::max(lines, qt.height() / 10);
+            // A column of such texts is taken for one line without
+            // measuring each: never where Qt wraps one.
+            const reports::TextMeasure::Line line = measure.line(font, text, false);
+            QVERIFY2(
+                !line.tabled || !measure.fitsOneLine(font, box, line.width) || height == qt.height() / 10,
+                qPrintable(QStringLiteral("in %1 points: taken for one line").arg(box)));
             QVERIFY2(measure.textHeight(font, box, text) == height,
                      qPrintable(QStringLiteral("in %1 points: %2 high, not %3")
                                     .arg(box)
