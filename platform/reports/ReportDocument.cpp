@@ -88,23 +88,19 @@ void paintPage(QPainter& painter, const Page& page, const QSizeF& pageSizePoints
         QFont drawn;
     };
     QVarLengthArray<Scaled, 8> fonts;
-    const QFont* current = nullptr;
+    qsizetype current = -1;  // the font set on the painter, by its place in `fonts`
     for (const TextOp& t : page.texts) {
-        const Scaled* use = nullptr;
-        for (const Scaled& k : fonts)
-            if (k.laidOut.isCopyOf(t.font) || k.laidOut == t.font) {
-                use = &k;
-                break;
-            }
-        if (!use) {
+        qsizetype use = 0;
+        while (use < fonts.size() && !fonts[use].laidOut.isCopyOf(t.font) && fonts[use].laidOut != t.font)
+            ++use;
+        if (use == fonts.size()) {
             QFont f = t.font;
             f.setPointSizeF(std::max(t.font.pointSizeF() * scale * 72.0 / dpi, 0.5));
             fonts.append(Scaled{t.font, device ? QFont(f, device) : f});
-            use = &fonts.back();
         }
-        if (current != &use->drawn) {
-            painter.setFont(use->drawn);
-            current = &use->drawn;
+        if (current != use) {
+            painter.setFont(fonts[use].drawn);
+            current = use;
         }
         const QRectF r(target.left() + t.rect.left() * scale, target.top() + t.rect.top() * scale,
                        t.rect.width() * scale, t.rect.height() * scale);
@@ -786,12 +782,7 @@ private:
             }
             case BandItem::Totals: {
                 const QFont f = font(item.style);
-                int firstSum = int(def_.columns.size());
-                for (int i = 0; i < def_.columns.size(); ++i)
-                    if (def_.columns[i].sum) {
-                        firstSum = i;
-                        break;
-                    }
+                const int firstSum = firstSumColumn();
                 if (firstSum > 0) {
                     // A label longer than the room before the first sum
                     // (a section's long name) wraps rather than being cut.
@@ -832,6 +823,14 @@ private:
         return out;
     }
 
+    // The first column that prints a total (the number of columns when
+    // none does): a totals line's label has the room before it.
+    int firstSumColumn() const {
+        for (int i = 0; i < def_.columns.size(); ++i)
+            if (def_.columns[i].sum) return i;
+        return int(def_.columns.size());
+    }
+
     double sumOf(const QString& field, const Ctx& c) const {
         const int i = int(def_.summedFields.indexOf(field.toLower()));
         return c.scope && i >= 0 ? c.scope->sums.value(i) : 0.0;
@@ -858,12 +857,7 @@ private:
             }
             case BandItem::Totals: {
                 const QFont& f = font(item.style);
-                int firstSum = int(def_.columns.size());
-                for (int i = 0; i < def_.columns.size(); ++i)
-                    if (def_.columns[i].sum) {
-                        firstSum = i;
-                        break;
-                    }
+                const int firstSum = firstSumColumn();
                 if (firstSum > 0) {
                     const double w = cols_[firstSum - 1].x + cols_[firstSum - 1].width - left_;
                     h = measure_.textHeight(f, std::max(w - 2 * kPad, 1.0), evaluate(item.label, c));

@@ -264,6 +264,15 @@ private:
             {idnum, slip, item, name, qty, amount, when});
     }
 
+    // Twelve slips of twelve lines for patient 0000123, 1.50 each.
+    void addTwelveSlips(const QDateTime& when) {
+        for (int slip = 1; slip <= 12; ++slip)
+            for (int i = 0; i < 12; ++i)
+                addLine(QStringLiteral("0000123"), QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("Item %1").arg(i), 1, 1.5, when);
+    }
+
     std::unique_ptr<reports::Report> open(const QString& path) {
         return reports::Application(c()).OpenReport(path);
     }
@@ -457,12 +466,7 @@ private slots:
         const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
         {
             db::Transaction tx(c());
-            for (int slip = 1; slip <= 12; ++slip)
-                for (int i = 0; i < 12; ++i)
-                    addLine(QStringLiteral("0000123"),
-                            QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')),
-                            QStringLiteral("Item %1").arg(i), 1, 1.5, d);
+            addTwelveSlips(d);
             tx.commit();
         }
         auto r = open(linesPath_);
@@ -1130,12 +1134,7 @@ private:
         switch (shape) {
             case Shape::Slips:
             case Shape::Nothing:
-                for (int slip = 1; slip <= 12; ++slip)
-                    for (int i = 0; i < 12; ++i)
-                        addLine(QStringLiteral("0000123"),
-                                QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
-                                QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')),
-                                QStringLiteral("Item %1").arg(i), 1, 1.5, d);
+                addTwelveSlips(d);
                 r = open(linesPath_);
                 r->parameter(QStringLiteral("@IDNUM"))
                     .SetCurrentValue(shape == Shape::Slips ? QStringLiteral("0000123")
