@@ -2,27 +2,27 @@
 // card of 2,000,000 lines spread over a year and posted by twenty dispensers,
 // with a year of cash sales beside it (100,000 lines, some receipts replaced
 // or credited): the monthly in-patient income summary (one line a day of
-// March), one drug's lines of the month, one dispenser's day and month, and
-// the cash sales of a day and of the month, each opened from its report
-// file, filled and laid out as the viewer shows it, and printed to the PDF
-// spool, against the same statement run bare through QSqlQuery with the
-// values the program binds, prepared once; each side in turns with the bare
-// one, the ratios the medians of the pairs' ratios.  Each side first runs
-// its statement past the server's choice of plan (PostgreSQL plans a
-// prepared statement afresh for its first five runs, then may keep a
-// generic plan), so that the pairs time the plan each keeps.
+// March), one drug's lines of the month, one dispenser's day and month, the
+// cash sales of a day and of the month, and the month's two cash logbooks,
+// each opened from its report file and filled with the values its window
+// hands it.  The bare query is the same statement run through QSqlQuery with
+// the values the program binds, prepared once.  Each side first runs its
+// statement past the server's choice of plan (PostgreSQL plans a prepared
+// statement afresh for its first five runs, then may keep a generic plan),
+// so that the pairs time the plan each keeps.
 //
-// A report printed costs its query and its page layout: the lines laid out
-// in pages and written to the PDF, which the bare query does not do.  That
-// own cost is timed from rows already read, and the printed report is
-// judged against the bare query followed by it, the two sides in turns
-// (aim 1.2).
+// Each report is shown as the report window shows it (its first page laid
+// out as its rows are read) against the bare query and the layout of one
+// page, and printed to the PDF spool against the bare query and a plain
+// QPdfWriter drawing of the same pages (bench/BenchReports.h); each side in
+// turns with its bare one, the ratios the medians of the pairs' ratios,
+// with their aims.  Exit status 1 when one is missed.
 // Usage: bench_income [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--rows N]   (2,000,000 by default)
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -30,13 +30,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/BenchReports.h"
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
-#include "platform/reports/Printing.h"
 #include "platform/reports/Report.h"
-#include "platform/reports/ReportDocument.h"
 
 namespace {
 
@@ -44,27 +43,23 @@ namespace {
 // (after five custom plans), and the pairs timed.
 constexpr int kWarmRuns = 6;
 constexpr int kPairs = 15;
-constexpr double kPrintAim = 1.2;
 
 // The reports timed, each with the values its window hands it: the month's
 // in-patient income summary and the month's cash sales by day (a line a
-// day), and four that list lines in a total order: one drug's consumption
-// and one dispenser's day line by line, the day's cash sales, and one
-// dispenser's month a line per drug (some hundreds of drugs).
+// day), four that list lines in a total order (one drug's consumption and
+// one dispenser's day line by line, the day's cash sales, and one
+// dispenser's month a line per drug, some hundreds of drugs), and the two
+// logbooks.
 struct Timed {
     const char* file;
     const char* what;
     QList<QPair<const char*, const char*>> values;
-    // An aggregate of the period prints a few lines: the report should cost
-    // little more than its query.  A listing's cost is its lines' layout.
-    bool aggregate = false;
 };
 const QList<Timed>& timedReports() {
     static const QList<Timed> list = {
         {"MonthlyInPatientIncomeReportSummary.rpt",
          "month's in-patient income summary",
-         {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", "03/31/2026 23:59:59.99"}, {"@LOCATIONID", "20"}},
-         true},
+         {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", "03/31/2026 23:59:59.99"}, {"@LOCATIONID", "20"}}},
         {"DrugConsumptionReportZJV.rpt",
          "month's lines of one drug",
          {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@ITEMID", "GEN00007"}}},
@@ -74,11 +69,12 @@ const QList<Timed>& timedReports() {
         {"DrugDistributionReport_User.rpt",
          "one dispenser's month by drug",
          {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}, {"@USERID", "1001"}}},
-        {"CashdailySales.rpt", "day's cash sales", {{"@STARTDATE", "03/09/2026"}, {"@ENDDATE", "03/09/2026"}}},
+        {"CashdailySales.rpt",
+         "day's cash sales",
+         {{"@STARTDATE", "03/09/2026"}, {"@ENDDATE", "03/09/2026"}}},
         {"CashDailySalesSummary.rpt",
          "month's cash sales by day",
-         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}},
-         true},
+         {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/31/2026"}}},
         // The logbooks: few lines of the month's cash are theirs, but every
         // line is read to find them.
         {"Pharma_SCReport.rpt",
@@ -100,40 +96,48 @@ void fillCash(db::Connection& c) {
     const bool sqlite = c.dialect().isSQLite();
     const int lines = 100000;
     const QString numbers =
-        sqlite ? QStringLiteral("(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                "SELECT i FROM n) g")
+        sqlite ? QStringLiteral(
+                     "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                     "SELECT i FROM n) g")
                      .arg(lines - 1)
                : QStringLiteral("generate_series(0, %1) AS g(i)").arg(lines - 1);
     const QString soldAt =
-        sqlite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || ((i / 2) % 365) || ' days', "
-                                "'+' || (8 + (i / 730) % 10) || ' hours')")
-               : QStringLiteral("TIMESTAMP '2026-01-01 00:00:00' + ((i / 2) % 365) * INTERVAL '1 day' + "
-                                "(8 + (i / 730) % 10) * INTERVAL '1 hour'");
+        sqlite ? QStringLiteral(
+                     "strftime('%Y-%m-%d %H:%M:%S', '2026-01-01', '+' || ((i / 2) % 365) || ' days', "
+                     "'+' || (8 + (i / 730) % 10) || ' hours')")
+               : QStringLiteral(
+                     "TIMESTAMP '2026-01-01 00:00:00' + ((i / 2) % 365) * INTERVAL '1 day' + "
+                     "(8 + (i / 730) % 10) * INTERVAL '1 hour'");
     const auto later = [&](int days) {
         return sqlite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', TransDate, '+%1 days')").arg(days)
                       : QStringLiteral("TransDate + INTERVAL '%1 days'").arg(days);
     };
     const QString receipt = QStringLiteral("CAST(SUBSTR(CISlip, 3) AS INTEGER)");
     const QString cardLine = QStringLiteral(
-        "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, Quantity, "
+        "INSERT INTO Inventory.tbInvStockcard (HospNum, IdNum, CashIDnum, ItemID, TransDate, RefNum, "
+        "Quantity, "
         "QtyIssued, Amount, UserID, LocationID, Shift, PatientType, TransType) ");
     db::Transaction tx(c);
-    c.execute(cardLine + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', 'GEN00' || (100 + i % 300), %1, "
-                                        "'OR' || (100000 + i / 2), (i % 5) + 1, (i % 5) + 1, ((i % 5) + 1) * 10, "
-                                        "'1001', '20', (i % 3) + 1, 'O', 'D' FROM %2")
-                             .arg(soldAt, numbers));
+    c.execute(cardLine +
+              QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', 'GEN00' || (100 + i % 300), %1, "
+                             "'OR' || (100000 + i / 2), (i % 5) + 1, (i % 5) + 1, ((i % 5) + 1) * 10, "
+                             "'1001', '20', (i % 3) + 1, 'O', 'D' FROM %2")
+                  .arg(soldAt, numbers));
     c.execute(QStringLiteral(
-        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, Amount, "
+        "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, Quantity, "
+        "Amount, "
         "Discount, PatientName, Shift, UserID, LocationID, TransDate) SELECT StockCardID, RefNum, 'PH' || "
         "StockCardID, ItemID, Quantity, Amount, 0, 'Buyer ' || RefNum, Shift, UserID, LocationID, TransDate "
         "FROM Inventory.tbInvStockcard WHERE CashIDnum IS NOT NULL ORDER BY StockCardID"));
     // The replaced receipts: each line back, and what went out in its place.
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE %1 % 500 = 7")
-                  .arg(receipt));
-    c.execute(cardLine + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', ItemID, %1, CISlip, -Quantity, -Quantity, "
-                                        "-Amount, '1001', '20', Shift, 'O', NULL FROM "
-                                        "Inventory.tbPharmaCashStockCard WHERE QtyReturned > 0")
-                             .arg(later(1)));
+    c.execute(
+        QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE %1 % 500 = 7")
+            .arg(receipt));
+    c.execute(cardLine +
+              QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', ItemID, %1, CISlip, -Quantity, -Quantity, "
+                             "-Amount, '1001', '20', Shift, 'O', NULL FROM "
+                             "Inventory.tbPharmaCashStockCard WHERE QtyReturned > 0")
+                  .arg(later(1)));
     c.execute(cardLine + QStringLiteral("SELECT 'CASH', 'CASH', 'CASH', 'GEN00399', %1, CISlip, Quantity, "
                                         "Quantity, Amount, '1001', '20', Shift, 'O', NULL FROM "
                                         "Inventory.tbPharmaCashStockCard WHERE QtyReturned > 0")
@@ -141,13 +145,14 @@ void fillCash(db::Connection& c) {
     // The credited ones, each in the shift of its sale.
     c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = 1 WHERE %1 % 700 = 3")
                   .arg(receipt));
-    c.execute(QStringLiteral(
-                  "INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
-                  "Quantity, Amount, UserID, CashLineID, TransDate, Shift) SELECT 'PH', 'PH' || CashLineID, "
-                  "CISlip, PatientName, ItemID, Amount / Quantity, 1, Amount / Quantity, '1001', CashLineID, %1, "
-                  "Shift FROM "
-                  "Inventory.tbPharmaCashStockCard WHERE %2 % 700 = 3")
-                  .arg(later(2), receipt));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, "
+            "Quantity, Amount, UserID, CashLineID, TransDate, Shift) SELECT 'PH', 'PH' || CashLineID, "
+            "CISlip, PatientName, ItemID, Amount / Quantity, 1, Amount / Quantity, '1001', CashLineID, %1, "
+            "Shift FROM "
+            "Inventory.tbPharmaCashStockCard WHERE %2 % 700 = 3")
+            .arg(later(2), receipt));
     tx.commit();
 }
 
@@ -161,7 +166,7 @@ void analyze(db::Connection& c) {
         c.execute(QStringLiteral("ANALYZE ") + QLatin1String(table));
 }
 
-void time(db::Connection& c, const char* label, const QString& reports, const Timed& t) {
+bool time(db::Connection& c, const char* label, const QString& reports, const Timed& t) {
     auto open = [&] {
         auto report = reports::Application(c).OpenReport(QDir(reports).filePath(QString::fromLatin1(t.file)));
         for (const auto& [name, value] : t.values)
@@ -178,64 +183,12 @@ void time(db::Connection& c, const char* label, const QString& reports, const Ti
     bench::BareStatements statements(c);
     statements.prepare(statement.sql, statement.values);
     const auto bare = [&] { statements.readAll(statements.send(statement.sql, statement.values)); };
-    int lines = 0;
-    const auto shown = [&] {
-        auto r = open();
-        lines = 0;
-        for (const reports::SheetRow& row : r->document().sheet)
-            lines += row.kind == reports::SheetRow::Detail;
-    };
-    const auto printed = [&] { open()->PrintOut(); };
-    for (int i = 0; i < kWarmRuns; ++i) {
-        shown();
-        bare();
-    }
-    const bench::Pairs shownPairs = bench::interleaved(kPairs, shown, bare);
-
-    // The page layout's own cost: the rows read once, then laid out in
-    // pages and written to a PDF, as printing does after its query.
-    auto report = open();
-    const db::Recordset data = c.query(statement.sql, statement.values);
-    const bool headed = !report->definition().data.heading.isEmpty();
-    db::Recordset heading;
-    if (headed) {
-        const reports::Report::Statement s = report->statement(true);
-        heading = c.query(s.sql, s.values);
-    }
-    reports::LayoutInput in;
-    in.definition = &report->definition();
-    for (reports::ParameterField& p : report->ParameterFields()) in.parameterValues << p.CurrentValue();
-    in.title = report->ReportTitle;
-    in.comments = report->ReportComments;
-    in.printDate = c.serverNow();
-    in.data = &data;
-    in.heading = headed ? &heading : nullptr;
-    QTemporaryDir pdfs;
-    const auto layOut = [&] {
-        const reports::Document doc = reports::layOut(in);
-        reports::writePdf(doc, pdfs.filePath(QStringLiteral("layout.pdf")), report->jobName());
-    };
-    std::vector<double> layouts;
-    for (int i = 0; i < kPairs; ++i) layouts.push_back(bench::timed(layOut));
-    const double layout = bench::median(layouts);
-    // The printed report against the bare query and the layout of its rows
-    // in the same turn, pair by pair: what the machine does meanwhile
-    // weighs on both sides of each pair alike.
-    const bench::Pairs printedPairs = bench::interleaved(kPairs, printed, [&] {
-        bare();
-        layOut();
-    });
-    const double printAim = printedPairs.ratio;
-    std::printf(
-        "%-10s %s (%d lines): shown %.1f ms, printed to PDF %.1f ms; bare query %.1f ms; page layout and PDF "
-        "from rows read %.1f ms; ratio shown %.2f%s, printed %.2f, printed / (bare query + layout) %.2f "
-        "(aim <= %.2f): %s\n",
-        label, t.what, lines, shownPairs.ours, printedPairs.ours, shownPairs.plain, layout, shownPairs.ratio,
-        t.aggregate ? " (aim <= 1.20)" : "", printedPairs.ours / shownPairs.plain, printAim, kPrintAim,
-        printAim <= kPrintAim ? "ok" : "TOO SLOW");
+    const bench::ReportFigures f = bench::timeReport(c, open, bare, kWarmRuns, kPairs);
+    bench::printReportFigures(label, QString::fromLatin1(t.what), f);
+    return f.ok();
 }
 
-void run(db::Connection& c, const char* label, const QString& reports, int rows) {
+bool run(db::Connection& c, const char* label, const QString& reports, int rows) {
     QElapsedTimer filling;
     filling.start();
     bench::addStockCardYear(c, rows, 20);
@@ -243,14 +196,17 @@ void run(db::Connection& c, const char* label, const QString& reports, int rows)
     analyze(c);
     std::printf("%-10s %d stock-card lines and a year of cash sales written in %.1f s\n", label, rows,
                 filling.elapsed() / 1000.0);
-    for (const Timed& t : timedReports()) time(c, label, reports, t);
+    bool ok = true;
+    for (const Timed& t : timedReports()) ok = time(c, label, reports, t) && ok;
+    return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A widgets application: the reports are shown in the report viewer.
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString pg = bench::postgresArgument(args);
     int rows = 2000000;
@@ -258,21 +214,22 @@ int main(int argc, char** argv) {
         rows = std::max(1000, args.at(at + 1).toInt());
     QString reports = qEnvironmentVariable("PHARMACY_REPORTS_DIR");
     if (reports.isEmpty()) reports = QStringLiteral(PHARMACY_SOURCE_REPORTS);
+    bool ok = true;
     try {
         QTemporaryDir dir;
         {
             auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
-            run(*c, "sqlite", reports, rows);
+            ok = run(*c, "sqlite", reports, rows) && ok;
         }
         if (pg.isEmpty()) {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
-            return 0;
+            return ok ? 0 : 1;
         }
         bench::onScratchPostgres(pg, dir.path() + QStringLiteral("/spool"),
-                                 [&](db::Connection& c) { run(c, "postgresql", reports, rows); });
+                                 [&](db::Connection& c) { ok = run(c, "postgresql", reports, rows) && ok; });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_income: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -1,16 +1,19 @@
 // Prints what a long tabular report costs: 5,000 lines in groups with
 // totals, read through the session connection, laid out and written as a
-// PDF to the spool folder, as a time per page.
+// PDF to the spool folder, as a time per page; and the report shown and
+// printed against their bare work, with their aims (bench/BenchReports.h).
+// Exit status 1 when one is missed.
 // Usage: bench_reports [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG; runs
 //        offscreen; SQLite in a temporary folder, PostgreSQL in a database of its own)
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchReports.h"
 #include "bench/BenchSupport.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
@@ -46,7 +49,7 @@ const char* kReport = R"(<report title="Bench: Lines by Slip">
   <reportFooter><totals label="Grand total"/></reportFooter>
 </report>)";
 
-void run(db::Connection& c, const char* label, const QString& folder) {
+bool run(db::Connection& c, const char* label, const QString& folder) {
     c.execute(
         QStringLiteral("CREATE TABLE Inventory.benchReportLines (Slip VARCHAR(10), ItemID VARCHAR(10), "
                        "ItemName VARCHAR(80), Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), "
@@ -79,29 +82,40 @@ void run(db::Connection& c, const char* label, const QString& folder) {
     }
     std::printf("%-10s tabular report of %d lines in %d groups to PDF: %d pages, %.1f ms, %.2f ms per page\n",
                 label, kLines, kLines / kLinesPerSlip, pages, best, best / pages);
+
+    // Shown and printed against their bare work, as bench_income judges them.
+    const auto open = [&] { return reports::Application(c).OpenReport(f.fileName()); };
+    const reports::Report::Statement statement = open()->statement();
+    bench::BareStatements statements(c);
+    statements.prepare(statement.sql, statement.values);
+    const auto bare = [&] { statements.readAll(statements.send(statement.sql, statement.values)); };
+    const bench::ReportFigures figures = bench::timeReport(c, open, bare, 3, 11);
+    bench::printReportFigures(label, QStringLiteral("tabular report"), figures);
+    return figures.ok();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
+    bool ok = true;
     try {
         QTemporaryDir dir;
         {
             auto c = hospitaldb::create(bench::sqliteSettings(dir.path()));
-            run(*c, "sqlite", dir.path());
+            ok = run(*c, "sqlite", dir.path()) && ok;
         }
         if (pg.isEmpty()) {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
-            return 0;
+            return ok ? 0 : 1;
         }
         bench::onScratchPostgres(pg, dir.path() + QStringLiteral("/spool"),
-                                 [&](db::Connection& c) { run(c, "postgresql", dir.path()); });
+                                 [&](db::Connection& c) { ok = run(c, "postgresql", dir.path()) && ok; });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return ok ? 0 : 1;
 }

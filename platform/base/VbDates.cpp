@@ -17,6 +17,7 @@
 //   (VB's defaults).
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <array>
 #include <memory>
 #include <vector>
@@ -202,19 +203,62 @@ std::shared_ptr<const DateFormat> parseDateFormat(QStringView src) {
     return format;
 }
 
-std::shared_ptr<const DateFormat> cachedDateFormat(const QString& pattern) {
+const DateFormat& cachedDateFormat(const QString& pattern) {
     thread_local QHash<QString, std::shared_ptr<const DateFormat>> cache;
-    const auto it = cache.constFind(pattern);
-    if (it != cache.constEnd()) return it.value();
-    if (cache.size() >= 64) cache.clear();
-    auto format = parseDateFormat(pattern);
-    cache.insert(pattern, format);
-    return format;
+    // The pattern of the call before, looked at first: a column of dates
+    // asks for the same pattern line after line.
+    thread_local QString lastPattern;
+    thread_local std::shared_ptr<const DateFormat> last;
+    if (last && (pattern.isSharedWith(lastPattern) || pattern == lastPattern)) return *last;
+    auto it = cache.constFind(pattern);
+    if (it == cache.constEnd()) {
+        if (cache.size() >= 64) cache.clear();
+        it = cache.insert(pattern, parseDateFormat(pattern));
+    }
+    lastPattern = pattern;
+    last = it.value();
+    return *last;
 }
 
 QString two(int v) {
     return QString::number(v).rightJustified(2, u'0');
 }
+
+// A date's text put together in place: a report's column formats a date
+// on every line.
+class DateText {
+public:
+    void add(QStringView text) { buffer_.append(text.utf16(), text.size()); }
+    void add(QLatin1String text) {
+        for (const char c : text) buffer_.append(char16_t(uchar(c)));
+    }
+    // A number as it is, or padded to two digits.
+    void number(int v) {
+        if (v < 0 || v > 9999) {
+            add(QString::number(v));
+            return;
+        }
+        char16_t digits[4];
+        int n = 4;
+        do {
+            digits[--n] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        buffer_.append(digits + n, 4 - n);
+    }
+    void two(int v) {
+        if (v < 0 || v > 99) {
+            add(QStringView(vb::two(v)));
+            return;
+        }
+        buffer_.append(char16_t(u'0' + v / 10));
+        buffer_.append(char16_t(u'0' + v % 10));
+    }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(buffer_.data()), buffer_.size()); }
+
+private:
+    QVarLengthArray<char16_t, 64> buffer_;
+};
 
 int hour12(int hour) {
     return hour % 12 == 0 ? 12 : hour % 12;
@@ -252,95 +296,97 @@ QString render(const DateFormat& format, const QDateTime& value) {
     const QDate date = value.date();
     const QTime time = value.time();
     const int hour = format.twelveHour ? hour12(time.hour()) : time.hour();
-    QString out;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    DateText out;
     for (const DTok& tok : format.tokens) {
         switch (tok.kind) {
             case DK::Literal:
-                out += tok.text;
+                out.add(tok.text);
                 break;
             case DK::Day:
-                out += QString::number(date.day());
+                out.number(day);
                 break;
             case DK::Day2:
-                out += two(date.day());
+                out.two(day);
                 break;
             case DK::DayAbbr:
-                out += QLatin1String(kDayNames[date.dayOfWeek() % 7], 3);
+                out.add(QLatin1String(kDayNames[date.dayOfWeek() % 7], 3));
                 break;
             case DK::DayName:
-                out += QLatin1String(kDayNames[date.dayOfWeek() % 7]);
+                out.add(QLatin1String(kDayNames[date.dayOfWeek() % 7]));
                 break;
             case DK::ShortDate:
-                out += shortDate(date);
+                out.add(shortDate(date));
                 break;
             case DK::LongDate:
-                out += longDate(date);
+                out.add(longDate(date));
                 break;
             case DK::Weekday:
-                out += QString::number(date.dayOfWeek() % 7 + 1);
+                out.add(QString::number(date.dayOfWeek() % 7 + 1));
                 break;
             case DK::Week: {
-                const int jan1 = QDate(date.year(), 1, 1).dayOfWeek() % 7;  // Sunday = 0
-                out += QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1);
+                const int jan1 = QDate(year, 1, 1).dayOfWeek() % 7;  // Sunday = 0
+                out.add(QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1));
                 break;
             }
             case DK::Month:
-                out += QString::number(date.month());
+                out.number(month);
                 break;
             case DK::Month2:
-                out += two(date.month());
+                out.two(month);
                 break;
             case DK::MonthAbbr:
-                out += QLatin1String(kMonthNames[date.month() - 1], 3);
+                out.add(QLatin1String(kMonthNames[month - 1], 3));
                 break;
             case DK::MonthName:
-                out += QLatin1String(kMonthNames[date.month() - 1]);
+                out.add(QLatin1String(kMonthNames[month - 1]));
                 break;
             case DK::Quarter:
-                out += QString::number((date.month() - 1) / 3 + 1);
+                out.add(QString::number((month - 1) / 3 + 1));
                 break;
             case DK::DayOfYear:
-                out += QString::number(date.dayOfYear());
+                out.add(QString::number(date.dayOfYear()));
                 break;
             case DK::Year2:
-                out += two(date.year() % 100);
+                out.two(year % 100);
                 break;
             case DK::Year4:
-                out += QString::number(date.year());
+                out.number(year);
                 break;
             case DK::Hour:
-                out += QString::number(hour);
+                out.number(hour);
                 break;
             case DK::Hour2:
-                out += two(hour);
+                out.two(hour);
                 break;
             case DK::Minute:
-                out += QString::number(time.minute());
+                out.number(time.minute());
                 break;
             case DK::Minute2:
-                out += two(time.minute());
+                out.two(time.minute());
                 break;
             case DK::Second:
-                out += QString::number(time.second());
+                out.number(time.second());
                 break;
             case DK::Second2:
-                out += two(time.second());
+                out.two(time.second());
                 break;
             case DK::AmPm:
-                out += amPm(time.hour(), tok.text);
+                out.add(amPm(time.hour(), tok.text));
                 break;
             case DK::SystemAmPm:
-                out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                out.add(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
                 break;
             case DK::LongTime:
-                out += longTime(time);
+                out.add(longTime(time));
                 break;
             case DK::General:
-                out += detail::generalDate(value);
+                out.add(detail::generalDate(value));
                 break;
         }
     }
-    return out;
+    return out.text();
 }
 
 const char* namedDatePattern(const QString& pattern) {
@@ -432,8 +478,7 @@ QString FormatDate(const QDateTime& value, const QString& pattern) {
     if (!value.isValid()) return {};
     if (pattern.isEmpty()) return detail::generalDate(value);
     const char* named = namedDatePattern(pattern);
-    const auto format = cachedDateFormat(named ? QString::fromLatin1(named) : pattern);
-    return render(*format, value);
+    return render(cachedDateFormat(named ? QString::fromLatin1(named) : pattern), value);
 }
 
 QString dateText(const QDateTime& value) {
@@ -510,8 +555,7 @@ QString dbDateTime(const QDateTime& value) {
     if (!value.isValid()) return {};
     const QDate date = value.date();
     const QTime time = value.time();
-    if (date.year() < 1 || date.year() > 9999)
-        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (date.year() < 1 || date.year() > 9999) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // Written digit by digit: a save writes a time on every line, and the
     // general formatter looks at the calendar and the locale each time.
     char16_t text[19];

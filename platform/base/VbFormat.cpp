@@ -285,12 +285,19 @@ std::shared_ptr<const NumberFormat> parseFormat(const QString& pattern) {
 // are kept per thread; the bound only guards against patterns built from data.
 std::shared_ptr<const NumberFormat> cachedFormat(const QString& pattern) {
     thread_local QHash<QString, std::shared_ptr<const NumberFormat>> cache;
-    const auto it = cache.constFind(pattern);
-    if (it != cache.constEnd()) return it.value();
-    if (cache.size() >= 128) cache.clear();
-    auto format = parseFormat(pattern);
-    cache.insert(pattern, format);
-    return format;
+    // The pattern of the call before, looked at first: a column of figures
+    // asks for the same pattern line after line.
+    thread_local QString lastPattern;
+    thread_local std::shared_ptr<const NumberFormat> last;
+    if (last && (pattern.isSharedWith(lastPattern) || pattern == lastPattern)) return last;
+    auto it = cache.constFind(pattern);
+    if (it == cache.constEnd()) {
+        if (cache.size() >= 128) cache.clear();
+        it = cache.insert(pattern, parseFormat(pattern));
+    }
+    lastPattern = pattern;
+    last = it.value();
+    return last;
 }
 
 QString formatSection(const Section& sec, Decimal d) {

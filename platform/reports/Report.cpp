@@ -107,23 +107,41 @@ db::Recordset Report::readData(bool heading) {
     return connection_.query(s.sql, s.values);
 }
 
-const Document& Report::document() {
-    if (document_ && renderedTitle_ == ReportTitle && renderedComments_ == ReportComments) return *document_;
-    document_.reset();
-    const db::Recordset data = readData(false);
-    const db::Recordset heading = definition_.data.heading.isEmpty() ? db::Recordset() : readData(true);
+LayoutInput Report::layoutInput() {
+    if (!rows_) {
+        Rows rows;
+        rows.data = readData(false);
+        if (!definition_.data.heading.isEmpty()) rows.heading = readData(true);
+        rows.printDate = connection_.serverNow();
+        rows_ = std::move(rows);
+    }
     LayoutInput in;
     in.definition = &definition_;
     for (const ParameterField& p : parameters_) in.parameterValues << p.CurrentValue();
     in.title = ReportTitle;
     in.comments = ReportComments;
-    in.printDate = connection_.serverNow();
-    in.data = &data;
-    in.heading = definition_.data.heading.isEmpty() ? nullptr : &heading;
-    document_ = layOut(in);
+    in.printDate = rows_->printDate;
+    in.data = &rows_->data;
+    in.heading = definition_.data.heading.isEmpty() ? nullptr : &rows_->heading;
+    return in;
+}
+
+const Document& Report::document() {
+    if (document_ && renderedTitle_ == ReportTitle && renderedComments_ == ReportComments) return *document_;
+    document_.reset();
+    document_ = layOut(layoutInput());
     renderedTitle_ = ReportTitle;
     renderedComments_ = ReportComments;
     return *document_;
+}
+
+std::shared_ptr<PagedDocument> Report::pages() {
+    if (pages_ && pagedTitle_ == ReportTitle && pagedComments_ == ReportComments) return pages_;
+    pages_.reset();
+    pages_ = std::make_shared<PagedDocument>(layoutInput());
+    pagedTitle_ = ReportTitle;
+    pagedComments_ = ReportComments;
+    return pages_;
 }
 
 QString Report::documentName() const {

@@ -120,10 +120,16 @@ public:
     // The statement that reads the lines (with `heading`, the heading row).
     Statement statement(bool heading = false) const;
 
-    // Reads the data and lays the report out (once; again after a
-    // parameter or a header text changed).  Throws AppError when the query
-    // fails or the layout names a field the data lacks.
+    // Reads the data (once; again after a parameter changed) and lays the
+    // whole report out (again after a header text changed).  Throws
+    // AppError when the query fails or the layout names a field the data
+    // lacks.
     const Document& document();
+    // The report laid out page by page as a viewer shows it: its first page
+    // at once, the others as they are asked for.  The same rows as
+    // document() (read once until a parameter changes), the same pages.
+    // Throws as document() does.
+    std::shared_ptr<PagedDocument> pages();
 
     // Prints the whole report once, without a dialog: to a PDF file in the
     // spool folder when the installation names one, otherwise to the
@@ -153,8 +159,14 @@ private:
     friend class Application;
     friend class ParameterField;
     Report(ReportDefinition definition, db::Connection& connection);
-    void invalidate() { document_.reset(); }
+    void invalidate() {
+        document_.reset();
+        pages_.reset();
+        rows_.reset();
+    }
     db::Recordset readData(bool heading);  // the lines, or the heading row
+    // What the report is laid out from, the rows read when they were not.
+    LayoutInput layoutInput();
     // A parameter field's value as the statements bind it.
     QVariant boundValue(const QString& name, const QString& modifier) const;
 
@@ -164,8 +176,16 @@ private:
     QList<ParameterField> parameters_;
     QList<DatabaseTable> tables_;
     ReportExportOptions exportOptions_;
+    // The rows the report was read into, with the time it was read.
+    struct Rows {
+        db::Recordset data, heading;
+        QDateTime printDate;
+    };
+    std::optional<Rows> rows_;
     std::optional<Document> document_;
     QString renderedTitle_, renderedComments_;
+    std::shared_ptr<PagedDocument> pages_;
+    QString pagedTitle_, pagedComments_;
     QString lastSpoolFile_;
 };
 

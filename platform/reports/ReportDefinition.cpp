@@ -1,7 +1,10 @@
 #include "platform/reports/ReportDefinition.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSizeF>
@@ -139,6 +142,10 @@ const QStringList& databases() {
 class Reader {
 public:
     Reader(const QString& path, QIODevice* device) : path_(path), xml_(device) {}
+
+    // The shared row sources the file's queries read, with the statement
+    // each had when the file was read.
+    const QList<QPair<QString, QString>>& rowSources() const { return rowSources_; }
 
     ReportDefinition read() {
         def_.path = path_;
@@ -354,7 +361,9 @@ private:
                 const QString name = attr(QStringLiteral("name")).trimmed();
                 if (!db::RowSourceRegistry::contains(name))
                     fail(QStringLiteral("unknown row source \"%1\"").arg(name));
-                text += QLatin1Char('(') + db::RowSourceRegistry::sql(name) + QLatin1Char(')');
+                const QString sql = db::RowSourceRegistry::sql(name);
+                rowSources_.append({name, sql});
+                text += QLatin1Char('(') + sql + QLatin1Char(')');
                 xml_.skipCurrentElement();
             } else if (xml_.isStartElement()) {
                 if (xml_.name() != QLatin1String("optional"))
@@ -596,6 +605,7 @@ private:
     }
 
     QString path_;
+    QList<QPair<QString, QString>> rowSources_;
     QXmlStreamReader xml_;
     ReportDefinition def_;
 };
@@ -610,8 +620,44 @@ ReportDefinition ReportDefinition::load(const QString& path) {
         throw AppError(
             QString(),
             QStringLiteral("The report file \"%1\" cannot be read: %2").arg(path, file.errorString()));
-    Reader reader(path, &file);
-    return reader.read();
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(
+            QString(),
+            QStringLiteral("The report file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+
+    // A file is read every time it is opened, and read through again only
+    // when it holds something else than the last time: the same report is
+    // opened over and over, and its definition is the same as long as its
+    // file is (and the shared row sources it reads are).
+    struct Read {
+        QByteArray content;
+        QList<QPair<QString, QString>> rowSources;
+        ReportDefinition definition;
+    };
+    static QMutex mutex;
+    static QHash<QString, Read> read;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto known = read.constFind(path);
+        const auto unchanged = [](const Read& r) {
+            for (const auto& [name, sql] : r.rowSources)
+                if (!db::RowSourceRegistry::contains(name) || db::RowSourceRegistry::sql(name) != sql)
+                    return false;
+            return true;
+        };
+        if (known != read.constEnd() && known->content == content && unchanged(*known))
+            return known->definition;
+    }
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    Reader reader(path, &buffer);
+    ReportDefinition definition = reader.read();
+    const QMutexLocker lock(&mutex);
+    if (read.size() >= 256) read.clear();
+    read.insert(path, Read{content, reader.rowSources(), definition});
+    return definition;
 }
 
 }  // namespace reports

@@ -2,19 +2,21 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/reports/Barcode.h"
 #include "platform/reports/ReportValues.h"
+#include "platform/reports/TextMeasure.h"
 
 namespace reports {
 
@@ -52,9 +54,14 @@ QString Document::text() const {
 
 void Document::paintPage(QPainter& painter, int index, const QRectF& target) const {
     if (index < 0 || index >= pages.size() || pageSizePoints.isEmpty()) return;
-    const Page& page = pages.at(index);
+    reports::paintPage(painter, pages.at(index), pageSizePoints, target);
+}
+
+void paintPage(QPainter& painter, const Page& page, const QSizeF& pageSizePoints, const QRectF& target) {
+    if (pageSizePoints.isEmpty()) return;
     const double scale = target.width() / pageSizePoints.width();
-    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72.0;
+    QPaintDevice* device = painter.device();
+    const double dpi = device ? device->logicalDpiY() : 72.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -72,12 +79,29 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
         painter.drawImage(r, i.image);
     }
     painter.setPen(Qt::black);
+    // A point size is turned into pixels by the device's resolution; the
+    // page is drawn at `scale` device pixels per point.  Each font of the
+    // page is made once, for the device, so that the painter takes it as it
+    // is instead of making it again for every piece of text.
+    struct Scaled {
+        QFont laidOut;
+        QFont drawn;
+    };
+    QVarLengthArray<Scaled, 8> fonts;
+    qsizetype current = -1;  // the font set on the painter, by its place in `fonts`
     for (const TextOp& t : page.texts) {
-        // A point size is turned into pixels by the device's resolution; the
-        // page is drawn at `scale` device pixels per point.
-        QFont f = t.font;
-        f.setPointSizeF(std::max(t.font.pointSizeF() * scale * 72.0 / dpi, 0.5));
-        painter.setFont(f);
+        qsizetype use = 0;
+        while (use < fonts.size() && !fonts[use].laidOut.isCopyOf(t.font) && fonts[use].laidOut != t.font)
+            ++use;
+        if (use == fonts.size()) {
+            QFont f = t.font;
+            f.setPointSizeF(std::max(t.font.pointSizeF() * scale * 72.0 / dpi, 0.5));
+            fonts.append(Scaled{t.font, device ? QFont(f, device) : f});
+        }
+        if (current != use) {
+            painter.setFont(fonts[use].drawn);
+            current = use;
+        }
         const QRectF r(target.left() + t.rect.left() * scale, target.top() + t.rect.top() * scale,
                        t.rect.width() * scale, t.rect.height() * scale);
         painter.drawText(r, t.flags | Qt::TextDontClip, t.text);
@@ -99,59 +123,6 @@ constexpr double kFigureGap = mm(2.5);
 // are widened to their contents.
 constexpr double kFlexibleMinimum = mm(18);
 const QString kPagesMarker = QStringLiteral("\x1dPAGES\x1d");
-
-// Text is measured at 720 dots per inch and brought back to points, so the
-// measures hold for the PDF, the printer and the screen alike.
-class Measurer {
-public:
-    Measurer() : ref_(1, 1, QImage::Format_ARGB32) {
-        ref_.setDotsPerMeterX(28346);
-        ref_.setDotsPerMeterY(28346);
-    }
-    double lineHeight(const QFont& f) const { return QFontMetricsF(f, &ref_).height() / 10.0; }
-    double textHeight(const QFont& f, double width, const QString& text) const {
-        if (text.isEmpty()) return lineHeight(f);
-        const QRectF r = QFontMetricsF(f, &ref_).boundingRect(QRectF(0, 0, std::max(width, 1.0) * 10.0, 1e8),
-                                                              Qt::TextWordWrap, text);
-        return std::max(r.height() / 10.0, lineHeight(f));
-    }
-    double width(const QFont& f, const QString& text) const {
-        return QFontMetricsF(f, &ref_).horizontalAdvance(text) / 10.0;
-    }
-    double widestWord(const QFont& f, const QString& text) const {
-        double w = 0;
-        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            w = std::max(w, width(f, word));
-        return w;
-    }
-    QString elide(const QFont& f, const QString& text, double width) const {
-        return QFontMetricsF(f, &ref_).elidedText(text, Qt::ElideRight, std::max(width, 1.0) * 10.0);
-    }
-    // The lines `text` wraps into at `width`, broken where the painter
-    // breaks them (without the blanks that end them).
-    QStringList lines(const QFont& f, double width, const QString& text) const {
-        QString t = text;
-        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(t, f, &ref_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        QStringList out;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(width, 1.0) * 10.0);
-            QString piece = t.mid(line.textStart(), line.textLength());
-            while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
-            out << piece;
-        }
-        layout.endLayout();
-        if (out.isEmpty()) out << QString();
-        return out;
-    }
-
-private:
-    QImage ref_;
-};
 
 struct Scope {
     QList<double> sums;  // by ReportDefinition::summedFields
@@ -180,30 +151,55 @@ class Layout {
 public:
     Layout(const LayoutInput& in) : in_(in), def_(*in.definition), rs_(*in.data), heading_(in.heading) {}
 
-    Document run() {
-        doc_.pageSize = def_.pageSize;
-        doc_.orientation = def_.orientation;
+    // What a pass over the lines keeps: every page's print and the
+    // spreadsheet's rows (the whole document), or the print of one page
+    // alone, the pages before it left blank (a page a viewer asks for).
+    struct Pass {
+        int keep = -1;      // the page kept (from 0), or -1 for all
+        bool sheet = true;  // the spreadsheet's rows too
+        bool stop = false;  // no page after the one kept
+        int pageCount = 0;  // the number of pages, when known before
+    };
+
+    // Reads what every pass needs: the fields, the lines' values as they
+    // print, the sums, the columns' widths and the page's room.
+    void prepare() {
+        page_.pageSize = def_.pageSize;
+        page_.orientation = def_.orientation;
         const QSizeF portrait = def_.pageSize.size(QPageSize::Point);
-        doc_.pageSizePoints = def_.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+        page_.pageSizePoints = def_.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
         left_ = def_.marginLeft;
-        width_ = doc_.pageSizePoints.width() - def_.marginLeft - def_.marginRight;
+        width_ = page_.pageSizePoints.width() - def_.marginLeft - def_.marginRight;
         if (width_ < 20)
             throw AppError(QString(), QStringLiteral("The report's margins leave no room on the page."));
 
         resolveFields();
+        readCells();
         computeScopes();
         computeColumns();
 
-        const int rows = rs_.recordCount();
-        const Ctx first{rows > 0 ? 0 : -1, &grand_, 1};
+        const Ctx first = firstCtx();
         footerHeight_ = bandHeight(def_.pageFooter, first);
-        bottom_ = doc_.pageSizePoints.height() - def_.marginBottom - footerHeight_;
+        bottom_ = page_.pageSizePoints.height() - def_.marginBottom - footerHeight_;
         prepareContinued(first);
+    }
+
+    Document run(const Pass& pass) {
+        pass_ = pass;
+        doc_ = page_;
+        y_ = 0;
+        hasBody_ = false;
+        stopped_ = false;
+        detailRow_ = -1;
+        headingRepeated_ = false;
+        open_ = QList<int>(def_.groups.size(), -1);
+        const int rows = rs_.recordCount();
+        const Ctx first = firstCtx();
 
         // The export starts with the headers, once.
         sheetBand(def_.reportHeader, first);
         sheetBand(def_.pageHeader, first);
-        if (!def_.columns.isEmpty() && def_.columnHeadings) {
+        if (pass_.sheet && !def_.columns.isEmpty() && def_.columnHeadings) {
             SheetRow h;
             h.kind = SheetRow::Headings;
             for (const Column& c : def_.columns) h.cells << c.heading;
@@ -231,9 +227,9 @@ public:
         startPage(first.row, true);
 
         const int levels = int(def_.groups.size());
-        for (int r = 0; r < rows; ++r) {
-            const int brk = breakLevel(r);
-            const int next = r + 1 < rows ? breakLevel(r + 1) : 0;
+        for (int r = 0; r < rows && !stopped_; ++r) {
+            const int brk = breaks_[r];
+            const int next = r + 1 < rows ? breaks_[r + 1] : 0;
             // The line and the totals it closes (the report's too, after the
             // last line) go on one page, so that no page begins with a total.
             const bool closes = next < levels || r + 1 == rows;
@@ -265,6 +261,7 @@ public:
                 open_[level] = -1;
             }
         }
+        if (stopped_) return finish();
 
         const Ctx last{rows > 0 ? rows - 1 : -1, &grand_, 0};
         placeBand(def_.reportFooter, last);
@@ -357,15 +354,19 @@ private:
         return placed;
     }
 
+    Ctx firstCtx() const { return Ctx{rs_.recordCount() > 0 ? 0 : -1, &grand_, 1}; }
+
     Document finish() {
-        const QString total = QString::number(doc_.pages.size());
+        const QString total = QString::number(pass_.pageCount > 0 ? pass_.pageCount : int(doc_.pages.size()));
         for (Page& p : doc_.pages)
-            for (TextOp& t : p.texts) t.text.replace(kPagesMarker, total);
+            for (TextOp& t : p.texts)
+                if (t.text.contains(kPagesMarker)) t.text.replace(kPagesMarker, total);
         for (SheetRow& s : doc_.sheet)
             for (QVariant& v : s.cells)
-                if (v.typeId() == QMetaType::QString) v = v.toString().replace(kPagesMarker, total);
+                if (v.typeId() == QMetaType::QString && v.toString().contains(kPagesMarker))
+                    v = v.toString().replace(kPagesMarker, total);
         for (const ColumnBox& c : cols_) doc_.sheetColumnWidths << c.width;
-        return doc_;
+        return std::move(doc_);
     }
 
     struct ColumnBox {
@@ -418,6 +419,54 @@ private:
         for (const Group& g : def_.groups) groupField_ << fieldIndex_.value(g.field.toLower());
     }
 
+    // Each line's values as the columns print them, made once for the
+    // columns' widths, the lines' heights and their print.  A column's
+    // amounts and quantities repeat from line to line: each figure is
+    // formatted once.
+    void readCells() {
+        const int n = int(def_.columns.size());
+        const int rows = rs_.recordCount();
+        for (const Column& c : def_.columns) columnField_ << fieldIndex_.value(c.field.toLower());
+        cellTexts_.resize(qsizetype(rows) * n);
+        for (int i = 0; i < n; ++i) {
+            const QString& format = def_.columns[i].format;
+            QHash<double, QString> figures;
+            QHash<QString, QString> texts;  // figures the database gives as text
+            for (int r = 0; r < rows; ++r) {
+                const QVariant& v = rs_.value(r, columnField_[i]);
+                QString& text = cellTexts_[qsizetype(r) * n + i];
+                if (vb::IsNumberValue(v) && v.typeId() != QMetaType::Short) {
+                    const double d = v.toDouble();
+                    const auto known = figures.constFind(d);
+                    if (known != figures.constEnd()) {
+                        text = *known;
+                    } else {
+                        text = displayText(v, format);
+                        if (d != 0) figures.insert(d, text);
+                    }
+                } else if (v.typeId() == QMetaType::QString && !format.isEmpty()) {
+                    const QString raw = v.toString();
+                    const auto known = texts.constFind(raw);
+                    if (known != texts.constEnd()) {
+                        text = *known;
+                    } else {
+                        text = displayText(v, format);
+                        if (!looksLikeDate(raw)) texts.insert(raw, text);
+                    }
+                } else {
+                    text = displayText(v, format);
+                }
+            }
+        }
+    }
+
+    // A stored date: each is formatted as it comes, rarely seen twice.
+    static bool looksLikeDate(const QString& text) { return text.size() >= 10 && text.at(4) == u'-'; }
+
+    const QString& cellText(int r, int column) const {
+        return cellTexts_[qsizetype(r) * def_.columns.size() + column];
+    }
+
     QVariant fieldValue(const QString& name, int row) const {
         const auto h = headingIndex_.constFind(name.toLower());
         if (h != headingIndex_.constEnd())
@@ -464,8 +513,10 @@ private:
         groupScope_.resize(levels);
         groupIndex_.resize(levels);
         for (int level = 0; level < levels; ++level) groupIndex_[level].resize(rows);
+        breaks_.resize(rows);
         for (int r = 0; r < rows; ++r) {
             const int brk = breakLevel(r);
+            breaks_[r] = brk;
             for (int level = 0; level < levels; ++level) {
                 if (level >= brk) groupScope_[level].append(Scope{QList<double>(n, 0.0), 0});
                 groupIndex_[level][r] = int(groupScope_[level].size()) - 1;
@@ -532,15 +583,20 @@ private:
 
     // ---- fonts and geometry
 
-    QFont font(const TextStyle& s, bool boldToo = false) const {
+    // The report's font in a style; each style's font is made once.
+    const QFont& font(const TextStyle& s, bool boldToo = false) const {
+        const double size = s.size > 0 ? s.size : def_.fontSize;
+        const bool bold = s.bold || boldToo;
+        for (const StyledFont& k : fonts_)
+            if (k.size == size && k.bold == bold && k.italic == s.italic) return k.font;
         QFont f(def_.fontFamily);
-        f.setPointSizeF(s.size > 0 ? s.size : def_.fontSize);
-        f.setBold(s.bold || boldToo);
+        f.setPointSizeF(size);
+        f.setBold(bold);
         f.setItalic(s.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
         // No ligatures: the printed text must read back letter for letter.
         f.setStyleStrategy(QFont::PreferNoShaping);
-        return f;
+        return fonts_.emplace_back(StyledFont{size, bold, s.italic, f}).font;
     }
 
     // Fixed widths first; cells without a width share what is left.
@@ -573,6 +629,7 @@ private:
     void computeColumns() {
         const int n = int(def_.columns.size());
         QList<double> want, need, whole;
+        QList<double> widestLine;  // by wrapping column, when its lines' widths are tabled
         const QFont plain = font(TextStyle());
         const QFont bold = font(TextStyle(), true);
         for (int i = 0; i < n; ++i) {
@@ -580,14 +637,20 @@ private:
             double w = measure_.width(bold, c.heading);
             double unwrapped = w;
             if (c.wrap) {
+                double widest = 0;
+                bool tabled = true;
                 for (int r = 0; r < rs_.recordCount(); ++r) {
-                    const QString text = cellText(c, r);
-                    w = std::max(w, measure_.widestWord(plain, text));
-                    unwrapped = std::max(unwrapped, measure_.width(plain, text));
+                    const TextMeasure::Line line = measure_.line(plain, cellText(r, i), true);
+                    w = std::max(w, line.widestWord);
+                    unwrapped = std::max(unwrapped, line.width);
+                    widest = std::max(widest, line.width);
+                    tabled = tabled && line.tabled;
                 }
+                widestLine << (tabled ? widest : -1.0);
             } else {
+                widestLine << -1.0;
                 for (int r = 0; r < rs_.recordCount(); ++r)
-                    w = std::max(w, measure_.width(plain, cellText(c, r)));
+                    w = std::max(w, measure_.line(plain, cellText(r, i), false).width);
             }
             if (c.sum) {
                 // Totals print in bold under the column.
@@ -650,7 +713,13 @@ private:
             }
         }
         cols_ = distribute(want, left_, width_);
+        // A wrapping column whose every value fits its box wraps none.
+        for (int i = 0; i < n; ++i)
+            oneLine_ << (widestLine[i] >= 0 && measure_.fitsOneLine(plain, innerWidth(i), widestLine[i]));
     }
+
+    // The room of column `i`'s text.
+    double innerWidth(int i) const { return std::max(cols_[i].width - gapAfter(i) - 2 * kColumnPad, 1.0); }
 
     // A right-aligned figure followed by a left-aligned text keeps a wider
     // gap, so that "76.00 Maria L. Santos" never reads as one value.
@@ -659,11 +728,6 @@ private:
                        def_.columns[i + 1].align != Align::Right
                    ? kFigureGap
                    : 0.0;
-    }
-
-    QString cellText(const Column& c, int r) const {
-        return displayText(rs_.value(r, fieldIndex_.value(c.field.toLower())), c.format)
-            .replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 
     QList<ColumnBox> cellBoxes(const QList<Cell>& cells) const {
@@ -684,10 +748,8 @@ private:
 
     Piece piece(const QString& raw, const QFont& f, double x, double w, Align a, bool wrap,
                 double pad = kPad) const {
-        Piece p;
-        p.font = f;
+        Piece p{QRectF(), QString(), f, alignFlag(a) | Qt::AlignTop, 0};
         const double inner = std::max(w - 2 * pad, 1.0);
-        p.flags = alignFlag(a) | Qt::AlignTop;
         if (wrap) {
             p.text = raw;
             p.flags |= Qt::TextWordWrap;
@@ -720,12 +782,7 @@ private:
             }
             case BandItem::Totals: {
                 const QFont f = font(item.style);
-                int firstSum = int(def_.columns.size());
-                for (int i = 0; i < def_.columns.size(); ++i)
-                    if (def_.columns[i].sum) {
-                        firstSum = i;
-                        break;
-                    }
+                const int firstSum = firstSumColumn();
                 if (firstSum > 0) {
                     // A label longer than the room before the first sum
                     // (a section's long name) wraps rather than being cut.
@@ -766,18 +823,66 @@ private:
         return out;
     }
 
+    // The first column that prints a total (the number of columns when
+    // none does): a totals line's label has the room before it.
+    int firstSumColumn() const {
+        for (int i = 0; i < def_.columns.size(); ++i)
+            if (def_.columns[i].sum) return i;
+        return int(def_.columns.size());
+    }
+
     double sumOf(const QString& field, const Ctx& c) const {
         const int i = int(def_.summedFields.indexOf(field.toLower()));
         return c.scope && i >= 0 ? c.scope->sums.value(i) : 0.0;
     }
 
+    // The height itemPieces gives an item, worked out without making its
+    // pieces: a text that does not wrap takes one line, whatever it says.
+    double itemHeight(const BandItem& item, const Ctx& c) const {
+        const auto cellHeight = [&](const Cell& cell, double w) {
+            const QFont& f = font(cell.style);
+            if (!cell.wrap) return measure_.lineHeight(f);
+            return measure_.textHeight(f, std::max(w - 2 * kPad, 1.0), cellText(cell, c));
+        };
+        double h = 0;
+        switch (item.kind) {
+            case BandItem::Text:
+                h = cellHeight(item.cells.first(), width_);
+                break;
+            case BandItem::Row: {
+                const QList<ColumnBox> boxes = cellBoxes(item.cells);
+                for (int i = 0; i < item.cells.size(); ++i)
+                    h = std::max(h, cellHeight(item.cells[i], boxes[i].width));
+                break;
+            }
+            case BandItem::Totals: {
+                const QFont& f = font(item.style);
+                const int firstSum = firstSumColumn();
+                if (firstSum > 0) {
+                    const double w = cols_[firstSum - 1].x + cols_[firstSum - 1].width - left_;
+                    h = measure_.textHeight(f, std::max(w - 2 * kPad, 1.0), evaluate(item.label, c));
+                }
+                if (firstSum < def_.columns.size()) h = std::max(h, measure_.lineHeight(f));
+                break;
+            }
+            case BandItem::Rule:
+                return item.height + 3.0;
+            case BandItem::Space:
+                return item.height;
+            case BandItem::Picture:
+                return item.height + 1.0;
+            case BandItem::Barcode: {
+                TextStyle small;
+                small.size = 6;
+                return item.height + measure_.lineHeight(font(small)) + 1.0;
+            }
+        }
+        return h + 1.0;
+    }
+
     double bandHeight(const Band& band, const Ctx& c) const {
         double total = 0;
-        for (const BandItem& item : band.items) {
-            double h = 0;
-            itemPieces(item, c, &h);
-            total += h;
-        }
+        for (const BandItem& item : band.items) total += itemHeight(item, c);
         return total;
     }
 
@@ -786,39 +891,50 @@ private:
         *height = 0;
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& col = def_.columns[i];
-            const QVariant v = rs_.value(r, fieldIndex_.value(col.field.toLower()));
-            out << piece(displayText(v, col.format), font(TextStyle()), cols_[i].x,
-                         cols_[i].width - gapAfter(i), col.align, col.wrap, kColumnPad);
+            out << piece(cellText(r, i), font(TextStyle()), cols_[i].x, cols_[i].width - gapAfter(i),
+                         col.align, col.wrap, kColumnPad);
             *height = std::max(*height, out.last().height);
         }
         if (!out.isEmpty()) *height += 1.0;
         return out;
     }
 
+    // The height of line `r`, as detailPieces gives it, worked out without
+    // making its pieces.
     double detailHeight(int r) const {
         if (detailHeights_.isEmpty()) detailHeights_ = QList<double>(rs_.recordCount(), -1.0);
         double& h = detailHeights_[r];
-        if (h < 0) detailPieces(r, &h);
+        if (h >= 0) return h;
+        h = 0;
+        const QFont& f = font(TextStyle());
+        for (int i = 0; i < def_.columns.size(); ++i) {
+            if (!def_.columns[i].wrap || oneLine_[i]) {
+                h = std::max(h, measure_.lineHeight(f));
+                continue;
+            }
+            h = std::max(h, measure_.textHeight(f, innerWidth(i), cellText(r, i)));
+        }
+        if (!def_.columns.isEmpty()) h += 1.0;
         return h;
     }
 
     // ---- pages
 
+    // Whether the page being laid out is one whose print the pass keeps.
+    bool keeping() const { return pass_.keep < 0 || int(doc_.pages.size()) - 1 == pass_.keep; }
+
     void emitPieces(const QList<Piece>& pieces, double top) {
-        Page& page = doc_.pages.last();
-        for (const Piece& p : pieces) {
-            TextOp op;
-            op.rect = p.box.translated(0, top);
-            op.text = p.text;
-            op.font = p.font;
-            op.flags = p.flags;
-            page.texts << op;
-        }
+        if (!keeping()) return;
+        QList<TextOp>& texts = doc_.pages.last().texts;
+        for (const Piece& p : pieces) texts.append(TextOp{p.box.translated(0, top), p.text, p.font, p.flags});
     }
 
     void placeItem(const BandItem& item, const Ctx& c, bool body) {
-        double h = 0;
-        const QList<Piece> pieces = itemPieces(item, c, &h);
+        const double h = itemHeight(item, c);
+        const auto pieces = [&] {
+            double made = 0;
+            return itemPieces(item, c, &made);
+        };
         if (body && (item.kind == BandItem::Text || item.kind == BandItem::Row)) {
             placeBlock(pieces, h, 1.0, c.row, 0);
             return;
@@ -828,14 +944,17 @@ private:
         }
         if (item.kind == BandItem::Rule) {
             const double mid = y_ + h / 2.0;
-            doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
+            if (keeping())
+                doc_.pages.last().lines << LineOp{QLineF(left_, mid, left_ + width_, mid), item.height};
         } else if (item.kind == BandItem::Picture) {
-            placePicture(item);
+            if (keeping()) placePicture(item);
         } else if (item.kind == BandItem::Barcode) {
-            placeBarcode(item, c);
-            emitPieces(pieces, y_);
-        } else {
-            emitPieces(pieces, y_);
+            if (keeping()) {
+                placeBarcode(item, c);
+                emitPieces(pieces(), y_);
+            }
+        } else if (keeping()) {
+            emitPieces(pieces(), y_);
         }
         y_ += h;
         if (body) hasBody_ = true;
@@ -872,16 +991,20 @@ private:
         for (const BandItem& item : band.items) placeItem(item, c, true);
     }
 
-    QList<Piece> headingPieces(double* height) const {
-        QList<Piece> pieces;
-        *height = 0;
-        for (int i = 0; i < def_.columns.size(); ++i) {
-            const Column& col = def_.columns[i];
-            pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x, cols_[i].width - gapAfter(i),
-                            col.align, true, kColumnPad);
-            *height = std::max(*height, pieces.last().height);
+    // The column headings, the same on every page: made once.
+    const QList<Piece>& headingPieces(double* height) const {
+        if (!headings_) {
+            Headings h;
+            for (int i = 0; i < def_.columns.size(); ++i) {
+                const Column& col = def_.columns[i];
+                h.pieces << piece(col.heading, font(TextStyle(), true), cols_[i].x,
+                                  cols_[i].width - gapAfter(i), col.align, true, kColumnPad);
+                h.height = std::max(h.height, h.pieces.last().height);
+            }
+            headings_ = std::move(h);
         }
-        return pieces;
+        *height = headings_->height;
+        return headings_->pieces;
     }
 
     double headingsHeight() const {
@@ -894,31 +1017,37 @@ private:
     void placeHeadings() {
         if (def_.columns.isEmpty() || !def_.columnHeadings) return;
         double h = 0;
-        const QList<Piece> pieces = headingPieces(&h);
+        const QList<Piece>& pieces = headingPieces(&h);
         emitPieces(pieces, y_ + 1.0);
         y_ += h + 2.0;
-        doc_.pages.last().lines << LineOp{QLineF(left_, y_, left_ + width_, y_), 0.5};
+        if (keeping()) doc_.pages.last().lines << LineOp{QLineF(left_, y_, left_ + width_, y_), 0.5};
         y_ += 2.0;
     }
 
     // Line `r`, and `after` points of what must follow it on the page of
     // its last line of text.
     void placeDetail(int r, double after) {
-        double h = 0;
-        const QList<Piece> pieces = detailPieces(r, &h);
         detailRow_ = r;
-        placeBlock(pieces, h, pieces.isEmpty() ? 0.0 : 1.0, r, after);
+        placeBlock(
+            [this, r] {
+                double h = 0;
+                return detailPieces(r, &h);
+            },
+            detailHeight(r), def_.columns.isEmpty() ? 0.0 : 1.0, r, after);
         detailRow_ = -1;
+        if (!pass_.sheet) return;
         SheetRow s;
         s.kind = SheetRow::Detail;
-        for (const Column& col : def_.columns) {
-            const QVariant v = rs_.value(r, fieldIndex_.value(col.field.toLower()));
-            if (isNumber(v) && v.typeId() != QMetaType::QString) {
+        for (int i = 0; i < def_.columns.size(); ++i) {
+            const Column& col = def_.columns[i];
+            const QVariant& v = rs_.value(r, columnField_[i]);
+            const bool text = v.typeId() == QMetaType::QString;
+            if (!text && isNumber(v)) {
                 s.cells << numberOf(v);
-            } else if (v.typeId() == QMetaType::QString && !col.format.isEmpty() && isNumber(v)) {
+            } else if (text && !col.format.isEmpty() && isNumber(v)) {
                 s.cells << numberOf(v);
             } else {
-                s.cells << displayText(v, col.format);
+                s.cells << cellText(r, i);
             }
             s.formats << col.format;
         }
@@ -926,6 +1055,8 @@ private:
     }
 
     void startPage(int row, bool first, bool headings = true) {
+        // A pass for one page ends where the next one begins.
+        if (pass_.stop && pass_.keep >= 0 && doc_.pages.size() > pass_.keep) stopped_ = true;
         doc_.pages.append(Page());
         y_ = def_.marginTop;
         hasBody_ = false;
@@ -1003,11 +1134,17 @@ private:
     // by line of their text, each page going on under the headings that
     // say so; `after` points of what must follow (a group's totals) stay on
     // the page of their last line.  Nothing is cut.
-    void placeBlock(QList<Piece> pieces, double height, double pad, int row, double after) {
+    // The pieces are made by `make`, only where they are printed or split.
+    template <class Make>
+    void placeBlock(Make&& make, double height, double pad, int row, double after) {
+        QList<Piece> pieces;
+        bool made = false;
         if (height <= freshRoom_ && (y_ + height <= bottom_ || hasBody_)) {
             // What follows a line that fits a page was kept with it before.
             if (y_ + height > bottom_) newPage(row);
         } else {
+            pieces = make();
+            made = true;
             bool begun = false;
             while (height + after > bottom_ - y_) {
                 Split s = split(pieces, bottom_ - y_, pad);
@@ -1030,7 +1167,7 @@ private:
                 height = s.tailHeight;
             }
         }
-        emitPieces(pieces, y_);
+        if (keeping()) emitPieces(made ? pieces : make(), y_);
         y_ += height;
         hasBody_ = true;
     }
@@ -1054,6 +1191,7 @@ private:
     // ---- export
 
     void sheetBand(const Band& band, const Ctx& c) {
+        if (!pass_.sheet) return;
         for (const BandItem& item : band.items) {
             SheetRow s;
             switch (item.kind) {
@@ -1089,9 +1227,18 @@ private:
 
     const LayoutInput& in_;
     const ReportDefinition& def_;
+    Pass pass_;
+    Document page_;         // the page's size, which every pass starts from
+    bool stopped_ = false;  // the pass came past the page it keeps
+    QList<int> breaks_;     // by line: the outermost group it starts
+    struct Headings {
+        QList<Piece> pieces;
+        double height = 0;
+    };
+    mutable std::optional<Headings> headings_;
     const db::Recordset& rs_;
     const db::Recordset* heading_;
-    Measurer measure_;
+    TextMeasure measure_;
     Document doc_;
     QHash<QString, int> fieldIndex_;
     QHash<QString, int> headingIndex_;  // fields read from the heading row
@@ -1108,7 +1255,16 @@ private:
     QList<int> open_;                      // by group: the first line of the group open now, or -1
     double freshRoom_ = 0;                 // the room of a continuation page below its headers
     mutable QList<double> detailHeights_;  // by line, once measured
-    bool headingRepeated_ = false;         // the page began with a group's heading repeated
+    struct StyledFont {
+        double size;
+        bool bold, italic;
+        QFont font;
+    };
+    mutable std::deque<StyledFont> fonts_;  // the fonts made so far, by style
+    QList<bool> oneLine_;                   // by column: none of its values wraps
+    QList<int> columnField_;                // by column: its field's place in the lines
+    QStringList cellTexts_;                 // by line and column: the value as it prints
+    bool headingRepeated_ = false;          // the page began with a group's heading repeated
 };
 
 // The report with "Page N of M" at the foot of its page header, for a
@@ -1138,12 +1294,126 @@ ReportDefinition withSheetNumbers(const ReportDefinition& def) {
 }  // namespace
 
 Document layOut(const LayoutInput& input) {
-    Document doc = Layout(input).run();
+    Layout layout(input);
+    layout.prepare();
+    Document doc = layout.run(Layout::Pass());
     if (doc.pageCount() <= 1 || input.definition->numbersPages()) return doc;
     const ReportDefinition numbered = withSheetNumbers(*input.definition);
     LayoutInput again = input;
     again.definition = &numbered;
-    return Layout(again).run();
+    Layout sheets(again);
+    sheets.prepare();
+    return sheets.run(Layout::Pass());
+}
+
+// ---------------------------------------------------------------------------
+// Pages laid out as they are looked at
+
+struct PagedDocument::Private {
+    virtual ~Private() = default;
+    // A pass over the lines that keeps page `index` (and stops after it
+    // when `stop`), the number of pages given when known.
+    virtual Document pass(int index, bool stop, int pageCount) = 0;
+
+    QList<Page> pages;
+    QList<bool> made;
+    QSizeF pageSizePoints;
+    QList<GroupTreeEntry> groupTree;
+    int passes = 0;
+};
+
+namespace {
+
+// The layout kept for the pages still to be made, with its own copy of
+// what it lays out.
+class Paging final : public PagedDocument::Private {
+public:
+    explicit Paging(const LayoutInput& input)
+        : definition_(*input.definition),
+          data_(*input.data),
+          heading_(input.heading ? *input.heading : db::Recordset()) {
+        input_ = input;
+        input_.definition = &definition_;
+        input_.data = &data_;
+        input_.heading = input.heading ? &heading_ : nullptr;
+        layout_.emplace(input_);
+        layout_->prepare();
+    }
+
+    // The sheets numbered, for a document that runs onto more than one
+    // without numbering them (see withSheetNumbers).
+    void numberSheets() {
+        layout_.reset();
+        definition_ = withSheetNumbers(definition_);
+        layout_.emplace(input_);
+        layout_->prepare();
+    }
+    bool numbersPages() const { return definition_.numbersPages(); }
+
+    Document pass(int index, bool stop, int pageCount) override {
+        Layout::Pass p;
+        p.keep = index;
+        p.sheet = false;
+        p.stop = stop;
+        p.pageCount = pageCount;
+        ++passes;
+        return layout_->run(p);
+    }
+
+private:
+    ReportDefinition definition_;
+    db::Recordset data_, heading_;
+    LayoutInput input_;
+    std::optional<Layout> layout_;
+};
+
+}  // namespace
+
+PagedDocument::PagedDocument(const LayoutInput& input) {
+    auto paging = std::make_unique<Paging>(input);
+    // The whole of the lines once, for the number of pages; only the first
+    // page is printed.
+    Document first = paging->pass(0, false, 0);
+    if (first.pageCount() > 1 && !paging->numbersPages()) {
+        paging->numberSheets();
+        first = paging->pass(0, false, 0);
+    }
+    paging->pageSizePoints = first.pageSizePoints;
+    paging->groupTree = first.groupTree;
+    paging->pages = QList<Page>(first.pageCount());
+    paging->made = QList<bool>(first.pageCount(), false);
+    paging->pages[0] = first.pages.first();
+    paging->made[0] = true;
+    d_ = std::move(paging);
+}
+
+PagedDocument::~PagedDocument() = default;
+
+int PagedDocument::pageCount() const {
+    return int(d_->pages.size());
+}
+
+QSizeF PagedDocument::pageSizePoints() const {
+    return d_->pageSizePoints;
+}
+
+const QList<GroupTreeEntry>& PagedDocument::groupTree() const {
+    return d_->groupTree;
+}
+
+const Page& PagedDocument::page(int index) {
+    static const Page none;
+    Private& d = *d_;
+    if (index < 0 || index >= d.pages.size()) return none;
+    if (!d.made.at(index)) {
+        d.pages[index] = d.pass(index, true, pageCount()).pages.value(index);
+        d.made[index] = true;
+    }
+    return d.pages.at(index);
+}
+
+int PagedDocument::pagesMade() const {
+    return d_->passes;
 }
 
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "platform/db/Recordset.h"
 #include "platform/reports/ReportDefinition.h"
@@ -85,6 +86,10 @@ public:
     void paintPage(QPainter& painter, int index, const QRectF& target) const;
 };
 
+// Paints `page` (a page `pageSizePoints` in size) into `target` (device
+// coordinates of the painter's device), scaled to fill it.
+void paintPage(QPainter& painter, const Page& page, const QSizeF& pageSizePoints, const QRectF& target);
+
 // What a report is laid out from.
 struct LayoutInput {
     const ReportDefinition* definition = nullptr;
@@ -99,5 +104,35 @@ struct LayoutInput {
 // Lays the report out.  Throws AppError (no source) when the layout names a
 // field that the data does not have.
 Document layOut(const LayoutInput& input);
+
+// A report laid out page by page as it is looked at, for a viewer: the
+// number of pages, their size and the group tree are known at once, a
+// page's print is made when it is first asked for and kept.  Each page is
+// the page that layOut makes of the same input (the lines are gone through
+// once for the number of pages, which the pages print; the first page is
+// printed on the way).  The input is copied: the pages do not depend on
+// the caller's definition or rows.  Throws AppError as layOut does.
+class PagedDocument {
+public:
+    explicit PagedDocument(const LayoutInput& input);
+    PagedDocument(const PagedDocument&) = delete;
+    PagedDocument& operator=(const PagedDocument&) = delete;
+    ~PagedDocument();
+
+    int pageCount() const;
+    QSizeF pageSizePoints() const;
+    const QList<GroupTreeEntry>& groupTree() const;
+    // Page `index` (from 0), made now when it was not yet.
+    const Page& page(int index);
+    // How many passes over the lines were made so far: one for the first
+    // page and the number of pages (two for a document whose sheets it
+    // numbers), one for each page made after it.
+    int pagesMade() const;
+
+    struct Private;  // the layout's own
+
+private:
+    std::unique_ptr<Private> d_;
+};
 
 }  // namespace reports

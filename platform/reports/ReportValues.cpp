@@ -1,6 +1,7 @@
 #include "platform/reports/ReportValues.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <cmath>
 #include <limits>
 
@@ -11,16 +12,37 @@ namespace reports {
 
 namespace {
 
-bool isNumericType(const QVariant& v) { return vb::IsNumberValue(v); }
+bool isNumericType(const QVariant& v) {
+    return vb::IsNumberValue(v);
+}
 
-// A date as the database hands it back: a date value, or the stored text.
-QDateTime storedDate(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) return vb::fromDb(v);
-    if (v.typeId() != QMetaType::QString) return QDateTime();
-    static const QRegularExpression stored(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
-    const QString s = v.toString();
-    if (!stored.match(s).hasMatch()) return QDateTime();
-    return vb::fromDb(s);
+// Whether `s` reads "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", the form a date
+// is stored in.
+bool looksStored(QStringView s) {
+    if (s.size() != 10 && s.size() != 19) return false;
+    static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (kShape[i] == 'd' ? (c < u'0' || c > u'9') : c != char16_t(kShape[i])) return false;
+    }
+    return true;
+}
+
+// A date stored as text, read as the date and time it says, without a
+// time zone: it is only shown, and working out the local time of every
+// line of a report would cost more than the rest of its layout.  Invalid
+// for any other text.
+QDateTime storedDate(const QString& s) {
+    if (!looksStored(s)) return QDateTime();
+    const auto number = [&s](int at, int digits) {
+        int n = 0;
+        for (int i = at; i < at + digits; ++i) n = n * 10 + (s[i].unicode() - u'0');
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time = s.size() == 19 ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid()) return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 }  // namespace
@@ -112,18 +134,25 @@ double numberOf(const QVariant& value) {
 
 QString displayText(const QVariant& value, const QString& format) {
     if (value.isNull()) return format.isEmpty() ? QString() : vb::Format(value, format);
-    const QDateTime date = storedDate(value);
-    if (date.isValid()) {
+    const auto shownDate = [&format](const QDateTime& date) {
         if (!format.isEmpty()) return vb::FormatDate(date, format);
         return date.time() == QTime(0, 0) ? vb::dateText(date) : vb::dateTimeText(date);
+    };
+    const int type = value.typeId();
+    if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+        const QDateTime date = vb::fromDb(value);
+        return date.isValid() ? shownDate(date) : QString();
     }
-    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) return QString();
-    if (isNumericType(value)) {
-        if (value.typeId() == QMetaType::Short)
+    if (type != QMetaType::QString && isNumericType(value)) {
+        if (type == QMetaType::Short)
             return format.isEmpty() ? vb::CStr(value.toInt()) : vb::Format(value.toDouble(), format);
         return format.isEmpty() ? vb::CStr(value.toDouble()) : vb::Format(value.toDouble(), format);
     }
     const QString text = value.toString();
+    if (type == QMetaType::QString) {
+        const QDateTime date = storedDate(text);
+        if (date.isValid()) return shownDate(date);
+    }
     if (format.isEmpty()) return text;
     // PostgreSQL hands NUMERIC columns back as text; format them as numbers.
     bool ok = false;

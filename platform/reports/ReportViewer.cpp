@@ -23,12 +23,12 @@ class PageView : public QWidget {
 public:
     explicit PageView(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("pageView")); }
 
-    void show(const Document* doc, int page, double pixelsPerPoint) {
-        doc_ = doc;
+    void show(PagedDocument* pages, int page, double pixelsPerPoint) {
+        pages_ = pages;
         page_ = page;
         scale_ = pixelsPerPoint;
-        if (doc_ && !doc_->pageSizePoints.isEmpty())
-            setFixedSize((doc_->pageSizePoints * scale_).toSize() + QSize(2 * kBorder, 2 * kBorder));
+        if (pages_ && !pages_->pageSizePoints().isEmpty())
+            setFixedSize((pages_->pageSizePoints() * scale_).toSize() + QSize(2 * kBorder, 2 * kBorder));
         update();
     }
 
@@ -36,16 +36,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
-        if (!doc_ || doc_->pageCount() == 0) return;
-        const QRectF target(kBorder, kBorder, doc_->pageSizePoints.width() * scale_,
-                            doc_->pageSizePoints.height() * scale_);
+        if (!pages_ || pages_->pageCount() == 0) return;
+        const QSizeF size = pages_->pageSizePoints();
+        const QRectF target(kBorder, kBorder, size.width() * scale_, size.height() * scale_);
         p.fillRect(target, Qt::white);
-        doc_->paintPage(p, page_, target);
+        paintPage(p, pages_->page(page_), size, target);
     }
 
 private:
     static constexpr int kBorder = 8;
-    const Document* doc_ = nullptr;
+    PagedDocument* pages_ = nullptr;
     int page_ = 0;
     double scale_ = 1.0;
 };
@@ -128,16 +128,16 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::setReportSource(Report* report) {
     report_ = report;
-    document_.reset();
+    pages_.reset();
     page_ = 0;
     fillTree();
     updateControls();
 }
 
 void ReportViewer::ViewReport() {
-    document_.reset();
+    pages_.reset();
     page_ = 0;
-    if (report_) document_ = report_->document();
+    if (report_) pages_ = report_->pages();
     fillTree();
     updateControls();
 }
@@ -181,7 +181,7 @@ bool ReportViewer::groupTreeShown() const {
 }
 
 int ReportViewer::pageCount() const {
-    return document_ ? document_->pageCount() : 0;
+    return pages_ ? pages_->pageCount() : 0;
 }
 
 void ReportViewer::ShowFirstPage() {
@@ -204,15 +204,15 @@ void ReportViewer::ShowNthPage(int page) {
 }
 
 QString ReportViewer::currentPageText() const {
-    if (!document_ || document_->pageCount() == 0) return QString();
-    return document_->pages.at(page_).text();
+    if (!pages_ || pages_->pageCount() == 0) return QString();
+    return pages_->page(page_).text();
 }
 
 void ReportViewer::fillTree() {
     tree_->clear();
-    if (!document_) return;
+    if (!pages_) return;
     QList<QTreeWidgetItem*> parents;
-    for (const GroupTreeEntry& e : document_->groupTree) {
+    for (const GroupTreeEntry& e : pages_->groupTree()) {
         while (parents.size() > e.level) parents.removeLast();
         auto* item = parents.isEmpty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.last());
         item->setText(0, e.label);
@@ -232,12 +232,12 @@ void ReportViewer::updateControls() {
     previous_->setEnabled(pages && page_ > 0);
     next_->setEnabled(pages && page_ < pages - 1);
     last_->setEnabled(pages && page_ < pages - 1);
-    print_->setEnabled(report_ && document_);
+    print_->setEnabled(report_ && pages_);
     tree_->setVisible(groupTreeShown());
 
     double scale = logicalDpiY() / 72.0;
-    if (document_ && !document_->pageSizePoints.isEmpty()) {
-        const QSizeF page = document_->pageSizePoints;
+    if (pages_ && !pages_->pageSizePoints().isEmpty()) {
+        const QSizeF page = pages_->pageSizePoints();
         // The room without scroll bars, less the vertical one that a page at
         // its width needs: the page neither shrinks nor grows when the bar
         // comes and goes.
@@ -251,7 +251,7 @@ void ReportViewer::updateControls() {
         else
             scale *= zoom_ / 100.0;
     }
-    view_->show(document_ ? &*document_ : nullptr, page_, scale);
+    view_->show(pages_.get(), page_, scale);
 }
 
 }  // namespace reports

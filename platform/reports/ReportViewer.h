@@ -4,7 +4,7 @@
 // printing and the side panel of report groups (the group tree).
 
 #include <QWidget>
-#include <optional>
+#include <memory>
 
 #include "platform/reports/ReportDocument.h"
 
@@ -35,8 +35,9 @@ public:
     void setReportSource(Report* report);
     Report* ReportSource() const { return report_; }
 
-    // Lays the report out (reading its data) and shows its first page.
-    // Throws AppError when the report cannot be built; nothing is shown then.
+    // Reads the report's data and shows its first page; each other page is
+    // laid out when it is first shown.  Throws AppError when the report
+    // cannot be built; nothing is shown then.
     void ViewReport();
     // Prints the report shown, as the runtime prints (no dialog).
     void PrintReport();
@@ -62,8 +63,8 @@ public:
     int currentPage() const { return page_ + 1; }
     int pageCount() const;
 
-    // The report as laid out (empty until ViewReport).
-    const Document* document() const { return document_ ? &*document_ : nullptr; }
+    // The pages shown (none until ViewReport).
+    PagedDocument* pages() const { return pages_.get(); }
     // The text of the page shown.
     QString currentPageText() const;
 
@@ -79,7 +80,7 @@ private:
     void zoomChosen(int index);
 
     Report* report_ = nullptr;
-    std::optional<Document> document_;
+    std::shared_ptr<PagedDocument> pages_;
     int page_ = 0;
     int zoom_ = 1;
     bool displayTree_ = true;

@@ -204,7 +204,47 @@ QString unzipEntry(const QString& path, const QString& entry) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// What differs between two laid-out pages ("" when nothing): their texts
+// with their places, fonts and alignment, their rules and their pictures.
+QString pageDifference(const reports::Page& a, const reports::Page& b) {
+    if (a.texts.size() != b.texts.size() || a.lines.size() != b.lines.size() ||
+        a.images.size() != b.images.size())
+        return QStringLiteral("%1/%2/%3 pieces against %4/%5/%6")
+            .arg(a.texts.size())
+            .arg(a.lines.size())
+            .arg(a.images.size())
+            .arg(b.texts.size())
+            .arg(b.lines.size())
+            .arg(b.images.size());
+    if (a.bodyTop != b.bodyTop)
+        return QStringLiteral("the body begins at %1, not %2").arg(b.bodyTop).arg(a.bodyTop);
+    for (int i = 0; i < a.texts.size(); ++i) {
+        const reports::TextOp &x = a.texts[i], &y = b.texts[i];
+        if (x.text != y.text || x.rect != y.rect || x.flags != y.flags || x.font != y.font)
+            return QStringLiteral("\"%1\" at %2,%3 against \"%4\" at %5,%6")
+                .arg(x.text)
+                .arg(x.rect.left())
+                .arg(x.rect.top())
+                .arg(y.text)
+                .arg(y.rect.left())
+                .arg(y.rect.top());
+    }
+    for (int i = 0; i < a.lines.size(); ++i)
+        if (a.lines[i].line != b.lines[i].line || a.lines[i].weight != b.lines[i].weight)
+            return QStringLiteral("rule %1 differs").arg(i);
+    for (int i = 0; i < a.images.size(); ++i)
+        if (a.images[i].rect != b.images[i].rect || a.images[i].image != b.images[i].image)
+            return QStringLiteral("picture %1 differs").arg(i);
+    return QString();
+}
+
+// The lines of a report in each shape the layout knows, for the tests
+// that look at its pages one at a time.
+enum class Shape { Slips, Wards, TallRemark, SlipOnSheets, Nothing };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Shape)
 
 class TestReportRuntime : public QObject {
     Q_OBJECT
@@ -222,6 +262,15 @@ private:
             QStringLiteral("INSERT INTO Inventory.tstReportLines (IdNum, Slip, ItemID, ItemName, Quantity, "
                            "Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {idnum, slip, item, name, qty, amount, when});
+    }
+
+    // Twelve slips of twelve lines for patient 0000123, 1.50 each.
+    void addTwelveSlips(const QDateTime& when) {
+        for (int slip = 1; slip <= 12; ++slip)
+            for (int i = 0; i < 12; ++i)
+                addLine(QStringLiteral("0000123"), QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("Item %1").arg(i), 1, 1.5, when);
     }
 
     std::unique_ptr<reports::Report> open(const QString& path) {
@@ -417,12 +466,7 @@ private slots:
         const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
         {
             db::Transaction tx(c());
-            for (int slip = 1; slip <= 12; ++slip)
-                for (int i = 0; i < 12; ++i)
-                    addLine(QStringLiteral("0000123"),
-                            QStringLiteral("C%1").arg(slip, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')),
-                            QStringLiteral("Item %1").arg(i), 1, 1.5, d);
+            addTwelveSlips(d);
             tx.commit();
         }
         auto r = open(linesPath_);
@@ -467,10 +511,11 @@ private slots:
         QFETCH(int, pageHeight);
         c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
         const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
-        const QList<std::tuple<QString, QString, int>> patients = {{QStringLiteral("W1"), QStringLiteral("P1"), 45},
-                                                                   {QStringLiteral("W1"), QStringLiteral("P2"), 3},
-                                                                   {QStringLiteral("W2"), QStringLiteral("P3"), 2},
-                                                                   {QStringLiteral("W2"), QStringLiteral("P4"), 1}};
+        const QList<std::tuple<QString, QString, int>> patients = {
+            {QStringLiteral("W1"), QStringLiteral("P1"), 45},
+            {QStringLiteral("W1"), QStringLiteral("P2"), 3},
+            {QStringLiteral("W2"), QStringLiteral("P3"), 2},
+            {QStringLiteral("W2"), QStringLiteral("P4"), 1}};
         {
             db::Transaction tx(c());
             for (const auto& [ward, patient, lines] : patients)
@@ -501,7 +546,8 @@ private slots:
                                           .arg(p + 1)
                                           .arg(doc.pages[p].text());
                 QStringList body = doc.pages[p].text().split(QLatin1Char('\n'));
-                QVERIFY2(body.size() > 2 && body[0] == QStringLiteral("Wards page %1").arg(p + 1), qPrintable(where));
+                QVERIFY2(body.size() > 2 && body[0] == QStringLiteral("Wards page %1").arg(p + 1),
+                         qPrintable(where));
                 QCOMPARE(body[1], QStringLiteral("Code  Description  Amount"));
                 body = body.mid(2);
                 QString ward, patient;
@@ -510,7 +556,8 @@ private slots:
                     const QString& l = body[i];
                     if (const auto h = heading.match(l); h.hasMatch()) {
                         // "(continued)" only heads a page, before any line.
-                        QVERIFY2(h.captured(3).isEmpty() || (i == continued && lines == 0), qPrintable(where));
+                        QVERIFY2(h.captured(3).isEmpty() || (i == continued && lines == 0),
+                                 qPrintable(where));
                         if (!h.captured(3).isEmpty()) ++continued;
                         if (h.captured(1) == QLatin1String("Ward")) {
                             ward = h.captured(2);
@@ -519,7 +566,8 @@ private slots:
                             patient = h.captured(2);
                         }
                         if (i == 0 && p > 0 && h.captured(3).isEmpty()) headingBeganAPage = true;
-                        QVERIFY2(i + 1 < body.size(), qPrintable(where));  // never a heading alone at the foot
+                        QVERIFY2(i + 1 < body.size(),
+                                 qPrintable(where));  // never a heading alone at the foot
                     } else if (const auto m = detail.match(l); m.hasMatch()) {
                         QCOMPARE(patient, m.captured(1));
                         QCOMPARE(ward, wardOf.value(patient));
@@ -539,8 +587,8 @@ private slots:
             }
             QCOMPARE(printed, n + 6);
             if (pagesOf.value(QStringLiteral("P1")).size() >= 3) overThreePages = true;
-            QVERIFY(doc.pages.last().text().endsWith(QStringLiteral("Grand total  %1").arg(
-                QString::number((n + 6) * 1.5, 'f', 2))));
+            QVERIFY(doc.pages.last().text().endsWith(
+                QStringLiteral("Grand total  %1").arg(QString::number((n + 6) * 1.5, 'f', 2))));
         }
         QVERIFY(lineMovedWithItsTotal);
         QVERIFY(headingBeganAPage);
@@ -1073,6 +1121,169 @@ private slots:
         QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
         QCOMPARE(spooledPdfs(db_.spoolFolder()).size(), 1);
         QVERIFY(pdfText(r->lastSpoolFile()).contains(QLatin1String("Grand total")));
+    }
+
+private:
+    // Fills the tables for `shape` and opens its report, filled.
+    std::unique_ptr<reports::Report> openShape(Shape shape) {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportRemarks"));
+        const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
+        db::Transaction tx(c());
+        std::unique_ptr<reports::Report> r;
+        switch (shape) {
+            case Shape::Slips:
+            case Shape::Nothing:
+                addTwelveSlips(d);
+                r = open(linesPath_);
+                r->parameter(QStringLiteral("@IDNUM"))
+                    .SetCurrentValue(shape == Shape::Slips ? QStringLiteral("0000123")
+                                                           : QStringLiteral("0000555"));
+                break;
+            case Shape::Wards:
+                for (const auto& [ward, patient, lines] :
+                     {std::tuple{"W1", "P1", 30}, std::tuple{"W1", "P2", 3}, std::tuple{"W2", "P3", 2},
+                      std::tuple{"W2", "P4", 1}})
+                    for (int i = 1; i <= lines; ++i)
+                        addLine(QString::fromLatin1(ward), QString::fromLatin1(patient),
+                                QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')),
+                                QStringLiteral("Line %1-%2").arg(QString::fromLatin1(patient)).arg(i), i, 1.5,
+                                d);
+                r = open(writeTextFile(reports_.path(), QStringLiteral("WardsShape.rpt"),
+                                       QString::fromUtf8(kWardsReport).arg(62)));
+                r->parameter(QStringLiteral("N")).SetCurrentValue(20.0);
+                break;
+            case Shape::TallRemark: {
+                QStringList remark;
+                for (int i = 1; i <= 330; ++i)
+                    remark << QStringLiteral("w%1 kept.").arg(i, 4, 10, QLatin1Char('0'));
+                const QString add = QStringLiteral(
+                    "INSERT INTO Inventory.tstReportRemarks (Ward, Patient, Remark, Amount) VALUES (?, ?, ?, "
+                    "1.5)");
+                for (int i = 1; i <= 7; ++i)
+                    c().execute(add, {QStringLiteral("W1"), QStringLiteral("P1-%1").arg(i),
+                                      QStringLiteral("Short.")});
+                c().execute(add, {QStringLiteral("W1"), QStringLiteral("P2"), remark.join(QLatin1Char(' '))});
+                c().execute(add,
+                            {QStringLiteral("W2"), QStringLiteral("P3"), QStringLiteral("Another one.")});
+                const QString group = QStringLiteral(
+                    "<group field=\"Ward\" repeat=\"yes\"><header><text bold=\"yes\">Ward "
+                    "{Ward}</text></header><footer><totals label=\"Ward total\"/></footer></group>");
+                r = open(writeTextFile(
+                    reports_.path(), QStringLiteral("RemarksShape.rpt"),
+                    QString::fromUtf8(kRemarksReport)
+                        .arg(100)
+                        .arg(group, QStringLiteral(" continued=\"Patient {Patient} (continued)\""))));
+                break;
+            }
+            case Shape::SlipOnSheets:
+                for (int i = 1; i <= 60; ++i)
+                    addLine(QStringLiteral("0000123"), QStringLiteral("C0100"),
+                            QStringLiteral("I%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("Item %1").arg(i), 1, 2.5, d);
+                r = open(writeTextFile(
+                    reports_.path(), QStringLiteral("SheetsShape.rpt"),
+                    QString::fromUtf8(kSheetsSlip)
+                        .arg(QStringLiteral(
+                            "<pageHeader><text bold=\"yes\">{#TITLE} No. {?REFNUM}</text></pageHeader>"))));
+                r->parameter(QStringLiteral("REFNUM")).SetCurrentValue(QStringLiteral("C0100"));
+                break;
+        }
+        tx.commit();
+        return r;
+    }
+
+private slots:
+    // A report looked at page by page, in any order, prints each page as
+    // the whole report prints it: the same pages and group tree, the same
+    // texts in the same places and fonts ("Page 2 of 7" and the sheets'
+    // numbers among them), the same rules.  Its lines are gone through once
+    // for its first page and the number of pages, and once more for each
+    // other page when it is first looked at, never again.
+    void pagesLookedAtOneByOnePrintAsTheWholeReport_data() {
+        QTest::addColumn<Shape>("shape");
+        QTest::addColumn<int>("leastPages");
+        QTest::newRow("slips with their totals, page n of m") << Shape::Slips << 3;
+        QTest::newRow("wards and patients repeated on the pages they go on to") << Shape::Wards << 3;
+        QTest::newRow("a remark run over pages, named on each") << Shape::TallRemark << 4;
+        QTest::newRow("a slip numbered on its sheets") << Shape::SlipOnSheets << 3;
+        QTest::newRow("nothing to print") << Shape::Nothing << 1;
+    }
+    void pagesLookedAtOneByOnePrintAsTheWholeReport() {
+        QFETCH(Shape, shape);
+        QFETCH(int, leastPages);
+        auto r = openShape(shape);
+        const std::shared_ptr<reports::PagedDocument> pages = r->pages();
+        // (A slip goes through its lines again to number its sheets.)
+        int made = pages->pagesMade();
+        QCOMPARE(made, shape == Shape::SlipOnSheets ? 2 : 1);
+        const reports::Document& whole = r->document();
+        QVERIFY2(whole.pageCount() >= leastPages, qPrintable(QString::number(whole.pageCount())));
+        QCOMPARE(pages->pageCount(), whole.pageCount());
+        QCOMPARE(pages->pageSizePoints(), whole.pageSizePoints);
+        QCOMPARE(pages->groupTree().size(), whole.groupTree.size());
+        for (int i = 0; i < whole.groupTree.size(); ++i) {
+            QCOMPARE(pages->groupTree()[i].label, whole.groupTree[i].label);
+            QCOMPARE(pages->groupTree()[i].page, whole.groupTree[i].page);
+        }
+        // The last page first, then from the second on, then the first.
+        const int n = whole.pageCount();
+        QList<int> order{n - 1};
+        for (int p = 1; p < n - 1; ++p) order << p;
+        order << 0;
+        for (int p : order) {
+            const QString difference = pageDifference(whole.pages[p], pages->page(p));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+            if (p > 0) ++made;
+            QCOMPARE(pages->pagesMade(), made);
+        }
+        for (int p = 0; p < n; ++p) pages->page(p);
+        QCOMPARE(pages->pagesMade(), made);
+        QVERIFY(pages->page(n).texts.isEmpty());
+    }
+
+    // The viewer lays out the page it shows: its first page and the number
+    // of pages at once, another page when it is shown.  What it prints and
+    // exports is every page of the rows it shows, read once: a line posted
+    // meanwhile waits for the report to be opened again.
+    void theViewerLaysOutThePageItShows() {
+        auto r = openShape(Shape::Slips);
+        int reads = 0;
+        c().setStatementObserver([&reads](const QString& sql, const db::Params&) {
+            reads += sql.contains(QLatin1String("FROM Inventory.tstReportLines"));
+        });
+        reports::ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        viewer.setReportSource(r.get());
+        viewer.ViewReport();
+        QCOMPARE(viewer.pages()->pagesMade(), 1);
+        const int pages = viewer.pageCount();
+        QVERIFY(pages >= 3);
+        QCOMPARE(viewer.findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                 QStringLiteral("1 of %1").arg(pages));
+        QVERIFY(viewer.currentPageText().contains(QStringLiteral("Page 1 of %1").arg(pages)));
+        viewer.grab();
+        QCOMPARE(viewer.pages()->pagesMade(), 1);
+        QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdLastPage")), Qt::LeftButton);
+        viewer.grab();
+        QCOMPARE(viewer.pages()->pagesMade(), 2);
+        QVERIFY(viewer.currentPageText().contains(QStringLiteral("Page %1 of %1").arg(pages)));
+        QVERIFY(viewer.currentPageText().simplified().contains(QLatin1String("Grand total 216.00")));
+
+        addLine(QStringLiteral("0000123"), QStringLiteral("C9999"), QStringLiteral("LATE"),
+                QStringLiteral("Posted late"), 1, 99, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+        QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
+        QCOMPARE(pdfPages(r->lastSpoolFile()), pages);
+        const QString printed = pdfText(r->lastSpoolFile());
+        QVERIFY(printed.contains(QLatin1String("C0012")) && !printed.contains(QLatin1String("C9999")));
+        int lines = 0;
+        for (const reports::SheetRow& row : r->document().sheet)
+            lines += row.kind == reports::SheetRow::Detail;
+        QCOMPARE(lines, 144);
+        QCOMPARE(reads, 1);
+        c().setStatementObserver({});
     }
 
     void viewerPagesThroughALongReport() {

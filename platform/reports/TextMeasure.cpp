@@ -1,0 +1,183 @@
+#include "platform/reports/TextMeasure.h"
+
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+bool tabled(char16_t c, int table) {
+    return c >= 0x20 && c < table && !(c >= 0x7f && c <= 0x9f) && c != 0xad;
+}
+
+// Dots at 720 dots per inch by which a quick answer stays clear of its
+// bound before it is trusted.
+constexpr double kHair = 0.5;
+
+// A width as Qt compares it: in 64ths, cut.
+double fixedBound(double dots) {
+    return std::trunc(dots * 64.0) / 64.0;
+}
+
+}  // namespace
+
+TextMeasure::TextMeasure() : ref_(1, 1, QImage::Format_ARGB32) {
+    ref_.setDotsPerMeterX(28346);
+    ref_.setDotsPerMeterY(28346);
+}
+
+double TextMeasure::lineHeight(const QFont& f) const {
+    return face(f).lineHeight;
+}
+
+double TextMeasure::textHeight(const QFont& f, double width, const QString& text) const {
+    const Face& face = this->face(f);
+    if (text.isEmpty()) return face.lineHeight;
+    const double room = std::max(width, 1.0) * 10.0;
+    // One line: the text and the overhang of its last letter fit.
+    const double quick = quickWidth(face, text);
+    if (quick >= 0 && quick + face.overhang + kHair <= fixedBound(room)) return face.lineHeight;
+    const QRectF r = face.metrics.boundingRect(QRectF(0, 0, room, 1e8), Qt::TextWordWrap, text);
+    return std::max(r.height() / 10.0, face.lineHeight);
+}
+
+double TextMeasure::width(const QFont& f, const QString& text) const {
+    return width(face(f), text);
+}
+
+double TextMeasure::widestWord(const QFont& f, const QString& text) const {
+    const Face& face = this->face(f);
+    double w = 0;
+    for (const QStringView word : QStringView(text).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const double quick = quickWidth(face, word);
+        w = std::max(w, quick >= 0 ? quick / 10.0 : face.metrics.horizontalAdvance(word.toString()) / 10.0);
+    }
+    return w;
+}
+
+TextMeasure::Line TextMeasure::line(const QFont& f, const QString& text, bool words) const {
+    const Face& face = this->face(f);
+    Line out;
+    if (face.additive) {
+        // Added up in locals: the table is written as it fills, and the
+        // sums would otherwise go through memory letter by letter.
+        double total = 0, widest = 0, word = 0;
+        bool quick = true, breaks = false;
+        for (const QChar ch : text) {
+            breaks = breaks || ch.unicode() == u'\n';
+            const char16_t c = ch.unicode() == u'\n' ? u' ' : ch.unicode();
+            if (!tabled(c, kTable)) {
+                quick = false;
+                break;
+            }
+            double a = face.advances[c];
+            if (a == -1) {
+                a = face.metrics.inFont(QChar(c)) ? face.metrics.horizontalAdvance(QChar(c)) : -2;
+                face.advances[c] = a;
+            }
+            if (a < 0) {
+                quick = false;
+                break;
+            }
+            total += a;
+            if (c == u' ') {
+                widest = std::max(widest, word);
+                word = 0;
+            } else {
+                word += a;
+            }
+        }
+        if (quick) {
+            out.tabled = !breaks;
+            out.width = total / 10.0;
+            out.widestWord = std::max(widest, word) / 10.0;
+            return out;
+        }
+    }
+    const QString flat =
+        text.contains(QLatin1Char('\n')) ? QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) : text;
+    out.width = width(face, flat);
+    out.widestWord = words ? widestWord(f, flat) : 0;
+    return out;
+}
+
+bool TextMeasure::fitsOneLine(const QFont& f, double width, double textWidth) const {
+    const Face& face = this->face(f);
+    return textWidth * 10.0 + face.overhang + kHair <= fixedBound(std::max(width, 1.0) * 10.0);
+}
+
+QString TextMeasure::elide(const QFont& f, const QString& text, double width) const {
+    const Face& face = this->face(f);
+    const double room = std::max(width, 1.0) * 10.0;
+    const double quick = quickWidth(face, text);
+    if (quick >= 0 && quick + kHair <= fixedBound(room)) return text;
+    return face.metrics.elidedText(text, Qt::ElideRight, room);
+}
+
+QStringList TextMeasure::lines(const QFont& f, double width, const QString& text) const {
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(t, f, &ref_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList out;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0) * 10.0);
+        QString piece = t.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+        out << piece;
+    }
+    layout.endLayout();
+    if (out.isEmpty()) out << QString();
+    return out;
+}
+
+const TextMeasure::Face& TextMeasure::face(const QFont& f) const {
+    // A layout sets a few fonts over and over, each a copy of one it made.
+    for (const Face& k : faces_)
+        if (k.font.isCopyOf(f)) return k;
+    for (const Face& k : faces_)
+        if (k.font == f) return k;
+    Face& k = faces_.emplace_back(f, &ref_);
+    k.lineHeight = k.metrics.height() / 10.0;
+    k.overhang = std::max(0.0, -k.metrics.minRightBearing());
+    k.advances.fill(-1);
+    // A font that sets pairs of letters closer is not as wide as its
+    // letters.
+    k.additive = true;
+    for (const char* pair : {"AV", "To", "Ty", "LT", "Wa", "P.", "Yo", "r.", "ff", "fi"}) {
+        const QString p = QString::fromLatin1(pair);
+        if (k.metrics.horizontalAdvance(p) !=
+            k.metrics.horizontalAdvance(p.at(0)) + k.metrics.horizontalAdvance(p.at(1)))
+            k.additive = false;
+    }
+    return k;
+}
+
+double TextMeasure::quickWidth(const Face& face, QStringView text) const {
+    if (!face.additive) return -1;
+    double w = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!tabled(c, kTable)) return -1;
+        double a = face.advances[c];
+        if (a == -1) {
+            a = face.metrics.inFont(ch) ? face.metrics.horizontalAdvance(ch) : -2;
+            face.advances[c] = a;
+        }
+        if (a < 0) return -1;
+        w += a;
+    }
+    return w;
+}
+
+double TextMeasure::width(const Face& face, const QString& text) const {
+    const double quick = quickWidth(face, text);
+    return quick >= 0 ? quick / 10.0 : face.metrics.horizontalAdvance(text) / 10.0;
+}
+
+}  // namespace reports

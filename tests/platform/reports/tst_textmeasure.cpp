@@ -1,0 +1,110 @@
+// The report's text measure against Qt's own: the width of a text, where a
+// text too long for its box is cut and how many lines a wrapping text
+// takes, for every box width around the text's own (in 64ths of a point),
+// whatever the text's letters and the font.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+
+#include "platform/reports/TextMeasure.h"
+
+namespace {
+
+// A font as the reports set theirs: no hinting, no ligatures.
+QFont reportFont(double size, bool bold, bool italic, bool shaped = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    if (!shaped) f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+}  // namespace
+
+class TestTextMeasure : public QObject {
+    Q_OBJECT
+
+private slots:
+    void measuresAsQtDoes_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char*, QFont>> fonts = {
+            {"8 pt", reportFont(8, false, false)},
+            {"8 pt bold", reportFont(8, true, false)},
+            {"8 pt italic", reportFont(8, false, true)},
+            {"11 pt bold italic", reportFont(11, true, true)},
+            {"6 pt", reportFont(6, false, false)},
+            // A font that sets pairs closer: no letter-by-letter sums.
+            {"8 pt with kerning", reportFont(8, false, false, true)},
+        };
+        const QList<std::pair<const char*, QString>> texts = {
+            {"plain words", QStringLiteral("Paracetamol 500 mg tablet")},
+            {"figures", QStringLiteral("1,234,567.89")},
+            {"pairs set closer", QStringLiteral("AVATAR Toy WAVY LT. P.Yo")},
+            {"ending in a letter that reaches past its width", QStringLiteral("Dela Cruz, Jeff")},
+            {"ending in a blank", QStringLiteral("Santos, Ma. ")},
+            {"one letter", QStringLiteral("W")},
+            {"soft hyphen", QStringLiteral("Amoxi\u00ADcillin tri\u00ADhydrate")},
+            {"Latin beyond ASCII", QStringLiteral("Niño Señora Çağrı Őrült ŧŋ")},
+            {"Greek", QStringLiteral("Αμοξικιλλίνη 500")},
+            {"Chinese", QStringLiteral("阿莫西林 500 mg")},
+            {"tab", QStringLiteral("Jose\tMaria")},
+            {"combining accent", QStringLiteral("Jose\u0301 Mari\u0301a")},
+            {"no-break space", QStringLiteral("500\u00A0mg 10\u00A0mL")},
+        };
+        for (const auto& [fontName, font] : fonts)
+            for (const auto& [textName, text] : texts)
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(QLatin1String(textName), QLatin1String(fontName))))
+                    << font << text;
+    }
+    void measuresAsQtDoes() {
+        QFETCH(QFont, font);
+        QFETCH(QString, text);
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(28346);  // 720 dots per inch
+        device.setDotsPerMeterY(28346);
+        const QFontMetricsF qt(font, &device);
+        const reports::TextMeasure measure;
+
+        const double width = qt.horizontalAdvance(text) / 10;
+        QCOMPARE(measure.width(font, text), width);
+        double widest = 0;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, qt.horizontalAdvance(word) / 10);
+        QCOMPARE(measure.widestWord(font, text), widest);
+
+        // Every box from 3 points narrower than the text to 3 points wider.
+        for (int step = -192; step <= 192; ++step) {
+            const double box = width + step / 64.0;
+            const QString cut = qt.elidedText(text, Qt::ElideRight, std::max(box, 1.0) * 10);
+            QVERIFY2(measure.elide(font, text, box) == cut,
+                     qPrintable(QStringLiteral("in %1 points: \"%2\", not \"%3\"")
+                                    .arg(box)
+                                    .arg(measure.elide(font, text, box), cut)));
+            const double lines =
+                qt.boundingRect(QRectF(0, 0, std::max(box, 1.0) * 10, 1e8), Qt::TextWordWrap, text).height() /
+                10;
+            const double height = std::max(lines, qt.height() / 10);
+            // A column of such texts is taken for one line without
+            // measuring each: never where Qt wraps one.
+            const reports::TextMeasure::Line line = measure.line(font, text, false);
+            QVERIFY2(
+                !line.tabled || !measure.fitsOneLine(font, box, line.width) || height == qt.height() / 10,
+                qPrintable(QStringLiteral("in %1 points: taken for one line").arg(box)));
+            QVERIFY2(measure.textHeight(font, box, text) == height,
+                     qPrintable(QStringLiteral("in %1 points: %2 high, not %3")
+                                    .arg(box)
+                                    .arg(measure.textHeight(font, box, text))
+                                    .arg(height)));
+        }
+    }
+};
+
+QTEST_MAIN(TestTextMeasure)
+#include "tst_textmeasure.moc"
