@@ -215,7 +215,15 @@ void print(const char* what, int programs, int slips, const Run& r) {
 bool spread(int n, const Run& r) {
     constexpr double kSpreadAim = 10.0;
     const double ratio = *std::max_element(r.saves.begin(), r.saves.end()) / bench::median(r.saves);
-    const bool met = n < 2 || ratio <= kSpreadAim;
+    // One program waits for no other: its spread is the disk's own, shown
+    // beside the others' and not judged.
+    if (n < 2) {
+        std::printf("  %d on one folder, the longest save: %.1f times the median (one program: not judged)\n",
+                    n, ratio);
+        std::fflush(stdout);
+        return true;
+    }
+    const bool met = ratio <= kSpreadAim;
     std::printf("  %d on one folder, the longest save: %.1f times the median (aim <= %.0f): %s\n", n, ratio,
                 kSpreadAim, met ? "ok" : "TOO SLOW");
     std::fflush(stdout);
