@@ -420,47 +420,73 @@ private:
     }
 
     // Each line's values as the columns print them, made once for the
-    // columns' widths, the lines' heights and their print.  A column's
-    // amounts and quantities repeat from line to line: each figure is
-    // formatted once.
+    // columns' widths, the lines' heights and their print, and measured as
+    // they are made.  A column's amounts and quantities repeat from line to
+    // line: each figure is formatted and measured once.
     void readCells() {
         const int n = int(def_.columns.size());
         const int rows = rs_.recordCount();
+        const QFont& plain = font(TextStyle());
         for (const Column& c : def_.columns) columnField_ << fieldIndex_.value(c.field.toLower());
         cellTexts_.resize(qsizetype(rows) * n);
         for (int i = 0; i < n; ++i) {
             const QString& format = def_.columns[i].format;
-            QHash<double, QString> figures;
-            QHash<QString, QString> texts;  // figures the database gives as text
+            const bool words = def_.columns[i].wrap;
+            struct Made {
+                QString text;
+                TextMeasure::Line line;
+            };
+            QHash<double, Made> figures;
+            QHash<QString, Made> texts;  // figures the database gives as text
+            ColumnValues& widest = columnValues_.emplace_back();
+            const auto take = [&](const TextMeasure::Line& line) {
+                widest.width = std::max(widest.width, line.width);
+                widest.word = std::max(widest.word, line.widestWord);
+                widest.tabled = widest.tabled && line.tabled;
+            };
             for (int r = 0; r < rows; ++r) {
                 const QVariant& v = rs_.value(r, columnField_[i]);
                 QString& text = cellTexts_[qsizetype(r) * n + i];
-                if (vb::IsNumberValue(v) && v.typeId() != QMetaType::Short) {
-                    const double d = v.toDouble();
-                    const auto known = figures.constFind(d);
-                    if (known != figures.constEnd()) {
-                        text = *known;
-                    } else {
-                        text = displayText(v, format);
-                        if (d != 0) figures.insert(d, text);
-                    }
-                } else if (v.typeId() == QMetaType::QString && !format.isEmpty()) {
+                const int type = v.typeId();
+                if (type == QMetaType::QString && !format.isEmpty()) {
                     const QString raw = v.toString();
                     const auto known = texts.constFind(raw);
                     if (known != texts.constEnd()) {
-                        text = *known;
-                    } else {
-                        text = displayText(v, format);
-                        if (!looksLikeDate(raw)) texts.insert(raw, text);
+                        text = known->text;
+                        take(known->line);
+                        continue;
                     }
+                    text = displayText(v, format);
+                    const TextMeasure::Line line = measure_.line(plain, text, words);
+                    if (!looksLikeDate(raw)) texts.insert(raw, Made{text, line});
+                    take(line);
+                } else if (type == QMetaType::QString && !v.isNull() &&
+                           !looksLikeDate(*static_cast<const QString*>(v.constData()))) {
+                    // A text that is no date prints as it is.
+                    text = *static_cast<const QString*>(v.constData());
+                    take(measure_.line(plain, text, words));
+                } else if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
+                    const double d = v.toDouble();
+                    const auto known = figures.constFind(d);
+                    if (known != figures.constEnd()) {
+                        text = known->text;
+                        take(known->line);
+                        continue;
+                    }
+                    text = displayText(v, format);
+                    const TextMeasure::Line line = measure_.line(plain, text, words);
+                    if (d != 0) figures.insert(d, Made{text, line});
+                    take(line);
                 } else {
                     text = displayText(v, format);
+                    take(measure_.line(plain, text, words));
                 }
             }
         }
     }
 
-    // A stored date: each is formatted as it comes, rarely seen twice.
+    // A stored date: each is formatted as it comes, rarely seen twice.  A
+    // text that does not look like one is never shown as a date.
     static bool looksLikeDate(const QString& text) { return text.size() >= 10 && text.at(4) == u'-'; }
 
     const QString& cellText(int r, int column) const {
@@ -636,21 +662,14 @@ private:
             const Column& c = def_.columns[i];
             double w = measure_.width(bold, c.heading);
             double unwrapped = w;
+            const ColumnValues& values = columnValues_[i];
             if (c.wrap) {
-                double widest = 0;
-                bool tabled = true;
-                for (int r = 0; r < rs_.recordCount(); ++r) {
-                    const TextMeasure::Line line = measure_.line(plain, cellText(r, i), true);
-                    w = std::max(w, line.widestWord);
-                    unwrapped = std::max(unwrapped, line.width);
-                    widest = std::max(widest, line.width);
-                    tabled = tabled && line.tabled;
-                }
-                widestLine << (tabled ? widest : -1.0);
+                w = std::max(w, values.word);
+                unwrapped = std::max(unwrapped, values.width);
+                widestLine << (values.tabled ? values.width : -1.0);
             } else {
                 widestLine << -1.0;
-                for (int r = 0; r < rs_.recordCount(); ++r)
-                    w = std::max(w, measure_.line(plain, cellText(r, i), false).width);
+                w = std::max(w, values.width);
             }
             if (c.sum) {
                 // Totals print in bold under the column.
@@ -907,9 +926,10 @@ private:
         if (h >= 0) return h;
         h = 0;
         const QFont& f = font(TextStyle());
+        const double one = measure_.lineHeight(f);
         for (int i = 0; i < def_.columns.size(); ++i) {
             if (!def_.columns[i].wrap || oneLine_[i]) {
-                h = std::max(h, measure_.lineHeight(f));
+                h = std::max(h, one);
                 continue;
             }
             h = std::max(h, measure_.textHeight(f, innerWidth(i), cellText(r, i)));
@@ -1264,7 +1284,13 @@ private:
     QList<bool> oneLine_;                   // by column: none of its values wraps
     QList<int> columnField_;                // by column: its field's place in the lines
     QStringList cellTexts_;                 // by line and column: the value as it prints
-    bool headingRepeated_ = false;          // the page began with a group's heading repeated
+    struct ColumnValues {
+        double width = 0;    // the widest value set on one line
+        double word = 0;     // the widest word of a wrapping column's values
+        bool tabled = true;  // every value's width told from the table of advances
+    };
+    QList<ColumnValues> columnValues_;  // by column: its values' measures
+    bool headingRepeated_ = false;      // the page began with a group's heading repeated
 };
 
 // The report with "Page N of M" at the foot of its page header, for a

@@ -66,18 +66,17 @@ TextMeasure::Line TextMeasure::line(const QFont& f, const QString& text, bool wo
         double total = 0, widest = 0, word = 0;
         bool quick = true, breaks = false;
         for (const QChar ch : text) {
-            breaks = breaks || ch.unicode() == u'\n';
-            const char16_t c = ch.unicode() == u'\n' ? u' ' : ch.unicode();
-            if (!tabled(c, kTable)) {
+            char16_t c = ch.unicode();
+            if (c == u'\n') {
+                breaks = true;
+                c = u' ';
+            }
+            if (c >= kTable) {
                 quick = false;
                 break;
             }
             double a = face.advances[c];
-            if (a == -1) {
-                a = face.metrics.inFont(QChar(c)) ? face.metrics.horizontalAdvance(QChar(c)) : -2;
-                face.advances[c] = a;
-            }
-            if (a < 0) {
+            if (a < 0 && (a = advance(face, c)) < 0) {
                 quick = false;
                 break;
             }
@@ -163,16 +162,20 @@ double TextMeasure::quickWidth(const Face& face, QStringView text) const {
     double w = 0;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (!tabled(c, kTable)) return -1;
+        if (c >= kTable) return -1;
         double a = face.advances[c];
-        if (a == -1) {
-            a = face.metrics.inFont(ch) ? face.metrics.horizontalAdvance(ch) : -2;
-            face.advances[c] = a;
-        }
-        if (a < 0) return -1;
+        if (a < 0 && (a = advance(face, c)) < 0) return -1;
         w += a;
     }
     return w;
+}
+
+double TextMeasure::advance(const Face& face, char16_t c) {
+    double& a = face.advances[c];
+    if (a == -1) [[unlikely]]
+        a = tabled(c, kTable) && face.metrics.inFont(QChar(c)) ? face.metrics.horizontalAdvance(QChar(c))
+                                                               : -2;
+    return a;
 }
 
 double TextMeasure::width(const Face& face, const QString& text) const {

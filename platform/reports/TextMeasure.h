@@ -66,8 +66,12 @@ private:
         double lineHeight = 0;
         double overhang = 0;  // dots a last letter may reach past its advance
         bool additive = false;
-        mutable std::array<double, kTable> advances;  // -1 until measured, -2 not in the font
+        mutable std::array<double, kTable> advances;  // -1 until measured, -2 not in the font or not tabled
     };
+
+    // The advance of character `c` (below kTable) in dots, measured into
+    // the table on its first use; negative when it cannot be told from there.
+    static double advance(const Face& face, char16_t c);
 
     const Face& face(const QFont& f) const;
     // The width of `text` in dots from the table, or -1 when it cannot be

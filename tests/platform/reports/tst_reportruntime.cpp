@@ -366,6 +366,49 @@ private slots:
         QVERIFY(pdfText(r->lastSpoolFile()).contains(QLatin1String("Shift: 2")));
     }
 
+    // Each value prints as its column shows it, the same in the viewer's
+    // first page and in the whole report: a date stored as text as a date,
+    // other text as it is, a figure (given as a number or as text) in the
+    // column's format, the same figure alike on every line it comes on.
+    void valuesPrintAsTheirColumnsShowThem() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        const struct {
+            const char* stored;
+            const char* figure;
+            double amount;
+            const char* printed;
+        } lines[] = {
+            {"2026-03-02 09:30:00", "1234.5", 25.5, "03/02/2026 09:30:00  1,234.50  25.50"},
+            {"2026-03-02", "1234.5", 25.5, "03/02/2026  1,234.50  25.50"},
+            {"2026-03 lot 7", "7", 1234.5, "2026-03 lot 7  7.00  1,234.50"},
+            {"Ward 3", "0", 0, "Ward 3  0.00  0.00"},
+            {"2026-13-45 10:00:00", "1234.5", 25.5, "2026-13-45 10:00:00  1,234.50  25.50"},
+        };
+        int order = 0;
+        for (const auto& line : lines)
+            addLine(QStringLiteral("0000777"), QStringLiteral("C0001"), QString::fromLatin1(line.figure),
+                    QString::fromLatin1(line.stored), ++order, line.amount,
+                    QDateTime(QDate(2026, 3, 2), QTime()));
+        const QString path = writeTextFile(
+            reports_.path(), QStringLiteral("Values.rpt"),
+            QStringLiteral("<report title=\"Values\"><page size=\"A4\" margin=\"12\"/><font size=\"9\"/>"
+                           "<data><query>SELECT ItemName, ItemID, Amount FROM Inventory.tstReportLines "
+                           "WHERE IdNum = '0000777' ORDER BY Quantity</query></data><columns>"
+                           "<column field=\"ItemName\" heading=\"Stored\" width=\"40\"/>"
+                           "<column field=\"ItemID\" heading=\"Figure\" width=\"30\" format=\"#,##0.00\" "
+                           "align=\"right\"/>"
+                           "<column field=\"Amount\" heading=\"Amount\" width=\"30\" format=\"#,##0.00\" "
+                           "align=\"right\"/>"
+                           "</columns></report>"));
+        auto r = open(path);
+        const QString whole = r->document().text();
+        const QString shown = r->pages()->page(0).text();
+        QCOMPARE(shown, whole);
+        for (const auto& line : lines)
+            QVERIFY2(whole.contains(QLatin1String(line.printed)),
+                     qPrintable(QLatin1String(line.printed) + u'\n' + whole));
+    }
+
     // Nothing to list: the page header and a line that says so, no
     // headings over nothing and no totals of nothing.
     void nothingToPrint_data() {

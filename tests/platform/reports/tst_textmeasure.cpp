@@ -78,6 +78,13 @@ private slots:
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = std::max(widest, qt.horizontalAdvance(word) / 10);
         QCOMPARE(measure.widestWord(font, text), widest);
+        // Set on one line, its width and widest word the same, measured
+        // afresh and again from what the first measure learnt.
+        for (int time = 0; time < 2; ++time) {
+            const reports::TextMeasure::Line line = measure.line(font, text, true);
+            QCOMPARE(line.width, width);
+            QCOMPARE(line.widestWord, widest);
+        }
 
         // Every box from 3 points narrower than the text to 3 points wider.
         for (int step = -192; step <= 192; ++step) {
@@ -103,6 +110,32 @@ private slots:
                                     .arg(measure.textHeight(font, box, text))
                                     .arg(height)));
         }
+    }
+
+    // A text of several lines set on one, its breaks as blanks: as wide as
+    // Qt sets it so, and never taken for one line where it wraps.
+    void lineBreaksReadAsBlanks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two lines") << QStringLiteral("Paracetamol\n500 mg tablet");
+        QTest::newRow("a break and a letter past the table") << QStringLiteral("Amoxicillin\nÇağrı 250 mg");
+        QTest::newRow("ending in a break") << QStringLiteral("Ward 3\n");
+    }
+    void lineBreaksReadAsBlanks() {
+        QFETCH(QString, text);
+        const QFont font = reportFont(8, false, false);
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(28346);
+        device.setDotsPerMeterY(28346);
+        const QFontMetricsF qt(font, &device);
+        const QString flat = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        double widest = 0;
+        for (const QString& word : flat.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, qt.horizontalAdvance(word) / 10);
+        const reports::TextMeasure measure;
+        const reports::TextMeasure::Line line = measure.line(font, text, true);
+        QCOMPARE(line.width, qt.horizontalAdvance(flat) / 10);
+        QCOMPARE(line.widestWord, widest);
+        QVERIFY(!line.tabled);
     }
 };
 
