@@ -444,22 +444,27 @@ private:
                 widest.word = std::max(widest.word, line.widestWord);
                 widest.tabled = widest.tabled && line.tabled;
             };
+            // Value `v` as it prints, taken from `known` when it came
+            // before, else made and measured, and kept there when `keep`.
+            const auto made = [&](const QVariant& v, QString& text, auto& known, const auto& key, bool keep) {
+                const auto it = known.constFind(key);
+                if (it != known.constEnd()) {
+                    text = it->text;
+                    take(it->line);
+                    return;
+                }
+                text = displayText(v, format);
+                const TextMeasure::Line line = measure_.line(plain, text, words);
+                if (keep) known.insert(key, Made{text, line});
+                take(line);
+            };
             for (int r = 0; r < rows; ++r) {
                 const QVariant& v = rs_.value(r, columnField_[i]);
                 QString& text = cellTexts_[qsizetype(r) * n + i];
                 const int type = v.typeId();
                 if (type == QMetaType::QString && !format.isEmpty()) {
                     const QString raw = v.toString();
-                    const auto known = texts.constFind(raw);
-                    if (known != texts.constEnd()) {
-                        text = known->text;
-                        take(known->line);
-                        continue;
-                    }
-                    text = displayText(v, format);
-                    const TextMeasure::Line line = measure_.line(plain, text, words);
-                    if (!looksLikeDate(raw)) texts.insert(raw, Made{text, line});
-                    take(line);
+                    made(v, text, texts, raw, !looksLikeDate(raw));
                 } else if (type == QMetaType::QString && !v.isNull() &&
                            !looksLikeDate(*static_cast<const QString*>(v.constData()))) {
                     // A text that is no date prints as it is.
@@ -467,16 +472,7 @@ private:
                     take(measure_.line(plain, text, words));
                 } else if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
                     const double d = v.toDouble();
-                    const auto known = figures.constFind(d);
-                    if (known != figures.constEnd()) {
-                        text = known->text;
-                        take(known->line);
-                        continue;
-                    }
-                    text = displayText(v, format);
-                    const TextMeasure::Line line = measure_.line(plain, text, words);
-                    if (d != 0) figures.insert(d, Made{text, line});
-                    take(line);
+                    made(v, text, figures, d, d != 0);
                 } else {
                     text = displayText(v, format);
                     take(measure_.line(plain, text, words));

@@ -24,6 +24,14 @@ QFont reportFont(double size, bool bold, bool italic, bool shaped = false) {
     return f;
 }
 
+// Qt's own measures of `font` at 720 dots per inch, as the layout measures.
+QFontMetricsF qtMetrics(const QFont& font) {
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(28346);
+    device.setDotsPerMeterY(28346);
+    return QFontMetricsF(font, &device);
+}
+
 }  // namespace
 
 class TestTextMeasure : public QObject {
@@ -66,10 +74,7 @@ private slots:
     void measuresAsQtDoes() {
         QFETCH(QFont, font);
         QFETCH(QString, text);
-        QImage device(1, 1, QImage::Format_ARGB32);
-        device.setDotsPerMeterX(28346);  // 720 dots per inch
-        device.setDotsPerMeterY(28346);
-        const QFontMetricsF qt(font, &device);
+        const QFontMetricsF qt = qtMetrics(font);
         const reports::TextMeasure measure;
 
         const double width = qt.horizontalAdvance(text) / 10;
@@ -123,10 +128,7 @@ private slots:
     void lineBreaksReadAsBlanks() {
         QFETCH(QString, text);
         const QFont font = reportFont(8, false, false);
-        QImage device(1, 1, QImage::Format_ARGB32);
-        device.setDotsPerMeterX(28346);
-        device.setDotsPerMeterY(28346);
-        const QFontMetricsF qt(font, &device);
+        const QFontMetricsF qt = qtMetrics(font);
         const QString flat = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         double widest = 0;
         for (const QString& word : flat.split(QLatin1Char(' '), Qt::SkipEmptyParts))
