@@ -70,8 +70,8 @@ struct Pairs {
 };
 
 // Several sides run in turns, `rounds` times: each round begins with
-// another side and goes the other way round than the one before, so that
-// a busy machine weighs on every side alike.
+// another side, and each n rounds (n sides) go the other way round than the
+// n before, so that a busy machine weighs on every side alike.
 class Turns {
 public:
     Turns(int rounds, const std::vector<std::function<void()>>& sides) : times_(sides.size()) {

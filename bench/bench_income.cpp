@@ -20,7 +20,6 @@
 // Usage: bench_income [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 //        [--rows N]   (2,000,000 by default)
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -32,6 +31,7 @@
 
 #include "bench/BenchReports.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -204,9 +204,9 @@ bool run(db::Connection& c, const char* label, const QString& reports, int rows)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A widgets application: the reports are shown in the report viewer.
-    QApplication app(argc, argv);
+    // A window's application: the reports are shown in the report viewer,
+    // their statements waited for as a window waits for them.
+    bench::WindowApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString pg = bench::postgresArgument(args);
     int rows = 2000000;

@@ -6,7 +6,6 @@
 // Usage: bench_reports [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG; runs
 //        offscreen; SQLite in a temporary folder, PostgreSQL in a database of its own)
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +14,7 @@
 
 #include "bench/BenchReports.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -97,8 +97,7 @@ bool run(db::Connection& c, const char* label, const QString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::WindowApplication app(argc, argv);
     const QString pg = bench::postgresArgument(app.arguments());
     bool ok = true;
     try {

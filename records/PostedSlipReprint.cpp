@@ -199,21 +199,18 @@ PostedSlipRows PostedSlipRowsOf(SlipPatient kind, const QString& patient, const 
     db::Recordset rs =
         Db().call(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {vb::Trim(patient), vb::Trim(slip)});
     if (rs.recordCount() > 0) rows.issuedBy = vb::Trim(headerOf(rs, false).dispenserName);
-    {
-        // A take-home slip (an admission's or a visit's) is issued by the
-        // nurse who asked for its first medicine, on the slip and on its
-        // reprint alike.
-        const QString nurse = vb::Trim(
-            Db().scalar(QStringLiteral("SELECT r.RequestedBy FROM Inventory.tbInvStockcard s "
-                                       "JOIN (SELECT RequestNum, IdNum, RequestedBy FROM Station.tbNurseHomeMeds "
-                                       "UNION ALL SELECT RequestNum, IdNum, RequestedBy FROM "
-                                       "Inventory.tbInvPrescription WHERE Kind = 'R') r "
-                                       "ON r.RequestNum = s.RequestNum AND r.IdNum = s.IdNum "
-                                       "WHERE s.IdNum = ? AND s.RefNum = ? ORDER BY s.StockCardID LIMIT 1"),
-                        {vb::Trim(patient), vb::Trim(slip)})
-                .toString());
-        if (!nurse.isEmpty()) rows.issuedBy = nurse;
-    }
+    // A take-home slip (an admission's or a visit's) is issued by the nurse
+    // who asked for its first medicine, on the slip and on its reprint alike.
+    const QString nurse = vb::Trim(
+        Db().scalar(QStringLiteral("SELECT r.RequestedBy FROM Inventory.tbInvStockcard s "
+                                   "JOIN (SELECT RequestNum, IdNum, RequestedBy FROM Station.tbNurseHomeMeds "
+                                   "UNION ALL SELECT RequestNum, IdNum, RequestedBy FROM "
+                                   "Inventory.tbInvPrescription WHERE Kind = 'R') r "
+                                   "ON r.RequestNum = s.RequestNum AND r.IdNum = s.IdNum "
+                                   "WHERE s.IdNum = ? AND s.RefNum = ? ORDER BY s.StockCardID LIMIT 1"),
+                    {vb::Trim(patient), vb::Trim(slip)})
+            .toString());
+    if (!nurse.isEmpty()) rows.issuedBy = nurse;
     return rows;
 }
 

@@ -338,7 +338,6 @@ bool Connection::reopen() {
             openSQLite(/*mustExist=*/true);
         else
             openPostgreSQL();
-        if (timeoutSet_) setCommandTimeout(commandTimeout_);
         broken_ = false;
         // A session the server still serves (its network gone silent, or
         // its statement left unanswered past the command timeout) is ended:
@@ -462,8 +461,7 @@ QString Connection::stoppedMessage(qint64 ranMs) const {
             ? QStringLiteral(
                   "The hospital database did not finish %1 within %2, the longest a statement may "
                   "take, so the server stopped it.")
-                  .arg(what,
-                       timeout == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(timeout))
+                  .arg(what, secondsText(timeout))
             : QStringLiteral(
                   "The hospital database stopped %1 before it was done: another session of the server "
                   "cancelled it.")
@@ -688,19 +686,20 @@ QString Connection::folderHeldMessage(bool save) const {
 
 void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
-    timeoutSet_ = true;
     if (backend() == Backend::PostgreSQL && isOpen()) {
         // The bounds of a lock wait and of a transaction's wait go with the
         // statements' (see sessionOptions).
         const SessionBounds b = SessionBounds::of(qMax(0, seconds) * 1000);
         QSqlQuery q(database());
         serverCall([&] {
-            q.exec(QStringLiteral("SELECT set_config('statement_timeout', '%1', false), "
-                                  "set_config('lock_timeout', '%2', false), "
-                                  "set_config('idle_in_transaction_session_timeout', '%3', false)")
-                       .arg(b.statementMs)
-                       .arg(b.lockMs)
-                       .arg(b.idleInTransactionMs));
+            if (q.prepare(QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
+                                         "set_config('lock_timeout', ?, false), "
+                                         "set_config('idle_in_transaction_session_timeout', ?, false)"))) {
+                q.addBindValue(QString::number(b.statementMs));
+                q.addBindValue(QString::number(b.lockMs));
+                q.addBindValue(QString::number(b.idleInTransactionMs));
+                q.exec();
+            }
             q.finish();
         });
     }

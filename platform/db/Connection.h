@@ -573,7 +573,6 @@ private:
     std::optional<QString> hostId_;
     QString employeeCode_;
     int commandTimeout_ = 30;
-    bool timeoutSet_ = false;
     // Live OpeningStatements, and whether a call to the server under them
     // was ended at their bound.
     int openingStatements_ = 0;

@@ -135,6 +135,10 @@ QString sessionOptions(int statementTimeoutMs) {
     return QStringLiteral("-c ") + settings.join(QStringLiteral(" -c "));
 }
 
+QString secondsText(int seconds) {
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
 // Run first on a session just opened: every setting that the program role's
 // defaults gave (ALTER ROLE ... [IN DATABASE ...] SET, which any session of
 // the program role may give) and the options above do not, back to the
@@ -215,10 +219,6 @@ QString serverText(const ConnectionSettings& s) {
     // libpq then takes the server of this machine, through its socket.
     if (s.host.isEmpty()) return QStringLiteral("of this machine (port %1)").arg(s.port);
     return QStringLiteral("%1:%2").arg(s.host).arg(s.port);
-}
-
-QString secondsText(int seconds) {
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
 }
 
 // How far an opening got before the server stopped answering.

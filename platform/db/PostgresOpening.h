@@ -34,6 +34,9 @@ struct SessionBounds {
 // `statementTimeoutMs` (0: never) and bounded as SessionBounds says.
 QString sessionOptions(int statementTimeoutMs);
 
+// "1 second", "10 seconds".
+QString secondsText(int seconds);
+
 // Run first on a session just opened: the settings the program role's
 // defaults gave back to the server's own, read with the session's process id.
 extern const QString kRoleDefaultsUndone;

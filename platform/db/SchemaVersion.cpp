@@ -4,6 +4,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PostgresOpening.h"
 
 namespace db::schema_version {
 
@@ -59,7 +60,7 @@ int storedWithinConnectTimeout(Connection& connection) {
                                "after %1), so the program cannot work with them now.  Try again once the "
                                "upgrade is done; if this message comes again, ask the EDP staff whether an "
                                "upgrade is running.")
-                    .arg(seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds)));
+                    .arg(secondsText(seconds)));
         return -1;
     }
     connection.execute(QStringLiteral("SET lock_timeout = %1").arg(connection.lockWaitMs()));

@@ -182,17 +182,14 @@ void ReportError(const AppError& error) {
         MsgBox(error.description(), vbExclamation);
         return;
     }
-    // Nor is a password check that must wait or got no answer.
-    if (error.number() == dbErrTooManyTries || error.number() == dbErrPasswordUnchecked) {
+    // Nor is a password check that must wait or got no answer, nor what
+    // another workstation holds: in plain words, what became of it.
+    if (error.number() == dbErrTooManyTries || error.number() == dbErrPasswordUnchecked ||
+        error.number() == dbErrHeld) {
         MsgBox(error.description(), vbExclamation);
         return;
     }
-    // Nor is what another workstation holds, or work it did first: in
-    // plain words, what became of it.
-    if (error.number() == dbErrHeld) {
-        MsgBox(error.description(), vbExclamation);
-        return;
-    }
+    // Nor is work another workstation did first.
     if (error.number() == dbErrWorkTaken) {
         MsgBox(error.description(), vbExclamation, QStringLiteral("Message"));
         return;
