@@ -177,6 +177,7 @@ public:
         readCells();
         computeScopes();
         computeColumns();
+        prepareGroupHeights();
 
         const Ctx first = firstCtx();
         footerHeight_ = bandHeight(def_.pageFooter, first);
@@ -422,61 +423,100 @@ private:
     // Each line's values as the columns print them, made once for the
     // columns' widths, the lines' heights and their print, and measured as
     // they are made.  A column's amounts and quantities repeat from line to
-    // line: each figure is formatted and measured once.
+    // line: each figure is formatted and measured once; a text (a date) that
+    // repeats the line above it is taken from there.
     void readCells() {
         const int n = int(def_.columns.size());
         const int rows = rs_.recordCount();
-        const QFont& plain = font(TextStyle());
         for (const Column& c : def_.columns) columnField_ << fieldIndex_.value(c.field.toLower());
         cellTexts_.resize(qsizetype(rows) * n);
-        for (int i = 0; i < n; ++i) {
-            const QString& format = def_.columns[i].format;
-            const bool words = def_.columns[i].wrap;
-            struct Made {
-                QString text;
-                TextMeasure::Line line;
-            };
-            QHash<double, Made> figures;
-            QHash<QString, Made> texts;  // figures the database gives as text
-            ColumnValues& widest = columnValues_.emplace_back();
-            const auto take = [&](const TextMeasure::Line& line) {
-                widest.width = std::max(widest.width, line.width);
-                widest.word = std::max(widest.word, line.widestWord);
-                widest.tabled = widest.tabled && line.tabled;
-            };
-            // Value `v` as it prints, taken from `known` when it came
-            // before, else made and measured, and kept there when `keep`.
-            const auto made = [&](const QVariant& v, QString& text, auto& known, const auto& key, bool keep) {
-                const auto it = known.constFind(key);
-                if (it != known.constEnd()) {
+        columnValues_ = QList<ColumnValues>(n);
+        const QFont& plain = font(TextStyle());
+        for (int i = 0; i < n; ++i) readColumn(i, plain);
+    }
+
+    struct ColumnValues {
+        double width = 0;    // the widest value set on one line
+        double word = 0;     // the widest word of a wrapping column's values
+        bool tabled = true;  // every value's width told from the table of advances
+    };
+
+    // Column `i` of every line, into cellTexts_ and columnValues_.
+    void readColumn(int i, const QFont& plain) {
+        const int n = int(def_.columns.size());
+        const QString& format = def_.columns[i].format;
+        const bool words = def_.columns[i].wrap;
+        struct Made {
+            QString text;
+            TextMeasure::Line line;
+        };
+        QHash<double, Made> figures;
+        QHash<QString, Made> known;  // figures the database gives as text
+        ColumnValues& widest = columnValues_[i];
+        const TextMeasure& measure = measure_;
+        QString* texts = cellTexts_.data();
+        const auto take = [&](const TextMeasure::Line& line) {
+            widest.width = std::max(widest.width, line.width);
+            widest.word = std::max(widest.word, line.widestWord);
+            widest.tabled = widest.tabled && line.tabled;
+        };
+        // The text of the line above, when it was a date or a figure given
+        // as text (the same text prints the same).
+        const QString* above = nullptr;
+        Made aboveMade;
+        for (int r = 0; r < rs_.recordCount(); ++r) {
+            const QVariant& v = rs_.value(r, columnField_[i]);
+            QString& text = texts[qsizetype(r) * n + i];
+            const int type = v.typeId();
+            if (type == QMetaType::QString && !v.isNull()) {
+                const QString& raw = *static_cast<const QString*>(v.constData());
+                const bool date = looksLikeDate(raw);
+                if (format.isEmpty() && !date) {
+                    // A text that is no date prints as it is.
+                    text = raw;
+                    take(measure.line(plain, text, words));
+                    above = nullptr;
+                    continue;
+                }
+                if (above && (raw.isSharedWith(*above) || raw == *above)) {
+                    text = aboveMade.text;
+                    take(aboveMade.line);
+                    continue;
+                }
+                if (date) {
+                    aboveMade.text = displayText(v, format);
+                    aboveMade.line = measure.line(plain, aboveMade.text, words);
+                } else if (const auto it = known.constFind(raw); it != known.constEnd()) {
+                    aboveMade = *it;
+                } else {
+                    aboveMade.text = displayText(v, format);
+                    aboveMade.line = measure.line(plain, aboveMade.text, words);
+                    known.insert(raw, aboveMade);
+                }
+                above = &raw;
+                text = aboveMade.text;
+                take(aboveMade.line);
+                continue;
+            }
+            above = nullptr;
+            if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
+                // A figure: each is made once (but for nought, which may be
+                // -0 and print so).
+                const double d = v.toDouble();
+                const auto it = d != 0 ? figures.constFind(d) : figures.constEnd();
+                if (it != figures.constEnd()) {
                     text = it->text;
                     take(it->line);
-                    return;
+                    continue;
                 }
+                Made made{displayText(v, format), {}};
+                made.line = measure.line(plain, made.text, words);
+                if (d != 0) figures.insert(d, made);
+                text = made.text;
+                take(made.line);
+            } else {
                 text = displayText(v, format);
-                const TextMeasure::Line line = measure_.line(plain, text, words);
-                if (keep) known.insert(key, Made{text, line});
-                take(line);
-            };
-            for (int r = 0; r < rows; ++r) {
-                const QVariant& v = rs_.value(r, columnField_[i]);
-                QString& text = cellTexts_[qsizetype(r) * n + i];
-                const int type = v.typeId();
-                if (type == QMetaType::QString && !format.isEmpty()) {
-                    const QString raw = v.toString();
-                    made(v, text, texts, raw, !looksLikeDate(raw));
-                } else if (type == QMetaType::QString && !v.isNull() &&
-                           !looksLikeDate(*static_cast<const QString*>(v.constData()))) {
-                    // A text that is no date prints as it is.
-                    text = *static_cast<const QString*>(v.constData());
-                    take(measure_.line(plain, text, words));
-                } else if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
-                    const double d = v.toDouble();
-                    made(v, text, figures, d, d != 0);
-                } else {
-                    text = displayText(v, format);
-                    take(measure_.line(plain, text, words));
-                }
+                take(measure.line(plain, text, words));
             }
         }
     }
@@ -490,15 +530,22 @@ private:
     }
 
     QVariant fieldValue(const QString& name, int row) const {
-        const auto h = headingIndex_.constFind(name.toLower());
-        if (h != headingIndex_.constEnd())
-            return heading_->recordCount() > 0 ? heading_->value(0, *h) : QVariant();
+        // A group's heading reads its field once a group: the name as the
+        // file writes it is looked up once.
+        auto known = fieldsByName_.constFind(name);
+        if (known == fieldsByName_.constEnd()) {
+            const QString key = name.toLower();
+            known =
+                fieldsByName_.insert(name, FieldPlace{headingIndex_.value(key, -1), fieldIndex_.value(key)});
+        }
+        if (known->heading >= 0)
+            return heading_->recordCount() > 0 ? heading_->value(0, known->heading) : QVariant();
         if (row < 0 || row >= rs_.recordCount()) {
             // No line: the heading row gives what it has of that name.
             const int i = heading_ ? heading_->fieldIndex(name) : -1;
             return i >= 0 && heading_->recordCount() > 0 ? heading_->value(0, i) : QVariant();
         }
-        return rs_.value(row, fieldIndex_.value(name.toLower()));
+        return rs_.value(row, known->line);
     }
 
     // Whether `t` reads a field that only the lines give, where there is no
@@ -522,7 +569,16 @@ private:
         if (r == 0) return 0;
         for (int level = 0; level < groupField_.size(); ++level) {
             const int f = groupField_[level];
-            if (rs_.value(r, f) != rs_.value(r - 1, f)) return level;
+            const QVariant &now = rs_.value(r, f), &before = rs_.value(r - 1, f);
+            // Texts (the usual group field) compared as texts, as QVariant
+            // would, without its look-up of how to compare them.
+            if (now.typeId() == QMetaType::QString && before.typeId() == QMetaType::QString) {
+                if (*static_cast<const QString*>(now.constData()) !=
+                    *static_cast<const QString*>(before.constData()))
+                    return level;
+            } else if (now != before) {
+                return level;
+            }
         }
         return int(groupField_.size());
     }
@@ -852,8 +908,41 @@ private:
     }
 
     // The height itemPieces gives an item, worked out without making its
-    // pieces: a text that does not wrap takes one line, whatever it says.
+    // pieces.  A group's header and footer are asked for theirs several
+    // times a group (the header kept with its first line, the footers with
+    // the last, then placed): an item that does not print the page number
+    // is worked out once for its line and group.
     double itemHeight(const BandItem& item, const Ctx& c) const {
+        const auto known = groupHeights_.find(&item);
+        if (known == groupHeights_.end()) return measureItem(item, c);
+        if (known->row != c.row || known->scope != c.scope) {
+            known->height = measureItem(item, c);
+            known->row = c.row;
+            known->scope = c.scope;
+        }
+        return known->height;
+    }
+
+    // Makes room for the heights of the groups' headers and footers and
+    // the report footer, but those that print the page number.
+    void prepareGroupHeights() {
+        const auto add = [this](const Band& band) {
+            for (const BandItem& item : band.items) {
+                bool page = item.label.uses(TemplatePart::Page) || item.value.uses(TemplatePart::Page);
+                for (const Cell& cell : item.cells) page = page || cell.text.uses(TemplatePart::Page);
+                if (!page) groupHeights_.insert(&item, KnownHeight());
+            }
+        };
+        for (const Group& g : def_.groups) {
+            add(g.header);
+            add(g.footer);
+        }
+        add(def_.reportFooter);
+    }
+
+    // The height of an item: a text that does not wrap takes one line,
+    // whatever it says.
+    double measureItem(const BandItem& item, const Ctx& c) const {
         const auto cellHeight = [&](const Cell& cell, double w) {
             const QFont& f = font(cell.style);
             if (!cell.wrap) return measure_.lineHeight(f);
@@ -1258,6 +1347,11 @@ private:
     Document doc_;
     QHash<QString, int> fieldIndex_;
     QHash<QString, int> headingIndex_;  // fields read from the heading row
+    struct FieldPlace {
+        int heading = -1;  // its place in the heading row, when read from there
+        int line = 0;      // else its place in the lines
+    };
+    mutable QHash<QString, FieldPlace> fieldsByName_;  // by the name as written
     QList<int> sumIndex_;
     QList<int> groupField_;
     Scope grand_;
@@ -1271,6 +1365,12 @@ private:
     QList<int> open_;                      // by group: the first line of the group open now, or -1
     double freshRoom_ = 0;                 // the room of a continuation page below its headers
     mutable QList<double> detailHeights_;  // by line, once measured
+    struct KnownHeight {
+        int row = -2;  // the line and group it was worked out for
+        const Scope* scope = nullptr;
+        double height = 0;
+    };
+    mutable QHash<const BandItem*, KnownHeight> groupHeights_;  // see itemHeight
     struct StyledFont {
         double size;
         bool bold, italic;
@@ -1280,13 +1380,8 @@ private:
     QList<bool> oneLine_;                   // by column: none of its values wraps
     QList<int> columnField_;                // by column: its field's place in the lines
     QStringList cellTexts_;                 // by line and column: the value as it prints
-    struct ColumnValues {
-        double width = 0;    // the widest value set on one line
-        double word = 0;     // the widest word of a wrapping column's values
-        bool tabled = true;  // every value's width told from the table of advances
-    };
-    QList<ColumnValues> columnValues_;  // by column: its values' measures
-    bool headingRepeated_ = false;      // the page began with a group's heading repeated
+    QList<ColumnValues> columnValues_;      // by column: its values' measures
+    bool headingRepeated_ = false;          // the page began with a group's heading repeated
 };
 
 // The report with "Page N of M" at the foot of its page header, for a

@@ -211,14 +211,22 @@ QString ReportViewer::currentPageText() const {
 void ReportViewer::fillTree() {
     tree_->clear();
     if (!pages_) return;
-    QList<QTreeWidgetItem*> parents;
+    // The groups are put together first and handed to the tree at once: a
+    // long report's hundreds of groups, added one by one, would each be
+    // announced to the tree's view.
+    QList<QTreeWidgetItem*> top, parents;
     for (const GroupTreeEntry& e : pages_->groupTree()) {
         while (parents.size() > e.level) parents.removeLast();
-        auto* item = parents.isEmpty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.last());
+        auto* item = new QTreeWidgetItem;
         item->setText(0, e.label);
         item->setData(0, Qt::UserRole, e.page);
+        if (parents.isEmpty())
+            top << item;
+        else
+            parents.last()->addChild(item);
         parents.append(item);
     }
+    tree_->addTopLevelItems(top);
 }
 
 void ReportViewer::treeClicked(QTreeWidgetItem* item) {

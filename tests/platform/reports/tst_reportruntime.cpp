@@ -19,6 +19,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
 #include "platform/reports/Report.h"
+#include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportViewer.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
@@ -1356,6 +1357,112 @@ private slots:
         QTreeWidgetItem* lastSlip = tree->topLevelItem(tree->topLevelItemCount() - 1);
         emit tree->itemClicked(lastSlip, 0);
         QVERIFY(viewer.currentPageText().contains(QLatin1String("Charge slip S010")));
+    }
+
+    // A report of thousands of lines: each line prints what it holds (a
+    // date the line above repeats, or not; no date; an empty text), and
+    // the columns are as wide, and the lines as tall, as the same values
+    // make them when they are few: the widest code and figure come near the
+    // end, the name that wraps in the middle.
+    void aLongReportPrintsAsItsLinesMakeIt() {
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Long.rpt"), QStringLiteral(R"(
+<report title="Long">
+  <page size="A4" margin="12"/>
+  <font size="8"/>
+  <data><query>SELECT Slip, Code, Name, Qty, TransDate FROM Inventory.tstReportLines</query></data>
+  <pageHeader><row><cell>{#TITLE}</cell><cell align="right">Page {#PAGE} of {#PAGES}</cell></row></pageHeader>
+  <columns>
+    <column field="TransDate" heading="Date" width="30" format="mm/dd/yyyy hh:nn AMPM"/>
+    <column field="Code" heading="Code" width="20"/>
+    <column field="Name" heading="Description" wrap="yes"/>
+    <column field="Qty" heading="Qty" width="16" align="right" format="#,##0.00"/>
+  </columns>
+  <group field="Slip"><header><text bold="yes">Slip {Slip}</text></header></group>
+</report>)"));
+        const reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        constexpr int kLines = 2600;
+        const QString wideName = QStringLiteral("Sodium chloride 0.9% solution for infusion, ").repeated(6);
+        const QDateTime start(QDate(2026, 3, 1), QTime(11, 58));
+        QList<QVariantList> rows;
+        QStringList dates;  // as each line prints its date
+        for (int i = 0; i < kLines; ++i) {
+            // Three lines a minute; now and then no date, or an empty text.
+            QVariant date;
+            QString shown;
+            if (i % 50 == 7) {
+                date = QVariant(QMetaType(QMetaType::QString));
+            } else if (i % 50 == 8) {
+                date = QString(QLatin1String(""));
+            } else {
+                const QDateTime when = start.addSecs(60 * (i / 3));
+                date = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                shown = QStringLiteral("%1 %2:%3 %4")
+                            .arg(when.toString(QStringLiteral("MM/dd/yyyy")))
+                            .arg((when.time().hour() + 11) % 12 + 1, 2, 10, QLatin1Char('0'))
+                            .arg(when.time().minute(), 2, 10, QLatin1Char('0'))
+                            .arg(when.time().hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+            }
+            dates << shown;
+            rows << QVariantList{QStringLiteral("S%1").arg(i / 20, 4, 10, QLatin1Char('0')),
+                                 i == 2550 ? QStringLiteral("WIDEST-CODE-2550")
+                                           : QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
+                                 i == 1500 ? wideName : QStringLiteral("Item %1").arg(i),
+                                 i == 2599 ? 1234567.25 : double(i % 7) + 0.5, date};
+        }
+        const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
+                                 QStringLiteral("Qty"), QStringLiteral("TransDate")};
+        const auto layOut = [&](const QList<int>& lines) {
+            QList<QVariantList> some;
+            for (int i : lines) some << rows[i];
+            const db::Recordset data = db::Recordset::fromRows(fields, some);
+            reports::LayoutInput in;
+            in.definition = &def;
+            in.title = QStringLiteral("Long");
+            in.data = &data;
+            return reports::layOut(in);
+        };
+        QList<int> all, few{1500, 2550, 2599}, fewest{1500, 2599};
+        for (int i = 0; i < kLines; ++i) all << i;
+        for (int i = 0; i < 60; ++i) few << i, fewest << i;
+        const reports::Document whole = layOut(all);
+
+        QStringList printed;
+        for (const reports::SheetRow& row : whole.sheet)
+            if (row.kind == reports::SheetRow::Detail) printed << row.cells.value(0).toString();
+        QCOMPARE(printed.size(), kLines);
+        for (int i = 0; i < kLines; ++i) QVERIFY2(printed[i] == dates[i], qPrintable(QString::number(i)));
+
+        // The column widths of the lines that set them, laid out alone (the
+        // widest code set its column's).
+        QCOMPARE(whole.sheetColumnWidths, layOut(few).sheetColumnWidths);
+        QVERIFY(layOut(fewest).sheetColumnWidths[1] < whole.sheetColumnWidths[1]);
+        // The name that wraps makes its line as tall.
+        const auto heightOf = [](const reports::Document& doc, const QString& code) {
+            for (const reports::Page& page : doc.pages)
+                for (const reports::TextOp& t : page.texts)
+                    if (t.text == code)
+                        for (const reports::TextOp& name : page.texts)
+                            if (name.rect.top() == t.rect.top() && name.flags & Qt::TextWordWrap)
+                                return name.rect.height();
+            return -1.0;
+        };
+        const double tall = heightOf(whole, QStringLiteral("C01500"));
+        QVERIFY(tall > 2 * heightOf(whole, QStringLiteral("C01499")));
+        QCOMPARE(tall, heightOf(layOut(few), QStringLiteral("C01500")));
+
+        // Shown a page at a time, it has the same pages.
+        const db::Recordset data = db::Recordset::fromRows(fields, rows);
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.title = QStringLiteral("Long");
+        in.data = &data;
+        reports::PagedDocument pages(in);
+        QCOMPARE(pages.pageCount(), whole.pageCount());
+        for (int p : {0, whole.pageCount() - 1}) {
+            const QString difference = pageDifference(whole.pages[p], pages.page(p));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
     }
 
     // A slip on a small page goes straight to the spool folder: no message,
