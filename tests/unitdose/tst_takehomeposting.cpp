@@ -9,6 +9,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "tests/support/DbTestCase.h"
@@ -455,6 +456,70 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.first().Doctor, QStringLiteral("Dr. Cristina Yap"));
         QCOMPARE(lines.first().isDocSign, QStringLiteral("0"));
+    }
+
+    // Today begins at midnight: a line issued in its first second is what
+    // goes home, one issued in the last second of yesterday leaves what is
+    // left of the request.
+    void issuedTodayFromMidnight_data() {
+        QTest::addColumn<QDateTime>("issuedAt");
+        QTest::addColumn<QString>("prescribed");
+        QTest::newRow("the first second of today") << day(0, 0) << "10";
+        QTest::newRow("the last second of yesterday") << day(0, 0).addSecs(-1) << "20";
+    }
+    void issuedTodayFromMidnight() {
+        QFETCH(QDateTime, issuedAt);
+        QFETCH(QString, prescribed);
+        insert(c(), stockLine({{"IdNum", "26000301"},
+                               {"ItemID", "AMLO5"},
+                               {"RefNum", "0000061"},
+                               {"RequestNum", "H1"},
+                               {"Quantity", 10.0},
+                               {"TransDate", issuedAt}}));
+        const QList<PrescriptionLine> lines =
+            PrescriptionLines(QStringLiteral("26000301"), QStringLiteral("D1"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first().ItemName, QStringLiteral("Amlodipine"));
+        QCOMPARE(lines.first().Quantity, prescribed);
+    }
+
+    // A prescription shown again and again keeps the server's plan of what
+    // was issued today: a stock card of long stays, many earlier lines a
+    // patient, makes a plan for today's date look cheaper than one for any
+    // date, and a server that plans each showing afresh spends more on the
+    // plan than on the lines.
+    void aPrescriptionShownAgainKeepsItsPlan() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("SQLite keeps a prepared statement's plan");
+        QList<QVariantMap> earlier;
+        for (int i = 0; i < 4000; ++i)
+            earlier << stockLine({{"IdNum", i % 4 ? QStringLiteral("2600030%1").arg(1 + i % 4) : "26000301"},
+                                  {"ItemID", "METF500"},
+                                  {"RefNum", QStringLiteral("%1").arg(60000 + i)},
+                                  {"RequestNum", QStringLiteral("E%1").arg(i)},
+                                  {"Quantity", 2.0},
+                                  {"TransDate", day(-1 - i % 30, 9)}});
+        insert(c(), earlier);
+        // The statistics the server keeps of a hospital's stock card (the
+        // owner's to gather).
+        db::Connection::open(tdb->ownerSettings())
+            ->execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
+        // A workstation's session of its own, whose plans no other case made.
+        auto workstation = db::Connection::open(tdb->settings());
+        for (int shown = 0; shown < 12; ++shown)
+            QCOMPARE(
+                workstation->call(QStringLiteral("Inventory.Pharma_GetPrescription"), {"26000301", "D1", "1"})
+                    .recordCount(),
+                3);
+        const db::Recordset plans = workstation->query(QStringLiteral(
+            "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE "
+            "'%tbInvStockcard s %TransDate >=%'"));
+        QCOMPARE(plans.recordCount(), 1);
+        // The first five runs are planned for their values whatever the
+        // statement; from then on the plan for any value is kept.
+        const QString counts = plans.text(QStringLiteral("custom_plans")) + QStringLiteral(" custom, ") +
+                               plans.text(QStringLiteral("generic_plans")) + QStringLiteral(" kept");
+        QVERIFY2(plans.number(QStringLiteral("custom_plans")) <= 5, qPrintable(counts));
+        QVERIFY2(plans.number(QStringLiteral("generic_plans")) >= 7, qPrintable(counts));
     }
 
     // The signature file holds the doctor's signature, and no file is left
