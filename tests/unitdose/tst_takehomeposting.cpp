@@ -505,6 +505,7 @@ private Q_SLOTS:
             ->execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
         // A workstation's session of its own, whose plans no other case made.
         auto workstation = db::Connection::open(tdb->settings());
+        workstation->setClock([now = c().serverNow()] { return now; });
         for (int shown = 0; shown < 12; ++shown)
             QCOMPARE(
                 workstation->call(QStringLiteral("Inventory.Pharma_GetPrescription"), {"26000301", "D1", "1"})
