@@ -467,25 +467,17 @@ private Q_SLOTS:
             lines << row(QStringLiteral("Billing.tbCashAssessment"), line);
         }
         insert(c(), lines);
-        db::Connection::open(tdb->ownerSettings())
-            ->execute(QStringLiteral("ANALYZE Billing.tbCashAssessment"));
-        // A workstation's session of its own, whose plans no other case made.
-        auto workstation = db::Connection::open(tdb->settings());
-        workstation->setClock([now = c().serverNow()] { return now; });
-        for (int shown = 0; shown < 12; ++shown)
-            QCOMPARE(
-                workstation->call(QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {4}).recordCount(),
-                1);
-        const db::Recordset plans = workstation->query(QStringLiteral(
-            "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE "
-            "'%tbCashAssessment a %RevokeDate >=%'"));
-        QCOMPARE(plans.recordCount(), 1);
+        tdb->owner().execute(QStringLiteral("ANALYZE Billing.tbCashAssessment"));
+        QList<int> listed;
+        const QStringList plans = testsupport::plansOfShowing(
+            *tdb, QStringLiteral("%tbCashAssessment a %RevokeDate >=%"), [&](db::Connection& workstation) {
+                listed << workstation.call(QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {4})
+                              .recordCount();
+            });
+        QCOMPARE(listed, QList<int>(12, 1));
         // The first five runs are planned for their values whatever the
         // statement; from then on the plan for any value is kept.
-        const QString counts = plans.text(QStringLiteral("custom_plans")) + QStringLiteral(" custom, ") +
-                               plans.text(QStringLiteral("generic_plans")) + QStringLiteral(" kept");
-        QVERIFY2(plans.number(QStringLiteral("custom_plans")) <= 5, qPrintable(counts));
-        QVERIFY2(plans.number(QStringLiteral("generic_plans")) >= 7, qPrintable(counts));
+        QCOMPARE(plans, QStringList{"5 custom, 7 kept"});
     }
 
     // The stored forms the lists read by the thousand are written as the

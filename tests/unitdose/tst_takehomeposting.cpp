@@ -9,7 +9,6 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "tests/support/DbTestCase.h"
@@ -499,28 +498,19 @@ private Q_SLOTS:
                                   {"Quantity", 2.0},
                                   {"TransDate", day(-1 - i % 30, 9)}});
         insert(c(), earlier);
-        // The statistics the server keeps of a hospital's stock card (the
-        // owner's to gather).
-        db::Connection::open(tdb->ownerSettings())
-            ->execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
-        // A workstation's session of its own, whose plans no other case made.
-        auto workstation = db::Connection::open(tdb->settings());
-        workstation->setClock([now = c().serverNow()] { return now; });
-        for (int shown = 0; shown < 12; ++shown)
-            QCOMPARE(
-                workstation->call(QStringLiteral("Inventory.Pharma_GetPrescription"), {"26000301", "D1", "1"})
-                    .recordCount(),
-                3);
-        const db::Recordset plans = workstation->query(QStringLiteral(
-            "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE "
-            "'%tbInvStockcard s %TransDate >=%'"));
-        QCOMPARE(plans.recordCount(), 1);
+        tdb->owner().execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
+        QList<int> listed;
+        const QStringList plans = plansOfShowing(
+            *tdb, QStringLiteral("%tbInvStockcard s %TransDate >=%"), [&](db::Connection& workstation) {
+                listed << workstation
+                              .call(QStringLiteral("Inventory.Pharma_GetPrescription"),
+                                    {"26000301", "D1", "1"})
+                              .recordCount();
+            });
+        QCOMPARE(listed, QList<int>(12, 3));
         // The first five runs are planned for their values whatever the
         // statement; from then on the plan for any value is kept.
-        const QString counts = plans.text(QStringLiteral("custom_plans")) + QStringLiteral(" custom, ") +
-                               plans.text(QStringLiteral("generic_plans")) + QStringLiteral(" kept");
-        QVERIFY2(plans.number(QStringLiteral("custom_plans")) <= 5, qPrintable(counts));
-        QVERIFY2(plans.number(QStringLiteral("generic_plans")) >= 7, qPrintable(counts));
+        QCOMPARE(plans, QStringList{"5 custom, 7 kept"});
     }
 
     // The signature file holds the doctor's signature, and no file is left
