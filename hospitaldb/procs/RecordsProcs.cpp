@@ -51,11 +51,11 @@ struct Assessment {
 };
 
 // One row per assessment of the lines found by `where` (over the alias a),
-// handed to `row` as it is read.  The lists' days are kept out of the plan
-// (Dialect::unplannedTimestamp): each is read through its index whatever
-// the day.  The paid list shows the receipt (its
+// handed to `row` as it is read.  The paid list shows the receipt (its
 // number, cashier and whether it was dispensed), the others who assessed
 // or revoked it and the hospital number; each reads only what it shows.
+// Their days are kept out of the plan (Dialect::unplannedTimestamp): each
+// list is read through its index whatever the day.
 void assessments(db::ProcCall& call, const QString& where, const db::Params& params,
                  const QString& dateColumn, bool paid, const std::function<void(const Assessment&)>& row) {
     // Each kind of list's statement is built once (per thread: the
