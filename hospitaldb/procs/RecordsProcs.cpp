@@ -54,6 +54,8 @@ struct Assessment {
 // handed to `row` as it is read.  The paid list shows the receipt (its
 // number, cashier and whether it was dispensed), the others who assessed
 // or revoked it and the hospital number; each reads only what it shows.
+// Their days are kept out of the plan (Dialect::unplannedTimestamp): each
+// list is read through its index whatever the day.
 void assessments(db::ProcCall& call, const QString& where, const db::Params& params,
                  const QString& dateColumn, bool paid, const std::function<void(const Assessment&)>& row) {
     // Each kind of list's statement is built once (per thread: the
@@ -115,10 +117,10 @@ void assessmentList(db::ProcCall& call, const QString& search) {
     const int list = int(call.integer(0));
     const bool revoked = list == 3 || list == 4;
     const Period p = period(call, list == 1 || list == 3);
-    QString where = revoked ? QStringLiteral("a.Status = 'R' AND a.RevokeDate >= ? AND a.RevokeDate < ?")
-                            : QStringLiteral(
-                                  "COALESCE(a.Status, '') <> 'R' AND a.PaidDate IS NULL AND "
-                                  "a.AssessDate >= ? AND a.AssessDate < ?");
+    QString where = (revoked ? QStringLiteral("a.Status = 'R' AND a.RevokeDate >= %1 AND a.RevokeDate < %1")
+                             : QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate IS NULL AND "
+                                              "a.AssessDate >= %1 AND a.AssessDate < %1"))
+                        .arg(call.db.dialect().unplannedTimestamp());
     db::Params params{p.from, p.to};
     if (list < 1 || list > 4) where += QStringLiteral(" AND 1 = 0");
     if (!vb::Trim(search).isEmpty()) {
@@ -319,7 +321,8 @@ void registerRecordsProcs() {
         const int list = int(call.integer(0));
         const Period p = period(call, list == 1);
         QString where =
-            QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= ? AND a.PaidDate < ?");
+            QStringLiteral("COALESCE(a.Status, '') <> 'R' AND a.PaidDate >= %1 AND a.PaidDate < %1")
+                .arg(call.db.dialect().unplannedTimestamp());
         if (list != 1 && list != 2) where += QStringLiteral(" AND 1 = 0");
         db::RecordsetBuilder out({QStringLiteral(" "), QStringLiteral("OR #"), QStringLiteral("Name"),
                                   QStringLiteral("ID No."), QStringLiteral("Paid"), QStringLiteral("Amount"),

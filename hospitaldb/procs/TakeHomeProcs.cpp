@@ -98,14 +98,18 @@ struct Issued {
 QHash<QString, QList<Issued>> issuedToday(db::ProcCall& call, const QString& patient, const QString& today) {
     QHash<QString, QList<Issued>> out;
     enum { RequestNum, ItemName, Description, DosageID, Dosage, Quantity };
+    // The day is kept out of the plan: the plan is the same read of the
+    // patient's lines whatever the day, and made afresh for each showing it
+    // cost more than the lines it reads.
     call.db.forEach(
         QStringLiteral("SELECT s.RequestNum, MIN(m.ItemName), MIN(m.Description), s.DosageID, MIN(d.Dosage), "
                        "SUM(s.Quantity) FROM Inventory.tbInvStockcard s "
                        "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
                        "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = s.DosageID "
-                       "WHERE s.IdNum = ? AND s.TransDate >= ? AND COALESCE(s.DocKind, 0) NOT IN (2, 3) AND "
+                       "WHERE s.IdNum = ? AND s.TransDate >= %1 AND COALESCE(s.DocKind, 0) NOT IN (2, 3) AND "
                        "COALESCE(s.RequestNum, '') <> '' "
-                       "GROUP BY s.RequestNum, s.ItemID, s.DosageID ORDER BY MIN(s.StockCardID)"),
+                       "GROUP BY s.RequestNum, s.ItemID, s.DosageID ORDER BY MIN(s.StockCardID)")
+            .arg(call.db.dialect().unplannedTimestamp()),
         {patient, today}, [&](const db::Row& r) {
             out[vb::Trim(r.text(RequestNum))].append({r.text(ItemName), r.text(Description), r.text(DosageID),
                                                       r.text(Dosage), r.number(Quantity)});

@@ -67,6 +67,17 @@ public:
         return isSQLite() ? QString()
                           : QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
     }
+    // A placeholder for a date and time (its stored text) that the planner
+    // does not look at.  PostgreSQL plans a prepared statement anew at each
+    // run while a plan for the values at hand looks cheaper than one for any
+    // value, as it does for days its statistics hold few rows of (today's,
+    // gathered before today); a value it cannot see, a subquery's, leaves it
+    // one plan to keep.  For the statements a list runs each time it is
+    // shown whose plan is the same index scan whatever the day.  SQLite keeps
+    // the plan of a prepared statement already.
+    QString unplannedTimestamp() const {
+        return isSQLite() ? QStringLiteral("?") : QStringLiteral("(SELECT CAST(? AS TIMESTAMP))");
+    }
 
 private:
     Backend backend_;

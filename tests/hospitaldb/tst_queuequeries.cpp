@@ -110,9 +110,10 @@ class TestQueueQueries : public QObject {
                          {{"IDNum", "V4"}, {"HospNum", "H3"}, {"StationID", "ER"}}),
                      row(QStringLiteral("Inventory.tbPharmaRx"), {{"IdNum", "A2"}, {"MarkedBy", "1001"}})});
         const QVariant open;
-        insert(c(), {item("PARA500"), line("R01", "A1", "2W", 9, 0, open, "I"), line("R02", "A1", "2W", 10, 1, " ", "I"),
-                     line("R03", "A2", "3E", 8, 0, "", "I"), line("R04", "A3", "2W", 7, 0, "P", "I"),
-                     line("R05", "A3", "2W", 7, 0, "C", "I"), line("R06", "A3", "2W", 7, 0, open, "I", "LB"),
+        insert(c(), {item("PARA500"), line("R01", "A1", "2W", 9, 0, open, "I"),
+                     line("R02", "A1", "2W", 10, 1, " ", "I"), line("R03", "A2", "3E", 8, 0, "", "I"),
+                     line("R04", "A3", "2W", 7, 0, "P", "I"), line("R05", "A3", "2W", 7, 0, "C", "I"),
+                     line("R06", "A3", "2W", 7, 0, open, "I", "LB"),
                      line("R07", "A1", "3E", 11, 0, open, "I"), line("R08", "A4", "2W", 6, 0, open, open),
                      line("R09", "V1", "ER", 11, 0, open, "O"), line("R10", "V2", "OR", 5, 0, open, "O"),
                      line("R11", "V3", "ER", 5, 0, "P", "O"), line("R12", "V4", "ER", 12, 1, open, open)});
@@ -392,8 +393,12 @@ private Q_SLOTS:
                                      << QStringList{"|OR7|Ong, Al||03/08/2026 12:00 PM|5.00|CASH1|PH1"};
         QTest::newRow("unpaid today")
             << unpaid << 1 << QStringList{"PH5|Tan, Bo|V2|H5|03/09/2026 10:00 AM|3.00|1001"};
-        QTest::newRow("revoked today")
-            << unpaid << 3 << QStringList{"PH4|Uy, Cy||H4|03/09/2026 08:30 AM|7.00|2001"};
+        // Today begins at midnight.
+        QTest::newRow("revoked today") << unpaid << 3
+                                       << QStringList{"PH4|Uy, Cy||H4|03/09/2026 08:30 AM|7.00|2001",
+                                                      "PH6|Go, Di||H6|03/09/2026 12:00 AM|2.00|2001"};
+        QTest::newRow("revoked before")
+            << unpaid << 4 << QStringList{"PH7|Sy, Ed||H7|03/08/2026 11:59 PM|4.00|2001"};
     }
     void assessmentLists() {
         QFETCH(QString, procedure);
@@ -421,6 +426,13 @@ private Q_SLOTS:
                    {"ProcessedDate", day(0, 15)}}),
                 a("PH4", "Uy, Cy", 7,
                   {{"Status", "R"}, {"RevokeDate", day(0, 8, 30)}, {"RevokedBy", "2001"}, {"HospNum", "H4"}}),
+                a("PH6", "Go, Di", 2,
+                  {{"Status", "R"}, {"RevokeDate", day(0, 0)}, {"RevokedBy", "2001"}, {"HospNum", "H6"}}),
+                a("PH7", "Sy, Ed", 4,
+                  {{"Status", "R"},
+                   {"RevokeDate", day(0, 0).addSecs(-1)},
+                   {"RevokedBy", "2001"},
+                   {"HospNum", "H7"}}),
                 a("PH5", "Tan, Bo", 3,
                   {{"AssessDate", day(0, 10)}, {"UserID", "1001"}, {"IdNum", "V2"}, {"HospNum", "H5"}})});
         const db::Recordset rs = c().call(procedure, {list});
@@ -431,6 +443,41 @@ private Q_SLOTS:
             shown << cells.join(QLatin1Char('|'));
         }
         QCOMPARE(shown, rows);
+    }
+
+    // The revoked list shown again and again keeps the server's plan: on a
+    // counter of many assessments and few revoked a plan for the days asked
+    // looks cheaper than one for any days, and a server that plans each
+    // showing afresh spends more on the plan than on the rows.
+    void theRevokedListShownAgainKeepsItsPlan() {
+        if (testsupport::backend() != db::Backend::PostgreSQL)
+            QSKIP("SQLite keeps a prepared statement's plan");
+        QList<QVariantMap> lines;
+        for (int i = 0; i < 4000; ++i) {
+            QVariantMap line{{"RefNum", QStringLiteral("PH%1").arg(10000 + i)},
+                             {"RevenueID", "PH"},
+                             {"PatientName", "Ong, Al"},
+                             {"Amount", 5.0},
+                             {"AssessDate", day(-1 - i % 700, 8)}};
+            // One revoked of late, two long ago.
+            if (i < 3) {
+                line.insert(QStringLiteral("Status"), "R");
+                line.insert(QStringLiteral("RevokeDate"), day(i == 0 ? -2 : -300 - i, 9));
+            }
+            lines << row(QStringLiteral("Billing.tbCashAssessment"), line);
+        }
+        insert(c(), lines);
+        tdb->owner().execute(QStringLiteral("ANALYZE Billing.tbCashAssessment"));
+        QList<int> listed;
+        const QStringList plans = testsupport::plansOfShowing(
+            *tdb, QStringLiteral("%tbCashAssessment a %RevokeDate >=%"), [&](db::Connection& workstation) {
+                listed << workstation.call(QStringLiteral("Inventory.dbo.Pharma_AssessmentList"), {4})
+                              .recordCount();
+            });
+        QCOMPARE(listed, QList<int>(12, 1));
+        // The first five runs are planned for their values whatever the
+        // statement; from then on the plan for any value is kept.
+        QCOMPARE(plans, QStringList{"5 custom, 7 kept"});
     }
 
     // The stored forms the lists read by the thousand are written as the
@@ -625,7 +672,8 @@ private Q_SLOTS:
         };
         auto opened = [&](int scale, QList<QStringList>* shown, int* icu, int* served) {
             const db::ConnectionSettings place = tdb->emptyPlace();
-            hospitaldb::demo::Options options{scale, TestDatabase::cipherKey(), TestDatabase::cipherSeed(), {}};
+            hospitaldb::demo::Options options{
+                scale, TestDatabase::cipherKey(), TestDatabase::cipherSeed(), {}};
             auto x =
                 hospitaldb::create(place, [&](db::Connection& d) { hospitaldb::demo::fill(d, options); });
             *shown = lists(*x);

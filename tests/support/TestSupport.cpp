@@ -232,6 +232,23 @@ ProgramRoleDefaults::~ProgramRoleDefaults() {
     c_.execute(scope_ + QStringLiteral("RESET ALL"));
 }
 
+QStringList plansOfShowing(TestDatabase& database, const QString& pattern,
+                           const std::function<void(db::Connection&)>& show) {
+    auto workstation = db::Connection::open(database.settings());
+    workstation->setClock([now = database.connection().serverNow()] { return now; });
+    for (int shown = 0; shown < 12; ++shown) show(*workstation);
+    db::Recordset plans = workstation->query(
+        QStringLiteral(
+            "SELECT custom_plans, generic_plans FROM pg_prepared_statements WHERE statement LIKE ?"),
+        {pattern});
+    QStringList out;
+    for (; !plans.eof(); plans.moveNext())
+        out << QStringLiteral("%1 custom, %2 kept")
+                   .arg(plans.text(QStringLiteral("custom_plans")),
+                        plans.text(QStringLiteral("generic_plans")));
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 
 Session::Session(TestDatabase& database, const QString& employeeCode, const QString& employeeName,

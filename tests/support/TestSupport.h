@@ -101,6 +101,14 @@ private:
     QString scope_;
 };
 
+// How the server planned a list shown again and again: `show` runs twelve
+// times on a workstation's session of its own (on the test's clock), and
+// each prepared statement of that session whose text is LIKE `pattern`
+// gives "C custom, G kept" (the runs planned for their values, and those
+// that ran a plan kept for any value).  PostgreSQL only.
+QStringList plansOfShowing(TestDatabase& database, const QString& pattern,
+                           const std::function<void(db::Connection&)>& show);
+
 // A logged-on session on a test database: the current user holds the test
 // database's connection and the session values are those of a start-up on
 // the main pharmacy.  Ending it puts the session state and every window

@@ -457,6 +457,62 @@ private Q_SLOTS:
         QCOMPARE(lines.first().isDocSign, QStringLiteral("0"));
     }
 
+    // Today begins at midnight: a line issued in its first second is what
+    // goes home, one issued in the last second of yesterday leaves what is
+    // left of the request.
+    void issuedTodayFromMidnight_data() {
+        QTest::addColumn<QDateTime>("issuedAt");
+        QTest::addColumn<QString>("prescribed");
+        QTest::newRow("the first second of today") << day(0, 0) << "10";
+        QTest::newRow("the last second of yesterday") << day(0, 0).addSecs(-1) << "20";
+    }
+    void issuedTodayFromMidnight() {
+        QFETCH(QDateTime, issuedAt);
+        QFETCH(QString, prescribed);
+        insert(c(), stockLine({{"IdNum", "26000301"},
+                               {"ItemID", "AMLO5"},
+                               {"RefNum", "0000061"},
+                               {"RequestNum", "H1"},
+                               {"Quantity", 10.0},
+                               {"TransDate", issuedAt}}));
+        const QList<PrescriptionLine> lines =
+            PrescriptionLines(QStringLiteral("26000301"), QStringLiteral("D1"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first().ItemName, QStringLiteral("Amlodipine"));
+        QCOMPARE(lines.first().Quantity, prescribed);
+    }
+
+    // A prescription shown again and again keeps the server's plan of what
+    // was issued today: a stock card of long stays, many earlier lines a
+    // patient, makes a plan for today's date look cheaper than one for any
+    // date, and a server that plans each showing afresh spends more on the
+    // plan than on the lines.
+    void aPrescriptionShownAgainKeepsItsPlan() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("SQLite keeps a prepared statement's plan");
+        QList<QVariantMap> earlier;
+        for (int i = 0; i < 4000; ++i)
+            earlier << stockLine({{"IdNum", i % 4 ? QStringLiteral("2600030%1").arg(1 + i % 4) : "26000301"},
+                                  {"ItemID", "METF500"},
+                                  {"RefNum", QStringLiteral("%1").arg(60000 + i)},
+                                  {"RequestNum", QStringLiteral("E%1").arg(i)},
+                                  {"Quantity", 2.0},
+                                  {"TransDate", day(-1 - i % 30, 9)}});
+        insert(c(), earlier);
+        tdb->owner().execute(QStringLiteral("ANALYZE Inventory.tbInvStockcard"));
+        QList<int> listed;
+        const QStringList plans = plansOfShowing(
+            *tdb, QStringLiteral("%tbInvStockcard s %TransDate >=%"), [&](db::Connection& workstation) {
+                listed << workstation
+                              .call(QStringLiteral("Inventory.Pharma_GetPrescription"),
+                                    {"26000301", "D1", "1"})
+                              .recordCount();
+            });
+        QCOMPARE(listed, QList<int>(12, 3));
+        // The first five runs are planned for their values whatever the
+        // statement; from then on the plan for any value is kept.
+        QCOMPARE(plans, QStringList{"5 custom, 7 kept"});
+    }
+
     // The signature file holds the doctor's signature, and no file is left
     // for a doctor without one (the previous doctor's never prints).
     void signatureFile() {
