@@ -105,6 +105,29 @@ private Q_SLOTS:
         QCOMPARE(rs.value(2, 0).toString(), QStringLiteral("3"));
     }
 
+    void recordsetFindsFieldsByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("as written") << QStringLiteral("Key Value") << 1;
+        QTest::newRow("other case") << QStringLiteral("kEY vALUE") << 1;
+        QTest::newRow("a shorter column's name") << QStringLiteral("Key") << 0;
+        QTest::newRow("the start of a column's name") << QStringLiteral("Key Val") << -1;
+        QTest::newRow("longer than any") << QStringLiteral("Key Values") << -1;
+        QTest::newRow("the first of two told apart by case") << QStringLiteral("CODE") << 2;
+        QTest::newRow("the second written as is") << QStringLiteral("code") << 2;
+        QTest::newRow("letters beyond A to Z") << QStringLiteral("AÑO") << 4;
+        QTest::newRow("empty") << QString() << -1;
+    }
+    void recordsetFindsFieldsByName() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        const db::Recordset rs =
+            db::Recordset::fromRows({QStringLiteral("KEY"), QStringLiteral("Key Value"),
+                                     QStringLiteral("Code"), QStringLiteral("code"), QStringLiteral("Año")},
+                                    {});
+        QCOMPARE(rs.fieldIndex(name), index);
+    }
+
     void recordsetRefusesUnknownFieldsAndReadsPastTheEnd() {
         db::Recordset rs = c().query(QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch"));
         QVERIFY(rs.eof());
