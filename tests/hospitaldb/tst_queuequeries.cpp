@@ -110,9 +110,10 @@ class TestQueueQueries : public QObject {
                          {{"IDNum", "V4"}, {"HospNum", "H3"}, {"StationID", "ER"}}),
                      row(QStringLiteral("Inventory.tbPharmaRx"), {{"IdNum", "A2"}, {"MarkedBy", "1001"}})});
         const QVariant open;
-        insert(c(), {item("PARA500"), line("R01", "A1", "2W", 9, 0, open, "I"), line("R02", "A1", "2W", 10, 1, " ", "I"),
-                     line("R03", "A2", "3E", 8, 0, "", "I"), line("R04", "A3", "2W", 7, 0, "P", "I"),
-                     line("R05", "A3", "2W", 7, 0, "C", "I"), line("R06", "A3", "2W", 7, 0, open, "I", "LB"),
+        insert(c(), {item("PARA500"), line("R01", "A1", "2W", 9, 0, open, "I"),
+                     line("R02", "A1", "2W", 10, 1, " ", "I"), line("R03", "A2", "3E", 8, 0, "", "I"),
+                     line("R04", "A3", "2W", 7, 0, "P", "I"), line("R05", "A3", "2W", 7, 0, "C", "I"),
+                     line("R06", "A3", "2W", 7, 0, open, "I", "LB"),
                      line("R07", "A1", "3E", 11, 0, open, "I"), line("R08", "A4", "2W", 6, 0, open, open),
                      line("R09", "V1", "ER", 11, 0, open, "O"), line("R10", "V2", "OR", 5, 0, open, "O"),
                      line("R11", "V3", "ER", 5, 0, "P", "O"), line("R12", "V4", "ER", 12, 1, open, open)});
@@ -433,6 +434,47 @@ private Q_SLOTS:
         QCOMPARE(shown, rows);
     }
 
+    // The patients with open transcribed orders to the pharmacy: one row a
+    // patient, by name (sort 1) or as the orders came, the admission's room
+    // unless an order names one, billed admissions marked.
+    void transcriptionNotes_data() {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QStringList>("rows");
+        const QString santos = QStringLiteral("H1|A1|Santos, Ana M|2W-B|West|2W||Dr. Reyes|");
+        const QString bautista = QStringLiteral("H2|A2|Bautista, Jose M|305|East|3E|BILLED|Dr. Lim|");
+        QTest::newRow("by name") << 1 << QStringList{bautista, santos};
+        QTest::newRow("as they came") << 0 << QStringList{santos, bautista};
+    }
+    void transcriptionNotes() {
+        QFETCH(int, sort);
+        QFETCH(QStringList, rows);
+        auto note = [](const char* number, const char* id, int daysBack, QVariantMap more) {
+            more.insert(QStringLiteral("RequestNum"), number);
+            more.insert(QStringLiteral("IdNum"), id);
+            if (!more.contains(QStringLiteral("Kind"))) more.insert(QStringLiteral("Kind"), "T");
+            if (!more.contains(QStringLiteral("DepartmentID")))
+                more.insert(QStringLiteral("DepartmentID"), "PH");
+            more.insert(QStringLiteral("RequestDate"), day(-daysBack, 8));
+            return row(QStringLiteral("Inventory.tbInvPrescription"), more);
+        };
+        insert(c(), {note("T1", "A1", 3, {{"RoomID", "2W-B"}, {"RequestedBy", "Dr. Reyes"}}),
+                     note("T2", "A2", 1, {{"RequestedBy", "Dr. Lim"}}),
+                     note("T3", "A1", 0, {{"RequestedBy", "Dr. Reyes"}}),
+                     note("T4", "A3", 2, {{"RecordStatus", "P"}}),
+                     note("T5", "A4", 2, {{"DepartmentID", "LB"}}), note("T6", "A3", 2, {{"Kind", "R"}})});
+        const db::Recordset rs =
+            c().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"), {"PH", sort});
+        QCOMPARE(rs.fieldNames(), QStringList({"Hosp. #", "Adm. #", "Patient Name", "Room", "Station",
+                                               "StationID", "Billed", "Requested By", "Address"}));
+        QStringList shown;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(shown, rows);
+    }
+
     // The stored forms the lists read by the thousand are written as the
     // general way writes them.
     void listedTimesAreWrittenAsTheGeneralWayWritesThem_data() {
@@ -625,7 +667,8 @@ private Q_SLOTS:
         };
         auto opened = [&](int scale, QList<QStringList>* shown, int* icu, int* served) {
             const db::ConnectionSettings place = tdb->emptyPlace();
-            hospitaldb::demo::Options options{scale, TestDatabase::cipherKey(), TestDatabase::cipherSeed(), {}};
+            hospitaldb::demo::Options options{
+                scale, TestDatabase::cipherKey(), TestDatabase::cipherSeed(), {}};
             auto x =
                 hospitaldb::create(place, [&](db::Connection& d) { hospitaldb::demo::fill(d, options); });
             *shown = lists(*x);
