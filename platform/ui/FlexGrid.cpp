@@ -605,10 +605,13 @@ void FlexGrid::moveTo(int row, int col) {
 void FlexGrid::syncCurrent() {
     const bool was = syncing_;
     syncing_ = true;
-    if (row_ >= fixedRows_ && row_ < Rows() && col_ < Cols())
-        setCurrentIndex(model_->index(row_ - fixedRows_, col_));
-    else
-        setCurrentIndex(QModelIndex());
+    const QModelIndex current = row_ >= fixedRows_ && row_ < Rows() && col_ < Cols()
+                                    ? model_->index(row_ - fixedRows_, col_)
+                                    : QModelIndex();
+    // Made the view's current cell again, the cell would be selected again
+    // (the most of what showing a list again on the same cell costs); the
+    // selection is brought in line below all the same.
+    if (currentIndex() != current) setCurrentIndex(current);
     syncing_ = was;
     showCurrentCell();
 }

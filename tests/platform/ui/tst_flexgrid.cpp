@@ -298,6 +298,42 @@ private Q_SLOTS:
         QCOMPARE(told.at(1).at(1).toInt(), 2);
     }
 
+    // A list bound again lands on its first cell, which alone is lit; bound
+    // again on the cell it is on, nothing of the selection is made anew.
+    void rebindingLightsTheFirstCellOnly() {
+        FlexGrid g;
+        g.show();
+        const db::Recordset three =
+            recordset({"Code", "Name"}, {{"A1", "Aspirin"}, {"B2", "Biogesic"}, {"C3", "Cef"}});
+        g.setDataSource(three);
+        const auto lit = [&g] {
+            QStringList out;
+            for (const QModelIndex& i : g.selectionModel()->selectedIndexes())
+                out << QStringLiteral("%1,%2").arg(i.row() + 1).arg(i.column());
+            return out;
+        };
+        QCOMPARE(lit(), QStringList{"1,0"});
+        QSignalSpy changed(g.selectionModel(), &QItemSelectionModel::selectionChanged);
+        g.setDataSource(three);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(lit(), QStringList{"1,0"});
+
+        g.setRow(3);
+        g.setCol(1);
+        QCOMPARE(lit(), QStringList{"3,1"});
+        g.setDataSource(recordset({"Code", "Name"}, {{"D4", "Diclofenac"}}));
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 0);
+        QCOMPARE(g.currentIndex(), g.model()->index(0, 0));
+        QCOMPARE(lit(), QStringList{"1,0"});
+
+        g.setEnabled(false);
+        g.setDataSource(three);
+        QCOMPARE(lit(), QStringList());
+        g.setEnabled(true);
+        QCOMPARE(lit(), QStringList{"1,0"});
+    }
+
     // Hiding and showing by width, also for columns dropped and made again.
     void hiddenColumnsByWidth() {
         FlexGrid g;
