@@ -208,15 +208,19 @@ private Q_SLOTS:
         QCOMPARE(rows, 2);
     }
 
-    // Dates come back in their stored text form through either reading.
+    // Dates come back in their stored text form through either reading;
+    // a date missing reads as Null, one on file does not.
     void forEachGivesDatesAsStored() {
         c().execute(QStringLiteral("INSERT INTO Station.tbNurseUnitDose (OrderNum, IdNum, ItemID, OrderDate) "
-                                   "VALUES ('U1', 'A1', 'X', ?)"),
+                                   "VALUES ('U1', 'A1', 'X', ?), ('U2', 'A1', 'X', NULL)"),
                     {QDateTime(QDate(2026, 3, 9), QTime(7, 5, 0))});
-        QString text;
-        c().forEach(QStringLiteral("SELECT OrderDate FROM Station.tbNurseUnitDose"), {},
-                    [&](const db::Row& r) { text = r.text(0); });
-        QCOMPARE(text, QStringLiteral("2026-03-09 07:05:00"));
+        QStringList seen;
+        c().forEach(QStringLiteral("SELECT OrderDate FROM Station.tbNurseUnitDose ORDER BY OrderNum"), {},
+                    [&](const db::Row& r) {
+                        seen << r.text(0) + QLatin1Char('|') + (r.isNull(0) ? "null" : "set") +
+                                    (r.value(0).isNull() ? "|null" : "|set");
+                    });
+        QCOMPARE(seen, (QStringList{"2026-03-09 07:05:00|set|set", "|null|null"}));
     }
 
     // The statement observer sees each statement once, its values masked
