@@ -25,6 +25,17 @@ QStringList column(const db::Recordset& rs, int col) {
     return out;
 }
 
+// Each row's cells, joined by "|".
+QStringList rowTexts(const db::Recordset& rs) {
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 // Columns 1 and 5 of a patient list: who, and from which station.
 QStringList patientsAndStations(const db::Recordset& rs) {
     QStringList out;
@@ -425,13 +436,7 @@ private Q_SLOTS:
                 a("PH5", "Tan, Bo", 3,
                   {{"AssessDate", day(0, 10)}, {"UserID", "1001"}, {"IdNum", "V2"}, {"HospNum", "H5"}})});
         const db::Recordset rs = c().call(procedure, {list});
-        QStringList shown;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList cells;
-            for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
-            shown << cells.join(QLatin1Char('|'));
-        }
-        QCOMPARE(shown, rows);
+        QCOMPARE(rowTexts(rs), rows);
     }
 
     // The patients with open transcribed orders to the pharmacy: one row a
@@ -466,13 +471,7 @@ private Q_SLOTS:
             c().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"), {"PH", sort});
         QCOMPARE(rs.fieldNames(), QStringList({"Hosp. #", "Adm. #", "Patient Name", "Room", "Station",
                                                "StationID", "Billed", "Requested By", "Address"}));
-        QStringList shown;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList cells;
-            for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
-            shown << cells.join(QLatin1Char('|'));
-        }
-        QCOMPARE(shown, rows);
+        QCOMPARE(rowTexts(rs), rows);
     }
 
     // The stored forms the lists read by the thousand are written as the
