@@ -9,6 +9,7 @@
 //  - for the lists and searches that show the same rows at every scale, how
 //    their time grows from the smallest scale to the largest, the two
 //    hospitals timed in turns.
+// Exit status 1 when a figure misses its aim.
 // Each scale's demo hospital is ANALYZEd once made.  The lists are made from
 // a window's thread, as the main window makes them (bench::WindowApplication).
 // Usage: bench_lists [--pg "host=... dbname=... user=..."] [--scales 10,100,1000] [--only sqlite|postgresql]
@@ -38,7 +39,7 @@
 namespace {
 
 // Aims, printed beside the figures.
-constexpr double kListAim = 2.0;   // a list against its bare statements
+constexpr double kListAim = 1.3;   // a list against its bare statements
 constexpr double kScaleAim = 2.0;  // the same rows at the largest scale against the smallest
 constexpr double kBytesPerRowAim = 1024;
 // Rows from which the memory a row keeps is measured and aimed at.
@@ -153,7 +154,9 @@ QList<Case> cases() {
              return callProc(c, "INVENTORY..Pharma_GetPrescription", P{"26002001B", "D0031", "0"});
          }},
         {"refills, today", Kind::List, false,
-         [=](db::Connection& c) { return callProc(c, "Inventory.dbo.Pharma_PrescriptionList", P{1, 0}); }},
+         [=](db::Connection& c) {
+             return callProc(c, "Inventory.dbo.Pharma_PrescriptionList", P{1, 0});
+         }},
         {"transcription notes, by name", Kind::List, true,
          [=](db::Connection& c) {
              return callProc(c, "Inventory.dbo.Pharma_PatientTranscription", P{"PH", 1});
@@ -239,6 +242,14 @@ Figures measure(db::Connection& c, const Case& k) {
 
 const char* mark(bool met) {
     return met ? "ok" : "MISSED";
+}
+
+// Whether a figure missed its aim (exit status 1).
+bool missed = false;
+
+const char* judged(bool met) {
+    if (!met) missed = true;
+    return mark(met);
 }
 
 struct Place {
@@ -327,9 +338,9 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
             const Figures f = measure(*h.c, k);
             const bool memoryShown = f.rows >= kMemoryRows;
             std::printf("  %-38s %7d %9.2f %9.2f %9.2f %7.2f %6s", k.name, f.rows, f.list, f.grid, f.bare,
-                        f.ratio, mark(f.ratio <= kListAim));
+                        f.ratio, judged(f.ratio <= kListAim));
             if (memoryShown)
-                std::printf(" %7.0f %s\n", f.bytesPerRow, mark(f.bytesPerRow < kBytesPerRowAim));
+                std::printf(" %7.0f %s\n", f.bytesPerRow, judged(f.bytesPerRow < kBytesPerRowAim));
             else
                 std::printf("\n");
         }
@@ -355,7 +366,7 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
             const bench::Pairs p = bench::interleaved(
                 15, [&] { listOnce(*large.c, k, gLarge); }, [&] { listOnce(*small.c, k, gSmall); });
             std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows, p.plain,
-                        p.ours, p.ratio, mark(p.ratio <= kScaleAim),
+                        p.ours, p.ratio, judged(p.ratio <= kScaleAim),
                         smallRows == largeRows ? "" : "  (rows differ)");
         }
     }
@@ -387,16 +398,16 @@ int main(int argc, char** argv) {
     }
     hospitaldb::registerProcedures();
     try {
-        if (only.isEmpty() || only == QLatin1String("sqlite")) run(Backend("sqlite", QString()), scales, named);
-        if (only == QLatin1String("sqlite")) return 0;
-        if (!pg.isEmpty())
+        if (only.isEmpty() || only == QLatin1String("sqlite"))
+            run(Backend("sqlite", QString()), scales, named);
+        if (only != QLatin1String("sqlite") && !pg.isEmpty())
             run(Backend("postgresql", pg), scales, named);
-        else
+        else if (only != QLatin1String("sqlite"))
             std::puts(
                 "\npostgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_lists: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return missed ? 1 : 0;
 }

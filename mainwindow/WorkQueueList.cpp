@@ -33,14 +33,15 @@ bool ShowWorkQueue(ui::FlexGrid& list, const db::Recordset& rows, int& row) {
         // and look and gives the list the rows' columns, headings and rows:
         // of the layout only the headings' alignments and the layout's
         // widths stay, so only they are set, over as many columns as the
-        // rows come in (the headings of those only), and nothing is emptied
-        // or made to be replaced at once.
+        // rows come in, and nothing is emptied or made to be replaced at
+        // once.  The alignments come after the binding, so that the
+        // headings change only when the rows' columns do.
         const int columns = rows.fieldCount();
         list.setFixedRows(1);
         if (list.Cols() != columns) list.setCols(columns);
-        list.setFormatString(kListFormat.section(QLatin1Char('|'), 0, columns - 1), false);
         SetWorkQueueWidths(list, ListColumnUnit(list.Width()));
         list.setDataSource(rows);
+        list.setFormatAlignments(kListFormat);
         if (!list.isEnabled()) list.setEnabled(true);
     }
     const int last = list.Rows() - 1;

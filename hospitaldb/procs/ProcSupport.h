@@ -71,8 +71,10 @@ inline QString fullName(const db::Row& r, int last) {
 }
 
 // The text form of a date at midnight, as the stored timestamps compare.
+// Written as it stands (a UTC date and time is no local time to work out,
+// which looks at the time zone's file at every list).
 inline QString dayStart(const QDate& d) {
-    return vb::dbDateTime(QDateTime(d, QTime(0, 0)));
+    return vb::dbDateTime(QDateTime(d, QTime(0, 0), Qt::UTC));
 }
 
 // "Dr. First M. Last" from the doctor's name columns DoctorLast,

@@ -442,7 +442,25 @@ void registerRecordsProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"), [](ProcCall& call) {
         const QString order = call.integer(1) == 1 ? QStringLiteral("m.LastName, m.FirstName, p.IDNum")
                                                    : QStringLiteral("l.RequestDate, p.IDNum");
-        db::Recordset rs = call.db.query(
+        // Each row is composed as it is read.
+        db::RecordsetBuilder out(
+            {QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
+             QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
+             QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")});
+        enum {
+            HospNum,
+            IDNum,
+            LastName,
+            FirstName,
+            MiddleName,
+            RoomID,
+            Station,
+            StationID,
+            BillingDate,
+            RequestedBy,
+            Address
+        };
+        call.db.forEach(
             QStringLiteral(
                 "SELECT m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, "
                 "COALESCE(l.RoomID, p.RoomID) AS RoomID, COALESCE(s.Station, '') AS Station, "
@@ -454,19 +472,13 @@ void registerRecordsProcs() {
                 "l.IdNum = p.IDNum JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
                 "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID ORDER BY %1")
                 .arg(order),
-            {key(call, 0)});
-        QList<QVariantList> out;
-        for (; !rs.eof(); rs.moveNext())
-            out.append({rs.text(QStringLiteral("HospNum")), rs.text(QStringLiteral("IDNum")), fullName(rs),
-                        rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("Station")),
-                        rs.text(QStringLiteral("StationID")),
-                        rs.isNull(QStringLiteral("BillingDate")) ? QString() : QStringLiteral("BILLED"),
-                        rs.text(QStringLiteral("RequestedBy")), rs.text(QStringLiteral("Address"))});
-        call.result = db::Recordset::fromRows(
-            {QStringLiteral("Hosp. #"), QStringLiteral("Adm. #"), QStringLiteral("Patient Name"),
-             QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("StationID"),
-             QStringLiteral("Billed"), QStringLiteral("Requested By"), QStringLiteral("Address")},
-            out);
+            {key(call, 0)}, [&](const db::Row& r) {
+                out << r.text(HospNum) << r.text(IDNum) << fullName(r, LastName) << r.text(RoomID)
+                    << r.text(Station) << r.text(StationID)
+                    << (r.isNull(BillingDate) ? QString() : QStringLiteral("BILLED")) << r.text(RequestedBy)
+                    << r.text(Address);
+            });
+        call.result = out.finish();
     });
 
     // ---- Stock-prompt log.

@@ -88,7 +88,8 @@ private:
 class Row {
 public:
     QVariant value(int column) const;
-    bool isNull(int column) const { return value(column).isNull(); }
+    // Asked of the driver, without the value made (a date read as one).
+    bool isNull(int column) const { return q_.isNull(column); }
     // As Recordset::text and Recordset::number.
     QString text(int column) const { return cellText(value(column)); }
     double number(int column) const;

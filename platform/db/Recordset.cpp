@@ -59,8 +59,14 @@ void Recordset::movePrevious() {
 }
 
 int Recordset::fieldIndex(const QString& name) const {
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    // Procedures read their rows field by field by name: a name of another
+    // length is no match (letter case is folded character for character),
+    // and the name as the statement wrote it is told without folding.
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString& column = columns_.at(i);
+        if (column.size() != name.size()) continue;
+        if (column == name || column.compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
     return -1;
 }
 

@@ -292,8 +292,10 @@ public:
         bound_ = rs;
         boundRows_ = rs.recordCount();
         boundCols_ = qMin(rs.fieldCount(), cols_);
-        for (int c = 0; c < boundCols_; ++c) headers_[c] = rs.fieldName(c);
-        changedAll();
+        if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        // Headings told changed have the views lay themselves out again:
+        // a list shown again under the same headings is not.
+        setHeadings(rs.fieldNames());
     }
 
     // Moves the first row's texts into the headings and drops the row, or
@@ -603,10 +605,13 @@ void FlexGrid::moveTo(int row, int col) {
 void FlexGrid::syncCurrent() {
     const bool was = syncing_;
     syncing_ = true;
-    if (row_ >= fixedRows_ && row_ < Rows() && col_ < Cols())
-        setCurrentIndex(model_->index(row_ - fixedRows_, col_));
-    else
-        setCurrentIndex(QModelIndex());
+    const QModelIndex current = row_ >= fixedRows_ && row_ < Rows() && col_ < Cols()
+                                    ? model_->index(row_ - fixedRows_, col_)
+                                    : QModelIndex();
+    // Made the view's current cell again, the cell would be selected again
+    // (the most of what showing a list again on the same cell costs); the
+    // selection is brought in line below all the same.
+    if (currentIndex() != current) setCurrentIndex(current);
     syncing_ = was;
     showCurrentCell();
 }
@@ -670,10 +675,31 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     Q_EMIT LostFocus();
 }
 
+const QList<FlexGrid::FormatSection>& FlexGrid::formatSections(const QString& format) {
+    // A list laid out again gives the same format every time: it is taken
+    // apart once.
+    if (formatParsed_ && format == parsedFormat_) return parsedSections_;
+    formatParsed_ = true;
+    parsedFormat_ = format;
+    parsedSections_.clear();
+    // Row headings after a ";" are not used by the program.
+    for (QString text : format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'))) {
+        int alignment = flexAlignGeneral;
+        if (text.startsWith(QLatin1Char('<')))
+            alignment = flexAlignLeftCenter;
+        else if (text.startsWith(QLatin1Char('>')))
+            alignment = flexAlignRightCenter;
+        else if (text.startsWith(QLatin1Char('^')))
+            alignment = flexAlignCenterCenter;
+        if (alignment != flexAlignGeneral) text.remove(0, 1);
+        parsedSections_.append({alignment, text});
+    }
+    return parsedSections_;
+}
+
 void FlexGrid::setFormatString(const QString& format, bool fitWidths) {
     formatString_ = format;
-    // Row headings after a ";" are not used by the program.
-    const QStringList sections = format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
+    const QList<FormatSection>& sections = formatSections(format);
     if (Rows() == 0) setRows(1);
     if (Cols() < sections.size()) setCols(int(sections.size()));
     // The widths of the headings, measured once per text while the font
@@ -686,29 +712,26 @@ void FlexGrid::setFormatString(const QString& format, bool fitWidths) {
     // Row 0 is the heading row, whose change is told once, or a row of
     // cells.
     QStringList headings(Cols());
-    for (int c = 0; c < Cols(); ++c) {
-        if (c >= sections.size()) continue;
-        QString text = sections.at(c);
-        int alignment = flexAlignGeneral;
-        if (text.startsWith(QLatin1Char('<')))
-            alignment = flexAlignLeftCenter;
-        else if (text.startsWith(QLatin1Char('>')))
-            alignment = flexAlignRightCenter;
-        else if (text.startsWith(QLatin1Char('^')))
-            alignment = flexAlignCenterCenter;
-        if (alignment != flexAlignGeneral) text.remove(0, 1);
-        setColAlignment(c, alignment);
-        headings[c] = text;
+    for (int c = 0; c < Cols() && c < sections.size(); ++c) {
+        const FormatSection& section = sections.at(c);
+        setColAlignment(c, section.alignment);
+        headings[c] = section.heading;
         if (!fitWidths) continue;
-        auto width = headingWidths_.constFind(text);
+        auto width = headingWidths_.constFind(section.heading);
         if (width == headingWidths_.constEnd())
-            width = headingWidths_.insert(text, QFontMetrics(font).horizontalAdvance(text));
+            width =
+                headingWidths_.insert(section.heading, QFontMetrics(font).horizontalAdvance(section.heading));
         setColWidth(c, (*width + 8) * 15);
     }
     if (fixedRows_ == 1)
         model_->setHeadings(headings);
     else
         for (int c = 0; c < Cols(); ++c) setTextMatrix(0, c, headings.at(c));
+}
+
+void FlexGrid::setFormatAlignments(const QString& format) {
+    const QList<FormatSection>& sections = formatSections(format);
+    for (int c = 0; c < Cols() && c < sections.size(); ++c) setColAlignment(c, sections.at(c).alignment);
 }
 
 int FlexGrid::ColWidth(int col) const {

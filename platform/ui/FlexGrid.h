@@ -98,6 +98,10 @@ public:
     // that sets its own right after).
     QString FormatString() const { return formatString_; }
     void setFormatString(const QString& format, bool fitWidths = true);
+    // Only the alignments that `format` gives its columns, as
+    // setFormatString sets them; headings, widths and FormatString stay.
+    // For a list bound right before, whose headings are its columns' names.
+    void setFormatAlignments(const QString& format);
 
     // In twips; 0 hides the column, -1 gives the default width.
     int ColWidth(int col) const;
@@ -219,6 +223,15 @@ private:
     int col_ = 1;
     QList<int> colWidths_;
     QString formatString_;
+    // A format string taken apart: each section's alignment and heading.
+    struct FormatSection {
+        int alignment;
+        QString heading;
+    };
+    const QList<FormatSection>& formatSections(const QString& format);
+    bool formatParsed_ = false;
+    QString parsedFormat_;
+    QList<FormatSection> parsedSections_;
     // setFormatString's headings' widths in pixels, by text, in headingFont_.
     QHash<QString, int> headingWidths_;
     QFont headingFont_;

@@ -25,6 +25,17 @@ QStringList column(const db::Recordset& rs, int col) {
     return out;
 }
 
+// Each row's cells, joined by "|".
+QStringList rowTexts(const db::Recordset& rs) {
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 // Columns 1 and 5 of a patient list: who, and from which station.
 QStringList patientsAndStations(const db::Recordset& rs) {
     QStringList out;
@@ -436,13 +447,42 @@ private Q_SLOTS:
                 a("PH5", "Tan, Bo", 3,
                   {{"AssessDate", day(0, 10)}, {"UserID", "1001"}, {"IdNum", "V2"}, {"HospNum", "H5"}})});
         const db::Recordset rs = c().call(procedure, {list});
-        QStringList shown;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList cells;
-            for (int col = 0; col < rs.fieldCount(); ++col) cells << rs.value(r, col).toString();
-            shown << cells.join(QLatin1Char('|'));
-        }
-        QCOMPARE(shown, rows);
+        QCOMPARE(rowTexts(rs), rows);
+    }
+
+    // The patients with open transcribed orders to the pharmacy: one row a
+    // patient, by name (sort 1) or as the orders came, the admission's room
+    // unless an order names one, billed admissions marked.
+    void transcriptionNotes_data() {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QStringList>("rows");
+        const QString santos = QStringLiteral("H1|A1|Santos, Ana M|2W-B|West|2W||Dr. Reyes|");
+        const QString bautista = QStringLiteral("H2|A2|Bautista, Jose M|305|East|3E|BILLED|Dr. Lim|");
+        QTest::newRow("by name") << 1 << QStringList{bautista, santos};
+        QTest::newRow("as they came") << 0 << QStringList{santos, bautista};
+    }
+    void transcriptionNotes() {
+        QFETCH(int, sort);
+        QFETCH(QStringList, rows);
+        auto note = [](const char* number, const char* id, int daysBack, QVariantMap more) {
+            more.insert(QStringLiteral("RequestNum"), number);
+            more.insert(QStringLiteral("IdNum"), id);
+            if (!more.contains(QStringLiteral("Kind"))) more.insert(QStringLiteral("Kind"), "T");
+            if (!more.contains(QStringLiteral("DepartmentID")))
+                more.insert(QStringLiteral("DepartmentID"), "PH");
+            more.insert(QStringLiteral("RequestDate"), day(-daysBack, 8));
+            return row(QStringLiteral("Inventory.tbInvPrescription"), more);
+        };
+        insert(c(), {note("T1", "A1", 3, {{"RoomID", "2W-B"}, {"RequestedBy", "Dr. Reyes"}}),
+                     note("T2", "A2", 1, {{"RequestedBy", "Dr. Lim"}}),
+                     note("T3", "A1", 0, {{"RequestedBy", "Dr. Reyes"}}),
+                     note("T4", "A3", 2, {{"RecordStatus", "P"}}),
+                     note("T5", "A4", 2, {{"DepartmentID", "LB"}}), note("T6", "A3", 2, {{"Kind", "R"}})});
+        const db::Recordset rs =
+            c().call(QStringLiteral("Inventory.dbo.Pharma_PatientTranscription"), {"PH", sort});
+        QCOMPARE(rs.fieldNames(), QStringList({"Hosp. #", "Adm. #", "Patient Name", "Room", "Station",
+                                               "StationID", "Billed", "Requested By", "Address"}));
+        QCOMPARE(rowTexts(rs), rows);
     }
 
     // The revoked list shown again and again keeps the server's plan: on a

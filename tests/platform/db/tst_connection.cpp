@@ -105,6 +105,29 @@ private Q_SLOTS:
         QCOMPARE(rs.value(2, 0).toString(), QStringLiteral("3"));
     }
 
+    void recordsetFindsFieldsByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("as written") << QStringLiteral("Key Value") << 1;
+        QTest::newRow("other case") << QStringLiteral("kEY vALUE") << 1;
+        QTest::newRow("a shorter column's name") << QStringLiteral("Key") << 0;
+        QTest::newRow("the start of a column's name") << QStringLiteral("Key Val") << -1;
+        QTest::newRow("longer than any") << QStringLiteral("Key Values") << -1;
+        QTest::newRow("the first of two told apart by case") << QStringLiteral("CODE") << 2;
+        QTest::newRow("the second written as is") << QStringLiteral("code") << 2;
+        QTest::newRow("letters beyond A to Z") << QStringLiteral("AÑO") << 4;
+        QTest::newRow("empty") << QString() << -1;
+    }
+    void recordsetFindsFieldsByName() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        const db::Recordset rs =
+            db::Recordset::fromRows({QStringLiteral("KEY"), QStringLiteral("Key Value"),
+                                     QStringLiteral("Code"), QStringLiteral("code"), QStringLiteral("Año")},
+                                    {});
+        QCOMPARE(rs.fieldIndex(name), index);
+    }
+
     void recordsetRefusesUnknownFieldsAndReadsPastTheEnd() {
         db::Recordset rs = c().query(QStringLiteral("SELECT IDKey FROM Inventory.tbPharmaSwitch"));
         QVERIFY(rs.eof());
@@ -185,15 +208,19 @@ private Q_SLOTS:
         QCOMPARE(rows, 2);
     }
 
-    // Dates come back in their stored text form through either reading.
+    // Dates come back in their stored text form through either reading;
+    // a date missing reads as Null, one on file does not.
     void forEachGivesDatesAsStored() {
         c().execute(QStringLiteral("INSERT INTO Station.tbNurseUnitDose (OrderNum, IdNum, ItemID, OrderDate) "
-                                   "VALUES ('U1', 'A1', 'X', ?)"),
+                                   "VALUES ('U1', 'A1', 'X', ?), ('U2', 'A1', 'X', NULL)"),
                     {QDateTime(QDate(2026, 3, 9), QTime(7, 5, 0))});
-        QString text;
-        c().forEach(QStringLiteral("SELECT OrderDate FROM Station.tbNurseUnitDose"), {},
-                    [&](const db::Row& r) { text = r.text(0); });
-        QCOMPARE(text, QStringLiteral("2026-03-09 07:05:00"));
+        QStringList seen;
+        c().forEach(QStringLiteral("SELECT OrderDate FROM Station.tbNurseUnitDose ORDER BY OrderNum"), {},
+                    [&](const db::Row& r) {
+                        seen << r.text(0) + QLatin1Char('|') + (r.isNull(0) ? "null" : "set") +
+                                    (r.value(0).isNull() ? "|null" : "|set");
+                    });
+        QCOMPARE(seen, (QStringList{"2026-03-09 07:05:00|set|set", "|null|null"}));
     }
 
     // The statement observer sees each statement once, its values masked

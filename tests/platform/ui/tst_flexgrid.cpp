@@ -220,6 +220,120 @@ private Q_SLOTS:
         QCOMPARE(g.ColAlignment(0), int(ui::flexAlignRightCenter));
     }
 
+    // A grid laid out by one format string after another (as a window
+    // showing several lists in one grid does) shows each one's headings and
+    // alignments, whichever came before.
+    void formatStringsOneAfterAnother() {
+        FlexGrid g;
+        const QStringList formats{
+            QStringLiteral("<Code |>Quantity |^Mark"), QStringLiteral(">Amount|<Name"),
+            QStringLiteral("<Code |>Quantity |^Mark"), QStringLiteral("<Code |>Quantity |^Mark"),
+            QStringLiteral("Plain|^Centre|<Left"),     QString(),
+            QStringLiteral(">Amount|<Name"),
+        };
+        for (const QString& format : formats) {
+            g.setFormatString(format);
+            QCOMPARE(g.FormatString(), format);
+            const QStringList sections = format.split(QLatin1Char('|'));
+            for (int c = 0; c < sections.size(); ++c) {
+                const QString section = sections.at(c);
+                const QChar mark = section.isEmpty() ? QChar() : section.at(0);
+                const int alignment = mark == QLatin1Char('<')   ? ui::flexAlignLeftCenter
+                                      : mark == QLatin1Char('>') ? ui::flexAlignRightCenter
+                                      : mark == QLatin1Char('^') ? ui::flexAlignCenterCenter
+                                                                 : ui::flexAlignGeneral;
+                QCOMPARE(g.ColAlignment(c), alignment);
+                QCOMPARE(g.TextMatrix(0, c), alignment == ui::flexAlignGeneral ? section : section.mid(1));
+            }
+        }
+    }
+
+    // A bound list given a format's alignments only keeps its columns'
+    // names as headings, its widths and its format string; columns beyond
+    // the format's sections keep their alignments.
+    void formatAlignmentsOverABoundList() {
+        FlexGrid g;
+        g.setFormatString(QStringLiteral(">One|>Two|>Three"));
+        g.setDataSource(recordset({"Hosp. #", "Name", "Room"}, {{"00104521", "Dela Cruz, Juan", "301"}}));
+        for (int c = 0; c < 3; ++c) g.setColWidth(c, 700 + c);
+        g.setFormatAlignments(QStringLiteral("^Hospital # |<Patient Name "));
+        QCOMPARE(g.ColAlignment(0), int(ui::flexAlignCenterCenter));
+        QCOMPARE(g.ColAlignment(1), int(ui::flexAlignLeftCenter));
+        QCOMPARE(g.ColAlignment(2), int(ui::flexAlignRightCenter));
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("Hosp. #"));
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Name"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("Dela Cruz, Juan"));
+        QCOMPARE(g.ColWidth(2), 702);
+        QCOMPARE(g.FormatString(), QStringLiteral(">One|>Two|>Three"));
+        QVERIFY(g.model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter);
+    }
+
+    // Binding rows under the headings the list shows already tells the
+    // views of no heading changed (which has them lay themselves out
+    // again); other headings, also over one the program wrote, are told
+    // and shown.
+    void rebindingTellsOnlyTheHeadingsThatChange() {
+        FlexGrid g;
+        g.setDataSource(recordset({"Code", "Name", "Stock"}, {{"A1", "Aspirin", 10}}));
+        QSignalSpy told(g.model(), &QAbstractItemModel::headerDataChanged);
+        g.setDataSource(
+            recordset({"Code", "Name", "Stock"}, {{"B2", "Biogesic", 20}, {"C3", "Cefalexin", 5}}));
+        QCOMPARE(told.count(), 0);
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("Cefalexin"));
+        QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Stock"));
+
+        g.setDataSource(recordset({"Code", "Drug", "Stock"}, {{"A1", "Aspirin", 10}}));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(1).toInt(), 1);
+        QCOMPARE(told.at(0).at(2).toInt(), 1);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Drug"));
+        QCOMPARE(g.horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Drug"));
+
+        told.clear();
+        g.setTextMatrix(0, 2, QStringLiteral("On hand"));
+        g.setDataSource(recordset({"Code", "Drug", "Stock"}, {{"A1", "Aspirin", 10}}));
+        QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Stock"));
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(told.at(1).at(1).toInt(), 2);
+    }
+
+    // A list bound again lands on its first cell, which alone is lit; bound
+    // again on the cell it is on, nothing of the selection is made anew.
+    void rebindingLightsTheFirstCellOnly() {
+        FlexGrid g;
+        g.show();
+        const db::Recordset three =
+            recordset({"Code", "Name"}, {{"A1", "Aspirin"}, {"B2", "Biogesic"}, {"C3", "Cef"}});
+        g.setDataSource(three);
+        const auto lit = [&g] {
+            QStringList out;
+            for (const QModelIndex& i : g.selectionModel()->selectedIndexes())
+                out << QStringLiteral("%1,%2").arg(i.row() + 1).arg(i.column());
+            return out;
+        };
+        QCOMPARE(lit(), QStringList{"1,0"});
+        QSignalSpy changed(g.selectionModel(), &QItemSelectionModel::selectionChanged);
+        g.setDataSource(three);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(lit(), QStringList{"1,0"});
+
+        g.setRow(3);
+        g.setCol(1);
+        QCOMPARE(lit(), QStringList{"3,1"});
+        g.setDataSource(recordset({"Code", "Name"}, {{"D4", "Diclofenac"}}));
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 0);
+        QCOMPARE(g.currentIndex(), g.model()->index(0, 0));
+        QCOMPARE(lit(), QStringList{"1,0"});
+
+        g.setEnabled(false);
+        g.setDataSource(three);
+        QCOMPARE(lit(), QStringList());
+        g.setEnabled(true);
+        QCOMPARE(lit(), QStringList{"1,0"});
+    }
+
     // Hiding and showing by width, also for columns dropped and made again.
     void hiddenColumnsByWidth() {
         FlexGrid g;
