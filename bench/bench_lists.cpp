@@ -400,11 +400,13 @@ int main(int argc, char** argv) {
     try {
         if (only.isEmpty() || only == QLatin1String("sqlite"))
             run(Backend("sqlite", QString()), scales, named);
-        if (only != QLatin1String("sqlite") && !pg.isEmpty())
-            run(Backend("postgresql", pg), scales, named);
-        else if (only != QLatin1String("sqlite"))
-            std::puts(
-                "\npostgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
+        if (only != QLatin1String("sqlite")) {
+            if (!pg.isEmpty())
+                run(Backend("postgresql", pg), scales, named);
+            else
+                std::puts(
+                    "\npostgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
+        }
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_lists: %s\n", qPrintable(e.description()));
         return 1;

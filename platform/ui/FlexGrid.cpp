@@ -292,7 +292,7 @@ public:
         bound_ = rs;
         boundRows_ = rs.recordCount();
         boundCols_ = qMin(rs.fieldCount(), cols_);
-        if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        changedCells();
         // Headings told changed have the views lay themselves out again:
         // a list shown again under the same headings is not.
         setHeadings(rs.fieldNames());
@@ -324,8 +324,11 @@ public:
         changedAll();
     }
 
-    void changedAll() {
+    void changedCells() {
         if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    }
+    void changedAll() {
+        changedCells();
         if (cols_ > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
     }
 
