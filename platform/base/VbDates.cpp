@@ -17,9 +17,9 @@
 //   (VB's defaults).
 
 #include <QHash>
-#include <QVarLengthArray>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/VbDecimal_p.h"
@@ -73,6 +73,7 @@ struct DTok {
 struct DateFormat {
     std::vector<DTok> tokens;
     bool twelveHour = false;
+    bool calendar = false;  // a token needs the day of the week or of the year
 };
 
 bool isLiteral(const DTok& t) {
@@ -200,20 +201,36 @@ std::shared_ptr<const DateFormat> parseDateFormat(QStringView src) {
         }
         if (minute) toks[k].kind = toks[k].kind == DK::Month ? DK::Minute : DK::Minute2;
     }
+    for (const DTok& t : toks) switch (t.kind) {
+            case DK::DayAbbr:
+            case DK::DayName:
+            case DK::LongDate:
+            case DK::Weekday:
+            case DK::Week:
+            case DK::DayOfYear:
+                format->calendar = true;
+                break;
+            default:
+                break;
+        }
     return format;
 }
 
+const char* namedDatePattern(const QString& pattern);
+
+// A pattern is read into its parts once per thread and kept: a report's
+// column and a list ask for the same few patterns line after line.
 const DateFormat& cachedDateFormat(const QString& pattern) {
     thread_local QHash<QString, std::shared_ptr<const DateFormat>> cache;
-    // The pattern of the call before, looked at first: a column of dates
-    // asks for the same pattern line after line.
+    // The pattern of the call before, looked at first.
     thread_local QString lastPattern;
     thread_local std::shared_ptr<const DateFormat> last;
     if (last && (pattern.isSharedWith(lastPattern) || pattern == lastPattern)) return *last;
     auto it = cache.constFind(pattern);
     if (it == cache.constEnd()) {
         if (cache.size() >= 64) cache.clear();
-        it = cache.insert(pattern, parseDateFormat(pattern));
+        const char* named = namedDatePattern(pattern);
+        it = cache.insert(pattern, parseDateFormat(named ? QString::fromLatin1(named) : pattern));
     }
     lastPattern = pattern;
     last = it.value();
@@ -225,12 +242,29 @@ QString two(int v) {
 }
 
 // A date's text put together in place: a report's column formats a date
-// on every line.
+// on every line.  It fits the room on the stack but for patterns of long
+// literals, which go on in a QString.
 class DateText {
 public:
-    void add(QStringView text) { buffer_.append(text.utf16(), text.size()); }
+    void add(const char16_t* text, qsizetype n) {
+        if (long_.isNull() && size_ + n <= qsizetype(std::size(room_))) {
+            std::char_traits<char16_t>::copy(room_ + size_, text, std::size_t(n));
+            size_ += n;
+            return;
+        }
+        if (long_.isNull()) long_ = QString(reinterpret_cast<const QChar*>(room_), size_);
+        long_.append(reinterpret_cast<const QChar*>(text), n);
+    }
+    void add(QStringView text) { add(text.utf16(), text.size()); }
+    void add(char16_t c) { add(&c, 1); }
     void add(QLatin1String text) {
-        for (const char c : text) buffer_.append(char16_t(uchar(c)));
+        char16_t wide[16];
+        if (text.size() > qsizetype(std::size(wide))) {
+            add(QStringView(QString(text)));
+            return;
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) wide[i] = text[i].unicode();
+        add(wide, text.size());
     }
     // A number as it is, or padded to two digits.
     void number(int v) {
@@ -244,60 +278,86 @@ public:
             digits[--n] = char16_t(u'0' + v % 10);
             v /= 10;
         } while (v > 0);
-        buffer_.append(digits + n, 4 - n);
+        add(digits + n, 4 - n);
     }
     void two(int v) {
         if (v < 0 || v > 99) {
             add(QStringView(vb::two(v)));
             return;
         }
-        buffer_.append(char16_t(u'0' + v / 10));
-        buffer_.append(char16_t(u'0' + v % 10));
+        const char16_t digits[2] = {char16_t(u'0' + v / 10), char16_t(u'0' + v % 10)};
+        add(digits, 2);
     }
-    QString text() const { return QString(reinterpret_cast<const QChar*>(buffer_.data()), buffer_.size()); }
+    QString text() const {
+        return long_.isNull() ? QString(reinterpret_cast<const QChar*>(room_), size_) : long_;
+    }
 
 private:
-    QVarLengthArray<char16_t, 64> buffer_;
+    char16_t room_[64];
+    qsizetype size_ = 0;
+    QString long_;
 };
 
 int hour12(int hour) {
     return hour % 12 == 0 ? 12 : hour % 12;
 }
 
-QString amPm(int hour, QStringView written) {
+void addAmPm(DateText& out, int hour, QStringView written) {
     const bool pm = hour >= 12;
     if (written.size() == 3) {  // A/P
         const QChar letter = written[pm ? 2 : 0];
-        return QString(letter.isUpper() ? (pm ? u'P' : u'A') : (pm ? u'p' : u'a'));
+        out.add(QStringView(letter.isUpper() ? (pm ? u"P" : u"A") : (pm ? u"p" : u"a")));
+        return;
     }
     const QChar letter = written[pm ? 3 : 0];  // AM/PM
-    if (letter.isUpper()) return pm ? QStringLiteral("PM") : QStringLiteral("AM");
-    return pm ? QStringLiteral("pm") : QStringLiteral("am");
+    if (letter.isUpper())
+        out.add(QStringView(pm ? u"PM" : u"AM"));
+    else
+        out.add(QStringView(pm ? u"pm" : u"am"));
 }
 
-QString shortDate(const QDate& d) {
-    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
+void addShortDate(DateText& out, const DateParts& p) {
+    out.number(p.month);
+    out.add(u'/');
+    out.number(p.day);
+    out.add(u'/');
+    out.number(p.year);
 }
 
-QString longTime(const QTime& t) {
-    return QStringLiteral("%1:%2:%3 %4")
-        .arg(hour12(t.hour()))
-        .arg(two(t.minute()), two(t.second()), t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+void addLongTime(DateText& out, const DateParts& p) {
+    out.number(hour12(p.hour));
+    out.add(u':');
+    out.two(p.minute);
+    out.add(u':');
+    out.two(p.second);
+    out.add(QStringView(p.hour < 12 ? u" AM" : u" PM"));
 }
 
-QString longDate(const QDate& d) {
-    return QStringLiteral("%1, %2 %3, %4")
-        .arg(QLatin1String(kDayNames[d.dayOfWeek() % 7]), QLatin1String(kMonthNames[d.month() - 1]))
-        .arg(d.day())
-        .arg(d.year());
+void addLongDate(DateText& out, const DateParts& p, const QDate& date) {
+    out.add(QLatin1String(kDayNames[date.dayOfWeek() % 7]));
+    out.add(QStringView(u", "));
+    out.add(QLatin1String(kMonthNames[p.month - 1]));
+    out.add(u' ');
+    out.number(p.day);
+    out.add(QStringView(u", "));
+    out.number(p.year);
 }
 
-QString render(const DateFormat& format, const QDateTime& value) {
-    const QDate date = value.date();
-    const QTime time = value.time();
-    const int hour = format.twelveHour ? hour12(time.hour()) : time.hour();
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
+void addGeneralDate(DateText& out, const DateParts& p) {
+    if (p.year == 1899 && p.month == 12 && p.day == 30) {  // VB's day zero: a time alone
+        addLongTime(out, p);
+        return;
+    }
+    addShortDate(out, p);
+    if (p.hour == 0 && p.minute == 0 && p.second == 0) return;
+    out.add(u' ');
+    addLongTime(out, p);
+}
+
+QString render(const DateFormat& format, const DateParts& p) {
+    const int hour = format.twelveHour ? hour12(p.hour) : p.hour;
+    // The calendar is looked at only by the tokens that need it.
+    const QDate date = format.calendar ? QDate(p.year, p.month, p.day) : QDate();
     DateText out;
     for (const DTok& tok : format.tokens) {
         switch (tok.kind) {
@@ -305,10 +365,10 @@ QString render(const DateFormat& format, const QDateTime& value) {
                 out.add(tok.text);
                 break;
             case DK::Day:
-                out.number(day);
+                out.number(p.day);
                 break;
             case DK::Day2:
-                out.two(day);
+                out.two(p.day);
                 break;
             case DK::DayAbbr:
                 out.add(QLatin1String(kDayNames[date.dayOfWeek() % 7], 3));
@@ -317,42 +377,42 @@ QString render(const DateFormat& format, const QDateTime& value) {
                 out.add(QLatin1String(kDayNames[date.dayOfWeek() % 7]));
                 break;
             case DK::ShortDate:
-                out.add(shortDate(date));
+                addShortDate(out, p);
                 break;
             case DK::LongDate:
-                out.add(longDate(date));
+                addLongDate(out, p, date);
                 break;
             case DK::Weekday:
-                out.add(QString::number(date.dayOfWeek() % 7 + 1));
+                out.number(date.dayOfWeek() % 7 + 1);
                 break;
             case DK::Week: {
-                const int jan1 = QDate(year, 1, 1).dayOfWeek() % 7;  // Sunday = 0
-                out.add(QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1));
+                const int jan1 = QDate(p.year, 1, 1).dayOfWeek() % 7;  // Sunday = 0
+                out.number((date.dayOfYear() - 1 + jan1) / 7 + 1);
                 break;
             }
             case DK::Month:
-                out.number(month);
+                out.number(p.month);
                 break;
             case DK::Month2:
-                out.two(month);
+                out.two(p.month);
                 break;
             case DK::MonthAbbr:
-                out.add(QLatin1String(kMonthNames[month - 1], 3));
+                out.add(QLatin1String(kMonthNames[p.month - 1], 3));
                 break;
             case DK::MonthName:
-                out.add(QLatin1String(kMonthNames[month - 1]));
+                out.add(QLatin1String(kMonthNames[p.month - 1]));
                 break;
             case DK::Quarter:
-                out.add(QString::number((month - 1) / 3 + 1));
+                out.number((p.month - 1) / 3 + 1);
                 break;
             case DK::DayOfYear:
-                out.add(QString::number(date.dayOfYear()));
+                out.number(date.dayOfYear());
                 break;
             case DK::Year2:
-                out.two(year % 100);
+                out.two(p.year % 100);
                 break;
             case DK::Year4:
-                out.number(year);
+                out.number(p.year);
                 break;
             case DK::Hour:
                 out.number(hour);
@@ -361,32 +421,62 @@ QString render(const DateFormat& format, const QDateTime& value) {
                 out.two(hour);
                 break;
             case DK::Minute:
-                out.number(time.minute());
+                out.number(p.minute);
                 break;
             case DK::Minute2:
-                out.two(time.minute());
+                out.two(p.minute);
                 break;
             case DK::Second:
-                out.number(time.second());
+                out.number(p.second);
                 break;
             case DK::Second2:
-                out.two(time.second());
+                out.two(p.second);
                 break;
             case DK::AmPm:
-                out.add(amPm(time.hour(), tok.text));
+                addAmPm(out, p.hour, tok.text);
                 break;
             case DK::SystemAmPm:
-                out.add(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+                out.add(QStringView(p.hour < 12 ? u"AM" : u"PM"));
                 break;
             case DK::LongTime:
-                out.add(longTime(time));
+                addLongTime(out, p);
                 break;
             case DK::General:
-                out.add(detail::generalDate(value));
+                addGeneralDate(out, p);
                 break;
         }
     }
     return out.text();
+}
+
+DateParts partsOf(const QDate& date, const QTime& time) {
+    DateParts p;
+    date.getDate(&p.year, &p.month, &p.day);
+    const int ms = time.msecsSinceStartOfDay();
+    p.hour = ms / 3600000;
+    p.minute = ms / 60000 % 60;
+    p.second = ms / 1000 % 60;
+    p.msec = ms % 1000;
+    return p;
+}
+
+DateParts partsOf(const QDateTime& value) {
+    return partsOf(value.date(), value.time());
+}
+
+// QDate::isValid and QTime::isValid of the parts, the common years worked
+// out here: a report's column asks on every line.
+bool isValidDay(int year, int month, int day) {
+    if (year < 1 || year > 9999) return QDate::isValid(year, month, day);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool isValid(const DateParts& p) {
+    return isValidDay(p.year, p.month, p.day) && p.hour >= 0 && p.hour <= 23 && p.minute >= 0 &&
+           p.minute <= 59 && p.second >= 0 && p.second <= 59 && p.msec >= 0 && p.msec <= 999;
 }
 
 const char* namedDatePattern(const QString& pattern) {
@@ -426,59 +516,65 @@ bool expect(QStringView s, qsizetype& i, char16_t c) {
 
 // "yyyy-MM-dd", then optionally " HH:mm:ss" or "THH:mm:ss", then optionally
 // a fraction of a second of up to nine digits (PostgreSQL gives six).
-QDateTime parseDbText(QStringView s) {
+bool readDbText(QStringView s, DateParts* parts) {
+    if (readStoredText(s, parts)) return true;
     qsizetype i = 0;
-    int year = 0, month = 0, day = 0;
-    if (!readNumber(s, i, 4, 4, year) || !expect(s, i, u'-') || !readNumber(s, i, 2, 2, month) ||
-        !expect(s, i, u'-') || !readNumber(s, i, 2, 2, day))
-        return {};
-    const QDate date(year, month, day);
-    if (!date.isValid()) return {};
-    if (i == s.size()) return QDateTime(date, QTime(0, 0));
-    if (s[i] != u' ' && s[i] != u'T') return {};
+    DateParts p;
+    if (!readNumber(s, i, 4, 4, p.year) || !expect(s, i, u'-') || !readNumber(s, i, 2, 2, p.month) ||
+        !expect(s, i, u'-') || !readNumber(s, i, 2, 2, p.day))
+        return false;
+    if (!QDate::isValid(p.year, p.month, p.day)) return false;
+    if (i == s.size()) {
+        *parts = p;
+        return true;
+    }
+    if (s[i] != u' ' && s[i] != u'T') return false;
     ++i;
-    int hour = 0, minute = 0, second = 0;
-    if (!readNumber(s, i, 2, 2, hour) || !expect(s, i, u':') || !readNumber(s, i, 2, 2, minute) ||
-        !expect(s, i, u':') || !readNumber(s, i, 2, 2, second))
-        return {};
-    int msec = 0;
+    if (!readNumber(s, i, 2, 2, p.hour) || !expect(s, i, u':') || !readNumber(s, i, 2, 2, p.minute) ||
+        !expect(s, i, u':') || !readNumber(s, i, 2, 2, p.second))
+        return false;
     if (i < s.size() && s[i] == u'.') {
         ++i;
         int digits = 0;
         while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && digits < 9) {
-            if (digits < 3) msec = msec * 10 + (s[i].unicode() - u'0');
+            if (digits < 3) p.msec = p.msec * 10 + (s[i].unicode() - u'0');
             ++digits;
             ++i;
         }
-        if (digits == 0) return {};
-        for (int k = digits; k < 3; ++k) msec *= 10;
+        if (digits == 0) return false;
+        for (int k = digits; k < 3; ++k) p.msec *= 10;
     }
-    if (i != s.size()) return {};
-    const QTime time(hour, minute, second, msec);
-    if (!time.isValid()) return {};
-    return QDateTime(date, time);
+    if (i != s.size() || !QTime::isValid(p.hour, p.minute, p.second, p.msec)) return false;
+    *parts = p;
+    return true;
+}
+
+QDateTime parseDbText(QStringView s) {
+    DateParts p;
+    if (!readDbText(s, &p)) return {};
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
+}
+
+// Written digit by digit: a save writes a date on every line, and the
+// general formatter looks at the calendar and the locale each time.
+void putDigits(char16_t* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = char16_t(u'0' + value % 10);
 }
 
 }  // namespace
 
-namespace detail {
-
-QString generalDate(const QDateTime& value) {
-    const QDate date = value.date();
-    const QTime time = value.time();
-    const bool midnight = time.hour() == 0 && time.minute() == 0 && time.second() == 0;
-    if (date == QDate(1899, 12, 30)) return longTime(time);  // VB's day zero: a time alone
-    if (midnight) return shortDate(date);
-    return shortDate(date) + u' ' + longTime(time);
+QString FormatDate(const QDateTime& value, const QString& pattern) {
+    return value.isValid() ? FormatDate(partsOf(value), pattern) : QString();
 }
 
-}  // namespace detail
-
-QString FormatDate(const QDateTime& value, const QString& pattern) {
-    if (!value.isValid()) return {};
-    if (pattern.isEmpty()) return detail::generalDate(value);
-    const char* named = namedDatePattern(pattern);
-    return render(cachedDateFormat(named ? QString::fromLatin1(named) : pattern), value);
+QString FormatDate(const DateParts& parts, const QString& pattern) {
+    if (!isValid(parts)) return {};
+    if (pattern.isEmpty()) {
+        DateText out;
+        addGeneralDate(out, parts);
+        return out.text();
+    }
+    return render(cachedDateFormat(pattern), parts);
 }
 
 QString dateText(const QDateTime& value) {
@@ -487,6 +583,14 @@ QString dateText(const QDateTime& value) {
 
 QString dateTimeText(const QDateTime& value) {
     return FormatDate(value, QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+}
+
+QString dateText(const DateParts& parts) {
+    return FormatDate(parts, QStringLiteral("mm/dd/yyyy"));
+}
+
+QString dateTimeText(const DateParts& parts) {
+    return FormatDate(parts, QStringLiteral("mm/dd/yyyy hh:mm:ss"));
 }
 
 QString slipDateTimeText(const QDateTime& value) {
@@ -553,27 +657,60 @@ bool isEmptyDate(const QVariant& value) {
 
 QString dbDateTime(const QDateTime& value) {
     if (!value.isValid()) return {};
-    const QDate date = value.date();
-    const QTime time = value.time();
-    if (date.year() < 1 || date.year() > 9999) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    // Written digit by digit: a save writes a time on every line, and the
-    // general formatter looks at the calendar and the locale each time.
+    const DateParts p = partsOf(value);
+    if (p.year < 1 || p.year > 9999) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     char16_t text[19];
-    const auto put = [&text](int at, int value, int width) {
-        for (int i = width - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
-    };
-    put(0, date.year(), 4);
+    putDigits(text, p.year, 4);
     text[4] = u'-';
-    put(5, date.month(), 2);
+    putDigits(text + 5, p.month, 2);
     text[7] = u'-';
-    put(8, date.day(), 2);
+    putDigits(text + 8, p.day, 2);
     text[10] = u' ';
-    put(11, time.hour(), 2);
+    putDigits(text + 11, p.hour, 2);
     text[13] = u':';
-    put(14, time.minute(), 2);
+    putDigits(text + 14, p.minute, 2);
     text[16] = u':';
-    put(17, time.second(), 2);
+    putDigits(text + 17, p.second, 2);
     return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
+QString dbDate(const QDate& value) {
+    int year = 0, month = 0, day = 0;
+    value.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return value.toString(QStringLiteral("yyyy-MM-dd"));
+    char16_t text[10];
+    putDigits(text, year, 4);
+    text[4] = u'-';
+    putDigits(text + 5, month, 2);
+    text[7] = u'-';
+    putDigits(text + 8, day, 2);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+bool readStoredText(QStringView s, DateParts* parts) {
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19) return false;
+    const char16_t* c = s.utf16();
+    if (c[4] != u'-' || c[7] != u'-') return false;
+    if (n == 19 && (c[10] != u' ' || c[13] != u':' || c[16] != u':')) return false;
+    bool digits = true;
+    const auto two = [c, &digits](int at) {
+        const unsigned tens = unsigned(c[at]) - u'0', ones = unsigned(c[at + 1]) - u'0';
+        digits = digits && tens <= 9 && ones <= 9;
+        return int(tens * 10 + ones);
+    };
+    DateParts p;
+    p.year = two(0) * 100 + two(2);
+    p.month = two(5);
+    p.day = two(8);
+    if (n == 19) {
+        p.hour = two(11);
+        p.minute = two(14);
+        p.second = two(17);
+    }
+    if (!digits || !isValid(p)) return false;
+    *parts = p;
+    return true;
 }
 
 QDateTime fromDb(const QVariant& value) {

@@ -46,7 +46,4 @@ bool isNumberType(int typeId);
 // VB's Date serial: days since 12/30/1899 with the time as the fraction.
 double dateSerial(const QDateTime& value);
 
-// VB's General Date form in English (United States).
-QString generalDate(const QDateTime& value);
-
 }  // namespace vb::detail

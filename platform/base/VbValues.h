@@ -124,9 +124,22 @@ QString NullText(const QVariant& value);
 // or right before s/ss.  An invalid QDateTime gives "".
 QString FormatDate(const QDateTime& value, const QString& pattern);
 
+// A date and time as the parts its stored text names, without a time zone:
+// read and formatted without working out local time, as a report's column
+// and a list's dates are on every line.
+struct DateParts {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+};
+// FormatDate of the date and time `parts` names, as a QDateTime of them
+// formats; parts that name no valid date and time give "".
+QString FormatDate(const DateParts& parts, const QString& pattern);
+
 // The text forms the program shows and stores.
-QString dateText(const QDateTime& value);          // "03/07/2026"
-QString dateTimeText(const QDateTime& value);      // "03/07/2026 14:05:09"
+QString dateText(const QDateTime& value);      // "03/07/2026"
+QString dateTimeText(const QDateTime& value);  // "03/07/2026 14:05:09"
+QString dateText(const DateParts& parts);
+QString dateTimeText(const DateParts& parts);
 QString slipDateTimeText(const QDateTime& value);  // "03/07/2026 02:05 PM"
 
 // What the program writes where a date is "not set".
@@ -142,6 +155,12 @@ bool isEmptyDate(const QVariant& value);
 
 // The stored form, "yyyy-MM-dd HH:mm:ss"; "" for an invalid QDateTime.
 QString dbDateTime(const QDateTime& value);
+// A day's stored form, "yyyy-MM-dd"; "" for an invalid QDate.
+QString dbDate(const QDate& value);
+// The stored text of a date exactly as it is written, "yyyy-MM-dd" or
+// "yyyy-MM-dd HH:mm:ss", read into `parts`; false (and `parts` untouched)
+// for any other text or a date or time that does not exist.
+bool readStoredText(QStringView text, DateParts* parts);
 // A stored value back: a QDateTime, a QDate (midnight), or text in
 // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss[.zzz]".  Null
 // or anything else gives an invalid QDateTime.

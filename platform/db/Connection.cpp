@@ -59,7 +59,7 @@ void bind(QSqlQuery& q, int index, const QVariant& v) {
             q.bindValue(index, vb::dbDateTime(v.toDateTime()));
             break;
         case QMetaType::QDate:
-            q.bindValue(index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+            q.bindValue(index, vb::dbDate(v.toDate()));
             break;
         case QMetaType::Bool:
             q.bindValue(index, v.toBool() ? 1 : 0);
@@ -90,6 +90,7 @@ QVariant storedDateText(const QVariant& v) {
         return vb::dbDateTime(v.toDateTime());
     } else if (v.typeId() == QMetaType::QDate) {
         const QDate d = v.toDate();
+        if (d.year() >= 1 && d.year() <= 9999) return vb::dbDate(d);
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
     } else if (v.typeId() == QMetaType::QTime) {
         const QTime t = v.toTime();

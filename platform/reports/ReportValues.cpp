@@ -16,35 +16,6 @@ bool isNumericType(const QVariant& v) {
     return vb::IsNumberValue(v);
 }
 
-// Whether `s` reads "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", the form a date
-// is stored in.
-bool looksStored(QStringView s) {
-    if (s.size() != 10 && s.size() != 19) return false;
-    static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (kShape[i] == 'd' ? (c < u'0' || c > u'9') : c != char16_t(kShape[i])) return false;
-    }
-    return true;
-}
-
-// A date stored as text, read as the date and time it says, without a
-// time zone: it is only shown, and working out the local time of every
-// line of a report would cost more than the rest of its layout.  Invalid
-// for any other text.
-QDateTime storedDate(const QString& s) {
-    if (!looksStored(s)) return QDateTime();
-    const auto number = [&s](int at, int digits) {
-        int n = 0;
-        for (int i = at; i < at + digits; ++i) n = n * 10 + (s[i].unicode() - u'0');
-        return n;
-    };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time = s.size() == 19 ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
-    if (!date.isValid() || !time.isValid()) return QDateTime();
-    return QDateTime(date, time, Qt::UTC);
-}
-
 }  // namespace
 
 QVariant emptyParameterValue(ParamType type) {
@@ -134,14 +105,16 @@ double numberOf(const QVariant& value) {
 
 QString displayText(const QVariant& value, const QString& format) {
     if (value.isNull()) return format.isEmpty() ? QString() : vb::Format(value, format);
-    const auto shownDate = [&format](const QDateTime& date) {
+    // A date, or its stored parts: with the format, else the date with the
+    // time when it is not midnight.
+    const auto shownDate = [&format](const auto& date, bool midnight) {
         if (!format.isEmpty()) return vb::FormatDate(date, format);
-        return date.time() == QTime(0, 0) ? vb::dateText(date) : vb::dateTimeText(date);
+        return midnight ? vb::dateText(date) : vb::dateTimeText(date);
     };
     const int type = value.typeId();
     if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
         const QDateTime date = vb::fromDb(value);
-        return date.isValid() ? shownDate(date) : QString();
+        return date.isValid() ? shownDate(date, date.time() == QTime(0, 0)) : QString();
     }
     if (type != QMetaType::QString && isNumericType(value)) {
         if (type == QMetaType::Short)
@@ -149,10 +122,12 @@ QString displayText(const QVariant& value, const QString& format) {
         return format.isEmpty() ? vb::CStr(value.toDouble()) : vb::Format(value.toDouble(), format);
     }
     const QString text = value.toString();
-    if (type == QMetaType::QString) {
-        const QDateTime date = storedDate(text);
-        if (date.isValid()) return shownDate(date);
-    }
+    // A date stored as text is shown as the date and time it says, without
+    // a time zone: working out the local time of every line of a report
+    // would cost more than the rest of its layout.
+    vb::DateParts stored;
+    if (type == QMetaType::QString && vb::readStoredText(text, &stored))
+        return shownDate(stored, stored.hour == 0 && stored.minute == 0 && stored.second == 0);
     if (format.isEmpty()) return text;
     // PostgreSQL hands NUMERIC columns back as text; format them as numbers.
     bool ok = false;
