@@ -90,6 +90,12 @@ private slots:
     void dbDateTimeRoundTrip();
     void fromDb_data();
     void fromDb();
+    void storedTextReadsAsTheGeneralReading_data();
+    void storedTextReadsAsTheGeneralReading();
+    void storedDateFormats_data();
+    void storedDateFormats();
+    void storedPartsFormatAsTheirDateTime();
+    void storedDayText();
 };
 
 void TestVbValues::appError() {
@@ -1225,6 +1231,202 @@ void TestVbValues::fromDb() {
     const QDateTime result = vb::fromDb(value);
     QCOMPARE(result.isValid(), expected.isValid());
     if (expected.isValid()) QCOMPARE(result, expected);
+}
+
+// The stored forms are read digit by digit.  What they read must be what
+// the general reading of a date's text makes of them; any other text is
+// not read that way and is left to the general reading.
+void TestVbValues::storedTextReadsAsTheGeneralReading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");  // invalid: not a date
+    QTest::addColumn<bool>("stored");         // in one of the two stored forms
+    const QDateTime invalid;
+    QTest::newRow("midnight") << "2026-03-01 00:00:00" << at(2026, 3, 1) << true;
+    QTest::newRow("noon") << "2026-03-01 12:00:00" << at(2026, 3, 1, 12) << true;
+    QTest::newRow("last second") << "2026-12-31 23:59:59" << at(2026, 12, 31, 23, 59, 59) << true;
+    QTest::newRow("date only") << "2026-02-28" << at(2026, 2, 28) << true;
+    QTest::newRow("1900") << "1900-01-01 00:00:00" << at(1900, 1, 1) << true;
+    QTest::newRow("year 1") << "0001-01-01 00:00:00" << at(1, 1, 1) << true;
+    QTest::newRow("9999") << "9999-12-31 23:59:59" << at(9999, 12, 31, 23, 59, 59) << true;
+    QTest::newRow("Feb 29, leap year") << "2024-02-29 06:07:08" << at(2024, 2, 29, 6, 7, 8) << true;
+    QTest::newRow("Feb 29, 2000") << "2000-02-29" << at(2000, 2, 29) << true;
+    QTest::newRow("Feb 29, 1900 is no day") << "1900-02-29" << invalid << false;
+    QTest::newRow("Feb 29, common year") << "2025-02-29 00:00:00" << invalid << false;
+    QTest::newRow("April 31") << "2026-04-31" << invalid << false;
+    QTest::newRow("month 13") << "2026-13-01" << invalid << false;
+    QTest::newRow("month 0") << "2026-00-10" << invalid << false;
+    QTest::newRow("day 0") << "2026-03-00" << invalid << false;
+    QTest::newRow("year 0") << "0000-01-01" << invalid << false;
+    QTest::newRow("hour 24") << "2026-03-01 24:00:00" << invalid << false;
+    QTest::newRow("minute 60") << "2026-03-01 23:60:00" << invalid << false;
+    QTest::newRow("second 60") << "2026-03-01 23:59:60" << invalid << false;
+    QTest::newRow("fraction: general reading")
+        << "2026-03-01 08:05:09.750" << at(2026, 3, 1, 8, 5, 9, 750) << false;
+    QTest::newRow("ISO form: general reading") << "2026-03-01T08:05:09" << at(2026, 3, 1, 8, 5, 9) << false;
+    QTest::newRow("time only") << "08:05:00" << invalid << false;
+    QTest::newRow("no seconds") << "2026-03-01 08:05" << invalid << false;
+    QTest::newRow("one-digit parts") << "2026-3-1" << invalid << false;
+    QTest::newRow("one-digit hour") << "2026-03-01 8:05:09" << invalid << false;
+    QTest::newRow("slashes") << "2026/03/01" << invalid << false;
+    QTest::newRow("leading space") << " 2026-03-01" << invalid << false;
+    QTest::newRow("trailing space") << "2026-03-01 " << invalid << false;
+    QTest::newRow("other separator") << "2026-03-01x08:05:09" << invalid << false;
+    QTest::newRow("letter for a digit") << "2026-03-0a" << invalid << false;
+    QTest::newRow("Arabic-Indic digit") << QString::fromUtf16(u"2026-03-0\u0661") << invalid << false;
+    QTest::newRow("digits in the shape, no date") << "1234-56-78 90:12:34" << invalid << false;
+    QTest::newRow("ten digits") << "2026030100" << invalid << false;
+    QTest::newRow("empty") << "" << invalid << false;
+}
+
+void TestVbValues::storedTextReadsAsTheGeneralReading() {
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    QFETCH(bool, stored);
+    vb::DateParts parts;
+    parts.year = -7;  // left as it is when nothing is read
+    QCOMPARE(vb::readStoredText(text, &parts), stored);
+    if (stored)
+        QCOMPARE(QDateTime(QDate(parts.year, parts.month, parts.day),
+                           QTime(parts.hour, parts.minute, parts.second, parts.msec)),
+                 expected);
+    else
+        QCOMPARE(parts.year, -7);
+    const QDateTime read = vb::fromDb(text);
+    QCOMPARE(read.isValid(), expected.isValid());
+    if (expected.isValid()) QCOMPARE(read, expected);
+    // The same moment in the ISO form goes the general way.
+    if (stored && text.size() == 19) QCOMPARE(vb::fromDb(QString(text).replace(10, 1, u'T')), expected);
+}
+
+// A date read from its stored text, formatted: the parts and the QDateTime
+// of the same text give the text the original's Format gave.
+void TestVbValues::storedDateFormats_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    const struct {
+        const char* stored;
+        const char* pattern;
+        const char* expected;
+    } rows[] = {
+        {"2026-03-01 00:00:00", "", "3/1/2026"},
+        {"2026-03-01 00:00:00", "General Date", "3/1/2026"},
+        {"2026-03-01 00:00:00", "mm/dd/yyyy hh:nn AMPM", "03/01/2026 12:00 AM"},
+        {"2026-03-01 00:00:00", "h:nn AM/PM", "12:00 AM"},
+        {"2026-03-01 12:00:00", "mm/dd/yyyy hh:nn AMPM", "03/01/2026 12:00 PM"},
+        {"2026-03-01 12:00:00", "Long Time", "12:00:00 PM"},
+        {"2026-03-01 00:30:05", "h:nn AM/PM", "12:30 AM"},
+        {"2026-03-01 00:30:05", "Medium Time", "12:30 AM"},
+        {"2026-03-01 00:30:05", "h:nn am/pm", "12:30 am"},
+        {"2026-03-01 12:30:45", "h a/p", "12 p"},
+        {"2026-03-01 12:30:45", "General Date", "3/1/2026 12:30:45 PM"},
+        {"2026-03-01 12:30:45", "", "3/1/2026 12:30:45 PM"},
+        {"2026-12-31 23:59:59", "mm/dd/yyyy hh:nn AMPM", "12/31/2026 11:59 PM"},
+        {"2026-12-31 23:59:59", "mm/dd/yyyy hh:mm:ss", "12/31/2026 23:59:59"},
+        {"2026-12-31 23:59:59", "hh:nn:ss", "23:59:59"},
+        {"2026-12-31 23:59:59", "Short Time", "23:59"},
+        {"2026-12-31 23:59:59", "w ww q y yy yyyy", "5 53 4 365 26 2026"},
+        {"2026-02-28", "mm/dd/yyyy", "02/28/2026"},
+        {"2026-02-28", "m/d/yy", "2/28/26"},
+        {"2026-02-28", "mmm dd, yyyy", "Feb 28, 2026"},
+        {"2026-02-28", "mmmm d, yyyy", "February 28, 2026"},
+        {"2026-02-28", "dddd", "Saturday"},
+        {"2026-02-28", "Long Date", "Saturday, February 28, 2026"},
+        {"2026-02-28", "Medium Date", "28-Feb-26"},
+        {"2026-02-28", "Short Date", "2/28/2026"},
+        {"2026-02-28", "c", "2/28/2026"},
+        {"1899-12-30 08:05:00", "General Date", "8:05:00 AM"},
+        {"1899-12-30 08:05:00", "ttttt", "8:05:00 AM"},
+        {"1900-01-01 00:00:00", "mm/dd/yyyy", "01/01/1900"},
+        {"1900-01-01 00:00:00", "ddd ddddd dddddd", "Mon 1/1/1900 Monday, January 1, 1900"},
+        {"9999-12-31 23:59:59", "MM/dd/yyyy hh:mm AMPM", "12/31/9999 11:59 PM"},
+        {"2024-02-29 06:07:08", "mm:ss", "07:08"},
+        {"2024-02-29 06:07:08", "hh:mm:ss", "06:07:08"},
+        {"2024-02-29 06:07:08", "\"on \"mm/dd", "on 02/29"},
+        {"2024-02-29 06:07:08", "\\D\\a\\y d", "Day 29"},
+        {"2024-02-29 06:07:08", "\"unclosed", "unclosed"},
+        {"2024-02-29 06:07:08", "general date", "2/29/2024 6:07:08 AM"},
+        {"2024-02-29 06:07:08", "\"a long literal that does not fit the room kept for a date's text\" yyyy",
+         "a long literal that does not fit the room kept for a date's text 2024"},
+    };
+    for (const auto& r : rows)
+        QTest::addRow("%s | %s", r.stored, r.pattern) << r.stored << r.pattern << r.expected;
+}
+
+void TestVbValues::storedDateFormats() {
+    QFETCH(QString, stored);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    vb::DateParts parts;
+    QVERIFY(vb::readStoredText(stored, &parts));
+    QCOMPARE(vb::FormatDate(parts, pattern), expected);
+    QCOMPARE(vb::FormatDate(vb::fromDb(stored), pattern), expected);
+}
+
+// Every pattern over every kind of value: the parts read from the stored
+// text and the QDateTime made of the same date and time format alike.
+void TestVbValues::storedPartsFormatAsTheirDateTime() {
+    const QList<QDateTime> values = {
+        at(2026, 3, 1),
+        at(2026, 3, 1, 12),
+        at(2026, 3, 1, 0, 30, 5),
+        at(2026, 3, 1, 12, 30, 45),
+        at(2026, 12, 31, 23, 59, 59),
+        at(2026, 2, 28),
+        at(1899, 12, 30, 8, 5),
+        at(1900, 1, 1),
+        at(9999, 12, 31, 23, 59, 59),
+        at(2024, 2, 29, 6, 7, 8),
+        at(2026, 1, 4, 9),
+        at(2027, 1, 1, 0, 0, 1),
+    };
+    const QStringList patterns = {"",
+                                  "General Date",
+                                  "Long Date",
+                                  "Medium Date",
+                                  "Short Date",
+                                  "Long Time",
+                                  "Medium Time",
+                                  "Short Time",
+                                  "mm/dd/yyyy",
+                                  "mm/dd/yyyy hh:nn AMPM",
+                                  "m/d/yy",
+                                  "mmm dd, yyyy",
+                                  "mmmm d, yyyy",
+                                  "dddd",
+                                  "hh:nn:ss",
+                                  "h:nn AM/PM",
+                                  "h:nn am/pm",
+                                  "H A/P",
+                                  "\"on \"mm/dd",
+                                  "\\D\\a\\y d",
+                                  "ddd ddddd dddddd",
+                                  "w ww q y yy yyyy",
+                                  "c",
+                                  "ttttt",
+                                  "mm:ss"};
+    for (const QDateTime& value : values) {
+        vb::DateParts parts;
+        QVERIFY(vb::readStoredText(vb::dbDateTime(value), &parts));
+        for (const QString& pattern : patterns)
+            QVERIFY2(vb::FormatDate(parts, pattern) == vb::FormatDate(value, pattern),
+                     qPrintable(vb::dbDateTime(value) + QStringLiteral(" | ") + pattern));
+        QCOMPARE(vb::dateText(parts), vb::dateText(value));
+        QCOMPARE(vb::dateTimeText(parts), vb::dateTimeText(value));
+    }
+    // Parts that name no date or time format as an invalid QDateTime does.
+    for (const vb::DateParts& bad :
+         {vb::DateParts{2025, 2, 29}, vb::DateParts{2026, 13, 1}, vb::DateParts{2026, 3, 1, 24},
+          vb::DateParts{2026, 3, 1, 0, 0, 0, 1000}, vb::DateParts{}})
+        QCOMPARE(vb::FormatDate(bad, QStringLiteral("mm/dd/yyyy")), QString());
+}
+
+// A day as it is stored and bound, at every width of its fields.
+void TestVbValues::storedDayText() {
+    for (const QDate& d : {QDate(2026, 1, 1), QDate(1999, 12, 31), QDate(1, 1, 1), QDate(999, 9, 9),
+                           QDate(2024, 2, 29), QDate(9999, 12, 31), QDate(10000, 1, 1)})
+        QCOMPARE(vb::dbDate(d), d.toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(vb::dbDate(QDate()), QString());
 }
 
 QTEST_APPLESS_MAIN(TestVbValues)

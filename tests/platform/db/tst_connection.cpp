@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "tests/platform/db/OtherProgram.h"
@@ -258,6 +259,71 @@ private Q_SLOTS:
                             {nasty})
                      .toInt(),
                  2);
+    }
+
+    // A date and a day come back in their stored text whichever way they
+    // are read and whichever backend holds them (PostgreSQL hands them back
+    // typed), and that text is read back as the same date and time.
+    void datesReadBackAsStored_data() {
+        QTest::addColumn<QVariant>("when");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("slip");  // "mm/dd/yyyy hh:nn AMPM"
+        const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+            return QVariant(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)));
+        };
+        QTest::newRow("midnight") << at(2026, 3, 1) << "2026-03-01 00:00:00"
+                                  << "03/01/2026 12:00 AM";
+        QTest::newRow("noon") << at(2026, 3, 1, 12) << "2026-03-01 12:00:00"
+                              << "03/01/2026 12:00 PM";
+        QTest::newRow("12:30 AM") << at(2026, 3, 1, 0, 30, 5) << "2026-03-01 00:30:05"
+                                  << "03/01/2026 12:30 AM";
+        QTest::newRow("last second") << at(2026, 12, 31, 23, 59, 59) << "2026-12-31 23:59:59"
+                                     << "12/31/2026 11:59 PM";
+        QTest::newRow("fraction dropped") << at(2026, 3, 1, 8, 5, 9, 750) << "2026-03-01 08:05:09"
+                                          << "03/01/2026 08:05 AM";
+        QTest::newRow("1900") << at(1900, 1, 1) << "1900-01-01 00:00:00"
+                              << "01/01/1900 12:00 AM";
+        QTest::newRow("9999") << at(9999, 12, 31, 23, 59, 59) << "9999-12-31 23:59:59"
+                              << "12/31/9999 11:59 PM";
+        QTest::newRow("Feb 29") << at(2024, 2, 29, 6, 7, 8) << "2024-02-29 06:07:08"
+                                << "02/29/2024 06:07 AM";
+        QTest::newRow("NULL") << QVariant() << ""
+                              << "";
+    }
+
+    void datesReadBackAsStored() {
+        QFETCH(QVariant, when);
+        QFETCH(QString, stored);
+        QFETCH(QString, slip);
+        const bool pg = !c().dialect().isSQLite();
+        tdb->owner().execute(QStringLiteral("CREATE TABLE Inventory.tmpDates (d TIMESTAMP%1, day DATE)")
+                                 .arg(pg ? QStringLiteral("(0)") : QString()));
+        const auto drop =
+            qScopeGuard([this] { tdb->owner().execute(QStringLiteral("DROP TABLE Inventory.tmpDates")); });
+        if (when.isNull())
+            c().execute(QStringLiteral("INSERT INTO Inventory.tmpDates (d, day) VALUES (NULL, NULL)"));
+        else
+            c().execute(QStringLiteral("INSERT INTO Inventory.tmpDates (d, day) VALUES (?, ?)"),
+                        {when, when.toDateTime().date()});
+        const QString sql = QStringLiteral("SELECT d, day FROM Inventory.tmpDates");
+        const db::Recordset rs = c().query(sql);
+        QCOMPARE(rs.recordCount(), 1);
+        QStringList read;
+        c().forEach(sql, {},
+                    [&](const db::Row& r) { read << r.value(0).toString() << r.value(1).toString(); });
+        const QString day = stored.left(10);
+        QCOMPARE(read, (QStringList{stored, day}));
+        QCOMPARE(rs.value(0, 0).toString(), stored);
+        QCOMPARE(rs.value(0, 1).toString(), day);
+        QCOMPARE(rs.value(0, 0).isNull(), when.isNull());
+        vb::DateParts parts;
+        QCOMPARE(vb::readStoredText(stored, &parts), !when.isNull());
+        if (!when.isNull()) {
+            QCOMPARE(vb::FormatDate(parts, QStringLiteral("mm/dd/yyyy hh:nn AMPM")), slip);
+            QCOMPARE(vb::fromDb(rs.value(0, 0)),
+                     QDateTime(when.toDateTime().date(), QTime(parts.hour, parts.minute, parts.second)));
+            QCOMPARE(vb::fromDb(rs.value(0, 1)), QDateTime(when.toDateTime().date(), QTime(0, 0)));
+        }
     }
 
     void datesRoundTripAndCompareAsDates() {

@@ -20,6 +20,7 @@
 #include "platform/db/Procedures.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportDocument.h"
+#include "platform/reports/ReportValues.h"
 #include "platform/reports/ReportViewer.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
@@ -408,6 +409,100 @@ private slots:
         for (const auto& line : lines)
             QVERIFY2(whole.contains(QLatin1String(line.printed)),
                      qPrintable(QLatin1String(line.printed) + u'\n' + whole));
+    }
+
+    // A date column read from the database, as the server hands it back
+    // (stored text on SQLite, typed on PostgreSQL), prints in each column's
+    // format: with no format the date alone at midnight, else with its time.
+    void datesPrintInTheirColumnsFormats() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        const struct {
+            QDateTime when;
+            const char* printed;
+        } lines[] = {
+            {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), "03/01/2026  03/01/2026 12:00 AM  Sunday"},
+            {QDateTime(QDate(2026, 3, 1), QTime(12, 0)), "03/01/2026 12:00:00  03/01/2026 12:00 PM  Sunday"},
+            {QDateTime(QDate(2026, 3, 1), QTime(0, 30, 5)),
+             "03/01/2026 00:30:05  03/01/2026 12:30 AM  Sunday"},
+            {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
+             "12/31/2026 23:59:59  12/31/2026 11:59 PM  Thursday"},
+            {QDateTime(QDate(2026, 3, 1), QTime(8, 5, 9, 750)),
+             "03/01/2026 08:05:09  03/01/2026 08:05 AM  Sunday"},
+            {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), "01/01/1900  01/01/1900 12:00 AM  Monday"},
+            {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+             "12/31/9999 23:59:59  12/31/9999 11:59 PM  Friday"},
+            {QDateTime(QDate(2024, 2, 29), QTime(6, 7, 8)),
+             "02/29/2024 06:07:08  02/29/2024 06:07 AM  Thursday"},
+        };
+        int order = 0;
+        for (const auto& line : lines)
+            addLine(QStringLiteral("0000778"), QStringLiteral("C0001"), QStringLiteral("X"),
+                    QStringLiteral("n"), ++order, 1, line.when);
+        const QString path = writeTextFile(
+            reports_.path(), QStringLiteral("Dates.rpt"),
+            QStringLiteral(
+                "<report title=\"Dates\"><page size=\"A4\" margin=\"12\"/><font size=\"9\"/>"
+                "<data><query>SELECT TransDate AS Plain, TransDate AS Slip, TransDate AS Day "
+                "FROM Inventory.tstReportLines WHERE IdNum = '0000778' ORDER BY Quantity</query></data>"
+                "<columns><column field=\"Plain\" heading=\"Plain\" width=\"35\"/>"
+                "<column field=\"Slip\" heading=\"Slip\" width=\"35\" format=\"mm/dd/yyyy hh:nn AMPM\"/>"
+                "<column field=\"Day\" heading=\"Day\" width=\"20\" format=\"dddd\"/>"
+                "</columns></report>"));
+        auto r = open(path);
+        const QString whole = r->document().text();
+        for (const auto& line : lines)
+            QVERIFY2(whole.contains(QLatin1String(line.printed)),
+                     qPrintable(QLatin1String(line.printed) + u'\n' + whole));
+    }
+
+    // The text of a value on the page: a date in a stored form is shown as
+    // a date, and nothing else that merely looks like one is.
+    void valuesShownAsDatesOrAsThemselves_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        const QVariant nullText(QMetaType(QMetaType::QString));
+        QTest::newRow("midnight, no format") << QVariant("2026-03-01 00:00:00") << ""
+                                             << "03/01/2026";
+        QTest::newRow("date only, no format") << QVariant("2026-02-28") << ""
+                                              << "02/28/2026";
+        QTest::newRow("date only, with its time") << QVariant("2026-02-28") << "mm/dd/yyyy hh:nn AMPM"
+                                                  << "02/28/2026 12:00 AM";
+        QTest::newRow("last second, no format") << QVariant("2026-12-31 23:59:59") << ""
+                                                << "12/31/2026 23:59:59";
+        QTest::newRow("last second, slip form") << QVariant("2026-12-31 23:59:59") << "mm/dd/yyyy hh:nn AMPM"
+                                                << "12/31/2026 11:59 PM";
+        QTest::newRow("a date for a number format") << QVariant("2026-03-01 00:00:00") << "0.00"
+                                                    << "0.00";
+        QTest::newRow("fraction: as written") << QVariant("2026-03-01 08:05:09.750") << "mm/dd/yyyy"
+                                              << "2026-03-01 08:05:09.750";
+        QTest::newRow("ISO form: as written") << QVariant("2026-03-01T08:05:09") << ""
+                                              << "2026-03-01T08:05:09";
+        QTest::newRow("time only: as written") << QVariant("08:05:00") << "mm/dd/yyyy"
+                                               << "08:05:00";
+        QTest::newRow("no such day: as written") << QVariant("2025-02-29 00:00:00") << "dddd"
+                                                 << "2025-02-29 00:00:00";
+        QTest::newRow("shape of a date: as written") << QVariant("1234-56-78 90:12:34") << "mm/dd/yyyy"
+                                                     << "1234-56-78 90:12:34";
+        QTest::newRow("text") << QVariant("abc") << "mm/dd/yyyy"
+                              << "abc";
+        QTest::newRow("figure as text") << QVariant("12345") << "0.00"
+                                        << "12345.00";
+        QTest::newRow("NULL") << nullText << "mm/dd/yyyy"
+                              << "";
+        QTest::newRow("NULL, no format") << nullText << ""
+                                         << "";
+        QTest::newRow("typed date and time")
+            << QVariant(QDateTime(QDate(2026, 3, 1), QTime(12, 30, 45))) << ""
+            << "03/01/2026 12:30:45";
+        QTest::newRow("typed day") << QVariant(QDate(2024, 2, 29)) << "dddd"
+                                   << "Thursday";
+    }
+
+    void valuesShownAsDatesOrAsThemselves() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QTEST(reports::displayText(value, format), "shown");
     }
 
     // Nothing to list: the page header and a line that says so, no
