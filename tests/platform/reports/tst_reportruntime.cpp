@@ -438,21 +438,25 @@ private slots:
         for (const auto& line : lines)
             addLine(QStringLiteral("0000778"), QStringLiteral("C0001"), QStringLiteral("X"),
                     QStringLiteral("n"), ++order, 1, line.when);
-        const QString path = writeTextFile(
-            reports_.path(), QStringLiteral("Dates.rpt"),
-            QStringLiteral(
-                "<report title=\"Dates\"><page size=\"A4\" margin=\"12\"/><font size=\"9\"/>"
-                "<data><query>SELECT TransDate AS Plain, TransDate AS Slip, TransDate AS Day "
-                "FROM Inventory.tstReportLines WHERE IdNum = '0000778' ORDER BY Quantity</query></data>"
-                "<columns><column field=\"Plain\" heading=\"Plain\" width=\"35\"/>"
-                "<column field=\"Slip\" heading=\"Slip\" width=\"35\" format=\"mm/dd/yyyy hh:nn AMPM\"/>"
-                "<column field=\"Day\" heading=\"Day\" width=\"20\" format=\"dddd\"/>"
-                "</columns></report>"));
-        auto r = open(path);
-        const QString whole = r->document().text();
+        const QString whole =
+            open(writeTextFile(
+                     reports_.path(), QStringLiteral("Dates.rpt"),
+                     QStringLiteral(
+                         "<report title=\"Dates\"><page size=\"A4\" margin=\"12\"/><font size=\"9\"/>"
+                         "<data><query>SELECT TransDate AS Plain, TransDate AS Slip, TransDate AS Day "
+                         "FROM Inventory.tstReportLines WHERE IdNum = '0000778' ORDER BY "
+                         "Quantity</query></data>"
+                         "<columns><column field=\"Plain\" heading=\"Plain\" width=\"35\"/>"
+                         "<column field=\"Slip\" heading=\"Slip\" width=\"35\" format=\"mm/dd/yyyy hh:nn "
+                         "AMPM\"/>"
+                         "<column field=\"Day\" heading=\"Day\" width=\"20\" format=\"dddd\"/>"
+                         "</columns></report>")))
+                ->document()
+                .text();
+        QStringList missing;
         for (const auto& line : lines)
-            QVERIFY2(whole.contains(QLatin1String(line.printed)),
-                     qPrintable(QLatin1String(line.printed) + u'\n' + whole));
+            if (!whole.contains(QLatin1String(line.printed))) missing << QLatin1String(line.printed);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n') + QStringLiteral("\n--\n") + whole));
     }
 
     // The text of a value on the page: a date in a stored form is shown as
