@@ -1,7 +1,9 @@
 #include <QTest>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbDecimal_p.h"
@@ -96,6 +98,7 @@ private slots:
     void storedDateFormats();
     void storedPartsFormatAsTheirDateTime();
     void storedDayText();
+    void patternsFormatAlikeOnSeveralThreads();
 };
 
 void TestVbValues::appError() {
@@ -1427,6 +1430,37 @@ void TestVbValues::storedDayText() {
                            QDate(2024, 2, 29), QDate(9999, 12, 31), QDate(10000, 1, 1)})
         QCOMPARE(vb::dbDate(d), d.toString(QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(vb::dbDate(QDate()), QString());
+}
+
+// A report's cells may be made on several threads at once: each pattern,
+// read once and kept, formats alike on every thread.
+void TestVbValues::patternsFormatAlikeOnSeveralThreads() {
+    const QStringList patterns = {
+        "mm/dd/yyyy", "mm/dd/yyyy hh:nn AMPM", "dddd", "Long Date", "h:nn AM/PM", ""};
+    QList<QDateTime> values;
+    for (int i = 0; i < 50; ++i) values << at(2026, 1, 1).addSecs(qint64(i) * 7919 * 61);
+    QStringList expected;
+    for (const QDateTime& v : values)
+        for (const QString& p : patterns) expected << vb::FormatDate(v, p);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 40; ++round)
+                for (int i = 0; i < values.size(); ++i) {
+                    vb::DateParts parts;
+                    vb::readStoredText(vb::dbDateTime(values[i]), &parts);
+                    for (int k = 0; k < patterns.size(); ++k) {
+                        // Each thread asks in its own order, so the patterns
+                        // are read afresh while others are being used.
+                        const int p = (k + t + round) % int(patterns.size());
+                        const QString want = expected[i * patterns.size() + p];
+                        if (vb::FormatDate(parts, QString(patterns[p])) != want) ++wrong;
+                    }
+                }
+        });
+    for (std::thread& thread : threads) thread.join();
+    QCOMPARE(wrong.load(), 0);
 }
 
 QTEST_APPLESS_MAIN(TestVbValues)
