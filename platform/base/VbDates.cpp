@@ -17,6 +17,7 @@
 //   (VB's defaults).
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -201,18 +202,11 @@ std::shared_ptr<const DateFormat> parseDateFormat(QStringView src) {
         }
         if (minute) toks[k].kind = toks[k].kind == DK::Month ? DK::Minute : DK::Minute2;
     }
-    for (const DTok& t : toks) switch (t.kind) {
-            case DK::DayAbbr:
-            case DK::DayName:
-            case DK::LongDate:
-            case DK::Weekday:
-            case DK::Week:
-            case DK::DayOfYear:
-                format->calendar = true;
-                break;
-            default:
-                break;
-        }
+    const auto needsCalendar = [](const DTok& t) {
+        return t.kind == DK::DayAbbr || t.kind == DK::DayName || t.kind == DK::LongDate ||
+               t.kind == DK::Weekday || t.kind == DK::Week || t.kind == DK::DayOfYear;
+    };
+    format->calendar = std::any_of(toks.begin(), toks.end(), needsCalendar);
     return format;
 }
 
@@ -561,6 +555,15 @@ void putDigits(char16_t* at, int value, int width) {
     for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = char16_t(u'0' + value % 10);
 }
 
+// "yyyy-MM-dd" into text[0..9], for years 1 to 9999.
+void putDay(char16_t* text, int year, int month, int day) {
+    putDigits(text, year, 4);
+    text[4] = u'-';
+    putDigits(text + 5, month, 2);
+    text[7] = u'-';
+    putDigits(text + 8, day, 2);
+}
+
 }  // namespace
 
 QString FormatDate(const QDateTime& value, const QString& pattern) {
@@ -660,11 +663,7 @@ QString dbDateTime(const QDateTime& value) {
     const DateParts p = partsOf(value);
     if (p.year < 1 || p.year > 9999) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     char16_t text[19];
-    putDigits(text, p.year, 4);
-    text[4] = u'-';
-    putDigits(text + 5, p.month, 2);
-    text[7] = u'-';
-    putDigits(text + 8, p.day, 2);
+    putDay(text, p.year, p.month, p.day);
     text[10] = u' ';
     putDigits(text + 11, p.hour, 2);
     text[13] = u':';
@@ -679,11 +678,7 @@ QString dbDate(const QDate& value) {
     value.getDate(&year, &month, &day);
     if (year < 1 || year > 9999) return value.toString(QStringLiteral("yyyy-MM-dd"));
     char16_t text[10];
-    putDigits(text, year, 4);
-    text[4] = u'-';
-    putDigits(text + 5, month, 2);
-    text[7] = u'-';
-    putDigits(text + 8, day, 2);
+    putDay(text, year, month, day);
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
