@@ -55,8 +55,13 @@ QString billed(const db::Row& r) {
 
 // Sort codes of the lists: 1 first in, first out; 2 by patient name; any
 // other value (also none) by patient identifier.
-QString orderBy(const QVariant& sort, const QString& firstColumn) {
+int sortCode(const QVariant& sort) {
     const int code = sort.isNull() ? 0 : int(vb::Val(sort.toString()));
+    return code == 1 || code == 2 ? code : 0;
+}
+
+QString orderBy(const QVariant& sort, const QString& firstColumn) {
+    const int code = sortCode(sort);
     if (code == 1) return firstColumn + QStringLiteral(", p.IDNum");
     if (code == 2) return QStringLiteral("m.LastName, m.FirstName, m.MiddleName, p.IDNum");
     return QStringLiteral("p.IDNum");
@@ -123,24 +128,30 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
 // standing orders' partial index: orders stay after discharge, so the
 // orders of years of patients are never read.
 void unitDosePatients(db::ProcCall& call) {
+    const auto statement = [](bool oneStation, int sort) {
+        const QString standing = QStringLiteral("FROM Station.tbNurseUnitDose WHERE IdNum = p.IDNum AND %1")
+                                     .arg(work_queues::standingUnitDoseOrder());
+        return QStringLiteral(
+                   "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, "
+                   "p.BillingDate, "
+                   "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID, (SELECT MIN(OrderDate) %1) "
+                   "AS "
+                   "FirstOrder "
+                   "FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                   "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum "
+                   "WHERE %2 AND EXISTS (SELECT 1 %1) ORDER BY %3")
+            .arg(standing,
+                 oneStation ? QStringLiteral("p.DcrDate IS NULL AND p.StationID = ?")
+                            : QStringLiteral("p.DcrDate IS NULL"),
+                 orderBy(sort, QStringLiteral("FirstOrder")));
+    };
+    // [of one station][sort code]
+    static const QString kSql[2][3] = {{statement(false, 0), statement(false, 1), statement(false, 2)},
+                                       {statement(true, 0), statement(true, 1), statement(true, 2)}};
     const bool oneStation = call.integer(1) == 2;
     db::Params params;
-    QString where = QStringLiteral("p.DcrDate IS NULL");
-    if (oneStation) {
-        where += QStringLiteral(" AND p.StationID = ?");
-        params << key(call, 0);
-    }
-    const QString standing = QStringLiteral("FROM Station.tbNurseUnitDose WHERE IdNum = p.IDNum AND %1")
-                                 .arg(work_queues::standingUnitDoseOrder());
-    const QString sql =
-        QStringLiteral(
-            "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, p.BillingDate, "
-            "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID, (SELECT MIN(OrderDate) %1) AS "
-            "FirstOrder "
-            "FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum "
-            "WHERE %2 AND EXISTS (SELECT 1 %1) ORDER BY %3")
-            .arg(standing, where, orderBy(call.arg(2), QStringLiteral("FirstOrder")));
+    if (oneStation) params << key(call, 0);
+    const QString& sql = kSql[oneStation][sortCode(call.arg(2))];
     enum { StationID = More };
     db::RecordsetBuilder out(listColumns(QStringLiteral("RoomID")));
     call.db.forEach(sql, params, [&](const db::Row& r) {

@@ -230,38 +230,43 @@ void registerRecordsProcs() {
         // keeps a CROSS JOIN's order as written, where it would otherwise
         // take the current admissions first and sort them all; a server
         // with statistics plans it as any join.
-        const QString people =
-            inPatient
-                ? QStringLiteral(
-                      "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbPatient p WHERE p.HospNum = "
-                      "m.HospNum AND p.DcrDate IS NULL")
-                : QStringLiteral(
-                      "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbOutPatient p WHERE p.HospNum = "
-                      "m.HospNum");
-        const db::Dialect& d = call.db.dialect();
+        const auto statement = [](bool inPatient) {
+            return db::StatementText([inPatient](const db::Dialect& d) {
+                const QString people =
+                    inPatient
+                        ? QStringLiteral(
+                              "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbPatient p WHERE p.HospNum = "
+                              "m.HospNum AND p.DcrDate IS NULL")
+                        : QStringLiteral(
+                              "Patient_Data.tbMaster m CROSS JOIN Patient_Data.tbOutPatient p WHERE "
+                              "p.HospNum = m.HospNum");
+                return QStringLiteral(
+                           "SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
+                           "m.Address FROM %1 AND %2 ORDER BY %3, m.LastName, p.IDNum LIMIT %4")
+                    .arg(people, db::startsWith(d, QStringLiteral("m.FirstName")),
+                         db::prefixOrder(d, QStringLiteral("m.FirstName")))
+                    .arg(kSearchRows);
+            });
+        };
+        // The visits, then the admissions.
+        static const db::StatementText kSql[] = {statement(false), statement(true)};
         enum { IDNum, HospNum, LastName, FirstName, MiddleName, AdmDate, Address };
         db::RecordsetBuilder out({inPatient ? QStringLiteral("Admission No.") : QStringLiteral("Visit No."),
                                   QStringLiteral("Hospital No."), QStringLiteral("Last Name"),
                                   QStringLiteral("First Name"), QStringLiteral("Middle Name"),
                                   inPatient ? QStringLiteral("Admitted") : QStringLiteral("Registered"),
                                   QStringLiteral("Address")});
-        call.db.forEach(
-            QStringLiteral("SELECT p.IDNum, m.HospNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, "
-                           "m.Address FROM %1 AND %2 ORDER BY %3, m.LastName, p.IDNum LIMIT %4")
-                .arg(people, db::startsWith(d, QStringLiteral("m.FirstName")),
-                     db::prefixOrder(d, QStringLiteral("m.FirstName")))
-                .arg(kSearchRows),
-            {db::prefixPattern(call.text(2))}, [&](const db::Row& r) {
-                out << r.text(IDNum) << r.text(HospNum) << r.text(LastName) << r.text(FirstName)
-                    << r.text(MiddleName) << dayText(r.value(AdmDate)) << r.text(Address);
-            });
+        call.db.forEach(kSql[inPatient](call.db.dialect()), {db::prefixPattern(call.text(2))},
+                        [&](const db::Row& r) {
+                            out << r.text(IDNum) << r.text(HospNum) << r.text(LastName) << r.text(FirstName)
+                                << r.text(MiddleName) << dayText(r.value(AdmDate)) << r.text(Address);
+                        });
         call.result = out.finish();
     });
 
     // Cash-sale lines of the buyers whose name starts with the text, the
     // latest first.
     ProcedureRegistry::add(QStringLiteral("Inventory.Pharma_SearchCashTransbyName"), [](ProcCall& call) {
-        const db::Dialect& d = call.db.dialect();
         enum { CISlip, PatientName, ItemID, ItemName, Description, TransDate };
         db::RecordsetBuilder out({QStringLiteral("OR #"), QStringLiteral("Patient Name"),
                                   QStringLiteral("ItemId"), QStringLiteral("Description"),
@@ -269,21 +274,23 @@ void registerRecordsProcs() {
         const QString cash = QStringLiteral("CASH");
         // The page of lines first, from the name's index alone; the items'
         // names then for the lines shown only.
-        call.db.forEach(
-            QStringLiteral("SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
-                           "COALESCE(m.Description, '') AS Description, s.TransDate "
-                           "FROM (SELECT c.CISlip, c.PatientName, c.ItemID, c.TransDate "
-                           "FROM Inventory.tbPharmaCashStockCard c WHERE %1 "
-                           "ORDER BY c.TransDate DESC, c.CISlip LIMIT %2) s "
-                           "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
-                           "ORDER BY s.TransDate DESC, s.CISlip")
+        static const db::StatementText kSql([](const db::Dialect& d) {
+            return QStringLiteral(
+                       "SELECT s.CISlip, s.PatientName, s.ItemID, COALESCE(m.ItemName, '') AS ItemName, "
+                       "COALESCE(m.Description, '') AS Description, s.TransDate "
+                       "FROM (SELECT c.CISlip, c.PatientName, c.ItemID, c.TransDate "
+                       "FROM Inventory.tbPharmaCashStockCard c WHERE %1 "
+                       "ORDER BY c.TransDate DESC, c.CISlip LIMIT %2) s "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+                       "ORDER BY s.TransDate DESC, s.CISlip")
                 .arg(db::startsWith(d, QStringLiteral("c.PatientName")))
-                .arg(kSearchRows),
-            {db::prefixPattern(call.text(0))}, [&](const db::Row& r) {
-                out << r.text(CISlip) << r.text(PatientName) << r.text(ItemID)
-                    << vb::Trim(r.text(ItemName) + QLatin1Char(' ') + r.text(Description))
-                    << dayText(r.value(TransDate)) << cash;
-            });
+                .arg(kSearchRows);
+        });
+        call.db.forEach(kSql(call.db.dialect()), {db::prefixPattern(call.text(0))}, [&](const db::Row& r) {
+            out << r.text(CISlip) << r.text(PatientName) << r.text(ItemID)
+                << vb::Trim(r.text(ItemName) + QLatin1Char(' ') + r.text(Description))
+                << dayText(r.value(TransDate)) << cash;
+        });
         call.result = out.finish();
     });
 

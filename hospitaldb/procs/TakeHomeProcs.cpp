@@ -101,19 +101,21 @@ QHash<QString, QList<Issued>> issuedToday(db::ProcCall& call, const QString& pat
     // The day is kept out of the plan: the plan is the same read of the
     // patient's lines whatever the day, and made afresh for each showing it
     // cost more than the lines it reads.
-    call.db.forEach(
-        QStringLiteral("SELECT s.RequestNum, MIN(m.ItemName), MIN(m.Description), s.DosageID, MIN(d.Dosage), "
-                       "SUM(s.Quantity) FROM Inventory.tbInvStockcard s "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
-                       "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = s.DosageID "
-                       "WHERE s.IdNum = ? AND s.TransDate >= %1 AND COALESCE(s.DocKind, 0) NOT IN (2, 3) AND "
-                       "COALESCE(s.RequestNum, '') <> '' "
-                       "GROUP BY s.RequestNum, s.ItemID, s.DosageID ORDER BY MIN(s.StockCardID)")
-            .arg(call.db.dialect().unplannedTimestamp()),
-        {patient, today}, [&](const db::Row& r) {
-            out[vb::Trim(r.text(RequestNum))].append({r.text(ItemName), r.text(Description), r.text(DosageID),
-                                                      r.text(Dosage), r.number(Quantity)});
-        });
+    static const db::StatementText kSql([](const db::Dialect& d) {
+        return QStringLiteral(
+                   "SELECT s.RequestNum, MIN(m.ItemName), MIN(m.Description), s.DosageID, MIN(d.Dosage), "
+                   "SUM(s.Quantity) FROM Inventory.tbInvStockcard s "
+                   "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+                   "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = s.DosageID "
+                   "WHERE s.IdNum = ? AND s.TransDate >= %1 AND COALESCE(s.DocKind, 0) NOT IN (2, 3) AND "
+                   "COALESCE(s.RequestNum, '') <> '' "
+                   "GROUP BY s.RequestNum, s.ItemID, s.DosageID ORDER BY MIN(s.StockCardID)")
+            .arg(d.unplannedTimestamp());
+    });
+    call.db.forEach(kSql(call.db.dialect()), {patient, today}, [&](const db::Row& r) {
+        out[vb::Trim(r.text(RequestNum))].append(
+            {r.text(ItemName), r.text(Description), r.text(DosageID), r.text(Dosage), r.number(Quantity)});
+    });
     return out;
 }
 
@@ -142,73 +144,86 @@ QString dosageText(const QString& id, const QString& dosage) {
 // of it).
 db::Recordset prescription(db::ProcCall& call, const QString& patient, const QString& doctorCode,
                            const QString& kind) {
+    // The statements are put together once; a prescription shown again
+    // runs the same texts.
+    static const QString kDoctor =
+        QStringLiteral(
+            "SELECT d.DoctorID, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
+            "d.MiddleName AS DoctorMiddle, d.PRCNo, d.PTRNo, d.TIN, d.S2No, "
+            "(SELECT COUNT(*) FROM Build_File.tbdbimage i WHERE i.IDKey = d.DoctorID AND "
+            "i.FieldName = 'Doctor Sign' AND i.DbImage IS NOT NULL) AS Signs "
+            "FROM Build_File.tbCoDoctor d WHERE %1")
+            .arg(db::codeEquals(QStringLiteral("d.DoctorID")));
+    const auto person = [](const QString& table) {
+        return QStringLiteral(
+                   "SELECT m.LastName, m.FirstName, m.MiddleName FROM %1 p "
+                   "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?")
+            .arg(table);
+    };
+    // An admission, then an out-patient visit.
+    static const QString kPeople[] = {person(QStringLiteral("Patient_Data.tbPatient")),
+                                      person(QStringLiteral("Patient_Data.tbOutPatient"))};
+    const auto takeHomeLines = [](bool refills) {
+        return QStringLiteral(
+                   "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
+                   "h.DosageID, d.Dosage, %1 AS Issued "
+                   "FROM %2 h "
+                   "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
+                   "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
+                   "WHERE h.IdNum = ? AND %3COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
+                   "ORDER BY h.RequestDate, h.RequestNum")
+            .arg(issuedUnder(),
+                 refills ? QStringLiteral("Inventory.tbInvPrescription")
+                         : QStringLiteral("Station.tbNurseHomeMeds"),
+                 refills ? QStringLiteral("h.Kind = 'R' AND h.DepartmentID = 'PH' AND ") : QString());
+    };
+    static const QString kTakeHome = takeHomeLines(false);
+    static const QString kRefills = takeHomeLines(true);
+    static const QString kRequests = QStringLiteral(
+        "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
+        "h.DosageID, d.Dosage, 0 AS Issued "
+        "FROM Station.tbNurseCommunicationFile h "
+        "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
+        "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
+        "WHERE h.IDNum = ? AND h.DepartmentID = 'PH' AND h.RecordStatus = 'P' AND "
+        "h.StatusDate >= ? ORDER BY h.RequestDate, h.RequestNum");
+    enum { RequestNum, Quantity, RecordStatus, ItemName, Description, DosageID, Dosage, IssuedSoFar };
+
     const bool refills = kind == QLatin1String("2");
     const bool takeHome = refills || kind == QLatin1String("1");
     const QString today = dayStart(call.now().date());
-    db::Recordset doctor = call.db.query(
-        QStringLiteral("SELECT d.DoctorID, d.LastName AS DoctorLast, d.FirstName AS DoctorFirst, "
-                       "d.MiddleName AS DoctorMiddle, d.PRCNo, d.PTRNo, d.TIN, d.S2No, "
-                       "(SELECT COUNT(*) FROM Build_File.tbdbimage i WHERE i.IDKey = d.DoctorID AND "
-                       "i.FieldName = 'Doctor Sign' AND i.DbImage IS NOT NULL) AS Signs "
-                       "FROM Build_File.tbCoDoctor d WHERE %1")
-            .arg(db::codeEquals(QStringLiteral("d.DoctorID"))),
-        {doctorCode});
+    db::Recordset doctor = call.db.query(kDoctor, {doctorCode});
     // The take-home lines are an admission's or an out-patient visit's.
     QString patientName;
-    QStringList patientTables{QStringLiteral("Patient_Data.tbOutPatient")};
-    if (takeHome) patientTables.prepend(QStringLiteral("Patient_Data.tbPatient"));
-    for (const QString& table : patientTables) {
-        db::Recordset person = call.db.query(
-            QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName FROM %1 p "
-                           "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?")
-                .arg(table),
-            {patient});
+    for (int i = takeHome ? 0 : 1; i < 2; ++i) {
+        db::Recordset person = call.db.query(kPeople[i], {patient});
         if (person.eof()) continue;
         patientName = fullName(person);
         break;
     }
-    const bool known = !doctor.eof();
-    db::Recordset rs =
-        takeHome
-            ? call.db.query(QStringLiteral(
-                                "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
-                                "h.DosageID, d.Dosage, %1 AS Issued "
-                                "FROM %2 h "
-                                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
-                                "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
-                                "WHERE h.IdNum = ? AND %3COALESCE(TRIM(h.RecordStatus), '') IN ('', 'P') "
-                                "ORDER BY h.RequestDate, h.RequestNum")
-                                .arg(issuedUnder(),
-                                     refills ? QStringLiteral("Inventory.tbInvPrescription")
-                                             : QStringLiteral("Station.tbNurseHomeMeds"),
-                                     refills ? QStringLiteral("h.Kind = 'R' AND h.DepartmentID = 'PH' AND ")
-                                             : QString()),
-                            {patient})
-            : call.db.query(QStringLiteral(
-                                "SELECT h.RequestNum, h.Quantity, h.RecordStatus, m.ItemName, m.Description, "
-                                "h.DosageID, d.Dosage, 0 AS Issued "
-                                "FROM Station.tbNurseCommunicationFile h "
-                                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = h.ItemID "
-                                "LEFT JOIN Build_File.tbCoDosage d ON d.DosageID = h.DosageID "
-                                "WHERE h.IDNum = ? AND h.DepartmentID = 'PH' AND h.RecordStatus = 'P' AND "
-                                "h.StatusDate >= ? ORDER BY h.RequestDate, h.RequestNum"),
-                            {patient, today});
+    // What every line says of the doctor.
+    const QVariantList signedBy =
+        doctor.eof()
+            ? QVariantList{QString(), QString(), QString(), QString(), QString(), QStringLiteral("0")}
+            : QVariantList{
+                  doctorName(doctor),
+                  doctor.text(QStringLiteral("PRCNo")),
+                  doctor.text(QStringLiteral("PTRNo")),
+                  doctor.text(QStringLiteral("TIN")),
+                  doctor.text(QStringLiteral("S2No")),
+                  doctor.number(QStringLiteral("Signs")) > 0 ? QStringLiteral("1") : QStringLiteral("0")};
+    const db::Recordset rs = takeHome ? call.db.query(refills ? kRefills : kTakeHome, {patient})
+                                      : call.db.query(kRequests, {patient, today});
     const QHash<QString, QList<Issued>> issued = issuedToday(call, patient, today);
-    QList<QVariantList> rows;
+    db::RecordsetBuilder out(prescriptionColumns());
     const auto add = [&](const QString& name, const QString& desc, const QString& dosage, double quantity) {
-        rows.append({name, desc, dosage, vb::CStr(quantity), patientName,
-                     known ? doctorName(doctor) : QString(),
-                     known ? doctor.text(QStringLiteral("PRCNo")) : QString(),
-                     known ? doctor.text(QStringLiteral("PTRNo")) : QString(),
-                     known ? doctor.text(QStringLiteral("TIN")) : QString(),
-                     known ? doctor.text(QStringLiteral("S2No")) : QString(),
-                     known && doctor.number(QStringLiteral("Signs")) > 0 ? QStringLiteral("1")
-                                                                         : QStringLiteral("0")});
+        out << name << desc << dosage << vb::CStr(quantity) << patientName;
+        for (const QVariant& v : std::as_const(signedBy)) out << v;
     };
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString requestDosage =
-            dosageText(rs.text(QStringLiteral("DosageID")), rs.text(QStringLiteral("Dosage")));
-        const QList<Issued> issuedLines = issued.value(vb::Trim(rs.text(QStringLiteral("RequestNum"))));
+    const auto text = [&rs](int row, int column) { return db::cellText(rs.value(row, column)); };
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const QString requestDosage = dosageText(text(row, DosageID), text(row, Dosage));
+        const QList<Issued> issuedLines = issued.value(vb::Trim(text(row, RequestNum)));
         bool any = false;
         for (const Issued& i : issuedLines) {
             if (i.quantity <= 0) continue;
@@ -218,16 +233,17 @@ db::Recordset prescription(db::ProcCall& call, const QString& patient, const QSt
                 i.quantity);
         }
         if (any) continue;
-        const bool open = vb::Trim(rs.text(QStringLiteral("RecordStatus"))).isEmpty();
+        const bool open = vb::Trim(text(row, RecordStatus)).isEmpty();
         if (takeHome && !open) continue;
+        const auto number = [&](int column) {
+            const QVariant& v = rs.value(row, column);
+            return v.isNull() ? 0.0 : v.toDouble();
+        };
         const double quantity =
-            takeHome
-                ? std::max(0.0, rs.number(QStringLiteral("Quantity")) - rs.number(QStringLiteral("Issued")))
-                : rs.number(QStringLiteral("Quantity"));
-        add(rs.text(QStringLiteral("ItemName")), rs.text(QStringLiteral("Description")), requestDosage,
-            quantity);
+            takeHome ? std::max(0.0, number(Quantity) - number(IssuedSoFar)) : number(Quantity);
+        add(text(row, ItemName), text(row, Description), requestDosage, quantity);
     }
-    return db::Recordset::fromRows(prescriptionColumns(), rows);
+    return out.finish();
 }
 
 }  // namespace

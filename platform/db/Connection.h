@@ -83,6 +83,26 @@ private:
     Backend backend_;
 };
 
+// A statement's text as each backend writes it, put together once: for the
+// statements a list or a search runs each time it is shown, whose text
+// depends on the backend alone (every value is bound).  Kept in a static,
+// it is built on first use, once for the process whatever its threads;
+// each showing then runs the same text, found again without being written
+// out anew.  `build` is handed each backend's Dialect.
+class StatementText {
+public:
+    template <class Build>
+    explicit StatementText(Build build)
+        : sqlite_(build(Dialect(Backend::SQLite))), postgres_(build(Dialect(Backend::PostgreSQL))) {}
+    const QString& operator()(const Dialect& dialect) const {
+        return dialect.isSQLite() ? sqlite_ : postgres_;
+    }
+
+private:
+    QString sqlite_;
+    QString postgres_;
+};
+
 // A row of a statement while it is read (Connection::forEach): values by
 // position, dates in their stored text form as Recordset gives them.
 class Row {

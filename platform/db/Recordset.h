@@ -89,11 +89,11 @@ public:
     // The next cell of the current row; rows follow one another.
     RecordsetBuilder& operator<<(QVariant value) {
         if (cells_.empty() || cells_.back().size() == size_t(Recordset::kChunk)) {
-            // The first chunk grows as the rows come from room for one
-            // (most results are a row or a few); the next ones are taken
-            // whole.
+            // The first chunk has room for a few rows at once (most
+            // results are a row or a few) and grows from there as the rows
+            // come; the next ones are taken whole.
             cells_.emplace_back();
-            cells_.back().reserve(cells_.size() > 1 ? size_t(Recordset::kChunk) : size_t(columns_.size()));
+            cells_.back().reserve(cells_.size() > 1 ? size_t(Recordset::kChunk) : firstChunk());
         }
         cells_.back().push_back(std::move(value));
         ++count_;
@@ -103,6 +103,12 @@ public:
     Recordset finish();
 
 private:
+    // Rows the first chunk has room for before it grows.
+    static constexpr qsizetype kFirstRows = 8;
+    size_t firstChunk() const {
+        return size_t(qBound(qsizetype(1), columns_.size() * kFirstRows, qsizetype(Recordset::kChunk)));
+    }
+
     QStringList columns_;
     Recordset::Chunks cells_;
     qsizetype count_ = 0;

@@ -455,6 +455,15 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.first().Doctor, QStringLiteral("Dr. Cristina Yap"));
         QCOMPARE(lines.first().isDocSign, QStringLiteral("0"));
+        // A doctor code the hospital does not know: the same lines, signed
+        // by no one.
+        lines = PrescriptionLines(QStringLiteral("26000301"), QStringLiteral("D9"));
+        QCOMPARE(lines.size(), 3);
+        for (const PrescriptionLine& l : lines) {
+            QCOMPARE(l.PatientName, QStringLiteral("Reyes, Ana Santos"));
+            QCOMPARE(QStringList({l.Doctor, l.PRC, l.PTR, l.TIN, l.STwo, l.isDocSign}).join(QLatin1Char('|')),
+                     QStringLiteral("|||||0"));
+        }
     }
 
     // Today begins at midnight: a line issued in its first second is what

@@ -172,6 +172,40 @@ private Q_SLOTS:
         QCOMPARE(db::RecordsetBuilder({QStringLiteral("A")}).finish().recordCount(), 0);
     }
 
+    // A result built cell by cell reads back every cell where it was put,
+    // whatever its width: rows that fit the first chunk's room, the row
+    // after it, a first chunk as wide as a whole chunk (a very wide
+    // statement) and results that run into the next chunks.
+    void aBuiltResultKeepsEveryCell_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one row of one") << 1 << 1;
+        QTest::newRow("a few rows of a list") << 9 << 3;
+        QTest::newRow("the first chunk's room, full") << 9 << 8;
+        QTest::newRow("one row past it") << 9 << 9;
+        QTest::newRow("wider than a chunk's share of rows") << db::Recordset::kChunk / 4 + 3 << 11;
+        QTest::newRow("into the next chunks") << 7 << 3 * db::Recordset::kChunk / 7 + 2;
+    }
+    void aBuiltResultKeepsEveryCell() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QStringList names;
+        for (int c = 0; c < columns; ++c) names << QStringLiteral("C%1").arg(c);
+        db::RecordsetBuilder b(names);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) b << r * 100000 + c;
+        const db::Recordset rs = b.finish();
+        QCOMPARE(rs.recordCount(), rows);
+        QCOMPARE(rs.fieldCount(), columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (rs.value(r, c).toInt() != r * 100000 + c)
+                    QFAIL(qPrintable(QStringLiteral("row %1, column %2 reads %3")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(rs.value(r, c).toString())));
+    }
+
     // Rows handed over as they are read, by position, with the values a
     // recordset would hold; a failure in the statement or in the caller's
     // hands leaves the connection usable.
