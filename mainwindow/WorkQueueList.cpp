@@ -54,16 +54,10 @@ bool ShowWorkQueue(ui::FlexGrid& list, const db::Recordset& rows, int& row) {
 
 void MarkStatRequests(ui::FlexGrid& list) {
     if (list.Cols() < 8) return;
-    // Marked cell by cell without moving the current cell, so the list
-    // stays on the row it was put on.
-    for (int r = 1; r < list.Rows(); ++r) {
-        if (list.TextMatrix(r, 7) != QLatin1String("*")) continue;
-        for (int col = 0; col <= 7; ++col) {
-            list.setCellFontBold(r, col, true);
-            list.setCellForeColor(r, col, 0xFF);
-            list.setCellBackColor(r, col, 0xC0E0FF);
-        }
-    }
+    // Marked by row and column without moving the current cell, so the list
+    // stays on the row it was put on; a row's eight cells at once.
+    for (int r = 1; r < list.Rows(); ++r)
+        if (list.TextMatrix(r, 7) == QLatin1String("*")) list.setCellsLook(r, 0, 7, true, 0xFF, 0xC0E0FF);
 }
 
 }  // namespace mainwindow

@@ -36,12 +36,17 @@ QStringList listColumns(const QString& column4) {
 }
 
 // Columns 0 to 3 and 6 of a list row, from a statement whose first columns
-// are HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, BillingDate
+// are HospNum, IDNum, the patient's name (patientName), RoomID, BillingDate
 // and the Rx mark's IdNum.
-enum Read { HospNum, IDNum, LastName, FirstName, MiddleName, RoomID, BillingDate, RxIdNum, More };
+enum Read { HospNum, IDNum, PatientName, RoomID, BillingDate, RxIdNum, More };
 
-QString fullName(const db::Row& r) {
-    return procs::fullName(r, LastName);
+// The patient's name as the lists show it, "Last, First Middle", put
+// together by the database: a list of a whole hospital then reads one
+// value a row for it, not three to join.
+QString patientName() {
+    return QStringLiteral(
+        "COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, '') "
+        "AS PatientName");
 }
 
 // The room as the lists show it: with the pharmacist's Rx mark in front.
@@ -102,21 +107,22 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
                       : QStringLiteral("LEFT JOIN Build_File.tbCoStation s ON s.StationID = r.StationID");
     const QString sql =
         QStringLiteral(
-            "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, %1 AS RoomID, %2 AS "
-            "BillingDate, "
+            "SELECT p.HospNum, p.IDNum, %1, %2 AS RoomID, %3 AS BillingDate, "
             "x.IdNum AS RxIdNum, COALESCE(s.Station, '') AS Station, COALESCE(r.StationID, '') AS StationID, "
-            "r.IsStat FROM (%3) r JOIN %4 p ON p.IDNum = r.IDNum "
-            "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum %5 "
-            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum ORDER BY %6, r.StationID")
-            .arg(room, billedDate, lines, patients, stations,
+            "r.IsStat FROM (%4) r JOIN %5 p ON p.IDNum = r.IDNum "
+            "JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum %6 "
+            "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum ORDER BY %7, r.StationID")
+            .arg(patientName(), room, billedDate, lines, patients, stations,
                  orderBy(call.arg(3), QStringLiteral("r.FirstRequest")));
     enum { Station = More, StationID, IsStat };
     db::RecordsetBuilder out(listColumns(QStringLiteral("Station")));
     const QString stat = QStringLiteral("*");
+    // A ward's code and name come on every one of its rows.
+    RepeatedTexts stationNames, stationIds;
     call.db.forEach(sql, params, [&](const db::Row& r) {
-        out << r.text(HospNum) << r.text(IDNum) << fullName(r) << markedRoom(r, r.text(RoomID))
-            << r.text(Station) << r.text(StationID) << billed(r) << (r.number(IsStat) != 0 ? stat : QString())
-            << QString();
+        out << r.text(HospNum) << r.text(IDNum) << r.text(PatientName) << markedRoom(r, r.text(RoomID))
+            << stationNames(r.text(Station)) << stationIds(r.text(StationID)) << billed(r)
+            << (r.number(IsStat) != 0 ? stat : QString()) << QString();
     });
     call.result = out.finish();
 }
@@ -132,15 +138,13 @@ void unitDosePatients(db::ProcCall& call) {
         const QString standing = QStringLiteral("FROM Station.tbNurseUnitDose WHERE IdNum = p.IDNum AND %1")
                                      .arg(work_queues::standingUnitDoseOrder());
         return QStringLiteral(
-                   "SELECT p.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, "
-                   "p.BillingDate, "
-                   "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID, (SELECT MIN(OrderDate) %1) "
-                   "AS "
-                   "FirstOrder "
+                   "SELECT p.HospNum, p.IDNum, %1, p.RoomID, p.BillingDate, "
+                   "x.IdNum AS RxIdNum, COALESCE(p.StationID, '') AS StationID, (SELECT MIN(OrderDate) %2) "
+                   "AS FirstOrder "
                    "FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
                    "LEFT JOIN Inventory.tbPharmaRx x ON x.IdNum = p.IDNum "
-                   "WHERE %2 AND EXISTS (SELECT 1 %1) ORDER BY %3")
-            .arg(standing,
+                   "WHERE %3 AND EXISTS (SELECT 1 %2) ORDER BY %4")
+            .arg(patientName(), standing,
                  oneStation ? QStringLiteral("p.DcrDate IS NULL AND p.StationID = ?")
                             : QStringLiteral("p.DcrDate IS NULL"),
                  orderBy(sort, QStringLiteral("FirstOrder")));
@@ -156,7 +160,7 @@ void unitDosePatients(db::ProcCall& call) {
     db::RecordsetBuilder out(listColumns(QStringLiteral("RoomID")));
     call.db.forEach(sql, params, [&](const db::Row& r) {
         const QString room = r.text(RoomID);
-        out << r.text(HospNum) << r.text(IDNum) << fullName(r) << markedRoom(r, room) << room
+        out << r.text(HospNum) << r.text(IDNum) << r.text(PatientName) << markedRoom(r, room) << room
             << r.text(StationID) << billed(r) << QString() << QString();
     });
     call.result = out.finish();

@@ -22,6 +22,24 @@ inline db::Recordset oneRow(const QStringList& columns, const QVariantList& valu
     return db::Recordset(columns, std::move(cells), 1);
 }
 
+// The few texts that a long list repeats row after row (a ward's code, its
+// name): a row keeps the copy held already, sharing its characters, rather
+// than one of its own, which the list would keep and later free row by row.
+class RepeatedTexts {
+public:
+    QString operator()(QString text) {
+        for (const QString& held : held_)
+            if (held == text) return held;
+        if (held_.size() < kHeld) held_.append(text);
+        return text;
+    }
+
+private:
+    // More texts than this are rarely a list's repeated ones.
+    static constexpr int kHeld = 16;
+    QList<QString> held_;
+};
+
 // An identifier or code argument (patient, item, account, card, document):
 // the procedures trim them, whatever the caller sent.
 inline QString key(const db::ProcCall& call, int index) {

@@ -197,9 +197,14 @@ public:
     }
     template <class F>
     void changeLook(int r, int c, F&& f) {
-        f(looks_[key(r, c)]);
-        const QModelIndex i = index(r, c);
-        Q_EMIT dataChanged(i, i, {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::DecorationRole});
+        changeLooks(r, c, c, [&](Look& l, int) { f(l); });
+    }
+    // Cells `c0` to `c1` of row `r`, told changed together.
+    template <class F>
+    void changeLooks(int r, int c0, int c1, F&& f) {
+        for (int c = c0; c <= c1; ++c) f(looks_[key(r, c)], c);
+        Q_EMIT dataChanged(index(r, c0), index(r, c1),
+                           {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::DecorationRole});
     }
 
     QString heading(int c) const { return headers_.at(c); }
@@ -533,6 +538,12 @@ QColor cellColour(quint32 color, quint32 gridOwn) {
     return color == gridOwn ? QColor() : OleColor(color);
 }
 
+// A fixed column's cells are drawn as buttons: the window's background
+// there is a colour of their own.
+QColor backColour(quint32 color, bool fixedColumn) {
+    return cellColour(color, fixedColumn ? 0 : kWindowBackground);
+}
+
 }  // namespace
 
 void FlexGrid::setCellForeColor(int row, int col, quint32 color) {
@@ -553,12 +564,23 @@ QColor FlexGrid::CellForeColor(int row, int col) const {
 void FlexGrid::setCellBackColor(int row, int col, quint32 color) {
     checkRow(row);
     checkCol(col);
-    // A fixed column's cells are drawn as buttons: the window's background
-    // there is a colour of their own.
-    const quint32 own = col < fixedCols_ ? 0 : kWindowBackground;
     if (row >= fixedRows_)
         model_->changeLook(row - fixedRows_, col,
-                           [&](FlexGridModel::Look& l) { l.back = cellColour(color, own); });
+                           [&](FlexGridModel::Look& l) { l.back = backColour(color, col < fixedCols_); });
+}
+
+void FlexGrid::setCellsLook(int row, int fromCol, int toCol, bool bold, quint32 foreColor,
+                            quint32 backColor) {
+    checkRow(row);
+    checkCol(fromCol);
+    checkCol(toCol);
+    if (row < fixedRows_ || toCol < fromCol) return;
+    const QColor fore = cellColour(foreColor, kWindowText);
+    model_->changeLooks(row - fixedRows_, fromCol, toCol, [&](FlexGridModel::Look& l, int col) {
+        l.bold = bold;
+        l.fore = fore;
+        l.back = backColour(backColor, col < fixedCols_);
+    });
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {

@@ -141,6 +141,10 @@ public:
     QColor CellForeColor(int row, int col) const;
     void setCellBackColor(int row, int col, quint32 color);
     QColor CellBackColor(int row, int col) const;
+    // The three above for cells `fromCol` to `toCol` of one row at once, as
+    // a list marks a whole line: the row is told changed once, not once a
+    // cell and a look.
+    void setCellsLook(int row, int fromCol, int toCol, bool bold, quint32 foreColor, quint32 backColor);
     // A picture shown in a cell before its text (the old grid's
     // CellPicture), by row and column; a null pixmap takes it away.
     void setCellPicture(int row, int col, const QPixmap& picture);

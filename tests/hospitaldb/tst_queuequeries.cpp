@@ -209,6 +209,52 @@ private Q_SLOTS:
         QCOMPARE(column(out, 7), (QStringList{"", "", "*"}));
     }
 
+    // A name with parts not on file is listed as the parts that are, each
+    // missing part empty and the separators kept, in the request and the
+    // unit-dose lists alike.
+    void namesWithPartsMissing_data() {
+        QTest::addColumn<QVariant>("last");
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("middle");
+        QTest::addColumn<QString>("listed");
+        const QVariant none;
+        QTest::newRow("whole") << QVariant("Reyes") << QVariant("Ana") << QVariant("B") << "Reyes, Ana B";
+        QTest::newRow("no middle name") << QVariant("Reyes") << QVariant("Ana") << none << "Reyes, Ana ";
+        QTest::newRow("an empty middle name")
+            << QVariant("Reyes") << QVariant("Ana") << QVariant("") << "Reyes, Ana ";
+        QTest::newRow("no first name") << QVariant("Reyes") << none << QVariant("B") << "Reyes,  B";
+        QTest::newRow("no last name") << none << QVariant("Ana") << QVariant("B") << ", Ana B";
+        QTest::newRow("nothing on file") << none << none << none << ",  ";
+    }
+    void namesWithPartsMissing() {
+        QFETCH(QVariant, last);
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, middle);
+        QFETCH(QString, listed);
+        insert(c(),
+               {row(QStringLiteral("Patient_Data.tbMaster"),
+                    {{"HospNum", "H9"}, {"LastName", last}, {"FirstName", first}, {"MiddleName", middle}}),
+                row(QStringLiteral("Patient_Data.tbPatient"),
+                    {{"IDNum", "A9"}, {"HospNum", "H9"}, {"StationID", "3E"}, {"RoomID", "309"}}),
+                line("R30", "A9", "3E", 9, 0, QVariant(), "I"), order("U9", "A9", "3E", 1, QVariant())});
+        const auto nameOfA9 = [](const db::Recordset& rs) {
+            for (int r = 0; r < rs.recordCount(); ++r)
+                if (rs.value(r, 1).toString() == QLatin1String("A9")) return rs.value(r, 2).toString();
+            return QStringLiteral("(not listed)");
+        };
+        for (int sort : {0, 2}) {
+            QCOMPARE(nameOfA9(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
+                                       {QString(), QString(), 2, sort, "I"})),
+                     listed);
+            QCOMPARE(nameOfA9(c().call(QStringLiteral("Inventory.dbo.Pharma_ListUnitDosePatients"),
+                                       {QString(), 1, sort})),
+                     listed);
+        }
+        QCOMPARE(nameOfA9(c().call(QStringLiteral("Inventory.dbo.Pharma_PatientListPending"),
+                                   {QStringLiteral("3E"), QString(), 1, 0, "I"})),
+                 listed);
+    }
+
     // An open line of an item the item master does not know shows on the
     // request screen, where it is changed or cancelled, so it keeps its
     // patient in the lists and the indicators' counts until then, as any

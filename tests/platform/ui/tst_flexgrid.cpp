@@ -486,6 +486,59 @@ private Q_SLOTS:
         QCOMPARE(g.TextMatrix(0, 0), QString());
     }
 
+    // A row's cells marked at once look as each marked by itself, the
+    // grid's own colours and a fixed column's background included, and
+    // the row is told changed once; nothing else is marked.
+    void aRowMarkedAtOnce_data() {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<quint32>("fore");
+        QTest::addColumn<quint32>("back");
+        QTest::addColumn<int>("fixedCols");
+        QTest::newRow("a STAT request") << true << quint32(0xFF) << quint32(0xC0E0FF) << 0;
+        QTest::newRow("the grid's own colours") << false << quint32(0x80000008) << quint32(0x80000005) << 0;
+        QTest::newRow("over a fixed column") << true << quint32(0xFF) << quint32(0x80000005) << 1;
+    }
+    void aRowMarkedAtOnce() {
+        QFETCH(bool, bold);
+        QFETCH(quint32, fore);
+        QFETCH(quint32, back);
+        QFETCH(int, fixedCols);
+        const db::Recordset rs = recordset(
+            {"A", "B", "C", "D", "E"},
+            {{"a1", "b1", "c1", "d1", "e1"}, {"a2", "b2", "c2", "d2", "e2"}, {"a3", "b3", "c3", "d3", "e3"}});
+        FlexGrid atOnce, oneByOne;
+        for (FlexGrid* g : {&atOnce, &oneByOne}) {
+            g->setDataSource(rs);
+            g->setFixedCols(fixedCols);
+        }
+        QSignalSpy told(atOnce.model(), &QAbstractItemModel::dataChanged);
+        atOnce.setCellsLook(2, 0, 3, bold, fore, back);
+        for (int col = 0; col <= 3; ++col) {
+            oneByOne.setCellFontBold(2, col, bold);
+            oneByOne.setCellForeColor(2, col, fore);
+            oneByOne.setCellBackColor(2, col, back);
+        }
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).value<QModelIndex>(), atOnce.model()->index(1, 0));
+        QCOMPARE(told.at(0).at(1).value<QModelIndex>(), atOnce.model()->index(1, 3));
+        for (int r = 1; r < atOnce.Rows(); ++r)
+            for (int col = 0; col < atOnce.Cols(); ++col) {
+                const QModelIndex i = atOnce.model()->index(r - 1, col);
+                const QModelIndex j = oneByOne.model()->index(r - 1, col);
+                QCOMPARE(atOnce.CellFontBold(r, col), oneByOne.CellFontBold(r, col));
+                QCOMPARE(atOnce.CellForeColor(r, col), oneByOne.CellForeColor(r, col));
+                QCOMPARE(atOnce.CellBackColor(r, col), oneByOne.CellBackColor(r, col));
+                for (int role : {int(Qt::FontRole), int(Qt::ForegroundRole), int(Qt::BackgroundRole)})
+                    QCOMPARE(i.data(role), j.data(role));
+            }
+        QCOMPARE(atOnce.CellFontBold(2, 4), false);
+        QCOMPARE(atOnce.CellFontBold(1, 0), false);
+        // The headings are no data row; a column the grid has not is refused.
+        atOnce.setCellsLook(0, 0, 4, true, 0xFF, 0xFF);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(errorNumber([&] { atOnce.setCellsLook(1, 0, 5, true, 0xFF, 0xFF); }), 30010);
+    }
+
     // Rows taken off a bound list are gone: added again, they are empty.
     void aBoundListShrinksAndGrows() {
         FlexGrid g;
