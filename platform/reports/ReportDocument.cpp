@@ -1,11 +1,13 @@
 #include "platform/reports/ReportDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
@@ -14,7 +16,6 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -1568,15 +1569,29 @@ struct LineReader::Private {
         }
     }
 
+    // Starts the helper on a thread of the application's pool, when one is
+    // free now: a thread kept from one report to the next has the fonts
+    // loaded (a thread's first measure loads them).  Called with the lock.
+    void startHelper() {
+        if (tried || !QCoreApplication::instance()) return;
+        tried = true;
+        running = true;
+        running = QThreadPool::globalInstance()->tryStart([this] {
+            work();
+            // The last this touches: end() may let it go once it is told.
+            std::lock_guard lock(mutex);
+            running = false;
+            done.notify_all();
+        });
+    }
+
     // No more cells come; the helper, when there is one, has ended.
     void end(bool giveUp) {
-        {
-            std::lock_guard lock(mutex);
-            ended = true;
-            stop = stop || giveUp;
-        }
+        std::unique_lock lock(mutex);
+        ended = true;
+        stop = stop || giveUp;
         more.notify_one();
-        if (helper.joinable()) helper.join();
+        done.wait(lock, [&] { return !running; });
     }
 
     const ReportDefinition& definition;
@@ -1591,7 +1606,9 @@ struct LineReader::Private {
     qsizetype given = 0;                  // cells
     bool ended = false;
     std::atomic<bool> stop = false;
-    std::thread helper;
+    bool tried = false;    // the helper was asked for
+    bool running = false;  // the helper is at work
+    std::condition_variable done;
 };
 
 LineReader::LineReader(const ReportDefinition& definition) : d_(std::make_unique<Private>(definition)) {}
@@ -1624,9 +1641,9 @@ void LineReader::cells(const QVariant* first, qsizetype count) {
         // Cells come a part of a chunk at a time, never across two.
         if (d.given % db::Recordset::kChunk == 0) d.chunks.push_back(first);
         d.given += count;
-        if (!d.helper.joinable() && d.given >= kThreadFromCells) {
-            d.helper = std::thread([&d] { d.work(); });
-            threaded_ = true;
+        if (d.given >= kThreadFromCells && !d.tried) {
+            d.startHelper();
+            threaded_ = d.running;
         }
     }
     d.more.notify_one();

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <tuple>
@@ -1630,9 +1631,11 @@ private slots:
         const std::pair<QString, int> alone = failureOf([&] { c().query(statement.sql, statement.values); });
         QVERIFY2(alone.second != 0, qPrintable(alone.first));
 
+        // The lines are made on a thread the application keeps: it is left
+        // at rest, and no other is added, however often the read fails.
         const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
-        for (int round = 0; round < 2; ++round) {
-            const qsizetype before = threads();
+        qsizetype kept = -1;
+        for (int round = 0; round < 3; ++round) {
             {
                 reports::LineReader reader(r->definition());
                 const std::pair<QString, int> read =
@@ -1646,7 +1649,9 @@ private slots:
             viewer.setReportSource(r.get());
             QCOMPARE(failureOf([&] { viewer.ViewReport(); }), alone);
             QCOMPARE(failureOf([&] { r->PrintOut(); }), alone);
-            QCOMPARE(threads(), before);
+            QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+            if (round > 0) QCOMPARE(threads(), kept);
+            kept = threads();
         }
         QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
 
