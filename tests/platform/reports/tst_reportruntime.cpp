@@ -1649,7 +1649,9 @@ private slots:
             viewer.setReportSource(r.get());
             QCOMPARE(failureOf([&] { viewer.ViewReport(); }), alone);
             QCOMPARE(failureOf([&] { r->PrintOut(); }), alone);
-            QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+            // (The thread is given back to the pool just after its work
+            // has told that it ended.)
+            QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
             if (round > 0) QCOMPARE(threads(), kept);
             kept = threads();
         }
