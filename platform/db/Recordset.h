@@ -117,15 +117,15 @@ public:
         if (cells_.empty() || cells_.back().size() == size_t(Recordset::kChunk)) {
             // The first chunk grows as the rows come from room for one
             // (most results are a row or a few); the next ones are taken
-            // whole, and so is the first one whose cells a sink reads
-            // while it fills.
+            // whole.
             cells_.emplace_back();
-            cells_.back().reserve(cells_.size() > 1 || sink_ ? size_t(Recordset::kChunk)
-                                                             : size_t(columns_.size()));
+            cells_.back().reserve(cells_.size() > 1 ? size_t(Recordset::kChunk) : size_t(columns_.size()));
         }
         cells_.back().push_back(std::move(value));
         ++count_;
-        if (sink_ && count_ % kSinkCells == 0) handOver();
+        // A sink is given the first chunk once it is full (its cells move
+        // while it grows), then the cells a few at a time.
+        if (sink_ && count_ % kSinkCells == 0 && count_ >= Recordset::kChunk) handOver();
         return *this;
     }
     // The rows given so far; a last row left short reads Null in the rest.

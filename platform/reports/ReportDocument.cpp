@@ -1521,9 +1521,10 @@ Document layOut(const LayoutInput& input) {
 
 namespace {
 
-// The cells after which a report's lines are made on a thread of their
-// own: below them (a few pages) the thread costs more than it saves.
-constexpr qsizetype kThreadFromCells = db::Recordset::kChunk;
+// The lines after which a report's lines are made on a thread of their
+// own: the thread saves nothing when it starts near the end of the read
+// (reports of a few hundred lines were shown more slowly so).
+constexpr int kThreadFromLines = 1000;
 
 }  // namespace
 
@@ -1641,7 +1642,7 @@ void LineReader::cells(const QVariant* first, qsizetype count) {
         // Cells come a part of a chunk at a time, never across two.
         if (d.given % db::Recordset::kChunk == 0) d.chunks.push_back(first);
         d.given += count;
-        if (d.given >= kThreadFromCells && !d.tried) {
+        if (d.given >= qsizetype(kThreadFromLines) * d.fieldCount && !d.tried) {
             d.startHelper();
             threaded_ = d.running;
         }
